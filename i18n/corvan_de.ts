@@ -27723,6 +27723,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormStampaAvvisoPag</name>
     <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
     </message>

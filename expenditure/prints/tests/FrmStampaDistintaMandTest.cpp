@@ -37,6 +37,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTreeWidget>
@@ -745,6 +746,63 @@ TEST_F(AvvisoPagTest, TheCollectionNoticesHaveNoListsNorEMail)
     EXPECT_EQ(notices->GBRevMand->title(), L(" Reversali "));
     EXPECT_TRUE(notices->GrpDistinte == nullptr && notices->BtnEMail == nullptr && notices->RGOrdRev != nullptr);
     EXPECT_EQ(notices->TemplateName(), L("RptAvvisoInc.rtm"));
+}
+
+TEST_F(AvvisoPagTest, ABilingualNoticeSpeaksBothLanguagesInTheOrderChosen)
+{
+    notice(9311, 11, {{10000, 0, subject}});
+    exec(S("UPDATE CFMANDATI SET OGGETTO = 'Fornitura 11\u2021Lieferung 11' WHERE IDMAND = 9311"));
+    session.setMultiLangOrd(S("0S1S----0"));
+    setOption(S("NOMENTE"), S("Comune di Prova"), S("Gemeinde Probe"));
+    // the letter's pairs, each language's line where the order of the languages puts it
+    const auto letter = [](bool germanFirst) {
+        const std::pair<const char*, const char*> pairs[] = {{"Comune di Prova", "Gemeinde Probe"}, {"Avviso di pagamento", "Zahlungsbescheid"},
+                                                              {"Oggetto: Fornitura 11", "Betreff: Lieferung 11"}, {"Si comunica che", "Es wir mitgeteilt"},
+                                                              {"Ordinativo : 11 del 01/04/2031", "Zahlungsanweisung : 11 vom 01/04/2031"},
+                                                              {"Vi informiamo", "Wir teilen Ihnen mit"}};
+        QStringList out;
+        for (const auto& [it, de] : pairs)
+            out << L(germanFirst ? de : it) << L(germanFirst ? it : de);
+        return out;
+    };
+    const struct {
+        const char* what;
+        const char* languages; // ORDCOLLANG, none in a one-language installation
+        bool germanFirst, carbonless;
+        QStringList inOrder, absent;
+    } cases[] = {
+        {"one language", nullptr, false, false, {L("Comune di Prova"), L("Avviso di pagamento"), L("Fornitura 11"), L("Si comunica che")},
+         {L("Zahlungsbescheid"), L("Gemeinde Probe")}},
+        {"Italiano/Tedesco", "0S1-----", false, false, letter(false), {}},
+        {"Tedesco/Italiano", "0S1-----", true, false, letter(true), {}},
+        {"carbonless paper", "0S1-----", true, true, {L("Avviso di pagamento"), L("Fornitura 11")}, {L("Zahlungsbescheid"), L("Comune di Prova")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.languages)
+            setOption(S("ORDCOLLANG"), S(k.languages));
+        else
+            exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+        options->close();
+        options->open();
+        open("M", "11", "11");
+        EXPECT_EQ(!notices->ToolBarLang->isHidden(), k.languages != nullptr) << "the order of the languages is chosen where there are two";
+        notices->SetGermanFirst(k.germanFirst);
+        notices->CBStampaChimica->setChecked(k.carbonless);
+        std::shared_ptr<report::Document> doc = notices->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+            report::exportPdf(*doc, QString::fromLocal8Bit(keep) + L("/avvpag-%1.pdf").arg(L(k.what).replace(L("/"), L("-"))));
+        const QString text = doc->plainText().simplified();
+        qsizetype at = 0;
+        for (const QString& e : k.inOrder) {
+            const qsizetype found = text.indexOf(e, at);
+            EXPECT_GE(found, 0) << e.toStdString() << " after " << at << "\n" << text.toStdString();
+            at = found < 0 ? at : found + e.size();
+        }
+        for (const QString& e : k.absent)
+            EXPECT_FALSE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(AvvisoPagTest, ThreeRecipientsTheSecondRefusedGiveTheLogOfEachSend)
