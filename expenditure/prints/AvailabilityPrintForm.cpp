@@ -30,15 +30,12 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 
-// the managers of every centre, heads first
-const char* const kManagersSql = "SELECT * FROM VWFRMCFCENTRIRESP ORDER BY FLDIRIGENTE DESC ,CODRESP, CODCDR";
-
 } // namespace
 
 TAvailabilityPrintForm::TAvailabilityPrintForm(bool revenue, const char* objectName, const Tables& tables, TCVOraSession* session,
                                                TCVStoredProc* proc, const QString& package, QWidget* parent)
     : print::TPrintForm(objectName, false, session, proc, package, parent), m_revenue(revenue), m_tables(tables),
-      m_tabBase(budget::TDMTabBase::Acquire())
+      m_tabBase(budget::TDMTabBase::Acquire()), m_managers(m_tabBase->CfCDRToResp)
 {
     UseTr(&TAvailabilityPrintForm::tr);
     movements::TDMGestGenerale* g = General();
@@ -137,15 +134,7 @@ void TAvailabilityPrintForm::OnShow()
 {
     m_tabBase->CfCentriResp->open();
     m_tabBase->CfCentroCostoRicavo->open();
-    TCVOraQuery* managers = m_tabBase->CfCDRToResp;
-    managers->close();
-    if (m_savedRespSql.isEmpty()) {
-        m_savedRespSql = managers->sql();
-        m_savedRespMaster = managers->masterSource();
-    }
-    managers->setMasterSource(nullptr);
-    managers->setSql(L(kManagersSql));
-    managers->open();
+    m_managers.Offer();
     Abbandona();
 }
 
@@ -309,13 +298,7 @@ void TAvailabilityPrintForm::CloseData()
         t->close();
     m_tabBase->CfCentriResp->close();
     m_tabBase->CfCentroCostoRicavo->close();
-    // the managers' query goes back to those of the current centre, as the other forms read it
-    TCVOraQuery* managers = m_tabBase->CfCDRToResp;
-    managers->close();
-    if (!m_savedRespSql.isEmpty()) {
-        managers->setSql(m_savedRespSql);
-        managers->setMasterSource(m_savedRespMaster);
-    }
+    m_managers.GiveBack();
     if (movements::TDMGestGenerale* g = General()) {
         g->CfCapitoliPeg->close();
         g->CfCapitoliPeg->setFilterSql(QString());

@@ -6,6 +6,7 @@
 // with what it commits (assesses), what the orders took of it and what is left, and the figures of
 // their chapters with the totals by U.E.B. and centre; the form prints them and a cover.
 
+#include "expenditure/prints/EveryManager.h"
 #include "print/PrintForm.h"
 
 namespace corvan {
@@ -68,8 +69,7 @@ private:
     bool m_revenue;
     Tables m_tables;
     budget::TDMTabBase* m_tabBase;
-    QString m_savedRespSql;
-    TDataSource* m_savedRespMaster = nullptr;
+    TEveryManager m_managers;
 };
 
 } // namespace corvan::expenditure

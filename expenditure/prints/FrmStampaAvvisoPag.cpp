@@ -139,10 +139,11 @@ TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* sp
         ItalianoTedesco->setChecked(true);
         BtnBiLang = new QToolButton(ToolBarLang);
         BtnBiLang->setObjectName(L("BtnBiLang"));
+        // the button shows the order chosen, in the captions' language
+        BtnBiLang->setDefaultAction(ItalianoTedesco);
         BtnBiLang->setMenu(PMBiLang);
         BtnBiLang->setPopupMode(QToolButton::InstantPopup);
-        BtnBiLang->setText(ItalianoTedesco->text());
-        connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setText(a->text()); });
+        connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
         ToolBarLang->addWidget(BtnBiLang);
         ToolBarLang->setVisible(bilingual);
         const std::function<QBoxLayout*(QLayout*)> rowOf = [&](QLayout* l) -> QBoxLayout* {
@@ -330,7 +331,7 @@ void TFormStampaAvvisoPag::SetGermanFirst(bool on)
 {
     if (QAction* a = on ? TedescoItaliano : ItalianoTedesco) {
         a->setChecked(true);
-        BtnBiLang->setText(a->text());
+        BtnBiLang->setDefaultAction(a);
     }
 }
 
