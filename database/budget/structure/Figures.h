@@ -18,6 +18,9 @@
 // - available: the appropriation after variations (STANZINI + VARAUM - VARDIM) less what the
 //   chapter has committed (assessed).
 // - paid (collected): what the treasurer recorded as paid (collected) on the order's details.
+// - an order's (a detail's) reductions: the reductions of its details (of it); what a payment-order
+//   detail hands over: net of its reductions and its withholdings; a notice's total: the creditor's
+//   (debtor's) details of the notice, each once.
 // - residue at a date: what a movement was worth at the end of that day (its variations made by
 //   then) less what the orders issued by then and not cancelled by then took of it, net of the
 //   reductions made by then; a chapter's residues are those of the movements of its earlier years'
