@@ -28084,6 +28084,53 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TAvailabilityPrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormStampaDispImpegni</name>
     <message>
         <source> Esercizio </source>
@@ -28330,6 +28377,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 </context>
 <context>
     <name>corvan::expenditure::TFormStampaAvvisoPag</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>

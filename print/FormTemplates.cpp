@@ -19,7 +19,10 @@ QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
     return GetLinguaMenu(&menu);
 }
 
-std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path, bool bilingual)
+namespace {
+
+std::shared_ptr<report::ReportDefinition> LoadTemplate(QWidget* form, const QString& file, QChar language, bool bilingual, bool custom,
+                                                       QString* path)
 {
     const OptionSource& options = PrintOptions();
     const LanguageMenu menu = LanguageMenu::forLanguage(language);
@@ -37,6 +40,18 @@ std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const 
         return {};
     }
     return t.report;
+}
+
+} // namespace
+
+std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
+{
+    return LoadTemplate(form, file, language, false, custom, path);
+}
+
+std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path)
+{
+    return LoadTemplate(form, file, QLatin1Char('0'), true, custom, path);
 }
 
 } // namespace corvan::print

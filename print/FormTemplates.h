@@ -20,9 +20,10 @@ namespace corvan::print {
 QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
 
 // The template `file` of the language's folder (its custom twin when `custom`); null after a message
-// that names the missing file or the template's fault. `path` receives where it was read from;
-// `bilingual`: the folder of the prints in both languages.
+// that names the missing file or the template's fault. `path` receives where it was read from.
 std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom,
-                                                           QString* path = nullptr, bool bilingual = false);
+                                                           QString* path = nullptr);
+// The same for a print of both languages: the template of the bilingual folder ("Report Bilingue").
+std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path = nullptr);
 
 } // namespace corvan::print

@@ -211,7 +211,7 @@ void TPrintForm::showCustomBars()
         return;
     TBModReport->setVisible(IsUtenteStampePers(m_session, GetSessionCode()));
     const LanguageMenu menu = LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = EsisteReportPers(PrintOptions(), TemplateName(), &menu, false);
+    const bool custom = EsisteReportPers(PrintOptions(), TemplateName(), &menu, BilingualTemplate());
     ToolBar1->setVisible(custom);
     ChkStpPers->setChecked(custom);
 }
@@ -423,7 +423,8 @@ std::shared_ptr<report::Document> TPrintForm::produce()
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
         return {};
     }
-    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, TemplateName(), PrintLanguage(), CustomPrint(), nullptr, BilingualTemplate());
+    std::shared_ptr<report::ReportDefinition> t = BilingualTemplate() ? LoadBilingualTemplate(this, TemplateName(), CustomPrint())
+                                                                      : LoadFormTemplate(this, TemplateName(), PrintLanguage(), CustomPrint());
     if (!t) {
         AfterPrint();
         return {};
@@ -462,6 +463,7 @@ bool TPrintForm::send(Device device)
     std::shared_ptr<report::Document> doc = Report();
     if (!doc)
         return false;
+    m_lastToPrinter = device == Device::Printer;
     if (device == Device::Screen)
         return report::showPreview(doc, this);
     QString error;

@@ -106,6 +106,8 @@ protected:
                QWidget* parent);
     TCVOraSession* Session() const { return m_session; }
     TCVStoredProc* Proc() const { return m_proc; }
+    // Whether the last print went to the printer ("Stampa") rather than the screen, or none was made.
+    bool LastSentToPrinter() const { return m_lastToPrinter; }
 
     // Shows the form modally (or through the tests' driver) once it is set up.
     static void Run(TPrintForm& form, const QString& caption, const QString& user);
@@ -190,7 +192,7 @@ private:
     QStringList m_views;
     QChar m_language;
     TrFunction m_tr = &TPrintForm::tr;
-    bool m_customTemplates = false, m_shown = false, m_closed = false;
+    bool m_customTemplates = false, m_shown = false, m_closed = false, m_lastToPrinter = false;
     std::shared_ptr<report::Document> m_lastDocument;
 };
 

@@ -56,10 +56,8 @@ int ListAssessments(CallContext& c)
     w.ifSet(c.value(S("ACCDA")), S("e.NUMACC >= ?"));
     w.ifSet(c.value(S("ACCA")), S("e.NUMACC <= ?"));
     w.ifSet(c.value(S("DTADA")), S("e.DTAACC >= ?"));
-    w.ifSet(c.value(S("CAP")), S("c.CAP = ?"));
-    w.ifSet(c.value(S("ART")), S("c.ART = ?"));
     w.ifSet(c.value(S("UEB")), S("c.UEB = ?"));
-    w.ifSet(c.value(S("IDCREDDEB")), S("EXISTS (SELECT 1 FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = e.IDACC AND zd.IDCREDDEB = ?)"));
+    ChapterAndPartyConditions(w, c, S("e"), S("IDACC"), S("CFDETTACCERTAMENTI"));
     if (kind == QLatin1String("A") || kind == QLatin1String("C"))
         w.add(movementsql::AssessmentToCollect(S("e")) + (kind == QLatin1String("A") ? S(" <> 0") : S(" = 0")));
 

@@ -3,6 +3,7 @@
 #include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/OrderSubstitute.h"
+#include "database/expenditure/prints/CommitmentAvailability.h"
 
 #include <mutex>
 
@@ -13,7 +14,6 @@ void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
 void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
-void RegisterAvailabilityPrint();
 void RegisterAssessmentPrint();
 void RegisterTreasuryList();
 void RegisterOrderGenerationFunctions();
@@ -40,7 +40,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueLockFunctions();
         RegisterRevenueTotalsFunctions();
         RegisterOrderSubstituteFunction(OrderSide::Collection);
-        RegisterAvailabilityPrint();
+        RegisterAvailabilityPrint(figures::Side::Revenue);
         RegisterAssessmentPrint();
         RegisterTreasuryList();
         RegisterOrderGenerationFunctions();

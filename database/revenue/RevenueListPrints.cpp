@@ -16,6 +16,7 @@
 //   (RIMANENZA); "S" keeps the orders collected in full, "N" the others.
 // A criterion left empty chooses nothing out; every value is bound.
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Function.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
@@ -49,19 +50,15 @@ int ListOrders(CallContext& c)
     SqlRunner& sql = c.sql();
     if (c.isNull(S("ESER")))
         return c.fail(S("L'esercizio è obbligatorio."));
-    const QString annulled = c.text(S("FLANNULLATE")).trimmed().toUpper();
-    if (!annulled.isEmpty() && annulled != QLatin1String("S") && annulled != QLatin1String("N"))
-        return c.fail(S("Le reversali annullate si chiedono con \"S\" o \"N\"."));
     Conditions w;
+    if (!revenueprints::CancelledOrders(c, w, S("FLANNULLATE"), S("r"), S("Le reversali annullate si chiedono con \"S\" o \"N\".")))
+        return 0;
     w.add(S("r.ESER = ?"), {c.value(S("ESER"))});
     w.ifSet(c.value(S("REVDA")), S("r.NUMREV >= ?"));
     w.ifSet(c.value(S("REVA")), S("r.NUMREV <= ?"));
     w.ifSet(c.value(S("DTADA")), S("r.DTAREV >= ?"));
-    w.ifSet(c.value(S("CAP")), S("c.CAP = ?"));
-    w.ifSet(c.value(S("ART")), S("c.ART = ?"));
     w.ifSet(c.value(S("UEB")), S("c.UEB = ?"));
-    w.ifSet(c.value(S("IDCREDDEB")), S("EXISTS (SELECT 1 FROM CFDETTREVERSALI zd WHERE zd.IDREV = r.IDREV AND zd.IDCREDDEB = ?)"));
-    w.add(annulled == QLatin1String("S") ? S("r.DTAANN IS NOT NULL") : S("r.DTAANN IS NULL"));
+    revenueprints::ChapterAndPartyConditions(w, c, S("r"), S("IDREV"), S("CFDETTREVERSALI"));
 
     StartRows(c, kHeads);
     StartRows(c, kDetails);
@@ -92,10 +89,10 @@ int ListOrders(CallContext& c)
 
     c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNREVDETT"), S("SELECT t.*") + OwnRows(kDetails)));
     c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNREVTEST"), S("SELECT t.IDREV AS ID, t.*") + OwnRows(kHeads)));
-    const QString net = S("COALESCE(SUM(t.TOTREV - t.TOTSTORNIREV), 0) AS SOMMAACC");
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNREVTOT"), S("SELECT 'T' AS LIVELLO, CAST(NULL AS BIGINT) AS IDRUTENTE, ") + net +
-                                                                      OwnRows(kHeads) + S(" UNION ALL SELECT 'U', t.IDRUTENTE, ") + net +
-                                                                      OwnRows(kHeads) + S(" GROUP BY t.IDRUTENTE")));
+    // the listed orders' details, each net of its reductions
+    const QString net = S("CAST(COALESCE(SUM(%1), 0) AS BIGINT) AS SOMMAACC").arg(figures::OrderDetailAmount(figures::Side::Revenue, S("d")));
+    const QString listed = S(" FROM %1 t JOIN CFDETTREVERSALI d ON d.IDREV = t.IDREV WHERE t.CODSES = :CODSESSIONE").arg(kHeads);
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNREVTOT"), revenueprints::LevelTotals(listed, net)));
     return 1;
 }
 

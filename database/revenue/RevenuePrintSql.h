@@ -103,6 +103,39 @@ struct Conditions {
     }
 };
 
+// The criteria the lists of a side's movements and orders share over the head `h` (its key `key`,
+// its details in `details`) and its chapter c: the chapter and its article (CAP, ART) and a creditor
+// (debtor) one of its details names (IDCREDDEB).
+inline void ChapterAndPartyConditions(Conditions& w, const CallContext& c, const QString& h, const QString& key, const QString& details)
+{
+    const auto p = [](const char* name) { return QString::fromLatin1(name); };
+    w.ifSet(c.value(p("CAP")), p("c.CAP = ?"));
+    w.ifSet(c.value(p("ART")), p("c.ART = ?"));
+    w.ifSet(c.value(p("IDCREDDEB")), QStringLiteral("EXISTS (SELECT 1 FROM %1 zd WHERE zd.%2 = %3.%2 AND zd.IDCREDDEB = ?)").arg(details, key, h));
+}
+
+// The cancelled orders of a list ("S") or the others ("N", or nothing said) by the flag `flag`;
+// false after the call's refusal of another answer, with `refusal`.
+inline bool CancelledOrders(CallContext& c, Conditions& w, const QString& flag, const QString& o, const QString& refusal)
+{
+    const QString annulled = c.text(flag).trimmed().toUpper();
+    if (!annulled.isEmpty() && annulled != QLatin1String("S") && annulled != QLatin1String("N")) {
+        c.fail(refusal);
+        return false;
+    }
+    w.add(annulled == QLatin1String("S") ? QStringLiteral("%1.DTAANN IS NOT NULL").arg(o) : QStringLiteral("%1.DTAANN IS NULL").arg(o));
+    return true;
+}
+
+// The totals view of a list of orders: LIVELLO "T" once for all of them, "U" once for each user who
+// made them (IDRUTENTE of the list's rows t), each with `columns` over `from` (the rows t and what
+// they join).
+inline QString LevelTotals(const QString& from, const QString& columns)
+{
+    return QStringLiteral("SELECT 'T' AS LIVELLO, CAST(NULL AS BIGINT) AS IDRUTENTE, %1%2 UNION ALL SELECT 'U', t.IDRUTENTE, %1%2 GROUP BY t.IDRUTENTE")
+        .arg(columns, from);
+}
+
 // The ranges the journal and the ledger share over the movement `h` and its chapter c: numbers
 // (the parameters `numbers` + "DA" and "A"), dates of `dateColumn` (DTADA, DTAA), chapters and
 // articles (CAPDA, ARTDA, CAPA, ARTA) and U.E.B. (UEBDA, UEBA).

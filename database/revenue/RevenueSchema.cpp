@@ -6,6 +6,7 @@
 #include "database/budget/structure/MovementReferences.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/expenditure/prints/CommitmentAvailability.h"
 
 #include <mutex>
 #include "database/treasury/codes/TreasuryCodes.h"
@@ -94,7 +95,6 @@ void Declare(Module& m)
 void DeclareReceiptTables(Module& m);
 void DeclareReceiptViews(Module& m);
 void DeclareRevenueViews(Module& m);
-void DeclareAvailabilityPrint(Module& m);
 void DeclareAssessmentPrint(Module& m);
 void DeclareTreasuryList(Module& m);
 void RegisterAssessmentHeaderFunctions();
@@ -112,7 +112,7 @@ void DeclareRevenueSchema()
         DeclareReceiptTables(m);
         DeclareRevenueViews(m);
         DeclareReceiptViews(m);
-        DeclareAvailabilityPrint(m);
+        DeclareAvailabilityPrint(m, figures::Side::Revenue);
         DeclareAssessmentPrint(m);
         DeclareTreasuryList(m);
         DeclareOrderGenerationSchema(m);

@@ -8,8 +8,10 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "database/budget/structure/Figures.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmDlgMailAvvPag.h"
 #include "movements/DMGestGenerale.h"
@@ -18,11 +20,16 @@
 #include "print/PrintClass.h"
 #include "revenue/data/DMGestEntrata.h"
 
+#include <QActionGroup>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace corvan::expenditure {
 
@@ -115,6 +122,41 @@ TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* sp
         const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
         paper->parentWidget()->setVisible(bilingual);
         RGOrdMand->setVisible(bilingual);
+        // the order of the two languages of the notices, beside the language frame
+        ToolBarLang = new QToolBar(this);
+        ToolBarLang->setObjectName(L("ToolBarLang"));
+        PMBiLang = new QMenu(this);
+        PMBiLang->setObjectName(L("PMBiLang"));
+        auto* languages = new QActionGroup(PMBiLang);
+        ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaAvvisoPag::tr);
+        TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaAvvisoPag::tr);
+        ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
+        TedescoItaliano->setObjectName(L("TedescoItaliano"));
+        for (QAction* a : {ItalianoTedesco, TedescoItaliano}) {
+            a->setCheckable(true);
+            languages->addAction(a);
+        }
+        ItalianoTedesco->setChecked(true);
+        BtnBiLang = new QToolButton(ToolBarLang);
+        BtnBiLang->setObjectName(L("BtnBiLang"));
+        // the button shows the order chosen, in the captions' language
+        BtnBiLang->setDefaultAction(ItalianoTedesco);
+        BtnBiLang->setMenu(PMBiLang);
+        BtnBiLang->setPopupMode(QToolButton::InstantPopup);
+        connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
+        ToolBarLang->addWidget(BtnBiLang);
+        ToolBarLang->setVisible(bilingual);
+        const std::function<QBoxLayout*(QLayout*)> rowOf = [&](QLayout* l) -> QBoxLayout* {
+            for (int i = 0; l && i < l->count(); ++i) {
+                if (l->itemAt(i)->widget() == FrmFramLang1)
+                    return qobject_cast<QBoxLayout*>(l);
+                if (QBoxLayout* inner = rowOf(l->itemAt(i)->layout()))
+                    return inner;
+            }
+            return nullptr;
+        };
+        if (QBoxLayout* row = rowOf(layout()))
+            row->insertWidget(row->indexOf(FrmFramLang1), ToolBarLang);
         BtnEMail = TrCaption(new QPushButton(this), QT_TR_NOOP("eMail"), &TFormStampaAvvisoPag::tr);
         BtnEMail->setObjectName(L("BtnEMail"));
         SetTrCaption(BtnEMail, QT_TR_NOOP("Invia Mail per gli avvisi di pagamento filtrati"), &TFormStampaAvvisoPag::tr, CaptionRole::ToolTip);
@@ -227,10 +269,8 @@ bool TFormStampaAvvisoPag::PreparaDati()
                                                                                          : L("CREDITORE, NUMMAND, CREDID, IDMAND, NUMDETTMAND");
     // a notice's total: each detail of the creditor's orders in the selection once, however many
     // payment-way rows it has
-    rows->setSql(L("SELECT w.*, CAST(SUM(CASE WHEN w.RIGADETT = 1 THEN w.IMPINI ELSE 0 END) OVER (PARTITION BY w.CREDID) AS BIGINT) AS SUMIMPINI "
-                   "FROM (SELECT v.*, ROW_NUMBER() OVER (PARTITION BY v.IDMAND, v.NUMDETTMAND ORDER BY v.IDMAND) AS RIGADETT "
-                   "FROM VWPRNAVVISIPAGAMENTO v WHERE %1) w ORDER BY %2")
-                     .arg(where, order));
+    const QString selected = L("(SELECT * FROM VWPRNAVVISIPAGAMENTO WHERE %1)").arg(where);
+    rows->setSql(L("%1 ORDER BY %2").arg(db::figures::NoticeTotals(db::figures::Side::Expenditure, selected), order));
     for (auto v = values.constBegin(); v != values.constEnd(); ++v)
         rows->paramByName(v.key()).setValue(v.value());
     rows->setLanguageFields({L("OGGETTO"), L("DESCITTA"), L("DESTIPOPAG"), L("DESCITTAQTZ"), L("DESBANCA"), L("DESAGENZIA"), L("DESCOMUNE")});
@@ -282,12 +322,51 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaAvvisoPag::Pipelin
     return p;
 }
 
+QChar TFormStampaAvvisoPag::BiLanguage() const
+{
+    return TedescoItaliano && TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+}
+
+void TFormStampaAvvisoPag::SetGermanFirst(bool on)
+{
+    if (QAction* a = on ? TedescoItaliano : ItalianoTedesco) {
+        a->setChecked(true);
+        BtnBiLang->setDefaultAction(a);
+    }
+}
+
+bool TFormStampaAvvisoPag::BilingualTemplate() const
+{
+    // the payment notices of a bilingual installation speak both languages, but on carbonless paper;
+    // a session that reads one language alone has no second version to print
+    return Payments() && !CBStampaChimica->isChecked() && print::IsInstallazioneBilingue(print::PrintOptions()) && Session() &&
+           !Session()->multiLangOrd().isEmpty();
+}
+
 void TFormStampaAvvisoPag::Adapt(report::ReportDefinition& t)
 {
     // carbonless paper carries no heading of the body
     if (Payments() && CBStampaChimica->isChecked())
         return;
     const print::OptionSource& options = print::PrintOptions();
+    if (BilingualTemplate()) {
+        // each language's text in its own twin; the chosen order then puts them in their places
+        const print::LanguageMenu both = print::LanguageMenu::standard();
+        const auto twins = [&](const char* name, const QStringList& texts) {
+            for (int i = 0; i < 2; ++i)
+                if (auto* c = t.component(L(name) + (i == 0 ? L("Ita") : L("Deu"))); c && !texts.value(i).isEmpty())
+                    c->text = texts.value(i);
+        };
+        const QString fiscal = options.option(L("CODFISCENTE")).value_or(QString()), vat = options.option(L("PARTIVAENTE")).value_or(QString());
+        twins("LblCodFisc", {fiscal, fiscal});
+        twins("LblPartIva", {vat, vat});
+        twins("LblIndirizzo", print::GetIndirizzoEnteLingue(options, true, &both));
+        twins("LblTesoreria", print::GetTesoreriaLingue(options, true, &both));
+        twins("LblNomeEnte", print::GetNomeEnteLingue(options, true, &both));
+        twins("LblTipoEnte", print::GetTipoEnteLingue(options, true, &both));
+        print::AdattaReportBilingue(options, t, BiLanguage());
+        return;
+    }
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
     const auto set = [&](const char* name, const QString& text) {
         if (auto* c = t.component(L(name)); c && !text.isEmpty())

@@ -13,6 +13,8 @@ class TDataSet;
 
 class QCheckBox;
 class QGroupBox;
+class QMenu;
+class QToolButton;
 
 namespace corvan::revenue {
 class TDMGestEntrata;
@@ -49,6 +51,10 @@ public:
     TDataSet* Notices() const;
     TCVOraQuery* Invoices() const;
     TCVOraSession* NoticeSession() const { return Session(); }
+    // The order of the two languages of a bilingual installation's payment notices: '0' Italian
+    // first ("Italiano/Tedesco", the start), '1' German first ("Tedesco/Italiano").
+    QChar BiLanguage() const;
+    void SetGermanFirst(bool on);
 
     QGroupBox *GBRevMand = nullptr, *GrpDistinte = nullptr;
     controls::TCVEdit *EdtEsercizio = nullptr, *EdtRevMandInizio = nullptr, *EdtRevMandFine = nullptr, *EdtDistInizio = nullptr,
@@ -57,6 +63,10 @@ public:
     QCheckBox* CBStampaChimica = nullptr;
     controls::TCVRadioGroup *RGOrdMand = nullptr, *RGOrdRev = nullptr;
     QPushButton* BtnEMail = nullptr;
+    QToolBar* ToolBarLang = nullptr;
+    QMenu* PMBiLang = nullptr;
+    QToolButton* BtnBiLang = nullptr;
+    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
 
 protected:
     void OnShow() override;
@@ -65,6 +75,7 @@ protected:
     bool HasData() override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void Adapt(report::ReportDefinition& t) override;
+    bool BilingualTemplate() const override;
     void CloseData() override;
 
 private:

@@ -30,9 +30,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 
-// the managers of every centre, heads first
-const char* const kManagersSql = "SELECT * FROM VWFRMCFCENTRIRESP ORDER BY FLDIRIGENTE DESC ,CODRESP, CODCDR";
-
 const QStringList kAmounts{L("IMPIMP"), L("TOTMAND"), L("DISPIMP"), L("IMPDETT"), L("TOTMANDDETT"), L("DISPDETT"), L("IMPINIMAND"),
                            L("TOTSTORNIMAND"), L("TOTIMP"), L("IMPINIDETTMAND"), L("TOTDETTMAND"), L("SOMMAIMP")};
 const QStringList kDates{L("DTAIMP"), L("DTAMAND"), L("DTAMOVLIQ"), L("DTAMOVIMP")};
@@ -58,7 +55,8 @@ void TFormStampaElencoMandImp::ShowForm(const QString& caption, const QString& u
 TFormStampaElencoMandImp::TFormStampaElencoMandImp(TDMGestSpese* data, const QString& kind, QWidget* parent)
     : print::TPrintForm("FormStampaElencoMandImp", true, General() ? General()->Session() : nullptr, General() ? General()->Proc() : nullptr,
                         L("pkGestStampeSpese"), parent),
-      m_data(data), m_tabBase(budget::TDMTabBase::Acquire()), m_kind(kind.trimmed().toUpper() == QLatin1String("M") ? 6 : 4)
+      m_data(data), m_tabBase(budget::TDMTabBase::Acquire()), m_kind(kind.trimmed().toUpper() == QLatin1String("M") ? 6 : 4),
+      m_managers(m_tabBase->CfCDRToResp)
 {
     UseTr(&TFormStampaElencoMandImp::tr);
     movements::TDMGestGenerale* g = General();
@@ -222,15 +220,7 @@ void TFormStampaElencoMandImp::OnShow()
         g->CfCapitoliPeg->setSql(g->DefaultSql(g->CfCapitoliPeg));
     }
     m_tabBase->CfCentriResp->open();
-    TCVOraQuery* managers = m_tabBase->CfCDRToResp;
-    managers->close();
-    if (m_savedRespSql.isEmpty()) {
-        m_savedRespSql = managers->sql();
-        m_savedRespMaster = managers->masterSource();
-    }
-    managers->setMasterSource(nullptr);
-    managers->setSql(L(kManagersSql));
-    managers->open();
+    m_managers.Offer();
     const int year = defaultYear();
     LkpEsercizio->SetLookupValue(year > 0 ? QString::number(year) : QString());
     ImpostaFiltriAnno();
@@ -375,12 +365,7 @@ void TFormStampaElencoMandImp::CloseData()
     m_years->close();
     (Orders() ? m_data->CfMandati : m_data->CfImpegni)->close();
     m_tabBase->CfCentriResp->close();
-    TCVOraQuery* managers = m_tabBase->CfCDRToResp;
-    managers->close();
-    if (!m_savedRespSql.isEmpty()) {
-        managers->setSql(m_savedRespSql);
-        managers->setMasterSource(m_savedRespMaster);
-    }
+    m_managers.GiveBack();
     if (movements::TDMGestGenerale* g = General()) {
         g->CfCapitoliPeg->close();
         g->CfCapitoliPeg->setFilterSql(QString());

@@ -4,6 +4,7 @@
 // writes the heads and details of the list for the session and names their views (and, for the
 // orders, the totals'); the totals print once, at the end of the list.
 
+#include "expenditure/prints/EveryManager.h"
 #include "print/PrintForm.h"
 
 class QCheckBox;
@@ -63,8 +64,7 @@ private:
     budget::TDMTabBase* m_tabBase;
     int m_kind;
     TCVOraQuery* m_years = nullptr;
-    QString m_savedRespSql;
-    TDataSource* m_savedRespMaster = nullptr;
+    TEveryManager m_managers;
 };
 
 } // namespace corvan::expenditure

@@ -215,9 +215,9 @@ TEST_F(DispAccTest, TheLookUpsWriteTheRowChosenIntoTheirEdits)
         controls::TCVEdit* edit;
         QString shown;
     } cases[] = {
-        {"CVECodCdrFineA", "NUMCDR", numA, form->CVECodCdrFine, value(S("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = ?"), {numA.toLongLong()})},
-        {"CVECapitoloInizioDa", "CAP", L("61"), form->CVECapitoloInizio, QString()},
-        {"CVEUEBFineA", "UEB", L("2010020"), form->CVEUEBFine, QString()},
+        {"LblCdrFine", "NUMCDR", numA, form->CVECodCdrFine, value(S("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = ?"), {numA.toLongLong()})},
+        {"LblCapInizio", "CAP", L("61"), form->CVECapitoloInizio, QString()},
+        {"LblUebFine", "UEB", L("2010020"), form->CVEUEBFine, QString()},
     };
     for (const auto& k : cases) {
         QStringList years;
@@ -289,7 +289,7 @@ TEST_F(DispAccTest, RangesThatChooseNothingSayDatiNonTrovati)
     EXPECT_EQ(form->Views().size(), 4);
     EXPECT_FALSE(form->Report());
     EXPECT_EQ(lastText(), L("Dati non trovati"));
-    EXPECT_EQ(boxes.last().caption, L("Disponibilità Accertamenti")) << "the report's description";
+    EXPECT_EQ(boxes.last().caption, L("Principale: DBDettaglio")) << "the report's description";
 }
 
 TEST_F(DispAccTest, TheCoverGoesWhereTheLastPrintWentAndTheViewsGoWithTheForm)
@@ -680,7 +680,8 @@ TEST_F(DistintaTest, TheMenuCommandsOpenBothForms)
         seen << f.StatusInfo->Panel(0)->text() + L(" | ") + f.windowTitle();
         return int(QDialog::Rejected);
     });
-    TFormStampaDispAccertamenti::SetDriver([&](TFormStampaDispAccertamenti& f) {
+    TFormStampaDispAccertamenti::SetDriver([&](print::TPrintForm& p) {
+        auto& f = static_cast<TFormStampaDispAccertamenti&>(p);
         seen << f.StatusInfo->Panel(0)->text() + L(" | ") + f.CVEEsercizio->GetText() + L(" | ") + f.CVECapitoloFine->GetText();
         return int(QDialog::Rejected);
     });

@@ -18,6 +18,9 @@
 // - available: the appropriation after variations (STANZINI + VARAUM - VARDIM) less what the
 //   chapter has committed (assessed).
 // - paid (collected): what the treasurer recorded as paid (collected) on the order's details.
+// - an order's (a detail's) reductions: the reductions of its details (of it); what a payment-order
+//   detail hands over: net of its reductions and its withholdings; a notice's total: the creditor's
+//   (debtor's) details of the notice, each once.
 // - residue at a date: what a movement was worth at the end of that day (its variations made by
 //   then) less what the orders issued by then and not cancelled by then took of it, net of the
 //   reductions made by then; a chapter's residues are those of the movements of its earlier years'
@@ -86,14 +89,32 @@ inline QString Committed(Side side, const QString& m, const QString& asAt = QStr
     return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(m, Variations(side, m, asAt));
 }
 
-// What an order `o` (an alias of a row of the side's orders) amounts to: its own amount, which its
-// details share out, less the reductions of its details.
-inline QString OrderAmount(Side side, const QString& o)
+// The reductions of the details of the order `o` (an alias of a row of the side's orders).
+inline QString OrderReductions(Side side, const QString& o)
 {
     const SideTables& t = TablesOf(side);
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
-                          "FROM %2 fr WHERE fr.%3 = %1.%3))")
-        .arg(o, t.reductions, t.orderKey);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %1 fr WHERE fr.%2 = %3.%2)")
+        .arg(t.reductions, t.orderKey, o);
+}
+
+// What an order `o` amounts to: its own amount, which its details share out, less the reductions of
+// its details.
+inline QString OrderAmount(Side side, const QString& o)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - %2)").arg(o, OrderReductions(side, o));
+}
+
+// What the orders `o` of a list come to together, each of the sums as BIGINT: their own amounts, the
+// reductions of their details, what they amount to, and what their movements `m` (joined to them,
+// null where an order has none) commit (assess), a movement once for each of its orders.
+struct OrderSums {
+    QString own, reductions, net, committed;
+};
+inline OrderSums SumsOfOrders(Side side, const QString& o, const QString& m)
+{
+    const auto sum = [](const QString& figure) { return QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)").arg(figure); };
+    return {sum(QStringLiteral("COALESCE(%1.IMPINI, 0)").arg(o)), sum(OrderReductions(side, o)), sum(OrderAmount(side, o)),
+            sum(QStringLiteral("CASE WHEN %1.%2 IS NULL THEN 0 ELSE %3 END").arg(m, TablesOf(side).key, Committed(side, m)))};
 }
 
 // Ordered (collected) on the movement `m`: the details on it of the orders not cancelled, net of
@@ -112,15 +133,50 @@ inline QString Ordered(Side side, const QString& m)
 // Still to order (collect) on the movement `m`: its committed (assessed) less its ordered (collected).
 inline QString ToOrder(Side side, const QString& m) { return QStringLiteral("(%1 - %2)").arg(Committed(side, m), Ordered(side, m)); }
 
-// An order detail `d` (an alias of a row of the side's order details) net of its reductions; with
-// `asAt` only the reductions dated up to it.
-inline QString OrderDetailAmount(Side side, const QString& d, const QString& asAt = QString())
+// The reductions of the order detail `d` (an alias of a row of the side's order details); with `asAt`
+// only those dated up to it.
+inline QString DetailReductions(Side side, const QString& d, const QString& asAt = QString())
 {
     const SideTables& t = TablesOf(side);
     const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(fr.DTAMOV, '') <= %1").arg(asAt);
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
-                          "FROM %2 fr WHERE fr.%3 = %1.%3 AND fr.NUMDETT%4 = %1.NUMDETT%4%5))")
-        .arg(d, t.reductions, t.orderKey, t.orderKey.mid(2), dated);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
+                          "FROM %1 fr WHERE fr.%2 = %3.%2 AND fr.NUMDETT%4 = %3.NUMDETT%4%5)")
+        .arg(t.reductions, t.orderKey, d, t.orderKey.mid(2), dated);
+}
+
+// An order detail `d` net of its reductions; with `asAt` only the reductions dated up to it.
+inline QString OrderDetailAmount(Side side, const QString& d, const QString& asAt = QString())
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - %2)").arg(d, DetailReductions(side, d, asAt));
+}
+
+// The withholdings on the payment-order detail `d` (an alias of a row of CFDETTMANDATI).
+inline QString Withheld(const QString& d)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(fw.IMPRIT), 0) FROM CFDETTRIT fw WHERE fw.IDMAND = %1.IDMAND AND fw.NUMDETTMAND = %1.NUMDETTMAND)")
+        .arg(d);
+}
+
+// What an order detail `d` hands over: net of its reductions and, for a payment order, of its
+// withholdings.
+inline QString OrderDetailNet(Side side, const QString& d)
+{
+    if (side == Side::Revenue)
+        return OrderDetailAmount(side, d);
+    return QStringLiteral("(%1 - %2)").arg(OrderDetailAmount(side, d), Withheld(d));
+}
+
+// The total of the notice of each creditor (debtor) over `rows`, an SQL source of notice rows: one or
+// more for each order detail (one per payment way), with the order's key, the detail's number, the
+// creditor CREDID and the detail's net amount IMPINI (OrderDetailNet). Every column of the rows with
+// SUMIMPINI, the creditor's details summed, each detail once.
+inline QString NoticeTotals(Side side, const QString& rows)
+{
+    const QString key = TablesOf(side).orderKey;
+    return QStringLiteral("SELECT fw.*, CAST(SUM(CASE WHEN fw.FRIGADETT = 1 THEN fw.IMPINI ELSE 0 END) OVER (PARTITION BY fw.CREDID) AS BIGINT) "
+                          "AS SUMIMPINI FROM (SELECT fn.*, ROW_NUMBER() OVER (PARTITION BY fn.%1, fn.NUMDETT%2 ORDER BY fn.%1) AS FRIGADETT "
+                          "FROM %3 fn) fw")
+        .arg(key, key.mid(2), rows);
 }
 
 // Paid (collected by the treasurer) on the order `o` (an alias of a row of the side's orders): the
@@ -195,11 +251,15 @@ inline QString CommittedByChapter(Side side, const QString& where = QString())
 }
 
 // The chapter-level sums for the chapter `chapter` (a bound "?" or a column of an outer query, used
-// once); null when nothing stands on it.
-inline QString ChapterCommitted(Side side, const QString& chapter)
+// once); null when nothing stands on it. With `asAt` the movements standing at the end of that day,
+// each as it stood then.
+inline QString ChapterCommitted(Side side, const QString& chapter, const QString& asAt = QString())
 {
-    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND fm.DTAANN IS NULL")
-        .arg(Committed(side, QStringLiteral("fm")), TablesOf(side).head, chapter);
+    const SideTables& t = TablesOf(side);
+    const QString standing = asAt.isEmpty() ? QStringLiteral("fm.DTAANN IS NULL")
+                                            : QStringLiteral("COALESCE(fm.%1, '') <= %2 AND (fm.DTAANN IS NULL OR fm.DTAANN > %2)").arg(t.date, asAt);
+    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND %4")
+        .arg(Committed(side, QStringLiteral("fm"), asAt), t.head, chapter, standing);
 }
 inline QString ChapterLiquidated(const QString& chapter)
 {
@@ -221,10 +281,11 @@ inline QString Appropriation(const QString& c)
     return QStringLiteral("(COALESCE(%1.STANZINI, 0) + COALESCE(%1.VARAUM, 0) - COALESCE(%1.VARDIM, 0))").arg(c);
 }
 
-// Available on the chapter row `c`: its appropriation after variations less what it has committed.
-inline QString Available(Side side, const QString& c)
+// Available on the chapter row `c`: its appropriation after variations less what it has committed;
+// with `asAt` less what it had committed at the end of that day.
+inline QString Available(Side side, const QString& c, const QString& asAt = QString())
 {
-    return QStringLiteral("(%1 - COALESCE((%2), 0))").arg(Appropriation(c), ChapterCommitted(side, c + QStringLiteral(".IDCAPITOLO")));
+    return QStringLiteral("(%1 - COALESCE((%2), 0))").arg(Appropriation(c), ChapterCommitted(side, c + QStringLiteral(".IDCAPITOLO"), asAt));
 }
 
 // One row per chapter of the side with its figures, for the forms that show them beside their lists:

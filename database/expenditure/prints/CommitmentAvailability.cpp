@@ -1,20 +1,25 @@
-// The rows of the print of the availability of commitments, written for the calling session.
+// The rows of the print of the availability of commitments (assessments), written for the calling
+// session; one rule for both sides.
 //
-// Rules: the commitments of the year on its expenditure chapters whose assignment has its centre and
-// manager in their ranges, whose chapter and article lie between the two bounds (taken together) and
-// whose U.E.B. is in its range; one row per detail (creditor), a commitment without details giving one
-// row without a detail number; with a cost-centre range (either bound may be left open) only the
-// details of those centres. Everything stands as at the end of the reference date (none: as it stands
-// now): commitments and details dated after it, and commitments cancelled by then, are left out;
-// TOT_TESTIMP is the commitment's committed figure then, TOT_IMP the detail's, TOTMANDATI what the
-// orders took of the detail by then, TOTDISPMAND what is still to order. Every chapter of the rows has
-// one row of its own figures as they stand: its committed and ordered figures, what is still to order,
-// its appropriation (initial, with variations, the variations) and what is available; the totals by
-// U.E.B. (within the manager) and by centre add up their chapters.
+// Rules: the movements of the year on the side's chapters whose assignment has its centre and manager
+// in their ranges, whose chapter (with its article, on the expenditure side, the two taken together)
+// lies between the bounds and whose U.E.B. is in its range; one row per detail (creditor, debtor),
+// with a cost-centre range (either bound may be left open) only the details of those centres. A
+// commitment without details gives one row without a detail number; an assessment without details
+// gives none. Everything stands as at the end of the reference date (none: as it stands now):
+// movements and details dated after it, and movements cancelled by then, are left out; the head
+// figure is the movement's committed (assessed) figure then, the line's the detail's, the drawn one
+// what the orders took of the detail by then, net of the reductions made by then, and what is left
+// the difference.
+//
+// Every chapter of the rows has one row of its figures: on the expenditure side its own figures as
+// they stand (committed, ordered, what is still to order, its appropriation, initial, with
+// variations, the variations, and what is available); on the revenue side the sums of its lines, its
+// appropriation and what the assessments standing at the date leave of it, which its lines carry too.
+// The totals by U.E.B. (within the manager) and by centre add up their chapters.
 
 #include "database/expenditure/prints/CommitmentAvailability.h"
 
-#include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -27,107 +32,155 @@ namespace corvan::db {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-const QString kRows = QStringLiteral("CFPRNDISPIMP");
-const QString kChapters = QStringLiteral("CFPRNDISPIMPCAP");
-constexpr figures::Side kSide = figures::Side::Expenditure;
 
-int Prepare(CallContext& c)
+// What a side's print is called and how its columns are named.
+struct AvailabilitySide {
+    figures::Side side;
+    QString package, function, app, rows, chapters, view, firstView;
+    QString id, number, date, detail, party;
+    QString head, line, drawn, left, available; // the figures of a row
+    QString total, totalDrawn, totalLeft;       // the same summed, in the totals
+    bool articles, withoutDetails, ownChapterFigures;
+};
+
+const AvailabilitySide& SideOf(figures::Side side)
+{
+    static const AvailabilitySide expenditure{figures::Side::Expenditure,
+                                              S("pkGestStampeSpese"), S("fnVWDispImpegni"), S("S"), S("CFPRNDISPIMP"), S("CFPRNDISPIMPCAP"),
+                                              S("VWPRNDISPIMP"), S("VISTATEST"), S("IDIMP"), S("NUMIMP"), S("DATAIMP"), S("NUMDETTIMP"),
+                                              S("CREDITORE"), S("TOT_TESTIMP"), S("TOT_IMP"), S("TOTMANDATI"), S("TOTDISPMAND"), S("DISPADIMP"),
+                                              S("TOT_IMP"), S("TOTMANDATI"), S("TOTDISPMAND"), true, true, true};
+    static const AvailabilitySide revenue{figures::Side::Revenue,
+                                          S("pkGestStampeEntrate"), S("fnVWDispAccertamenti"), S("E"), S("CFPRNDISPACC"), S("CFPRNDISPACCCAP"),
+                                          S("VWPRNDISPACC"), S("VISTADETT"), S("IDACC"), S("NUMACC"), S("DATAACC"), S("NUMDETTACC"),
+                                          S("DEBITORE"), S("IMPTESTATA"), S("TOT_ACC"), S("TOTRISC"), S("TOTDISP"), S("DISPADACC"),
+                                          S("TOTACC"), S("TOTRISC"), S("TOTDISP"), false, false, false};
+    return side == figures::Side::Revenue ? revenue : expenditure;
+}
+
+QStringList RangeParams(const AvailabilitySide& s)
+{
+    QStringList p{S("CDRDA"), S("CDRA"), S("RESPDA"), S("RESPA"), S("CAPDA"), S("CAPA")};
+    if (s.articles)
+        p << S("ARTDA") << S("ARTA");
+    return p << S("UEBDA") << S("UEBA");
+}
+
+int Prepare(CallContext& c, const AvailabilitySide& s)
 {
     using namespace movementsql;
     SqlRunner& sql = c.sql();
     if (c.isNull(S("ESER")))
         return c.fail(S("L'esercizio è obbligatorio."));
-    for (const char* p : {"CDRDA", "CDRA", "RESPDA", "RESPA", "CAPDA", "CAPA", "ARTDA", "ARTA", "UEBDA", "UEBA"})
-        if (c.isNull(S(p)))
+    for (const QString& p : RangeParams(s))
+        if (c.isNull(p))
             return c.fail(S("Gli intervalli dei centri, dei responsabili, dei capitoli e delle U.E.B. sono obbligatori."));
+    const figures::SideTables& t = figures::TablesOf(s.side);
     revenueprints::Conditions w;
     w.add(S("c.ESER = ?"), {c.value(S("ESER"))});
     w.add(S("a.NUMCDR BETWEEN ? AND ?"), {c.value(S("CDRDA")), c.value(S("CDRA"))});
     w.add(S("a.CODRESP BETWEEN ? AND ?"), {c.text(S("RESPDA")).trimmed(), c.text(S("RESPA")).trimmed()});
-    w.chapterBound(S("c"), c.value(S("CAPDA")), c.value(S("ARTDA")), true);
-    w.chapterBound(S("c"), c.value(S("CAPA")), c.value(S("ARTA")), false);
+    w.chapterBound(S("c"), c.value(S("CAPDA")), s.articles ? c.value(S("ARTDA")) : QVariant(), true);
+    w.chapterBound(S("c"), c.value(S("CAPA")), s.articles ? c.value(S("ARTA")) : QVariant(), false);
     w.add(S("c.UEB BETWEEN ? AND ?"), {c.text(S("UEBDA")).trimmed(), c.text(S("UEBA")).trimmed()});
     w.ifSet(c.value(S("CDCDA")), S("d.CODCDC >= ?"));
     w.ifSet(c.value(S("CDCA")), S("d.CODCDC <= ?"));
     const QString asAt = S("p.D");
-    const QString detail = S("CASE WHEN d.NUMDETTIMP IS NULL THEN 0 ELSE %1 END");
-    const QString committed = detail.arg(figures::DetailCommitted(kSide, S("d"), asAt));
-    const QString ordered = detail.arg(figures::OrderedAsAt(kSide, S("d"), asAt, true));
+    const QString detail = S("CASE WHEN d.%1 IS NULL THEN 0 ELSE %2 END").arg(s.detail);
+    const QString committed = detail.arg(figures::DetailCommitted(s.side, S("d"), asAt));
+    const QString drawn = detail.arg(figures::OrderedAsAt(s.side, S("d"), asAt, true));
     const QString select =
         S("SELECT c.IDCAPITOLO, a.NUMCDR, ") + MlJoinSql(S("DESCDR"), S("cd")) + S(", a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, ") +
-        MlJoinSql(S("DESANAGRCAP"), S("g")) + S(", i.IDIMP, d.NUMDETTIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + MlJoinSql(S("OGGETTO"), S("i")) +
-        S(", ") + figures::Committed(kSide, S("i"), asAt) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") + MlJoinSql(S("OGGETTO"), S("d")) +
-        S(", ") + committed + S(", ") + ordered +
+        MlJoinSql(S("DESANAGRCAP"), S("g")) + S(", m.%1, d.%2, m.ESER, m.%3, m.%4, ").arg(t.key, s.detail, s.number, t.date) +
+        MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::Committed(s.side, S("m"), asAt) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
+        MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(", ") + drawn +
         S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c "
           "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
           "LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
           "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
-          "JOIN CFIMPEGNI i ON i.IDCAPITOLO = c.IDCAPITOLO AND i.ESER = c.ESER "
-          "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = i.IDIMP AND COALESCE(d.DTAMOV, '') <= p.D "
+          "JOIN %1 m ON m.IDCAPITOLO = c.IDCAPITOLO AND m.ESER = c.ESER "
+          "%2 %3 d ON d.%4 = m.%4 AND COALESCE(d.DTAMOV, '') <= p.D "
           "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
-          "WHERE c.APP = 'S' AND COALESCE(i.DTAIMP, '') <= p.D AND (i.DTAANN IS NULL OR i.DTAANN > p.D)") +
+          "WHERE c.APP = '%5' AND COALESCE(m.%6, '') <= p.D AND (m.DTAANN IS NULL OR m.DTAANN > p.D)")
+            .arg(t.head, s.withoutDetails ? S("LEFT JOIN") : S("JOIN"), S("CFDETT") + t.head.mid(2), t.key, s.app, t.date) +
         w.sql;
-    QVariantList values{c.date(S("DTARIF")) ? c.value(S("DTARIF")) : QVariant(S("9999-12-31"))};
+    const QVariant date = c.date(S("DTARIF")) ? c.value(S("DTARIF")) : QVariant(S("9999-12-31"));
+    QVariantList values{date};
     values << w.values;
-    revenueprints::StartRows(c, kRows);
-    sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE, CAP, ART, DESANAGRCAP, IDIMP, "
-               "NUMDETTIMP, ESER, NUMIMP, DATAIMP, OGGETTOTEST, TOT_TESTIMP, IDCREDDEB, CREDITORE, CODCDC, OGGETTODETT, TOT_IMP, TOTMANDATI) "
-               "SELECT %2, ROW_NUMBER() OVER (), q.* FROM (%3) q")
-                 .arg(kRows)
-                 .arg(c.sessionCode())
-                 .arg(select),
+    revenueprints::StartRows(c, s.rows);
+    sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE, CAP, ART, DESANAGRCAP, %2, %3, ESER, "
+               "%4, %5, OGGETTOTEST, %6, IDCREDDEB, %7, CODCDC, OGGETTODETT, %8, %9) ")
+                   .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
+                 S("SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.* FROM (%4) q")
+                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
              values);
 
     // each chapter of the rows once, with its figures
     const QString chapter = S("c.IDCAPITOLO");
-    const QString chapterCommitted = S("COALESCE((%1), 0)").arg(ChapterTotalSql(ChapterTotal::Commitments, chapter));
-    const QString chapterOrdered = S("COALESCE((%1), 0)").arg(ChapterTotalSql(ChapterTotal::PaymentOrders, chapter));
-    revenueprints::StartRows(c, kChapters);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, TOT_IMP, TOTMANDATI, STANZINI, STANZATT, VARAUM, "
-               "VARDIM, DISPADIMP) SELECT %2, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %3, %4, COALESCE(c.STANZINI, 0), "
-               "%5, COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %6 FROM CFCAPITOLIPEG c JOIN "
-               "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP FROM %7 WHERE CODSES = ? GROUP BY IDCAPITOLO) k "
-               "ON k.IDCAPITOLO = c.IDCAPITOLO")
-                 .arg(kChapters)
-                 .arg(c.sessionCode())
-                 .arg(chapterCommitted, chapterOrdered, figures::Appropriation(S("c")), figures::Available(kSide, S("c")), kRows),
-             {c.sessionCode()});
-    // what is still to order: committed less ordered, once each row and each chapter
-    for (const QString& table : {kRows, kChapters})
-        sql.exec(S("UPDATE %1 SET TOTDISPMAND = TOT_IMP - TOTMANDATI WHERE CODSES = ?").arg(table), {c.sessionCode()});
+    const ChapterTotal movements = s.side == figures::Side::Revenue ? ChapterTotal::Assessments : ChapterTotal::Commitments;
+    const ChapterTotal orders = s.side == figures::Side::Revenue ? ChapterTotal::CollectionOrders : ChapterTotal::PaymentOrders;
+    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(movements, chapter)) : S("k.FIMP");
+    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(orders, chapter)) : S("k.FDRAWN");
+    const QString available = figures::Available(s.side, S("c"), s.ownChapterFigures ? QString() : asAt);
+    revenueprints::StartRows(c, s.chapters);
+    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, STANZINI, STANZATT, VARAUM, VARDIM, %4) ")
+                     .arg(s.chapters, s.total, s.totalDrawn, s.available) +
+                 S("SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
+                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c JOIN "
+                   "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP, SUM(%6) AS FIMP, SUM(%7) AS FDRAWN FROM %8 "
+                   "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO")
+                     .arg(QString::number(c.sessionCode()), chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), available, s.line,
+                          s.drawn, s.rows),
+             {date, c.sessionCode()});
+    // what is left: committed less drawn, once each row and each chapter
+    sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.rows, s.left, s.line, s.drawn), {c.sessionCode()});
+    sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.chapters, s.totalLeft, s.total, s.totalDrawn), {c.sessionCode()});
+    if (!s.ownChapterFigures) {
+        // the lines carry their chapter's appropriation and what is left of it
+        QStringList set;
+        for (const QString& column : {S("STANZINI"), S("STANZATT"), s.available})
+            set << S("%1 = (SELECT k.%1 FROM %2 k WHERE k.CODSES = %3.CODSES AND k.IDCAPITOLO = %3.IDCAPITOLO)").arg(column, s.chapters, s.rows);
+        sql.exec(S("UPDATE %1 SET %2 WHERE CODSES = ?").arg(s.rows, set.join(S(", "))), {c.sessionCode()});
+    }
 
     const QString own = S(" FROM %1 WHERE CODSES = :CODSESSIONE");
-    const QString sums = S("CAST(SUM(TOT_IMP) AS BIGINT) AS TOT_IMP, CAST(SUM(TOTMANDATI) AS BIGINT) AS TOTMANDATI, "
-                           "CAST(SUM(TOTDISPMAND) AS BIGINT) AS TOTDISPMAND");
-    c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNDISPIMP"), S("SELECT *") + own.arg(kRows)));
-    c.setOutput(S("VISTACAP"), c.createSessionView(S("VWPRNDISPIMPCAP"), S("SELECT *") + own.arg(kChapters)));
-    c.setOutput(S("VISTAUEB"), c.createSessionView(S("VWPRNDISPIMPUEB"), S("SELECT NUMCDR, CODRESP, UEB, CODVOCE, ") + sums + own.arg(kChapters) +
-                                                                        S(" GROUP BY NUMCDR, CODRESP, UEB, CODVOCE")));
-    c.setOutput(S("VISTACDR"),
-                c.createSessionView(S("VWPRNDISPIMPCDR"), S("SELECT NUMCDR, ") + sums + own.arg(kChapters) + S(" GROUP BY NUMCDR")));
+    const QString sums = S("CAST(SUM(%1) AS BIGINT) AS %1, CAST(SUM(%2) AS BIGINT) AS %2, CAST(SUM(%3) AS BIGINT) AS %3")
+                             .arg(s.total, s.totalDrawn, s.totalLeft);
+    c.setOutput(s.firstView, c.createSessionView(s.view, S("SELECT *") + own.arg(s.rows)));
+    c.setOutput(S("VISTACAP"), c.createSessionView(s.view + S("CAP"), S("SELECT *") + own.arg(s.chapters)));
+    c.setOutput(S("VISTAUEB"), c.createSessionView(s.view + S("UEB"), S("SELECT NUMCDR, CODRESP, UEB, CODVOCE, ") + sums + own.arg(s.chapters) +
+                                                                          S(" GROUP BY NUMCDR, CODRESP, UEB, CODVOCE")));
+    c.setOutput(S("VISTACDR"), c.createSessionView(s.view + S("CDR"), S("SELECT NUMCDR, ") + sums + own.arg(s.chapters) + S(" GROUP BY NUMCDR")));
     return 1;
 }
 
 } // namespace
 
-void DeclareCommitmentAvailability(Module& m)
+void DeclareAvailabilityPrint(Module& m, figures::Side side)
 {
-    Columns(m.table(kRows), S("*CODSES:i *RIGA:i IDCAPITOLO:i NUMCDR:i DESCDR:t4000 CODRESP:t4 DESRESP:t255 UEB:t20 CODVOCE:t10 CAP:i ART:i "
-                              "DESANAGRCAP:t4000 IDIMP:i NUMDETTIMP:i ESER:i NUMIMP:i DATAIMP:d OGGETTOTEST:t4000 TOT_TESTIMP:a "
-                              "IDCREDDEB:i CREDITORE:t255 CODCDC:t4 OGGETTODETT:t4000 TOT_IMP:a TOTMANDATI:a TOTDISPMAND:a"));
-    Columns(m.table(kChapters), S("*CODSES:i *IDCAPITOLO:i NUMCDR:i CODRESP:t4 UEB:t20 CODVOCE:t10 CAP:i ART:i TOT_IMP:a TOTMANDATI:a "
-                                  "TOTDISPMAND:a STANZINI:a STANZATT:a VARAUM:a VARDIM:a DISPADIMP:a"));
+    const AvailabilitySide& s = SideOf(side);
+    const QString figures = S(" %1:a %2:a %3:a STANZINI:a STANZATT:a VARAUM:a VARDIM:a %4:a");
+    Columns(m.table(s.rows), S("*CODSES:i *RIGA:i IDCAPITOLO:i NUMCDR:i DESCDR:t4000 CODRESP:t4 DESRESP:t255 UEB:t20 CODVOCE:t10 CAP:i ART:i "
+                               "DESANAGRCAP:t4000 %1:i %2:i ESER:i %3:i %4:d OGGETTOTEST:t4000 %5:a IDCREDDEB:i %6:t255 CODCDC:t4 "
+                               "OGGETTODETT:t4000")
+                                   .arg(s.id, s.detail, s.number, s.date, s.head, s.party) +
+                                 figures.arg(s.line, s.drawn, s.left, s.available));
+    Columns(m.table(s.chapters), S("*CODSES:i *IDCAPITOLO:i NUMCDR:i CODRESP:t4 UEB:t20 CODVOCE:t10 CAP:i ART:i") +
+                                     figures.arg(s.total, s.totalDrawn, s.totalLeft, s.available));
 }
 
-void RegisterCommitmentAvailability()
+void RegisterAvailabilityPrint(figures::Side side)
 {
-    RegisterFunction(S("pkGestStampeSpese"), S("fnVWDispImpegni"),
-                     {SessionParam(S("CODSES")), In(S("ESER"), ParamType::Integer), In(S("CDRDA"), ParamType::Integer),
-                      In(S("CDRA"), ParamType::Integer), In(S("RESPDA")), In(S("RESPA")), In(S("CAPDA"), ParamType::Integer),
-                      In(S("CAPA"), ParamType::Integer), In(S("ARTDA"), ParamType::Integer), In(S("ARTA"), ParamType::Integer), In(S("UEBDA")),
-                      In(S("UEBA")), In(S("CDCDA")), In(S("CDCA")), In(S("DTARIF"), ParamType::Date), Out(S("VISTATEST")), Out(S("VISTACAP")),
-                      Out(S("VISTAUEB")), Out(S("VISTACDR"))},
-                     Prepare);
+    const AvailabilitySide& s = SideOf(side);
+    std::vector<Param> params{SessionParam(S("CODSES")), In(S("ESER"), ParamType::Integer)};
+    for (const QString& p : RangeParams(s))
+        params.push_back(p.startsWith(S("RESP")) || p.startsWith(S("UEB")) ? In(p) : In(p, ParamType::Integer));
+    for (const QString& p : {S("CDCDA"), S("CDCA")})
+        params.push_back(In(p));
+    params.push_back(In(S("DTARIF"), ParamType::Date));
+    for (const QString& out : {s.firstView, S("VISTACAP"), S("VISTAUEB"), S("VISTACDR")})
+        params.push_back(Out(out));
+    RegisterFunction(s.package, s.function, params, [&s](CallContext& c) { return Prepare(c, s); });
 }
 
 } // namespace corvan::db

@@ -1,11 +1,15 @@
 #pragma once
-// The availability of commitments at a reference date (pkGestStampeSpese.fnVWDispImpegni).
+// The availability of a year's movements at a reference date, one print for both sides: of
+// commitments (pkGestStampeSpese.fnVWDispImpegni) and of assessments
+// (pkGestStampeEntrate.fnVWDispAccertamenti).
+
+#include "database/budget/structure/Figures.h"
 
 namespace corvan::db {
 
 class Module;
 
-void DeclareCommitmentAvailability(Module& m);
-void RegisterCommitmentAvailability();
+void DeclareAvailabilityPrint(Module& m, figures::Side side);
+void RegisterAvailabilityPrint(figures::Side side);
 
 } // namespace corvan::db

@@ -95,7 +95,7 @@ void RegisterExpenditurePrintsDatabase()
         DeclarePaymentLists(m);
         DeclareOrdersJournal(m, PaymentJournalSide());
         DeclareOrdersByCode(m, PaymentsByCodeSide());
-        DeclareCommitmentAvailability(m);
+        DeclareAvailabilityPrint(m, figures::Side::Expenditure);
         DeclareMovementLists(m);
         DeclarePaymentNotices(m);
         DeclareLiquidationList(m);
@@ -105,7 +105,7 @@ void RegisterExpenditurePrintsDatabase()
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
-        RegisterCommitmentAvailability();
+        RegisterAvailabilityPrint(figures::Side::Expenditure);
         RegisterMovementLists();
         RegisterLiquidationList();
         RegisterCommitmentLedger();

@@ -30,7 +30,7 @@ QString NoticeRows(figures::Side side, const QString& party, const QString& extr
         S("%1, cr.EMAIL, cr.FLAVVPAG%2 FROM %3 d JOIN %4 o ON o.%5 = d.%5 LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
           "LEFT JOIN CPCITTA ct ON ct.IDRCITTA = cr.IDRCITTARES LEFT JOIN CPPROVINCIA pr ON pr.IDRPROVINCIA = ct.IDRPROVINCIA%6 "
           "WHERE o.DTAANN IS NULL AND o.CODSESGEN IS NULL")
-            .arg(side == figures::Side::Revenue ? figures::OrderDetailAmount(side, S("d")) + S(" AS IMPINI") : S("d.IMPINI AS IMPDETT"), extraColumns,
+            .arg(side == figures::Side::Revenue ? figures::OrderDetailNet(side, S("d")) + S(" AS IMPINI") : S("d.IMPINI AS IMPDETT"), extraColumns,
                  t.orderDetails, t.orders, t.orderKey, extraJoins);
 }
 
@@ -38,15 +38,15 @@ QString NoticeRows(figures::Side side, const QString& party, const QString& extr
 
 void DeclarePaymentNotices(Module& m)
 {
-    const QString net = figures::OrderDetailAmount(figures::Side::Expenditure, S("d"));
-    const QString withheld = S("(SELECT COALESCE(SUM(zr.IMPRIT), 0) FROM CFDETTRIT zr WHERE zr.IDMAND = d.IDMAND AND zr.NUMDETTMAND = d.NUMDETTMAND)");
+    constexpr figures::Side kSide = figures::Side::Expenditure;
     const QString payment =
-        S(", %1 - %2 AS IMPINI, %1 AS IMPLORDO, %2 AS IMPRIT, %3, tp.CODENTEPAG, p.CCBANC, bk.CODABI, ag.CODCAB, %4, %5, %6, ag.CODCAP AS CODCAPAG, "
+        S(", %9 AS IMPINI, %1 AS IMPLORDO, %2 AS IMPRIT, %3, tp.CODENTEPAG, p.CCBANC, bk.CODABI, ag.CODCAB, %4, %5, %6, ag.CODCAP AS CODCAPAG, "
           "CASE WHEN p.BBAN IS NULL THEN NULL ELSE 'IT' || COALESCE(p.CHECKDIGIT, '') || p.BBAN END AS CODIBAN, p.CCPOST, "
           "CASE WHEN q.IDQUIET IS NULL THEN NULL ELSE q.COGNOME || ' ' || q.NOME END AS QUIETANZANTE, q.DTANAS AS DTANASQTZ, %7, "
           "q.CODFISC AS CODFISCQTZ, p.IDCREDDEBCC, %8")
-            .arg(net, withheld, MlAs(S("DESTIPOPAG"), S("tp")), MlAs(S("DESBANCA"), S("bk")), MlAs(S("DESAGENZIA"), S("ag")),
-                 MlAs(S("DESINDIRIZZO"), S("ag")), MlAs(S("DESCITTA"), S("cq"), S("DESCITTAQTZ")), MlAs(S("DESCOMUNE"), S("ag")));
+            .arg(figures::OrderDetailAmount(kSide, S("d")), figures::Withheld(S("d")), MlAs(S("DESTIPOPAG"), S("tp")), MlAs(S("DESBANCA"), S("bk")), MlAs(S("DESAGENZIA"), S("ag")),
+                 MlAs(S("DESINDIRIZZO"), S("ag")), MlAs(S("DESCITTA"), S("cq"), S("DESCITTAQTZ")), MlAs(S("DESCOMUNE"), S("ag")),
+                 figures::OrderDetailNet(kSide, S("d")));
     const QString ways = S(" LEFT JOIN CFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG "
                            "LEFT JOIN CFTIPIPAGAMENTO tp ON tp.IDTIPOPAG = COALESCE(d.IDTIPOPAG, p.IDTIPOPAG) "
                            "LEFT JOIN CPAGENZIA ag ON ag.IDRAGENZIA = p.IDRAGENZIA LEFT JOIN CPBANCA bk ON bk.IDRBANCA = ag.IDRBANCA "

@@ -14,6 +14,7 @@
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/print/FirmeDatabase.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/base/PrivateFiles.h"
 #include "core/shell/Mail.h"
 #include "expenditure/prints/FrmDlgMailAvvPag.h"
@@ -37,11 +38,15 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <QProcess>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -745,6 +750,138 @@ TEST_F(AvvisoPagTest, TheCollectionNoticesHaveNoListsNorEMail)
     EXPECT_EQ(notices->GBRevMand->title(), L(" Reversali "));
     EXPECT_TRUE(notices->GrpDistinte == nullptr && notices->BtnEMail == nullptr && notices->RGOrdRev != nullptr);
     EXPECT_EQ(notices->TemplateName(), L("RptAvvisoInc.rtm"));
+}
+
+TEST_F(AvvisoPagTest, ABilingualNoticeSpeaksBothLanguagesInTheOrderChosen)
+{
+    notice(9311, 11, {{10000, 0, subject}});
+    exec(S("UPDATE CFMANDATI SET OGGETTO = 'Fornitura 11\u2021Lieferung 11' WHERE IDMAND = 9311"));
+    session.setMultiLangOrd(S("0S1S----0"));
+    setOption(S("NOMENTE"), S("Comune di Prova"), S("Gemeinde Probe"));
+    // the letter's pairs, each language's line where the order of the languages puts it
+    const auto letter = [](bool germanFirst) {
+        const std::pair<const char*, const char*> pairs[] = {{"Comune di Prova", "Gemeinde Probe"}, {"Avviso di pagamento", "Zahlungsbescheid"},
+                                                              {"Oggetto: Fornitura 11", "Betreff: Lieferung 11"}, {"Si comunica che", "Es wir mitgeteilt"},
+                                                              {"Ordinativo : 11 del 01/04/2031", "Zahlungsanweisung : 11 vom 01/04/2031"},
+                                                              {"Vi informiamo", "Wir teilen Ihnen mit"}};
+        QStringList out;
+        for (const auto& [it, de] : pairs)
+            out << L(germanFirst ? de : it) << L(germanFirst ? it : de);
+        return out;
+    };
+    const struct {
+        const char* what;
+        const char* languages; // ORDCOLLANG, none in a one-language installation
+        bool germanFirst, carbonless;
+        QStringList inOrder, absent;
+    } cases[] = {
+        {"one language", nullptr, false, false, {L("Comune di Prova"), L("Avviso di pagamento"), L("Fornitura 11"), L("Si comunica che")},
+         {L("Zahlungsbescheid"), L("Gemeinde Probe")}},
+        {"Italiano/Tedesco", "0S1-----", false, false, letter(false), {}},
+        {"Tedesco/Italiano", "0S1-----", true, false, letter(true), {}},
+        {"carbonless paper", "0S1-----", true, true, {L("Avviso di pagamento"), L("Fornitura 11")}, {L("Zahlungsbescheid"), L("Comune di Prova")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.languages)
+            setOption(S("ORDCOLLANG"), S(k.languages));
+        else
+            exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+        options->close();
+        options->open();
+        open("M", "11", "11");
+        EXPECT_EQ(!notices->ToolBarLang->isHidden(), k.languages != nullptr) << "the order of the languages is chosen where there are two";
+        notices->SetGermanFirst(k.germanFirst);
+        notices->CBStampaChimica->setChecked(k.carbonless);
+        std::shared_ptr<report::Document> doc = notices->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+            report::exportPdf(*doc, QString::fromLocal8Bit(keep) + L("/avvpag-%1.pdf").arg(L(k.what).replace(L("/"), L("-"))));
+        const QString text = doc->plainText().simplified();
+        qsizetype at = 0;
+        for (const QString& e : k.inOrder) {
+            const qsizetype found = text.indexOf(e, at);
+            EXPECT_GE(found, 0) << e.toStdString() << " after " << at << "\n" << text.toStdString();
+            at = found < 0 ? at : found + e.size();
+        }
+        for (const QString& e : k.absent)
+            EXPECT_FALSE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(AvvisoPagTest, TheTemplateComesFromTheFolderOfItsLanguageOrThePersonalOneTicked)
+{
+    notice(9311, 11, {{10000, 0, subject}});
+    QFile standard(L(CORVAN_SOURCE_DIR "/reports/Report/RptAvvisoPag.rtm"));
+    ASSERT_TRUE(standard.open(QIODevice::ReadOnly));
+    const QString model = QString::fromUtf8(standard.readAll());
+    const struct {
+        const char* what;
+        const char* languages; // ORDCOLLANG, none in a one-language installation
+        const char* office;    // CARTELLAPERS
+        char language;
+        QStringList folders;   // where a copy of the template lies
+        bool personal;         // "Stampa Personalizzata" shown and ticked
+        QString printed, cleared; // the folder printed from, and once the box is cleared
+    } cases[] = {
+        {"one language", nullptr, nullptr, '0', {L("Report"), L("Report__1")}, false, L("Report"), {}},
+        {"one language, a personal copy", nullptr, nullptr, '0', {L("Report"), L("Report Pers")}, true, L("Report Pers"), L("Report")},
+        {"one language, the office's personal folder", nullptr, "Ufficio", '0', {L("Report"), L("Report Pers"), L("Report Pers/Ufficio")}, true,
+         L("Report Pers/Ufficio"), L("Report")},
+        {"the office's folder without the copy", nullptr, "Ufficio", '0', {L("Report"), L("Report Pers")}, false, L("Report"), {}},
+        {"bilingual, German", "0S1-----", nullptr, '1', {L("Report"), L("Report__0"), L("Report__1")}, false, L("Report__1"), {}},
+        {"bilingual, German, a personal copy", "0S1-----", "Ufficio", '1', {L("Report__1"), L("Report__0 Pers/Ufficio"), L("Report__1 Pers/Ufficio")},
+         true, L("Report__1 Pers/Ufficio"), L("Report__1")},
+        {"bilingual, Italian: the German copy is not its own", "0S1-----", nullptr, '0', {L("Report__0"), L("Report__1 Pers")}, false, L("Report__0"),
+         {}},
+        {"bilingual, German missing: the Italian one", "0S1-----", nullptr, '1', {L("Report"), L("Report__0")}, false, L("Report__0"), {}},
+        {"bilingual, German missing twice: the one-language one", "0S1-----", nullptr, '1', {L("Report")}, false, L("Report"), {}},
+        {"missing everywhere", nullptr, nullptr, '0', {}, false, {}, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir program;
+        for (const QString& folder : k.folders) {
+            ASSERT_TRUE(QDir(program.path()).mkpath(folder));
+            QFile copy(program.filePath(folder + L("/RptAvvisoPag.rtm")));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(QString(model).replace(L("text=\"Avviso di pagamento\""), L("text=\"Modello [%1]\"").arg(folder)).toUtf8());
+        }
+        print::setProgramFolder(program.path());
+        for (const auto& [name, value] : {std::pair{"ORDCOLLANG", k.languages}, std::pair{"CARTELLAPERS", k.office}}) {
+            if (value)
+                setOption(S(name), S(value));
+            else
+                exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = '%1'").arg(S(name)));
+        }
+        options->close();
+        options->open();
+        notices = std::make_unique<TFormStampaAvvisoPag>(L("M"), spese.get(), entrata.get());
+        notices->SetPrintLanguage(QLatin1Char(k.language));
+        notices->Setup(L("Avvisi"), L("ADMIN"));
+        notices->FormShow();
+        notices->EdtRevMandInizio->SetText(L("11"));
+        notices->EdtRevMandFine->SetText(L("11"));
+        EXPECT_EQ(!notices->ToolBar1->isHidden(), k.personal);
+        EXPECT_EQ(notices->ChkStpPers->isChecked(), k.personal);
+        boxes.clear();
+        std::shared_ptr<report::Document> doc = notices->Report();
+        if (k.printed.isEmpty()) {
+            EXPECT_FALSE(doc);
+            EXPECT_EQ(lastText(), L("Modello di stampa non trovato: Report/RptAvvisoPag.rtm"));
+            EXPECT_EQ(forms::CurrentWaitFrame(), nullptr) << "the wait frame is gone";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back";
+            continue;
+        }
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        EXPECT_TRUE(doc->plainText().contains(L("Modello [%1]").arg(k.printed))) << doc->plainText().left(300).toStdString();
+        if (!k.cleared.isEmpty()) {
+            notices->ChkStpPers->setChecked(false);
+            doc = notices->Report();
+            ASSERT_TRUE(doc) << lastText().toStdString();
+            EXPECT_TRUE(doc->plainText().contains(L("Modello [%1]").arg(k.cleared))) << doc->plainText().left(300).toStdString();
+        }
+    }
 }
 
 TEST_F(AvvisoPagTest, ThreeRecipientsTheSecondRefusedGiveTheLogOfEachSend)
