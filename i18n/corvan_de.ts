@@ -28104,5 +28104,9 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
         <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
     </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
 </context>
 </TS>

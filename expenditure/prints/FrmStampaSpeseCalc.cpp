@@ -2,7 +2,6 @@
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "core/data/CVOraSession.h"
@@ -31,7 +30,6 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     : TRegisterPrintForm(objectName, false, revenue ? L("pkGestStampeEntrate") : L("pkGestStampeSpese"), parent), m_revenue(revenue)
 {
     UseTr(&TFormStampaCalc::tr);
-    movements::TDMGestGenerale* g = General();
     // the invoices of the side, and the VAT sections of its registers
     CFLookup = new TCVOraQuery(Session(),
                                L("SELECT IDFATT AS ID, NUMPROT, DTAFAT, DTAREG, IDSEZIVA, NOTE FROM CIFATTURE WHERE IDTIPDOC = %1 ORDER BY NUMPROT")
@@ -50,7 +48,6 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     sections->setObjectName(L("DSSezionaliIVA"));
     Query = new TCVOraTable(Session(), QString(), this);
     Query->setObjectName(L("Query"));
-    m_act = new TCVOraQuery(Session(), L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"), this);
 
     QGridLayout* protocol = AddBox(QT_TR_NOOP(" Numero di protocollo "), "GBProtocollo");
     Pair(protocol, 0, "LkNumProtI", QT_TR_NOOP("Da"), EdtNumProtI, "EdtNumProtI", 9, false, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -71,19 +68,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     EdtDataFatF = DateEdit(dated, 0, 2, "LblFatF", QT_TR_NOOP("Al"), "EdtDataFatF");
 
     QGridLayout* act = AddBox(QT_TR_NOOP(" Atto "), "GBAtto");
-    AddLink(act, 0, 0, "LkAttiI", QT_TR_NOOP("Da"), [this, g] { LookUpInto(g ? g->DSAtti : nullptr, {{EdtIdAtto, "IDATTO"}}); });
-    EdtIdAtto = AddEdit(act, 0, 1, "EdtIdAtto", 9, false);
-    EdtIdAtto->setVisible(false);
-    EdtDesAtto = new controls::TCVMemo(act->parentWidget());
-    EdtDesAtto->setObjectName(L("EdtDesAtto"));
-    EdtDesAtto->setReadOnly(true);
-    EdtDesAtto->setMaximumHeight(60);
-    act->addWidget(EdtDesAtto, 0, 2);
-    act->setColumnStretch(2, 1);
-    BtnDelCapI = new QPushButton(QStringLiteral("X"), act->parentWidget());
-    BtnDelCapI->setObjectName(L("BtnDelCapI"));
-    TrCaption(BtnDelCapI, QT_TR_NOOP("Elimina la selezione"), &TFormStampaCalc::tr, CaptionRole::ToolTip);
-    act->addWidget(BtnDelCapI, 0, 3);
+    ActChoice(act, QT_TR_NOOP("Da"));
 
     QGridLayout* section = AddBox(QT_TR_NOOP(" Sezionale "), "GBSezionale");
     Pair(section, 0, "LkNumSezI", QT_TR_NOOP("Da"), EdtNumSezI, "EdtNumSezI", 0, false, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -109,8 +94,6 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
         ToolBar->parentWidget()->layout()->addWidget(ToolBarLang);
     ToolBarLang->setVisible(Bilingual());
 
-    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { ActChanged(); });
-    connect(BtnDelCapI, &QPushButton::clicked, this, [this] { RemoveAct(); });
     for (controls::TCVEdit* e : {EdtNumSezI, EdtNumSezF})
         connect(e, &QLineEdit::textChanged, this, [this, e] { SectionChanged(e); });
     retranslateUi();
@@ -139,22 +122,6 @@ void TFormStampaCalc::SectionChanged(controls::TCVEdit* edit)
     if (!code.isEmpty() && CISezionaliIVA->active() && CISezionaliIVA->locate(L("CODAERARIA"), code))
         id = CISezionaliIVA->fieldByName(L("IDSEZIVA"))->asInteger();
 }
-
-void TFormStampaCalc::ActChanged()
-{
-    EdtDesAtto->SetMLText(QString());
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty())
-        return;
-    m_act->close();
-    m_act->paramByName(L("IDATTO")).setValue(key.toLongLong());
-    m_act->open();
-    if (!m_act->isEmpty())
-        EdtDesAtto->SetMLText(m_act->fieldByName(L("DESESTESA"))->asString());
-    m_act->close();
-}
-
-void TFormStampaCalc::RemoveAct() { EdtIdAtto->SetText(QString()); }
 
 bool TFormStampaCalc::PreparaDati()
 {

@@ -22,7 +22,7 @@
 #include "expenditure/prints/FrmStampaElencoOrdini.h"
 #include "expenditure/prints/FrmStampaMastroImp.h"
 #include "expenditure/prints/FrmStampaSpeseCalc.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/PrintHost.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -48,26 +48,17 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 // subject, the second on a cost centre), a commitment of the year before with a detail of 900, two
 // liquidations (1200 and 700, the second on the older commitment) and one of 100 without details,
 // a payment order of 500 on the first detail.
-class RegistersTest : public movements::testing::MovementHost {
+class RegistersTest : public movements::testing::PrintHost {
 protected:
     static void SetUpTestSuite()
     {
-        MovementHost::SetUpTestSuite();
-        db::RegisterPrintDatabase();
+        PrintHost::SetUpTestSuite();
         db::RegisterInvoicesDatabase();
         db::RegisterExpenditurePrintsDatabase();
     }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        budget::SetBudgetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = L("20/06/2031");
-        DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
+        PrintHost::SetUp();
         setOption(S("ESERCORSO"), S("2031"));
         cdc = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
@@ -94,29 +85,12 @@ protected:
         insert(S("CFDETTMANDATI"), {{S("IDMAND"), 9401}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IDLIQ"), 9301},
                                     {S("NUMDETTLIQ"), 1}, {S("IMPINI"), qint64(50000)}, {S("IDCREDDEB"), subject.toLongLong()}});
     }
-    void TearDown() override
-    {
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        MovementHost::TearDown();
-    }
     void liquidation(qint64 id, qint64 number, qint64 commitment, qint64 detail, qint64 amount, const QString& date)
     {
         insert(S("CFLIQUIDAZIONI"), {{S("IDLIQ"), id}, {S("ESER"), 2031}, {S("NUMLIQ"), number}, {S("DTALIQ"), date}, {S("IDIMP"), commitment},
                                      {S("IMPINI"), amount}, {S("OGGETTO"), S("Liquidazione %1").arg(number)}});
         insert(S("CFDETTLIQUIDAZIONI"), {{S("IDLIQ"), id}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), commitment}, {S("NUMDETTIMP"), detail},
                                          {S("IMPINI"), amount}, {S("IDCREDDEB"), subject.toLongLong()}, {S("DTAMOV"), date}});
-    }
-    void setOption(const QString& name, const QString& value, const QString& german = QString())
-    {
-        db::SqlRunner(body->connection()).exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {name});
-        db::SqlRunner(body->connection()).exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, OPZIONE__1) VALUES (?, ?, ?)"), {name, value, german});
-        options->close();
-        options->open();
     }
     // The text of the print, written to a PDF file (and its first page as a picture when asked).
     QString printed(print::TPrintForm& form, const char* name)
@@ -142,9 +116,6 @@ protected:
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     qint64 sum(const QString& sql) { return value(S("SELECT CAST(COALESCE((%1), 0) AS BIGINT)").arg(sql)).toLongLong(); }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
     QTemporaryDir dir;
     QString cdc;
 };
