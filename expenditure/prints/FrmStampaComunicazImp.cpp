@@ -75,7 +75,7 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
          "DENOMINAZIONE", [=, this] { LookUpInto(creditors, {{EdtCodCred, "IDCREDDEB"}, {LblDesCred, "DENOMINAZIONE"}}); });
 
     QGridLayout* act = AddBox(QT_TR_NOOP(" Atto "), "GBAtto");
-    ActChoice(act, QT_TR_NOOP("Atto"));
+    ActChoice(act, QT_TR_NOOP("Atto"), General() ? General()->DSAtti : nullptr);
 
     QGridLayout* printed = AddBox(QT_TR_NOOP("Dati da Inserire sulla Stampa"), "GBDatiStampa");
     AddLabel(printed, 0, 0, "LblProtocollo", QT_TR_NOOP("Protocollo"));

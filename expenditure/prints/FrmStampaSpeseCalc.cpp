@@ -6,7 +6,8 @@
 #include "core/table/FrmLookUp.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
-#include "movements/DMGestGenerale.h"
+#include "invoices/DMIva.h"
+#include "invoices/FrmDMStampeIva.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -22,7 +23,6 @@ namespace corvan::expenditure {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 bool Bilingual() { return print::IsInstallazioneBilingue(print::PrintOptions()); }
 } // namespace
 
@@ -30,7 +30,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     : TRegisterPrintForm(objectName, false, revenue ? L("pkGestStampeEntrate") : L("pkGestStampeSpese"), parent), m_revenue(revenue)
 {
     UseTr(&TFormStampaCalc::tr);
-    // the invoices of the side, and the VAT sections of its registers
+    // the invoices of the side
     CFLookup = new TCVOraQuery(Session(),
                                L("SELECT IDFATT AS ID, NUMPROT, DTAFAT, DTAREG, IDSEZIVA, NOTE FROM CIFATTURE WHERE IDTIPDOC = %1 ORDER BY NUMPROT")
                                    .arg(revenue ? 2 : 1),
@@ -38,14 +38,11 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     CFLookup->setObjectName(L("CFLookup"));
     auto* invoices = new TDataSource(CFLookup, this);
     invoices->setObjectName(L("DSLookup"));
-    CISezionaliIVA = new TCVOraQuery(Session(),
-                                     L("SELECT s.IDSEZIVA AS ID, s.IDSEZIVA, s.CODAERARIA, s.DESSEZ FROM CISEZIVA s JOIN CIREGIVA r ON r.IDREGIVA = "
-                                       "s.IDREGIVA WHERE r.FLACQVEN = '%1' ORDER BY s.CODAERARIA")
-                                         .arg(revenue ? L("V") : L("A")),
-                                     this);
-    CISezionaliIVA->setObjectName(L("CISezionaliIVA"));
-    auto* sections = new TDataSource(CISezionaliIVA, this);
-    sections->setObjectName(L("DSSezionaliIVA"));
+    // the VAT sections and the acts from the modules of the invoices' prints
+    m_iva = new invoices::TDMIva(Session(), this);
+    m_ivaPrints = new invoices::TDMStampeIva(Session(), this);
+    CISezionaliIVA = m_iva->CISezionaliIVA;
+    TDataSource* sections = m_iva->DSSezionaliIVA;
     Query = new TCVOraTable(Session(), QString(), this);
     Query->setObjectName(L("Query"));
 
@@ -68,7 +65,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     EdtDataFatF = DateEdit(dated, 0, 2, "LblFatF", QT_TR_NOOP("Al"), "EdtDataFatF");
 
     QGridLayout* act = AddBox(QT_TR_NOOP(" Atto "), "GBAtto");
-    ActChoice(act, QT_TR_NOOP("Da"));
+    ActChoice(act, QT_TR_NOOP("Da"), m_ivaPrints->DSTestata);
 
     QGridLayout* section = AddBox(QT_TR_NOOP(" Sezionale "), "GBSezionale");
     Pair(section, 0, "LkNumSezI", QT_TR_NOOP("Da"), EdtNumSezI, "EdtNumSezI", 0, false, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -107,9 +104,9 @@ void TFormStampaCalc::SetGermanFirst(bool on) { (on ? TedIta : ItaTed)->setCheck
 
 void TFormStampaCalc::OnShow()
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->CfAtti->open();
-    CISezionaliIVA->open();
+    OpenOnView(m_ivaPrints->CFTestata, L("VWFRMCFATTI"), QString(), L("IDATTO"), {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDR"), L("DESESTESA")});
+    // the sections of the side's registers
+    Narrow(CISezionaliIVA, L("CIREGIVA.FLACQVEN = :FLACQVEN"), {{L("FLACQVEN"), m_revenue ? L("V") : L("A")}});
     CFLookup->open();
 }
 
@@ -209,6 +206,7 @@ void TFormStampaCalc::CloseData()
 {
     Query->close();
     CISezionaliIVA->close();
+    m_ivaPrints->CFTestata->close();
     CFLookup->close();
 }
 

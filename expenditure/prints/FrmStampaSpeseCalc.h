@@ -10,6 +10,11 @@
 
 class QAction;
 
+namespace corvan::invoices {
+class TDMIva;
+class TDMStampeIva;
+}
+
 namespace corvan::expenditure {
 
 class TFormStampaCalc : public TRegisterPrintForm {
@@ -55,6 +60,8 @@ protected:
 private:
     bool m_revenue;
     QVariant m_firstSection, m_lastSection;
+    invoices::TDMIva* m_iva = nullptr;
+    invoices::TDMStampeIva* m_ivaPrints = nullptr;
 };
 
 class TFormStampaSpeseCalc : public TFormStampaCalc {

@@ -83,10 +83,9 @@ void TRegisterPrintForm::LookUpInto(TDataSource* source, std::initializer_list<s
     LookUp(source, par, next);
 }
 
-void TRegisterPrintForm::ActChoice(QGridLayout* grid, const char* caption)
+void TRegisterPrintForm::ActChoice(QGridLayout* grid, const char* caption, TDataSource* acts)
 {
-    movements::TDMGestGenerale* g = General();
-    AddLink(grid, 0, 0, "LkAttiI", caption, [this, g] { LookUpInto(g ? g->DSAtti : nullptr, {{EdtIdAtto, "IDATTO"}}); });
+    AddLink(grid, 0, 0, "LkAttiI", caption, [this, acts] { LookUpInto(acts, {{EdtIdAtto, "IDATTO"}}); });
     EdtIdAtto = AddEdit(grid, 0, 1, "EdtIdAtto", 9, false);
     EdtIdAtto->setVisible(false);
     EdtDesAtto = new controls::TCVMemo(grid->parentWidget());

@@ -45,9 +45,9 @@ protected:
     // The look-up over `source` writing its row into the controls; `fixed` are the fields it is held to.
     void LookUpInto(TDataSource* source, std::initializer_list<std::pair<QWidget*, const char*>> entries, QWidget* next = nullptr,
                     std::initializer_list<std::pair<const char*, QString>> fixed = {});
-    // The choice of an act in `grid`: the look-up link `caption` over the acts, the hidden key, the
-    // memo of its description and the button that removes it.
-    void ActChoice(QGridLayout* grid, const char* caption);
+    // The choice of an act in `grid`: the look-up link `caption` over the acts of `acts`, the hidden
+    // key, the memo of its description and the button that removes it.
+    void ActChoice(QGridLayout* grid, const char* caption, TDataSource* acts);
     // A date picker with its caption.
     controls::TCVDBDateTime* DateEdit(QGridLayout* grid, int row, int column, const char* labelName, const char* caption, const char* name);
 

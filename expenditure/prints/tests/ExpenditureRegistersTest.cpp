@@ -13,6 +13,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -283,6 +285,54 @@ TEST_F(RegistersTest, TheNoticeCitesTheActOnlyForARealKeyAndPrintsAnEmptyProtoco
 }
 
 // --- the calculated items -------------------------------------------------------------------------------------
+
+// Each side's form offers the sections of its own registers, keeps the one chosen, and writes the act
+// chosen with its description.
+TEST_F(RegistersTest, TheCalculatedItemsLookUpsOfferTheSidesSectionsAndTheActs)
+{
+    for (const auto& [id, kind] : {std::pair{9601, "A"}, std::pair{9602, "V"}})
+        insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id - 9500}, {S("DESREG"), S("Registro di prova")}});
+    for (const auto& [id, reg, code] : {std::tuple{9611, 9601, "A1"}, std::tuple{9621, 9602, "V1"}})
+        insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), reg}, {S("CODAERARIA"), S(code)}, {S("DESSEZ"), S(code)}});
+    const QString described = value(S("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = ?"), {act.toLongLong()});
+    ASSERT_FALSE(described.isEmpty());
+    const struct {
+        bool revenue;
+        const char* section;
+        qint64 id;
+    } cases[] = {{false, "A1", 9611}, {true, "V1", 9621}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.section);
+        std::unique_ptr<TFormStampaCalc> form;
+        if (k.revenue)
+            form = std::make_unique<TFormStampaEntrateCalc>();
+        else
+            form = std::make_unique<TFormStampaSpeseCalc>();
+        form->Setup(L("Stampa a Calcolo"), L("ADMIN"));
+        form->FormShow();
+        QStringList offered;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            offered.clear();
+            for (rows->first(); !rows->eof(); rows->next())
+                if (const qint64 id = rows->fieldByName(L("IDSEZIVA"))->asInteger(); id == 9611 || id == 9621)
+                    offered << rows->fieldByName(L("CODAERARIA"))->asString();
+            return rows->locate(L("IDSEZIVA"), k.id) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->findChild<QPushButton*>(L("LkNumSezI"))->click();
+        EXPECT_EQ(offered, QStringList{L(k.section)}) << "the sections of the side's registers";
+        EXPECT_EQ(form->EdtNumSezI->GetText(), L(k.section));
+        EXPECT_EQ(form->FirstSection().toLongLong(), k.id);
+
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            return lookUp.DataSet()->locate(L("IDATTO"), act.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->findChild<QPushButton*>(L("LkAttiI"))->click();
+        table::SetLookUpDriver({});
+        EXPECT_EQ(form->EdtIdAtto->GetText(), act);
+        EXPECT_EQ(form->EdtDesAtto->toPlainText().section(QChar(0x2021), 0, 0), described.section(QChar(0x2021), 0, 0));
+    }
+}
 
 TEST_F(RegistersTest, TheCalculatedItemsPrintBothLanguagesAndATypedSectionIsItsOwn)
 {
