@@ -38,7 +38,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     CFLookup->setObjectName(L("CFLookup"));
     auto* invoices = new TDataSource(CFLookup, this);
     invoices->setObjectName(L("DSLookup"));
-    // the VAT sections and the acts from the modules of the invoices' prints
+    // the VAT sections from the invoices' VAT module, the acts from the module of their prints
     m_iva = new invoices::TDMIva(Session(), this);
     m_ivaPrints = new invoices::TDMStampeIva(Session(), this);
     CISezionaliIVA = m_iva->CISezionaliIVA;
