@@ -28771,6 +28771,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
         <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
     </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormGeneraAutomatica</name>

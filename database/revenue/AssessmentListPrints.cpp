@@ -13,7 +13,7 @@
 // A criterion left empty chooses nothing out; every value is bound.
 
 #include "database/engine/Function.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/revenue/LedgerSql.h"
 
 namespace corvan::db {
 
@@ -96,21 +96,12 @@ int ListAssessments(CallContext& c)
 int Ledger(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    if (c.isNull(S("ESER")))
-        return c.fail(S("L'esercizio è obbligatorio."));
-    if (c.date(S("DTADA")) && c.date(S("DTAA")) && *c.date(S("DTAA")) < *c.date(S("DTADA")))
-        return c.fail(S("La data di fine precede la data di inizio."));
     Conditions w;
-    w.add(S("e.ESER = ?"), {c.value(S("ESER"))});
-    AddRanges(w, c, S("e"), S("ACC"), S("NUMACC"), S("DTAACC"));
-    // the criteria of the details: an assessment without a detail that meets them is left out
-    w.ifSet(c.value(S("IDCREDDEB")), S("d.IDCREDDEB = ?"));
-    w.ifSet(c.value(S("CDCDA")), S("d.CODCDC >= ?"));
-    w.ifSet(c.value(S("CDCA")), S("d.CODCDC <= ?"));
+    if (!LedgerCriteria(c, w, S("e"), S("ACC"), S("NUMACC"), S("DTAACC")))
+        return 0;
 
     StartRows(c, kLedger);
-    const QString object = S("CASE WHEN COALESCE(d.OGGETTO, '') = '' THEN %1 ELSE %2 END")
-                               .arg(MlJoinSql(S("OGGETTO"), S("e")), MlJoinSql(S("OGGETTO"), S("d")));
+    const QString object = LedgerSubject(S("e"));
     sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDACC, NUMDETTACC, ESER, NUMACC, DATAACC, UEBCODVOCE, CAPART, NUMCDR, DESCDR, CODRESP, DESRESP, "
                "DESANAGRCAP, OGGETTO, IMPINIACCTESTATA, IMPDESTACCTESTATA, IDCREDDEB, DEBITORE, OGGDETTAGLIO, TOTACC, TOTREV, DIFFACCREV) "
                "SELECT %2, ROW_NUMBER() OVER (ORDER BY q.ESER, q.NUMACC, q.NUMDETTACC), q.IDACC, q.NUMDETTACC, q.ESER, q.NUMACC, q.DTAACC, "
@@ -129,9 +120,7 @@ int Ledger(CallContext& c)
                  ChapterJoins(S("e")) + S(" WHERE e.DTAANN IS NULL") + w.sql + S(") q"),
              w.values);
     c.setOutput(S("VISTA"), c.createSessionView(S("VWPRNMASTROACC"), S("SELECT t.RIGA AS ID, t.*") + OwnRows(kLedger)));
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNMASTROACCTOT"),
-                                                   S("SELECT COALESCE(SUM(x.IMP), 0) AS IMPINITESTTOT FROM (SELECT t.IDACC, MAX(t.IMPINIACCTESTATA) "
-                                                     "AS IMP") + OwnRows(kLedger) + S(" GROUP BY t.IDACC) x")));
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNMASTROACCTOT"), LedgerTotal(kLedger, S("IDACC"), S("IMPINIACCTESTATA"))));
     return 1;
 }
 

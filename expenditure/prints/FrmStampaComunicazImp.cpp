@@ -4,7 +4,6 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "core/data/CVOraSession.h"
@@ -44,7 +43,6 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
     : TRegisterPrintForm("FormStampaComunicazImp", true, L("pkGestStampeSpese"), parent), m_data(data)
 {
     UseTr(&TFormStampaComunicazImp::tr);
-    movements::TDMGestGenerale* g = General();
     CFAnno = new TCVOraQuery(Session(), L("SELECT ESER AS ID, ESER FROM VWFRMESERPEG ORDER BY ESER"), this);
     CFAnno->setObjectName(L("CFAnno"));
     CFAnagrCred = new TCVOraQuery(Session(),
@@ -54,7 +52,6 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
     CFAnagrCred->setObjectName(L("CFAnagrCred"));
     auto* creditors = new TDataSource(CFAnagrCred, this);
     creditors->setObjectName(L("DSAnagrCred"));
-    m_act = new TCVOraQuery(Session(), L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"), this);
 
     QGridLayout* year = AddBox(QT_TR_NOOP(" Esercizio "), "GBEsercizio");
     LkpEsercizio = new controls::TCVDBLookupCombo(year->parentWidget());
@@ -78,19 +75,7 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
          "DENOMINAZIONE", [=, this] { LookUpInto(creditors, {{EdtCodCred, "IDCREDDEB"}, {LblDesCred, "DENOMINAZIONE"}}); });
 
     QGridLayout* act = AddBox(QT_TR_NOOP(" Atto "), "GBAtto");
-    AddLink(act, 0, 0, "LkAttiI", QT_TR_NOOP("Atto"), [this, g] { LookUpInto(g ? g->DSAtti : nullptr, {{EdtIdAtto, "IDATTO"}}); });
-    EdtIdAtto = AddEdit(act, 0, 1, "EdtIdAtto", 9, false);
-    EdtIdAtto->setVisible(false);
-    EdtDesAtto = new controls::TCVMemo(act->parentWidget());
-    EdtDesAtto->setObjectName(L("EdtDesAtto"));
-    EdtDesAtto->setReadOnly(true);
-    EdtDesAtto->setMaximumHeight(60);
-    act->addWidget(EdtDesAtto, 0, 2);
-    act->setColumnStretch(2, 1);
-    BtnDelCapI = new QPushButton(QStringLiteral("X"), act->parentWidget());
-    BtnDelCapI->setObjectName(L("BtnDelCapI"));
-    TrCaption(BtnDelCapI, QT_TR_NOOP("Elimina la selezione"), &TFormStampaComunicazImp::tr, CaptionRole::ToolTip);
-    act->addWidget(BtnDelCapI, 0, 3);
+    ActChoice(act, QT_TR_NOOP("Atto"), General() ? General()->DSAtti : nullptr);
 
     QGridLayout* printed = AddBox(QT_TR_NOOP("Dati da Inserire sulla Stampa"), "GBDatiStampa");
     AddLabel(printed, 0, 0, "LblProtocollo", QT_TR_NOOP("Protocollo"));
@@ -99,8 +84,6 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
     Criteria()->addStretch(1);
 
     connect(LkpEsercizio, &controls::TCVDBLookupCombo::OnChange, this, [this] { YearChanged(); });
-    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { ActChanged(); });
-    connect(BtnDelCapI, &QPushButton::clicked, this, [this] { RemoveAct(); });
     retranslateUi();
 }
 
@@ -136,22 +119,6 @@ void TFormStampaComunicazImp::YearChanged()
     const int year = LkpEsercizio->LookupValue().trimmed().toInt(&ok);
     Narrow(m_data->CfImpegni, L("ESER = :ESERSTAMPA"), {{L("ESERSTAMPA"), ok ? year : 0}});
 }
-
-void TFormStampaComunicazImp::ActChanged()
-{
-    EdtDesAtto->SetMLText(QString());
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty())
-        return;
-    m_act->close();
-    m_act->paramByName(L("IDATTO")).setValue(key.toLongLong());
-    m_act->open();
-    if (!m_act->isEmpty())
-        EdtDesAtto->SetMLText(m_act->fieldByName(L("DESESTESA"))->asString());
-    m_act->close();
-}
-
-void TFormStampaComunicazImp::RemoveAct() { EdtIdAtto->SetText(QString()); }
 
 bool TFormStampaComunicazImp::Check() { return table::CheckMandatoryEdits(this); }
 

@@ -9,7 +9,6 @@
 
 namespace corvan::controls {
 class TCVDBLookupCombo;
-class TCVMemo;
 }
 
 namespace corvan::expenditure {
@@ -27,16 +26,10 @@ public:
     QString TemplateName() const override;
     // The year chosen: the commitments' look-ups offer only its commitments.
     void YearChanged();
-    // The act's key changed: its description in the memo, none for an empty key.
-    void ActChanged();
-    // "Elimina la selezione": no act.
-    void RemoveAct();
 
     controls::TCVDBLookupCombo* LkpEsercizio = nullptr;
-    controls::TCVEdit *EdtImpInizio = nullptr, *EdtImpFine = nullptr, *EdtCodCred = nullptr, *EdtIdAtto = nullptr, *EdtNumProt = nullptr;
+    controls::TCVEdit *EdtImpInizio = nullptr, *EdtImpFine = nullptr, *EdtCodCred = nullptr, *EdtNumProt = nullptr;
     QLabel *LblDesImpInizio = nullptr, *LblDesImpFine = nullptr, *LblDesCred = nullptr;
-    controls::TCVMemo* EdtDesAtto = nullptr;
-    QPushButton* BtnDelCapI = nullptr;
     controls::TCVDBDateTime* EdtData = nullptr;
     TCVOraQuery *CFAnno = nullptr, *CFAnagrCred = nullptr;
 
@@ -52,7 +45,6 @@ protected:
 
 private:
     TDMGestSpese* m_data;
-    TCVOraQuery* m_act = nullptr;
 };
 
 } // namespace corvan::expenditure

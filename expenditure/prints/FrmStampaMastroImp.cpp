@@ -97,7 +97,7 @@ TFormStampaMastroImp::TFormStampaMastroImp(TDMGestSpese* data, budget::TDMPEG* p
     QGridLayout* order = AddBox(QT_TR_NOOP("Ordinamento"), "GBOrdinamento");
     CBOrdinamento = new QComboBox(order->parentWidget());
     CBOrdinamento->setObjectName(L("CBOrdinamento"));
-    for (const auto& item : kLedgerOrders)
+    for ([[maybe_unused]] const auto& item : kLedgerOrders)
         CBOrdinamento->addItem(QString());
     CBOrdinamento->setCurrentIndex(-1);
     order->addWidget(CBOrdinamento, 0, 0);

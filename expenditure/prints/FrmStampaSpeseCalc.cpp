@@ -2,12 +2,12 @@
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
-#include "movements/DMGestGenerale.h"
+#include "invoices/DMIva.h"
+#include "invoices/FrmDMStampeIva.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -23,7 +23,6 @@ namespace corvan::expenditure {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 bool Bilingual() { return print::IsInstallazioneBilingue(print::PrintOptions()); }
 } // namespace
 
@@ -31,8 +30,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     : TRegisterPrintForm(objectName, false, revenue ? L("pkGestStampeEntrate") : L("pkGestStampeSpese"), parent), m_revenue(revenue)
 {
     UseTr(&TFormStampaCalc::tr);
-    movements::TDMGestGenerale* g = General();
-    // the invoices of the side, and the VAT sections of its registers
+    // the invoices of the side
     CFLookup = new TCVOraQuery(Session(),
                                L("SELECT IDFATT AS ID, NUMPROT, DTAFAT, DTAREG, IDSEZIVA, NOTE FROM CIFATTURE WHERE IDTIPDOC = %1 ORDER BY NUMPROT")
                                    .arg(revenue ? 2 : 1),
@@ -40,17 +38,13 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     CFLookup->setObjectName(L("CFLookup"));
     auto* invoices = new TDataSource(CFLookup, this);
     invoices->setObjectName(L("DSLookup"));
-    CISezionaliIVA = new TCVOraQuery(Session(),
-                                     L("SELECT s.IDSEZIVA AS ID, s.IDSEZIVA, s.CODAERARIA, s.DESSEZ FROM CISEZIVA s JOIN CIREGIVA r ON r.IDREGIVA = "
-                                       "s.IDREGIVA WHERE r.FLACQVEN = '%1' ORDER BY s.CODAERARIA")
-                                         .arg(revenue ? L("V") : L("A")),
-                                     this);
-    CISezionaliIVA->setObjectName(L("CISezionaliIVA"));
-    auto* sections = new TDataSource(CISezionaliIVA, this);
-    sections->setObjectName(L("DSSezionaliIVA"));
+    // the VAT sections from the invoices' VAT module, the acts from the module of their prints
+    m_iva = new invoices::TDMIva(Session(), this);
+    m_ivaPrints = new invoices::TDMStampeIva(Session(), this);
+    CISezionaliIVA = m_iva->CISezionaliIVA;
+    TDataSource* sections = m_iva->DSSezionaliIVA;
     Query = new TCVOraTable(Session(), QString(), this);
     Query->setObjectName(L("Query"));
-    m_act = new TCVOraQuery(Session(), L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"), this);
 
     QGridLayout* protocol = AddBox(QT_TR_NOOP(" Numero di protocollo "), "GBProtocollo");
     Pair(protocol, 0, "LkNumProtI", QT_TR_NOOP("Da"), EdtNumProtI, "EdtNumProtI", 9, false, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -71,19 +65,7 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     EdtDataFatF = DateEdit(dated, 0, 2, "LblFatF", QT_TR_NOOP("Al"), "EdtDataFatF");
 
     QGridLayout* act = AddBox(QT_TR_NOOP(" Atto "), "GBAtto");
-    AddLink(act, 0, 0, "LkAttiI", QT_TR_NOOP("Da"), [this, g] { LookUpInto(g ? g->DSAtti : nullptr, {{EdtIdAtto, "IDATTO"}}); });
-    EdtIdAtto = AddEdit(act, 0, 1, "EdtIdAtto", 9, false);
-    EdtIdAtto->setVisible(false);
-    EdtDesAtto = new controls::TCVMemo(act->parentWidget());
-    EdtDesAtto->setObjectName(L("EdtDesAtto"));
-    EdtDesAtto->setReadOnly(true);
-    EdtDesAtto->setMaximumHeight(60);
-    act->addWidget(EdtDesAtto, 0, 2);
-    act->setColumnStretch(2, 1);
-    BtnDelCapI = new QPushButton(QStringLiteral("X"), act->parentWidget());
-    BtnDelCapI->setObjectName(L("BtnDelCapI"));
-    TrCaption(BtnDelCapI, QT_TR_NOOP("Elimina la selezione"), &TFormStampaCalc::tr, CaptionRole::ToolTip);
-    act->addWidget(BtnDelCapI, 0, 3);
+    ActChoice(act, QT_TR_NOOP("Da"), m_ivaPrints->DSTestata);
 
     QGridLayout* section = AddBox(QT_TR_NOOP(" Sezionale "), "GBSezionale");
     Pair(section, 0, "LkNumSezI", QT_TR_NOOP("Da"), EdtNumSezI, "EdtNumSezI", 0, false, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -109,8 +91,6 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
         ToolBar->parentWidget()->layout()->addWidget(ToolBarLang);
     ToolBarLang->setVisible(Bilingual());
 
-    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { ActChanged(); });
-    connect(BtnDelCapI, &QPushButton::clicked, this, [this] { RemoveAct(); });
     for (controls::TCVEdit* e : {EdtNumSezI, EdtNumSezF})
         connect(e, &QLineEdit::textChanged, this, [this, e] { SectionChanged(e); });
     retranslateUi();
@@ -124,9 +104,9 @@ void TFormStampaCalc::SetGermanFirst(bool on) { (on ? TedIta : ItaTed)->setCheck
 
 void TFormStampaCalc::OnShow()
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->CfAtti->open();
-    CISezionaliIVA->open();
+    OpenOnView(m_ivaPrints->CFTestata, L("VWFRMCFATTI"), QString(), L("IDATTO"), {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDR"), L("DESESTESA")});
+    // the sections of the side's registers
+    Narrow(CISezionaliIVA, L("CIREGIVA.FLACQVEN = :FLACQVEN"), {{L("FLACQVEN"), m_revenue ? L("V") : L("A")}});
     CFLookup->open();
 }
 
@@ -139,22 +119,6 @@ void TFormStampaCalc::SectionChanged(controls::TCVEdit* edit)
     if (!code.isEmpty() && CISezionaliIVA->active() && CISezionaliIVA->locate(L("CODAERARIA"), code))
         id = CISezionaliIVA->fieldByName(L("IDSEZIVA"))->asInteger();
 }
-
-void TFormStampaCalc::ActChanged()
-{
-    EdtDesAtto->SetMLText(QString());
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty())
-        return;
-    m_act->close();
-    m_act->paramByName(L("IDATTO")).setValue(key.toLongLong());
-    m_act->open();
-    if (!m_act->isEmpty())
-        EdtDesAtto->SetMLText(m_act->fieldByName(L("DESESTESA"))->asString());
-    m_act->close();
-}
-
-void TFormStampaCalc::RemoveAct() { EdtIdAtto->SetText(QString()); }
 
 bool TFormStampaCalc::PreparaDati()
 {
@@ -242,6 +206,7 @@ void TFormStampaCalc::CloseData()
 {
     Query->close();
     CISezionaliIVA->close();
+    m_ivaPrints->CFTestata->close();
     CFLookup->close();
 }
 

@@ -10,8 +10,9 @@
 
 class QAction;
 
-namespace corvan::controls {
-class TCVMemo;
+namespace corvan::invoices {
+class TDMIva;
+class TDMStampeIva;
 }
 
 namespace corvan::expenditure {
@@ -25,18 +26,14 @@ public:
     QString TemplateName() const override;
     // A section code typed or chosen: the identifier of the section of that code, none for no code.
     void SectionChanged(controls::TCVEdit* edit);
-    void ActChanged();
-    void RemoveAct();
     // The identifiers kept for the first and the last section.
     const QVariant& FirstSection() const { return m_firstSection; }
     const QVariant& LastSection() const { return m_lastSection; }
     // "Tedesco/Italiano" in a bilingual installation.
     void SetGermanFirst(bool on);
 
-    controls::TCVEdit *EdtNumProtI = nullptr, *EdtNumProtF = nullptr, *EdtIdAtto = nullptr, *EdtNumSezI = nullptr, *EdtNumSezF = nullptr;
+    controls::TCVEdit *EdtNumProtI = nullptr, *EdtNumProtF = nullptr, *EdtNumSezI = nullptr, *EdtNumSezF = nullptr;
     controls::TCVDBDateTime *EdtDataScadI = nullptr, *EdtDataScadF = nullptr, *EdtDataFatI = nullptr, *EdtDataFatF = nullptr;
-    controls::TCVMemo* EdtDesAtto = nullptr;
-    QPushButton* BtnDelCapI = nullptr;
     QToolBar* ToolBarLang = nullptr;
     QAction *ItaTed = nullptr, *TedIta = nullptr;
     TCVOraQuery *CFLookup = nullptr, *CISezionaliIVA = nullptr;
@@ -63,7 +60,8 @@ protected:
 private:
     bool m_revenue;
     QVariant m_firstSection, m_lastSection;
-    TCVOraQuery* m_act = nullptr;
+    invoices::TDMIva* m_iva = nullptr;
+    invoices::TDMStampeIva* m_ivaPrints = nullptr;
 };
 
 class TFormStampaSpeseCalc : public TFormStampaCalc {

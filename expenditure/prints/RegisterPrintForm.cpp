@@ -3,6 +3,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/table/FrmLookUp.h"
@@ -12,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace corvan::expenditure {
 
@@ -80,6 +82,42 @@ void TRegisterPrintForm::LookUpInto(TDataSource* source, std::initializer_list<s
             Entry(par, control, field);
     LookUp(source, par, next);
 }
+
+void TRegisterPrintForm::ActChoice(QGridLayout* grid, const char* caption, TDataSource* acts)
+{
+    AddLink(grid, 0, 0, "LkAttiI", caption, [this, acts] { LookUpInto(acts, {{EdtIdAtto, "IDATTO"}}); });
+    EdtIdAtto = AddEdit(grid, 0, 1, "EdtIdAtto", 9, false);
+    EdtIdAtto->setVisible(false);
+    EdtDesAtto = new controls::TCVMemo(grid->parentWidget());
+    EdtDesAtto->setObjectName(L("EdtDesAtto"));
+    EdtDesAtto->setReadOnly(true);
+    EdtDesAtto->setMaximumHeight(60);
+    grid->addWidget(EdtDesAtto, 0, 2);
+    grid->setColumnStretch(2, 1);
+    BtnDelCapI = new QPushButton(QStringLiteral("X"), grid->parentWidget());
+    BtnDelCapI->setObjectName(L("BtnDelCapI"));
+    TrCaption(BtnDelCapI, QT_TR_NOOP("Elimina la selezione"), &TRegisterPrintForm::tr, CaptionRole::ToolTip);
+    grid->addWidget(BtnDelCapI, 0, 3);
+    m_act = new TCVOraQuery(Session(), L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"), this);
+    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { ActChanged(); });
+    connect(BtnDelCapI, &QPushButton::clicked, this, [this] { RemoveAct(); });
+}
+
+void TRegisterPrintForm::ActChanged()
+{
+    EdtDesAtto->SetMLText(QString());
+    const QString key = EdtIdAtto->GetText().trimmed();
+    if (key.isEmpty())
+        return;
+    m_act->close();
+    m_act->paramByName(L("IDATTO")).setValue(key.toLongLong());
+    m_act->open();
+    if (!m_act->isEmpty())
+        EdtDesAtto->SetMLText(m_act->fieldByName(L("DESESTESA"))->asString());
+    m_act->close();
+}
+
+void TRegisterPrintForm::RemoveAct() { EdtIdAtto->SetText(QString()); }
 
 controls::TCVDBDateTime* TRegisterPrintForm::DateEdit(QGridLayout* grid, int row, int column, const char* labelName, const char* caption,
                                                       const char* name)

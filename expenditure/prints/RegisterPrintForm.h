@@ -1,7 +1,7 @@
 #pragma once
 // TRegisterPrintForm: what the expenditure registers' print forms share: the print form on the body's
 // session of the general module, "Da"/"A" pairs of edits with their look-ups and descriptions, and
-// the narrowing of the look-ups to the years of the criteria.
+// the narrowing of the look-ups to the years of the criteria, and the choice of one act.
 
 #include "print/PrintForm.h"
 
@@ -11,12 +11,25 @@
 
 namespace corvan::controls {
 class TCVDBDateTime;
+class TCVMemo;
 }
 
 namespace corvan::expenditure {
 
 class TRegisterPrintForm : public print::TPrintForm {
     Q_OBJECT
+public:
+    // The act's key changed: its description in the memo, none for an empty key.
+    void ActChanged();
+    // "Elimina la selezione": no act.
+    void RemoveAct();
+
+    // The act chosen (hidden key), its description, and the button that removes it; only on the
+    // forms that choose one.
+    controls::TCVEdit* EdtIdAtto = nullptr;
+    controls::TCVMemo* EdtDesAtto = nullptr;
+    QPushButton* BtnDelCapI = nullptr;
+
 protected:
     TRegisterPrintForm(const char* objectName, bool customTemplates, const QString& package, QWidget* parent);
 
@@ -32,6 +45,9 @@ protected:
     // The look-up over `source` writing its row into the controls; `fixed` are the fields it is held to.
     void LookUpInto(TDataSource* source, std::initializer_list<std::pair<QWidget*, const char*>> entries, QWidget* next = nullptr,
                     std::initializer_list<std::pair<const char*, QString>> fixed = {});
+    // The choice of an act in `grid`: the look-up link `caption` over the acts of `acts`, the hidden
+    // key, the memo of its description and the button that removes it.
+    void ActChoice(QGridLayout* grid, const char* caption, TDataSource* acts);
     // A date picker with its caption.
     controls::TCVDBDateTime* DateEdit(QGridLayout* grid, int row, int column, const char* labelName, const char* caption, const char* name);
 
@@ -41,6 +57,9 @@ protected:
     static void Narrow(TCVOraQuery* query, const QString& filter, const QVariantHash& values = {}, const QString& sql = QString());
     // Each pair of edits filled on both sides or on neither; else the message of a range given badly.
     bool PairsComplete(std::initializer_list<std::pair<QWidget*, QWidget*>> pairs);
+
+private:
+    TCVOraQuery* m_act = nullptr;
 };
 
 } // namespace corvan::expenditure

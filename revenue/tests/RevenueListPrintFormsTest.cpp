@@ -18,7 +18,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/PrintHost.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -50,25 +50,16 @@ QString Money(qint64 cents)
     return QLocale(QLocale::Italian).toString(double(cents) / 100.0, 'f', 2);
 }
 
-class RevenueListPrintFormsTest : public movements::testing::MovementHost {
+class RevenueListPrintFormsTest : public movements::testing::PrintHost {
 protected:
     static void SetUpTestSuite()
     {
-        MovementHost::SetUpTestSuite();
-        db::RegisterPrintDatabase();
+        PrintHost::SetUpTestSuite();
     }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        budget::SetBudgetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = L("20/06/2031");
-        DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
-        exec(L("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
+        PrintHost::SetUp();
+        setOption(S("ESERCORSO"), S("2031"));
         const qint64 cdrA = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
         const QString numA = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdrA});
         const qint64 cdrB = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR <> ?"), {numA.toLongLong()}).toLongLong();
@@ -91,13 +82,7 @@ protected:
     {
         TRevenueListPrintForm::SetDriver({});
         report::registerPreviewPlugin(nullptr);
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        MovementHost::TearDown();
+        PrintHost::TearDown();
     }
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
     qint64 sum(const QString& sql) { return value(sql).toLongLong(); }
@@ -119,9 +104,6 @@ protected:
         return doc ? text(*doc, name) : QString();
     }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
     QTemporaryDir dir;
     QString other;
 };

@@ -19,7 +19,7 @@
 #include "core/table/FrmLookUp.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/PrintHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
 #include "print/DMFirme.h"
@@ -53,27 +53,17 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class RevenuePrintFormsTest : public movements::testing::MovementHost {
+class RevenuePrintFormsTest : public movements::testing::PrintHost {
 protected:
     static void SetUpTestSuite()
     {
-        MovementHost::SetUpTestSuite();
-        db::RegisterPrintDatabase();
+        PrintHost::SetUpTestSuite();
     }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        budget::SetBudgetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = L("20/06/2031");
-        DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
-        exec(L("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
-        firme = std::make_unique<print::TDMFirme>();
-        firme->SetSession(&session);
+        PrintHost::SetUp();
+        setOption(S("ESERCORSO"), S("2031"));
+        useSignatures();
         const qint64 cdrA = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
         numA = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdrA});
         const qint64 cdrB = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR <> ?"), {numA.toLongLong()}).toLongLong();
@@ -99,14 +89,7 @@ protected:
         TFormStampaDistintaRev::SetFileChooser({});
         TFormStampaDistintaRev::SetDriver({});
         TFormStampaDispAccertamenti::SetDriver({});
-        CommandDispatcher::instance().Clear();
-        firme.reset();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        MovementHost::TearDown();
+        PrintHost::TearDown();
     }
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
     QString text(const report::Document& doc, const QString& name)
@@ -137,10 +120,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
-    std::unique_ptr<print::TDMFirme> firme;
     QTemporaryDir dir;
     QStringList jobs;
     int dialogs = 0;

@@ -18,7 +18,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/expenditure/MovementSql.h"
-#include "database/revenue/RevenuePrintSql.h"
+#include "database/revenue/LedgerSql.h"
 
 namespace corvan::db {
 
@@ -33,21 +33,12 @@ using namespace revenueprints;
 int Ledger(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    if (c.isNull(S("ESER")))
-        return c.fail(S("L'esercizio è obbligatorio."));
-    if (c.date(S("DTADA")) && c.date(S("DTAA")) && *c.date(S("DTAA")) < *c.date(S("DTADA")))
-        return c.fail(S("La data di fine precede la data di inizio."));
     Conditions w;
-    w.add(S("i.ESER = ?"), {c.value(S("ESER"))});
-    AddRanges(w, c, S("i"), S("IMP"), S("NUMIMP"), S("DTAIMP"));
-    // the criteria of the details: a commitment without a detail that meets them is left out
-    w.ifSet(c.value(S("IDCREDDEB")), S("d.IDCREDDEB = ?"));
-    w.ifSet(c.value(S("CDCDA")), S("d.CODCDC >= ?"));
-    w.ifSet(c.value(S("CDCA")), S("d.CODCDC <= ?"));
+    if (!LedgerCriteria(c, w, S("i"), S("IMP"), S("NUMIMP"), S("DTAIMP")))
+        return 0;
 
     StartRows(c, kLedger);
-    const QString object = S("CASE WHEN COALESCE(d.OGGETTO, '') = '' THEN %1 ELSE %2 END")
-                               .arg(MlJoinSql(S("OGGETTO"), S("i")), MlJoinSql(S("OGGETTO"), S("d")));
+    const QString object = LedgerSubject(S("i"));
     const auto ofDetail = [](const QString& figure) { return S("CASE WHEN d.IDIMP IS NULL THEN 0 ELSE %1 END").arg(figure); };
     sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDIMP, NUMDETTIMP, ESER, NUMIMP, DATAIMP, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, UEB, "
                "CODVOCE, CAP, ART, DESVINCOLO, OGGETTO, IMPINIIMPTESTATA, IDCREDDEB, CREDITORE, OGGDETTAGLIO, CODCDC, DESCDC, TOTIMP, TOTLIQ, "
@@ -67,10 +58,7 @@ int Ledger(CallContext& c)
     // still to order: what the detail imputes less what the orders took, once each row
     sql.exec(S("UPDATE %1 SET DIFFIMPMAND = TOTIMP - TOTMANDATI WHERE CODSES = ?").arg(kLedger), {c.sessionCode()});
     c.setOutput(S("VISTA"), c.createSessionView(S("VWPRNMASTROIMP"), S("SELECT t.RIGA AS ID, t.*") + OwnRows(kLedger)));
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNMASTROIMPTOT"),
-                                                   S("SELECT CAST(COALESCE(SUM(x.IMP), 0) AS BIGINT) AS IMPINITESTTOT FROM (SELECT t.IDIMP, "
-                                                     "MAX(t.IMPINIIMPTESTATA) AS IMP") +
-                                                       OwnRows(kLedger) + S(" GROUP BY t.IDIMP) x")));
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNMASTROIMPTOT"), LedgerTotal(kLedger, S("IDIMP"), S("IMPINIIMPTESTATA"))));
     return 1;
 }
 

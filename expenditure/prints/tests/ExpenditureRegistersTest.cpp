@@ -13,6 +13,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -22,7 +23,7 @@
 #include "expenditure/prints/FrmStampaElencoOrdini.h"
 #include "expenditure/prints/FrmStampaMastroImp.h"
 #include "expenditure/prints/FrmStampaSpeseCalc.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/PrintHost.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -48,26 +50,17 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 // subject, the second on a cost centre), a commitment of the year before with a detail of 900, two
 // liquidations (1200 and 700, the second on the older commitment) and one of 100 without details,
 // a payment order of 500 on the first detail.
-class RegistersTest : public movements::testing::MovementHost {
+class RegistersTest : public movements::testing::PrintHost {
 protected:
     static void SetUpTestSuite()
     {
-        MovementHost::SetUpTestSuite();
-        db::RegisterPrintDatabase();
+        PrintHost::SetUpTestSuite();
         db::RegisterInvoicesDatabase();
         db::RegisterExpenditurePrintsDatabase();
     }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        budget::SetBudgetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = L("20/06/2031");
-        DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
+        PrintHost::SetUp();
         setOption(S("ESERCORSO"), S("2031"));
         cdc = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
@@ -94,29 +87,12 @@ protected:
         insert(S("CFDETTMANDATI"), {{S("IDMAND"), 9401}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IDLIQ"), 9301},
                                     {S("NUMDETTLIQ"), 1}, {S("IMPINI"), qint64(50000)}, {S("IDCREDDEB"), subject.toLongLong()}});
     }
-    void TearDown() override
-    {
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        MovementHost::TearDown();
-    }
     void liquidation(qint64 id, qint64 number, qint64 commitment, qint64 detail, qint64 amount, const QString& date)
     {
         insert(S("CFLIQUIDAZIONI"), {{S("IDLIQ"), id}, {S("ESER"), 2031}, {S("NUMLIQ"), number}, {S("DTALIQ"), date}, {S("IDIMP"), commitment},
                                      {S("IMPINI"), amount}, {S("OGGETTO"), S("Liquidazione %1").arg(number)}});
         insert(S("CFDETTLIQUIDAZIONI"), {{S("IDLIQ"), id}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), commitment}, {S("NUMDETTIMP"), detail},
                                          {S("IMPINI"), amount}, {S("IDCREDDEB"), subject.toLongLong()}, {S("DTAMOV"), date}});
-    }
-    void setOption(const QString& name, const QString& value, const QString& german = QString())
-    {
-        db::SqlRunner(body->connection()).exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {name});
-        db::SqlRunner(body->connection()).exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, OPZIONE__1) VALUES (?, ?, ?)"), {name, value, german});
-        options->close();
-        options->open();
     }
     // The text of the print, written to a PDF file (and its first page as a picture when asked).
     QString printed(print::TPrintForm& form, const char* name)
@@ -142,9 +118,6 @@ protected:
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     qint64 sum(const QString& sql) { return value(S("SELECT CAST(COALESCE((%1), 0) AS BIGINT)").arg(sql)).toLongLong(); }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
     QTemporaryDir dir;
     QString cdc;
 };
@@ -312,6 +285,54 @@ TEST_F(RegistersTest, TheNoticeCitesTheActOnlyForARealKeyAndPrintsAnEmptyProtoco
 }
 
 // --- the calculated items -------------------------------------------------------------------------------------
+
+// Each side's form offers the sections of its own registers, keeps the one chosen, and writes the act
+// chosen with its description.
+TEST_F(RegistersTest, TheCalculatedItemsLookUpsOfferTheSidesSectionsAndTheActs)
+{
+    for (const auto& [id, kind] : {std::pair{9601, "A"}, std::pair{9602, "V"}})
+        insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id - 9500}, {S("DESREG"), S("Registro di prova")}});
+    for (const auto& [id, reg, code] : {std::tuple{9611, 9601, "A1"}, std::tuple{9621, 9602, "V1"}})
+        insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), reg}, {S("CODAERARIA"), S(code)}, {S("DESSEZ"), S(code)}});
+    const QString described = value(S("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = ?"), {act.toLongLong()});
+    ASSERT_FALSE(described.isEmpty());
+    const struct {
+        bool revenue;
+        const char* section;
+        qint64 id;
+    } cases[] = {{false, "A1", 9611}, {true, "V1", 9621}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.section);
+        std::unique_ptr<TFormStampaCalc> form;
+        if (k.revenue)
+            form = std::make_unique<TFormStampaEntrateCalc>();
+        else
+            form = std::make_unique<TFormStampaSpeseCalc>();
+        form->Setup(L("Stampa a Calcolo"), L("ADMIN"));
+        form->FormShow();
+        QStringList offered;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            offered.clear();
+            for (rows->first(); !rows->eof(); rows->next())
+                if (const qint64 id = rows->fieldByName(L("IDSEZIVA"))->asInteger(); id == 9611 || id == 9621)
+                    offered << rows->fieldByName(L("CODAERARIA"))->asString();
+            return rows->locate(L("IDSEZIVA"), k.id) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->findChild<QPushButton*>(L("LkNumSezI"))->click();
+        EXPECT_EQ(offered, QStringList{L(k.section)}) << "the sections of the side's registers";
+        EXPECT_EQ(form->EdtNumSezI->GetText(), L(k.section));
+        EXPECT_EQ(form->FirstSection().toLongLong(), k.id);
+
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            return lookUp.DataSet()->locate(L("IDATTO"), act.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->findChild<QPushButton*>(L("LkAttiI"))->click();
+        table::SetLookUpDriver({});
+        EXPECT_EQ(form->EdtIdAtto->GetText(), act);
+        EXPECT_EQ(form->EdtDesAtto->toPlainText().section(QChar(0x2021), 0, 0), described.section(QChar(0x2021), 0, 0));
+    }
+}
 
 TEST_F(RegistersTest, TheCalculatedItemsPrintBothLanguagesAndATypedSectionIsItsOwn)
 {

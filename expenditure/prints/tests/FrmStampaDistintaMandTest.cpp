@@ -28,7 +28,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include <QLabel>
 #include "platform/report/Document.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/PrintHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
 #include "print/DMFirme.h"
@@ -62,27 +62,17 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class DistintaMandTest : public movements::testing::MovementHost {
+class DistintaMandTest : public movements::testing::PrintHost {
 protected:
     static void SetUpTestSuite()
     {
-        MovementHost::SetUpTestSuite();
-        db::RegisterPrintDatabase();
+        PrintHost::SetUpTestSuite();
         db::RegisterExpenditurePrintsDatabase();
     }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        budget::SetBudgetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = L("20/06/2031");
-        DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
-        firme = std::make_unique<print::TDMFirme>();
-        firme->SetSession(&session);
+        PrintHost::SetUp();
+        useSignatures();
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
                                     {S("STANZINI"), qint64(1000000)}});
         insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2031}, {S("NUMIMP"), 1}, {S("DTAIMP"), S("2031-01-10")}, {S("IDCAPITOLO"), 9101},
@@ -103,14 +93,7 @@ protected:
         report::registerPreviewPlugin(nullptr);
         TFormStampaDistintaMand::SetFileChooser({});
         TFormStampaDistintaMand::SetDriver({});
-        CommandDispatcher::instance().Clear();
-        firme.reset();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        MovementHost::TearDown();
+        PrintHost::TearDown();
     }
     void order(qint64 id, qint64 number, qint64 amount, const QString& date)
     {
@@ -138,10 +121,6 @@ protected:
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
-    std::unique_ptr<print::TDMFirme> firme;
     std::unique_ptr<TFormStampaDistintaMand> form;
     QTemporaryDir dir;
     QStringList jobs;

@@ -373,6 +373,51 @@ TEST_F(ChapterFiguresDb, WhatIsStillToOrderAndTheResidueAgreeEverywhere)
     EXPECT_EQ(sum(S("SELECT DISPMAND FROM %1 WHERE IDCAPITOLO = %2").arg(castelletto("C")).arg(kA)), 350000);
 }
 
+// The ledger of commitments goes by detail: the first imputes 1000, liquidated 1000 (the second
+// liquidation), ordered 600; the second 2000 + 500 - 300 - 100 = 2100, liquidated 1200, ordered
+// 700 - 100. Its details agree with the availability print's and add up to the chapter's
+// liquidated and ordered figures; the header variation of 400 stands on no detail, so what they
+// impute is the committed 3500 less it. The cancelled commitment has no row; the total is the
+// commitment's initial amount, once.
+TEST_F(ChapterFiguresDb, TheCommitmentsLedgerShowsEachDetailsFigures)
+{
+    const QString cap = QString::number(kCap), art = QString::number(kArt);
+    const CallResult ledger = call(S("pkGestStampeSpese"), S("fnVWMastroImpegni"),
+                                   {S("<SES>"), QString::number(year), QString(), QString(), QString(), QString(), cap, cap, art, art, QString(),
+                                    QString(), QString(), QString(), QString(), S("?"), S("?")});
+    ok(ledger, "ledger of commitments");
+    const QString rowsView = ledger.values.value(15), totalView = ledger.values.value(16);
+    const CallResult availability = call(S("pkGestStampeSpese"), S("fnVWDispImpegni"),
+                                         {S("<SES>"), QString::number(year), S("0"), S("999999999"), S("0000"), S("9999"), cap, cap, art, art,
+                                          S("0"), S("9999999"), QString(), QString(), date(12, 31), S("?"), S("?"), S("?"), S("?")});
+    ok(availability, "availability of commitments");
+    const QString availableRows = availability.values.value(15);
+
+    EXPECT_EQ(rows(S("SELECT IDIMP, NUMDETTIMP, TOTIMP, TOTLIQ, TOTMANDATI, DIFFIMPMAND FROM %1 ORDER BY NUMDETTIMP").arg(rowsView)),
+              (QStringList{S("%1|1|100000|100000|60000|40000").arg(kCommitment), S("%1|2|210000|120000|60000|150000").arg(kCommitment)}));
+    EXPECT_EQ(rows(S("SELECT l.NUMDETTIMP FROM %1 l JOIN %2 a ON a.IDIMP = l.IDIMP AND a.NUMDETTIMP = l.NUMDETTIMP WHERE a.TOT_IMP = l.TOTIMP "
+                     "AND a.TOTMANDATI = l.TOTMANDATI AND a.TOTDISPMAND = l.DIFFIMPMAND ORDER BY l.NUMDETTIMP")
+                       .arg(rowsView, availableRows)),
+              (QStringList{S("1"), S("2")}))
+        << "the availability print's details";
+
+    const struct {
+        const char* name;
+        QString sql;
+        qint64 expected;
+    } places[] = {
+        {"imputed: the committed less the header variation", S("SELECT SUM(TOTIMP) FROM %1").arg(rowsView), 350000 - 40000},
+        {"liquidated, as on the chapter", S("SELECT SUM(TOTLIQ) FROM %1").arg(rowsView), 220000},
+        {"ordered, as on the chapter", S("SELECT SUM(TOTMANDATI) FROM %1").arg(rowsView), 120000},
+        {"to issue", S("SELECT SUM(DIFFIMPMAND) FROM %1").arg(rowsView), 310000 - 120000},
+        {"initial amounts", S("SELECT IMPINITESTTOT FROM %1").arg(totalView), 300000},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(sum(p.sql), p.expected);
+    }
+}
+
 // The residue of the year before stands only on the chapter of its own identity, as at the start of
 // the year, and the cash initialisation adds it once. The same number, unit and centre under another
 // economic item is another chapter.
