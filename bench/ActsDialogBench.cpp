@@ -9,6 +9,7 @@
 // every act: about 180 ms); type and number go through the index on (IDTIPOATTO, NUMATTO).
 
 #include "bench/BenchTiming.h"
+#include "bench/SessionBody.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -34,19 +35,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 int Acts = 100000; // --size
 
-struct Body {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Body : bench::SessionBody {
     std::unique_ptr<TDMGestGenerale> dm;
 
     Body()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         dm = std::make_unique<TDMGestGenerale>();
         dm->SetSession(&session, &proc);
         QSqlDatabase db = body.connection();
@@ -65,8 +58,7 @@ struct Body {
             q.addBindValue(QStringLiteral("Atto di prova %1").arg(i));
             q.exec();
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the benchmarks share: the clock, the bare read of a statement's rows (the baseline beside
-// each figure), the read of a list as the forms' data sets read it, the time a piece of work takes, and
-// the size of the work (`--size N`) with the run at two sizes.
+// What the benchmarks share: the rows of a large year written into a body, the clock, the bare read of
+// a statement's rows (the baseline beside each figure), the read of a list as the forms' data sets
+// read it, the time a piece of work takes beside its baseline, and the size of the work (`--size N`)
+// with the run at two sizes.
 
 #include "database/engine/Rows.h"
 
@@ -27,15 +28,38 @@ using Clock = std::chrono::steady_clock;
 
 inline double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The date of the n-th of `count` movements spread over the months of `year` ("YYYY-MM-DD"), on the
+// day `day` of its month or, without one, on a day that moves with n.
+inline QString SpreadDate(int year, int n, int count, int day = 0)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(year)
+        .arg(1 + (n - 1) * 12 / count, 2, 10, QLatin1Char('0'))
+        .arg(day > 0 ? day : 1 + n % 28, 2, 10, QLatin1Char('0'));
+}
+
+// Runs the prepared statement `q` with `values` bound in their order.
+inline bool ExecWith(QSqlQuery& q, const QVariantList& values)
+{
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Commits the rows written and has the engine take its statistics of them.
+inline void CommitAndAnalyse(QSqlDatabase db)
+{
+    db.commit();
+    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+}
+
 // Reads the statement's rows on `db`, to the end or up to `limit`; the number read.
 inline int ReadRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}, int limit = -1)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.exec();
+    ExecWith(q, values);
     int rows = 0;
     while ((limit < 0 || rows < limit) && q.next())
         ++rows;
@@ -71,6 +95,67 @@ inline double TimedMs(const std::function<void()>& f)
     const auto t0 = Clock::now();
     f();
     return millis(Clock::now() - t0);
+}
+
+// The counters of a figure beside its baseline, from their times summed over the iterations: bare_ms
+// (the baseline's mean) and ratio (figure / baseline).
+inline void SetBaselineCounters(benchmark::State& state, double figureMs, double baselineMs)
+{
+    state.counters["bare_ms"] = baselineMs / double(state.iterations());
+    state.counters["ratio"] = baselineMs > 0 ? figureMs / baselineMs : 0;
+}
+
+// The counter of the rows a benchmark's work read, and its check: fewer than `least` is the `missing` text.
+inline QString CountRows(benchmark::State& state, int rows, int least, const QString& missing)
+{
+    state.counters["rows"] = double(rows);
+    return rows < least ? missing : QString();
+}
+
+// One iteration of a benchmark, step by step; only `figure` is timed as the benchmark's time. A text
+// that `figure` or a check gives stops the benchmark with it.
+struct Iteration {
+    std::function<void()> before;          // outside the time: what the work starts from
+    std::function<QString()> figure;       // what the user waits for
+    std::function<double()> leftOut;       // milliseconds of the figure's own time that it does not count
+    std::function<QString()> check;        // that the work was done; it may set counters
+    std::function<double()> baseline;      // its own time in milliseconds
+    std::function<QString()> checkBaseline; // that the baseline did the same work
+    std::function<void()> after;           // outside both: the data put back for the next iteration
+};
+
+// Runs the iterations of `step` with the figure as the manual time and the baseline's counters; the
+// figure's mean time in milliseconds.
+inline double RunBesideBaseline(benchmark::State& state, const Iteration& step)
+{
+    double measured = 0, bare = 0;
+    const auto stop = [&](const QString& error) {
+        if (error.isEmpty())
+            return false;
+        state.SkipWithError(error.toStdString().c_str());
+        return true;
+    };
+    for (auto _ : state) {
+        if (step.before)
+            step.before();
+        const auto t0 = Clock::now();
+        const QString error = step.figure();
+        auto t1 = Clock::now();
+        if (step.leftOut)
+            t1 -= std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(step.leftOut()));
+        if (stop(error) || (step.check && stop(step.check())))
+            break;
+        measured += millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (step.baseline)
+            bare += step.baseline();
+        if (step.checkBaseline && stop(step.checkBaseline()))
+            break;
+        if (step.after)
+            step.after();
+    }
+    SetBaselineCounters(state, measured, bare);
+    return state.iterations() > 0 ? measured / double(state.iterations()) : 0;
 }
 
 namespace detail {

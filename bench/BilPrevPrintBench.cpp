@@ -6,29 +6,16 @@
 
 #include "bench/PrintBench.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
-#include "budget/structure/DMTabBase.h"
 #include "core/controls/CVRadioGroup.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "platform/report/Render.h"
-#include "print/FrmStampaTabBase.h"
-#include "print/PrintClass.h"
-#include "testing/BodyFixture.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace corvan;
@@ -47,19 +34,11 @@ const QString kBare = QStringLiteral(
 
 // A fresh body with the year's print rows of revenue: units spread over titles and categories, with
 // the surplus of the year.
-struct Year {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Year : SessionBody {
     int year = QDate::currentDate().year() + 1;
 
     Year()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
         db.transaction();
         QSqlQuery opt(db);
@@ -93,21 +72,14 @@ struct Year {
                                 "VALUES (390001, %1, 'E', 59999, 1, 'R000000', 0, 0, 0)")
                      .arg(year));
         QSqlQuery(db).exec(QStringLiteral("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (%1, 1, 500000, 0)").arg(year));
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 };
 
-Year& year()
-{
-    static Year* y = new Year;
-    return *y;
-}
+Year& year() { return Kept<Year>(); }
 
 struct Print {
-    TCVOraQuery options{&year().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
-    bool connected = ConnectPrints(&year().session, &year().proc, source);
+    PrintConnection prints{year()};
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("bilprev.pdf"));
     TFormStampaBilPrev form;
@@ -117,22 +89,14 @@ struct Print {
         form.show();
         form.SetEsercizio(QString::number(year().year));
         form.RGStampa->SetItemIndex(0);
-        report::setVirtualPrinter([this] { return pdf; });
-        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+        PrintInto(pdf);
     }
 };
-
-// Made once and kept to the end: its widgets must not outlive the application.
-Print& print()
-{
-    static Print* p = new Print;
-    return *p;
-}
 
 // The whole revenue statement of the year to a PDF file.
 void BM_BilPrevRevenueToPdf(benchmark::State& state)
 {
-    Print& p = print();
+    Print& p = Kept<Print>();
     int rows = 0;
     const double each = TimePrintToPdf(state, p.pdf, [&] { return p.form.Stampa(); },
                                        [&] { rows = ReadRows(year().body.connection(), kBare, {year().year}); });
@@ -149,13 +113,7 @@ BENCHMARK(BM_BilPrevRevenueToPdf)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterEconomicDatabase();
-    db::RegisterBudgetStructureDatabase();
-    db::RegisterBudgetPreparationDatabase();
-    return bench::RunBenchmarks(argc, argv, kUnits);
+    return RunFormBenchmarks(argc, argv, kUnits,
+                             {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase,
+                              db::RegisterEconomicDatabase, db::RegisterBudgetStructureDatabase, db::RegisterBudgetPreparationDatabase});
 }

@@ -89,12 +89,6 @@ struct Plan {
     }
 };
 
-void Report(benchmark::State& state, double measured, double bare)
-{
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
-}
-
 Plan& plan()
 {
     static Plan p;
@@ -126,7 +120,7 @@ void BM_DuplicatePeg(benchmark::State& state)
         });
     }
     p.clear(p.bare);
-    Report(state, measured, bareMs);
+    bench::SetBaselineCounters(state, measured, bareMs);
 }
 BENCHMARK(BM_DuplicatePeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -159,7 +153,7 @@ void BM_GenerateBudget(benchmark::State& state)
         });
     }
     p.clear(p.bare);
-    Report(state, measured, bareMs);
+    bench::SetBaselineCounters(state, measured, bareMs);
 }
 BENCHMARK(BM_GenerateBudget)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

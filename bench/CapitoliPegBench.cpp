@@ -71,7 +71,7 @@ void BM_ChangeOfYear(benchmark::State& state)
         bare += bareMs(QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG WHERE ESER = ? ORDER BY APP, UEB, CAP, ART, CODVOCE, CODCDR"), {p.year}) +
             bareMs(QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG WHERE ESER = ? AND CODCDR = ? ORDER BY APP, UEB, CAP, ART"), {p.year, centre});
     }
-    Report(state, change, bare);
+    SetBaselineCounters(state, change, bare);
     peg.CfCapitoliPegLkp->close();
 }
 BENCHMARK(BM_ChangeOfYear)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -109,8 +109,7 @@ struct Body {
                 dord.exec();
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     QVariant scalar(const QString& sql)
@@ -171,8 +170,7 @@ void BM_OpenOverview(benchmark::State& state)
             b.read(QStringLiteral("SELECT * FROM CFDETTIMPEGNI WHERE IDIMP IN (SELECT IDIMP FROM CFIMPEGNI WHERE IDCAPITOLO = ?)"), {FirstChapter});
         });
     }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_OpenOverview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -14,7 +14,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmCastellettoCap.h"
 #include "bench/BenchTiming.h"
-#include "testing/BodyFixture.h"
+#include "bench/SessionBody.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -34,19 +34,11 @@ int Commitments = 20000; // --size
 constexpr qint64 Chapter = 9500001;
 
 
-struct Body {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Body : bench::SessionBody {
     TDMGestGenerale dm;
 
     Body()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         dm.SetSession(&session, &proc);
         QSqlDatabase db = body.connection();
         db.transaction();
@@ -79,8 +71,7 @@ struct Body {
                 det.exec();
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 };
 
@@ -125,8 +116,7 @@ void BM_SummaryOfACommitmentsChapter(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         bare += bareMs();
     }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? window / bare : 0;
+    bench::SetBaselineCounters(state, window, bare);
     (void)b;
 }
 BENCHMARK(BM_SummaryOfACommitmentsChapter)->UseManualTime()->Unit(benchmark::kMillisecond);

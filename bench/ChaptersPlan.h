@@ -3,10 +3,8 @@
 // and article under two UEBs, the second under two centres (2,000 register rows), and the bare
 // statement that reads rows to the end, the baseline beside each figure.
 
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
 #include "bench/BenchTiming.h"
-#include "testing/BodyFixture.h"
+#include "bench/SessionBody.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -18,20 +16,12 @@ namespace corvan::bench {
 
 inline int Chapters = 5000; // --size
 
-struct Plan {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Plan : SessionBody {
     int year = QDate::currentDate().year();
     QString middle; // a chapter half-way through the year's list
 
     Plan()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
         QSqlQuery codes(db);
         codes.exec(QStringLiteral("SELECT CODCDR FROM CFCENTRIRESPONSABILITA ORDER BY CODCDR"));
@@ -91,12 +81,6 @@ inline Plan& plan()
 inline double bareMs(const QString& sql, const QVariantList& values)
 {
     return TimedMs([&] { ReadRows(plan().body.connection(), sql, values); });
-}
-
-inline void Report(benchmark::State& state, double measured, double bare)
-{
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
 
 } // namespace corvan::bench

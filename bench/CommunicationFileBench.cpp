@@ -5,20 +5,14 @@
 // written. The time is the form's; the counters: bare_ms and ratio (form / bare). On SQLite by
 // default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "bench/BenchTiming.h"
+#include "bench/BenchBody.h"
 #include "core/base/MsgDlg.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
 #include "database/engine/Sql.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "invoices/FrmClientiFornitori.h"
 #include "invoices/VatMiscForms.h"
-#include "movements/DMGestGenerale.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -29,27 +23,17 @@ using namespace corvan;
 
 namespace {
 
-using bench::Clock;
-using bench::millis;
 int Documents = 10000; // --size
 constexpr int Year = 2033;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-struct Year10k {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Year10k : bench::SessionBody {
     movements::TDMGestGenerale general;
     QTemporaryDir dir;
 
     Year10k()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         general.SetSession(&session, &proc);
         db::SqlRunner sql(body.connection());
         const qint64 creditor = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
@@ -78,7 +62,7 @@ struct Year10k {
             }
             f->GeneraTracciato();
             if (!boxes.count() || boxes.last().text != S("Creazione del tracciato completata."))
-                error = S("not written: ") + (boxes.count() ? boxes.last().text : QString());
+                error = bench::Refused(S("not written"), boxes);
         });
         invoices::TFormClientiFornitori::ShowForm(S("Clienti e Fornitori"), S("ADMIN"), S("11111"));
         invoices::SetVatFormDriver({});
@@ -87,57 +71,41 @@ struct Year10k {
     double bare()
     {
         QSqlDatabase db = body.connection();
-        const auto t0 = Clock::now();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'CS', PRG, 0, 0, "
-                    "TIPOCAMPO || PARTIVA || CODFISC || DTAFAT || DTAREG || NUMFAT || IMPONIBILE || IMPOSTA FROM CTELECLIFORN WHERE ESER = ?"));
-        q.addBindValue(Year);
-        q.exec();
-        db.commit();
-        QSqlQuery read(db);
-        read.setForwardOnly(true);
-        read.exec(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE CODSES = 0 ORDER BY NUM"));
-        QByteArray bytes;
-        while (read.next())
-            bytes += read.value(0).toString().toLatin1() + "\r\n";
-        QFile f(dir.filePath(S("bare.txt")));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
-        const auto t1 = Clock::now();
+        const double ms = bench::TimedMs([&] {
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'CS', PRG, 0, 0, "
+                        "TIPOCAMPO || PARTIVA || CODFISC || DTAFAT || DTAREG || NUMFAT || IMPONIBILE || IMPOSTA FROM CTELECLIFORN WHERE ESER = ?"));
+            q.addBindValue(Year);
+            q.exec();
+            db.commit();
+            QSqlQuery read(db);
+            read.setForwardOnly(true);
+            read.exec(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE CODSES = 0 ORDER BY NUM"));
+            QByteArray bytes;
+            while (read.next())
+                bytes += read.value(0).toString().toLatin1() + "\r\n";
+            QFile f(dir.filePath(S("bare.txt")));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.close();
+        });
         db::SqlRunner(db).exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = 0"));
-        return millis(t1 - t0);
+        return ms;
     }
 };
 
-// Made once and kept to the end: its widgets must not outlive the application.
-Year10k& year()
-{
-    static Year10k* y = new Year10k;
-    return *y;
-}
-
 void BM_CommunicationFileWritten(benchmark::State& state)
 {
-    Year10k& y = year();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const QString error = y.run();
-        const auto t1 = Clock::now();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        state.counters["documents"] = Documents;
-        state.counters["file_kb"] = double(QFileInfo(y.path()).size()) / 1024.0;
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += y.bare();
-    }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    auto& y = bench::Kept<Year10k>();
+    bench::RunBesideBaseline(state, {.figure = [&] { return y.run(); },
+                                     .check =
+                                         [&] {
+                                             state.counters["documents"] = Documents;
+                                             state.counters["file_kb"] = double(QFileInfo(y.path()).size()) / 1024.0;
+                                             return QString();
+                                         },
+                                     .baseline = [&] { return y.bare(); }});
 }
 BENCHMARK(BM_CommunicationFileWritten)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -145,9 +113,5 @@ BENCHMARK(BM_CommunicationFileWritten)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterTreasuryDatabase();
-    db::RegisterInvoicesDatabase();
-    return bench::RunBenchmarks(argc, argv, Documents);
+    return bench::RunFormBenchmarks(argc, argv, Documents, {db::RegisterTreasuryDatabase, db::RegisterInvoicesDatabase});
 }

@@ -3,62 +3,61 @@
 // what it commits, what was ordered and what is still to order, every chapter with its own figures and
 // the totals of U.E.B. and centre), alone and as the user gets them through the form written to a PDF.
 // Beside each the bare statement that reads the same commitments with their details, chapters and
-// orders to the end on the same connection. Counters: bare_ms and ratio (figure / bare), the rows and
+// figures to the end on the same connection. Counters: bare_ms and ratio (figure / bare), the rows and
 // the pages printed. On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "bench/BenchBody.h"
 #include "bench/PrintBench.h"
-#include "core/base/MsgDlg.h"
-#include "core/data/CVOraQuery.h"
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Call.h"
-#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmStampaDispImpegni.h"
-#include "platform/report/Render.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace corvan;
 
 namespace {
 
-constexpr int Chapters = 5000, Commitments = 100000;
+int Commitments = 100000; // --size
+// twenty commitments on each chapter
+int Chapters() { return std::max(1, Commitments / 20); }
 constexpr int Year = 2034; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9700001, FirstCommitment = 9710001, FirstOrder = 9810001;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const QString kBare = S("SELECT c.IDCAPITOLO, c.UEB, c.CODVOCE, c.CAP, c.ART, g.DESANAGRCAP, i.IDIMP, i.NUMIMP, i.OGGETTO, d.NUMDETTIMP, "
-                        "d.IMPINI, d.IDCREDDEB, (SELECT SUM(m.IMPINI) FROM CFDETTMANDATI m WHERE m.IDIMP = d.IDIMP AND m.NUMDETTIMP = d.NUMDETTIMP) "
-                        "FROM CFCAPITOLIPEG c JOIN CFIMPEGNI i ON i.IDCAPITOLO = c.IDCAPITOLO "
-                        "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = i.IDIMP "
-                        "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
-                        "WHERE c.ESER = ? AND c.APP = 'S' ORDER BY c.CAP, c.ART, i.NUMIMP");
+// The same commitments with their details, chapters and names in one plain statement, the commitment
+// and each detail with the figures the print shows at the end of the year, by their one definition.
+QString BareSql()
+{
+    using namespace db::figures;
+    const QString asAt = S("'%1-12-31'").arg(Year);
+    return S("SELECT c.IDCAPITOLO, c.UEB, c.CODVOCE, c.CAP, c.ART, g.DESANAGRCAP, i.IDIMP, i.NUMIMP, i.OGGETTO, %1, d.NUMDETTIMP, "
+             "d.IDCREDDEB, %2, %3 FROM CFCAPITOLIPEG c JOIN CFIMPEGNI i ON i.IDCAPITOLO = c.IDCAPITOLO "
+             "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = i.IDIMP "
+             "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
+             "WHERE c.ESER = ? AND c.APP = 'S' ORDER BY c.CAP, c.ART, i.NUMIMP")
+        .arg(Committed(Side::Expenditure, S("i"), asAt), DetailCommitted(Side::Expenditure, S("d"), asAt),
+             OrderedAsAt(Side::Expenditure, S("d"), asAt, true));
+}
 
-struct Availability100k : bench::ConnectedBody {
-    TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
+struct Availability100k : bench::PrintBody {
     expenditure::TDMGestSpese data{&session};
-    QTemporaryDir dir;
+    const QString bareSql = BareSql();
     int pages = 0;
     qint64 rows = 0;
 
     Availability100k()
+        : PrintBody(Year)
     {
-        main.WorkDate = S("20/12/%1").arg(Year);
-        bench::ConnectPrints(&session, &proc, source);
+        setCurrentYear(Year);
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);
-        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {QString::number(Year)});
-        options.open();
         const qint64 creditor = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
         const qint64 centre = sql.scalar(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
         db.transaction();
@@ -66,38 +65,25 @@ struct Availability100k : bench::ConnectedBody {
         chapter.prepare(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODCDR, STANZINI) "
                           "VALUES (?, ?, 'S', ?, 1, '1010203', '1', ?, ?)"));
         name.prepare(S("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', ?, 1, ?, ?)"));
-        for (int n = 1; n <= Chapters; ++n) {
-            for (const QVariant& v : QVariantList{FirstChapter + n, Year, 70000 + n, centre, qint64(Commitments / Chapters) * 200000})
-                chapter.addBindValue(v);
-            chapter.exec();
-            for (const QVariant& v : QVariantList{70000 + n, S("S%1/1").arg(70000 + n), S("Spese %1").arg(n)})
-                name.addBindValue(v);
-            name.exec();
+        for (int n = 1; n <= Chapters(); ++n) {
+            bench::ExecWith(chapter, {FirstChapter + n, Year, 70000 + n, centre, qint64(Commitments / Chapters()) * 200000});
+            bench::ExecWith(name, {70000 + n, S("S%1/1").arg(70000 + n), S("Spese %1").arg(n)});
         }
         head.prepare(S("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, DTAIMP, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, ?, ?, ?, 100000, ?)"));
         detail.prepare(S("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, DTAMOV, IDCREDDEB, IMPINI, OGGETTO) VALUES (?, 1, ?, ?, 100000, 'Fornitura')"));
         order.prepare(S("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND, IDIMP, IDCAPITOLO, IMPINI) VALUES (?, ?, ?, ?, ?, ?, 40000)"));
         orderDetail.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDIMP, NUMDETTIMP, IDCREDDEB, IMPINI) VALUES (?, 1, ?, 1, ?, 40000)"));
         for (int n = 1; n <= Commitments; ++n) {
-            const QString date = S("%1-%2-10").arg(Year).arg(1 + (n - 1) * 12 / Commitments, 2, 10, QLatin1Char('0'));
-            const qint64 id = FirstCommitment + n, onChapter = FirstChapter + 1 + (n - 1) % Chapters;
-            for (const QVariant& v : QVariantList{id, Year, n, date, onChapter, S("Impegno n. %1").arg(n)})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{id, date, creditor})
-                detail.addBindValue(v);
-            detail.exec();
+            const QString date = bench::SpreadDate(Year, n, Commitments, 10);
+            const qint64 id = FirstCommitment + n, onChapter = FirstChapter + 1 + (n - 1) % Chapters();
+            bench::ExecWith(head, {id, Year, n, date, onChapter, S("Impegno n. %1").arg(n)});
+            bench::ExecWith(detail, {id, date, creditor});
             if (n % 4 == 0) {
-                for (const QVariant& v : QVariantList{FirstOrder + n, Year, n / 4, date, id, onChapter})
-                    order.addBindValue(v);
-                order.exec();
-                for (const QVariant& v : QVariantList{FirstOrder + n, id, creditor})
-                    orderDetail.addBindValue(v);
-                orderDetail.exec();
+                bench::ExecWith(order, {FirstOrder + n, Year, n / 4, date, id, onChapter});
+                bench::ExecWith(orderDetail, {FirstOrder + n, id, creditor});
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     QStringList args() const
@@ -116,51 +102,26 @@ struct Availability100k : bench::ConnectedBody {
     // The form's run: the availability of the whole year written to the file.
     bool run(const QString& pdf)
     {
-        corvan::testing::ScriptedResponder boxes({ResultOk});
         expenditure::TFormStampaDispImpegni form(&data);
         form.Setup(S("Disponibilità Impegni"), S("ADMIN"));
         form.FormShow();
-        std::shared_ptr<report::Document> doc = form.Report();
-        if (!doc) {
-            for (const MsgRequest& box : boxes.boxes())
-                qWarning("%s", qPrintable(box.text));
-            return false;
-        }
-        pages = doc->pageCount();
-        return report::exportPdf(*doc, pdf);
+        return bench::ReportToPdf([&] { return form.Report(); }, pdf, pages);
     }
-    void bare() { bench::ReadRows(body.connection(), kBare, {Year}); }
+    double bare() { return bench::TimedMs([&] { bench::ReadRows(body.connection(), bareSql, {Year}); }); }
 };
-
-// Made once and kept to the end: its widgets must not outlive the application.
-Availability100k& availability()
-{
-    static Availability100k* a = new Availability100k;
-    return *a;
-}
 
 void BM_DispImpegniRows(benchmark::State& state)
 {
-    Availability100k& a = availability();
-    double measured = 0, bareMs = 0;
-    for (auto _ : state) {
-        const double ms = bench::TimedMs([&] {
-            if (!a.call())
-                state.SkipWithError("the call failed");
-        });
-        measured += ms;
-        state.SetIterationTime(ms / 1000.0);
-        bareMs += bench::TimedMs([&] { a.bare(); });
-    }
-    state.counters["bare_ms"] = bareMs / double(state.iterations());
-    state.counters["ratio"] = bareMs > 0 ? measured / bareMs : 0;
+    auto& a = bench::Kept<Availability100k>();
+    bench::RunBesideBaseline(state, {.figure = [&] { return a.call() ? QString() : S("the call failed"); },
+                                     .baseline = [&] { return a.bare(); }});
     state.counters["rows"] = double(a.rows);
 }
 BENCHMARK(BM_DispImpegniRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DispImpegniToPdf(benchmark::State& state)
 {
-    Availability100k& a = availability();
+    auto& a = bench::Kept<Availability100k>();
     const QString pdf = a.dir.filePath(S("dispimp.pdf"));
     bench::TimePrintToPdf(state, pdf, [&] { return a.run(pdf); }, [&] { a.bare(); });
     state.counters["commitments"] = Commitments;
@@ -172,14 +133,7 @@ BENCHMARK(BM_DispImpegniToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterExpenditurePrintsDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunFormBenchmarks(argc, argv, Commitments,
+                                    {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase,
+                                     db::RegisterExpenditurePrintsDatabase});
 }

@@ -98,8 +98,7 @@ struct Body {
                 dord.exec();
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     QVariant scalar(const QString& sql)
@@ -133,12 +132,6 @@ QString ObjectCondition(const QString& view)
         .arg(view);
 }
 
-void Report(benchmark::State& state, double measured, double bare)
-{
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
-}
-
 void BM_OpenLists(benchmark::State& state)
 {
     Body& b = body();
@@ -165,7 +158,7 @@ void BM_OpenLists(benchmark::State& state)
             b.read(QStringLiteral("SELECT * FROM CFIMPEGNI WHERE ESER = ?"), {Year}, Block);
         });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_OpenLists)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -192,7 +185,7 @@ void BM_ObjectSearch(benchmark::State& state)
                    {Year, like, like});
         });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_ObjectSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 

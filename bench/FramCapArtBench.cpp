@@ -36,7 +36,7 @@ void BM_FrameOpens(benchmark::State& state)
         bare += bareMs(QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG WHERE ESER = ? AND APP = ?"), {p.year, QStringLiteral("S")});
         f.ChiudiDataset();
     }
-    Report(state, frame, bare);
+    SetBaselineCounters(state, frame, bare);
 }
 BENCHMARK(BM_FrameOpens)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -59,7 +59,7 @@ void BM_FramePlacesAChapter(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         bare += bareMs(QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {p.middle.toLongLong()});
     }
-    Report(state, frame, bare);
+    SetBaselineCounters(state, frame, bare);
     f.ChiudiDataset();
 }
 BENCHMARK(BM_FramePlacesAChapter)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

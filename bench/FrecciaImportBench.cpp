@@ -54,12 +54,9 @@ struct SaleInvoices : bench::ConnectedBody {
         invoice.prepare(S("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, ESER, NUMFAT, DTAFAT, IMPFATT, IDCREDDEB, FLSPESECALC, FLACQVEN) "
                           "VALUES (?, ?, 2025, ?, '2025-02-01', ?, ?, 'S', 'V')"));
         for (int n = 1; n <= Slips; ++n) {
-            for (const QVariant& v : QVariantList{FirstInvoice + n, sale, S("B%1").arg(n), Amount, customer})
-                invoice.addBindValue(v);
-            invoice.exec();
+            bench::ExecWith(invoice, {FirstInvoice + n, sale, S("B%1").arg(n), Amount, customer});
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
 
         lines << S("10") + S("BENCH.TXT").leftJustified(40, QLatin1Char(' ')) + S("20250318") + S("20250320") + S("CAUS1") + Digits(Amount * Slips, 15) +
                      S("IT00X01234012340000001234");
@@ -109,18 +106,14 @@ struct SaleInvoices : bench::ConnectedBody {
             QSqlQuery line(db);
             line.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, 'F', ?, 0, 0, ?)"));
             for (int i = 0; i < lines.size(); ++i) {
-                for (const QVariant& v : QVariantList{ses, i, lines.at(i)})
-                    line.addBindValue(v);
-                line.exec();
+                bench::ExecWith(line, {ses, i, lines.at(i)});
             }
             db.transaction();
             QSqlQuery(db).exec(S("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT) VALUES (2025, 1, 'BENCH.TXT', 5000, 0)"));
             QSqlQuery slip(db);
             slip.prepare(S("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, IMPBOLLET, FLCONTAB, IDFATT) VALUES (2025, 1, ?, '2025-03-10', ?, 'N', ?)"));
             for (int n = 1; n <= Slips; ++n) {
-                for (const QVariant& v : QVariantList{n, Amount, FirstInvoice + n})
-                    slip.addBindValue(v);
-                slip.exec();
+                bench::ExecWith(slip, {n, Amount, FirstInvoice + n});
             }
             db.commit();
         });
@@ -153,9 +146,7 @@ void BM_FrecciaFlowImported(benchmark::State& state)
         s.reset();
         bare += s.bare();
     }
-    const double n = double(state.iterations());
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_FrecciaFlowImported)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -54,21 +54,14 @@ struct Body {
         inv.prepare(S("INSERT INTO CIFATTURE (IDFATT, ESER, NUMPROT, IDCREDDEB, NUMFAT, DTAFAT, IMPFATT) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         link.prepare(S("INSERT INTO CFFATFIN (IDFATFIN, IDFATT, IDIMP, NUMDETTIMP, IDCREDDEB, IMPFIN) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int n = 1; n <= Details; ++n) {
-            for (const QVariant& v : QVariantList{Commitment, n, creditor, DetailAmount, S("Dettaglio %1").arg(n)})
-                det.addBindValue(v);
-            det.exec();
+            bench::ExecWith(det, {Commitment, n, creditor, DetailAmount, S("Dettaglio %1").arg(n)});
             for (int k = 0; k < InvoicesPerDetail; ++k) {
                 const int i = (n - 1) * InvoicesPerDetail + k;
-                for (const QVariant& v : QVariantList{FirstInvoice + i, Year, i + 1, creditor, S("F-%1").arg(i + 1), S("%1-01-15").arg(Year), InvoiceAmount})
-                    inv.addBindValue(v);
-                inv.exec();
-                for (const QVariant& v : QVariantList{FirstLink + i, FirstInvoice + i, Commitment, n, creditor, InvoiceAmount})
-                    link.addBindValue(v);
-                link.exec();
+                bench::ExecWith(inv, {FirstInvoice + i, Year, i + 1, creditor, S("F-%1").arg(i + 1), S("%1-01-15").arg(Year), InvoiceAmount});
+                bench::ExecWith(link, {FirstLink + i, FirstInvoice + i, Commitment, n, creditor, InvoiceAmount});
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(body.connection()).scalar(sql, values); }
@@ -196,8 +189,7 @@ void BM_GenerateDistinctOrders(benchmark::State& state)
         b.reset();
         bare += b.bare();
     }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_GenerateDistinctOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,7 +24,7 @@
 #include "movements/BoundCondition.h"
 #include "bench/BenchBody.h"
 #include "bench/BenchTiming.h"
-#include "testing/BodyFixture.h"
+#include "bench/SessionBody.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -100,16 +100,9 @@ private:
 
 QVariant Null() { return QVariant(); }
 
-struct Body {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-
+struct Body : bench::SessionBody {
     Body()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
         db.transaction();
         {
@@ -183,8 +176,7 @@ struct Body {
         }
         invoices.flush();
         links.flush();
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 };
 
@@ -229,12 +221,6 @@ void Settle(TCVOraSession* session)
     q.close();
 }
 
-void Report(benchmark::State& state, double measured, double bare)
-{
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
-}
-
 void BM_PurchaseListOfYear(benchmark::State& state)
 {
     Body& b = body();
@@ -256,7 +242,7 @@ void BM_PurchaseListOfYear(benchmark::State& state)
         const Statement s = BareOf(list);
         bare += bench::TimedMs([&] { bench::ReadRows(b.body.connection(), s.sql, s.values, block); });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
     state.counters["block"] = block;
 }
 BENCHMARK(BM_PurchaseListOfYear)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -295,7 +281,7 @@ void BM_PurchaseFormOpening(benchmark::State& state)
             bench::ReadRows(b.body.connection(), invoices.sql, invoices.values, block);
         });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_PurchaseFormOpening)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -193,10 +193,8 @@ void BM_ReceivedInvoicesImported(benchmark::State& state)
         f.reset();
         bare += f.bare();
     }
-    const double n = double(state.iterations());
     state.counters["files"] = Files;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_ReceivedInvoicesImported)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

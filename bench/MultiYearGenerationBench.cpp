@@ -67,12 +67,8 @@ struct Body {
         for (int n = 1; n <= Rows; ++n) {
             const qint64 id = FirstRow + n;
             const qint64 amount = amountOf(n);
-            for (const QVariant& v : QVariantList{id, Year, 100000 + n, act, codCdr, numCdr, codResp, amount, L("Canone n. %1").arg(n)})
-                plan.addBindValue(v);
-            plan.exec();
-            for (const QVariant& v : QVariantList{id, L("Rata n. %1").arg(n), creditor, amount})
-                det.addBindValue(v);
-            det.exec();
+            bench::ExecWith(plan, {id, Year, 100000 + n, act, codCdr, numCdr, codResp, amount, L("Canone n. %1").arg(n)});
+            bench::ExecWith(det, {id, L("Rata n. %1").arg(n), creditor, amount});
             ids.push_back(QString::number(id));
         }
         db.commit();
@@ -116,12 +112,8 @@ struct Body {
         for (int n = 1; n <= Rows; ++n) {
             const qint64 id = 9900000 + n;
             const qint64 amount = amountOf(n);
-            for (const QVariant& v : QVariantList{id, BareYear, n, date, act, Chapter, L("Canone n. %1").arg(n), amount, codCdr, numCdr, codResp})
-                imp.addBindValue(v);
-            imp.exec();
-            for (const QVariant& v : QVariantList{id, date, act, creditor, L("Rata n. %1").arg(n), amount, codCdr, numCdr, codResp})
-                det.addBindValue(v);
-            det.exec();
+            bench::ExecWith(imp, {id, BareYear, n, date, act, Chapter, L("Canone n. %1").arg(n), amount, codCdr, numCdr, codResp});
+            bench::ExecWith(det, {id, date, act, creditor, L("Rata n. %1").arg(n), amount, codCdr, numCdr, codResp});
         }
         db.commit();
     }
@@ -157,8 +149,7 @@ void BM_GenerateYearFromPlan(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["choose_ms"] = choose / n;
     state.counters["generate_ms"] = (measured - choose) / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? measured / bareMs : 0;
+    bench::SetBaselineCounters(state, measured, bareMs);
 }
 BENCHMARK(BM_GenerateYearFromPlan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,38 +6,26 @@
 // the dialog's; the counters: bare_ms and ratio (dialog / bare). On SQLite by default, on PostgreSQL
 // with CORVAN_TEST_ENGINE.
 
+#include "bench/BenchBody.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "core/main/FrmDMMain.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
-#include "movements/DMGestGenerale.h"
-#include "bench/BenchTiming.h"
-#include "bench/BenchBody.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 #include "treasury/DMOrdinativi.h"
 #include "treasury/FrmGeneraTraccOrdinativi.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 using namespace corvan;
 
 namespace {
 
-using bench::Clock;
-using bench::millis;
 int Orders = 10000; // --size
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9800001, Commitment = 9800001, FirstOrder = 9810001;
@@ -79,16 +67,11 @@ struct Year10k : bench::ConnectedBody {
         detail.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDIMP, NUMDETTIMP, IDCREDDEB, NUMPAG, IMPINI, OGGETTO) "
                          "VALUES (?, 1, ?, 1, ?, ?, 10000, ?)"));
         for (int n = 1; n <= Orders; ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
-            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, Commitment, S("Fornitura n. %1").arg(n), date, 1 + n / 500, date})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{FirstOrder + n, Commitment, creditor, method, S("Fornitura n. %1").arg(n)})
-                detail.addBindValue(v);
-            detail.exec();
+            const QString date = bench::SpreadDate(Year, n, Orders);
+            bench::ExecWith(head, {FirstOrder + n, Year, n, date, Commitment, S("Fornitura n. %1").arg(n), date, 1 + n / 500, date});
+            bench::ExecWith(detail, {FirstOrder + n, Commitment, creditor, method, S("Fornitura n. %1").arg(n)});
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
         data = std::make_unique<treasury::TDMOrdinativi>(&session);
     }
 
@@ -101,11 +84,11 @@ struct Year10k : bench::ConnectedBody {
             f.EdtDa->SetText(S("1"));
             f.EdtA->SetText(QString::number(Orders));
             if (!f.BtnCalcolaClick())
-                error = S("not calculated: ") + (boxes.count() ? boxes.last().text : QString());
+                error = bench::Refused(S("not calculated"), boxes);
             else if (f.DBTreeOrdini->NodeCount() != Orders)
                 error = S("the tree shows %1 orders").arg(f.DBTreeOrdini->NodeCount());
             else if (!f.BtnGeneraClick())
-                error = S("not generated: ") + (boxes.count() ? boxes.last().text : QString());
+                error = bench::Refused(S("not generated"), boxes);
             return 0;
         });
         QString year;
@@ -128,61 +111,37 @@ struct Year10k : bench::ConnectedBody {
     {
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);
-        const auto t0 = Clock::now();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(kBare.arg(body.sessionCode()));
-        q.addBindValue(Year);
-        q.exec();
-        db.commit();
-        const auto t1 = Clock::now();
+        const double ms = bench::TimedMs([&] {
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(kBare.arg(body.sessionCode()));
+            q.addBindValue(Year);
+            q.exec();
+            db.commit();
+        });
         sql.exec(S("DELETE FROM CTTRACCIATI WHERE INDTRAC = 'B'"));
-        return millis(t1 - t0);
+        return ms;
     }
 };
 
-// Made once and kept to the end: its widgets must not outlive the application.
-Year10k& year()
-{
-    static Year10k* y = new Year10k;
-    return *y;
-}
-
 void BM_OrderFlowGenerated(benchmark::State& state)
 {
-    Year10k& y = year();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const QString error = y.run();
-        const auto t1 = Clock::now();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        const QFileInfo written(y.file());
-        if (!written.exists()) {
-            state.SkipWithError("the flow's file was not written");
-            break;
-        }
-        state.counters["orders"] = Orders;
-        state.counters["file_kb"] = double(written.size()) / 1024.0;
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += y.bare();
-        y.deleteFlow();
-    }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    auto& y = bench::Kept<Year10k>();
+    bench::RunBesideBaseline(state, {.figure = [&] { return y.run(); },
+                                     .check =
+                                         [&] {
+                                             const QFileInfo written(y.file());
+                                             if (!written.exists())
+                                                 return S("the flow's file was not written");
+                                             state.counters["orders"] = Orders;
+                                             state.counters["file_kb"] = double(written.size()) / 1024.0;
+                                             return QString();
+                                         },
+                                     .baseline = [&] { return y.bare(); },
+                                     .after = [&] { y.deleteFlow(); }});
 }
 BENCHMARK(BM_OrderFlowGenerated)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterTreasuryDatabase();
-    return bench::RunBenchmarks(argc, argv, Orders);
-}
+int main(int argc, char** argv) { return bench::RunFormBenchmarks(argc, argv, Orders, {db::RegisterTreasuryDatabase}); }

@@ -6,46 +6,25 @@
 // time is the print's; the counters: bare_ms and ratio (print / bare). On SQLite by default, on
 // PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "corvan_paths.h"
-#include "bench/BenchTiming.h"
 #include "bench/PrintBench.h"
-#include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "core/main/FrmDMMain.h"
-#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "expenditure/data/DMGestSpese.h"
-#include "movements/DMGestGenerale.h"
-#include "print/FrmStampaTabBase.h"
-#include "print/PrintClass.h"
-#include "bench/BenchBody.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 #include "treasury/FrmStampaRevMand.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 using namespace corvan;
 
 namespace {
 
-using bench::Clock;
-using bench::millis;
 int Printed = 1000; // --size
 // the year holds twenty times the orders printed
 int Orders() { return 20 * Printed; }
@@ -63,20 +42,14 @@ const QString kBare = S("SELECT m.IDMAND, m.NUMMAND, m.DTAMAND, m.OGGETTO, m.IMP
                         "LEFT JOIN CFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG "
                         "WHERE m.ESER = ? AND m.NUMMAND BETWEEN 1 AND ? ORDER BY m.NUMMAND, d.NUMDETTMAND");
 
-struct Year20k : bench::ConnectedBody {
-    TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
+struct Year20k : bench::PrintBody {
     expenditure::TDMGestSpese data{&session};
-    QTemporaryDir dir;
 
     Year20k()
+        : PrintBody(Year)
     {
         // the demo body's two languages, Italian first, as the log-in sets them
         session.setMultiLangOrd(S("0S1-----0"));
-        main.WorkDate = S("20/12/%1").arg(Year);
-        budget::SetBudgetConnection(&session, &proc);
-        print::SetPrintOptions(&source);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
         data.SetSession(&session);
 
         QSqlDatabase db = body.connection();
@@ -96,16 +69,11 @@ struct Year20k : bench::ConnectedBody {
         detail.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDIMP, NUMDETTIMP, IDCREDDEB, NUMPAG, IMPINI, OGGETTO) "
                          "VALUES (?, 1, ?, 1, ?, ?, 10000, ?)"));
         for (int n = 1; n <= Orders(); ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders(), 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
-            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, Chapter, Commitment, S("Fornitura n. %1").arg(n)})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{FirstOrder + n, Commitment, creditor, method, S("Fornitura n. %1").arg(n)})
-                detail.addBindValue(v);
-            detail.exec();
+            const QString date = bench::SpreadDate(Year, n, Orders());
+            bench::ExecWith(head, {FirstOrder + n, Year, n, date, Chapter, Commitment, S("Fornitura n. %1").arg(n)});
+            bench::ExecWith(detail, {FirstOrder + n, Commitment, creditor, method, S("Fornitura n. %1").arg(n)});
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
         treasury::TFormStampaRevMand::SetFileChooser([this](QWidget*) { return dir.filePath(S("mandati.pdf")); });
     }
 
@@ -123,10 +91,10 @@ struct Year20k : bench::ConnectedBody {
         form.EdtNumDa->SetText(S("1"));
         form.EdtNumA->SetText(QString::number(Printed));
         if (!form.CalcolaOrdini())
-            return S("not calculated: ") + (boxes.count() ? boxes.last().text : QString());
+            return bench::Refused(S("not calculated"), boxes);
         form.ChkStpFile->setChecked(true);
         if (!form.Stampa())
-            return S("not printed: ") + (boxes.count() ? boxes.last().text : QString());
+            return bench::Refused(S("not printed"), boxes);
         form.BtnAnnullaClick();
         return QString();
     }
@@ -137,44 +105,25 @@ struct Year20k : bench::ConnectedBody {
     void unprint() { db::SqlRunner(body.connection()).exec(S("UPDATE CFMANDATI SET DTASTAMPA = NULL WHERE ESER = ?"), {Year}); }
 };
 
-// Made once and kept to the end: its widgets must not outlive the application.
-Year20k& year()
-{
-    static Year20k* y = new Year20k;
-    return *y;
-}
-
 void BM_OrderPrintToPdf(benchmark::State& state)
 {
-    Year20k& y = year();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const QString error = y.run();
-        const auto t1 = Clock::now();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        if (y.printed() != Printed) {
-            state.SkipWithError("the print date was not recorded on the orders printed alone");
-            break;
-        }
-        state.counters["orders"] = Printed;
-        state.counters["pages"] = bench::PdfPages(y.dir.filePath(S("mandati.pdf")));
-        state.counters["pdf_kb"] = double(QFileInfo(y.dir.filePath(S("mandati.pdf"))).size()) / 1024.0;
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        int rows = 0;
-        bare += bench::TimedMs([&] { rows = bench::ReadRows(y.body.connection(), kBare, {Year, Printed}); });
-        if (rows != Printed) {
-            state.SkipWithError("the bare statement did not read the orders");
-            break;
-        }
-        y.unprint();
-    }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    auto& y = bench::Kept<Year20k>();
+    const QString pdf = y.dir.filePath(S("mandati.pdf"));
+    int rows = 0;
+    bench::RunBesideBaseline(
+        state, {.figure = [&] { return y.run(); },
+                .check =
+                    [&] {
+                        if (y.printed() != Printed)
+                            return S("the print date was not recorded on the orders printed alone");
+                        state.counters["orders"] = Printed;
+                        state.counters["pages"] = bench::PdfPages(pdf);
+                        state.counters["pdf_kb"] = double(QFileInfo(pdf).size()) / 1024.0;
+                        return QString();
+                    },
+                .baseline = [&] { return bench::TimedMs([&] { rows = bench::ReadRows(y.body.connection(), kBare, {Year, Printed}); }); },
+                .checkBaseline = [&] { return rows == Printed ? QString() : S("the bare statement did not read the orders"); },
+                .after = [&] { y.unprint(); }});
 }
 BENCHMARK(BM_OrderPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -182,11 +131,7 @@ BENCHMARK(BM_OrderPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterTreasuryDatabase();
-    return bench::RunBenchmarks(argc, argv, Printed);
+    return bench::RunFormBenchmarks(
+        argc, argv, Printed,
+        {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase, db::RegisterTreasuryDatabase});
 }

@@ -98,9 +98,7 @@ struct PayrollFile {
             QSqlQuery line(db);
             line.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, 'P', ?, 0, 0, ?)"));
             for (int i = 0; i < lines.size(); ++i) {
-                for (const QVariant& v : QVariantList{ses, i, lines.at(i)})
-                    line.addBindValue(v);
-                line.exec();
+                bench::ExecWith(line, {ses, i, lines.at(i)});
             }
             if (lineByLine) {
                 db.transaction();
@@ -152,8 +150,7 @@ void Measure(benchmark::State& state, bool lineByLine)
     const double n = double(state.iterations());
     state.counters["stage_ms"] = staging / n;
     state.counters["book_ms"] = booking / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 void BM_PayrollFileStagedAndBooked(benchmark::State& state) { Measure(state, false); }
 void BM_PayrollFileStagedLineByLine(benchmark::State& state) { Measure(state, true); }

@@ -6,22 +6,16 @@
 
 #include "bench/ChaptersPlan.h"
 #include "bench/PrintBench.h"
-#include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaPEGResp.h"
-#include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
-#include "core/data/CVOraQuery.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
-#include "platform/report/Render.h"
-#include "print/FrmStampaTabBase.h"
-#include "print/PrintClass.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace corvan;
 using namespace corvan::budget;
@@ -37,9 +31,7 @@ const QString kBare = QStringLiteral(
     "ORDER BY a.NUMCDR, a.CODRESP, c.APP, c.CAP, c.ART, c.UEB");
 
 struct Print {
-    TCVOraQuery options{&plan().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
-    bool connected = ConnectPrints(&plan().session, &plan().proc, source);
+    PrintConnection prints{plan()};
     TFormStampaPEGResp form{true};
     Print()
     {
@@ -49,63 +41,51 @@ struct Print {
     }
 };
 
-// Made once and kept to the end: its widgets must not outlive the application.
-Print& print()
-{
-    static Print* p = new Print;
-    return *p;
-}
-
 // What the print waits for before the layout: the server's rows and their reading in order.
 void BM_PlanPrintPrepares(benchmark::State& state)
 {
-    Print& p = print();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        QStringList args{QString::number(plan().year), p.form.EdtCodCdRInizio->GetText(), p.form.EdtCodCdRFine->GetText(),
-                         p.form.EdtCodRespInizio->GetText(), p.form.EdtCodRespFine->GetText(), QStringLiteral("G"), GetSessionCode(),
-                         QStringLiteral("?")};
-        if (!CallStoredFunction(BudgetProc(), QStringLiteral("PKCONTSTAMPA"), QStringLiteral("fnVwPRNPEGPerCdR"), args))
-            state.SkipWithError("the rows were not prepared");
-        TCVOraQuery rows(&plan().session, QStringLiteral("SELECT * FROM ") + args.value(7));
-        rows.setOrderBy(QStringLiteral("ESER,CODCDR,CODRESP,APP,CAP,ART,UEB"));
-        rows.open();
-        rows.fetchAll();
-        const auto t1 = Clock::now();
-        // the demo's own chapters of the year come along
-        if (rows.recordCount() < Chapters)
-            state.SkipWithError("not every chapter was prepared");
-        else
-            state.counters["rows"] = double(rows.recordCount());
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += bareMs(kBare, {plan().year});
-    }
-    Report(state, measured, bare);
+    Print& p = Kept<Print>();
+    std::optional<TCVOraQuery> rows;
+    RunBesideBaseline(state, {.figure =
+                                  [&] {
+                                      QStringList args{QString::number(plan().year), p.form.EdtCodCdRInizio->GetText(),
+                                                       p.form.EdtCodCdRFine->GetText(), p.form.EdtCodRespInizio->GetText(),
+                                                       p.form.EdtCodRespFine->GetText(), QStringLiteral("G"), GetSessionCode(),
+                                                       QStringLiteral("?")};
+                                      if (!CallStoredFunction(BudgetProc(), QStringLiteral("PKCONTSTAMPA"), QStringLiteral("fnVwPRNPEGPerCdR"), args))
+                                          return QStringLiteral("the rows were not prepared");
+                                      rows.emplace(&plan().session, QStringLiteral("SELECT * FROM ") + args.value(7));
+                                      rows->setOrderBy(QStringLiteral("ESER,CODCDR,CODRESP,APP,CAP,ART,UEB"));
+                                      rows->open();
+                                      rows->fetchAll();
+                                      return QString();
+                                  },
+                              // the demo's own chapters of the year come along
+                              .check = [&] { return CountRows(state, rows->recordCount(), Chapters, QStringLiteral("not every chapter was prepared")); },
+                              .baseline = [&] { return bareMs(kBare, {plan().year}); },
+                              .after = [&] { rows.reset(); }});
 }
 BENCHMARK(BM_PlanPrintPrepares)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole print of the year to a PDF file.
 void BM_PlanPrintToPdf(benchmark::State& state)
 {
-    Print& p = print();
+    Print& p = Kept<Print>();
     QTemporaryDir dir;
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        std::shared_ptr<report::Document> doc = p.form.Prepare();
-        const bool written = doc && report::exportPdf(*doc, dir.filePath(QStringLiteral("peg.pdf")));
-        const auto t1 = Clock::now();
-        if (!written)
-            state.SkipWithError("no PDF");
-        else
-            state.counters["pages"] = double(doc->pages.size());
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += bareMs(kBare, {plan().year});
-    }
-    Report(state, measured, bare);
+    std::shared_ptr<report::Document> doc;
+    RunBesideBaseline(state, {.figure =
+                                  [&] {
+                                      doc = p.form.Prepare();
+                                      const bool written = doc && report::exportPdf(*doc, dir.filePath(QStringLiteral("peg.pdf")));
+                                      return written ? QString() : QStringLiteral("no PDF");
+                                  },
+                              .check =
+                                  [&] {
+                                      state.counters["pages"] = double(doc->pages.size());
+                                      return QString();
+                                  },
+                              .baseline = [&] { return bareMs(kBare, {plan().year}); },
+                              .after = [&] { doc.reset(); }});
 }
 BENCHMARK(BM_PlanPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -113,11 +93,7 @@ BENCHMARK(BM_PlanPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterEconomicDatabase();
-    db::RegisterBudgetStructureDatabase();
-    return bench::RunBenchmarks(argc, argv, bench::Chapters);
+    return RunFormBenchmarks(argc, argv, Chapters,
+                             {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterEconomicDatabase,
+                              db::RegisterBudgetStructureDatabase});
 }

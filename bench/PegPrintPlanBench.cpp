@@ -7,31 +7,20 @@
 
 #include "bench/PrintBench.h"
 #include "budget/preparation/FrmStampaPEG.h"
-#include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "platform/report/Render.h"
-#include "print/FrmStampaTabBase.h"
-#include "print/PrintClass.h"
-#include "testing/BodyFixture.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace corvan;
 using namespace corvan::budget;
@@ -48,19 +37,11 @@ const QString kBare = QStringLiteral(
 
 // A fresh body with the year's expenditure chapters spread over titles, functions, services and
 // interventions, each with its register row, under the body's centres.
-struct Plan {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
+struct Plan : SessionBody {
     int year = QDate::currentDate().year() + 1;
 
     Plan()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
         QSqlQuery codes(db);
         codes.exec(QStringLiteral("SELECT CODCDR FROM CFCENTRIRESPONSABILITA ORDER BY CODCDR"));
@@ -94,21 +75,14 @@ struct Plan {
             cap.addBindValue(qint64(n % 7 == 0 ? 5000 : 0));
             cap.exec();
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 };
 
-Plan& plan()
-{
-    static Plan* p = new Plan;
-    return *p;
-}
+Plan& plan() { return Kept<Plan>(); }
 
 struct Print {
-    TCVOraQuery options{&plan().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
-    bool connected = ConnectPrints(&plan().session, &plan().proc, source);
+    PrintConnection prints{plan()};
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("peg.pdf"));
     TFormStampaPEG form;
@@ -117,52 +91,37 @@ struct Print {
         form.Setup(QStringLiteral("P.E.G."), QStringLiteral("ADMIN"));
         form.EdtEsercizio->SetText(QString::number(plan().year));
         form.RGApp->SetItemIndex(1);
-        report::setVirtualPrinter([this] { return pdf; });
-        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+        PrintInto(pdf);
     }
 };
-
-// Made once and kept to the end: its widgets must not outlive the application.
-Print& print()
-{
-    static Print* p = new Print;
-    return *p;
-}
 
 // What the print waits for before the layout: the server's rows and their reading in the print's order.
 void BM_PegPrintPrepares(benchmark::State& state)
 {
-    print();
-    double measured = 0, bare = 0;
-    int read = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        QStringList args{QString::number(plan().year), QStringLiteral("S"), QString(), QString(), GetSessionCode(), QStringLiteral("?"),
-                         QStringLiteral("?")};
-        if (!CallStoredFunction(BudgetProc(), QStringLiteral("PKCONTSTAMPA"), QStringLiteral("fnVwPRNPEG"), args))
-            state.SkipWithError("the rows were not prepared");
-        TCVOraTable rows(&plan().session, args.value(5));
-        rows.setOrderFields(QStringLiteral("ESER;UEB;CAP;ART;CODCDR"));
-        rows.open();
-        rows.fetchAll();
-        read = rows.recordCount();
-        const auto t1 = Clock::now();
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += TimedMs([&] { ReadRows(plan().body.connection(), kBare, {plan().year}); });
-    }
-    if (read < kChapters)
-        state.SkipWithError("not every chapter was prepared");
-    state.counters["rows"] = double(read);
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    Kept<Print>();
+    std::optional<TCVOraTable> rows;
+    RunBesideBaseline(state, {.figure =
+                                  [&] {
+                                      QStringList args{QString::number(plan().year), QStringLiteral("S"), QString(), QString(), GetSessionCode(),
+                                                       QStringLiteral("?"), QStringLiteral("?")};
+                                      if (!CallStoredFunction(BudgetProc(), QStringLiteral("PKCONTSTAMPA"), QStringLiteral("fnVwPRNPEG"), args))
+                                          return QStringLiteral("the rows were not prepared");
+                                      rows.emplace(&plan().session, args.value(5));
+                                      rows->setOrderFields(QStringLiteral("ESER;UEB;CAP;ART;CODCDR"));
+                                      rows->open();
+                                      rows->fetchAll();
+                                      return QString();
+                                  },
+                              .check = [&] { return CountRows(state, rows->recordCount(), kChapters, QStringLiteral("not every chapter was prepared")); },
+                              .baseline = [&] { return TimedMs([&] { ReadRows(plan().body.connection(), kBare, {plan().year}); }); },
+                              .after = [&] { rows.reset(); }});
 }
 BENCHMARK(BM_PegPrintPrepares)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole print of the year's expenditure side to a PDF file.
 void BM_PegPrintToPdf(benchmark::State& state)
 {
-    Print& p = print();
+    Print& p = Kept<Print>();
     int rows = 0;
     TimePrintToPdf(state, p.pdf, [&] { return p.form.Stampa(); },
                    [&] { rows = ReadRows(plan().body.connection(), kBare, {plan().year}); });
@@ -177,13 +136,7 @@ BENCHMARK(BM_PegPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterEconomicDatabase();
-    db::RegisterBudgetStructureDatabase();
-    db::RegisterBudgetPreparationDatabase();
-    return bench::RunBenchmarks(argc, argv, kChapters);
+    return RunFormBenchmarks(argc, argv, kChapters,
+                             {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase,
+                              db::RegisterEconomicDatabase, db::RegisterBudgetStructureDatabase, db::RegisterBudgetPreparationDatabase});
 }

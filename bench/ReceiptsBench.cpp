@@ -6,25 +6,17 @@
 // same orders, details and marks written by plain statements in one transaction. Counters: bare_ms
 // and ratio (figure / baseline). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "bench/BenchBody.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "core/main/FrmDMMain.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "movements/DMGestGenerale.h"
 #include "revenue/FrmGestQuietanze.h"
-#include "bench/BenchTiming.h"
-#include "bench/BenchBody.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -32,8 +24,6 @@ using namespace corvan;
 
 namespace {
 
-using bench::Clock;
-using bench::millis;
 int Receipts = 20000; // --size
 // the receipts marked and generated: one in twenty
 int Generated() { return std::max(1, Receipts / 20); }
@@ -43,6 +33,7 @@ constexpr qint64 Chapter = 9800001, Assessment = 9800001, FirstReceipt = 9810001
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 struct ReceiptsYear : bench::ConnectedBody {
+    corvan::testing::ScriptedResponder boxes; // the forms' boxes answered at once
     qint64 debtor = 0;
 
     ReceiptsYear()
@@ -65,18 +56,13 @@ struct ReceiptsYear : bench::ConnectedBody {
         line.prepare(S("INSERT INTO CTACCPEGRILREGOL021 (IDRILEVREGOL, NUMDETTREGOL, IDACC, NUMDETTACC, IMPORTO, OGGETTO, TMSLOCK) "
                        "VALUES (?, 1, ?, 1, 10000, ?, 'T')"));
         for (int n = 1; n <= Receipts; ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Receipts, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
-            for (const QVariant& v : QVariantList{FirstReceipt + n, Year, n, QString::number(n), date, debtor})
-                receipt.addBindValue(v);
-            receipt.exec();
+            const QString date = bench::SpreadDate(Year, n, Receipts);
+            bench::ExecWith(receipt, {FirstReceipt + n, Year, n, QString::number(n), date, debtor});
             if (n <= Generated()) {
-                for (const QVariant& v : QVariantList{FirstReceipt + n, Assessment, S("Canone n. %1").arg(n)})
-                    line.addBindValue(v);
-                line.exec();
+                bench::ExecWith(line, {FirstReceipt + n, Assessment, S("Canone n. %1").arg(n)});
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     double bareRead()
@@ -126,12 +112,8 @@ struct ReceiptsYear : bench::ConnectedBody {
             const QString day = S("%1-12-20").arg(Year);
             for (int n = 1; n <= Generated(); ++n) {
                 const qint64 rev = 9900000 + n;
-                for (const QVariant& v : QVariantList{rev, Year, n, day, Assessment, Chapter, S("Canone n. %1").arg(n)})
-                    head.addBindValue(v);
-                head.exec();
-                for (const QVariant& v : QVariantList{rev, Assessment, debtor, S("Canone n. %1").arg(n)})
-                    detail.addBindValue(v);
-                detail.exec();
+                bench::ExecWith(head, {rev, Year, n, day, Assessment, Chapter, S("Canone n. %1").arg(n)});
+                bench::ExecWith(detail, {rev, Assessment, debtor, S("Canone n. %1").arg(n)});
                 line.addBindValue(rev);
                 line.addBindValue(FirstReceipt + n);
                 line.exec();
@@ -146,72 +128,65 @@ struct ReceiptsYear : bench::ConnectedBody {
     }
 };
 
-ReceiptsYear& year()
-{
-    static ReceiptsYear* y = new ReceiptsYear;
-    return *y;
-}
-
 void BM_ReceiptsFormOpen(benchmark::State& state)
 {
-    ReceiptsYear& y = year();
-    double measured = 0, bare = 0, refresh = 0;
-    for (auto _ : state) {
-        int nodes = 0;
-        revenue::TFormGestQuietanze::SetDriver([&](revenue::TFormGestQuietanze& f) {
-            nodes = f.DBTreeRevCont->NodeCount();
-            // what the list costs again after every change of data (outside the figure)
-            refresh += bench::TimedMs([&] { f.BtnAggiornaClick(); });
-            return 1;
-        });
-        const double before = refresh;
-        const auto t0 = Clock::now();
-        revenue::TFormGestQuietanze::ShowForm(S("Quietanze"), S("ADMIN"), S("11111"));
-        const auto t1 = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(refresh - before));
-        revenue::TFormGestQuietanze::SetDriver({});
-        if (nodes != Receipts) {
-            state.SkipWithError("the tree does not hold the year's receipts");
-            break;
-        }
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += y.bareRead();
-    }
+    auto& y = bench::Kept<ReceiptsYear>();
+    double refresh = 0, refreshed = 0;
+    int nodes = 0;
+    bench::RunBesideBaseline(
+        state, {.before =
+                    [&] {
+                        refreshed = 0;
+                        revenue::TFormGestQuietanze::SetDriver([&](revenue::TFormGestQuietanze& f) {
+                            nodes = f.DBTreeRevCont->NodeCount();
+                            // what the list costs again after every change of data (outside the figure)
+                            refreshed += bench::TimedMs([&] { f.BtnAggiornaClick(); });
+                            return 1;
+                        });
+                    },
+                .figure =
+                    [&] {
+                        revenue::TFormGestQuietanze::ShowForm(S("Quietanze"), S("ADMIN"), S("11111"));
+                        return QString();
+                    },
+                .leftOut = [&] { return refreshed; },
+                .check =
+                    [&] {
+                        revenue::TFormGestQuietanze::SetDriver({});
+                        refresh += refreshed;
+                        return nodes == Receipts ? QString() : S("the tree does not hold the year's receipts");
+                    },
+                .baseline = [&] { return y.bareRead(); }});
     state.counters["refresh_ms"] = refresh / double(state.iterations());
     state.counters["receipts"] = Receipts;
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
 BENCHMARK(BM_ReceiptsFormOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReceiptsGenerateOrders(benchmark::State& state)
 {
-    ReceiptsYear& y = year();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        y.mark();
-        const auto t0 = Clock::now();
-        const db::CallResult r = db::ExecuteCall(y.body.connection(), y.body.bodyUser(), S("pkRilevRegolTes"), S("fnGeneraAccRev"),
-                                                 {S("20/12/%1").arg(Year), S("E"), QString(), y.body.sessionText()});
-        const auto t1 = Clock::now();
-        if (r.result < 1) {
-            state.SkipWithError(r.errDiag.toStdString().c_str());
-            break;
-        }
-        const int orders =
-            db::SqlRunner(y.body.connection()).scalar(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = ?"), {Assessment}).toInt();
-        if (orders != Generated()) {
-            state.SkipWithError("not one order per receipt");
-            break;
-        }
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        y.reset();
-        bare += y.plainGeneration();
-    }
+    auto& y = bench::Kept<ReceiptsYear>();
+    bench::RunBesideBaseline(
+        state, {.before = [&] { y.mark(); },
+                .figure =
+                    [&] {
+                        const db::CallResult r = db::ExecuteCall(y.body.connection(), y.body.bodyUser(), S("pkRilevRegolTes"), S("fnGeneraAccRev"),
+                                                                 {S("20/12/%1").arg(Year), S("E"), QString(), y.body.sessionText()});
+                        if (r.result >= 1)
+                            return QString();
+                        return r.errDiag.isEmpty() ? S("the orders were not generated") : r.errDiag;
+                    },
+                .check =
+                    [&] {
+                        const int orders =
+                            db::SqlRunner(y.body.connection()).scalar(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = ?"), {Assessment}).toInt();
+                        return orders == Generated() ? QString() : S("not one order per receipt");
+                    },
+                .baseline =
+                    [&] {
+                        y.reset();
+                        return y.plainGeneration();
+                    }});
     state.counters["orders"] = Generated();
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
 BENCHMARK(BM_ReceiptsGenerateOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -219,12 +194,7 @@ BENCHMARK(BM_ReceiptsGenerateOrders)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterInvoicesDatabase();
-    corvan::testing::ScriptedResponder boxes;
-    return bench::RunBenchmarks(argc, argv, Receipts);
+    return bench::RunFormBenchmarks(
+        argc, argv, Receipts,
+        {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase, db::RegisterInvoicesDatabase});
 }

@@ -69,15 +69,10 @@ struct YearOfOrders : bench::ConnectedBody {
         detail.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDCREDDEB, IMPINI) VALUES (?, 1, ?, ?)"));
         const QString date = S("%1-12-01").arg(Year);
         for (int n = 1; n <= Orders; ++n) {
-            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, Chapter, Amount, date, date})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{FirstOrder + n, creditor, Amount})
-                detail.addBindValue(v);
-            detail.exec();
+            bench::ExecWith(head, {FirstOrder + n, Year, n, date, Chapter, Amount, date, date});
+            bench::ExecWith(detail, {FirstOrder + n, creditor, Amount});
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
 
         path = dir.filePath(S("ritorno.txt"));
         QFile f(path);
@@ -126,9 +121,7 @@ struct YearOfOrders : bench::ConnectedBody {
             QSqlQuery line(db);
             line.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, 'X', ?, 0, 0, ?)"));
             for (int i = 0; i < lines.size(); ++i) {
-                for (const QVariant& v : QVariantList{ses, i, lines.at(i)})
-                    line.addBindValue(v);
-                line.exec();
+                bench::ExecWith(line, {ses, i, lines.at(i)});
             }
             db.transaction();
             QSqlQuery pay(db), result(db);
@@ -138,12 +131,8 @@ struct YearOfOrders : bench::ConnectedBody {
             const QString stamp = db::NewLockStamp();
             for (int n = 1; n <= Orders; ++n) {
                 const QString date = PaidOn(n, "-");
-                for (const QVariant& v : QVariantList{FirstOrder + n, FirstOrder + n, date, Amount, ses, stamp})
-                    pay.addBindValue(v);
-                pay.exec();
-                for (const QVariant& v : QVariantList{FirstOrder + n, n, Year, n, date, Amount, S("Creditore %1").arg(n), FirstOrder + n, ses, stamp})
-                    result.addBindValue(v);
-                result.exec();
+                bench::ExecWith(pay, {FirstOrder + n, FirstOrder + n, date, Amount, ses, stamp});
+                bench::ExecWith(result, {FirstOrder + n, n, Year, n, date, Amount, S("Creditore %1").arg(n), FirstOrder + n, ses, stamp});
             }
             db.commit();
         });
@@ -182,8 +171,7 @@ void BM_ReturnFileStagedAndBooked(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["stage_ms"] = staging / n;
     state.counters["book_ms"] = booking / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_ReturnFileStagedAndBooked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -7,27 +7,13 @@
 // CORVAN_TEST_ENGINE.
 
 #include "bench/PrintBench.h"
-#include "core/base/MsgDlg.h"
-#include "core/controls/CVDBDateTime.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "core/main/FrmDMMain.h"
-#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "movements/DMGestGenerale.h"
-#include "platform/report/Render.h"
 #include "revenue/FrmStampeReversali.h"
 #include "revenue/data/DMGestEntrata.h"
-#include "bench/BenchBody.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace corvan;
@@ -47,23 +33,17 @@ const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, c.UEB, c
                         "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
                         "WHERE r.ESER = ? AND r.DTAANN IS NULL ORDER BY r.NUMREV");
 
-struct Journal20k : bench::ConnectedBody {
-    TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
+struct Journal20k : bench::PrintBody {
     revenue::TDMGestEntrata data{&session};
-    QTemporaryDir dir;
     int pages = 0;
 
     Journal20k()
+        : PrintBody(Year)
     {
-        main.WorkDate = S("20/12/%1").arg(Year);
-        bench::ConnectPrints(&session, &proc, source);
         data.SetSession(&session);
-
+        setCurrentYear(Year);
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);
-        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {QString::number(Year)});
-        options.open();
         const qint64 debtor = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
         db.transaction();
         sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE) VALUES (?, ?, 'E', 9801, 1, '3010010', '101')"),
@@ -85,66 +65,32 @@ struct Journal20k : bench::ConnectedBody {
                          "VALUES (?, 1, ?, 1, ?, 10000, ?)"));
         collected.prepare(S("INSERT INTO CFDETTREVRISC (IDDETTREVRISC, IDREV, NUMDETTREV, DTARISC, IMPRISC) VALUES (?, ?, 1, ?, ?)"));
         for (int n = 1; n <= Orders; ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+            const QString date = bench::SpreadDate(Year, n, Orders);
             const qint64 assessment = n % 4 == 0 ? Residue : Assessment;
-            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, assessment, Chapter, S("Canone n. %1").arg(n)})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{FirstOrder + n, assessment, debtor, S("Canone n. %1").arg(n)})
-                detail.addBindValue(v);
-            detail.exec();
+            bench::ExecWith(head, {FirstOrder + n, Year, n, date, assessment, Chapter, S("Canone n. %1").arg(n)});
+            bench::ExecWith(detail, {FirstOrder + n, assessment, debtor, S("Canone n. %1").arg(n)});
             // two orders in three collected, one of them in part
             if (n % 3 != 0) {
-                for (const QVariant& v : QVariantList{FirstOrder + n, FirstOrder + n, date, qint64(n % 3 == 1 ? 10000 : 4000)})
-                    collected.addBindValue(v);
-                collected.exec();
+                bench::ExecWith(collected, {FirstOrder + n, FirstOrder + n, date, qint64(n % 3 == 1 ? 10000 : 4000)});
             }
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     // The form's run: the journal of the whole year written to the file.
     bool run(const QString& pdf)
     {
-        corvan::testing::ScriptedResponder boxes({ResultOk});
         revenue::TFormStampaGiornaleEntrate form(&data);
         form.Setup(S("Giornale delle Entrate"), S("ADMIN"));
         form.FormShow();
-        std::shared_ptr<report::Document> doc = form.Report();
-        if (!doc) {
-            // what the form said instead of printing
-            for (const MsgRequest& box : boxes.boxes())
-                qWarning("%s", qPrintable(box.text));
-            return false;
-        }
-        pages = doc->pageCount();
-        return report::exportPdf(*doc, pdf);
+        return bench::ReportToPdf([&] { return form.Report(); }, pdf, pages);
     }
-    void bare()
-    {
-        QSqlQuery q(body.connection());
-        q.setForwardOnly(true);
-        q.prepare(kBare);
-        q.addBindValue(Year);
-        q.exec();
-        int rows = 0;
-        while (q.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-    }
+    void bare() { bench::ReadRows(body.connection(), kBare, {Year}); }
 };
-
-// Made once and kept to the end: its widgets must not outlive the application.
-Journal20k& journal()
-{
-    static Journal20k* j = new Journal20k;
-    return *j;
-}
 
 void BM_RevenueJournalToPdf(benchmark::State& state)
 {
-    Journal20k& j = journal();
+    auto& j = bench::Kept<Journal20k>();
     const QString pdf = j.dir.filePath(S("giornale.pdf"));
     bench::TimePrintToPdf(state, pdf, [&] { return j.run(pdf); }, [&] { j.bare(); });
     state.counters["orders"] = Orders;
@@ -156,10 +102,6 @@ BENCHMARK(BM_RevenueJournalToPdf)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    return bench::RunBenchmarks(argc, argv, Orders);
+    return bench::RunFormBenchmarks(argc, argv, Orders,
+                                    {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase});
 }

@@ -105,8 +105,7 @@ struct Body {
             drev.addBindValue(amount);
             drev.exec();
         }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::CommitAndAnalyse(db);
     }
 
     QVariant scalar(const QString& sql)
@@ -126,12 +125,6 @@ Body& body()
     return b;
 }
 
-void Report(benchmark::State& state, double measured, double bare)
-{
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
-}
-
 void BM_OpenYear(benchmark::State& state)
 {
     Body& b = body();
@@ -145,7 +138,7 @@ void BM_OpenYear(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         bare += b.timed([&] { b.read(QStringLiteral("SELECT * FROM CFREVERSALI WHERE ESER = ? ORDER BY ESER, NUMREV"), {Year}, Block); });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_OpenYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -170,7 +163,7 @@ void BM_DebtorSearch(benchmark::State& state)
                    {Year, b.searched});
         });
     }
-    Report(state, measured, bare);
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_DebtorSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 

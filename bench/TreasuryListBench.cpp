@@ -5,44 +5,23 @@
 // the same connection. The time is the list's; the counters: bare_ms and ratio (list / bare). On
 // SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "corvan_paths.h"
-#include "budget/structure/DMTabBase.h"
-#include "core/base/MsgDlg.h"
-#include "core/controls/CVEdit.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "core/main/FrmDMMain.h"
+#include "bench/PrintBench.h"
 #include "database/engine/Call.h"
-#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "movements/DMGestGenerale.h"
-#include "print/FrmStampaTabBase.h"
-#include "print/PrintClass.h"
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/data/DMGestEntrata.h"
-#include "bench/BenchTiming.h"
-#include "bench/BenchBody.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 using namespace corvan;
 
 namespace {
 
-using bench::Clock;
-using bench::millis;
 int Orders = 10000; // --size
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9700001, Assessment = 9700001, FirstOrder = 9710001;
@@ -57,18 +36,12 @@ const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, r.DTAANN
                         "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
                         "WHERE r.ESER = ? AND r.DTASTAMPA IS NOT NULL AND r.NUMDISTINTA IS NULL ORDER BY r.NUMREV");
 
-struct Year10k : bench::ConnectedBody {
-    TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
+struct Year10k : bench::PrintBody {
     revenue::TDMGestEntrata data{&session};
-    QTemporaryDir dir;
 
     Year10k()
+        : PrintBody(Year)
     {
-        main.WorkDate = S("20/12/%1").arg(Year);
-        budget::SetBudgetConnection(&session, &proc);
-        print::SetPrintOptions(&source);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
         data.SetSession(&session);
 
         QSqlDatabase db = body.connection();
@@ -87,16 +60,11 @@ struct Year10k : bench::ConnectedBody {
         detail.prepare(S("INSERT INTO CFDETTREVERSALI (IDREV, NUMDETTREV, IDACC, NUMDETTACC, IDCREDDEB, IMPINI, OGGETTO) "
                          "VALUES (?, 1, ?, 1, ?, 10000, ?)"));
         for (int n = 1; n <= Orders; ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
-            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, Assessment, Chapter, S("Canone n. %1").arg(n), date})
-                head.addBindValue(v);
-            head.exec();
-            for (const QVariant& v : QVariantList{FirstOrder + n, Assessment, debtor, S("Canone n. %1").arg(n)})
-                detail.addBindValue(v);
-            detail.exec();
+            const QString date = bench::SpreadDate(Year, n, Orders);
+            bench::ExecWith(head, {FirstOrder + n, Year, n, date, Assessment, Chapter, S("Canone n. %1").arg(n), date});
+            bench::ExecWith(detail, {FirstOrder + n, Assessment, debtor, S("Canone n. %1").arg(n)});
         }
-        db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::CommitAndAnalyse(db);
         revenue::TFormStampaDistintaRev::SetFileChooser([this](QWidget*) { return dir.filePath(S("distinta.pdf")); });
     }
 
@@ -109,11 +77,11 @@ struct Year10k : bench::ConnectedBody {
         form.FormShow();
         form.BtnNextClick();
         if (!form.Calcola())
-            return S("not prepared: ") + (boxes.count() ? boxes.last().text : QString());
+            return bench::Refused(S("not prepared"), boxes);
         form.StampaSuFile(true);
         form.ChkStpFile->setChecked(true);
         if (!form.StampaNew())
-            return S("not written: ") + (boxes.count() ? boxes.last().text : QString());
+            return bench::Refused(S("not written"), boxes);
         return QString();
     }
     int listed() { return db::SqlRunner(body.connection()).scalar(S("SELECT COUNT(*) FROM CFREVERSALI WHERE ESER = ? AND NUMDISTINTA = 1"), {Year}).toInt(); }
@@ -121,54 +89,23 @@ struct Year10k : bench::ConnectedBody {
     {
         db::ExecuteCall(body.connection(), body.bodyUser(), S("pkGestStampeEntrate"), S("fnCFStampaDistRevAnnulla"), {S("1"), QString::number(Year), body.sessionText()});
     }
-    double bare()
-    {
-        const auto t0 = Clock::now();
-        QSqlQuery q(body.connection());
-        q.setForwardOnly(true);
-        q.prepare(kBare);
-        q.addBindValue(Year);
-        q.exec();
-        int rows = 0;
-        while (q.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-        return millis(Clock::now() - t0);
-    }
+    void bare() { bench::ReadRows(body.connection(), kBare, {Year}); }
 };
-
-// Made once and kept to the end: its widgets must not outlive the application.
-Year10k& year()
-{
-    static Year10k* y = new Year10k;
-    return *y;
-}
 
 void BM_TreasuryListToPdf(benchmark::State& state)
 {
-    Year10k& y = year();
-    double measured = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const QString error = y.run();
-        const auto t1 = Clock::now();
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        if (y.listed() != Orders) {
-            state.SkipWithError("the list was not recorded on every order");
-            break;
-        }
-        state.counters["orders"] = Orders;
-        state.counters["pdf_kb"] = double(QFileInfo(y.dir.filePath(S("distinta.pdf"))).size()) / 1024.0;
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += y.bare();
-        y.annul();
-    }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    auto& y = bench::Kept<Year10k>();
+    bench::RunBesideBaseline(state, {.figure = [&] { return y.run(); },
+                                     .check =
+                                         [&] {
+                                             if (y.listed() != Orders)
+                                                 return S("the list was not recorded on every order");
+                                             state.counters["orders"] = Orders;
+                                             state.counters["pdf_kb"] = double(QFileInfo(y.dir.filePath(S("distinta.pdf"))).size()) / 1024.0;
+                                             return QString();
+                                         },
+                                     .baseline = [&] { return bench::TimedMs([&] { y.bare(); }); },
+                                     .after = [&] { y.annul(); }});
 }
 BENCHMARK(BM_TreasuryListToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -176,10 +113,6 @@ BENCHMARK(BM_TreasuryListToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    return bench::RunBenchmarks(argc, argv, Orders);
+    return bench::RunFormBenchmarks(argc, argv, Orders,
+                                    {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase});
 }

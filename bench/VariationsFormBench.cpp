@@ -87,8 +87,7 @@ void MakeVariations(Plan& p)
             row.exec();
         }
     }
-    db.commit();
-    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    bench::CommitAndAnalyse(db);
 }
 
 void BM_OpenBudgetVariations(benchmark::State& state)
@@ -134,7 +133,7 @@ void BM_OpenBudgetVariations(benchmark::State& state)
                    year);
         form.hide();
     }
-    Report(state, open, bare);
+    SetBaselineCounters(state, open, bare);
     DMMain = nullptr;
 }
 BENCHMARK(BM_OpenBudgetVariations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -106,8 +106,7 @@ void BM_DefinitiveRegister(benchmark::State& state)
         sql.exec(S("DELETE FROM CISTPREGIVA WHERE CODSES = -1"));
     }
     const double n = double(state.iterations());
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
     state.counters["stage_ms"] = stage / n;
     state.counters["record_ms"] = record / n;
     state.counters["read_ms"] = read / n;

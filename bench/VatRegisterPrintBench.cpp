@@ -8,14 +8,9 @@
 // (figure / baseline), pages. On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE; wanted
 // under 20 s on SQLite.
 
-#include "corvan_paths.h"
-#include "bench/BenchBody.h"
 #include "bench/PrintBench.h"
-#include "core/base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
-#include "core/data/CVOraQuery.h"
 #include "database/engine/Call.h"
-#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/movements/MovementsDatabase.h"
@@ -24,16 +19,11 @@
 #include "invoices/FrmStampaRegistriIVA.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/Render.h"
 #include "platform/report/TemplateReader.h"
-#include "print/PrintClass.h"
-#include "testing/ScriptedResponder.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSqlError>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace corvan;
@@ -45,14 +35,12 @@ constexpr int Year = 2045;      // a year the demo rows leave alone
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-struct Body {
-    bench::ConnectedBody connected;
-    TCVOraQuery options{&connected.session, S("SELECT * FROM CFOPZIONI")};
-    print::DataSetOptionSource source{&options};
+struct Body : bench::ConnectedBody {
+    bench::PrintConnection prints{*this};
 
     Body()
     {
-        db::SqlRunner sql(connected.body.connection());
+        db::SqlRunner sql(body.connection());
         sql.exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) IN ('FLLIQIVA', 'ESERCORSO')"));
         sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES ('FLLIQIVA', 'T')"));
         sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES ('ESERCORSO', '%1')").arg(Year));
@@ -78,16 +66,8 @@ struct Body {
                  S("SELECT 71000000 + i, 4, 5000, 200 FROM n WHERE i % 4 = 0 AND %1 <> 4").arg(rate));
         if (sql.isPostgres())
             sql.execDirect(S("ANALYZE"));
-        print::SetPrintOptions(&source);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
     }
 };
-
-Body& TheBody()
-{
-    static Body b;
-    return b;
-}
 
 // The same lines as one plain statement, in the register's order.
 const char* const kPlain =
@@ -101,7 +81,7 @@ const char* const kPlain =
 // The template over the plain statement's rows (its summaries empty) into a PDF; the pages.
 int PlainRender(const QString& pdf)
 {
-    QSqlQuery q(TheBody().connected.body.connection());
+    QSqlQuery q(bench::Kept<Body>().body.connection());
     q.prepare(S(kPlain));
     for (const QVariant& v : {QVariant(Year), QVariant(S("%1-01-01").arg(Year)), QVariant(S("%1-04-01").arg(Year))})
         q.addBindValue(v);
@@ -131,41 +111,35 @@ int PlainRender(const QString& pdf)
 
 void BM_DefinitiveRegister(benchmark::State& state)
 {
-    Body& b = TheBody();
+    auto& b = bench::Kept<Body>();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("register.pdf"));
-    report::setVirtualPrinter([&] { return pdf; });
-    report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+    bench::PrintInto(pdf);
     corvan::testing::ScriptedResponder boxes;
-    double measured = 0, bare = 0;
     int pages = 0, plainPages = 0;
     invoices::TFormStampaRegistriIVA::SetDriver([&](invoices::TFormStampaRegistriIVA& f) {
-        for (auto _ : state) {
-            f.RGTipoStampa->SetValue(S("B"));
-            f.RB[0]->setChecked(true);
-            QFile::remove(pdf);
-            boxes.push(ResultYes);
-            const auto t0 = bench::Clock::now();
-            const bool printed = f.Stampa();
-            const auto t1 = bench::Clock::now();
-            if (!printed || !QFile::exists(pdf))
-                state.SkipWithError("no PDF");
-            pages = f.LastDocument() ? f.LastDocument()->pageCount() : 0;
-            measured += bench::millis(t1 - t0);
-            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-            // the quarter open again for the next run
-            db::ExecuteCall(b.connected.body.connection(), b.connected.body.bodyUser(), S("pkStampeIVA"), S("fnStpIvaAnnul"),
-                            {QString::number(Year), S("1"), b.connected.body.sessionText()});
-            bare += bench::TimedMs([&] { plainPages = PlainRender(dir.filePath(S("plain.pdf"))); });
-        }
+        bench::RunBesideBaseline(state, {.before =
+                                             [&] {
+                                                 f.RGTipoStampa->SetValue(S("B"));
+                                                 f.RB[0]->setChecked(true);
+                                                 QFile::remove(pdf);
+                                                 boxes.push(ResultYes);
+                                             },
+                                         .figure = [&] { return f.Stampa() && QFile::exists(pdf) ? QString() : S("no PDF"); },
+                                         .check =
+                                             [&] {
+                                                 pages = f.LastDocument() ? f.LastDocument()->pageCount() : 0;
+                                                 // the quarter open again for the next run
+                                                 db::ExecuteCall(b.body.connection(), b.body.bodyUser(), S("pkStampeIVA"), S("fnStpIvaAnnul"),
+                                                                 {QString::number(Year), S("1"), b.body.sessionText()});
+                                                 return QString();
+                                             },
+                                         .baseline = [&] { return bench::TimedMs([&] { plainPages = PlainRender(dir.filePath(S("plain.pdf"))); }); }});
         return 0;
     });
     invoices::TFormStampaRegistriIVA::ShowForm(S("Registri IVA"), S("ADMIN"));
     invoices::TFormStampaRegistriIVA::SetDriver({});
-    report::setVirtualPrinter({});
-    report::setPrintDialogHook({});
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::PrintInto(QString());
     state.counters["pages"] = pages;
     state.counters["plain_pages"] = plainPages;
 }
@@ -175,12 +149,7 @@ BENCHMARK(BM_DefinitiveRegister)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    db::RegisterMovementsDatabase();
-    db::RegisterExpenditureDatabase();
-    db::RegisterRevenueDatabase();
-    db::RegisterInvoicesDatabase();
-    db::RegisterPrintDatabase();
-    return bench::RunBenchmarks(argc, argv, Invoices);
+    return bench::RunFormBenchmarks(argc, argv, Invoices,
+                                    {db::RegisterMovementsDatabase, db::RegisterExpenditureDatabase, db::RegisterRevenueDatabase,
+                                     db::RegisterInvoicesDatabase, db::RegisterPrintDatabase});
 }

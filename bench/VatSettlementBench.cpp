@@ -99,8 +99,7 @@ void BM_QuarterSettlement(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         bare += bench::TimedMs([&] { bench::ReadRows(db, S(kBare), {S("%1-01-01").arg(Year), S("%1-04-01").arg(Year)}); });
     }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
     state.counters["detail_rows"] = rows;
 }
 BENCHMARK(BM_QuarterSettlement)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -127,8 +126,7 @@ void BM_AnnualSummary(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         bare += bench::TimedMs([&] { bench::ReadRows(db, S(kBare), {S("%1-01-01").arg(Year), S("%1-01-01").arg(Year + 1)}); });
     }
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+    bench::SetBaselineCounters(state, measured, bare);
 }
 BENCHMARK(BM_AnnualSummary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -162,7 +162,14 @@ TFrmMain::TFrmMain(QWidget* parent)
     forms::SetFormLanguage(this, DMMain->Connection->multiLangOrd());
 }
 
-TFrmMain::~TFrmMain() { delete MenuModel; }
+TFrmMain::~TFrmMain()
+{
+    // the date field loses the focus while the widgets go: its check must not run on a window that is
+    // no longer one, nor send a date for the session from it
+    if (DtaLavoro)
+        DtaLavoro->disconnect(this);
+    delete MenuModel;
+}
 
 void TFrmMain::buildUi()
 {

@@ -7,6 +7,7 @@
 // matches; the list's row count is a COUNT(*) on the server instead of reading every match. A search
 // by part of a name still tests each index entry once (no B-tree serves "%text%").
 
+#include "bench/SessionBody.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDMServizi.h"
 #include "creditors/FrmDebCred.h"
@@ -35,18 +36,9 @@ const char* const Surnames[] = {"ROSSI", "RUSSO", "FERRARI", "ESPOSITO", "BIANCH
 const char* const Names[] = {"MARIO", "GIUSEPPE", "ANNA", "MARIA", "LUCA", "GIULIA", "FRANCESCO", "SARA", "PAOLO", "ELENA",
                              "ANDREAS", "MARTIN", "JOHANNA", "PETRA", "SEAN"};
 
-struct Register {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-
+struct Register : corvan::bench::SessionBody {
     Register()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         TDMServizi::SetConnection(&session, &proc);
         QSqlDatabase db = body.connection();
         QSqlQuery q(db);

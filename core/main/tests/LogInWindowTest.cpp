@@ -181,6 +181,30 @@ TEST_F(LogInWindow, WorkingDateIsStoredInTheSessionOrPutBack)
         2027);
 }
 
+// The date field has the focus when the window is destroyed: the window that is going sends no date
+// for the session (nor runs its check on what is left of it).
+TEST_F(LogInWindow, DateFieldLeftByTheWindowGoingSendsNothing)
+{
+    ASSERT_TRUE(logInAsAdmin());
+    main->show();
+    const qint64 code = DMMain->SessionCode.toLongLong();
+    // the active window: its going takes the focus from the field
+    QApplication::setActiveWindow(main);
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    main->DtaLavoro->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    main->DtaLavoro->SetText(QStringLiteral("31/12/2024"));
+    ASSERT_TRUE(main->DtaLavoro->hasFocus());
+    const int shown = boxes.count();
+    delete main;
+    main = nullptr;
+    EXPECT_EQ(db::SqlRunner(body.connection())
+                  .scalar(QStringLiteral("SELECT DTALAVORO FROM CFSESSIONIDATI WHERE CODSESSIONE = ?"), { code })
+                  .toString(),
+        ToIsoDate(QDate::currentDate()));
+    EXPECT_EQ(boxes.count(), shown);
+}
+
 TEST_F(LogInWindow, ClosingAsksAndLogsOut)
 {
     ASSERT_TRUE(logInAsAdmin());
