@@ -49,14 +49,12 @@ function(corvan_make_pch name)
     file(WRITE "${dir}/pch.hxx.tmp" "${text}")
     file(RENAME "${dir}/pch.hxx.tmp" "${dir}/pch.hxx")
   endif()
-  # made under a name of this build folder's own and renamed, so that builds side by side never read
-  # half a file
   string(SHA1 build "${CMAKE_BINARY_DIR}")
   string(SUBSTRING "${build}" 0 12 build)
+  string(REPLACE ";" "|" joined "${command}")
   add_custom_command(OUTPUT "${dir}/pch.hxx.gch"
-    COMMAND ${command} "${dir}/pch.hxx" -o "${dir}/pch.hxx.gch.${build}"
-    COMMAND mv -f "${dir}/pch.hxx.gch.${build}" "${dir}/pch.hxx.gch"
-    DEPENDS "${dir}/pch.hxx"
+    COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DBUILD=${build} -DCOMMAND=${joined} -P ${PROJECT_SOURCE_DIR}/cmake/MakePch.cmake
+    DEPENDS "${dir}/pch.hxx" ${PROJECT_SOURCE_DIR}/cmake/MakePch.cmake
     COMMENT "Precompiled header ${name}"
     VERBATIM)
   add_custom_target(${name} DEPENDS "${dir}/pch.hxx.gch")
