@@ -51,7 +51,10 @@ function(corvan_make_pch name)
   endif()
   string(SHA1 build "${CMAKE_BINARY_DIR}")
   string(SUBSTRING "${build}" 0 12 build)
-  string(REPLACE ";" "|" joined "${command}")
+  # through the compiler cache as well: a header is made anew whenever its folder is gone, and only
+  # the cache's copy is the same to the byte, which the files made with the old one need to hit
+  set(run ${CORVAN_CCACHE_LAUNCHER} ${command})
+  string(REPLACE ";" "|" joined "${run}")
   add_custom_command(OUTPUT "${dir}/pch.hxx.gch"
     COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DBUILD=${build} -DCOMMAND=${joined} -P ${PROJECT_SOURCE_DIR}/cmake/MakePch.cmake
     DEPENDS "${dir}/pch.hxx" ${PROJECT_SOURCE_DIR}/cmake/MakePch.cmake
