@@ -115,6 +115,8 @@ TEST_F(ValidOperDb, EachStepNeedsThePreviousOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // the old body goes first: a body made while another lives is built from nothing
+        body.reset();
         body = std::make_unique<corvan::testing::BodyFixture>();
         record(c.state);
         const CallResult r = check(c.args);
