@@ -46,6 +46,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabBar>
 #include <QStyle>
@@ -281,8 +282,25 @@ public:
     // Every step, for the report of a failure.
     QStringList trace;
     int previews = 0;
+    // What a clerk types before a print that has no default for a choice of its own: by form class,
+    // the edit's name and the text.
+    std::map<QString, std::pair<QString, QString>> typed;
 
 private:
+    void typeWhatAClerkChooses(QWidget* w)
+    {
+        const auto found = typed.find(QString::fromLatin1(w->metaObject()->className()));
+        if (found == typed.end())
+            return;
+        if (auto* edit = w->findChild<QLineEdit*>(found->second.first)) {
+            edit->setFocus();
+            edit->setText(found->second.second);
+            edit->editingFinished();
+        } else {
+            problems << QStringLiteral("manca il campo %1 in %2").arg(found->second.first, w->windowTitle());
+        }
+    }
+
     struct State {
         int ticks = 0;
         bool printPressed = false;
@@ -386,6 +404,7 @@ private:
         } else if (!s.previewPressed) {
             s.previewPressed = true;
             if (QAbstractButton* b = button(w, { QStringLiteral("BtnAnteprima") })) {
+                typeWhatAClerkChooses(w);
                 s.previewsAsked = previews;
                 press(b);
                 return;
@@ -543,6 +562,16 @@ protected:
             problems << QStringLiteral("la finestra principale non entra in uno schermo di 1366x768");
         ModalWalker walker(main);
         walker.germanCaptions = german;
+        // the commitment notices are written to one creditor: one with commitments of the year
+        {
+            QSqlQuery q(body.connection());
+            q.prepare(QStringLiteral("SELECT MIN(IDCREDDEB) FROM VWPRNCOMUNICAIMPEGNI WHERE ESER = ?"));
+            q.addBindValue(QDate::currentDate().year());
+            if (q.exec() && q.next() && !q.value(0).isNull())
+                walker.typed[QStringLiteral("corvan::expenditure::TFormStampaComunicazImp")] = {QStringLiteral("EdtCodCred"), q.value(0).toString()};
+            else
+                problems << QStringLiteral("nessun creditore con impegni dell'anno per la comunicazione degli impegni");
+        }
         if (german)
             for (const QString& left : ItalianLeftovers(main))
                 problems << QStringLiteral("in tedesco la finestra principale mostra ancora: ") + left;
@@ -637,6 +666,11 @@ protected:
                                "TMSLOCK) VALUES (?, ?, 2, 'RATP', '100', 0, 50000, 'T')"),
                 {id * 10 + 2, id});
         }
+        // lines of expenses and revenues calculated from invoices: a purchase invoice's and the sale's above
+        run(QStringLiteral("INSERT INTO CIFATTSPESECALC (IDFATTSC, IDFATT, IMPORTO, ESER) SELECT 9971, MIN(f.IDFATT), 30000, ? FROM CIFATTURE f "
+                           "JOIN CITIPDOC td ON td.IDTIPDOC = f.IDTIPDOC WHERE td.FLACQVEN = 'A' AND f.DTAANN IS NULL"),
+            {year});
+        run(QStringLiteral("INSERT INTO CIFATTSPESECALC (IDFATTSC, IDFATT, IMPORTO, ESER) VALUES (9972, 9952, 12200, ?)"), {year});
         // the quarterly and annual settlements: three registers kept by quarter
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
         run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi del negozio', 'T')"), {});
