@@ -161,6 +161,15 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
     if (links.empty())
         return;
     RaiseSequence(sql, S("CFFATFIN"), sql.scalar(S("SELECT COALESCE(MAX(IDFATFIN), 0) FROM CFFATFIN")).toLongLong());
+    // the keys of the links split off, taken at once
+    qint64 splits = 0;
+    for (const QVariantList& l : links)
+        if (made.contains(l.at(3).toLongLong()) && l.at(5).toLongLong() > l.at(4).toLongLong())
+            ++splits;
+    qint64 nextLink = splits > 0 ? ReserveIds(sql, S("CFFATFIN"), splits) : 0;
+    RowUpdates reduced(sql, TableOf(S("CFFATFIN")), S("IDFATFIN")), carried(sql, TableOf(S("CFFATFIN")), S("IDFATFIN"));
+    RowInserts split(sql, TableOf(S("CFFATFIN")));
+    RowUpdates staged(sql, TableOf(kInvoiceStaging), S("IDGENFATFIN"));
     // the invoices' locks asked at once, each checked in its turn
     std::vector<std::optional<LockCheck>> locks(links.size());
     for (size_t i = 0; i < links.size(); ++i)
@@ -189,9 +198,8 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
         }
         QVariant carrier = l.at(2);
         if (l.at(5).toLongLong() > wanted) {
-            UpdateRow(sql, TableOf(S("CFFATFIN")), {S("IDFATFIN")},
-                      {{S("IDFATFIN"), carrier}, {S("IMPFIN"), l.at(5).toLongLong() - wanted}, {S("CODSES"), c.sessionCode()}});
-            carrier = NextId(sql, S("CFFATFIN"));
+            reduced.add({{S("IDFATFIN"), carrier}, {S("IMPFIN"), l.at(5).toLongLong() - wanted}, {S("CODSES"), c.sessionCode()}});
+            carrier = nextLink++;
             levels.insert(S("IDFATT"), l.at(1));
             levels.insert(S("IDCREDDEB"), l.at(10));
             levels.insert(S("IDIMP"), l.at(11));
@@ -202,13 +210,17 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
                 levels.insert(S("NUMDETTLIQ"), l.at(13));
             }
             levels.insert(S("IDFATFIN"), carrier);
-            InsertRow(sql, TableOf(S("CFFATFIN")), levels);
+            split.add(levels);
         } else {
             levels.insert(S("IDFATFIN"), carrier);
-            UpdateRow(sql, TableOf(S("CFFATFIN")), {S("IDFATFIN")}, levels);
+            carried.add(levels);
         }
-        sql.later(S("UPDATE CFGENFATFIN SET IDFATFINGEN = ? WHERE IDGENFATFIN = ?"), {carrier, l.at(0)});
+        staged.add({{S("IDGENFATFIN"), l.at(0)}, {S("IDFATFINGEN"), carrier}});
     }
+    reduced.flush();
+    split.flush();
+    carried.flush();
+    staged.flush();
 }
 
 int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
@@ -250,6 +262,10 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
     for (const auto& [kind, wanted] : {std::pair{chain::Kind::Liquidation, liquidations}, std::pair{chain::Kind::PaymentOrder, paymentOrders}})
         keys[kind] = wanted ? ReserveIds(sql, chain::Info(kind).table, movements) : 0;
     QHash<qint64, Made> made;
+    // written many rows to a statement, the headers before the details that name them
+    RowInserts liqHeads(sql, TableOf(S("CFLIQUIDAZIONI"))), mandHeads(sql, TableOf(S("CFMANDATI"))),
+        liqLines(sql, TableOf(S("CFDETTLIQUIDAZIONI"))), mandLines(sql, TableOf(S("CFDETTMANDATI")));
+    RowUpdates staged(sql, TableOf(s.staging), S("ID"));
     for (const std::vector<const Row*>& group : groups) {
         // a movement of its own for one row takes the row's act, subject and centre; one for all the
         // source's, which the confirmation may replace
@@ -267,18 +283,19 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                             {S("CODRESP"), distinct ? first.codResp : head.codResp},
                             {S("CODSES"), c.sessionCode()},
                             {S("CODSESGEN"), c.sessionCode()}};
-        const auto insertHeader = [&](chain::Kind kind, ProvisionalNumbers& numbers, const QString& dateColumn, QVariantHash v) {
+        const auto insertHeader = [&](chain::Kind kind, ProvisionalNumbers& numbers, const QString& dateColumn, QVariantHash v,
+                                      RowInserts& into) {
             const chain::KindInfo& k = chain::Info(kind);
             const std::pair<QVariant, qint64> got{keys[kind]++, numbers.next()};
             v.insert(k.key, got.first);
             v.insert(k.number, got.second);
             v.insert(dateColumn, day);
-            InsertRow(sql, TableOf(k.table), v);
+            into.add(v);
             return got;
         };
         std::pair<QVariant, qint64> liqMade, mandMade;
         if (liquidations)
-            liqMade = insertHeader(chain::Kind::Liquidation, liqNumbers, S("DTALIQ"), common);
+            liqMade = insertHeader(chain::Kind::Liquidation, liqNumbers, S("DTALIQ"), common, liqHeads);
         const QVariant liq = liqMade.first;
         const qint64 liqNumber = liqMade.second;
         if (paymentOrders) {
@@ -287,7 +304,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
             v.insert(S("IDCAPITOLO"), head.chapter);
             v.insert(S("IDDESTUSO"), head.destination);
             v.insert(S("CODGEST"), head.codGest);
-            mandMade = insertHeader(chain::Kind::PaymentOrder, mandNumbers, S("DTAMAND"), v);
+            mandMade = insertHeader(chain::Kind::PaymentOrder, mandNumbers, S("DTAMAND"), v, mandHeads);
         }
         const QVariant mand = mandMade.first;
         const qint64 mandNumber = mandMade.second;
@@ -305,7 +322,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                 QVariantHash v = detail;
                 v.insert(S("IDLIQ"), liq);
                 v.insert(S("NUMDETTLIQ"), n);
-                InsertRow(sql, TableOf(S("CFDETTLIQUIDAZIONI")), v);
+                liqLines.add(v);
             }
             if (paymentOrders) {
                 m.mand = mand;
@@ -320,19 +337,20 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                 v.insert(S("IDTIPOPAG"), method.at(1));
                 v.insert(S("CODCIG"), r->cig);
                 v.insert(S("CODCUP"), r->cup);
-                InsertRow(sql, TableOf(S("CFDETTMANDATI")), v);
+                mandLines.add(v);
             }
             made.insert(r->number.toLongLong(), m);
             if (s.fromLiquidation())
-                sql.later(S("UPDATE CFGENERAMAND SET IDMANDGEN = ?, NUMDETTMANDGEN = ?, NUMMAND = ?, DTAMAND = ? WHERE ID = ?"),
-                          {mand, n, mandNumber, day, r->id});
+                staged.add({{S("ID"), r->id}, {S("IDMANDGEN"), mand}, {S("NUMDETTMANDGEN"), n}, {S("NUMMAND"), mandNumber}, {S("DTAMAND"), day}});
             else
-                sql.later(S("UPDATE CFGENERALIQMAND SET IDLIQGEN = ?, NUMDETTLIQGEN = ?, NUMLIQ = ?, IDMANDGEN = ?, NUMDETTMANDGEN = ?, "
-                            "NUMMAND = ?, DTALIQMAND = ? WHERE ID = ?"),
-                          {liq, n, liqNumber, mand, paymentOrders ? QVariant(n) : QVariant(), paymentOrders ? QVariant(mandNumber) : QVariant(),
-                           day, r->id});
+                staged.add({{S("ID"), r->id}, {S("IDLIQGEN"), liq}, {S("NUMDETTLIQGEN"), n}, {S("NUMLIQ"), liqNumber}, {S("IDMANDGEN"), mand},
+                            {S("NUMDETTMANDGEN"), paymentOrders ? QVariant(n) : QVariant()},
+                            {S("NUMMAND"), paymentOrders ? QVariant(mandNumber) : QVariant()}, {S("DTALIQMAND"), day}});
         }
     }
+    for (RowInserts* written : {&liqHeads, &mandHeads, &liqLines, &mandLines})
+        written->flush();
+    staged.flush();
     VerifyAvailable(c, s, sourceId, rows);
     CarryInvoices(c, s, sourceId, made);
     return 1;
@@ -471,6 +489,7 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
 {
     const chain::KindInfo& k = chain::Info(kind);
     std::map<int, qint64> last;
+    RowUpdates finals(c.sql(), TableOf(k.table), k.key);
     for (const Provisional& p : movements) {
         if (!last.count(p.year)) {
             SerialiseNumbering(c.sql(), k.table, p.year);
@@ -480,8 +499,9 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
         values.insert(k.key, p.id);
         values.insert(k.number, ++last[p.year]);
         values.insert(S("CODSESGEN"), QVariant());
-        UpdateRow(c.sql(), TableOf(k.table), {k.key}, values);
+        finals.add(values);
     }
+    finals.flush();
 }
 
 void RemoveProvisional(CallContext& c, qint64 session)
