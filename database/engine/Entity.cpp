@@ -119,6 +119,8 @@ QString insertSql(const QString& table, const QStringList& names, qsizetype rows
 
 // Values of one statement at most (below the engines' limits on bound parameters).
 constexpr qsizetype MaxInsertValues = 4000;
+// Rows of one UPDATE at most: the planner still finds them by their key, and each row's CASE stays short.
+constexpr qsizetype MaxUpdateRows = 100;
 } // namespace
 
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
@@ -253,13 +255,13 @@ void RowUpdates::add(QVariantHash values)
     m_columns = names;
     m_keys << values.value(m_key);
     m_values.push_back(binds);
-    if (qsizetype(m_keys.size() + 1) * (2 * names.size() + 1) > MaxInsertValues)
+    if (m_keys.size() >= MaxUpdateRows || qsizetype(m_keys.size() + 1) * (2 * names.size() + 1) > MaxInsertValues)
         flush();
 }
 
 void RowUpdates::flush()
 {
-    const qsizetype full = std::max<qsizetype>(1, MaxInsertValues / (2 * m_columns.size() + 1));
+    const qsizetype full = std::clamp<qsizetype>(MaxInsertValues / (2 * m_columns.size() + 1), 1, MaxUpdateRows);
     while (m_keys.size() >= full)
         write(full);
     for (qsizetype part = full; !m_keys.isEmpty(); part /= 2)

@@ -262,7 +262,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
     for (const auto& [kind, wanted] : {std::pair{chain::Kind::Liquidation, liquidations}, std::pair{chain::Kind::PaymentOrder, paymentOrders}})
         keys[kind] = wanted ? ReserveIds(sql, chain::Info(kind).table, movements) : 0;
     QHash<qint64, Made> made;
-    // written many rows to a statement, the headers before the details that name them
+    // written many rows to a statement
     RowInserts liqHeads(sql, TableOf(S("CFLIQUIDAZIONI"))), mandHeads(sql, TableOf(S("CFMANDATI"))),
         liqLines(sql, TableOf(S("CFDETTLIQUIDAZIONI"))), mandLines(sql, TableOf(S("CFDETTMANDATI")));
     RowUpdates staged(sql, TableOf(s.staging), S("ID"));

@@ -279,7 +279,7 @@ int MoveRows(CallContext& c, const Source& s)
                               .arg(details::Available(Amount::fromCents(r.available))));
         moved.add({{S("ID"), id}, {S("FLSELEZIONE"), flag}, {s.amount, qint64(amount.cents())}});
     }
-    constexpr qsizetype Batch = 500;
+    constexpr qsizetype Batch = 100; // few enough for the planner to find each row by its key
     for (qsizetype from = 0; from < changed.size(); from += Batch) {
         const QVariantList part = changed.mid(from, Batch);
         sql.later(S("UPDATE CFGENFATFIN SET IMPFIN = %1 WHERE IDGENFATFIN IN (%2)")

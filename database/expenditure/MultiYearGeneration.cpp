@@ -81,7 +81,7 @@ int Choose(CallContext& c, const std::vector<qint64>& ids)
         return c.fail(S("Indicare \"S\" per scegliere il movimento o \"N\" per lasciarlo."));
     SqlRunner& sql = c.sql();
     const QString live = LiveSince(sql);
-    constexpr size_t Batch = 500;
+    constexpr size_t Batch = 100; // few enough for the planner to find each row by its key
     for (size_t from = 0; from < ids.size(); from += Batch) {
         const size_t to = std::min(ids.size(), from + Batch);
         QVariantList values{flag, flag};
@@ -240,7 +240,6 @@ int Generate(CallContext& c)
                        {S("NUMCDR"), r.numCdr}, {S("CODRESP"), r.codResp}, {S("CODSES"), session}});
         generated.add({{S("IDIMPPLUR"), r.id}, {S("IDIMPGEN"), idImp}, {S("TMSLOCK"), stamp}});
     }
-    // the headers before their details, which name them
     headers.flush();
     lines.flush();
     generated.flush();
