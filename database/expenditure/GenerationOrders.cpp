@@ -12,6 +12,7 @@
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
+#include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
 
 #include <QDate>
@@ -437,14 +438,22 @@ int CheckDestination(CallContext& c, const Source& s)
     const QVariant id = c.value(0);
     if (id.isNull())
         return c.fail(S("Movimento non specificato."));
-    QSqlQuery q = sql.query(S("SELECT d.IDMAND, d.NUMDETTMAND, d.IDLIQ, d.IMPINI, o.NUMMAND, o.ESER FROM CFDETTMANDATI d "
-                              "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND WHERE o.CODSESGEN = ? "
+    // each detail as pkGestSpeseMand.fnContrDestMandDaMand checks it: its order, and the most it may
+    // take as the order detail's view works it out, read for every detail at once
+    QSqlQuery q = sql.query(S("SELECT d.IDMAND, d.NUMDETTMAND, d.IDLIQ, d.IMPINI, o.NUMMAND, o.ESER, o.IDLIQ, o.DTAANN, "
+                              "d.IMPINI + COALESCE(dl.IMPINI, 0) - %3 FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                              "LEFT JOIN CFDETTLIQUIDAZIONI dl ON dl.IDLIQ = d.IDLIQ AND dl.NUMDETTLIQ = d.NUMDETTLIQ WHERE o.CODSESGEN = ? "
                               "AND o.IDMAND IN (SELECT IDMANDGEN FROM %1 WHERE CODSES = ? AND %2 = ?) ORDER BY o.NUMMAND, d.NUMDETTMAND")
-                                .arg(s.staging, s.key),
+                                .arg(s.staging, s.key, movementsql::Ordered(S("d.IDLIQ"), S("d.NUMDETTLIQ"))),
                             {c.sessionCode(), c.sessionCode(), id});
     std::vector<QVariantList> details;
-    while (q.next())
-        details.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+    while (q.next()) {
+        QVariantList d;
+        for (int i = 0; i < 9; ++i)
+            d << q.value(i);
+        details.push_back(d);
+    }
+    q.finish();
     if (details.empty())
         return c.fail(S("Nessun mandato provvisorio da controllare."));
     const QString commitment = s.fromLiquidation() ? S("(SELECT IDIMP FROM CFLIQUIDAZIONI WHERE IDLIQ = ?)") : S("?");
@@ -452,26 +461,15 @@ int CheckDestination(CallContext& c, const Source& s)
     if (use && !use->at(0).isNull()
         && !sql.exists(S("SELECT 1 FROM CFDESTUSO WHERE IDDESTUSO = ? AND (IDCAPITOLOS IS NULL OR IDCAPITOLOS = ?)"), {use->at(0), use->at(1)}))
         return c.fail(S("La destinazione d'uso dell'impegno non è più del suo capitolo: correggerla prima di confermare."));
-    // each detail as pkGestSpeseMand.fnContrDestMandDaMand checks it, the reads of a batch asked at once
-    constexpr size_t Batch = 500;
-    for (size_t from = 0; from < details.size(); from += Batch) {
-        const size_t to = std::min(details.size(), from + Batch);
-        std::vector<std::pair<SqlRunner::Pending, SqlRunner::Pending>> asked;
-        for (size_t i = from; i < to; ++i)
-            asked.emplace_back(sql.ask(S("SELECT IDLIQ, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {details[i].at(0)}),
-                               sql.ask(S("SELECT DISPMODIFIC FROM VWFRMCFDETTMAND WHERE IDMAND = ? AND NUMDETTMAND = ?"),
-                                       {details[i].at(0), details[i].at(1)}));
-        for (size_t i = from; i < to; ++i) {
-            const QVariantList& d = details[i];
-            const Amount amount = Amount::fromCents(d.at(3).toLongLong());
-            QString refusal = details::OrderDrawRefusal(asked[i - from].first.firstRow(), d.at(2));
-            if (refusal.isEmpty() && amount.cents() <= 0)
-                refusal = S("L'importo deve essere maggiore di zero.");
-            if (refusal.isEmpty())
-                refusal = details::OrderDetailExcess(amount, Amount::fromCents(asked[i - from].second.scalar().toLongLong()));
-            if (!refusal.isEmpty())
-                return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), refusal));
-        }
+    for (const QVariantList& d : details) {
+        const Amount amount = Amount::fromCents(d.at(3).toLongLong());
+        QString refusal = details::OrderDrawRefusal(QVariantList{d.at(6), d.at(7)}, d.at(2));
+        if (refusal.isEmpty() && amount.cents() <= 0)
+            refusal = S("L'importo deve essere maggiore di zero.");
+        if (refusal.isEmpty())
+            refusal = details::OrderDetailExcess(amount, Amount::fromCents(d.at(8).toLongLong()));
+        if (!refusal.isEmpty())
+            return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), refusal));
     }
     c.setOutput(S("IDCONTROLLATO"), id.toString());
     return 1;
