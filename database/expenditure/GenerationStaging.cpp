@@ -101,11 +101,13 @@ int Fill(CallContext& c, const Source& s)
                               s.detailTable, s.header),
                  {first, c.sessionCode(), c.sessionCode(), s.invoiceFlag, id});
     RaisePast(c, s.staging, first, n);
-    // the invoices of details with nothing left to give
-    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND NOT EXISTS (SELECT 1 FROM %1 g "
-               "WHERE g.CODSES = CFGENFATFIN.CODSES AND g.%2 = CFGENFATFIN.%2 AND g.%3 = CFGENFATFIN.%3)")
+    // the invoices of details with nothing left to give (every invoice row of the session and the
+    // source's side is of this source now); a list of the details kept, whatever the planner thinks
+    // of the fresh rows
+    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND (%2 IS NULL OR %2 <> ? OR %3 IS NULL "
+               "OR %3 NOT IN (SELECT g.%3 FROM %1 g WHERE g.CODSES = ? AND g.%2 = ?))")
                  .arg(s.staging, s.key, s.number),
-             {c.sessionCode(), s.invoiceFlag});
+             {c.sessionCode(), s.invoiceFlag, id, c.sessionCode(), id});
     return 1;
 }
 
