@@ -1,8 +1,7 @@
 // The generation of payment orders with their liquidations from a commitment of 1,000 details, each
 // with two invoices (2,000 in all), as the commitment wizard runs it: the staging rows filled, every
-// row and its invoices taken in (">>": one call for the invoices and one for the row, per detail),
-// the check, one liquidation and one payment order per row ("distinti"), the destination check and
-// the confirmation. Beside it the bare INSERT and UPDATE statements that write the same rows (the
+// row and its invoices taken in (">>", one call), the check, one liquidation and one payment order
+// per row ("distinti"), the destination check and the confirmation. Beside it the bare INSERT and UPDATE statements that write the same rows (the
 // staging rows, the liquidations, the orders and their details, the invoices carried on) on the same
 // connection. Counters: bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL with
 // CORVAN_TEST_ENGINE.
@@ -82,23 +81,12 @@ struct Body {
         r = call("pkViewForm", "FnVwFrmCfGenLiqMand", {ses, S("?")});
         if (r.result != 1)
             return r.errDiag;
-        QSqlQuery rows(body.connection());
-        rows.exec(S("SELECT ID, NUMDETTIMP, IDATTODETTLIQMAND, OGGDETTLIQMAND, DISPLIQMAND, CODCDR FROM %1 ORDER BY NOMINATIVO").arg(r.values.value(1)));
-        std::vector<QStringList> staged;
-        const auto text = [&rows](int i) { return rows.value(i).isNull() ? QString() : rows.value(i).toString(); };
-        while (rows.next())
-            staged.push_back({text(0), text(1), text(2), text(3), Amount::fromCents(rows.value(4).toLongLong()).toWireText(), text(5)});
-        if (staged.size() != size_t(Details))
-            return S("%1 righe invece di %2").arg(staged.size()).arg(Details);
-        for (const QStringList& s : staged) {
-            r = call("PkIvaFatt", "fnCFGeneraFatFinDettImp", {imp, s.at(1), S("N"), S("S"), ses});
-            if (r.result == 1)
-                r = call("PkGestSpeseImp", "fnCfGeneraLiqMandUpd", {s.at(0), S("S"), s.at(2), s.at(3), s.at(4), s.at(5), ses});
-            if (r.result != 1)
-                return r.errDiag;
-        }
+        const int staged = scalar(S("SELECT COUNT(*) FROM %1").arg(r.values.value(1))).toInt();
+        if (staged != Details)
+            return S("%1 righe invece di %2").arg(staged).arg(Details);
         for (const auto& [package, function, args] :
-             {std::tuple{"PkGestSpeseLiq", "fnContrFattAgg", QStringList{S("L"), ses, S("?")}},
+             {std::tuple{"PkGestSpeseImp", "fnCFGeneraLiqMandSelUpd", QStringList{QString(), S("S"), ses}},
+              std::tuple{"PkGestSpeseLiq", "fnContrFattAgg", QStringList{S("L"), ses, S("?")}},
               std::tuple{"PkGestSpeseImp", "FnCfGenLiqMandDistinti", QStringList{imp, date, ses, S("E")}},
               std::tuple{"PkGestSpeseImp", "fnContrDestMandDaImp", QStringList{imp, ses, S("?")}},
               std::tuple{"PkGestSpeseImp", "fnConfLiqMandDistinti", QStringList{S("E"), S("N"), S(""), ses, S("?")}}}) {

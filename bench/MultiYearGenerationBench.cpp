@@ -2,7 +2,7 @@
 // each), as the wizard runs it: the year held for the session, every row chosen by its own call,
 // the chapters associated and the commitments generated with their details. Beside it, the bare
 // statements that write the same commitments and details on the same connection in one transaction.
-// Counters: choose_ms (the 10,000 choices alone), generate_ms (the hold, the association and the
+// Counters: choose_ms (the choice of the 10,000 rows alone), generate_ms (the hold, the association and the
 // generation without them), bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL
 // with CORVAN_TEST_ENGINE.
 
@@ -43,7 +43,7 @@ qint64 amountOf(int n) { return 10000 + n % 5000; }
 struct Body {
     corvan::testing::BodyFixture body;
     QVariant act, codCdr, numCdr, codResp, creditor;
-    std::vector<QString> ids;
+    QStringList ids;
 
     Body()
     {
@@ -130,8 +130,7 @@ void BM_GenerateYearFromPlan(benchmark::State& state)
         const auto t0 = Clock::now();
         ok = ok && b.call("fnCFImpPlurGenRLkDph", {year, session, QString(), L("S"), L("?")});
         const auto t1 = Clock::now();
-        for (const QString& id : b.ids)
-            ok = ok && b.call("fnCFImpPlurGenSelUpd", {id, L("S")});
+        ok = ok && b.call("fnCFImpPlurGenSelListaUpd", {b.ids.join(QLatin1Char(',')), L("S")});
         const auto t2 = Clock::now();
         ok = ok && b.call("fnCFImpPlurCollCapCDC", {session});
         ok = ok && b.call("fnCFImpPlurGenImp", {session});

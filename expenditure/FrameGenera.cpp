@@ -732,10 +732,10 @@ int TFrameGenera::moveRowInvoices(const QVariantHash& row, bool in)
     return invoices.isEmpty() ? -1 : changed;
 }
 
-void TFrameGenera::takeAllInvoices(const QVariantHash& row, bool in)
+bool TFrameGenera::moveRows(const QString& ids, bool in)
 {
-    QStringList a{Text(row, m_keys.id), Text(row, m_keys.num), m_keys.sourceFlag, in ? L("S") : L("N"), Ses()};
-    Call("PkIvaFatt", "fnCFGeneraFatFinDettImp", a);
+    QStringList a{ids, in ? L("S") : L("N"), Ses()};
+    return m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandSelUpd", a) : Call("PkGestSpeseImp", "fnCFGeneraLiqMandSelUpd", a);
 }
 
 bool TFrameGenera::setInvoiceAmount(const QString& idGenFatFin, const QString& amount)
@@ -781,6 +781,7 @@ void TFrameGenera::BtnSelezionaClick()
         const auto n = TreeN->NodeOf(item);
         chosen.append({n.level, n.values, n.level == 0 ? n.values : TreeN->NodeOf(item->parent()).values});
     }
+    QStringList rows; // moved in one call with their invoices
     for (const Chosen& c : chosen) {
         if (c.level == 0 && revenueHost()) {
             // a row whose invoices all stay out (held by others) stays where it is
@@ -789,8 +790,7 @@ void TFrameGenera::BtnSelezionaClick()
             continue;
         }
         if (c.level == 0) {
-            takeAllInvoices(c.row, true);
-            rewriteRow(c.row, Move::RowIn);
+            rows << Text(c.row, L("ID"));
             continue;
         }
         if (lockInvoice(c.node, RowKey(c.row, m_keys.id, m_keys.num)) &&
@@ -798,6 +798,8 @@ void TFrameGenera::BtnSelezionaClick()
             releaseInvoice(Text(c.node, L("IDFATT")));
         rewriteRow(c.row, Move::InvoiceIn);
     }
+    if (!rows.isEmpty())
+        moveRows(rows.join(QLatin1Char(',')), true);
     afterMove();
 }
 
@@ -805,26 +807,20 @@ void TFrameGenera::BtnSelezionaTuttiClick()
 {
     if (!moveAllowed(true))
         return;
+    if (!revenueHost()) {
+        // every row still out, with its invoices, in one call
+        moveRows(QString(), true);
+        afterMove();
+        return;
+    }
     QList<QVariantHash> rows;
     for (int i = 0; i < TreeN->topLevelItemCount(); ++i)
         rows << TreeN->NodeOf(TreeN->topLevelItem(i)).values;
     for (const QVariantHash& row : rows) {
-        if (revenueHost())
-            moveRowInvoices(row, true);
-        else if (rowSums(row).second > Amount() || hasInvoicesLeftOut(row))
-            takeAllInvoices(row, true);
+        moveRowInvoices(row, true);
         rewriteRow(row, Move::RowIn);
     }
     afterMove();
-}
-
-bool TFrameGenera::hasInvoicesLeftOut(const QVariantHash& row)
-{
-    const QVariantHash found = FirstRow(L("SELECT COUNT(*) AS N FROM %1 WHERE %2 = :KID AND %3 = :KNUM AND CODSES = :CODSES AND IMPFIN = 0 "
-                                          "AND %4 > 0")
-                                            .arg(m_keys.invoiceView, m_keys.id, m_keys.num, m_keys.invoiceDisp),
-                                        {{L("KID"), row.value(m_keys.id)}, {L("KNUM"), row.value(m_keys.num)}, {L("CODSES"), SesValue()}});
-    return found.value(L("N")).toLongLong() > 0;
 }
 
 void TFrameGenera::BtnDeselezionaClick()
@@ -840,6 +836,7 @@ void TFrameGenera::BtnDeselezionaClick()
         const auto n = TreeS->NodeOf(item);
         chosen.append({n.level, n.values, n.level == 0 ? n.values : TreeS->NodeOf(item->parent()).values});
     }
+    QStringList rows, keys; // moved in one call with their invoices
     for (const Chosen& c : chosen) {
         const QString key = RowKey(c.row, m_keys.id, m_keys.num);
         if (c.level == 0 && revenueHost()) {
@@ -848,16 +845,18 @@ void TFrameGenera::BtnDeselezionaClick()
             continue;
         }
         if (c.level == 0) {
-            takeAllInvoices(c.row, false);
-            // the row's invoices are out of the generation: their locks go with them
-            releaseRowInvoices(key);
-            rewriteRow(c.row, Move::RowOut);
+            rows << Text(c.row, L("ID"));
+            keys << key;
             continue;
         }
         if (setInvoiceAmount(Text(c.node, L("IDGENFATFIN")), L("0")))
             releaseInvoice(Text(c.node, L("IDFATT")));
         rewriteRow(c.row, Move::InvoiceOut);
     }
+    // the rows' invoices are out of the generation: their locks go with them
+    if (!rows.isEmpty() && moveRows(rows.join(QLatin1Char(',')), false))
+        for (const QString& key : keys)
+            releaseRowInvoices(key);
     afterMove();
 }
 

@@ -236,10 +236,11 @@ private:
     bool lockInvoice(const QVariantHash& invoice, const QString& rowKey);
     void releaseInvoice(const QString& idFatt);
     void releaseRowInvoices(const QString& rowKey);
-    void takeAllInvoices(const QVariantHash& row, bool in);
+    // Rows of the expenditure sides (their staging ids, separated by commas; none: every row still to
+    // move) into the generation or out of it, with all their invoices, in one call.
+    bool moveRows(const QString& ids, bool in);
     bool setInvoiceAmount(const QString& idGenFatFin, const QString& amount);
     std::pair<Amount, Amount> rowSums(const QVariantHash& row); // in the generation, left out
-    bool hasInvoicesLeftOut(const QVariantHash& row);
     bool rewriteRow(const QVariantHash& row, Move move);
     QList<QTreeWidgetItem*> chosenNodes(controls::TCVDBTreeView* tree) const;
     bool moveAllowed(bool fromLeft);

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -338,22 +339,24 @@ void TFormGeneraImpegniPlur::BtnAssociaCapClick()
         return;
     }
     setBusy(true);
-    // a row chosen in an earlier try and left out now is not generated
-    bool selected = true;
+    // a row chosen in an earlier try and left out now is not generated; each list in one call
     TDataSet* rows = m_data->CfImpegniDaGen;
-    for (int i = 0; selected && i < DBTreeImpDaGen->NodeCount(); ++i) {
+    const QSet<QString> chosen(ids.begin(), ids.end());
+    QStringList leftOut;
+    for (int i = 0; i < DBTreeImpDaGen->NodeCount(); ++i) {
         const QVariantHash values = DBTreeImpDaGen->NodeOf(DBTreeImpDaGen->NodeAt(i)).values;
         const QString id = values.value(L("IDIMPPLUR")).toString();
-        if (values.value(L("FLSELIMPPLUR")).toString() == QLatin1String("S") && !ids.contains(id)) {
-            QStringList args{id, L("N")};
-            selected = Call(L("pkGestPlur"), L("fnCFImpPlurGenSelUpd"), args);
-        }
+        if (values.value(L("FLSELIMPPLUR")).toString() == QLatin1String("S") && !chosen.contains(id))
+            leftOut << id;
     }
-    for (const QString& id : ids) {
-        if (!selected)
-            break;
-        QStringList args{id, L("S")};
-        selected = Call(L("pkGestPlur"), L("fnCFImpPlurGenSelUpd"), args);
+    bool selected = true;
+    if (!leftOut.isEmpty()) {
+        QStringList args{leftOut.join(QLatin1Char(',')), L("N")};
+        selected = Call(L("pkGestPlur"), L("fnCFImpPlurGenSelListaUpd"), args);
+    }
+    if (selected) {
+        QStringList args{ids.join(QLatin1Char(',')), L("S")};
+        selected = Call(L("pkGestPlur"), L("fnCFImpPlurGenSelListaUpd"), args);
     }
     if (selected) {
         QStringList args{GetSessionCode()};

@@ -110,15 +110,17 @@ std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const T
     return physicalValues(table, columns, values);
 }
 
-QString insertSql(const Table& table, const QStringList& names, qsizetype rows)
+QString insertSql(const QString& table, const QStringList& names, qsizetype rows)
 {
     const QString row = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
     return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(table.name(), names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
+        .arg(table, names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 // Values of one statement at most (below the engines' limits on bound parameters).
 constexpr qsizetype MaxInsertValues = 4000;
+// Rows of one UPDATE at most: the planner still finds them by their key, and each row's CASE stays short.
+constexpr qsizetype MaxUpdateRows = 100;
 } // namespace
 
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
@@ -129,7 +131,7 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
         names << n;
         binds << v;
     }
-    sql.later(insertSql(table, names, 1), binds);
+    sql.later(insertSql(table.name(), names, 1), binds);
 }
 
 RowInserts::RowInserts(SqlRunner& sql, const Table& table)
@@ -157,21 +159,29 @@ void RowInserts::add(QVariantHash values)
 
 void RowInserts::flush()
 {
-    // full statements, then the rest in powers of two: few texts to prepare
-    const qsizetype full = std::max<qsizetype>(1, MaxInsertValues / std::max<qsizetype>(1, m_columns.size()));
-    while (m_rows >= full)
-        write(full);
-    for (qsizetype part = full; m_rows > 0; part /= 2)
-        while (part >= 1 && m_rows >= part)
-            write(part);
+    InsertRows(m_sql, m_table.name(), m_columns, m_values);
+    m_values.clear();
+    m_rows = 0;
 }
 
-void RowInserts::write(qsizetype rows)
+void InsertRows(SqlRunner& sql, const QString& table, const QStringList& columns, QVariantList values)
 {
-    const qsizetype count = rows * m_columns.size();
-    m_sql.later(insertSql(m_table, m_columns, rows), m_values.mid(0, count));
-    m_values.remove(0, count);
-    m_rows -= rows;
+    if (columns.isEmpty())
+        return;
+    // full statements, then the rest in powers of two: few texts to prepare
+    qsizetype rows = values.size() / columns.size();
+    const qsizetype full = std::max<qsizetype>(1, MaxInsertValues / columns.size());
+    qsizetype at = 0;
+    const auto write = [&](qsizetype n) {
+        sql.later(insertSql(table, columns, n), values.mid(at, n * columns.size()));
+        at += n * columns.size();
+        rows -= n;
+    };
+    while (rows >= full)
+        write(full);
+    for (qsizetype part = full; rows > 0; part /= 2)
+        while (part >= 1 && rows >= part)
+            write(part);
 }
 
 void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values)
@@ -192,6 +202,93 @@ void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVar
     for (const QString& k : keys)
         binds << values.value(k);
     sql.later(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.name(), sets.join(QStringLiteral(", ")), keyWhere(keys)), binds);
+}
+
+namespace {
+// The type a bound value is read as in an UPDATE of many rows (PostgreSQL gives an untyped value in
+// CASE the type text).
+QString castType(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Integer:
+    case ColumnType::Amount:
+        return QStringLiteral("BIGINT");
+    case ColumnType::Rate:
+        return QStringLiteral("NUMERIC");
+    case ColumnType::Text:
+    case ColumnType::Date:
+    case ColumnType::Timestamp:
+    case ColumnType::Flag:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+} // namespace
+
+RowUpdates::RowUpdates(SqlRunner& sql, const Table& table, const QString& key)
+    : m_sql(sql)
+    , m_table(table)
+    , m_key(key)
+{
+    if (!table.find(key))
+        throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(key, table.name()));
+}
+
+void RowUpdates::add(QVariantHash values)
+{
+    if (m_table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
+        values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+    CheckDeclaredValues(m_sql, m_table, values);
+    QStringList columns;
+    for (const Column& c : m_table.columns())
+        if (values.contains(c.name) && c.name != m_key)
+            columns << c.name;
+    QStringList names;
+    QVariantList binds;
+    for (const auto& [n, v] : physicalValues(m_table, columns, values)) {
+        names << n;
+        binds << v;
+    }
+    // a key written twice in one statement would take its first values
+    if (!m_keys.isEmpty() && (names != m_columns || m_keys.contains(values.value(m_key))))
+        flush();
+    m_columns = names;
+    m_keys << values.value(m_key);
+    m_values.push_back(binds);
+    if (m_keys.size() >= MaxUpdateRows || qsizetype(m_keys.size() + 1) * (2 * names.size() + 1) > MaxInsertValues)
+        flush();
+}
+
+void RowUpdates::flush()
+{
+    const qsizetype full = std::clamp<qsizetype>(MaxInsertValues / (2 * m_columns.size() + 1), 1, MaxUpdateRows);
+    while (m_keys.size() >= full)
+        write(full);
+    for (qsizetype part = full; !m_keys.isEmpty(); part /= 2)
+        while (part >= 1 && m_keys.size() >= part)
+            write(part);
+}
+
+void RowUpdates::write(qsizetype rows)
+{
+    QStringList sets;
+    QVariantList binds;
+    const QString when = QStringList(rows, QStringLiteral("WHEN ? THEN CAST(? AS %1)")).join(QLatin1Char(' '));
+    for (qsizetype col = 0; col < m_columns.size(); ++col) {
+        QString base = m_columns.at(col);
+        if (const qsizetype versions = base.indexOf(QLatin1String("__")); versions > 0 && !m_table.find(base))
+            base.truncate(versions);
+        sets << QStringLiteral("%1 = CASE %2 %3 END").arg(m_columns.at(col), m_key, when.arg(castType(*m_table.find(base))));
+        for (qsizetype r = 0; r < rows; ++r)
+            binds << m_keys.at(r) << m_values[size_t(r)].at(col);
+    }
+    binds << m_keys.mid(0, rows);
+    m_sql.later(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                    .arg(m_table.name(), sets.join(QStringLiteral(", ")), m_key,
+                         QStringList(rows, QStringLiteral("?")).join(QStringLiteral(", "))),
+                binds);
+    m_keys.remove(0, rows);
+    m_values.erase(m_values.begin(), m_values.begin() + rows);
 }
 
 Entity::Entity(const QString& package, const QString& name, const Table& table)

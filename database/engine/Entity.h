@@ -101,6 +101,9 @@ std::vector<const Entity*> Entities();
 
 // Writes one row of a declared table from converted values (multi-language values split, stamp set).
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
+// Rows of the same columns, one after the other in `values`, written as they are (nothing converted
+// or checked) many to a statement.
+void InsertRows(SqlRunner& sql, const QString& table, const QStringList& columns, QVariantList values);
 // Many rows of one declared table, each converted and checked as InsertRow does when it is added, and
 // written by flush() in multi-row INSERTs (rows of the same columns together, in their order).
 class RowInserts {
@@ -110,8 +113,6 @@ public:
     void flush();
 
 private:
-    void write(qsizetype rows);
-
     SqlRunner& m_sql;
     const Table& m_table;
     QStringList m_columns; // of the rows waiting
@@ -121,5 +122,25 @@ private:
 // Updates the row of `keys` (their values among `values`) with the other values given, as InsertRow
 // writes them (a new stamp where the table has one).
 void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values);
+// Many rows of one declared table, each keyed by the one column `key` (its value among the values)
+// and converted and checked as UpdateRow does when it is added (a new stamp unless one is given), written by flush() in UPDATEs of many
+// rows (rows of the same columns together, each row's values chosen by its key; a key added again
+// goes in a statement after its earlier values).
+class RowUpdates {
+public:
+    RowUpdates(SqlRunner& sql, const Table& table, const QString& key);
+    void add(QVariantHash values);
+    void flush();
+
+private:
+    void write(qsizetype rows);
+
+    SqlRunner& m_sql;
+    const Table& m_table;
+    QString m_key;
+    QStringList m_columns; // of the rows waiting, but the key
+    QVariantList m_keys;
+    std::vector<QVariantList> m_values;
+};
 
 } // namespace corvan::db

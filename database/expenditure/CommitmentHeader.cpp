@@ -37,16 +37,20 @@ bool NumberTaken(SqlRunner& sql, int year, qint64 number)
 
 qint64 ReserveKeys(SqlRunner& sql, int n) { return ReserveIds(sql, S("CFIMPEGNI"), n); }
 
+QVariantHash HeaderValues(CallContext& c, const Header& h, qint64 id)
+{
+    return {{S("IDIMP"), id}, {S("ESER"), h.year}, {S("NUMIMP"), h.number}, {S("DTAIMP"), ToIsoDate(h.date)}, {S("IDATTO"), h.act},
+            {S("IDCAPITOLO"), h.chapter}, {S("OGGETTO"), h.subject}, {S("IMPINI"), qint64(h.amount.cents())},
+            {S("CODGEST"), h.managementCode}, {S("IDDESTUSO"), h.destination}, {S("CODCDR"), h.codCdr}, {S("NUMCDR"), h.numCdr},
+            {S("CODRESP"), h.codResp}, {S("CODSES"), c.sessionCode()}};
+}
+
 qint64 InsertHeader(CallContext& c, const Header& h, qint64 id)
 {
     static const Table* const table = FindTable(S("CFIMPEGNI"));
     if (!id)
         id = ReserveKeys(c.sql(), 1);
-    InsertRow(c.sql(), *table,
-              {{S("IDIMP"), id}, {S("ESER"), h.year}, {S("NUMIMP"), h.number}, {S("DTAIMP"), ToIsoDate(h.date)}, {S("IDATTO"), h.act},
-               {S("IDCAPITOLO"), h.chapter}, {S("OGGETTO"), h.subject}, {S("IMPINI"), qint64(h.amount.cents())},
-               {S("CODGEST"), h.managementCode}, {S("IDDESTUSO"), h.destination}, {S("CODCDR"), h.codCdr}, {S("NUMCDR"), h.numCdr},
-               {S("CODRESP"), h.codResp}, {S("CODSES"), c.sessionCode()}});
+    InsertRow(c.sql(), *table, HeaderValues(c, h, id));
     return id;
 }
 

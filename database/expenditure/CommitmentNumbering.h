@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <QVariantHash>
 
 namespace corvan::db::commitments {
 
@@ -31,6 +32,8 @@ struct Header {
 // Writes it (the session as its writer) with the key given, or a new IDIMP when none is, and returns
 // the key; the checks are the caller's.
 qint64 InsertHeader(CallContext& c, const Header& h, qint64 id = 0);
+// The row InsertHeader writes for the key given, for a generation that writes many at once.
+QVariantHash HeaderValues(CallContext& c, const Header& h, qint64 id);
 // The first of `n` new IDIMP reserved at once, for a generation that writes many headers.
 qint64 ReserveKeys(SqlRunner& sql, int n);
 

@@ -12,6 +12,7 @@
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
+#include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
 
 #include <QDate>
@@ -161,6 +162,15 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
     if (links.empty())
         return;
     RaiseSequence(sql, S("CFFATFIN"), sql.scalar(S("SELECT COALESCE(MAX(IDFATFIN), 0) FROM CFFATFIN")).toLongLong());
+    // the keys of the links split off, taken at once
+    qint64 splits = 0;
+    for (const QVariantList& l : links)
+        if (made.contains(l.at(3).toLongLong()) && l.at(5).toLongLong() > l.at(4).toLongLong())
+            ++splits;
+    qint64 nextLink = splits > 0 ? ReserveIds(sql, S("CFFATFIN"), splits) : 0;
+    RowUpdates reduced(sql, TableOf(S("CFFATFIN")), S("IDFATFIN")), carried(sql, TableOf(S("CFFATFIN")), S("IDFATFIN"));
+    RowInserts split(sql, TableOf(S("CFFATFIN")));
+    RowUpdates staged(sql, TableOf(kInvoiceStaging), S("IDGENFATFIN"));
     // the invoices' locks asked at once, each checked in its turn
     std::vector<std::optional<LockCheck>> locks(links.size());
     for (size_t i = 0; i < links.size(); ++i)
@@ -189,9 +199,8 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
         }
         QVariant carrier = l.at(2);
         if (l.at(5).toLongLong() > wanted) {
-            UpdateRow(sql, TableOf(S("CFFATFIN")), {S("IDFATFIN")},
-                      {{S("IDFATFIN"), carrier}, {S("IMPFIN"), l.at(5).toLongLong() - wanted}, {S("CODSES"), c.sessionCode()}});
-            carrier = NextId(sql, S("CFFATFIN"));
+            reduced.add({{S("IDFATFIN"), carrier}, {S("IMPFIN"), l.at(5).toLongLong() - wanted}, {S("CODSES"), c.sessionCode()}});
+            carrier = nextLink++;
             levels.insert(S("IDFATT"), l.at(1));
             levels.insert(S("IDCREDDEB"), l.at(10));
             levels.insert(S("IDIMP"), l.at(11));
@@ -202,13 +211,17 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
                 levels.insert(S("NUMDETTLIQ"), l.at(13));
             }
             levels.insert(S("IDFATFIN"), carrier);
-            InsertRow(sql, TableOf(S("CFFATFIN")), levels);
+            split.add(levels);
         } else {
             levels.insert(S("IDFATFIN"), carrier);
-            UpdateRow(sql, TableOf(S("CFFATFIN")), {S("IDFATFIN")}, levels);
+            carried.add(levels);
         }
-        sql.later(S("UPDATE CFGENFATFIN SET IDFATFINGEN = ? WHERE IDGENFATFIN = ?"), {carrier, l.at(0)});
+        staged.add({{S("IDGENFATFIN"), l.at(0)}, {S("IDFATFINGEN"), carrier}});
     }
+    reduced.flush();
+    split.flush();
+    carried.flush();
+    staged.flush();
 }
 
 int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
@@ -250,6 +263,10 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
     for (const auto& [kind, wanted] : {std::pair{chain::Kind::Liquidation, liquidations}, std::pair{chain::Kind::PaymentOrder, paymentOrders}})
         keys[kind] = wanted ? ReserveIds(sql, chain::Info(kind).table, movements) : 0;
     QHash<qint64, Made> made;
+    // written many rows to a statement
+    RowInserts liqHeads(sql, TableOf(S("CFLIQUIDAZIONI"))), mandHeads(sql, TableOf(S("CFMANDATI"))),
+        liqLines(sql, TableOf(S("CFDETTLIQUIDAZIONI"))), mandLines(sql, TableOf(S("CFDETTMANDATI")));
+    RowUpdates staged(sql, TableOf(s.staging), S("ID"));
     for (const std::vector<const Row*>& group : groups) {
         // a movement of its own for one row takes the row's act, subject and centre; one for all the
         // source's, which the confirmation may replace
@@ -267,18 +284,19 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                             {S("CODRESP"), distinct ? first.codResp : head.codResp},
                             {S("CODSES"), c.sessionCode()},
                             {S("CODSESGEN"), c.sessionCode()}};
-        const auto insertHeader = [&](chain::Kind kind, ProvisionalNumbers& numbers, const QString& dateColumn, QVariantHash v) {
+        const auto insertHeader = [&](chain::Kind kind, ProvisionalNumbers& numbers, const QString& dateColumn, QVariantHash v,
+                                      RowInserts& into) {
             const chain::KindInfo& k = chain::Info(kind);
             const std::pair<QVariant, qint64> got{keys[kind]++, numbers.next()};
             v.insert(k.key, got.first);
             v.insert(k.number, got.second);
             v.insert(dateColumn, day);
-            InsertRow(sql, TableOf(k.table), v);
+            into.add(v);
             return got;
         };
         std::pair<QVariant, qint64> liqMade, mandMade;
         if (liquidations)
-            liqMade = insertHeader(chain::Kind::Liquidation, liqNumbers, S("DTALIQ"), common);
+            liqMade = insertHeader(chain::Kind::Liquidation, liqNumbers, S("DTALIQ"), common, liqHeads);
         const QVariant liq = liqMade.first;
         const qint64 liqNumber = liqMade.second;
         if (paymentOrders) {
@@ -287,7 +305,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
             v.insert(S("IDCAPITOLO"), head.chapter);
             v.insert(S("IDDESTUSO"), head.destination);
             v.insert(S("CODGEST"), head.codGest);
-            mandMade = insertHeader(chain::Kind::PaymentOrder, mandNumbers, S("DTAMAND"), v);
+            mandMade = insertHeader(chain::Kind::PaymentOrder, mandNumbers, S("DTAMAND"), v, mandHeads);
         }
         const QVariant mand = mandMade.first;
         const qint64 mandNumber = mandMade.second;
@@ -305,7 +323,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                 QVariantHash v = detail;
                 v.insert(S("IDLIQ"), liq);
                 v.insert(S("NUMDETTLIQ"), n);
-                InsertRow(sql, TableOf(S("CFDETTLIQUIDAZIONI")), v);
+                liqLines.add(v);
             }
             if (paymentOrders) {
                 m.mand = mand;
@@ -320,19 +338,20 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                 v.insert(S("IDTIPOPAG"), method.at(1));
                 v.insert(S("CODCIG"), r->cig);
                 v.insert(S("CODCUP"), r->cup);
-                InsertRow(sql, TableOf(S("CFDETTMANDATI")), v);
+                mandLines.add(v);
             }
             made.insert(r->number.toLongLong(), m);
             if (s.fromLiquidation())
-                sql.later(S("UPDATE CFGENERAMAND SET IDMANDGEN = ?, NUMDETTMANDGEN = ?, NUMMAND = ?, DTAMAND = ? WHERE ID = ?"),
-                          {mand, n, mandNumber, day, r->id});
+                staged.add({{S("ID"), r->id}, {S("IDMANDGEN"), mand}, {S("NUMDETTMANDGEN"), n}, {S("NUMMAND"), mandNumber}, {S("DTAMAND"), day}});
             else
-                sql.later(S("UPDATE CFGENERALIQMAND SET IDLIQGEN = ?, NUMDETTLIQGEN = ?, NUMLIQ = ?, IDMANDGEN = ?, NUMDETTMANDGEN = ?, "
-                            "NUMMAND = ?, DTALIQMAND = ? WHERE ID = ?"),
-                          {liq, n, liqNumber, mand, paymentOrders ? QVariant(n) : QVariant(), paymentOrders ? QVariant(mandNumber) : QVariant(),
-                           day, r->id});
+                staged.add({{S("ID"), r->id}, {S("IDLIQGEN"), liq}, {S("NUMDETTLIQGEN"), n}, {S("NUMLIQ"), liqNumber}, {S("IDMANDGEN"), mand},
+                            {S("NUMDETTMANDGEN"), paymentOrders ? QVariant(n) : QVariant()},
+                            {S("NUMMAND"), paymentOrders ? QVariant(mandNumber) : QVariant()}, {S("DTALIQMAND"), day}});
         }
     }
+    for (RowInserts* written : {&liqHeads, &mandHeads, &liqLines, &mandLines})
+        written->flush();
+    staged.flush();
     VerifyAvailable(c, s, sourceId, rows);
     CarryInvoices(c, s, sourceId, made);
     return 1;
@@ -419,14 +438,22 @@ int CheckDestination(CallContext& c, const Source& s)
     const QVariant id = c.value(0);
     if (id.isNull())
         return c.fail(S("Movimento non specificato."));
-    QSqlQuery q = sql.query(S("SELECT d.IDMAND, d.NUMDETTMAND, d.IDLIQ, d.IMPINI, o.NUMMAND, o.ESER FROM CFDETTMANDATI d "
-                              "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND WHERE o.CODSESGEN = ? "
+    // each detail as pkGestSpeseMand.fnContrDestMandDaMand checks it: its order, and the most it may
+    // take as the order detail's view works it out, read for every detail at once
+    QSqlQuery q = sql.query(S("SELECT d.IDMAND, d.NUMDETTMAND, d.IDLIQ, d.IMPINI, o.NUMMAND, o.ESER, o.IDLIQ, o.DTAANN, "
+                              "d.IMPINI + COALESCE(dl.IMPINI, 0) - %3 FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                              "LEFT JOIN CFDETTLIQUIDAZIONI dl ON dl.IDLIQ = d.IDLIQ AND dl.NUMDETTLIQ = d.NUMDETTLIQ WHERE o.CODSESGEN = ? "
                               "AND o.IDMAND IN (SELECT IDMANDGEN FROM %1 WHERE CODSES = ? AND %2 = ?) ORDER BY o.NUMMAND, d.NUMDETTMAND")
-                                .arg(s.staging, s.key),
+                                .arg(s.staging, s.key, movementsql::Ordered(S("d.IDLIQ"), S("d.NUMDETTLIQ"))),
                             {c.sessionCode(), c.sessionCode(), id});
     std::vector<QVariantList> details;
-    while (q.next())
-        details.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+    while (q.next()) {
+        QVariantList d;
+        for (int i = 0; i < 9; ++i)
+            d << q.value(i);
+        details.push_back(d);
+    }
+    q.finish();
     if (details.empty())
         return c.fail(S("Nessun mandato provvisorio da controllare."));
     const QString commitment = s.fromLiquidation() ? S("(SELECT IDIMP FROM CFLIQUIDAZIONI WHERE IDLIQ = ?)") : S("?");
@@ -434,26 +461,15 @@ int CheckDestination(CallContext& c, const Source& s)
     if (use && !use->at(0).isNull()
         && !sql.exists(S("SELECT 1 FROM CFDESTUSO WHERE IDDESTUSO = ? AND (IDCAPITOLOS IS NULL OR IDCAPITOLOS = ?)"), {use->at(0), use->at(1)}))
         return c.fail(S("La destinazione d'uso dell'impegno non è più del suo capitolo: correggerla prima di confermare."));
-    // each detail as pkGestSpeseMand.fnContrDestMandDaMand checks it, the reads of a batch asked at once
-    constexpr size_t Batch = 500;
-    for (size_t from = 0; from < details.size(); from += Batch) {
-        const size_t to = std::min(details.size(), from + Batch);
-        std::vector<std::pair<SqlRunner::Pending, SqlRunner::Pending>> asked;
-        for (size_t i = from; i < to; ++i)
-            asked.emplace_back(sql.ask(S("SELECT IDLIQ, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {details[i].at(0)}),
-                               sql.ask(S("SELECT DISPMODIFIC FROM VWFRMCFDETTMAND WHERE IDMAND = ? AND NUMDETTMAND = ?"),
-                                       {details[i].at(0), details[i].at(1)}));
-        for (size_t i = from; i < to; ++i) {
-            const QVariantList& d = details[i];
-            const Amount amount = Amount::fromCents(d.at(3).toLongLong());
-            QString refusal = details::OrderDrawRefusal(asked[i - from].first.firstRow(), d.at(2));
-            if (refusal.isEmpty() && amount.cents() <= 0)
-                refusal = S("L'importo deve essere maggiore di zero.");
-            if (refusal.isEmpty())
-                refusal = details::OrderDetailExcess(amount, Amount::fromCents(asked[i - from].second.scalar().toLongLong()));
-            if (!refusal.isEmpty())
-                return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), refusal));
-        }
+    for (const QVariantList& d : details) {
+        const Amount amount = Amount::fromCents(d.at(3).toLongLong());
+        QString refusal = details::OrderDrawRefusal(QVariantList{d.at(6), d.at(7)}, d.at(2));
+        if (refusal.isEmpty() && amount.cents() <= 0)
+            refusal = S("L'importo deve essere maggiore di zero.");
+        if (refusal.isEmpty())
+            refusal = details::OrderDetailExcess(amount, Amount::fromCents(d.at(8).toLongLong()));
+        if (!refusal.isEmpty())
+            return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), refusal));
     }
     c.setOutput(S("IDCONTROLLATO"), id.toString());
     return 1;
@@ -471,6 +487,7 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
 {
     const chain::KindInfo& k = chain::Info(kind);
     std::map<int, qint64> last;
+    RowUpdates finals(c.sql(), TableOf(k.table), k.key);
     for (const Provisional& p : movements) {
         if (!last.count(p.year)) {
             SerialiseNumbering(c.sql(), k.table, p.year);
@@ -480,8 +497,9 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
         values.insert(k.key, p.id);
         values.insert(k.number, ++last[p.year]);
         values.insert(S("CODSESGEN"), QVariant());
-        UpdateRow(c.sql(), TableOf(k.table), {k.key}, values);
+        finals.add(values);
     }
+    finals.flush();
 }
 
 void RemoveProvisional(CallContext& c, qint64 session)

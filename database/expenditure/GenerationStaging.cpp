@@ -12,6 +12,10 @@
 #include "database/expenditure/MovementSql.h"
 #include "database/invoices/InvoicesDatabase.h"
 
+#include <QHash>
+#include <map>
+#include <set>
+
 namespace corvan::db {
 QString GenerationSessionViewSql(const generation::Source& s);
 }
@@ -97,11 +101,13 @@ int Fill(CallContext& c, const Source& s)
                               s.detailTable, s.header),
                  {first, c.sessionCode(), c.sessionCode(), s.invoiceFlag, id});
     RaisePast(c, s.staging, first, n);
-    // the invoices of details with nothing left to give
-    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND NOT EXISTS (SELECT 1 FROM %1 g "
-               "WHERE g.CODSES = CFGENFATFIN.CODSES AND g.%2 = CFGENFATFIN.%2 AND g.%3 = CFGENFATFIN.%3)")
+    // the invoices of details with nothing left to give (every invoice row of the session and the
+    // source's side is of this source now); a list of the details kept, whatever the planner thinks
+    // of the fresh rows
+    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND (%2 IS NULL OR %2 <> ? OR %3 IS NULL "
+               "OR %3 NOT IN (SELECT g.%3 FROM %1 g WHERE g.CODSES = ? AND g.%2 = ?))")
                  .arg(s.staging, s.key, s.number),
-             {c.sessionCode(), s.invoiceFlag});
+             {c.sessionCode(), s.invoiceFlag, id, c.sessionCode(), id});
     return 1;
 }
 
@@ -164,6 +170,125 @@ int Rewrite(CallContext& c, const Source& s)
         v.insert(S("CODRESP"), centre.codResp);
     }
     UpdateRow(sql, TableOf(s.staging), {S("ID")}, v);
+    return 1;
+}
+
+// Many rows into the generation ("S") or out of it ("N") at once, as the page moves one row: its
+// invoices all in with their open amounts (those of a row that has one held by another session stay
+// as they are) or all out, and the row's amount what it has free of invoices and what its invoices in
+// the generation ("S") or left out ("N") give. IDS: the staging rows, separated by commas; empty for
+// every row of the session still to move (out of the generation, or with an invoice left out; for
+// "N" every row in it). All or none.
+int MoveRows(CallContext& c, const Source& s)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 session = c.sessionCode();
+    const QString flag = c.text(S("FLSELEZIONE")).toUpper();
+    if (flag != QLatin1String("S") && flag != QLatin1String("N"))
+        return c.fail(S("Selezione non valida: '%1' (S oppure N).").arg(c.text(S("FLSELEZIONE"))));
+    const bool in = flag == QLatin1String("S");
+    std::vector<qint64> given;
+    for (const QString& part : c.text(S("IDS")).split(QLatin1Char(','))) {
+        if (part.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        given.push_back(part.trimmed().toLongLong(&ok));
+        if (!ok)
+            return c.fail(S("Riga della generazione non valida: '%1'.").arg(part.trimmed()));
+    }
+    const SqlRunner::Pending provisional = AskProvisionalGeneration(sql, session);
+    const QString invoicesOf = S("f.CODSES = g.CODSES AND f.FLDALIQ = ? AND f.%1 = g.%1 AND f.%2 = g.%2").arg(s.key, s.number);
+    const QString toMove = in ? S("(g.FLSELEZIONE = 'N' OR EXISTS (SELECT 1 FROM CFGENFATFIN f WHERE %1 AND f.IMPFIN = 0 AND f.IMPGEST > 0))")
+                                    .arg(invoicesOf)
+                              : S("g.FLSELEZIONE = 'S'");
+    // the rows: (id, session, key, number, free of invoices, available)
+    // the questions go out together: the provisional generation, the rows and their invoices
+    const SqlRunner::Pending staged =
+        sql.ask(S("SELECT g.ID, g.%1, g.%2, g.%3, g.%4 FROM %5 g WHERE g.CODSES = ?%6 ORDER BY g.ID")
+                    .arg(s.key, s.number, s.noInvoices, s.available, s.staging, given.empty() ? S(" AND ") + toMove : QString()),
+                given.empty() && in ? QVariantList{session, s.invoiceFlag} : QVariantList{session});
+    const SqlRunner::Pending stagedInvoices =
+        sql.ask(S("SELECT f.IDGENFATFIN, f.IDFATT, f.%1, f.%2, f.IMPGEST, f.IMPFIN FROM CFGENFATFIN f WHERE f.CODSES = ? AND f.FLDALIQ = ? "
+                  "AND f.IMPGEST > 0 ORDER BY f.IDGENFATFIN")
+                    .arg(s.key, s.number),
+                {session, s.invoiceFlag});
+    struct Moved {
+        QVariant key, number;
+        qint64 free, available;
+    };
+    const std::set<qint64> wanted(given.begin(), given.end());
+    std::map<qint64, Moved> rows;
+    for (const QVariantList& r : staged.rows())
+        if (given.empty() || wanted.count(r.at(0).toLongLong()))
+            rows.emplace(r.at(0).toLongLong(), Moved{r.at(1), r.at(2), r.at(3).toLongLong(), r.at(4).toLongLong()});
+    for (const qint64 id : given)
+        if (!rows.count(id))
+            return c.fail(sql.exists(S("SELECT 1 FROM %1 WHERE ID = ?").arg(s.staging), {id})
+                              ? S("La riga %1 della generazione è di un'altra sessione.").arg(id)
+                              : S("La riga %1 della generazione non esiste più: aggiornare i dati.").arg(id));
+    RefuseWhileGenerationProvisional(c, provisional);
+    if (rows.empty())
+        return 1;
+    const auto rowKey = [](const QVariant& key, const QVariant& number) { return key.toString() + QLatin1Char('|') + number.toString(); };
+    QHash<QString, qint64> byDetail;
+    for (const auto& [id, r] : rows)
+        byDetail.insert(rowKey(r.key, r.number), id);
+
+    // the session's invoices of those rows: (staging invoice, invoice, row, open, in the generation)
+    struct Invoice {
+        qint64 id;
+        QVariant invoice;
+        qint64 row, open, taken;
+    };
+    std::vector<Invoice> invoices;
+    for (const QVariantList& f : stagedInvoices.rows()) {
+        const auto row = byDetail.constFind(rowKey(f.at(2), f.at(3)));
+        if (row != byDetail.constEnd())
+            invoices.push_back({f.at(0).toLongLong(), f.at(1), *row, f.at(4).toLongLong(), f.at(5).toLongLong()});
+    }
+    // an invoice another session holds keeps the invoices of its row as they are
+    std::set<qint64> kept;
+    if (in) {
+        std::map<qint64, std::optional<LockCheck>> locks;
+        for (const Invoice& i : invoices)
+            if (i.taken < i.open && !locks.count(i.invoice.toLongLong()))
+                locks[i.invoice.toLongLong()].emplace(sql, S("CIFATTURE"), LockKey({i.invoice}));
+        for (const Invoice& i : invoices) {
+            const auto lock = locks.find(i.invoice.toLongLong());
+            if (i.taken >= i.open || lock == locks.end())
+                continue;
+            try {
+                lock->second->refuseHeldByOthers(session);
+            } catch (const Refusal&) {
+                kept.insert(i.row);
+            }
+        }
+    }
+    std::map<qint64, qint64> invoiced; // by row: in the generation ("S") or left out ("N")
+    QVariantList changed;
+    for (Invoice& i : invoices) {
+        if (!kept.count(i.row) && i.taken != (in ? i.open : 0)) {
+            i.taken = in ? i.open : 0;
+            changed << i.id;
+        }
+        invoiced[i.row] += in ? i.taken : (i.taken == 0 ? i.open : 0);
+    }
+    RowUpdates moved(sql, TableOf(s.staging), S("ID"));
+    for (const auto& [id, r] : rows) {
+        const Amount amount = Amount::fromCents(r.free + invoiced[id]);
+        if (!s.raisesAvailability && amount.cents() > r.available)
+            return c.fail(S("Attenzione! L'importo specificato è maggiore della disponibilità (%1).")
+                              .arg(details::Available(Amount::fromCents(r.available))));
+        moved.add({{S("ID"), id}, {S("FLSELEZIONE"), flag}, {s.amount, qint64(amount.cents())}});
+    }
+    constexpr qsizetype Batch = 100; // few enough for the planner to find each row by its key
+    for (qsizetype from = 0; from < changed.size(); from += Batch) {
+        const QVariantList part = changed.mid(from, Batch);
+        sql.later(S("UPDATE CFGENFATFIN SET IMPFIN = %1 WHERE IDGENFATFIN IN (%2)")
+                      .arg(in ? S("IMPGEST") : S("0"), QStringList(part.size(), S("?")).join(S(", "))),
+                  part);
+    }
+    moved.flush();
     return 1;
 }
 
@@ -330,6 +455,11 @@ void RegisterGenerationStagingFunctions()
     RegisterFunction(kLiq, S("fnCFGeneraMandUpd"), rewrite, [](CallContext& c) { return Rewrite(c, FromLiquidation()); })
         .withoutLock(kWorkRows);
     RegisterFunction(kImp, S("fnCFGeneraLiqMandUpd"), rewrite, [](CallContext& c) { return Rewrite(c, FromCommitment()); })
+        .withoutLock(kWorkRows);
+    const std::vector<Param> move{In(S("IDS")), In(S("FLSELEZIONE"), ParamType::Flag), SessionParam()};
+    RegisterFunction(kLiq, S("fnCFGeneraMandSelUpd"), move, [](CallContext& c) { return MoveRows(c, FromLiquidation()); })
+        .withoutLock(kWorkRows);
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandSelUpd"), move, [](CallContext& c) { return MoveRows(c, FromCommitment()); })
         .withoutLock(kWorkRows);
     RegisterFunction(kImp, S("fnCFGeneraLiqMandAttoUpd"), {id("IDATTO"), SessionParam()}, CopyAct).withoutLock(kWorkRows);
     RegisterFunction(kImp, S("fnCFGeneraLiqMandOggUpd"), {In(S("OGGETTO")), SessionParam()}, CopySubject).withoutLock(kWorkRows);

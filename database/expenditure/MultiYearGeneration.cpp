@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -55,31 +56,86 @@ int Hold(CallContext& c)
     return 1;
 }
 
-// The generation's choice of one row; the call names no session, so the row must be held by a live one.
-int Select(CallContext& c)
+// Why the row cannot be chosen: it is gone, it has its commitment, or no live session holds it.
+int RefuseChoice(CallContext& c, const QVariant& id, const QString& live)
 {
-    const QVariant id = c.value(S("IDIMPPLUR"));
-    const QString flag = c.text(S("FLSELIMPPLUR")).toUpper();
-    if (id.isNull())
-        return c.fail(S("Movimento non specificato."));
-    if (flag != QLatin1String("S") && flag != QLatin1String("N"))
-        return c.fail(S("Indicare \"S\" per scegliere il movimento o \"N\" per lasciarlo."));
-    SqlRunner& sql = c.sql();
-    const QString live = LiveSince(sql);
-    if (sql.exec(S("UPDATE CFIMPEGNIPLUR SET FLSELIMPPLUR = ?, IDCAPITOLO = CASE WHEN ? = 'S' THEN IDCAPITOLO ELSE NULL END "
-                   "WHERE IDIMPPLUR = ? AND IDIMPGEN IS NULL AND CODSES IN (") + LiveSessionsSql() + S(")"),
-                 {flag, flag, id, live}) == 1)
-        return 1;
-    // why not
-    const auto row = sql.firstRow(S("SELECT NUMRIF, ESER, IDIMPGEN, CASE WHEN CODSES IN (") + LiveSessionsSql() +
-                                      S(") THEN 1 ELSE 0 END FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"),
-                                  {live, id});
+    const auto row = c.sql().firstRow(S("SELECT NUMRIF, ESER, IDIMPGEN, CASE WHEN CODSES IN (") + LiveSessionsSql() +
+                                          S(") THEN 1 ELSE 0 END FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"),
+                                      {live, id});
     if (!row)
         return c.fail(S("Il movimento %1 del pluriennale non esiste più.").arg(id.toString()));
     if (!row->at(2).isNull())
         return c.fail(S("L'esercizio %1 del pluriennale n. %2 ha già generato il suo impegno.").arg(row->at(1).toString(), row->at(0).toString()));
     return c.fail(S("L'esercizio %1 del pluriennale n. %2 non è tenuto per la generazione: riaprire la generazione.")
                       .arg(row->at(1).toString(), row->at(0).toString()));
+}
+
+// Chooses the rows (or leaves them, "N"), all or none: a row that cannot be chosen refuses the call as
+// its own choice would. The call names no session, so each row must be held by a live one.
+int Choose(CallContext& c, const std::vector<qint64>& ids)
+{
+    const QString flag = c.text(S("FLSELIMPPLUR")).toUpper();
+    if (ids.empty())
+        return c.fail(S("Movimento non specificato."));
+    if (flag != QLatin1String("S") && flag != QLatin1String("N"))
+        return c.fail(S("Indicare \"S\" per scegliere il movimento o \"N\" per lasciarlo."));
+    SqlRunner& sql = c.sql();
+    const QString live = LiveSince(sql);
+    constexpr size_t Batch = 100; // few enough for the planner to find each row by its key
+    for (size_t from = 0; from < ids.size(); from += Batch) {
+        const size_t to = std::min(ids.size(), from + Batch);
+        QVariantList values{flag, flag};
+        for (size_t i = from; i < to; ++i)
+            values << ids[i];
+        values << live;
+        const int chosen = sql.exec(S("UPDATE CFIMPEGNIPLUR SET FLSELIMPPLUR = ?, IDCAPITOLO = CASE WHEN ? = 'S' THEN IDCAPITOLO ELSE NULL END "
+                                      "WHERE IDIMPPLUR IN (%1) AND IDIMPGEN IS NULL AND CODSES IN (")
+                                        .arg(QStringList(qsizetype(to - from), S("?")).join(S(", "))) +
+                                        LiveSessionsSql() + S(")"),
+                                    values);
+        if (size_t(chosen) == to - from)
+            continue;
+        // the first of them, in the order given, that was not chosen
+        values.removeFirst();
+        values.front() = flag;
+        QSqlQuery q = sql.query(S("SELECT IDIMPPLUR FROM CFIMPEGNIPLUR WHERE FLSELIMPPLUR = ? AND IDIMPPLUR IN (%1) AND IDIMPGEN IS NULL "
+                                  "AND CODSES IN (")
+                                        .arg(QStringList(qsizetype(to - from), S("?")).join(S(", "))) +
+                                    LiveSessionsSql() + S(")"),
+                                values);
+        std::set<qint64> done;
+        while (q.next())
+            done.insert(q.value(0).toLongLong());
+        for (size_t i = from; i < to; ++i)
+            if (!done.count(ids[i]))
+                return RefuseChoice(c, ids[i], live);
+    }
+    return 1;
+}
+
+// The generation's choice of one row.
+int Select(CallContext& c)
+{
+    const QVariant id = c.value(S("IDIMPPLUR"));
+    return Choose(c, id.isNull() ? std::vector<qint64>() : std::vector<qint64>{id.toLongLong()});
+}
+
+// The choice of many rows, their ids separated by commas.
+int SelectMany(CallContext& c)
+{
+    std::vector<qint64> ids;
+    std::set<qint64> seen;
+    for (const QString& part : c.text(S("IDIMPPLUR")).split(QLatin1Char(','))) {
+        if (part.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            return c.fail(S("Movimento non valido: '%1'.").arg(part.trimmed()));
+        if (seen.insert(id).second)
+            ids.push_back(id);
+    }
+    return Choose(c, ids);
 }
 
 // The year's chapter of the row's UEB, chapter and article, of the row's assignment when the plan
@@ -148,7 +204,11 @@ int Generate(CallContext& c)
     for (const qint64 chapter : chapters)
         covers.emplace_back(c, chapter);
 
+    static const Table* const headerTable = FindTable(S("CFIMPEGNI"));
     static const Table* const detailTable = FindTable(S("CFDETTIMPEGNI"));
+    static const Table* const planTable = FindTable(kPlan);
+    RowInserts headers(sql, *headerTable), lines(sql, *detailTable);
+    RowUpdates generated(sql, *planTable, S("IDIMPPLUR"));
     std::map<int, qint64> next; // the year's next number, held from the first row of the year
     const QString stamp = NewLockStamp();
     qint64 key = commitments::ReserveKeys(sql, int(rows.size()));
@@ -170,16 +230,19 @@ int Generate(CallContext& c)
         h.numCdr = r.numCdr;
         h.codResp = r.codResp;
         h.amount = Amount::fromCents(r.amount);
-        const qint64 idImp = commitments::InsertHeader(c, h, key++);
+        const qint64 idImp = key++;
+        headers.add(commitments::HeaderValues(c, h, idImp));
         int number = 0;
         for (const Detail& d : details.value(r.id))
-            InsertRow(sql, *detailTable,
-                      {{S("IDIMP"), idImp}, {S("NUMDETTIMP"), ++number}, {S("DTAMOV"), ToIsoDate(h.date)}, {S("IDATTO"), r.act},
+            lines.add({{S("IDIMP"), idImp}, {S("NUMDETTIMP"), ++number}, {S("DTAMOV"), ToIsoDate(h.date)}, {S("IDATTO"), r.act},
                        {S("IDCREDDEB"), d.creditor}, {S("OGGETTO"), d.object.isNull() ? r.subject : d.object}, {S("CODCDC"), d.costCentre},
                        {S("FLAUT"), S("N")}, {S("FLAUTSC"), S("N")}, {S("IMPINI"), d.amount}, {S("CODCDR"), r.codCdr},
                        {S("NUMCDR"), r.numCdr}, {S("CODRESP"), r.codResp}, {S("CODSES"), session}});
-        sql.later(S("UPDATE CFIMPEGNIPLUR SET IDIMPGEN = ?, TMSLOCK = ? WHERE IDIMPPLUR = ?"), {idImp, stamp, r.id});
+        generated.add({{S("IDIMPPLUR"), r.id}, {S("IDIMPGEN"), idImp}, {S("TMSLOCK"), stamp}});
     }
+    headers.flush();
+    lines.flush();
+    generated.flush();
     for (const figures::ChapterCover& cover : covers)
         cover.verify();
     return 1;
@@ -198,6 +261,7 @@ int Release(CallContext& c)
 
 void RegisterMultiYearGenerationFunctions()
 {
+    const QString kHeldRows = S("la riga è tenuta per la generazione dalla sessione che l'ha aperta (CODSES), non dal blocco del pluriennale");
     // FLAPP: the side, always "S" from the generation wizard
     RegisterFunction(kPackage, S("fnCFImpPlurGenRLkDph"),
                      {In(S("ESER"), ParamType::Integer), SessionParam(), In(S("TMSLOCK")), In(S("FLAPP"), ParamType::Flag),
@@ -205,7 +269,9 @@ void RegisterMultiYearGenerationFunctions()
                      Hold);
     RegisterFunction(kPackage, S("fnCFImpPlurGenSelUpd"), {In(S("IDIMPPLUR"), ParamType::Integer), In(S("FLSELIMPPLUR"), ParamType::Flag)},
                      Select)
-        .withoutLock(S("la riga è tenuta per la generazione dalla sessione che l'ha aperta (CODSES), non dal blocco del pluriennale"));
+        .withoutLock(kHeldRows);
+    RegisterFunction(kPackage, S("fnCFImpPlurGenSelListaUpd"), {In(S("IDIMPPLUR")), In(S("FLSELIMPPLUR"), ParamType::Flag)}, SelectMany)
+        .withoutLock(kHeldRows);
     RegisterFunction(kPackage, S("fnCFImpPlurCollCapCDC"), {SessionParam()}, Associate);
     RegisterFunction(kPackage, S("fnCFImpPlurGenImp"), {SessionParam()}, Generate);
     RegisterFunction(kPackage, S("fnCFImpPlurGenRls"), {In(S("ESER"), ParamType::Integer), SessionParam(), In(S("FLAPP"), ParamType::Flag)},

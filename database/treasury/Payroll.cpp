@@ -193,10 +193,12 @@ struct Movement {
     qint64 cents = 0;
 };
 
-const QString kInsert =
-    S("INSERT INTO CPDISPONIBMANDREV (IDDISPONIB, CODAPPL, IDORIGINE, CODANNOGRUPPOCONT, QTAGRUPPOCONT, CODENTEAZ, CODPARTE, IDCAPITOLO, CAP, "
-      "ART, IDACCIMP, NUMACCIMP, ESERACCIMP, IDDEBBEN, CODBENEFICIARIO, DESBENEFICIARIO, CODCDC, DESCDC, IMPMANREV, DTASCADENZA, DESELAB, "
-      "CODGEST, INDCONTABILIZZATO, FLSELEZIONE, CODSES, TMSLOCK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', ?, ?)");
+const QStringList kInserted{S("IDDISPONIB"),    S("CODAPPL"),         S("IDORIGINE"),       S("CODANNOGRUPPOCONT"), S("QTAGRUPPOCONT"),
+                            S("CODENTEAZ"),     S("CODPARTE"),        S("IDCAPITOLO"),      S("CAP"),               S("ART"),
+                            S("IDACCIMP"),      S("NUMACCIMP"),       S("ESERACCIMP"),      S("IDDEBBEN"),          S("CODBENEFICIARIO"),
+                            S("DESBENEFICIARIO"), S("CODCDC"),        S("DESCDC"),          S("IMPMANREV"),         S("DTASCADENZA"),
+                            S("DESELAB"),       S("CODGEST"),         S("INDCONTABILIZZATO"), S("FLSELEZIONE"),     S("CODSES"),
+                            S("TMSLOCK")};
 
 // Writes the movements under the session, resolving their codes; ids from one reservation.
 void WriteMovements(CallContext& c, const QString& appl, const std::vector<Movement>& rows)
@@ -210,17 +212,20 @@ void WriteMovements(CallContext& c, const QString& appl, const std::vector<Movem
         RaiseSequence(sql, kTable, first + qint64(rows.size()) - 1);
     const QString stamp = NewLockStamp();
     qint64 id = first;
+    QVariantList values;
+    values.reserve(qsizetype(rows.size()) * kInserted.size());
     for (const Movement& m : rows) {
         QVariant chapter = r.chapter(m.side, m.cap, m.art);
         const auto [movement, movementChapter] = r.movement(m.side, m.movYear, m.movNumber);
         // a movement given without chapter goes on its commitment's
         if (chapter.isNull() && !m.cap && !movement.isNull())
             chapter = movementChapter;
-        sql.later(kInsert, {id++, appl, m.origin, m.year, m.group, TextOrNull(m.body), m.side, chapter, OrNull(m.cap), OrNull(m.art),
-                            movement, OrNull(m.movNumber), OrNull(m.movYear), r.subject(m.beneficiary), TextOrNull(m.beneficiary),
-                            TextOrNull(m.beneficiaryName), TextOrNull(m.costCentre), TextOrNull(r.costCentre(m.costCentre)), m.cents,
-                            TextOrNull(m.dueDate), TextOrNull(m.cause), TextOrNull(m.codGest), c.sessionCode(), stamp});
+        values << id++ << appl << m.origin << m.year << m.group << TextOrNull(m.body) << m.side << chapter << OrNull(m.cap) << OrNull(m.art)
+               << movement << OrNull(m.movNumber) << OrNull(m.movYear) << r.subject(m.beneficiary) << TextOrNull(m.beneficiary)
+               << TextOrNull(m.beneficiaryName) << TextOrNull(m.costCentre) << TextOrNull(r.costCentre(m.costCentre)) << m.cents
+               << TextOrNull(m.dueDate) << TextOrNull(m.cause) << TextOrNull(m.codGest) << S("N") << S("N") << c.sessionCode() << stamp;
     }
+    InsertRows(sql, kTable, kInserted, values);
     sql.flush();
 }
 

@@ -1,3 +1,4 @@
+#include "database/engine/Entity.h"
 #include "database/treasury/Staging.h"
 
 #include "core/base/TextHelpers.h"
@@ -39,10 +40,12 @@ void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<
                               .arg(StagedTextSize)
                               .arg(StagedText1Size));
     }
-    const QString insert = S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO, TRACCIATO1) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    QVariantList values;
+    values.reserve(lines.size() * 7);
     for (const StagedLine& l : lines)
-        sql.later(insert, { codses, kind, l.num, l.numDett, l.codOrd, TextOrNull(l.text), TextOrNull(l.text1) });
+        values << codses << kind << l.num << l.numDett << l.codOrd << TextOrNull(l.text) << TextOrNull(l.text1);
+    InsertRows(sql, S("CTTRACCIATI"), { S("CODSES"), S("INDTRAC"), S("NUM"), S("NUMDETT"), S("CODORD"), S("TRACCIATO"), S("TRACCIATO1") },
+        values);
     sql.flush();
 }
 

@@ -754,6 +754,71 @@ TEST_F(EngineTest, RowsWrittenManyToAStatementAreThoseOfOneInsertEach)
     EXPECT_EQ(count(QStringLiteral("TTVOCI")), Rows + 2);
 }
 
+// Rows updated many to a statement take the values UpdateRow gives each: by their own key, in the
+// order they were added (a key added again takes its later values), multi-language values split, a
+// new stamp each; a refused row among them leaves none changed.
+TEST_F(EngineTest, RowsUpdatedManyToAStatementAreThoseOfOneUpdateEach)
+{
+    const Table& voci = *FindTable(QStringLiteral("TTVOCI"));
+    constexpr int Rows = 300; // more than one statement holds, and a rest of odd size
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        RowInserts rows(tx, voci);
+        for (int n = 1; n <= Rows; ++n)
+            rows.add({ { QStringLiteral("IDVOCE"), n }, { QStringLiteral("DESVOCE"), QStringLiteral("Voce %1").arg(n) },
+                { QStringLiteral("CODICE"), QStringLiteral("C%1").arg(n) }, { QStringLiteral("IMPORTO"), qint64(n) } });
+        rows.flush();
+    });
+    SqlRunner sql(db);
+    const QString before = sql.scalar(QStringLiteral("SELECT MIN(TMSLOCK) FROM TTVOCI")).toString();
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        RowUpdates rows(tx, voci, QStringLiteral("IDVOCE"));
+        for (int n = Rows; n >= 1; --n) {
+            QVariantHash v{ { QStringLiteral("IDVOCE"), n }, { QStringLiteral("IMPORTO"), qint64(n) * 3 } };
+            if (n % 2 == 0) // another set of columns now and then
+                v.insert(QStringLiteral("DESVOCE"), QStringLiteral("Nuova %1‡Neu %1").arg(n));
+            if (n % 5 == 0)
+                v.insert(QStringLiteral("CODICE"), QString()); // empty text stored as null
+            rows.add(v);
+        }
+        rows.add({ { QStringLiteral("IDVOCE"), 7 }, { QStringLiteral("IMPORTO"), qint64(-1) } });
+        rows.flush();
+    });
+    struct Case {
+        int key;
+        const char* expected; // DESVOCE|DESVOCE__1|CODICE|IMPORTO
+    };
+    const Case cases[] = {
+        { 1, "Voce 1||C1|3" },
+        { 2, "Nuova 2|Neu 2|C2|6" },
+        { 7, "Voce 7||C7|-1" },
+        { 10, "Nuova 10|Neu 10||30" },
+        { 15, "Voce 15|||45" },
+        { Rows, "Nuova 300|Neu 300||900" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto row = sql.firstRow(QStringLiteral("SELECT DESVOCE, DESVOCE__1, CODICE, IMPORTO FROM TTVOCI WHERE IDVOCE = ?"), { c.key });
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->at(0).toString() + QLatin1Char('|') + row->at(1).toString() + QLatin1Char('|') + row->at(2).toString() + QLatin1Char('|')
+                + row->at(3).toString(),
+            QLatin1String(c.expected));
+    }
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM TTVOCI")).toLongLong(), qint64(Rows) * (Rows + 1) / 2 * 3 - 21 - 1);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE TMSLOCK IS NULL OR TMSLOCK = ?"), { before }).toInt(), 0);
+
+    // a row refused halfway: nothing of the batch stays
+    EXPECT_THROW(RunInTransaction(db,
+                     [&](SqlRunner& tx) {
+                         RowUpdates rows(tx, voci, QStringLiteral("IDVOCE"));
+                         for (int n = 1; n <= Rows; ++n)
+                             rows.add({ { QStringLiteral("IDVOCE"), n }, { QStringLiteral("IMPORTO"), qint64(0) },
+                                 { QStringLiteral("DTAINIZIO"), n == 250 ? QStringLiteral("1200-01-01") : QStringLiteral("2024-01-01") } });
+                         rows.flush();
+                     }),
+        Refusal);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE IMPORTO = 0 OR DTAINIZIO IS NOT NULL")).toInt(), 0);
+}
+
 // A SQLite schema made before its tables kept their own sequences has no triggers for them: its keys
 // come from the sequence alone until the upgrade adds the triggers, and none is given twice either way.
 TEST_F(EngineTest, KeysOfASchemaWithoutTheirTriggersAreNeverGivenTwiceBeforeOrAfterTheUpgrade)

@@ -128,6 +128,88 @@ TEST_F(GenerationStagingDb, TheFourMovesOfTheTreesStoreTheRowAndItsInvoices)
     EXPECT_EQ(inGeneration(802), 20000);
 }
 
+// Many rows moved in one call store what moving each by its own calls stores (its invoices all in or
+// out, and the amount the page works out for it), and the call is refused whole.
+TEST_F(GenerationStagingDb, RowsMovedInOneCallAreThoseOfTheirOwnMoves)
+{
+    const auto moveRows = [&](const QString& ids, const char* flag, qint64 session = 0) {
+        return call(kImp, S("fnCFGeneraLiqMandSelUpd"), {ids, S(flag), kSes}, session);
+    };
+    // the rows and the invoices: num:selection:amount ... | invoice:in the generation ...
+    const auto state = [&] {
+        QStringList out;
+        for (int num : {1, 2})
+            out << S("%1:%2:%3").arg(num).arg(row("FLSELEZIONE", num), row("IMPLIQMAND", num));
+        out << S("|");
+        for (int invoice : {801, 802})
+            out << S("%1:%2").arg(invoice).arg(inGeneration(invoice));
+        return out.join(QLatin1Char(' '));
+    };
+    const QString none = S("1:N:100000 2:N:50000 | 801:0 802:0");
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::function<CallResult()> move;
+        QString after;
+        const char* refused; // part of the diagnostic; the rows stay as before
+    } cases[] = {
+        {"every row in", nullptr, [&] { return moveRows(QString(), "S"); }, S("1:S:100000 2:S:50000 | 801:30000 802:20000"), nullptr},
+        {"one row in", nullptr, [&] { return moveRows(rowId(1), "S"); }, S("1:S:100000 2:N:50000 | 801:30000 802:20000"), nullptr},
+        // 500 free of invoices and none of its invoices, as its invoices' own call is refused
+        {"an invoice held by another session",
+         [&] {
+             const QString stamp = value(S("SELECT TMSLOCK FROM CIFATTURE WHERE IDFATT = 802"));
+             ASSERT_EQ(call(kIva, S("fnCIFattureRLkDph"), {S("802"), kSes, stamp, S("?")}, rossi).result, 1);
+         },
+         [&] { return moveRows(QString(), "S"); }, S("1:S:50000 2:S:50000 | 801:0 802:0"), nullptr},
+        // out: free of invoices and every invoice left out
+        {"every row out",
+         [&] {
+             ASSERT_EQ(moveRows(QString(), "S").result, 1);
+             ASSERT_EQ(rewrite(2, "S", S("100,00")).result, 1);
+         },
+         [&] { return moveRows(QString(), "N"); }, S("1:N:100000 2:N:50000 | 801:0 802:0"), nullptr},
+        // in again: only the row with an invoice left out moves; the other keeps its own amount
+        {"the rows still to move",
+         [&] {
+             ASSERT_EQ(moveRows(QString(), "S").result, 1);
+             ASSERT_EQ(invoiceAmount(802, S("0")).result, 1);
+             ASSERT_EQ(rewrite(1, "S", S("800,00")).result, 1);
+             ASSERT_EQ(rewrite(2, "S", S("100,00")).result, 1);
+         },
+         [&] { return moveRows(QString(), "S"); }, S("1:S:100000 2:S:10000 | 801:30000 802:20000"), nullptr},
+        {"rows given twice, with spaces", nullptr, [&] { return moveRows(S(" %1 , %2,%1").arg(rowId(2), rowId(1)), "S"); },
+         S("1:S:100000 2:S:50000 | 801:30000 802:20000"), nullptr},
+        {"a row of another session", [&] { ASSERT_EQ(fill(101, rossi).result, 1); },
+         [&] { return moveRows(rowId(1) + S(",") + rowId(2, rossi), "S"); }, none, "è di un'altra sessione"},
+        {"a row that is gone", nullptr, [&] { return moveRows(rowId(1) + S(",999999"), "S"); }, none, "non esiste più"},
+        {"not a row", nullptr, [&] { return moveRows(S("1x"), "S"); }, none, "non valida: '1x'"},
+        {"another selection", nullptr, [&] { return moveRows(QString(), "X"); }, none, "Selezione non valida"},
+        {"while a generation is provisional",
+         [&] {
+             ASSERT_EQ(moveRows(rowId(2), "S").result, 1);
+             ASSERT_EQ(generate(true, "E").result, 1);
+         },
+         [&] { return moveRows(QString(), "S"); }, S("1:N:100000 2:S:50000 | 801:0 802:0"), "provvisoria"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(cancel().result, 1);
+        ASSERT_EQ(fill().result, 1);
+        if (c.before)
+            c.before();
+        const CallResult r = c.move();
+        if (c.refused) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_TRUE(r.errDiag.contains(S(c.refused))) << r.errDiag.toStdString();
+        } else {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        }
+        EXPECT_EQ(state(), c.after);
+        call(kIva, S("fnCIFattureRls"), {S("802"), kSes}, rossi);
+    }
+}
+
 TEST_F(GenerationStagingDb, AnotherSessionsRowsStayAsTheyAre)
 {
     ASSERT_EQ(fill().result, 1);

@@ -451,6 +451,49 @@ TEST_F(MultiYearGenerationDb, OnlyTheChosenRowsWhoseChapterExistsBecomeCommitmen
     EXPECT_EQ(value(S("SELECT COALESCE(IDIMPGEN, 0) FROM CFIMPEGNIPLUR WHERE NUMRIF = 7 AND ESER = 2024")), S("0"));
 }
 
+// Many rows chosen (or left) in one call, all or none: a row that cannot be chosen refuses the whole
+// list as its own choice would, and the rows before it stay as they were.
+TEST_F(MultiYearGenerationDb, AListOfRowsIsChosenInOneCallAllOrNone)
+{
+    ASSERT_EQ(lockPlan(8, rossi).result, 1);
+    ASSERT_EQ(hold(S("2024")).result, 1); // 7 and 9; 8 is ROSSI's
+    ASSERT_EQ(releasePlan(8, rossi).result, 1);
+    const auto list = [&](std::initializer_list<int> numRifs) {
+        QStringList ids;
+        for (const int n : numRifs)
+            ids << idOf(n);
+        return ids.join(S(","));
+    };
+    const QString chosen = S("SELECT NUMRIF || ':' || COALESCE(FLSELIMPPLUR, 'N') FROM CFIMPEGNIPLUR WHERE ESER = 2024 ORDER BY NUMRIF");
+    struct Case {
+        const char* what;
+        QString ids;
+        const char* flag;
+        QString errDiag; // empty: chosen
+        QString after;
+    };
+    const Case cases[] = {
+        {"two rows, one given twice", list({9, 7, 9}), "S", QString(), S("7:S 8:N 9:S")},
+        {"one left", S(" %1 ").arg(idOf(9)), "N", QString(), S("7:S 8:N 9:N")},
+        {"a row nobody holds among them", list({9, 8}), "S",
+         S("L'esercizio 2024 del pluriennale n. 8 non è tenuto per la generazione: riaprire la generazione."), S("7:S 8:N 9:N")},
+        {"a row of another year", list({9}) + S(",") + idOf(7, 2025), "S",
+         S("L'esercizio 2025 del pluriennale n. 7 non è tenuto per la generazione: riaprire la generazione."), S("7:S 8:N 9:N")},
+        {"a row that is gone", list({9}) + S(",999999"), "S", S("Il movimento 999999 del pluriennale non esiste più."), S("7:S 8:N 9:N")},
+        {"not a number", list({9}) + S(",9x"), "S", S("Movimento non valido: '9x'."), S("7:S 8:N 9:N")},
+        {"no row", S(" , "), "S", S("Movimento non specificato."), S("7:S 8:N 9:N")},
+        {"a wrong flag", list({9}), "X", S("Indicare \"S\" per scegliere il movimento o \"N\" per lasciarlo."), S("7:S 8:N 9:N")},
+        {"both left", list({7, 9}), "N", QString(), S("7:N 8:N 9:N")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = call(kPlur, S("fnCFImpPlurGenSelListaUpd"), {c.ids, S(c.flag)});
+        EXPECT_EQ(r.errDiag, c.errDiag);
+        EXPECT_EQ(r.result, c.errDiag.isEmpty() ? 1 : 0);
+        EXPECT_EQ(rows(chosen), c.after);
+    }
+}
+
 TEST_F(MultiYearDb, TheDemoBodyHasAPlanOverThreeYearsReadyToGenerate)
 {
     corvan::testing::BodyFixture demo;
