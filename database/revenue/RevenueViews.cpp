@@ -87,7 +87,8 @@ void DeclareRevenueViews(Module& m)
                  "FROM CFVARACC v LEFT JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR") +
                ActJoin(S("v.IDATTO")));
 
-    m.view(S("VWFRMCFREV"), CollectionOrderHead(QString(), QString()));
+    // IMPATTUALE: what the order amounts to, net of the reductions of its details
+    m.view(S("VWFRMCFREV"), CollectionOrderHead(S(", ") + figures::OrderAmount(figures::Side::Revenue, S("r")) + S(" AS IMPATTUALE"), QString()));
     // one row per detail: the detail filter and the debtor search read the detail's columns; the form
     // reads them with DISTINCT over the head columns
     m.view(S("VWFRMCFREVPERDETT"),
