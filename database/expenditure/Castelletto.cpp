@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <QStringList>
+#include <vector>
 
 namespace corvan::db {
 
@@ -149,25 +150,25 @@ QString ChapterFigures(bool competence)
         (competence ? S("COALESCE(zf.TOTALE, 0)") : S("0")) + S(", 0, 0, 0, 0, 0");
 }
 
-// What the movements hold on each of the session's chapters and what each stage leaves, in one
-// pass: every figure worked out over all the chapters at once, the rows written once.
+// What the movements hold on each of the session's chapters and what each stage leaves: each figure
+// worked out over all the chapters at once. One statement a figure: joined into one, the figures'
+// groupings were planned as loops over the chapters just written.
 void MovementFigures(SqlRunner& sql, const Side& s, qint64 session)
 {
     const QString mine = S("%1.IDCAPITOLO IN (SELECT k.IDCAPITOLO FROM CFCASTCAP k WHERE k.CODSES = ") + QString::number(session) + S(")");
     const figures::Side side = s.revenue ? figures::Side::Revenue : figures::Side::Expenditure;
-    const QString figures =
-        S("SELECT k.IDCAPITOLO, COALESCE(zm.IMP, 0) AS M, %1 AS L, COALESCE(zo.IMP, 0) AS O FROM CFCASTCAP k "
-          "LEFT JOIN (%2) zm ON zm.IDCAPITOLO = k.IDCAPITOLO LEFT JOIN (%3) zo ON zo.IDCAPITOLO = k.IDCAPITOLO%4 WHERE k.CODSES = ?")
-            .arg(s.revenue ? S("0") : S("COALESCE(zl.IMP, 0)"), figures::CommittedByChapter(side, mine.arg(S("fm"))),
-                 figures::OrderedByChapter(side, mine.arg(S("fo"))),
-                 s.revenue ? QString() : S(" LEFT JOIN (%1) zl ON zl.IDCAPITOLO = k.IDCAPITOLO").arg(figures::LiquidatedByChapter(mine.arg(S("fm")))));
-    // the other side's columns as a chapter without movements has them
-    const QString set = s.revenue ? S("TOTACC = z.M, TOTREV = z.O, DISPACC = ASSESTATO - z.M, DISPREV = z.M - z.O, DISPIMP = ASSESTATO, "
-                                      "DISPLIQ = 0, DISPMAND = 0")
-                                  : S("TOTIMP = z.M, TOTLIQ = z.L, TOTMAND = z.O, DISPIMP = ASSESTATO - z.M, DISPLIQ = z.M - z.L, "
-                                      "DISPMAND = z.M - z.O, DISPACC = ASSESTATO, DISPREV = 0");
-    sql.exec(S("UPDATE CFCASTCAP SET %1 FROM (%2) z WHERE CFCASTCAP.CODSES = ? AND CFCASTCAP.IDCAPITOLO = z.IDCAPITOLO").arg(set, figures),
-             {session, session});
+    std::vector<std::pair<QString, QString>> byChapter {{s.revenue ? S("TOTACC") : S("TOTIMP"), figures::CommittedByChapter(side, mine.arg(S("fm")))},
+                                                        {s.revenue ? S("TOTREV") : S("TOTMAND"), figures::OrderedByChapter(side, mine.arg(S("fo")))}};
+    if (!s.revenue)
+        byChapter.emplace_back(S("TOTLIQ"), figures::LiquidatedByChapter(mine.arg(S("fm"))));
+    for (const auto& [column, figure] : byChapter)
+        sql.exec(S("UPDATE CFCASTCAP SET %1 = z.IMP FROM (%2) z WHERE CFCASTCAP.CODSES = ? AND CFCASTCAP.IDCAPITOLO = z.IDCAPITOLO "
+                   "AND z.IMP IS NOT NULL")
+                     .arg(column, figure),
+                 {session});
+    sql.exec(S("UPDATE CFCASTCAP SET DISPIMP = ASSESTATO - TOTIMP, DISPLIQ = TOTIMP - TOTLIQ, DISPMAND = TOTIMP - TOTMAND, "
+               "DISPACC = ASSESTATO - TOTACC, DISPREV = TOTACC - TOTREV WHERE CODSES = ?"),
+             {session});
 }
 
 // What a residual item (row i of the movement table) was still worth at the end of p.D.

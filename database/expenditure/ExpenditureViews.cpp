@@ -42,7 +42,7 @@ QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
         S(", zc.CODGEST AS CODGESTCAP, o.NUMCDR, o.CODRESP, o.CODCDR, o.DTASTAMPA, o.DTAANN, o.BOLLO, o.CODSPESE, o.CODTIPOIMP, "
           "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, ") +
         TreasuryAccountDescription(S("o")) + S(", o.CODSES, o.TMSLOCK") + extraColumns + S(" FROM CFMANDATI o") +
-        movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("o.IDATTO")) + extraJoins;
+        movementsql::ManagementCodeJoins(S("o")) + ActJoin(S("o.IDATTO")) + extraJoins;
 }
 
 } // namespace

@@ -35,7 +35,7 @@ QString CollectionOrderHead(const QString& extraColumns, const QString& extraJoi
         assessment(movementsql::DestinedLeft(S("e"))) +
         S(" AS DISPIMPDESTACC, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, COALESCE(r.FLACOPERTURA, 'N') AS FLACOPERTURA, r.CODCONTOTESOR, ") +
         movementsql::TreasuryAccountDescription(S("r")) + S(", r.CODSES, r.TMSLOCK") + extraColumns + S(" FROM CFREVERSALI r") +
-        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) + extraJoins;
+        movementsql::ManagementCodeJoins(S("r")) + ActJoin(S("r.IDATTO")) + extraJoins;
 }
 
 // The chapters of the collection orders, listed under the year of the order (ESERREV).

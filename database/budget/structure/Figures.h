@@ -68,9 +68,10 @@ inline QString VariationsWhere(Side side, const QString& m, const QString& dated
     const auto when = [&](const QString& date) {
         return dated.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(dated).replace(QLatin1Char('@'), QStringLiteral("COALESCE(%1, '')").arg(date));
     };
-    return QStringLiteral("((SELECT COALESCE(SUM(%1), 0) FROM %2 fv WHERE fv.%3 = %4.%3%5) + "
-                          "(SELECT COALESCE(SUM(CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
-                          "THEN -fh.%6 ELSE fh.%6 END), 0) FROM %7 fh WHERE fh.%3 = %4.%3%8))")
+    // one sum over both tables: a list reading a movement's figures asks for its variations once a figure
+    return QStringLiteral("(SELECT COALESCE(SUM(fw.V), 0) FROM (SELECT %1 AS V FROM %2 fv WHERE fv.%3 = %4.%3%5 UNION ALL "
+                          "SELECT CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
+                          "THEN -fh.%6 ELSE fh.%6 END FROM %7 fh WHERE fh.%3 = %4.%3%8) fw)")
         .arg(t.detailVariation, t.detailVariations, t.key, m, when(QStringLiteral("fv.DTAMOV")), t.headerAmount, t.headerVariations,
              when(QStringLiteral("fh.") + t.headerDate));
 }
@@ -102,11 +103,11 @@ inline QString OrderAmount(Side side, const QString& o)
 inline QString Ordered(Side side, const QString& m)
 {
     const SideTables& t = TablesOf(side);
-    return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 "
-                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4) - "
-                          "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %6 fr "
+    return QStringLiteral("(SELECT COALESCE(SUM(fw.V), 0) FROM (SELECT COALESCE(fd.IMPINI, 0) AS V FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 "
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4 UNION ALL "
+                          "SELECT -(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)) FROM %6 fr "
                           "JOIN %1 fd ON fd.%3 = fr.%3 AND fd.NUMDETT%7 = fr.NUMDETT%7 JOIN %2 fo ON fo.%3 = fd.%3 "
-                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4))")
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4) fw)")
         .arg(t.orderDetails, t.orders, t.orderKey, t.key, m, t.reductions, t.orderKey.mid(2));
 }
 
