@@ -99,8 +99,8 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
                          nullptr, nullptr, QString(), {}, DSLiquidazioni);
     CfMandati = query("CfMandati", L("SELECT * FROM VWFRMCFMAND ORDER BY ESER, NUMMAND"), &DSMandati, "DSMandati", L("IDMAND"), act, DSLiquidazioni);
     CfMandati->setFilterSql(L("IDLIQ = :IDLIQ"));
-    // the orders not cancelled
-    CFTotMand = query("CFTotMand", L("SELECT COALESCE(SUM(IMPINI), 0) AS IMPINI FROM VWFRMCFMAND WHERE DTAANN IS NULL"), nullptr, nullptr, QString(),
+    // what the orders not cancelled amount to, net of their reductions (the view's IMPATTUALE)
+    CFTotMand = query("CFTotMand", L("SELECT COALESCE(SUM(IMPATTUALE), 0) AS IMPINI FROM VWFRMCFMAND WHERE DTAANN IS NULL"), nullptr, nullptr, QString(),
                       {}, DSLiquidazioni);
     // an order detail's own amount is IMPDETTMAND (the view's IMPINI is its liquidation detail's)
     CfDettMan = query("CfDettMan", L("SELECT * FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY NUMDETTMAND"), &DSDettMan, "DSDettMan", L("ID"),
@@ -114,7 +114,7 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
                          nullptr, nullptr, QString(), {}, DsAccComp);
     CfReversali = query("CfReversali", L("SELECT * FROM VWFRMCFREV ORDER BY ESER, NUMREV"), &DSReversali, "DSReversali", L("IDREV"), act, DsAccComp);
     CfReversali->setFilterSql(L("IDACC = :IDACC"));
-    CfTotRev = query("CfTotRev", L("SELECT COALESCE(SUM(IMPINI), 0) AS IMPINI FROM VWFRMCFREV WHERE DTAANN IS NULL"), nullptr, nullptr, QString(), {},
+    CfTotRev = query("CfTotRev", L("SELECT COALESCE(SUM(IMPATTUALE), 0) AS IMPINI FROM VWFRMCFREV WHERE DTAANN IS NULL"), nullptr, nullptr, QString(), {},
                      DsAccComp);
     CFDettRev = query("CFDettRev", L("SELECT * FROM VWFRMCFDETTREV WHERE IDREV = :IDREV ORDER BY NUMDETTREV"), &DSDettRev, "DSDettRev", L("ID"), act,
                       DSReversali);

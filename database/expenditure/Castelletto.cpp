@@ -5,10 +5,11 @@
 //
 // The chapters are work rows of the calling session (CFCASTCAP), so every filter goes in as a bound
 // value and the grid, its footers and the drill-down read figures computed once; the chapter figures
-// are the sums every budget panel shows (ChapterTotalSql), and what a movement still waits for is
+// are the sums every budget panel shows, worked out for all the session's chapters at once
+// (figures::CommittedByChapter and the like), and what a movement still waits for is
 // figures::ToOrder. The movements of the competence view are
-// those of the movement lists (VWFRMCFIMP, VWFRMCFACC) on the session's chapters, read a chapter at a
-// time; the residual items, with what they were worth at the end of the year before, are work rows
+// those of the session's chapters with the figures of the movement lists (VWFRMCFIMP, VWFRMCFACC),
+// read a chapter at a time; the residual items, with what they were worth at the end of the year before, are work rows
 // too (CFCASTMOV). Both are read through session views.
 // What is still "available" at a stage is the previous stage less that one: appropriation less
 // commitments, commitments less liquidations, commitments less payment orders (the sum of the
@@ -20,7 +21,6 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/movements/ActTables.h"
 
@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <QStringList>
+#include <vector>
 
 namespace corvan::db {
 
@@ -66,17 +67,16 @@ struct Side {
     bool revenue;
     QString level3Table, level3Des, itemTable;
     QString movementTable, key, number, date;
-    ChapterTotal movements, orders;
     QString orderTable, orderKey;
 };
 
 const Side& SideOf(bool revenue)
 {
     static const Side expenditure {false, S("CFSERVIZI"), S("DESSER"), S("CFVOCIECSPESE"), S("CFIMPEGNI"), S("IDIMP"),
-                                   S("NUMIMP"), S("DTAIMP"), ChapterTotal::Commitments, ChapterTotal::PaymentOrders, S("CFMANDATI"),
+                                   S("NUMIMP"), S("DTAIMP"), S("CFMANDATI"),
                                    S("IDIMP")};
     static const Side income {true, S("CFRISORSE"), S("DESRISORSA"), S("CFVOCIECENTRATE"), S("CFACCERTAMENTI"),
-                              S("IDACC"), S("NUMACC"), S("DTAACC"), ChapterTotal::Assessments, ChapterTotal::CollectionOrders,
+                              S("IDACC"), S("NUMACC"), S("DTAACC"),
                               S("CFREVERSALI"), S("IDACC")};
     return revenue ? income : expenditure;
 }
@@ -139,23 +139,36 @@ QString InvoicesByChapter(const Side& s)
                          "WHERE i.DTAANN IS NULL AND f.IDLIQ IS NULL GROUP BY i.IDCAPITOLO");
 }
 
-// The budget figures every view shows; then, in competence, what the movements hold (in residual it
-// is filled in once the residual items are known).
-QString ChapterFigures(const Side& s, bool competence)
+// The budget figures every view shows; what the movements hold is filled in afterwards, in
+// competence by MovementFigures, in residual once the residual items are known.
+QString ChapterFigures(bool competence)
 {
-    QString figures = S(", COALESCE(c.STANZINI, 0), COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), "
-                        "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0), COALESCE(c.ASSESTANNPREC, 0), "
-                        "COALESCE(c.ASSESTANNPLUR, 0), COALESCE(c.IMPCASSA, 0), "
-                        "COALESCE(c.IMPCASSA, 0) + COALESCE(c.VARAUMCAS, 0) - COALESCE(c.VARDIMCAS, 0), ");
-    if (!competence)
-        return figures + S("0, 0, 0, 0, 0, 0, 0, 0");
-    const QString chapter = S("c.IDCAPITOLO");
-    if (s.revenue)
-        return figures + S("0, ") + Sum(ChapterTotalSql(ChapterTotal::Assessments, chapter)) + S(", COALESCE(zf.TOTALE, 0), 0, 0, ") +
-            Sum(ChapterTotalSql(ChapterTotal::CollectionOrders, chapter)) + S(", 0, 0");
-    return figures + Sum(ChapterTotalSql(ChapterTotal::Commitments, chapter)) + S(", 0, COALESCE(zf.TOTALE, 0), ") +
-        Sum(ChapterTotalSql(ChapterTotal::Liquidations, chapter)) + S(", ") + Sum(ChapterTotalSql(ChapterTotal::PaymentOrders, chapter)) +
-        S(", 0, 0, 0");
+    return S(", COALESCE(c.STANZINI, 0), COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), "
+             "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0), COALESCE(c.ASSESTANNPREC, 0), "
+             "COALESCE(c.ASSESTANNPLUR, 0), COALESCE(c.IMPCASSA, 0), "
+             "COALESCE(c.IMPCASSA, 0) + COALESCE(c.VARAUMCAS, 0) - COALESCE(c.VARDIMCAS, 0), 0, 0, ") +
+        (competence ? S("COALESCE(zf.TOTALE, 0)") : S("0")) + S(", 0, 0, 0, 0, 0");
+}
+
+// What the movements hold on each of the session's chapters and what each stage leaves: each figure
+// worked out over all the chapters at once. One statement a figure: joined into one, the figures'
+// groupings were planned as loops over the chapters just written.
+void MovementFigures(SqlRunner& sql, const Side& s, qint64 session)
+{
+    const QString mine = S("%1.IDCAPITOLO IN (SELECT k.IDCAPITOLO FROM CFCASTCAP k WHERE k.CODSES = ") + QString::number(session) + S(")");
+    const figures::Side side = s.revenue ? figures::Side::Revenue : figures::Side::Expenditure;
+    std::vector<std::pair<QString, QString>> byChapter {{s.revenue ? S("TOTACC") : S("TOTIMP"), figures::CommittedByChapter(side, mine.arg(S("fm")))},
+                                                        {s.revenue ? S("TOTREV") : S("TOTMAND"), figures::OrderedByChapter(side, mine.arg(S("fo")))}};
+    if (!s.revenue)
+        byChapter.emplace_back(S("TOTLIQ"), figures::LiquidatedByChapter(mine.arg(S("fm"))));
+    for (const auto& [column, figure] : byChapter)
+        sql.exec(S("UPDATE CFCASTCAP SET %1 = z.IMP FROM (%2) z WHERE CFCASTCAP.CODSES = ? AND CFCASTCAP.IDCAPITOLO = z.IDCAPITOLO "
+                   "AND z.IMP IS NOT NULL")
+                     .arg(column, figure),
+                 {session});
+    sql.exec(S("UPDATE CFCASTCAP SET DISPIMP = ASSESTATO - TOTIMP, DISPLIQ = TOTIMP - TOTLIQ, DISPMAND = TOTIMP - TOTMAND, "
+               "DISPACC = ASSESTATO - TOTACC, DISPREV = TOTACC - TOTREV WHERE CODSES = ?"),
+             {session});
 }
 
 // What a residual item (row i of the movement table) was still worth at the end of p.D.
@@ -257,7 +270,7 @@ int BuildOverview(CallContext& c)
     }
     QVariantList values {session};
     values << f.values;
-    sql.exec(S(kChapterInsert) + S("SELECT ?, ") + ChapterColumns(s) + ChapterFigures(s, competence) + ChapterJoins(s) +
+    sql.exec(S(kChapterInsert) + S("SELECT ?, ") + ChapterColumns(s) + ChapterFigures(competence) + ChapterJoins(s) +
                  (competence ? S(" LEFT JOIN (%1) zf ON zf.IDCAPITOLO = c.IDCAPITOLO").arg(InvoicesByChapter(s)) : QString()) + S(" WHERE ") +
                  f.conditions.join(S(" AND ")),
              values);
@@ -274,9 +287,7 @@ int BuildOverview(CallContext& c)
         MlJoinSql(S("OGGETTO"), i) + S(", ") + movementsql::ActColumns(S("i.IDATTO")) + S(", i.IDCAPITOLO, %1, %2, %3, ").arg(amount, toPay, varied);
     if (competence) {
         // the movements are those of the movement lists, read when a chapter is shown
-        sql.exec(S("UPDATE CFCASTCAP SET DISPIMP = ASSESTATO - TOTIMP, DISPLIQ = TOTIMP - TOTLIQ, DISPMAND = TOTIMP - TOTMAND, "
-                   "DISPACC = ASSESTATO - TOTACC, DISPREV = TOTACC - TOTREV WHERE CODSES = ?"),
-                 {session});
+        MovementFigures(sql, s, session);
     } else {
         // the items of the years before still open at the end of the last one
         const QString asAt = QDate(int(*year) - 1, 12, 31).toString(Qt::ISODate);
@@ -327,11 +338,15 @@ int BuildOverview(CallContext& c)
     c.setOutput(S("VISTACAP"),
                 c.createSessionView(S("VWFRMCASTCAP"), chapterView + S("CODRESP, DESRESP, NUMCDR, DESCDR, FLFONDOPLUR, FLCOPFPLUR, ") + figures +
                                                            S(" FROM CFCASTCAP WHERE CODSES = :CODSESSIONE")));
+    // the movements of the session's chapters with the figures of the movement lists, read from the
+    // movements and their acts alone: few enough joins for the drill-down's conditions to reach the
+    // movements' indexes
     const QString movementView = competence
-        ? S("SELECT v.%1, v.ESER, v.%2, v.%3, v.OGGETTO, v.IDATTO, v.NUMATTO, v.DTAATTO, v.IDTIPOATTO, v.DESESTESA, v.IDCAPITOLO, "
-            "v.IMPINI, v.IMPRES, v.IMPSTORNO, v.IMPSTORNO AS IMPVAR, CAST(NULL AS BIGINT) AS RESIDUO FROM %4 v WHERE v.DTAANN IS NULL "
-            "AND v.IDCAPITOLO IN (SELECT k.IDCAPITOLO FROM CFCASTCAP k WHERE k.CODSES = :CODSESSIONE)")
-              .arg(s.key, s.number, s.date, revenue ? S("VWFRMCFACC") : S("VWFRMCFIMP"))
+        ? S("SELECT i.%1, i.ESER, i.%2, i.%3, ").arg(s.key, s.number, s.date) + MlJoinSql(S("OGGETTO"), i) + S(" AS OGGETTO, ") +
+              movementsql::ActColumns(S("i.IDATTO")) + S(", i.IDCAPITOLO, %1 AS IMPINI, %2 AS IMPRES, %3 AS IMPSTORNO, %3 AS IMPVAR, "
+                                                          "CAST(NULL AS BIGINT) AS RESIDUO FROM %4 i").arg(amount, toPay, varied, s.movementTable) +
+              movementsql::ActJoin(S("i.IDATTO")) +
+              S(" WHERE i.DTAANN IS NULL AND i.IDCAPITOLO IN (SELECT k.IDCAPITOLO FROM CFCASTCAP k WHERE k.CODSES = :CODSESSIONE)")
         : S("SELECT IDMOV AS %1, ESER, NUMMOV AS %2, DTAMOV AS %3, OGGETTO, IDATTO, NUMATTO, DTAATTO, IDTIPOATTO, DESESTESA, IDCAPITOLO, "
             "IMPINI, IMPRES, IMPSTORNO, IMPSTORNO AS IMPVAR, RESIDUO FROM CFCASTMOV WHERE CODSES = :CODSESSIONE")
               .arg(s.key, s.number, s.date);

@@ -42,7 +42,7 @@ QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
         S(", zc.CODGEST AS CODGESTCAP, o.NUMCDR, o.CODRESP, o.CODCDR, o.DTASTAMPA, o.DTAANN, o.BOLLO, o.CODSPESE, o.CODTIPOIMP, "
           "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, ") +
         TreasuryAccountDescription(S("o")) + S(", o.CODSES, o.TMSLOCK") + extraColumns + S(" FROM CFMANDATI o") +
-        movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("o.IDATTO")) + extraJoins;
+        movementsql::ManagementCodeJoins(S("o")) + ActJoin(S("o.IDATTO")) + extraJoins;
 }
 
 } // namespace
@@ -85,7 +85,9 @@ void DeclareExpenditureViews(Module& m)
     // the chapter's figures beside its lists
     m.view(S("VWFIGURECAPS"), figures::ChapterFiguresView(figures::Side::Expenditure, movementsql::CommitmentToPay(S("fm"))));
     m.view(S("VWFRMCFLIQ"), LiquidationHead(QString(), QString()));
-    m.view(S("VWFRMCFMAND"), PaymentOrderHead(QString(), QString()));
+    // IMPATTUALE: what the order amounts to, net of the reductions of its details
+    m.view(S("VWFRMCFMAND"),
+           PaymentOrderHead(S(", ") + figures::OrderAmount(figures::Side::Expenditure, S("o")) + S(" AS IMPATTUALE"), QString()));
     // one row per detail: the detail filter and the creditor search read the detail's columns; the
     // forms read them with DISTINCT over the head columns
     m.view(S("VWFRMCFLIQPERDETT"),
@@ -119,21 +121,22 @@ void DeclareExpenditureViews(Module& m)
                S(", o.ESER AS ESERMAND FROM CFMANDATI o JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") + ChapterJoins());
 
     // A commitment detail: IMPEGNATO is its amount with its variations, DISPLIQ what the liquidations
-    // not annulled leave of it, DISPMAND what the payment orders not annulled leave of it.
+    // not annulled leave of it, DISPMAND what the payment orders not annulled leave of it. Creditor,
+    // centre and chapter are looked up for the rows read, so that a condition on the commitments (IDIMP
+    // IN a list of them) still reaches the details' key with the joins of that list.
     const QString committed = CommitmentDetailAmount(S("d"));
     m.view(S("VWFRMCFDETTIMP"),
            S("SELECT d.IDIMP, d.NUMDETTIMP, d.IDIMP || '§' || d.NUMDETTIMP AS ID, d.DTAMOV, ") + ActColumns(S("d.IDATTO")) + S(", ") +
                MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("d")) +
-               S(", d.CODCDR, d.NUMCDR, d.CODRESP, d.IDCREDDEB, cr.DENOMINAZIONE AS DENOMINAZ, d.CODCDC, ") +
-               MlAs(S("DESCDC"), S("cc")) +
+               S(", d.CODCDR, d.NUMCDR, d.CODRESP, d.IDCREDDEB, ") +
+               LookedUp(S("cr.DENOMINAZIONE"), S("CFANAGRCREDDEB"), S("cr"), S("cr.IDCREDDEB = d.IDCREDDEB")) + S(" AS DENOMINAZ, d.CODCDC, ") +
+               LookedUp(MlJoinSql(S("DESCDC"), S("cc")), S("CFCENTRIDICOSTORICAVO"), S("cc"), S("cc.CODCDC = d.CODCDC")) + S(" AS DESCDC") +
                S(", COALESCE(d.FLAUT, 'N') AS FLAUT, COALESCE(d.FLAUTSC, 'N') AS FLAUTSC, d.IMPINI, ") + committed + S(" AS IMPEGNATO, ") +
                committed + S(" - ") + Liquidated(S("d.IDIMP"), S("d.NUMDETTIMP")) + S(" AS DISPLIQ, ") + committed + S(" - ") +
                DrawnByOrders(S("CFDETTMANDATI"), S("CFMANDATI"), S("CFSTORNIMAND"), S("IDMAND"), S("NUMDETTMAND"), S("IDIMP"),
                              S("NUMDETTIMP"), S("d.IDIMP"), S("d.NUMDETTIMP")) +
-               S(" AS DISPMAND, d.CODCIG, d.CODCUP, i.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFDETTIMPEGNI d "
-                 "JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
-                 "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = d.CODCDC") +
-               ActJoin(S("d.IDATTO")));
+               S(" AS DISPMAND, d.CODCIG, d.CODCUP, ") + LookedUp(S("i.IDCAPITOLO"), S("CFIMPEGNI"), S("i"), S("i.IDIMP = d.IDIMP")) +
+               S(" AS IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFDETTIMPEGNI d") + ActJoin(S("d.IDATTO")));
     m.view(S("VWFRMCFSTORNIIMP"),
            S("SELECT s.IDIMP, s.NUMDETTIMP, s.NUMSTORNOIMP, s.ESER, s.DTAMOV, s.IDTIPOVAR, v.FLTIPOVAR, ") + MlAs(S("DESTIPOVAR"), S("v")) +
                S(", ") + ActColumns(S("s.IDATTO")) + S(", ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("s")) +

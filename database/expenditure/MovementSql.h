@@ -161,23 +161,21 @@ inline QString AssessmentToCollect(const QString& e) { return figures::ToOrder(f
 // The classification of a movement's chapter (a level the chapter leaves empty is its unit's) and the
 // description of the movement's own management code under it: "SELECT ..." columns CODTIT, the
 // intervention (expenditure) or category (revenue), CODVOCE, `codeAs` and `desAs`, and the joins, for
-// a header `h` with IDCAPITOLO and CODGEST.
+// a header `h` with IDCAPITOLO and CODGEST. The description is looked up for the rows read (one code
+// at most by the keys of the item and of the code), which keeps the lists' joins few.
 inline QString ManagementCodeColumns(const QString& h, bool revenue, const QString& codeAs, const QString& desAs)
 {
     const QString middle = revenue ? QStringLiteral("CODCAT") : QStringLiteral("CODINT");
     return QStringLiteral("COALESCE(zc.CODTIT, zu.CODTIT) AS CODTIT, COALESCE(zc.%1, zu.%1) AS %1, "
-                          "COALESCE(zc.CODVOCE, zu.CODVOCE) AS CODVOCE, %2.CODGEST AS %3, zg.DESGEST AS %4")
-        .arg(middle, h, codeAs, desAs);
+                          "COALESCE(zc.CODVOCE, zu.CODVOCE) AS CODVOCE, %2.CODGEST AS %3, (SELECT %5 FROM %6 zg JOIN %7 zv "
+                          "ON zv.CODVOCEESTESO = zg.CODVOCEESTESO WHERE zg.CODGEST = %2.CODGEST AND zv.CODTIT = COALESCE(zc.CODTIT, zu.CODTIT) "
+                          "AND zv.%1 = COALESCE(zc.%1, zu.%1) AND zv.CODVOCE = COALESCE(zc.CODVOCE, zu.CODVOCE)) AS %4")
+        .arg(middle, h, codeAs, desAs, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("zg")),
+             revenue ? QStringLiteral("CFCODGESTE") : QStringLiteral("CFCODGESTS"), revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
 }
-inline QString ManagementCodeJoins(const QString& h, bool revenue, const QString& descriptionSql)
+inline QString ManagementCodeJoins(const QString& h)
 {
-    const QString middle = revenue ? QStringLiteral("CODCAT") : QStringLiteral("CODINT");
-    return QStringLiteral(" LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = %1.IDCAPITOLO LEFT JOIN CFANAGRAFICAUEB zu ON zu.UEB = zc.UEB "
-                          "LEFT JOIN (SELECT g.CODGEST, v.CODTIT, v.%2, v.CODVOCE, %3 AS DESGEST FROM %4 g JOIN %5 v "
-                          "ON v.CODVOCEESTESO = g.CODVOCEESTESO) zg ON zg.CODGEST = %1.CODGEST AND zg.CODTIT = COALESCE(zc.CODTIT, zu.CODTIT) "
-                          "AND zg.%2 = COALESCE(zc.%2, zu.%2) AND zg.CODVOCE = COALESCE(zc.CODVOCE, zu.CODVOCE)")
-        .arg(h, middle, descriptionSql, revenue ? QStringLiteral("CFCODGESTE") : QStringLiteral("CFCODGESTS"),
-             revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
+    return QStringLiteral(" LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = %1.IDCAPITOLO LEFT JOIN CFANAGRAFICAUEB zu ON zu.UEB = zc.UEB").arg(h);
 }
 
 // `expression` over the row `alias` of `table` that `on` finds for the row of the query (at most one,
@@ -223,7 +221,7 @@ inline QString AssessmentHead(const QString& amount = QString())
         (amount.isEmpty() ? AssessmentAmount(QStringLiteral("e")) : amount) + QStringLiteral(" AS IMPINI, COALESCE(e.IMPDEST, 0) AS IMPDEST, ") +
         DestinedLeft(QStringLiteral("e")) + QStringLiteral(" AS DISPIMPDEST, ") + AssessmentToCollect(QStringLiteral("e")) + QStringLiteral(" AS IMPRES, ") + AssessmentVariations(QStringLiteral("e")) +
         QStringLiteral(" AS IMPSTORNO, e.DTAANN, e.CODSES, e.TMSLOCK FROM CFACCERTAMENTI e") +
-        ManagementCodeJoins(QStringLiteral("e"), true, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("e.IDATTO"));
+        ManagementCodeJoins(QStringLiteral("e")) + ActJoin(QStringLiteral("e.IDATTO"));
 }
 
 // The head of the commitment lists (VWFRMCFIMP and the residual session views): the commitment with
@@ -236,7 +234,7 @@ inline QString CommitmentHead(const QString& amount = QString())
         ManagementCodeColumns(QStringLiteral("i"), false, QStringLiteral("CODGESTIMP"), QStringLiteral("DESGESTIMP")) +
         QStringLiteral(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + (amount.isEmpty() ? CommitmentAmount(QStringLiteral("i")) : amount) + QStringLiteral(" AS IMPINI, ") +
         CommitmentToPay(QStringLiteral("i")) + QStringLiteral(" AS IMPRES, ") + CommitmentVariations(QStringLiteral("i")) + QStringLiteral(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
-        ManagementCodeJoins(QStringLiteral("i"), false, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("i.IDATTO"));
+        ManagementCodeJoins(QStringLiteral("i")) + ActJoin(QStringLiteral("i.IDATTO"));
 }
 
 // Every chapter of a side ("S" or "E") with the manager of its assignment; `flag` ("FLCONIMP",

@@ -35,7 +35,7 @@ QString CollectionOrderHead(const QString& extraColumns, const QString& extraJoi
         assessment(movementsql::DestinedLeft(S("e"))) +
         S(" AS DISPIMPDESTACC, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, COALESCE(r.FLACOPERTURA, 'N') AS FLACOPERTURA, r.CODCONTOTESOR, ") +
         movementsql::TreasuryAccountDescription(S("r")) + S(", r.CODSES, r.TMSLOCK") + extraColumns + S(" FROM CFREVERSALI r") +
-        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) + extraJoins;
+        movementsql::ManagementCodeJoins(S("r")) + ActJoin(S("r.IDATTO")) + extraJoins;
 }
 
 // The chapters of the collection orders, listed under the year of the order (ESERREV).
@@ -87,7 +87,8 @@ void DeclareRevenueViews(Module& m)
                  "FROM CFVARACC v LEFT JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR") +
                ActJoin(S("v.IDATTO")));
 
-    m.view(S("VWFRMCFREV"), CollectionOrderHead(QString(), QString()));
+    // IMPATTUALE: what the order amounts to, net of the reductions of its details
+    m.view(S("VWFRMCFREV"), CollectionOrderHead(S(", ") + figures::OrderAmount(figures::Side::Revenue, S("r")) + S(" AS IMPATTUALE"), QString()));
     // one row per detail: the detail filter and the debtor search read the detail's columns; the form
     // reads them with DISTINCT over the head columns
     m.view(S("VWFRMCFREVPERDETT"),

@@ -245,6 +245,22 @@ TEST_F(CastellettoForm, CompetenceViewShowsTheChaptersWithFootersEqualToTheSums)
     EXPECT_EQ(footer(form->DBGridMand, "IMPINI"), L("100,00"));
 }
 
+// The orders' footer is what they amount to, net of their reductions; an annulled one counts nothing.
+TEST_F(CastellettoForm, TheOrdersFooterIsWhatTheOrdersAmountToNetOfTheirReductions)
+{
+    insert(L("CFSTORNIMAND"), {{L("IDMAND"), 8301}, {L("NUMDETTMAND"), 1}, {L("NUMSTORNOMAND"), 1}, {L("ESER"), 2031}, {L("IMPDIMCOMP"), qint64(2000)},
+                               {L("IMPDIMRES"), qint64(500)}});
+    insert(L("CFMANDATI"), {{L("IDMAND"), 8302}, {L("ESER"), 2031}, {L("NUMMAND"), 2}, {L("IDLIQ"), 8201}, {L("IDIMP"), 8101}, {L("IDCAPITOLO"), 9101},
+                            {L("IMPINI"), qint64(4000)}, {L("DTAMAND"), L("2031-03-02")}, {L("DTAANN"), L("2031-03-05")}});
+    open();
+    form->EdtCap->SetText(L("950"));
+    load(true);
+    ASSERT_TRUE(data->CfCapSComp->locate(L("IDCAPITOLO"), 9101));
+    QApplication::processEvents();
+    EXPECT_EQ(data->CfMandati->recordCount(), 2);
+    EXPECT_EQ(footer(form->DBGridMand, "IMPINI"), L("75,00"));
+}
+
 TEST_F(CastellettoForm, VisualizzaTuttiListsTheLiquidationsOfEveryChapterOfTheView)
 {
     open();

@@ -33,6 +33,7 @@
 #include "database/budget/structure/PlanChapters.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace corvan::db::figures {
 
@@ -70,9 +71,10 @@ inline QString VariationsWhere(Side side, const QString& m, const QString& dated
     const auto when = [&](const QString& date) {
         return dated.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(dated).replace(QLatin1Char('@'), QStringLiteral("COALESCE(%1, '')").arg(date));
     };
-    return QStringLiteral("((SELECT COALESCE(SUM(%1), 0) FROM %2 fv WHERE fv.%3 = %4.%3%5) + "
-                          "(SELECT COALESCE(SUM(CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
-                          "THEN -fh.%6 ELSE fh.%6 END), 0) FROM %7 fh WHERE fh.%3 = %4.%3%8))")
+    // one sum over both tables: a list reading a movement's figures asks for its variations once a figure
+    return QStringLiteral("(SELECT COALESCE(SUM(fw.V), 0) FROM (SELECT %1 AS V FROM %2 fv WHERE fv.%3 = %4.%3%5 UNION ALL "
+                          "SELECT CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
+                          "THEN -fh.%6 ELSE fh.%6 END FROM %7 fh WHERE fh.%3 = %4.%3%8) fw)")
         .arg(t.detailVariation, t.detailVariations, t.key, m, when(QStringLiteral("fv.DTAMOV")), t.headerAmount, t.headerVariations,
              when(QStringLiteral("fh.") + t.headerDate));
 }
@@ -122,11 +124,11 @@ inline OrderSums SumsOfOrders(Side side, const QString& o, const QString& m)
 inline QString Ordered(Side side, const QString& m)
 {
     const SideTables& t = TablesOf(side);
-    return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 "
-                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4) - "
-                          "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %6 fr "
+    return QStringLiteral("(SELECT COALESCE(SUM(fw.V), 0) FROM (SELECT COALESCE(fd.IMPINI, 0) AS V FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 "
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4 UNION ALL "
+                          "SELECT -(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)) FROM %6 fr "
                           "JOIN %1 fd ON fd.%3 = fr.%3 AND fd.NUMDETT%7 = fr.NUMDETT%7 JOIN %2 fo ON fo.%3 = fd.%3 "
-                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4))")
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4) fw)")
         .arg(t.orderDetails, t.orders, t.orderKey, t.key, m, t.reductions, t.orderKey.mid(2));
 }
 
@@ -242,12 +244,49 @@ inline QString ChapterResidues(Side side, const QString& c, const QString& asAt)
         .arg(Residue(side, QStringLiteral("fm"), asAt), t.head, c, budget::SameChapterSql(QStringLiteral("fp"), c), t.date, asAt);
 }
 
-// The committed (assessed) of the movements not cancelled of each chapter, as rows IDCAPITOLO, IMP;
-// `where` narrows the movements (alias fm).
+// The chapter figures set-wise, for many chapters at once: rows IDCAPITOLO, IMP of the chapters
+// that carry something, each table read once and grouped, where the sums of a chapter at a time
+// (below) work out every movement's own sums first. The same rules as those; `where` narrows the
+// movements (alias fm) or orders (alias fo) and is repeated in each part, so it binds no "?".
+inline QString ByChapter(const QStringList& parts)
+{
+    return QStringLiteral("SELECT fx.IDCAPITOLO, CAST(SUM(fx.IMP) AS BIGINT) AS IMP FROM (%1) fx GROUP BY fx.IDCAPITOLO")
+        .arg(parts.join(QStringLiteral(" UNION ALL ")));
+}
+
+// Committed (assessed) of the movements not cancelled of each chapter: their initial amounts, the
+// variations of their details and those of their headers.
 inline QString CommittedByChapter(Side side, const QString& where = QString())
 {
-    return QStringLiteral("SELECT fm.IDCAPITOLO, CAST(SUM(%1) AS BIGINT) AS IMP FROM %2 fm WHERE fm.DTAANN IS NULL%3 GROUP BY fm.IDCAPITOLO")
-        .arg(Committed(side, QStringLiteral("fm")), TablesOf(side).head, where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    const SideTables& t = TablesOf(side);
+    const QString live = QStringLiteral("fm.DTAANN IS NULL") + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    return ByChapter({QStringLiteral("SELECT fm.IDCAPITOLO, COALESCE(fm.IMPINI, 0) AS IMP FROM %1 fm WHERE %2").arg(t.head, live),
+                      QStringLiteral("SELECT fm.IDCAPITOLO, %1 FROM %2 fm JOIN %3 fv ON fv.%4 = fm.%4 WHERE %5")
+                          .arg(t.detailVariation, t.head, t.detailVariations, t.key, live),
+                      QStringLiteral("SELECT fm.IDCAPITOLO, CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
+                                     "THEN -fh.%1 ELSE fh.%1 END FROM %2 fm JOIN %3 fh ON fh.%4 = fm.%4 WHERE %5")
+                          .arg(t.headerAmount, t.head, t.headerVariations, t.key, live)});
+}
+
+// Liquidated on each chapter: the liquidations not cancelled of its commitments (alias fm).
+inline QString LiquidatedByChapter(const QString& where = QString())
+{
+    return ByChapter({QStringLiteral("SELECT fm.IDCAPITOLO, fl.IMPINI AS IMP FROM CFLIQUIDAZIONI fl JOIN CFIMPEGNI fm ON fm.IDIMP = fl.IDIMP "
+                                     "WHERE fl.DTAANN IS NULL%1")
+                          .arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where)});
+}
+
+// Ordered (collected) on each chapter: its orders not cancelled of the chapter's own year, each its
+// own amount less the reductions of its details.
+inline QString OrderedByChapter(Side side, const QString& where = QString())
+{
+    const SideTables& t = TablesOf(side);
+    const QString from = QStringLiteral("%1 fo JOIN CFCAPITOLIPEG fc ON fc.IDCAPITOLO = fo.IDCAPITOLO").arg(t.orders);
+    const QString live = QStringLiteral("fo.ESER = fc.ESER AND fo.DTAANN IS NULL") + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    return ByChapter({QStringLiteral("SELECT fo.IDCAPITOLO, COALESCE(fo.IMPINI, 0) AS IMP FROM %1 WHERE %2").arg(from, live),
+                      QStringLiteral("SELECT fo.IDCAPITOLO, -(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)) FROM %1 JOIN %2 fr "
+                                     "ON fr.%3 = fo.%3 WHERE %4")
+                          .arg(from, t.reductions, t.orderKey, live)});
 }
 
 // The chapter-level sums for the chapter `chapter` (a bound "?" or a column of an outer query, used

@@ -12,6 +12,7 @@
 //          decrease of 20,00 in 2031; commitment 8011 paid in full in 2030
 
 #include "core/admin/db/AdminDatabase.h"
+#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
 #include <QSqlQuery>
@@ -230,6 +231,56 @@ TEST_F(CastellettoDb, CompetenceFiguresAreThoseOfTheMovements)
     EXPECT_EQ(m.value(S("NUMIMP")).toInt(), 1);
     // the footers' sums of the chapter view
     EXPECT_EQ(cents(S("SELECT SUM(TOTIMP) FROM %1").arg(r.values.value(19))), 51000);
+}
+
+// Every kind of variation and reduction, an annulled liquidation and an order of another year: the
+// chapters' figures worked out over all of them at once are those each chapter's panel shows.
+TEST_F(CastellettoDb, CompetenceFiguresCountEveryVariationAndReductionAsTheChapterPanels)
+{
+    insert(S("CFSTORNIIMP"), {{S("IDIMP"), 8001}, {S("NUMDETTIMP"), 1}, {S("NUMSTORNOIMP"), 2}, {S("ESER"), 2031}, {S("IDTIPOVAR"), 8901},
+                              {S("IMPVAR"), qint64(3000)}});
+    insert(S("CFSTORNIIMPTESTATA"), {{S("IDSTORNOIMPTEST"), 1}, {S("IDIMP"), 8001}, {S("IMPSTORNO"), qint64(500)}});
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 8201}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031},
+                               {S("IMPDIMCOMP"), qint64(1500)}, {S("IMPDIMRES"), qint64(500)}});
+    insert(S("CFLIQUIDAZIONI"), {{S("IDLIQ"), 8102}, {S("ESER"), 2031}, {S("NUMLIQ"), 2}, {S("IDIMP"), 8001}, {S("IMPINI"), qint64(4000)},
+                                 {S("DTAANN"), S("2031-05-01")}});
+    insert(S("CFMANDATI"), {{S("IDMAND"), 8202}, {S("ESER"), 2030}, {S("NUMMAND"), 2}, {S("IDIMP"), 8001}, {S("IDCAPITOLO"), 9001},
+                            {S("IMPINI"), qint64(6000)}, {S("DTAMAND"), S("2030-12-01")}});
+    insert(S("CFVARACC"), {{S("IDACC"), 8501}, {S("NUMDETTACC"), 1}, {S("NUMVARACC"), 1}, {S("ESER"), 2031}, {S("IMPAUMCOMP"), qint64(4000)},
+                           {S("IMPDIMRES"), qint64(1000)}});
+    insert(S("CFVARACCTESTATA"), {{S("IDVARACCTEST"), 1}, {S("IDACC"), 8501}, {S("IDTIPOVAR"), 8901}, {S("IMPVAR"), qint64(2000)}});
+    insert(S("CFSTORNIREV"), {{S("IDREV"), 8601}, {S("NUMDETTREV"), 1}, {S("NUMSTORNOREV"), 1}, {S("ESER"), 2031}, {S("IMPDIMCOMP"), qint64(700)}});
+
+    const struct {
+        const char* side;
+        int chapter;
+        const char* column;
+        ChapterTotal total;
+        qint64 cents;
+    } cases[] = {
+        // 500,00 with 10,00, a decrease of 30,00 and 5,00 on the header
+        {"S", 9001, "TOTIMP", ChapterTotal::Commitments, 48500},
+        {"S", 9001, "TOTLIQ", ChapterTotal::Liquidations, 30000},
+        // the order of 2031 less its reductions; the one of 2030 is not the chapter's year
+        {"S", 9001, "TOTMAND", ChapterTotal::PaymentOrders, 8000},
+        {"S", 9002, "TOTIMP", ChapterTotal::Commitments, 0},
+        {"S", 9002, "TOTLIQ", ChapterTotal::Liquidations, 0},
+        {"S", 9002, "TOTMAND", ChapterTotal::PaymentOrders, 0},
+        // 300,00 with 40,00 more less 10,00 on the detail and a decrease of 20,00 on the header
+        {"E", 9003, "TOTACC", ChapterTotal::Assessments, 31000},
+        {"E", 9003, "TOTREV", ChapterTotal::CollectionOrders, 11300},
+    };
+    for (const char* side : {"S", "E"}) {
+        const CallResult r = overview("C", side);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        for (const auto& k : cases) {
+            if (S(k.side) != S(side))
+                continue;
+            EXPECT_EQ(row(r.values.value(19), S("IDCAPITOLO = %1").arg(k.chapter)).value(S(k.column)).toLongLong(), k.cents)
+                << k.chapter << " " << k.column;
+            EXPECT_EQ(cents(S("SELECT COALESCE((%1), 0)").arg(ChapterTotalSql(k.total)), {k.chapter}), k.cents) << k.chapter << " " << k.column;
+        }
+    }
 }
 
 TEST_F(CastellettoDb, RevenueCompetenceFigures)
