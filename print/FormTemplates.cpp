@@ -2,6 +2,8 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -52,6 +54,30 @@ std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const 
 std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path)
 {
     return LoadTemplate(form, file, QLatin1Char('0'), true, custom, path);
+}
+
+std::shared_ptr<report::Document> RunCover(QWidget* form, const std::shared_ptr<report::ReportDefinition>& cover, QChar language,
+                                           const QHash<QString, QString>& texts)
+{
+    const OptionSource& options = PrintOptions();
+    const LanguageMenu menu = LanguageMenu::forLanguage(language);
+    QHash<QString, QString> all = texts;
+    if (!all.contains(QStringLiteral("LabelFirstPageComune")))
+        all.insert(QStringLiteral("LabelFirstPageComune"), GetIntestazioneEnteLingue(options, false, &menu).value(0));
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (auto* c = cover->component(it.key()))
+            c->text = it.value();
+    if (auto* c = cover->component(QStringLiteral("StemmaFirstPageComune")))
+        CaricaStemma(options, *c);
+    report::MemoryPipeline none(cover->pipeline, {});
+    report::ReportRunner runner(cover);
+    runner.setPipeline(&none);
+    report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(form ? form->windowTitle() : QString(), r.error, IconError, BtnOk);
+        return {};
+    }
+    return r.document;
 }
 
 } // namespace corvan::print

@@ -4,6 +4,7 @@
 #include "platform/report/ReportModel.h"
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -25,5 +26,10 @@ std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const 
                                                            QString* path = nullptr);
 // The same for a print of both languages: the template of the bilingual folder ("Report Bilingue").
 std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path = nullptr);
+
+// A cover: `texts` set on the template's components by name, the body's heading in the language and
+// its coat of arms on the first page, the template run without rows; null after a message.
+std::shared_ptr<report::Document> RunCover(QWidget* form, const std::shared_ptr<report::ReportDefinition>& cover, QChar language,
+                                           const QHash<QString, QString>& texts);
 
 } // namespace corvan::print

@@ -490,23 +490,8 @@ bool TBudgetPrintForm::InviaCopertina(const QString& templateFile, const QHash<Q
         ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
         return false;
     }
-    QHash<QString, QString> all = texts;
-    if (!all.contains(L("LabelFirstPageComune")))
-        all.insert(L("LabelFirstPageComune"), print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (auto* c = t.report->component(it.key()))
-            c->text = it.value();
-    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
-        print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t.report->pipeline, {});
-    report::ReportRunner runner(t.report);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    return InviaDocumento(r.document);
+    std::shared_ptr<report::Document> doc = print::RunCover(this, t.report, PrintLanguage(), texts);
+    return doc && InviaDocumento(doc);
 }
 
 void TBudgetPrintForm::done(int result)

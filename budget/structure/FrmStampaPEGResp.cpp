@@ -260,42 +260,25 @@ std::shared_ptr<report::Document> TFormStampaPEGResp::PrepareCover()
     std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("CopPegResp.rtm"), language, false);
     if (!t)
         return {};
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
     const bool german = language == QLatin1Char('1');
     const bool manager = ByManager();
-    auto set = [&](const char* name, const QString& text) {
-        if (auto* c = t->component(L(name)))
-            c->text = text;
-    };
     // the cover's words are the print's, in the language of the print
     const CoverTexts italian = manager ? CoverTexts{"Stampa P.E.G. per Resp.", "Resp."} : CoverTexts{"Stampa P.E.G. per C. di R.", "C. di R."};
     const CoverTexts deutsch = manager
         ? CoverTexts{"Druck betreffend den Haushaltsvollzugsplan für den Verantwortlichen", "Verantwortlichen"}
         : CoverTexts{"Druck betreffend den Haushaltsvollzugsplan für die Verantwortungsstelle", "Kostenstelle"};
     const CoverTexts& words = german ? deutsch : italian;
-    set("ppTitolo", L(words.title));
-    set("ppRicerca", L(words.search));
     const bool authorising = Kind() == QLatin1String("A");
-    set("ppTipo", german ? (authorising ? L("Die Berechtigungen betreffend ") : L("Gebarung"))
-                         : (authorising ? L("Autorizzatorio") : L("Gestionale")));
-    set("ppCodInizio", (manager ? EdtCodRespInizio : EdtCodCdRInizio)->GetText().trimmed());
-    set("ppCodFine", (manager ? EdtCodRespFine : EdtCodCdRFine)->GetText().trimmed());
-    set("ppEser", EdtEsercizio->GetText().trimmed());
-    set("LabelOrdinamento", m_orderText);
-    set("ppLblDtaLavoro", QDate::currentDate().toString(L("dd/MM/yyyy")));
-    set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    if (auto* c = t->component(L("StemmaFirstPageComune")))
-        print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t->pipeline, {});
-    report::ReportRunner runner(t);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    return print::RunCover(this, t, language,
+                           {{L("ppTitolo"), L(words.title)},
+                            {L("ppRicerca"), L(words.search)},
+                            {L("ppTipo"), german ? (authorising ? L("Die Berechtigungen betreffend ") : L("Gebarung"))
+                                                 : (authorising ? L("Autorizzatorio") : L("Gestionale"))},
+                            {L("ppCodInizio"), (manager ? EdtCodRespInizio : EdtCodCdRInizio)->GetText().trimmed()},
+                            {L("ppCodFine"), (manager ? EdtCodRespFine : EdtCodCdRFine)->GetText().trimmed()},
+                            {L("ppEser"), EdtEsercizio->GetText().trimmed()},
+                            {L("LabelOrdinamento"), m_orderText},
+                            {L("ppLblDtaLavoro"), QDate::currentDate().toString(L("dd/MM/yyyy"))}});
 }
 
 bool TFormStampaPEGResp::StampaCopertina()

@@ -254,26 +254,8 @@ std::shared_ptr<report::Document> TAvailabilityPrintForm::Cover()
         print::LoadFormTemplate(this, m_revenue ? L("CopStampaDispAcc.rtm") : L("CopStampaDispImp.rtm"), PrintLanguage(), false);
     if (!t)
         return {};
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const auto set = [&](const char* name, const QString& text) {
-        if (auto* c = t->component(L(name)))
-            c->text = text;
-    };
-    set("ppEser", CVEEsercizio->GetText().trimmed());
-    set("ppLblDtaLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
-    set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    if (auto* c = t->component(L("StemmaFirstPageComune")))
-        print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t->pipeline, {});
-    report::ReportRunner runner(t);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    return print::RunCover(this, t, PrintLanguage(),
+                           {{L("ppEser"), CVEEsercizio->GetText().trimmed()}, {L("ppLblDtaLavoro"), CurrentWorkDate().toString(L("dd/MM/yyyy"))}});
 }
 
 bool TAvailabilityPrintForm::StampaCopertina()
