@@ -1,6 +1,7 @@
 #pragma once
 // What a print form needs to read its template in the language its frame's menu chooses.
 
+#include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
 
 #include <QChar>

@@ -19,6 +19,7 @@
 #include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"
 #include "platform/report/Value.h"
+#include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
