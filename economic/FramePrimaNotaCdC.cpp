@@ -1,6 +1,7 @@
 #include "economic/FramePrimaNotaCdC.h"
 
 #include "core/base/Formats.h"
+#include "database/economic/journal/JournalFigures.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -150,7 +151,7 @@ qint64 TFramePNotaCdC::SumOfLine(int kind, const QString& lineId)
 {
     if (lineId.trimmed().isEmpty() || !Session())
         return 0;
-    TCVOraQuery q(Session(), L("SELECT SUM(IMPORTO) AS RESULT FROM %1 WHERE IDRIGHEPRINOT = :IDRIGHEPRINOT").arg(L(Table(kind))));
+    TCVOraQuery q(Session(), db::journal::LineSplitTotalSql(L(Table(kind)), L(":IDRIGHEPRINOT")));
     q.setColumnType(L("RESULT"), FieldType::Amount);
     q.paramByName(L("IDRIGHEPRINOT")).setValue(lineId.toLongLong());
     q.open();

@@ -3,6 +3,7 @@
 // rows of a line always sum to the line's amount: centre "0" holds what is not split yet, every row
 // on a real centre is taken from it and a deleted row goes back to it.
 
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/Entity.h"
@@ -53,7 +54,7 @@ void SetRow(CallContext& c, const SplitKind& k, qint64 line, const QString& cent
 void FollowAmount(CallContext& c, const SplitKind& k, qint64 line, bool split, Amount amount)
 {
     const Amount others = Amount::fromCents(
-        c.sql().scalar(S("SELECT COALESCE(SUM(IMPORTO), 0) FROM %1 WHERE IDRIGHEPRINOT = ? AND %2 <> '0'").arg(k.table, k.centre), {line})
+        c.sql().scalar(journal::LineSplitTotalSql(k.table, S("?"), false, k.centre), {line})
             .toLongLong());
     if (!split) {
         if (!others.isZero())
