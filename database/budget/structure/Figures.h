@@ -300,6 +300,8 @@ inline QString ChapterCommitted(Side side, const QString& chapter, const QString
     return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND %4")
         .arg(Committed(side, QStringLiteral("fm"), asAt), t.head, chapter, standing);
 }
+// What the liquidation `l` comes to.
+inline QString LiquidationAmount(const QString& l) { return QStringLiteral("COALESCE(%1.IMPINI, 0)").arg(l); }
 inline QString ChapterLiquidated(const QString& chapter)
 {
     return QStringLiteral("SELECT CAST(SUM(fl.IMPINI) AS BIGINT) FROM CFLIQUIDAZIONI fl JOIN CFIMPEGNI fm ON fm.IDIMP = fl.IDIMP "

@@ -59,7 +59,7 @@ int ListLiquidations(CallContext& c)
     StartRows(c, kDetails);
     const QString session = QString::number(c.sessionCode());
     const QString committed = figures::Committed(kSide, S("i"));
-    const QString liquidated = S("COALESCE(l.IMPINI, 0)");
+    const QString liquidated = figures::LiquidationAmount(S("l"));
     sql.exec(S("INSERT INTO %1 (CODSES, IDLIQ, ESER, NUMLIQ, DATALIQ, OGGETTO, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, UEB, CAP, ART, "
                "IMPEGNATOCOMP, IMPEGNATORES, IMPINILIQTESTATACOMP, IMPINILIQTESTATARES) SELECT %2, l.IDLIQ, l.ESER, l.NUMLIQ, l.DTALIQ, %3, %4, "
                "c.UEB, c.CAP, c.ART, %5, %6, %7, %8 FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP")
@@ -86,10 +86,12 @@ int ListLiquidations(CallContext& c)
              own.values);
     c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNELLIQDETT"), S("SELECT t.IDLIQ * 10000 + t.NUMDETTLIQ AS ID, t.*") + OwnRows(kDetails)));
     c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNELLIQTEST"), S("SELECT t.IDLIQ AS ID, t.*") + OwnRows(kHeads)));
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNELLIQTOT"), S("SELECT CAST(COALESCE(SUM(t.IMPINILIQTESTATACOMP), 0) AS BIGINT) AS "
-                                                                       "SOMMAIMPCOMP, CAST(COALESCE(SUM(t.IMPINILIQTESTATARES), 0) AS BIGINT) "
-                                                                       "AS SOMMAIMPRES") +
-                                                                     OwnRows(kHeads)));
+    // the list's totals are those of its liquidations, not of the print's work rows
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNELLIQTOT"),
+                                                   S("SELECT CAST(COALESCE(SUM(%1), 0) AS BIGINT) AS SOMMAIMPCOMP, CAST(COALESCE(SUM(%2), 0) AS BIGINT) "
+                                                     "AS SOMMAIMPRES FROM %3 t JOIN CFLIQUIDAZIONI l ON l.IDLIQ = t.IDLIQ "
+                                                     "JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP WHERE t.CODSES = :CODSESSIONE")
+                                                       .arg(OnSide(true, liquidated), OnSide(false, liquidated), kHeads)));
     return 1;
 }
 
