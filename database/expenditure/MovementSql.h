@@ -22,21 +22,10 @@ inline QString ActColumns(const QString& idAtto)
 }
 
 // A commitment detail (alias of a CFDETTIMPEGNI row) with its variations.
-inline QString CommitmentDetailAmount(const QString& d)
-{
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR "
-                          "ELSE zs.IMPVAR END), 0) FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR "
-                          "WHERE zs.IDIMP = %1.IDIMP AND zs.NUMDETTIMP = %1.NUMDETTIMP))")
-        .arg(d);
-}
+inline QString CommitmentDetailAmount(const QString& d) { return figures::DetailCommitted(figures::Side::Expenditure, d); }
 
 // What the liquidations not annulled take of a commitment detail.
-inline QString Liquidated(const QString& idImp, const QString& numDettImp)
-{
-    return QStringLiteral("(SELECT COALESCE(SUM(zl.IMPINI), 0) FROM CFDETTLIQUIDAZIONI zl JOIN CFLIQUIDAZIONI zh "
-                          "ON zh.IDLIQ = zl.IDLIQ WHERE zh.DTAANN IS NULL AND zl.IDIMP = %1 AND zl.NUMDETTIMP = %2)")
-        .arg(idImp, numDettImp);
-}
+inline QString Liquidated(const QString& idImp, const QString& numDettImp) { return figures::DetailLiquidated(idImp, numDettImp); }
 
 // An order detail (alias `d` of a row of the details its `reductions` reduce) net of them.
 inline QString ReducedAmount(const QString& d, const QString& reductions, const QString&, const QString&)
@@ -116,11 +105,7 @@ inline QString LiquidationToOrder(const QString& l)
 // date expression) only those dated on or before it.
 inline QString AssessmentDetailAmount(const QString& d, const QString& asAt = QString())
 {
-    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zv.DTAMOV IS NULL OR zv.DTAMOV <= %1)").arg(asAt);
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(COALESCE(zv.IMPAUMCOMP, 0) + COALESCE(zv.IMPAUMRES, 0) "
-                          "- COALESCE(zv.IMPDIMCOMP, 0) - COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv "
-                          "WHERE zv.IDACC = %1.IDACC AND zv.NUMDETTACC = %1.NUMDETTACC%2))")
-        .arg(d, dated);
+    return figures::DetailCommitted(figures::Side::Revenue, d, asAt);
 }
 
 // Every signed variation of an assessment (alias of a CFACCERTAMENTI row) and what it is worth with

@@ -221,6 +221,17 @@ inline QString DetailCommitted(Side side, const QString& d, const QString& asAt 
         .arg(d, t.detailVariation, t.detailVariations, t.key, t.key.mid(2), dated);
 }
 
+// What the liquidation `l` comes to.
+inline QString LiquidationAmount(const QString& l) { return QStringLiteral("COALESCE(%1.IMPINI, 0)").arg(l); }
+
+// Liquidated on the commitment detail `numDettImp` of `idImp`: the liquidations not cancelled of it.
+inline QString DetailLiquidated(const QString& idImp, const QString& numDettImp)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM CFDETTLIQUIDAZIONI fl JOIN CFLIQUIDAZIONI fh ON fh.IDLIQ = fl.IDLIQ "
+                          "WHERE fh.DTAANN IS NULL AND fl.IDIMP = %2 AND fl.NUMDETTIMP = %3)")
+        .arg(LiquidationAmount(QStringLiteral("fl")), idImp, numDettImp);
+}
+
 // Still to order (collect) on the detail `d` of a movement: its committed (assessed) less what the
 // orders not cancelled took of it, net of their reductions.
 inline QString DetailToOrder(Side side, const QString& d)
@@ -300,8 +311,6 @@ inline QString ChapterCommitted(Side side, const QString& chapter, const QString
     return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND %4")
         .arg(Committed(side, QStringLiteral("fm"), asAt), t.head, chapter, standing);
 }
-// What the liquidation `l` comes to.
-inline QString LiquidationAmount(const QString& l) { return QStringLiteral("COALESCE(%1.IMPINI, 0)").arg(l); }
 inline QString ChapterLiquidated(const QString& chapter)
 {
     return QStringLiteral("SELECT CAST(SUM(fl.IMPINI) AS BIGINT) FROM CFLIQUIDAZIONI fl JOIN CFIMPEGNI fm ON fm.IDIMP = fl.IDIMP "
