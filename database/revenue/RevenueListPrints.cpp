@@ -81,11 +81,11 @@ int ListOrders(CallContext& c)
                  .arg(kDetails, session, object, assessed, movementsql::Collected(S("da.IDACC"), S("da.NUMDETTACC")), DetailReductions(S("d")),
                       CollectedOnDetail(S("d")), kHeads),
              {c.sessionCode()});
-    QStringList sums;
-    for (const char* column : {"TOTREV", "TOTSTORNIREV", "TOTRISC"})
-        sums << S("%1 = (SELECT COALESCE(SUM(z.%1), 0) FROM %2 z WHERE z.CODSES = %3.CODSES AND z.IDREV = %3.IDREV)")
-                    .arg(S(column), kDetails, kHeads);
-    sql.exec(S("UPDATE %1 SET %2 WHERE CODSES = ?").arg(kHeads, sums.join(S(", "))), {c.sessionCode()});
+    const QString& head = kHeads;
+    sql.exec(S("UPDATE %1 SET TOTREV = %2, TOTSTORNIREV = %3, TOTRISC = %4 WHERE CODSES = ?")
+                 .arg(head, figures::OrderDetailsTotal(figures::Side::Revenue, head), figures::OrderReductions(figures::Side::Revenue, head),
+                      figures::Paid(figures::Side::Revenue, head)),
+             {c.sessionCode()});
 
     c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNREVDETT"), S("SELECT t.*") + OwnRows(kDetails)));
     c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNREVTEST"), S("SELECT t.IDREV AS ID, t.*") + OwnRows(kHeads)));

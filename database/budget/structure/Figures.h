@@ -99,6 +99,13 @@ inline QString OrderReductions(Side side, const QString& o)
         .arg(t.reductions, t.orderKey, o);
 }
 
+// What the details of the order `o` take, before their reductions.
+inline QString OrderDetailsTotal(Side side, const QString& o)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd WHERE fd.%2 = %3.%2)").arg(t.orderDetails, t.orderKey, o);
+}
+
 // What an order `o` amounts to: its own amount, which its details share out, less the reductions of
 // its details.
 inline QString OrderAmount(Side side, const QString& o)
