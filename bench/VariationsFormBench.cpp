@@ -31,6 +31,7 @@ using namespace corvan::bench;
 namespace {
 
 int Variations = 2000; // --size
+int Listed = 0;          // the year's variations with those the plan body already holds
 constexpr int RowsPerVariation = 20;
 
 void Option(QSqlDatabase& db, const char* name, const QString& value)
@@ -88,6 +89,10 @@ void MakeVariations(Plan& p)
         }
     }
     bench::CommitAndAnalyse(db);
+    QSqlQuery n(db);
+    n.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ESER, NUMVARBIL, DTAVARBIL FROM CFVARBIL WHERE ESER = ?) v"));
+    n.addBindValue(p.year);
+    Listed = n.exec() && n.next() ? n.value(0).toInt() : -1;
 }
 
 void BM_OpenBudgetVariations(benchmark::State& state)
@@ -118,8 +123,12 @@ void BM_OpenBudgetVariations(benchmark::State& state)
         form.show();
         dm.CfVarBil->last();
         const auto t1 = Clock::now();
-        if (dm.CfVarBil->recordCount() != Variations)
-            state.SkipWithError("the year's variations were not listed");
+        if (dm.CfVarBil->recordCount() != Listed)
+            state.SkipWithError(QStringLiteral("the year's variations were not listed: %1 of %2")
+                                    .arg(dm.CfVarBil->recordCount())
+                                    .arg(Listed)
+                                    .toStdString()
+                                    .c_str());
         open += millis(t1 - t0);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         const QVariantList year{p.year};
