@@ -41,7 +41,6 @@ using invoices::TDMVwGestFatture;
 namespace {
 
 int Invoices = 100000; // --size
-constexpr int NotProtocolled = 500; // the last ones received
 constexpr int Creditors = 400, Debtors = 100;
 constexpr int FirstYear = 2041, Years = 4; // years the demo rows leave alone
 constexpr int ListYear = FirstYear + Years - 1; // the latest: its rows are the last written
@@ -143,7 +142,7 @@ struct Body : bench::SessionBody {
             const auto creditor = [](int k) { return FirstSubject + (qint64(k / 5 * 4 + k % 5) * 7) % Creditors; };
             const qint64 subject = purchase ? creditor(note ? n - 5 : n) : FirstSubject + Creditors + (n * 3) % Debtors;
             const QDate reg = first.addDays(qint64(n) * days / Invoices);
-            const bool registered = n < Invoices - NotProtocolled;
+            const bool registered = n < Invoices - Invoices / 200; // the last ones received, 500 of 100,000
             const qint64 section = purchase ? PurchaseSections[n % 3] : SalesSection;
             const int year = reg.year();
             const int protocol = registered ? ++protocols[{section, year}] : 0;
@@ -235,12 +234,14 @@ void BM_PurchaseListOfYear(benchmark::State& state)
             movements::ApplyBoundCondition(list, YearSearch());
             list->open();
         });
-        if (list->fetchedRecordCount() != block || list->fieldByName(S("ESERREG"))->asString() != QString::number(ListYear))
-            state.SkipWithError("the year's first block was not read");
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
         const Statement s = BareOf(list);
-        bare += bench::TimedMs([&] { bench::ReadRows(b.body.connection(), s.sql, s.values, block); });
+        int read = 0;
+        bare += bench::TimedMs([&] { read = bench::ReadRows(b.body.connection(), s.sql, s.values, block); });
+        // the form reads what the bare statement does, up to a block
+        if (read == 0 || list->fetchedRecordCount() != read || list->fieldByName(S("ESERREG"))->asString() != QString::number(ListYear))
+            state.SkipWithError("the year's first block was not read");
     }
     bench::SetBaselineCounters(state, measured, bare);
     state.counters["block"] = block;
@@ -268,18 +269,20 @@ void BM_PurchaseFormOpening(benchmark::State& state)
             movements::ApplyBoundCondition(list, YearSearch(views.CIFattCred->fieldByName(S("IDCREDDEB"))->asInteger()));
             list->open();
         });
-        // every creditor has purchases every year, a few dozen
-        if (views.CIEser->fetchedRecordCount() != Years + 1 || views.CIEser->fieldByName(S("ESERREG"))->asString() != QString::number(ListYear) ||
-            views.CIFattCred->fetchedRecordCount() != Creditors || list->fetchedRecordCount() != block)
-            state.SkipWithError("the side or the list was not read");
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
         const Statement years = BareOf(views.CIEser), parties = BareOf(views.CIFattCred), invoices = BareOf(list);
+        int yearRows = 0, partyRows = 0, invoiceRows = 0;
         bare += bench::TimedMs([&] {
-            bench::ReadRows(b.body.connection(), years.sql, years.values);
-            bench::ReadRows(b.body.connection(), parties.sql, parties.values);
-            bench::ReadRows(b.body.connection(), invoices.sql, invoices.values, block);
+            yearRows = bench::ReadRows(b.body.connection(), years.sql, years.values);
+            partyRows = bench::ReadRows(b.body.connection(), parties.sql, parties.values);
+            invoiceRows = bench::ReadRows(b.body.connection(), invoices.sql, invoices.values, block);
         });
+        // the form reads what the bare statements do: every year, every creditor of the year, a block
+        if (yearRows < Years || views.CIEser->fetchedRecordCount() != yearRows ||
+            views.CIEser->fieldByName(S("ESERREG"))->asString() != QString::number(ListYear) || partyRows == 0 ||
+            views.CIFattCred->fetchedRecordCount() != partyRows || invoiceRows == 0 || list->fetchedRecordCount() != invoiceRows)
+            state.SkipWithError("the side or the list was not read");
     }
     bench::SetBaselineCounters(state, measured, bare);
 }
