@@ -65,11 +65,11 @@ void AddLine(QGridLayout* g, int row, const char* caption, QWidget* w, TrFunctio
 }
 
 template <typename Form>
-void Show(const QString& caption, const QString& user, const QString& rights)
+void Show(const QString& caption, const QString& user, const QString& rights, const QString& userPanel)
 {
     Form form;
     form.Setup(caption, user, rights);
-    form.StatusBar->Panel(1)->setText(Form::tr("UTENTE :  ") + user);
+    form.StatusBar->Panel(1)->setText(userPanel + user);
     form.Open();
     form.setWindowState(Qt::WindowMaximized);
     form.exec();
@@ -117,7 +117,7 @@ TFormTipiCdC::~TFormTipiCdC()
     SetMainDataSet(nullptr);
 }
 
-void TFormTipiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormTipiCdC>(caption, user, rights); }
+void TFormTipiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormTipiCdC>(caption, user, rights, tr("UTENTE :  ")); }
 
 void TFormTipiCdC::Open()
 {
@@ -204,7 +204,7 @@ TFormGruppiCdC::~TFormGruppiCdC()
     SetMainDataSet(nullptr);
 }
 
-void TFormGruppiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormGruppiCdC>(caption, user, rights); }
+void TFormGruppiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormGruppiCdC>(caption, user, rights, tr("UTENTE :  ")); }
 
 void TFormGruppiCdC::Open()
 {

@@ -116,8 +116,11 @@ void DeclareClosingSchema(Module& m)
     m.view(S("VWFRMCESCRITAPERTFIN"),
            S("SELECT COALESCE(s.FASEBILFIN, 'I') AS FASEBILFIN, g.ESER, COALESCE(s.TIPOMOV, 'PATRIMON') AS TIPOMOV, "
              "COALESCE(s.NUM, CAST(g.NUMREG AS VARCHAR(32))) AS NUM, COALESCE(s.DTAMOV, g.DATAREG) AS DTAMOV, ") +
-               EconomicAmountSql(S("COALESCE(s.IDPRIMANOTA, g.IDPRIMANOTA)")) +
-               S(" AS IMPMOV, s.DTAINIZIO, s.DTAFINE, g.IDPRIMANOTA, g.NUMREG, g.DATAREG, ") + LineColumns() + S(" FROM (") +
+               // a balance's closing: what it closes
+               S("CASE WHEN s.IDPRIMANOTA IS NULL THEN (SELECT COALESCE(SUM(x.IMPORTODARE), 0) FROM CERIGHEPRINOT x "
+                 "WHERE x.IDPRIMANOTA = g.IDPRIMANOTA) ELSE ") +
+               EconomicAmountSql(S("s.IDPRIMANOTA")) +
+               S(" END AS IMPMOV, s.DTAINIZIO, s.DTAFINE, g.IDPRIMANOTA, g.NUMREG, g.DATAREG, ") + LineColumns() + S(" FROM (") +
                LiveLinksSql(S("'F', 'I'")) + S(") k JOIN CEPRIMANOTA g ON g.IDPRIMANOTA = k.IDPRIMANOTA LEFT JOIN ") + sources +
                S(" ON s.IDPRIMANOTA = k.IDPRIMANOTAORIG") + LineJoin(S("g.IDPRIMANOTA")));
     m.view(S("VWFRMCERIGHESCRIT"), S("SELECT r.IDPRIMANOTA, ") + LineColumns() + S(" FROM CEPRIMANOTA g") + LineJoin(S("g.IDPRIMANOTA")));
