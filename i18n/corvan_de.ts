@@ -4803,6 +4803,54 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>- Importo €</source>
         <translation>- Betrag €</translation>
     </message>
+    <message>
+        <source>Numero:</source>
+        <translation>Nummer:</translation>
+    </message>
+    <message>
+        <source>del:</source>
+        <translation>vom:</translation>
+    </message>
+    <message>
+        <source>Importo:</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>Data Inizio:</source>
+        <translation>Beginn:</translation>
+    </message>
+    <message>
+        <source>Data Fine:</source>
+        <translation>Ende:</translation>
+    </message>
+    <message>
+        <source>Mastro:</source>
+        <translation>Hauptkonto:</translation>
+    </message>
+    <message>
+        <source>Conto:</source>
+        <translation>Konto:</translation>
+    </message>
+    <message>
+        <source>Imp. Dare:</source>
+        <translation>Betr. Soll:</translation>
+    </message>
+    <message>
+        <source>Imp. Avere:</source>
+        <translation>Betr. Haben:</translation>
+    </message>
+    <message>
+        <source>Num. Reg.:</source>
+        <translation>Reg.-Nr.:</translation>
+    </message>
+    <message>
+        <source>Importo Dare:</source>
+        <translation>Betrag Soll:</translation>
+    </message>
+    <message>
+        <source>Importo Avere:</source>
+        <translation>Betrag Haben:</translation>
+    </message>
 </context>
 <context>
     <name>corvan::PrivateFiles</name>
@@ -29414,6 +29462,175 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Conto</source>
         <translation>Konto</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormGruppiCdC</name>
+    <message>
+        <source> Dati del Gruppo di Centri di Costo </source>
+        <translation> Daten der Kostenstellengruppe </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kod. Art</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormTipiCdC</name>
+    <message>
+        <source> Dati del Tipo Centro di Costo </source>
+        <translation> Daten der Kostenstellenart </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormGenScritture</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;Esercizio di riferimento e la Tipologia delle sritture</source>
+        <translation>Das Bezugshaushaltsjahr und die Art der Buchungen wählen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tipologia scritture</source>
+        <translation>Art der Buchungen</translation>
+    </message>
+    <message>
+        <source>Scritture Apertura</source>
+        <translation>Eröffnungsbuchungen</translation>
+    </message>
+    <message>
+        <source>Scritture Chiusura</source>
+        <translation>Abschlussbuchungen</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Genera scritture di chiusura per l&apos;esercizio selezionato</source>
+        <translation>Abschlussbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
+    </message>
+    <message>
+        <source>Stampa elenco</source>
+        <translation>Liste drucken</translation>
+    </message>
+    <message>
+        <source>Genera Scritture</source>
+        <translation>Buchungen erzeugen</translation>
+    </message>
+    <message>
+        <source>FINANZIARIA</source>
+        <translation>FINANZBUCHHALTUNG</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>PATRIMONIO E INVENTARI</source>
+        <translation>VERMÖGEN UND INVENTARE</translation>
+    </message>
+    <message>
+        <source>Da generare</source>
+        <translation>Zu erzeugen</translation>
+    </message>
+    <message>
+        <source>Generati</source>
+        <translation>Erzeugt</translation>
+    </message>
+    <message>
+        <source>Scritture Chiusura di Partenza</source>
+        <translation>Ausgangs-Abschlussbuchungen</translation>
+    </message>
+    <message>
+        <source>Genera scritture di Apertura per l&apos;esercizio selezionato</source>
+        <translation>Eröffnungsbuchungen für das gewählte Haushaltsjahr erzeugen</translation>
+    </message>
+    <message>
+        <source>Scritture di Apertura Generate</source>
+        <translation>Erzeugte Eröffnungsbuchungen</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?</source>
+        <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "budget/structure/FrmProgProget.h"
 #include "budget/structure/FrmAperturaEser.h"
 #include "budget/structure/FrmClassificazioni.h"
+#include "budget/structure/FrmGruppiCdC.h"
 #include "budget/structure/FrmInitCodiciGest.h"
 #include "budget/structure/FrmInitPEG.h"
 #include "budget/structure/FrmServPeg.h"
@@ -37,6 +38,8 @@ void RegisterBudgetStructureForms()
     reg("CENTRIRESP", &budget::TFormCResponsabilita::ShowForm);
     reg("RESP", &budget::TFormResponsabili::ShowForm);
     reg("COSTORIC", &budget::TFormCCostoRicavo::ShowForm);
+    reg("TIPICDC", &budget::TFormTipiCdC::ShowForm);
+    reg("GRUPPICDC", &budget::TFormGruppiCdC::ShowForm);
     reg("ANAGCAP", &budget::TFormAnagrCap::ShowForm);
     reg("PROGPROGET", &budget::TFormProgProget::ShowForm);
     reg("CLASSFIN", &budget::TFormClassificazioni::ShowForm);

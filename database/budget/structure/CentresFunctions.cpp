@@ -122,6 +122,20 @@ void RequireCostCentreLock(CallContext& c, const QString& cdc)
     RequireHeldLock(c.sql(), QStringLiteral("CFCENTRIDICOSTORICAVO"), {cdc}, c.sessionCode());
 }
 
+// The groups form adds and removes a group's centres while it holds the group: that lock is enough,
+// else the centre's own is needed.
+void RequireCentreOrGroupLock(CallContext& c, const QString& cdc, const QString& type, const QString& group)
+{
+    if (!group.isEmpty()) {
+        const std::optional<LockHolder> held = FindLock(c.sql(), QStringLiteral("CFGRUPPICDC"), LockKey({group, type}));
+        if (held && held->session == c.sessionCode()) {
+            RequireHeldLock(c.sql(), QStringLiteral("CFGRUPPICDC"), {group, type}, c.sessionCode());
+            return;
+        }
+    }
+    RequireCostCentreLock(c, cdc);
+}
+
 // The centres form changes assignments under the centre's lock, the managers form without one.
 const QString kAssignmentsWithoutLock =
     QStringLiteral("il form dei responsabili non blocca; quello dei centri tiene il blocco del centro");
@@ -265,7 +279,7 @@ void DeclareCentreFunctions(Module& m)
                          const QString group = T(c, "CODGRUPPOCDC");
                          if (!sql.exists(QStringLiteral("SELECT 1 FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = ?"), {cdc}))
                              c.refuse(QStringLiteral("Il centro di costo %1 non esiste.").arg(cdc));
-                         RequireCostCentreLock(c, cdc);
+                         RequireCentreOrGroupLock(c, cdc, type, group);
                          if (!sql.exists(QStringLiteral("SELECT 1 FROM CFGRUPPICDC WHERE CODTIPOCDC = ? AND CODGRUPPOCDC = ?"), {type, group}))
                              c.refuse(QStringLiteral("Il gruppo %1 del tipo %2 non esiste.").arg(group, type));
                          const QVariant held = sql.scalar(QStringLiteral("SELECT CODGRUPPOCDC FROM CFCDCTIPICDC WHERE CODCDC = ? AND CODTIPOCDC = ?"), {cdc, type});
@@ -281,12 +295,57 @@ void DeclareCentreFunctions(Module& m)
                      {In(QStringLiteral("CODCDC")), In(QStringLiteral("CODTIPOCDC")), SessionParam(QStringLiteral("CODSES"))},
                      [](CallContext& c) {
                          const QString cdc = Code4(c, T(c, "CODCDC"), QStringLiteral("del centro di costo"));
-                         RequireCostCentreLock(c, cdc);
+                         const QString group = c.sql()
+                                                   .scalar(QStringLiteral("SELECT CODGRUPPOCDC FROM CFCDCTIPICDC WHERE CODCDC = ? AND CODTIPOCDC = ?"),
+                                                           {cdc, T(c, "CODTIPOCDC")})
+                                                   .toString();
+                         RequireCentreOrGroupLock(c, cdc, T(c, "CODTIPOCDC"), group);
                          if (c.sql().exec(QStringLiteral("DELETE FROM CFCDCTIPICDC WHERE CODCDC = ? AND CODTIPOCDC = ?"), {cdc, T(c, "CODTIPOCDC")}) == 0)
                              c.refuse(QStringLiteral("Il centro di costo %1 non è classificato nel tipo %2.").arg(cdc, T(c, "CODTIPOCDC")));
                          return 1;
                      })
-        .underHeldLock(QStringLiteral("il blocco di CFCENTRIDICOSTORICAVO"));
+        .underHeldLock(QStringLiteral("il blocco di CFCENTRIDICOSTORICAVO o quello del gruppo, CFGRUPPICDC"));
+
+    // Types and groups of the classification. A group's code names one group whatever its type, so
+    // that a code read alone is never ambiguous.
+    m.entity(kPkContCDR, QStringLiteral("CFTIPICDC"), QStringLiteral("CFTIPICDC"))
+        .ins({QStringLiteral("CODTIPOCDC"), QStringLiteral("DESTIPOCDC")})
+        .check([](EntityWrite& w) {
+            const QString type = w.text(QStringLiteral("CODTIPOCDC")).trimmed();
+            if (w.op() == EntityOp::Insert) {
+                if (type.isEmpty())
+                    w.refuse(QStringLiteral("Il codice del tipo di centro di costo è obbligatorio."));
+                w.set(QStringLiteral("CODTIPOCDC"), type.toUpper());
+            }
+            if (w.op() != EntityOp::Delete && w.text(QStringLiteral("DESTIPOCDC")).split(LangSeparator).value(0).trimmed().isEmpty())
+                w.refuse(QStringLiteral("La descrizione del tipo di centro di costo è obbligatoria."));
+            if (w.op() == EntityOp::Delete
+                && w.sql().exists(QStringLiteral("SELECT 1 FROM CFGRUPPICDC WHERE CODTIPOCDC = ?"), {type}))
+                w.refuse(QStringLiteral("Il tipo %1 ha dei gruppi: non è possibile cancellarlo.").arg(type));
+        });
+    m.entity(kPkContCDR, QStringLiteral("CFGRUPPICDC"), QStringLiteral("CFGRUPPICDC"))
+        .ins({QStringLiteral("CODGRUPPOCDC"), QStringLiteral("CODTIPOCDC"), QStringLiteral("DESGRUPPOCDC")})
+        .check([](EntityWrite& w) {
+            SqlRunner& sql = w.sql();
+            const QString group = w.text(QStringLiteral("CODGRUPPOCDC")).trimmed().toUpper();
+            const QString type = w.text(QStringLiteral("CODTIPOCDC")).trimmed().toUpper();
+            if (w.op() == EntityOp::Insert) {
+                if (group.isEmpty() || type.isEmpty())
+                    w.refuse(QStringLiteral("Il codice del gruppo e il tipo sono obbligatori."));
+                if (!sql.exists(QStringLiteral("SELECT 1 FROM CFTIPICDC WHERE CODTIPOCDC = ?"), {type}))
+                    w.refuse(QStringLiteral("Il tipo di centro di costo %1 non esiste.").arg(type));
+                const QVariant other = sql.scalar(QStringLiteral("SELECT MIN(CODTIPOCDC) FROM CFGRUPPICDC WHERE CODGRUPPOCDC = ?"), {group});
+                if (!other.isNull())
+                    w.refuse(QStringLiteral("Il codice %1 è già usato dal gruppo del tipo %2.").arg(group, other.toString()));
+                w.set(QStringLiteral("CODGRUPPOCDC"), group);
+                w.set(QStringLiteral("CODTIPOCDC"), type);
+            }
+            if (w.op() != EntityOp::Delete && w.text(QStringLiteral("DESGRUPPOCDC")).split(LangSeparator).value(0).trimmed().isEmpty())
+                w.refuse(QStringLiteral("La descrizione del gruppo è obbligatoria."));
+            if (w.op() == EntityOp::Delete
+                && sql.exists(QStringLiteral("SELECT 1 FROM CFCDCTIPICDC WHERE CODTIPOCDC = ? AND CODGRUPPOCDC = ?"), {type, group}))
+                w.refuse(QStringLiteral("Il gruppo %1 del tipo %2 ha dei centri di costo: non è possibile cancellarlo.").arg(group, type));
+        });
 }
 
 } // namespace corvan::db::budget

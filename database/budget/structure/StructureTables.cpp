@@ -182,7 +182,8 @@ void DeclareOrganisation(Module& m)
         .references(S("CODRESP"), S("CFRESPONSABILI"))
         .lockStamp(S("CODSES"));
     Columns(m.table(S("CFTIPICDC")), S("*CODTIPOCDC:t6 DESTIPOCDC:m255")).lockStamp(S("CODSES"));
-    Columns(m.table(S("CFGRUPPICDC")), S("*CODTIPOCDC:t6 *CODGRUPPOCDC:t6 DESGRUPPOCDC:m255"))
+    // keyed group first, as the forms name a group
+    Columns(m.table(S("CFGRUPPICDC")), S("*CODGRUPPOCDC:t6 *CODTIPOCDC:t6 DESGRUPPOCDC:m255"))
         .references(S("CODTIPOCDC"), S("CFTIPICDC"))
         .lockStamp(S("CODSES"));
     // A centre's classification: the key makes one group per type.

@@ -109,6 +109,7 @@ void RegisterEconomicJournalDatabase()
         RegisterInvoicesDatabase();
         Module& m = DeclareModule(S("economic_journal"), 1);
         journal::DeclareJournalSchema(m);
+        journal::DeclareClosingEntries(m);
         journal::RegisterEntryFunctions();
         journal::RegisterSplitFunctions();
         journal::RegisterMovementEntryViews();

@@ -194,12 +194,6 @@ int DeleteLine(CallContext& c)
     return 1;
 }
 
-// The share of an amount for `days` of `total`, rounded half up to the cent.
-Amount Share(Amount amount, qint64 days, qint64 total)
-{
-    return Amount::fromCents((amount.cents() * days * 2 + total) / (2 * total));
-}
-
 int AccrualOrDeferral(CallContext& c)
 {
     const QString type = c.text(S("FLTIPOREG"));
@@ -225,7 +219,7 @@ int AccrualOrDeferral(CallContext& c)
     const qint64 inYear = std::max(*start, yearStart).daysTo(std::min(*end, yearEnd)) + 1;
     const qint64 afterYear = *end > yearEnd ? std::max(*start, yearEnd.addDays(1)).daysTo(*end) + 1 : 0;
     const bool accrual = type == QLatin1String("1");
-    const Amount share = Share(amount, accrual ? inYear : afterYear, total);
+    const Amount share = DayShare(amount, accrual ? inYear : afterYear, total);
     // costs accrue as a liability and are deferred as an asset; revenues the other way round
     const QString ledger = accrual ? (debit ? S("RATP") : S("RATA")) : (debit ? S("RISA") : S("RISP"));
     if (!c.sql().exists(S("SELECT 1 FROM VWPRNCFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = '100'"), {ledger}))

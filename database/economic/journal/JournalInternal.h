@@ -17,6 +17,14 @@ void RegisterEntryFunctions();
 void RegisterSplitFunctions();
 void RegisterCompetenceDateFunctions();
 void RegisterMovementEntryViews();
+// The closing and opening entries: their links, views and functions.
+void DeclareClosingEntries(Module& m);
+
+// The share of an amount for `days` of `total`, rounded half up to the cent.
+inline Amount DayShare(Amount amount, qint64 days, qint64 total)
+{
+    return Amount::fromCents((amount.cents() * days * 2 + total) / (2 * total));
+}
 
 // The type's name in the four languages ("Normale", "Rateo", "Risconto"), joined by `separator`.
 QString TypeNameSql(const QString& flag, const QString& separator);
