@@ -61,6 +61,9 @@
 #ifdef CORVAN_HAS_CLOSING_ENTRIES
 #include "economic/journal/FrmGenScritture.h"
 #endif
+#ifdef CORVAN_HAS_FINAL_ACCOUNTS
+#include "final_accounts/FrmApprConsuntivo.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
@@ -200,6 +203,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_CLOSING_ENTRIES
     // GENSCRIT
     corvan::economic::RegisterClosingForms();
+#endif
+#ifdef CORVAN_HAS_FINAL_ACCOUNTS
+    // FORMCONS and STPAPPRBIL
+    corvan::final_accounts::RegisterFinalAccountForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

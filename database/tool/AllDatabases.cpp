@@ -13,6 +13,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
@@ -48,6 +49,7 @@ void RegisterAllDatabases()
     RegisterInvoicesDatabase();
     RegisterBulkGenerationDatabase();
     RegisterEconomicJournalDatabase();
+    RegisterFinalAccountsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

@@ -318,6 +318,16 @@ inline QString ChapterCommitted(Side side, const QString& chapter, const QString
     return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND %4")
         .arg(Committed(side, QStringLiteral("fm"), asAt), t.head, chapter, standing);
 }
+// What the orders issued after `from` and by `to` took of the residues of the chapter row `c`: of the
+// movements standing at `from` on the chapters of its earlier years of the same identity.
+inline QString ChapterResiduesOrdered(Side side, const QString& c, const QString& from, const QString& to)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("SELECT CAST(SUM(%1 - %2) AS BIGINT) FROM %3 fm JOIN CFCAPITOLIPEG fp ON fp.IDCAPITOLO = fm.IDCAPITOLO "
+                          "WHERE fp.ESER < %4.ESER AND %5 AND COALESCE(fm.%6, '') <= %7 AND (fm.DTAANN IS NULL OR fm.DTAANN > %7)")
+        .arg(OrderedAsAt(side, QStringLiteral("fm"), to), OrderedAsAt(side, QStringLiteral("fm"), from), t.head, c,
+             budget::SameChapterSql(QStringLiteral("fp"), c), t.date, from);
+}
 inline QString ChapterLiquidated(const QString& chapter)
 {
     return QStringLiteral("SELECT CAST(SUM(fl.IMPINI) AS BIGINT) FROM CFLIQUIDAZIONI fl JOIN CFIMPEGNI fm ON fm.IDIMP = fl.IDIMP "

@@ -6,6 +6,7 @@
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "core/base/Amount.h"
 #include "database/engine/Call.h"
@@ -44,6 +45,8 @@ protected:
         RegisterTreasuryDatabase();
         // the expenditure prints
         RegisterExpenditurePrintsDatabase();
+        // the year-end account
+        RegisterFinalAccountsDatabase();
     }
 
     void SetUp() override
@@ -578,3 +581,23 @@ TEST_F(ChapterFiguresDb, TheRevenueChapterShowsItsOneFigureEverywhere)
 }
 
 } // namespace
+
+// The account of the budget formed at the year's end shows the same figures: on competence the
+// appropriation 8000, committed 3500, paid (ordered) 1200 and 2300 carried forward; on residues the
+// 900 of the year before, nothing paid, all of it carried forward. The savings are what the budget
+// did not commit: 8000 - 3500 on competence, none on residues.
+TEST_F(ChapterFiguresDb, TheFormedAccountOfTheBudgetShowsTheChaptersFigures)
+{
+    option("ESERCONSCHIUSO", QString::number(year - 1));
+    for (const char* fn : {"fnPRNConsEntr", "fnPRNConsSpese"})
+        ok(call(S("PKSTAMPECHIUSURA"), S(fn), {QString::number(year), date(12, 31), S("1")}), fn);
+    EXPECT_EQ(rows(S("SELECT IMPRESBIL, IMPCOMPBIL, IMPTOTBIL, IMPRESMAND, IMPCOMPMAND, IMPTOTMAND, IMPRESRIP, IMPCOMPRIP, IMPTOTRIP, "
+                     "IMPRESIMP, IMPCOMPIMP, IMPTOTIMP, IMPMINRES, IMPMINCOMP, IMPMINRESSEGN, IMPMINCOMPSEGN FROM VWPRNCFSTAMPACONSS "
+                     "WHERE IDCAPITOLO = %1")
+                       .arg(kA)),
+              QStringList{S("90000|800000|890000|0|120000|120000|90000|230000|320000|90000|350000|440000|0|450000|0|-450000")});
+    // the chapters of the same number in another unit or centre keep their own residues: none
+    EXPECT_EQ(rows(S("SELECT IDCAPITOLO, IMPRESBIL, IMPCOMPIMP FROM CFSTAMPACONSS WHERE IDCAPITOLO IN (%1, %2) ORDER BY IDCAPITOLO").arg(kB).arg(kC)),
+              (QStringList{S("%1|0|0").arg(kB), S("%1|0|0").arg(kC)}));
+    EXPECT_EQ(optionOf("ESERCONSGEN"), QString::number(year));
+}

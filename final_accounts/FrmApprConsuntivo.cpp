@@ -1,0 +1,141 @@
+#include "final_accounts/FrmApprConsuntivo.h"
+
+#include "budget/preparation/FrQuadroConsuntivo.h"
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/menu/CommandDispatcher.h"
+#include "final_accounts/FrmGestBilCons.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvan::final_accounts {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+TFormApprConsuntivo::TFormApprConsuntivo(QWidget* parent) : TFormYearService(parent)
+{
+    setObjectName(L("FormApprConsuntivo"));
+    BtnEsegui->setObjectName(L("btnEsegui"));
+    BtnEsci->setObjectName(L("btnAbbandona"));
+    TrCaption(BtnEsci, QT_TR_NOOP("Chiudi"), tr);
+    StatusBar->setObjectName(L("fcStatusBar1"));
+
+    auto* row = new QHBoxLayout;
+    auto* box = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Approvazione del Conto del Bilancio "), tr);
+    box->setObjectName(L("GBApprovazione"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Numero Delibera Consiglio"), tr), 0, 0);
+    EdtNumDel = new controls::TCVEdit(box);
+    EdtNumDel->setObjectName(L("EdtNumDel"));
+    EdtNumDel->SetEditMask(L("9999999999;1;_"));
+    EdtNumDel->setMaxLength(10);
+    EdtNumDel->SetMandatory(true);
+    grid->addWidget(EdtNumDel, 0, 1);
+    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Data Delibera Consiglio"), tr), 1, 0);
+    EdtDataAppBil = new controls::TCVDBDateTime(box);
+    EdtDataAppBil->setObjectName(L("EdtDataAppBil"));
+    EdtDataAppBil->SetMandatory(true);
+    EdtDataAppBil->SetEpoch(1950);
+    grid->addWidget(EdtDataAppBil, 1, 1);
+    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Esercizio da Approvare"), tr), 2, 0);
+    EdtEser = new controls::TCVEdit(box);
+    EdtEser->setObjectName(L("EdtEser"));
+    EdtEser->SetEditMask(L("9999;1;_"));
+    EdtEser->setMaxLength(4);
+    EdtEser->SetMandatory(true);
+    grid->addWidget(EdtEser, 2, 1);
+    grid->setColumnStretch(2, 1);
+    row->addWidget(box, 1);
+    FrQuadroConsuntivo = new budget::TFrQuadroConsuntivo(this);
+    FrQuadroConsuntivo->setObjectName(L("FrQuadroConsuntivo"));
+    row->addWidget(FrQuadroConsuntivo, 0, Qt::AlignTop);
+    Body()->addLayout(row);
+
+    // the wait frame's own bar, below the rights and the user
+    fcStatusBar = new controls::TCVStatusBar(this);
+    fcStatusBar->setObjectName(L("fcStatusBar"));
+    fcStatusBar->AddPanel(L("Hint"));
+    layout()->addWidget(fcStatusBar);
+
+    connect(BtnEsegui, &QPushButton::clicked, this, [this] { btnEseguiClick(); });
+    forms::ApplySessionLanguage(this);
+    retranslateUi();
+}
+
+TFormApprConsuntivo::~TFormApprConsuntivo() = default;
+
+void TFormApprConsuntivo::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TFormApprConsuntivo form;
+    form.Setup(caption, user, rights, false);
+    form.exec();
+}
+
+void TFormApprConsuntivo::retranslateUi()
+{
+    TFormYearService::retranslateUi();
+    if (m_caption.isEmpty())
+        setWindowTitle(tr("Approvazione Consuntivo"));
+}
+
+void TFormApprConsuntivo::showEvent(QShowEvent* event)
+{
+    TFormYearService::showEvent(event);
+    FrQuadroConsuntivo->MostraStatoConsuntivo();
+    bool ok = false;
+    const int approved = FrQuadroConsuntivo->LblEserApp->text().trimmed().toInt(&ok);
+    EdtEser->SetText(ok ? QString::number(approved + 1) : QString());
+    forms::HideWaitFrame();
+}
+
+bool TFormApprConsuntivo::btnEseguiClick()
+{
+    const QString question = tr("L'esercizio indicato verrà memorizzato come approvato. ") + L("\n\r") + tr("Si desidera continuare ?");
+    if (ShowMsgDlg(windowTitle(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    const QString number = EdtNumDel->GetText().trimmed(), date = EdtDataAppBil->GetText(), year = EdtEser->GetText().trimmed();
+    if (number.isEmpty() || date.isEmpty() || year.isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Attenzione.Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        return false;
+    }
+    QApplication::processEvents();
+    forms::ShowWaitFrame(fcStatusBar, forms::WaitWorking);
+    repaint();
+    // number and date go twice, as the server checks them against each other
+    QStringList args{year, date, number, date, number, GetSessionCode()};
+    const bool approved = CallStoredFunction(budget::BudgetProc(), L("PKContPEG"), L("fnApprovCons"), args);
+    RefreshOptions();
+    FrQuadroConsuntivo->MostraStatoConsuntivo();
+    forms::HideWaitFrame();
+    return approved;
+}
+
+void RegisterFinalAccountForms()
+{
+    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBilCons.ShowForm"), [](const ShowFormArgs& a) {
+        TFormGestBilCons::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormApprConsuntivo.ShowForm"), [](const ShowFormArgs& a) {
+        TFormApprConsuntivo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+}
+
+} // namespace corvan::final_accounts
