@@ -29633,4 +29633,98 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormGestBilCons</name>
+    <message>
+        <source>Attraverso questa funzionalità è possibile eseguire il calcolo dei dati relativi a:</source>
+        <translation>Mit dieser Funktion können die Daten berechnet werden für:</translation>
+    </message>
+    <message>
+        <source>1. Conto del Bilancio</source>
+        <translation>1. Haushaltsrechnung</translation>
+    </message>
+    <message>
+        <source>2. Quadro Riassuntivo di Gestione</source>
+        <translation>2. Zusammenfassende Übersicht der Gebarung</translation>
+    </message>
+    <message>
+        <source>3. Quadro Generale Riassuntivo </source>
+        <translation>3. Allgemeine zusammenfassende Übersicht </translation>
+    </message>
+    <message>
+        <source>4. Conto del Tesoriere</source>
+        <translation>4. Rechnung des Schatzmeisters</translation>
+    </message>
+    <message>
+        <source>5. Elenco delle Risorse</source>
+        <translation>5. Verzeichnis der Ressourcen</translation>
+    </message>
+    <message>
+        <source>per l'esercizio scelto.</source>
+        <translation>für das gewählte Haushaltsjahr.</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Formazione Consuntivo</source>
+        <translation>Erstellung Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996 </source>
+        <translation>D.P.R. 194/1996 </translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE : Le eventuali Formazioni precedenti verranno cancellate. Si desidera continuare?</source>
+        <translation>ACHTUNG: Eventuelle frühere Erstellungen werden gelöscht. Möchten Sie fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormApprConsuntivo</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source> Approvazione del Conto del Bilancio </source>
+        <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Esercizio da Approvare</source>
+        <translation>Zu genehmigendes Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Approvazione Consuntivo</source>
+        <translation>Genehmigung Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>L'esercizio indicato verrà memorizzato come approvato. </source>
+        <translation>Das angegebene Haushaltsjahr wird als genehmigt gespeichert. </translation>
+    </message>
+    <message>
+        <source>Si desidera continuare ?</source>
+        <translation>Möchten Sie fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
 </TS>
