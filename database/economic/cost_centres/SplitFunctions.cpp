@@ -199,7 +199,11 @@ int InsertRowOfSplit(CallContext& c, const Register& r)
                      .arg(Amount::fromCents(cents).toWireText(), Amount::fromCents(s.totalCents).toWireText()));
     if (s.byPercentage && rates > 1000000)
         c.refuse(S("La somma delle percentuali dei centri supera 100."));
-    QVariantHash values = s.keys;
+    // a row repeats the financial movement of its header, which the forms join on
+    QVariantHash values;
+    for (const char* key : OwnKeyColumns())
+        if (s.keys.contains(S(key)))
+            values.insert(S(key), s.keys.value(S(key)));
     values.insert(r.id, s.id);
     values.insert(r.centre, centre);
     if (r.sibling)

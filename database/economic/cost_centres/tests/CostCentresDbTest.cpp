@@ -10,6 +10,9 @@ using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
 
+// Failures name the texts.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class CostCentresDbTest : public JournalDb {
