@@ -54,28 +54,29 @@ QTreeWidgetItem* ShowCentre(QTreeWidgetItem* parent, TNodeCentro* c)
 
 } // namespace
 
-TNodeCentro* TNodeCentro::AggiungiFiglio(const QString& code, const QString& description, int responsibility)
+namespace {
+TNodeCentro* Append(std::vector<std::unique_ptr<TNodeCentro>>& list, int kind, const QString& code, const QString& parentCode,
+                    const QString& description, int responsibility)
 {
     auto c = std::make_unique<TNodeCentro>();
-    c->Kind = Kind;
-    c->Code = code;
-    c->ParentCode = Code;
-    c->Description = description;
-    c->Responsibility = responsibility;
-    Children.push_back(std::move(c));
-    return Children.back().get();
-}
-
-TNodeCentro* TNodeFinal::AggiungiCentro(const QString& code, const QString& parentCode, const QString& description, int responsibility)
-{
-    auto c = std::make_unique<TNodeCentro>();
-    c->Kind = Kind;
+    c->Kind = kind;
     c->Code = code;
     c->ParentCode = parentCode;
     c->Description = description;
     c->Responsibility = responsibility;
-    Centres.push_back(std::move(c));
-    return Centres.back().get();
+    list.push_back(std::move(c));
+    return list.back().get();
+}
+} // namespace
+
+TNodeCentro* TNodeCentro::AggiungiFiglio(const QString& code, const QString& description, int responsibility)
+{
+    return Append(Children, Kind, code, Code, description, responsibility);
+}
+
+TNodeCentro* TNodeFinal::AggiungiCentro(const QString& code, const QString& parentCode, const QString& description, int responsibility)
+{
+    return Append(Centres, Kind, code, parentCode, description, responsibility);
 }
 
 int TTree::KindOf(const QString& finalCode)

@@ -156,21 +156,7 @@ void CheckCentre(CallContext& c, const Register& r, const QString& centre)
             c.refuse(S("Il Centro di Costo %1 non esiste.").arg(centre));
         return;
     }
-    const QString schema = journal::SiblingSchema(c);
-    if (schema.isEmpty())
-        c.refuse(S("Il controllo di gestione non è collegato: manca l'opzione SCHEMAZORAK."));
-    if (!c.sql().exists(S("SELECT 1 FROM %1.CGCENTRODICOSTO WHERE CODCDC = ?").arg(schema), {centre}))
-        c.refuse(S("Il Centro di Costo %1 non esiste nel controllo di gestione.").arg(centre));
-    const QVariant action = c.value(S("IDAZIONE"));
-    if (action.isNull())
-        return;
-    const auto owner = c.sql().firstRow(
-        S("SELECT o.CODCDC FROM %1.CGAZIONE a JOIN %1.CGOBIETTIVO o ON o.IDOBIETTIVO = a.IDOBIETTIVO WHERE a.IDAZIONE = ?").arg(schema),
-        {action});
-    if (!owner)
-        c.refuse(S("L'azione %1 non esiste nel controllo di gestione.").arg(action.toString()));
-    if (owner->at(0).toString().trimmed() != centre)
-        c.refuse(S("L'azione %1 non è di un obiettivo del Centro di Costo %2.").arg(action.toString(), centre));
+    journal::CheckSiblingCentre(c, centre, c.value(S("IDAZIONE")));
 }
 
 int InsertRowOfSplit(CallContext& c, const Register& r)
