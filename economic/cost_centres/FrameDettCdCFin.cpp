@@ -125,7 +125,10 @@ TFrameDettCdC::TFrameDettCdC(bool sibling, const char* gridName, QWidget* parent
     m_grid = new QTableWidget(0, sibling ? 6 : 4, this);
     m_grid->setObjectName(L(gridName));
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // the descriptions take the room the numbers leave
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (sibling)
+        m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_grid->installEventFilter(this);
     if (sibling)
         m_grid->setColumnHidden(2, true);
