@@ -12026,6 +12026,18 @@ MwSt-relevant</translation>
         <source>Nessuna ripartizione per il dettaglio %1 del movimento %2</source>
         <translation>Keine Aufteilung für die Position %1 der Bewegung %2</translation>
     </message>
+    <message>
+        <source>Corvan</source>
+        <translation>Corvan</translation>
+    </message>
+    <message>
+        <source>Zorak</source>
+        <translation>Zorak</translation>
+    </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Rechner</translation>
+    </message>
 </context>
 <context>
     <name>corvan::economic::TFormDlgDettMovPNot</name>
@@ -29725,6 +29737,184 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Attenzione.Dati obbligatori non inseriti o errati</source>
         <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TCentreSearch</name>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Occorrenza precedente</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Occorrenza successiva</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Nessun dato trovato</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Raggiunta la fine della lista.Si vuole procedere dall&apos;inizio?</source>
+        <translation>Das Ende der Liste ist erreicht. Am Anfang fortfahren?</translation>
+    </message>
+    <message>
+        <source>Raggiunto l&apos;inizio della lista.Si vuole procedere dalla fine?</source>
+        <translation>Der Anfang der Liste ist erreicht. Am Ende fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLKAzioni</name>
+    <message>
+        <source>Obiettivi e azioni</source>
+        <translation>Ziele und Maßnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLkCentriCorvan</name>
+    <message>
+        <source>Centri di costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormLkCentriZorak</name>
+    <message>
+        <source>Centri di costo del controllo di gestione</source>
+        <translation>Kostenstellen des Controllings</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Espandi tutto</source>
+        <translation>Alles aufklappen</translation>
+    </message>
+    <message>
+        <source>Espandi tutti i nodi dell&apos;albero</source>
+        <translation>Alle Knoten des Baums aufklappen</translation>
+    </message>
+    <message>
+        <source>Comprimi tutto</source>
+        <translation>Alles zuklappen</translation>
+    </message>
+    <message>
+        <source>Comprimi l&apos;albero</source>
+        <translation>Den Baum zuklappen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFrameDettCdC</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Importo Totale</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Modifica dati</source>
+        <translation>Daten ändern</translation>
+    </message>
+    <message>
+        <source>Abilita la modifica dei dati nella griglia</source>
+        <translation>Die Daten im Raster zum Ändern freigeben</translation>
+    </message>
+    <message>
+        <source>Annulla modifiche</source>
+        <translation>Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma modifiche</source>
+        <translation>Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Cod. Centro</source>
+        <translation>Kostenst.-Code</translation>
+    </message>
+    <message>
+        <source>Descr. Centro</source>
+        <translation>Kostenst.-Bez.</translation>
+    </message>
+    <message>
+        <source>Azione</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>(non più nel registro dei centri)</source>
+        <translation>(nicht mehr im Kostenstellenverzeichnis)</translation>
+    </message>
+    <message>
+        <source>Ripartizione per centri di costo</source>
+        <translation>Aufteilung nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Vuoi allineare anche la scomposizione dei centri delle scritture economiche dei precedenti movimenti collegati?</source>
+        <translation>Soll auch die Kostenstellenaufteilung der Buchungen der verbundenen früheren Bewegungen angeglichen werden?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TTree</name>
+    <message>
+        <source>Centri di Gestione</source>
+        <translation>Verwaltungsstellen</translation>
+    </message>
+    <message>
+        <source>Centri di Spesa</source>
+        <translation>Ausgabenstellen</translation>
+    </message>
+    <message>
+        <source>Centri di Responsabilità</source>
+        <translation>Verantwortungsbereiche</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
     </message>
 </context>
 </TS>

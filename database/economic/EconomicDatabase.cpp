@@ -74,6 +74,41 @@ void Declare(Module& m)
 
 } // namespace
 
+// "S" when the movement has a split: a commitment (kind "S", first id) or an assessment (kind "E",
+// the second id or the first) over either register; for the petty-cash kind "EC" the commitment
+// (first id) or assessment (second id) over the sibling product's centres.
+static int SplitPresent(CallContext& c)
+{
+    const QString kind = c.text(U("TIPO")).trimmed().toUpper();
+    const QVariant first = c.value(U("ID1")), second = c.value(U("ID2"));
+    QStringList conditions;
+    QVariantList values;
+    if (kind == QLatin1String("S") && !first.isNull()) {
+        conditions << U("IDIMP = ?");
+        values << first;
+    } else if (kind == QLatin1String("E") && !(second.isNull() && first.isNull())) {
+        conditions << U("IDACC = ?");
+        values << (second.isNull() ? first : second);
+    } else if (kind == QLatin1String("EC")) {
+        if (!first.isNull()) {
+            conditions << U("IDIMP = ?");
+            values << first;
+        }
+        if (!second.isNull()) {
+            conditions << U("IDACC = ?");
+            values << second;
+        }
+    }
+    bool present = false;
+    if (!conditions.isEmpty()) {
+        const QString where = conditions.join(U(" OR "));
+        present = c.sql().exists(U("SELECT 1 FROM CFFINPERCDCZORAK WHERE ") + where, values) ||
+                  (kind != QLatin1String("EC") && c.sql().exists(U("SELECT 1 FROM CFFINPERCDC WHERE ") + where, values));
+    }
+    c.setOutput(U("PRESENTE"), present ? U("S") : U("N"));
+    return 1;
+}
+
 void RegisterEconomicDatabase()
 {
     static std::once_flag once;
@@ -84,18 +119,10 @@ void RegisterEconomicDatabase()
         DeclareBalanceSheetImport(m);
         RegisterChartOfAccounts();
         RegisterJournalPrints();
-        // "S" when the commitment of the first id (kind "S") has a split of a detail over the cost
-        // centres (CFFINPERCDC, declared with the commitments); the splits of assessments are not kept
+        // the split tables are declared with the commitments; pkFinPerCdC writes them
+        // (database/economic/cost_centres)
         RegisterFunction(U("PkFinPerCdC"), U("fnSpacchettPresente"),
-                         {In(U("ID1"), ParamType::Integer), In(U("ID2"), ParamType::Integer), In(U("TIPO"), ParamType::Text),
-                          Out(U("PRESENTE"))},
-                         [](CallContext& c) {
-                             const std::optional<qint64> id = c.integer(U("ID1"));
-                             const bool present = c.text(U("TIPO")) == QLatin1String("S") && id &&
-                                                  c.sql().exists(U("SELECT 1 FROM CFFINPERCDC WHERE IDIMP = ?"), {*id});
-                             c.setOutput(U("PRESENTE"), present ? U("S") : U("N"));
-                             return 1;
-                         });
+                         {In(U("ID1"), ParamType::Integer), In(U("ID2"), ParamType::Integer), In(U("TIPO")), Out(U("PRESENTE"))}, SplitPresent);
     });
 }
 

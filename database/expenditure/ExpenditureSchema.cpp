@@ -138,7 +138,7 @@ void DeclareExpenditureSchema()
     std::call_once(once, [] {
         // the treasury's codes first: the payment orders' views name their account
         DeclareTreasuryCodes();
-        Module& m = DeclareModule(S("expenditure"), 3);
+        Module& m = DeclareModule(S("expenditure"), 4);
         Declare(m);
         DeclareExpenditureViews(m);
         DeclarePurchaseOrders(m);

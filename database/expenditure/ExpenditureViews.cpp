@@ -4,6 +4,7 @@
 // movements count for nothing.
 
 #include "database/engine/ColumnList.h"
+#include "database/engine/Session.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/movements/ActTables.h"
 
@@ -58,15 +59,34 @@ void DeclareExpenditureViews(Module& m)
         .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CMDETTORDINI")), S("*IDORDINE:i *NUMDETTORD:i DESDETTORD:m1023 QTADETTORD:i IMPUNITA:a IMPDETTORD:a"))
         .lockStamp(S("CODSES"));
-    // The split of a commitment detail (IDIMP, NUMDETTIMP) or of an assessment detail (IDACC,
-    // NUMDETTACC) over the body's cost centres: by percentage (INDPRC "S") or by amount. The rows repeat
-    // the movement detail of their split, which the commitment form joins on.
-    Columns(m.table(S("CFFINPERCDC")), S("*IDFINPERCDC:i IDIMP:i NUMDETTIMP:i IDACC:i NUMDETTACC:i IMPORTO:a INDPRC:f"))
+    // The split of a movement over cost centres, one header per movement: the body's own centres for
+    // a commitment detail (IDIMP, NUMDETTIMP), an invoice (IDFATT) or an assessment detail (IDACC,
+    // NUMDETTACC); the sibling product's centres (the ZORAK pair) for those and for the petty-cash
+    // voucher details and the loans' instalments and orders. Rows by percentage (INDPRC "S") or by
+    // amount; they repeat their header's movement, which the forms join on. Written by pkFinPerCdC
+    // (database/economic/cost_centres).
+    const QString movement = S(" IDIMP:i NUMDETTIMP:i IDFATT:i IDACC:i NUMDETTACC:i");
+    DeclareTableSequence(Columns(m.table(S("CFFINPERCDC")), S("*IDFINPERCDC:i") + movement + S(" IMPORTO:a INDPRC:f"))
+                             .lockStamp(S("CODSES"))
+                             .index({S("IDIMP"), S("NUMDETTIMP")})
+                             .index({S("IDACC"), S("NUMDETTACC")})
+                             .index({S("IDFATT")}),
+                         S("IDFINPERCDC"));
+    Columns(m.table(S("CFDETTFINPERCDC")), S("*IDFINPERCDC:i *CODCDC:t4") + movement + S(" IMPORTO:a INDRILEVECON:f"))
+        .rate(S("PRCIMPORTO"))
         .lockStamp(S("CODSES"))
-        .index({S("IDIMP"), S("NUMDETTIMP")})
-        .index({S("IDACC"), S("NUMDETTACC")});
-    Columns(m.table(S("CFDETTFINPERCDC")),
-            S("*IDFINPERCDC:i *CODCDC:t4 IDIMP:i NUMDETTIMP:i IDACC:i NUMDETTACC:i IMPORTO:a INDRILEVECON:f"))
+        .index({S("IDIMP"), S("NUMDETTIMP")});
+    DeclareTableSequence(Columns(m.table(S("CFFINPERCDCZORAK")),
+                                 S("*IDFINPERCDCZORAK:i") + movement +
+                                     S(" IDBECSPESA:i NUMDETTBECSPESA:i IDBECENTRATA:i NUMDETTBECENTRATA:i POSIZIONE:t20 NUMRATA:i "
+                                       "IDMANDMUTUO:i IMPORTO:a INDPRC:f"))
+                             .lockStamp(S("CODSES"))
+                             .index({S("IDIMP"), S("NUMDETTIMP")})
+                             .index({S("IDACC"), S("NUMDETTACC")})
+                             .index({S("IDFATT")}),
+                         S("IDFINPERCDCZORAK"));
+    Columns(m.table(S("CFDETTFINPERCDCZORAK")),
+            S("*IDFINPERCDCZORAK:i *CODCDCZORAK:t10 IDAZIONE:i") + movement + S(" IMPORTO:a INDRILEVECON:f"))
         .rate(S("PRCIMPORTO"))
         .lockStamp(S("CODSES"))
         .index({S("IDIMP"), S("NUMDETTIMP")});
@@ -79,6 +99,14 @@ void DeclareExpenditureViews(Module& m)
             for (const QString& index : t->indexSql())
                 sql.execDirect(index);
         }
+    });
+    // Version 3 kept the own split of commitments and assessments only: the columns of the other
+    // movements are added by the upgrade; rows written before name their header's movement too.
+    m.upgradeStep(4, [](SqlRunner& sql) {
+        for (const char* key : {"IDIMP", "NUMDETTIMP", "IDACC", "NUMDETTACC", "IDFATT"})
+            sql.execDirect(S("UPDATE CFDETTFINPERCDC SET %1 = (SELECT h.%1 FROM CFFINPERCDC h WHERE h.IDFINPERCDC = "
+                             "CFDETTFINPERCDC.IDFINPERCDC) WHERE %1 IS NULL")
+                               .arg(S(key)));
     });
 
     m.view(S("VWFRMCFIMP"), CommitmentHead());

@@ -12,6 +12,7 @@
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
+#include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
@@ -49,6 +50,7 @@ void RegisterAllDatabases()
     RegisterInvoicesDatabase();
     RegisterBulkGenerationDatabase();
     RegisterEconomicJournalDatabase();
+    RegisterCostCentresDatabase();
     RegisterFinalAccountsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();

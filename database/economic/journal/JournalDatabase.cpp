@@ -80,19 +80,42 @@ void OpenSiblingSchema(QSqlDatabase db, const QString& schema, bool demoRows)
                        .arg(name));
     sql.execDirect(S("CREATE TABLE IF NOT EXISTS %1.CGAZIONE (IDAZIONE BIGINT NOT NULL PRIMARY KEY, IDOBIETTIVO BIGINT, TITOLOAZIONE VARCHAR(255))")
                        .arg(name));
+    // what the centre tree and the objectives' look-up read, in a schema made before they were
+    const struct { const char* table; const char* column; const char* type; } wider[] = {
+        {"CGCENTRODICOSTO", "TIPOCDC", "VARCHAR(1)"},         {"CGCENTRODICOSTO", "CODSES", "BIGINT"},
+        {"CGCENTRODICOSTO", "TMSLOCK", "VARCHAR(40)"},        {"CGCENTRODICOSTO", "IDRISORSARESP", "BIGINT"},
+        {"CGCENTRODICOSTO", "CODCENTROPADRE", "VARCHAR(10)"}, {"CGCENTRODICOSTO", "CODFINALCENTRO", "VARCHAR(3)"},
+        {"CGCENTRODICOSTO", "INDCDR", "VARCHAR(1)"},          {"CGCENTRODICOSTO", "CODLIVELLOIMP", "VARCHAR(10)"},
+        {"CGCENTRODICOSTO", "DESCDCLN1", "VARCHAR(300)"},     {"CGCENTRODICOSTO", "DESCDCLN2", "VARCHAR(300)"},
+        {"CGCENTRODICOSTO", "VERSION", "BIGINT"},             {"CGOBIETTIVO", "PROGOBIETTIVO", "BIGINT"},
+        {"CGOBIETTIVO", "CODTIPOOB", "VARCHAR(2)"},           {"CGAZIONE", "CODPROGRESSIVOAZIONE", "VARCHAR(10)"}};
+    for (const auto& w : wider) {
+        if (sql.isPostgres()) {
+            sql.execDirect(S("ALTER TABLE %1.%2 ADD COLUMN IF NOT EXISTS %3 %4").arg(name, S(w.table), S(w.column), S(w.type)));
+            continue;
+        }
+        bool present = false;
+        QSqlQuery q = sql.query(S("PRAGMA %1.table_info(%2)").arg(name, S(w.table)));
+        while (q.next())
+            present = present || q.value(1).toString().compare(S(w.column), Qt::CaseInsensitive) == 0;
+        if (!present)
+            sql.execDirect(S("ALTER TABLE %1.%2 ADD COLUMN %3 %4").arg(name, S(w.table), S(w.column), S(w.type)));
+    }
     if (!demoRows || sql.exists(S("SELECT 1 FROM %1.CGCENTRODICOSTO").arg(name)))
         return;
     const int year = QDate::currentDate().year();
-    const struct { const char* code; const char* des; const char* own; } centres[] = {
-        {"0", "Da ripartire", "0"}, {"ZSEG", "Segreteria generale", "0001"}, {"ZRAG", "Ragioneria", "0002"}, {"ZMEN", "Mensa scolastica", "0003"}};
+    const struct { const char* code; const char* des; const char* own; const char* final; } centres[] = {
+        {"0", "Da ripartire", "0", "CDG"}, {"ZSEG", "Segreteria generale", "0001", "CDG"}, {"ZRAG", "Ragioneria", "0002", "CDG"},
+        {"ZMEN", "Mensa scolastica", "0003", "CDS"}};
     for (const auto& c : centres)
-        sql.exec(S("INSERT INTO %1.CGCENTRODICOSTO (CODCDC, DESCDC, PTRCFCENTRIDICOSTORICAVO) VALUES (?, ?, ?)").arg(name),
-                 {S(c.code), S(c.des), S(c.own)});
+        sql.exec(S("INSERT INTO %1.CGCENTRODICOSTO (CODCDC, DESCDC, PTRCFCENTRIDICOSTORICAVO, CODFINALCENTRO) VALUES (?, ?, ?, ?)").arg(name),
+                 {S(c.code), S(c.des), S(c.own), S(c.final)});
     const struct { int id; const char* centre; const char* title; int action; const char* actionTitle; } goals[] = {
         {1, "ZSEG", "Digitalizzazione degli atti", 1, "Protocollo informatico"},
         {2, "ZMEN", "Qualità del servizio mensa", 2, "Menu biologico"}};
     for (const auto& g : goals) {
-        sql.exec(S("INSERT INTO %1.CGOBIETTIVO (IDOBIETTIVO, CODCDC, ANNOOBIETTIVO, TITOLOOBIETTIVO) VALUES (?, ?, ?, ?)").arg(name),
+        sql.exec(S("INSERT INTO %1.CGOBIETTIVO (IDOBIETTIVO, CODCDC, ANNOOBIETTIVO, TITOLOOBIETTIVO, PROGOBIETTIVO, CODTIPOOB) "
+                   "VALUES (?, ?, ?, ?, 1, 'OG')").arg(name),
                  {g.id, S(g.centre), year, S(g.title)});
         sql.exec(S("INSERT INTO %1.CGAZIONE (IDAZIONE, IDOBIETTIVO, TITOLOAZIONE) VALUES (?, ?, ?)").arg(name), {g.action, g.id, S(g.actionTitle)});
     }

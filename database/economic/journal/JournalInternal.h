@@ -55,6 +55,10 @@ EntryRow RequireEntryLock(CallContext& c, const QVariant& id);
 // The entry of a line, under this session's lock; refused when the line is missing.
 EntryRow RequireLineEntryLock(CallContext& c, const QVariant& lineId);
 
+// Refuses a centre the sibling product does not have, or an action (when given) that is not of one of
+// that centre's objectives.
+void CheckSiblingCentre(CallContext& c, const QString& centre, const QVariant& action);
+
 // A line's ledger is split over cost centres when its code begins with "E".
 inline bool SplitLedger(const QString& ledger) { return ledger.trimmed().startsWith(QLatin1Char('E'), Qt::CaseInsensitive); }
 // Makes the line's split follow its amount: centre "0" takes what the other centres leave (removed

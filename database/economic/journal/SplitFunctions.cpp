@@ -104,20 +104,7 @@ void CheckCentreKnown(CallContext& c, const SplitKind& k, const QString& centre)
             c.refuse(S("Il Centro di Costo %1 non esiste.").arg(centre));
         return;
     }
-    const QString schema = SiblingSchema(c);
-    if (schema.isEmpty())
-        c.refuse(S("Il controllo di gestione non è collegato: manca l'opzione SCHEMAZORAK."));
-    if (!c.sql().exists(S("SELECT 1 FROM %1.CGCENTRODICOSTO WHERE CODCDC = ?").arg(schema), {centre}))
-        c.refuse(S("Il Centro di Costo %1 non esiste nel controllo di gestione.").arg(centre));
-    const QVariant action = c.value(S("IDAZIONE"));
-    if (action.isNull())
-        return;
-    const QVariant owner = c.sql().scalar(
-        S("SELECT o.CODCDC FROM %1.CGAZIONE a JOIN %1.CGOBIETTIVO o ON o.IDOBIETTIVO = a.IDOBIETTIVO WHERE a.IDAZIONE = ?").arg(schema), {action});
-    if (owner.isNull())
-        c.refuse(S("L'azione %1 non esiste nel controllo di gestione.").arg(action.toString()));
-    if (owner.toString().trimmed() != centre)
-        c.refuse(S("L'azione %1 non è di un obiettivo del Centro di Costo %2.").arg(action.toString(), centre));
+    CheckSiblingCentre(c, centre, c.value(S("IDAZIONE")));
 }
 
 QVariant Action(CallContext& c, const SplitKind& k) { return k.sibling ? c.value(S("IDAZIONE")) : QVariant(); }
@@ -177,6 +164,23 @@ int DeleteSplit(CallContext& c, const SplitKind& k)
 }
 
 } // namespace
+
+void CheckSiblingCentre(CallContext& c, const QString& centre, const QVariant& action)
+{
+    const QString schema = SiblingSchema(c);
+    if (schema.isEmpty())
+        c.refuse(S("Il controllo di gestione non è collegato: manca l'opzione SCHEMAZORAK."));
+    if (!c.sql().exists(S("SELECT 1 FROM %1.CGCENTRODICOSTO WHERE CODCDC = ?").arg(schema), {centre}))
+        c.refuse(S("Il Centro di Costo %1 non esiste nel controllo di gestione.").arg(centre));
+    if (action.isNull())
+        return;
+    const QVariant owner = c.sql().scalar(
+        S("SELECT o.CODCDC FROM %1.CGAZIONE a JOIN %1.CGOBIETTIVO o ON o.IDOBIETTIVO = a.IDOBIETTIVO WHERE a.IDAZIONE = ?").arg(schema), {action});
+    if (owner.isNull())
+        c.refuse(S("L'azione %1 non esiste nel controllo di gestione.").arg(action.toString()));
+    if (owner.toString().trimmed() != centre)
+        c.refuse(S("L'azione %1 non è di un obiettivo del Centro di Costo %2.").arg(action.toString(), centre));
+}
 
 void FollowLineAmount(CallContext& c, qint64 line, const QString& ledger, Amount amount)
 {
