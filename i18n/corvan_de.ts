@@ -29479,6 +29479,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::budget::TFormGruppiCdC</name>
     <message>
+        <source>Descr. Tipo</source>
+        <translation>Beschr. Typ</translation>
+    </message>
+    <message>
         <source> Dati del Gruppo di Centri di Costo </source>
         <translation> Daten der Kostenstellengruppe </translation>
     </message>
@@ -29689,7 +29693,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
     <message>
         <source>D.P.R. 194/1996 </source>
-        <translation>D.P.R. 194/1996 </translation>
+        <translation>D.P.R. Nr. 194/1996 </translation>
     </message>
     <message>
         <source>D.lgs. 118/2011</source>

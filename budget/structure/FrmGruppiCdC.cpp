@@ -214,6 +214,7 @@ void TFormGruppiCdC::Open()
         groups->fieldByName(L("CODGRUPPOCDC"))->setDisplayLabel(tr("Codice"));
         groups->fieldByName(L("CODTIPOCDC"))->setDisplayLabel(tr("Cod. Tipo"));
         groups->fieldByName(L("DESGRUPPOCDC"))->setDisplayLabel(tr("Descr."));
+        groups->fieldByName(L("DESTIPOCDC"))->setDisplayLabel(tr("Descr. Tipo"));
     }
     DBGrid->SetColumns({L("CODGRUPPOCDC"), L("CODTIPOCDC"), L("DESGRUPPOCDC")});
     LoadRecord();
