@@ -23,7 +23,6 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/revenue/RevenuePrintSql.h"
 
@@ -115,22 +114,29 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                      .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
              values);
 
-    // each chapter of the rows once, with its figures
-    const QString chapter = S("c.IDCAPITOLO");
-    const ChapterTotal movements = s.side == figures::Side::Revenue ? ChapterTotal::Assessments : ChapterTotal::Commitments;
-    const ChapterTotal orders = s.side == figures::Side::Revenue ? ChapterTotal::CollectionOrders : ChapterTotal::PaymentOrders;
-    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(movements, chapter)) : S("k.FIMP");
-    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(orders, chapter)) : S("k.FDRAWN");
-    const QString available = figures::Available(s.side, S("c"), s.ownChapterFigures ? QString() : asAt);
+    // each chapter of the rows once, with its figures worked out for all of them at once
+    const QString session = QString::number(c.sessionCode());
+    const QString mine = S("%1.IDCAPITOLO IN (SELECT fk.IDCAPITOLO FROM %2 fk WHERE fk.CODSES = %3)").arg(S("%1"), s.rows, session);
+    // the date of the figures as a column of the statement's own WITH query: the set-wise figures bind no value
+    const QString dated = s.ownChapterFigures ? QString() : S("(SELECT p.D FROM p)");
+    const QString committedByChapter = figures::CommittedByChapter(s.side, mine.arg(S("fm")), dated);
+    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE(zc.IMP, 0)") : S("k.FIMP");
+    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE(zo.IMP, 0)") : S("k.FDRAWN");
+    const QString orderedJoin = s.ownChapterFigures
+                                    ? S(" LEFT JOIN (%1) zo ON zo.IDCAPITOLO = c.IDCAPITOLO").arg(figures::OrderedByChapter(s.side, mine.arg(S("fo"))))
+                                    : QString();
     revenueprints::StartRows(c, s.chapters);
     sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, STANZINI, STANZATT, VARAUM, VARDIM, %4) ")
                      .arg(s.chapters, s.total, s.totalDrawn, s.available) +
-                 S("SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
-                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c JOIN "
+                 S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) "
+                   "SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
+                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM CFCAPITOLIPEG c JOIN "
                    "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP, SUM(%6) AS FIMP, SUM(%7) AS FDRAWN FROM %8 "
-                   "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO")
-                     .arg(QString::number(c.sessionCode()), chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), available, s.line,
-                          s.drawn, s.rows),
+                   "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO "
+                   "LEFT JOIN (%9) zc ON zc.IDCAPITOLO = c.IDCAPITOLO")
+                     .arg(session, chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), figures::AvailableOf(S("c"), S("zc.IMP")), s.line,
+                          s.drawn, s.rows, committedByChapter) +
+                 orderedJoin,
              {date, c.sessionCode()});
     // what is left: committed less drawn, once each row and each chapter
     sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.rows, s.left, s.line, s.drawn), {c.sessionCode()});
