@@ -60,7 +60,7 @@ std::vector<std::pair<QString, QVariant>> physicalValues(const Table& t, const Q
             if (c->required() && versions[0].trimmed().isEmpty())
                 throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
             for (int i = 0; i < 4; ++i) {
-                const QString col = i == 0 ? c->name : QStringLiteral("%1__%2").arg(c->name).arg(i);
+                const QString col = i == 0 ? c->name : c->name + QStringLiteral("__") + QChar(u'0' + i);
                 if (c->size > 0 && versions[i].size() > c->size)
                     throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(col).arg(c->size));
                 out.emplace_back(col, versions[i].isEmpty() ? QVariant() : QVariant(versions[i]));
