@@ -104,23 +104,18 @@ void TDBMenu::LoadFromQueries(TDataSet& nodes, TDataSet& leaves)
         return;
     // From the first row whatever the caller did with the data set: starting elsewhere would repeat
     // the last node instead of reading the first ones.
-    nodes.first();
-    const int nodeCount = nodes.recordCount();
-    for (int i = 0; i < nodeCount; ++i) {
+    // Read to the end rather than counted first: a count is one more statement for every node's leaves.
+    for (nodes.first(); !nodes.eof(); nodes.next()) {
         auto node = std::make_unique<TItemMenu>(Int(nodes, "IDMENU"), Int(nodes, "IDMENUPADRE"), Text(nodes, "DESMENU"),
                                                 int(Int(nodes, "NUMICONA")), Raw(nodes, "PERMESSI"));
         if (leaves.active()) {
-            leaves.first();
-            const int leafCount = leaves.recordCount();
-            for (int j = 0; j < leafCount; ++j) {
+            for (leaves.first(); !leaves.eof(); leaves.next()) {
                 node->AddLeaf(Int(leaves, "IDMENUFOGLIA"), int(Int(leaves, "NUMICONA")), Optional(leaves, "MSKSPECIALE"),
                               Raw(leaves, "PERMESSI"), Text(leaves, "DESMENUFOGLIA"), Raw(leaves, "FILEESEGUIBILE"),
                               Text(leaves, "CAPTION"));
-                leaves.next();
             }
         }
         m_items.push_back(std::move(node));
-        nodes.next();
     }
 }
 
