@@ -1,6 +1,5 @@
 #include "core/base/Formats.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace corvan {
@@ -68,28 +67,52 @@ QString FormatDateTime(const QDateTime& dt)
     return dt.isValid() ? FormatDate(dt.date()) + QLatin1Char(' ') + FormatTime(dt.time()) : QString();
 }
 
+namespace {
+// The whole number of the ASCII digits text[from, from + n), or -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        v = v * 10 + (ch - u'0');
+    }
+    return v;
+}
+
+std::optional<QDate> validDate(int year, int month, int day)
+{
+    const QDate d(year, month, day);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+} // namespace
+
+// Read by hand: every stored call converts its dates, and a pattern match costs more than the call's own SQL.
 std::optional<QDate> ParseDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // d/m/yyyy or dd/mm/yyyy, blanks around it
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype first = t.indexOf(u'/');
+    const qsizetype second = first < 0 ? -1 : t.indexOf(u'/', first + 1);
+    if (first < 1 || first > 2 || second - first - 1 < 1 || second - first - 1 > 2 || t.size() - second - 1 != 4)
         return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
+    const int day = digitsAt(t, 0, first), month = digitsAt(t, first + 1, second - first - 1), year = digitsAt(t, second + 1, 4);
+    if (day < 0 || month < 0 || year < 0)
         return std::nullopt;
-    return d;
+    return validDate(year, month, day);
 }
 
 std::optional<QDate> ParseIsoDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    // yyyy-mm-dd at the start; a time may follow
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-')
         return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
+    const int year = digitsAt(t, 0, 4), month = digitsAt(t, 5, 2), day = digitsAt(t, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
         return std::nullopt;
-    return d;
+    return validDate(year, month, day);
 }
 
 std::optional<QString> DisplayDateToIso(const QString& display)

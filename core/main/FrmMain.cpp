@@ -498,8 +498,19 @@ void TFrmMain::FormShow()
     DtaLavoro->SetDate(QDate::currentDate());
     dm->WorkDate = DtaLavoro->GetText();
     OutlookBar->setCurrentIndex(0);
-    if (dm->CFTree->active())
-        MenuModel->LoadFromQueries(*dm->CFTree, *dm->CFLeaf);
+    if (dm->CFTree->active()) {
+        // every leaf of the user's menu in one read, where the detail data set would read once per node
+        try {
+            TCVOraQuery leaves(dm->Connection, QStringLiteral("SELECT * FROM VWCFMENUFOGLIE WHERE IDRUTENTE = :IDRUTENTE "
+                                                              "ORDER BY IDMENUPADRE, IDMENUFOGLIA"));
+            leaves.setMultiLanguageFields({ QStringLiteral("CAPTION"), QStringLiteral("DESMENUFOGLIA") });
+            leaves.paramByName(QStringLiteral("IDRUTENTE")).setAsInteger(dm->CFUtenti->fieldByName(QStringLiteral("IDRUTENTE"))->asInteger());
+            leaves.open();
+            MenuModel->LoadFromRows(*dm->CFTree, leaves);
+        } catch (const EDatabaseError& e) {
+            ShowMsgDlg(CaptionApp, e.message(), IconError, BtnOk);
+        }
+    }
     MenuModel->FillTree(TreeView);
     ListView->clear();
     TreeView->expandAll();

@@ -3,6 +3,7 @@
 #include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 
+#include <QHash>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -98,30 +99,61 @@ TItemMenu* TDBMenu::AddNode(qint64 id, qint64 parentId, const QString& text, int
 
 void TDBMenu::Clear() { m_items.clear(); }
 
+namespace {
+std::unique_ptr<TItemMenu> NodeOfRow(const TDataSet& nodes)
+{
+    return std::make_unique<TItemMenu>(Int(nodes, "IDMENU"), Int(nodes, "IDMENUPADRE"), Text(nodes, "DESMENU"), int(Int(nodes, "NUMICONA")),
+                                       Raw(nodes, "PERMESSI"));
+}
+
+void AddLeafOfRow(TItemMenu& node, const TDataSet& leaves)
+{
+    node.AddLeaf(Int(leaves, "IDMENUFOGLIA"), int(Int(leaves, "NUMICONA")), Optional(leaves, "MSKSPECIALE"), Raw(leaves, "PERMESSI"),
+                 Text(leaves, "DESMENUFOGLIA"), Raw(leaves, "FILEESEGUIBILE"), Text(leaves, "CAPTION"));
+}
+} // namespace
+
 void TDBMenu::LoadFromQueries(TDataSet& nodes, TDataSet& leaves)
 {
     if (nodes.isEmpty())
         return;
     // From the first row whatever the caller did with the data set: starting elsewhere would repeat
     // the last node instead of reading the first ones.
-    nodes.first();
-    const int nodeCount = nodes.recordCount();
-    for (int i = 0; i < nodeCount; ++i) {
-        auto node = std::make_unique<TItemMenu>(Int(nodes, "IDMENU"), Int(nodes, "IDMENUPADRE"), Text(nodes, "DESMENU"),
-                                                int(Int(nodes, "NUMICONA")), Raw(nodes, "PERMESSI"));
-        if (leaves.active()) {
-            leaves.first();
-            const int leafCount = leaves.recordCount();
-            for (int j = 0; j < leafCount; ++j) {
-                node->AddLeaf(Int(leaves, "IDMENUFOGLIA"), int(Int(leaves, "NUMICONA")), Optional(leaves, "MSKSPECIALE"),
-                              Raw(leaves, "PERMESSI"), Text(leaves, "DESMENUFOGLIA"), Raw(leaves, "FILEESEGUIBILE"),
-                              Text(leaves, "CAPTION"));
-                leaves.next();
-            }
-        }
+    // Read to the end rather than counted first: a count is one more statement for every node's leaves.
+    for (nodes.first(); !nodes.eof(); nodes.next()) {
+        auto node = NodeOfRow(nodes);
+        if (leaves.active())
+            for (leaves.first(); !leaves.eof(); leaves.next())
+                AddLeafOfRow(*node, leaves);
         m_items.push_back(std::move(node));
-        nodes.next();
     }
+}
+
+void TDBMenu::LoadFromRows(TDataSet& nodes, TDataSet& leaves)
+{
+    if (nodes.isEmpty())
+        return;
+    // each node's leaves in their order, by node
+    QHash<qint64, std::vector<int>> byNode;
+    int row = 0;
+    if (leaves.active())
+        for (leaves.first(); !leaves.eof(); leaves.next(), ++row)
+            byNode[Int(leaves, "IDMENUPADRE")].push_back(row);
+    nodes.disableControls();
+    try {
+        for (nodes.first(); !nodes.eof(); nodes.next()) {
+            auto node = NodeOfRow(nodes);
+            for (const int at : byNode.value(node->Id)) {
+                leaves.setRecNo(at + 1);
+                AddLeafOfRow(*node, leaves);
+            }
+            m_items.push_back(std::move(node));
+        }
+    } catch (...) {
+        nodes.enableControls();
+        throw;
+    }
+    nodes.enableControls();
 }
 
 void TDBMenu::RefreshTexts(TDataSet& nodes, TDataSet& leaves)

@@ -92,6 +92,10 @@ public:
     // MSKSPECIALE. Texts are read as the data sets show them (the current language's version).
     // Both data sets are read from their first row.
     void LoadFromQueries(TDataSet& nodes, TDataSet& leaves);
+    // The same from `leaves` holding every node's leaves at once, ordered by IDMENUPADRE (one read
+    // where a detail data set reads once per node); the data sets that follow `nodes` do not follow
+    // it while it is read.
+    void LoadFromRows(TDataSet& nodes, TDataSet& leaves);
     // Re-reads the display texts of every node and leaf (after a language change) from the same rows.
     void RefreshTexts(TDataSet& nodes, TDataSet& leaves);
     // Empties the tree and adds one item per node, under its parent's item when the parent came first.

@@ -39,8 +39,36 @@ ParamType paramTypeOf(const Column& c)
 
 bool isStampColumn(const Table& t, const QString& c) { return c == QLatin1String("TMSLOCK") || c == t.sessionColumn(); }
 
-// Physical (column, value) pairs of a write: multi-language values split into their versions, empty
-// texts as null, sizes and required columns checked.
+// One column's physical values of a write added to `out`: a multi-language value split into its
+// versions, empty text as null, sizes and required columns checked.
+void addPhysicalValues(const Column* c, QVariant v, std::vector<std::pair<QString, QVariant>>& out)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        v = QVariant();
+    if (c->multiLang()) {
+        QStringList versions = v.isNull() ? QStringList() : v.toString().split(LangSeparator);
+        if (versions.size() > 4)
+            throw Refusal(QStringLiteral("Troppe versioni linguistiche per %1: al massimo quattro").arg(c->name));
+        while (versions.size() < 4)
+            versions << QString();
+        if (c->required() && versions[0].trimmed().isEmpty())
+            throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
+        for (int i = 0; i < 4; ++i) {
+            const QString col = i == 0 ? c->name : c->name + QStringLiteral("__") + QChar(u'0' + i);
+            if (c->size > 0 && versions[i].size() > c->size)
+                throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(col).arg(c->size));
+            out.emplace_back(col, versions[i].isEmpty() ? QVariant() : QVariant(versions[i]));
+        }
+        return;
+    }
+    if (c->required() && v.isNull())
+        throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
+    if (c->type == ColumnType::Text && c->size > 0 && !v.isNull() && v.toString().size() > c->size)
+        throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(c->name).arg(c->size));
+    out.emplace_back(c->name, std::move(v));
+}
+
+// Physical (column, value) pairs of a write of `columns`.
 std::vector<std::pair<QString, QVariant>> physicalValues(const Table& t, const QStringList& columns, const QVariantHash& values)
 {
     std::vector<std::pair<QString, QVariant>> out;
@@ -48,30 +76,7 @@ std::vector<std::pair<QString, QVariant>> physicalValues(const Table& t, const Q
         const Column* c = t.find(name);
         if (!c)
             throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(name, t.name()));
-        QVariant v = values.value(c->name);
-        if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-            v = QVariant();
-        if (c->multiLang()) {
-            QStringList versions = v.isNull() ? QStringList() : v.toString().split(LangSeparator);
-            if (versions.size() > 4)
-                throw Refusal(QStringLiteral("Troppe versioni linguistiche per %1: al massimo quattro").arg(c->name));
-            while (versions.size() < 4)
-                versions << QString();
-            if (c->required() && versions[0].trimmed().isEmpty())
-                throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
-            for (int i = 0; i < 4; ++i) {
-                const QString col = i == 0 ? c->name : QStringLiteral("%1__%2").arg(c->name).arg(i);
-                if (c->size > 0 && versions[i].size() > c->size)
-                    throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(col).arg(c->size));
-                out.emplace_back(col, versions[i].isEmpty() ? QVariant() : QVariant(versions[i]));
-            }
-            continue;
-        }
-        if (c->required() && v.isNull())
-            throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
-        if (c->type == ColumnType::Text && c->size > 0 && !v.isNull() && v.toString().size() > c->size)
-            throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(c->name).arg(c->size));
-        out.emplace_back(c->name, v);
+        addPhysicalValues(c, values.value(c->name), out);
     }
     return out;
 }
@@ -100,14 +105,22 @@ std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const T
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
     CheckDeclaredValues(sql, table, values);
-    QStringList columns;
-    for (const Column& c : table.columns())
-        if (values.contains(c.name))
-            columns << c.name;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!table.find(it.key()))
-            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
-    return physicalValues(table, columns, values);
+    // the declared columns in their order, each value looked up once
+    std::vector<std::pair<QString, QVariant>> out;
+    out.reserve(size_t(values.size()) + 3);
+    qsizetype found = 0;
+    for (const Column& c : table.columns()) {
+        const auto it = values.constFind(c.name);
+        if (it == values.constEnd())
+            continue;
+        ++found;
+        addPhysicalValues(&c, *it, out);
+    }
+    if (found != values.size())
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!table.find(it.key()))
+                throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
+    return out;
 }
 
 QString insertSql(const QString& table, const QStringList& names, qsizetype rows)

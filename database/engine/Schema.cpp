@@ -130,7 +130,13 @@ QString Table::sessionColumn() const
 
 const Column* Table::find(const QString& column) const
 {
+    // the names are upper case and so are nearly all asked for: no copy for those
+    for (const Column& c : m_columns)
+        if (c.name == column)
+            return &c;
     const QString n = column.toUpper();
+    if (n == column)
+        return nullptr;
     for (const Column& c : m_columns)
         if (c.name == n)
             return &c;

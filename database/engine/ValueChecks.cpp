@@ -43,6 +43,9 @@ bool IsItalianPostcode(const QString& text)
 void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values)
 {
     for (const Column& c : table.columns()) {
+        // most columns declare no check: their values are not even turned into text
+        if (c.allowed.isEmpty() && c.type != ColumnType::Date && c.rule == ValueRule::None && c.refTable.isEmpty())
+            continue;
         const auto it = values.find(c.name);
         if (it == values.end() || it->isNull())
             continue;

@@ -34,3 +34,40 @@ TEST(Formats, DateEdgesConvert)
     EXPECT_EQ(IsoDateToDisplay("2024-02-29 10:00:00"), "29/02/2024");
     EXPECT_EQ(IsoDateToDisplay("garbage"), "");
 }
+
+// What the two date readers take and what they refuse, at the edges of their forms.
+TEST(Formats, DateReadersTakeOnlyTheirForm)
+{
+    struct Case {
+        const char* text;
+        QDate display, iso; // invalid: refused
+    };
+    const Case cases[] = {
+        {" 31/12/2024 ", QDate(2024, 12, 31), QDate()},
+        {"1/2/2024", QDate(2024, 2, 1), QDate()},
+        {"01/02/24", QDate(), QDate()},
+        {"001/02/2024", QDate(), QDate()},
+        {"1/002/2024", QDate(), QDate()},
+        {"1//2024", QDate(), QDate()},
+        {"/1/2024", QDate(), QDate()},
+        {"1/2/20245", QDate(), QDate()},
+        {"1/2/2024x", QDate(), QDate()},
+        {"a1/2/2024", QDate(), QDate()},
+        {"1/2/2024/5", QDate(), QDate()},
+        {"29/02/2023", QDate(), QDate()},
+        {"00/01/2024", QDate(), QDate()},
+        {"  2024-02-29", QDate(), QDate(2024, 2, 29)},
+        {"2024-02-29T10:00", QDate(), QDate(2024, 2, 29)},
+        {"2024-2-29", QDate(), QDate()},
+        {"2024-02-2", QDate(), QDate()},
+        {"2024/02/29", QDate(), QDate()},
+        {"2023-02-29", QDate(), QDate()},
+        {"20a4-02-01", QDate(), QDate()},
+        {"", QDate(), QDate()},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ParseDate(text).value_or(QDate()), c.display) << c.text;
+        EXPECT_EQ(ParseIsoDate(text).value_or(QDate()), c.iso) << c.text;
+    }
+}

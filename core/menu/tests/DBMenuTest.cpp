@@ -8,6 +8,9 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 using namespace corvan;
 
 namespace {
@@ -260,4 +263,49 @@ TEST(DBMenu, RefreshTextsRereadsNodeAndLeafTexts)
     EXPECT_EQ(menu.Items(0)->Leaf(1)->Description, QStringLiteral("Verwaltung"));
     EXPECT_EQ(menu.Items(1)->Leaf(0)->Caption, QStringLiteral("Einhebungen"));
     EXPECT_EQ(menu.Items(1)->Leaf(0)->CommandCode, QStringLiteral("RISCOSS"));
+}
+
+// Every node's leaves read at once give the same menu as the leaves that follow the current node:
+// a node without leaves, leaves out of their node's order and a leaf whose node is not shown.
+TEST(DBMenu, LeavesReadAtOnceGiveTheSameMenuAsTheDetailRows)
+{
+    const auto fill = [](MenuRows& rows, bool grouped) {
+        rows.node(10, 0, QStringLiteral("Spesa"));
+        rows.node(20, 0, QStringLiteral("Entrata"));
+        rows.node(30, 10, QStringLiteral("Stampe"));
+        // read at once the leaves come ordered by their node, as the statement orders them
+        struct Leaf {
+            qint64 id, parent;
+            const char* caption;
+        };
+        std::vector<Leaf> leaves{{1, 10, "Impegni"}, {5, 20, "Accertamenti"}, {2, 10, "Liquidazioni"}, {7, 99, "Orfana"}, {4, 20, "Reversali"}};
+        if (grouped)
+            std::stable_sort(leaves.begin(), leaves.end(), [](const Leaf& a, const Leaf& b) { return a.parent < b.parent; });
+        for (const Leaf& l : leaves)
+            rows.leaf(l.id, l.parent, QString::fromUtf8(l.caption), QString::fromUtf8(l.caption).toUpper());
+    };
+    const auto shape = [](const TDBMenu& menu) {
+        QStringList out;
+        for (int i = 0; i < menu.Count(); ++i) {
+            QStringList leaves;
+            for (int j = 0; j < menu.Items(i)->LeafCount(); ++j)
+                leaves << QString::number(menu.Items(i)->Leaf(j)->Id) + QLatin1Char(':') + menu.Items(i)->Leaf(j)->Caption;
+            out << QString::number(menu.Items(i)->Id) + QLatin1Char('=') + leaves.join(QLatin1Char(','));
+        }
+        return out;
+    };
+    MenuRows detail;
+    fill(detail, false);
+    detail.link();
+    TDBMenu byNode;
+    byNode.LoadFromQueries(detail.nodes, detail.leaves);
+
+    MenuRows atOnce;
+    fill(atOnce, true);
+    TDBMenu together;
+    together.LoadFromRows(atOnce.nodes, atOnce.leaves);
+
+    const QStringList expected{QStringLiteral("10=1:Impegni,2:Liquidazioni"), QStringLiteral("20=5:Accertamenti,4:Reversali"), QStringLiteral("30=")};
+    EXPECT_EQ(shape(byNode), expected);
+    EXPECT_EQ(shape(together), expected);
 }

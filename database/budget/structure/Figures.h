@@ -273,17 +273,24 @@ inline QString ByChapter(const QStringList& parts)
 }
 
 // Committed (assessed) of the movements not cancelled of each chapter: their initial amounts, the
-// variations of their details and those of their headers.
-inline QString CommittedByChapter(Side side, const QString& where = QString())
+// variations of their details and those of their headers. With `asAt` (an SQL date expression that
+// binds no "?", such as a column of a WITH query) the movements standing at the end of that day, each
+// with the variations made by then, as ChapterCommitted counts them.
+inline QString CommittedByChapter(Side side, const QString& where = QString(), const QString& asAt = QString())
 {
     const SideTables& t = TablesOf(side);
-    const QString live = QStringLiteral("fm.DTAANN IS NULL") + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    const QString standing = asAt.isEmpty() ? QStringLiteral("fm.DTAANN IS NULL")
+                                            : QStringLiteral("COALESCE(fm.%1, '') <= %2 AND (fm.DTAANN IS NULL OR fm.DTAANN > %2)").arg(t.date, asAt);
+    const QString live = standing + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    const auto dated = [&](const QString& date) {
+        return asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(%1, '') <= %2").arg(date, asAt);
+    };
     return ByChapter({QStringLiteral("SELECT fm.IDCAPITOLO, COALESCE(fm.IMPINI, 0) AS IMP FROM %1 fm WHERE %2").arg(t.head, live),
-                      QStringLiteral("SELECT fm.IDCAPITOLO, %1 FROM %2 fm JOIN %3 fv ON fv.%4 = fm.%4 WHERE %5")
-                          .arg(t.detailVariation, t.head, t.detailVariations, t.key, live),
+                      QStringLiteral("SELECT fm.IDCAPITOLO, %1 FROM %2 fm JOIN %3 fv ON fv.%4 = fm.%4 WHERE %5%6")
+                          .arg(t.detailVariation, t.head, t.detailVariations, t.key, live, dated(QStringLiteral("fv.DTAMOV"))),
                       QStringLiteral("SELECT fm.IDCAPITOLO, CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
-                                     "THEN -fh.%1 ELSE fh.%1 END FROM %2 fm JOIN %3 fh ON fh.%4 = fm.%4 WHERE %5")
-                          .arg(t.headerAmount, t.head, t.headerVariations, t.key, live)});
+                                     "THEN -fh.%1 ELSE fh.%1 END FROM %2 fm JOIN %3 fh ON fh.%4 = fm.%4 WHERE %5%6")
+                          .arg(t.headerAmount, t.head, t.headerVariations, t.key, live, dated(QStringLiteral("fh.") + t.headerDate))});
 }
 
 // Liquidated on each chapter: the liquidations not cancelled of its commitments (alias fm).
@@ -348,11 +355,18 @@ inline QString Appropriation(const QString& c)
     return QStringLiteral("(COALESCE(%1.STANZINI, 0) + COALESCE(%1.VARAUM, 0) - COALESCE(%1.VARDIM, 0))").arg(c);
 }
 
+// Available on the chapter row `c` that has committed `committed` (an SQL expression, null for
+// nothing): its appropriation after variations less that.
+inline QString AvailableOf(const QString& c, const QString& committed)
+{
+    return QStringLiteral("(%1 - COALESCE(%2, 0))").arg(Appropriation(c), committed);
+}
+
 // Available on the chapter row `c`: its appropriation after variations less what it has committed;
 // with `asAt` less what it had committed at the end of that day.
 inline QString Available(Side side, const QString& c, const QString& asAt = QString())
 {
-    return QStringLiteral("(%1 - COALESCE((%2), 0))").arg(Appropriation(c), ChapterCommitted(side, c + QStringLiteral(".IDCAPITOLO"), asAt));
+    return AvailableOf(c, QStringLiteral("(%1)").arg(ChapterCommitted(side, c + QStringLiteral(".IDCAPITOLO"), asAt)));
 }
 
 // One row per chapter of the side with its figures, for the forms that show them beside their lists:

@@ -23,7 +23,6 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
-#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/revenue/RevenuePrintSql.h"
 
@@ -93,7 +92,7 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
         S("SELECT c.IDCAPITOLO, a.NUMCDR, ") + MlJoinSql(S("DESCDR"), S("cd")) + S(", a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, ") +
         MlJoinSql(S("DESANAGRCAP"), S("g")) + S(", m.%1, d.%2, m.ESER, m.%3, m.%4, ").arg(t.key, s.detail, s.number, t.date) +
         MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::Committed(s.side, S("m"), asAt) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
-        MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(", ") + drawn +
+        MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(" AS FLINE, ") + drawn + S(" AS FDRAWN") +
         S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c "
           "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
           "LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
@@ -109,31 +108,42 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     values << w.values;
     revenueprints::StartRows(c, s.rows);
     sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE, CAP, ART, DESANAGRCAP, %2, %3, ESER, "
-               "%4, %5, OGGETTOTEST, %6, IDCREDDEB, %7, CODCDC, OGGETTODETT, %8, %9) ")
+               "%4, %5, OGGETTOTEST, %6, IDCREDDEB, %7, CODCDC, OGGETTODETT, %8, %9, ")
                    .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
-                 S("SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.* FROM (%4) q")
+                 s.left +
+                 // what is left, committed less drawn, as each row is written
+                 S(") SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.*, "
+                   "q.FLINE - q.FDRAWN FROM (%4) q")
                      .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
              values);
 
-    // each chapter of the rows once, with its figures
-    const QString chapter = S("c.IDCAPITOLO");
-    const ChapterTotal movements = s.side == figures::Side::Revenue ? ChapterTotal::Assessments : ChapterTotal::Commitments;
-    const ChapterTotal orders = s.side == figures::Side::Revenue ? ChapterTotal::CollectionOrders : ChapterTotal::PaymentOrders;
-    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(movements, chapter)) : S("k.FIMP");
-    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE((%1), 0)").arg(ChapterTotalSql(orders, chapter)) : S("k.FDRAWN");
-    const QString available = figures::Available(s.side, S("c"), s.ownChapterFigures ? QString() : asAt);
+    // each chapter of the rows once, with its figures worked out for all of them at once
+    const QString session = QString::number(c.sessionCode());
+    // the side's chapters of the year: a short list, where those of the rows would be read from every row
+    const QString mine = S("%1.IDCAPITOLO IN (SELECT fk.IDCAPITOLO FROM CFCAPITOLIPEG fk WHERE fk.ESER = %2 AND fk.APP = '%3')")
+                             .arg(S("%1"), QString::number(c.integer(S("ESER")).value_or(0)), s.app);
+    // the date of the figures as a column of the statement's own WITH query: the set-wise figures bind no value
+    const QString dated = s.ownChapterFigures ? QString() : S("(SELECT p.D FROM p)");
+    const QString committedByChapter = figures::CommittedByChapter(s.side, mine.arg(S("fm")), dated);
+    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE(zc.IMP, 0)") : S("k.FIMP");
+    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE(zo.IMP, 0)") : S("k.FDRAWN");
+    const QString orderedJoin = s.ownChapterFigures
+                                    ? S(" LEFT JOIN (%1) zo ON zo.IDCAPITOLO = c.IDCAPITOLO").arg(figures::OrderedByChapter(s.side, mine.arg(S("fo"))))
+                                    : QString();
     revenueprints::StartRows(c, s.chapters);
     sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, STANZINI, STANZATT, VARAUM, VARDIM, %4) ")
                      .arg(s.chapters, s.total, s.totalDrawn, s.available) +
-                 S("SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
-                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c JOIN "
+                 S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) "
+                   "SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
+                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM CFCAPITOLIPEG c JOIN "
                    "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP, SUM(%6) AS FIMP, SUM(%7) AS FDRAWN FROM %8 "
-                   "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO")
-                     .arg(QString::number(c.sessionCode()), chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), available, s.line,
-                          s.drawn, s.rows),
+                   "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO "
+                   "LEFT JOIN (%9) zc ON zc.IDCAPITOLO = c.IDCAPITOLO")
+                     .arg(session, chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), figures::AvailableOf(S("c"), S("zc.IMP")), s.line,
+                          s.drawn, s.rows, committedByChapter) +
+                 orderedJoin,
              {date, c.sessionCode()});
-    // what is left: committed less drawn, once each row and each chapter
-    sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.rows, s.left, s.line, s.drawn), {c.sessionCode()});
+    // what is left of each chapter: committed less drawn
     sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.chapters, s.totalLeft, s.total, s.totalDrawn), {c.sessionCode()});
     if (!s.ownChapterFigures) {
         // the lines carry their chapter's appropriation and what is left of it
