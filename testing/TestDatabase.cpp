@@ -270,6 +270,9 @@ QString preparedPgTemplate(const SchemaRecipe& recipe)
                 execOrThrow(c.db(), QStringLiteral("CREATE SCHEMA %1").arg(TemplateSchema));
                 execOrThrow(c.db(), QStringLiteral("SET search_path TO %1").arg(TemplateSchema));
                 runRecipe(recipe, c.db());
+                // the copies keep the schema's name, so its read-only role and grants come with them
+                db::SqlRunner sql(c.db());
+                db::GrantReadOnlyRole(sql, TemplateSchema);
             } catch (...) {
                 QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
                 throw;
@@ -363,12 +366,13 @@ TestDatabase::TestDatabase(const QString& schemaUser, const SchemaRecipe& recipe
     p.own = own;
     ++p.users;
     qputenv("CORVAN_PG_DATABASE", own.toLocal8Bit());
+    // The copy is the process's own database: the schema keeps the template's name, and with it the
+    // read-only role and grants the template has, which would take longer to give again than the copy.
+    m_schema = TemplateSchema;
     try {
-        // the test's own connection: its search_path names the schema before the rename makes it
         QSqlDatabase db = connection();
-        execOrThrow(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO \"%2\"").arg(TemplateSchema, m_schema));
         db::SqlRunner sql(db);
-        db::GrantReadOnlyRole(sql, m_schema);
+        db::SetReadOnlyRoleBounds(sql, m_schema);
     } catch (...) {
         releaseProcessDatabase();
         closeSharedAdmin();
@@ -411,13 +415,17 @@ TestDatabase::~TestDatabase()
         const bool last = --p.users == 0 && !p.own.isEmpty();
         if (last)
             releaseProcessDatabase();
+        // the template's role serves every copy of the run: it stays
+        const bool ownRole = m_schema != TemplateSchema;
         try {
-            onCurrentDatabase(m_prefix + QStringLiteral("drop"), [&](QSqlDatabase admin) {
-                if (!last)
-                    QSqlQuery(admin).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
-                db::SqlRunner sql(admin);
-                db::DropReadOnlyRole(sql, m_schema);
-            });
+            if (!last || ownRole)
+                onCurrentDatabase(m_prefix + QStringLiteral("drop"), [&](QSqlDatabase admin) {
+                    if (!last)
+                        QSqlQuery(admin).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
+                    db::SqlRunner sql(admin);
+                    if (ownRole)
+                        db::DropReadOnlyRole(sql, m_schema);
+                });
         } catch (...) {
         }
         if (p.users <= 0)

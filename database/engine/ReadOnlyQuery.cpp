@@ -657,14 +657,13 @@ ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, i
 
 QString ReadOnlyRoleName(const QString& schema) { return schema.toLower() + QStringLiteral("_ro"); }
 
-void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
+namespace {
+
+// The read-only role made when missing, and its bounds in the current database (a PL/pgSQL fragment
+// for a block that returns when the role may not be made).
+QString RoleAndBoundsSql(const QString& role)
 {
-    if (!sql.isPostgres())
-        return;
-    const QString s = CheckIdentifier(schema.toLower(), QStringLiteral("schema"));
-    const QString role = CheckIdentifier(ReadOnlyRoleName(s), QStringLiteral("ruolo"));
-    sql.execDirect(QStringLiteral(
-        "DO $corvan$ DECLARE rel oid; cols text; BEGIN "
+    return QStringLiteral(
         "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
         "BEGIN CREATE ROLE %1 LOGIN NOINHERIT; "
         "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; WHEN insufficient_privilege THEN RETURN; END; "
@@ -680,6 +679,26 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET idle_in_transaction_session_timeout = %4', current_database()); "
         "END IF; "
         "EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
+        ).arg(role).arg(ReadOnlyTimeoutMs());
+}
+
+} // namespace
+
+void SetReadOnlyRoleBounds(SqlRunner& sql, const QString& schema)
+{
+    if (!sql.isPostgres())
+        return;
+    const QString role = CheckIdentifier(ReadOnlyRoleName(CheckIdentifier(schema.toLower(), QStringLiteral("schema"))), QStringLiteral("ruolo"));
+    sql.execDirect(QStringLiteral("DO $corvan$ BEGIN %1 END $corvan$").arg(RoleAndBoundsSql(role)));
+}
+
+void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
+{
+    if (!sql.isPostgres())
+        return;
+    const QString s = CheckIdentifier(schema.toLower(), QStringLiteral("schema"));
+    const QString role = CheckIdentifier(ReadOnlyRoleName(s), QStringLiteral("ruolo"));
+    sql.execDirect(QStringLiteral("DO $corvan$ DECLARE rel oid; cols text; BEGIN ") + RoleAndBoundsSql(role) + QStringLiteral(
         "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
         "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
@@ -693,8 +712,7 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "IF cols IS NOT NULL THEN EXECUTE format('GRANT SELECT (%s) ON %s TO %1', cols, CAST(rel AS regclass)); END IF; "
         "END LOOP; "
         "END $corvan$")
-                       .arg(role, s, secretColumnSql())
-                       .arg(ReadOnlyTimeoutMs()));
+                       .arg(role, s, secretColumnSql()));
     // What a read must not reach is taken from PUBLIC in the whole database and left to the login roles
     // of the program (this one, and those that own or use its schemas but for the read-only ones); only
     // the functions' owner may do so.

@@ -72,6 +72,9 @@ QString ReadOnlyRoleName(const QString& schema);
 // roles only. A user who may not create roles still makes the schema: the runner then says that the
 // role is missing, or what it may still reach.
 void GrantReadOnlyRole(SqlRunner& sql, const QString& schema);
+// PostgreSQL: the role of GrantReadOnlyRole and its bounds in the current database, without the
+// grants: for a database copied from one whose schema had them already.
+void SetReadOnlyRoleBounds(SqlRunner& sql, const QString& schema);
 // Table and column (upper case) of what no user-written query may read: password hashes, the
 // encrypted mail passwords, the connections' passwords.
 const std::vector<std::pair<QString, QString>>& ReadOnlySecretColumns();
