@@ -284,9 +284,15 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     LblImporto = label(GBMovimento, "LblImporto");
     LblCdC = label(GBMovimento, "LblCdC");
     int r = 0;
-    for (QLabel* l : {LblEsercizio, LblNumero, LblData, LblCapitolo, LblAtto, LblCreditore, LblImporto, LblCdC})
+    for (QLabel* l : {LblEsercizio, LblNumero, LblData, LblCapitolo, LblAtto, LblCreditore, LblImporto, LblCdC}) {
+        // the creditor's caption says creditor or debtor by phase
+        QLabel* caption = l == LblCreditore ? LblTitCreditore : new QLabel(GBMovimento);
+        if (l != LblCreditore)
+            m_movementCaptions << caption;
+        m->addWidget(caption, r, 0);
         m->addWidget(l, r++, 1);
-    m->addWidget(LblTitCreditore, 5, 0);
+    }
+    m->setColumnStretch(1, 1);
     root->addWidget(GBMovimento);
     GBBuono = new QGroupBox(this);
     GBBuono->setObjectName(L("GBBuono"));
@@ -309,7 +315,8 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     b->setColumnStretch(1, 1);
     GBBuono->hide();
     root->addWidget(GBBuono);
-    m_detailLabels = {LblAtto, LblTitCreditore, LblCreditore, LblImporto, LblCdC};
+    m_detailLabels = {LblAtto, LblTitCreditore, LblCreditore, LblImporto, LblCdC, m_movementCaptions.value(4), m_movementCaptions.value(5),
+                      m_movementCaptions.value(6)};
     LblDatiNonPresenti = label(this, "LblDatiNonPresenti");
     LblDatiNonPresenti->hide();
     root->addWidget(LblDatiNonPresenti);
@@ -460,6 +467,10 @@ void TFormDlgDettMovPNot::retranslateUi()
                               QT_TR_NOOP("Cassa"),     QT_TR_NOOP("Causale"),  QT_TR_NOOP("Creditore"), QT_TR_NOOP("Importo")};
     for (int i = 0; i < m_voucherCaptions.size(); ++i)
         m_voucherCaptions[i]->setText(tr(captions[i]));
+    const char* movement[] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Numero"), QT_TR_NOOP("Data"), QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Atto"),
+                              QT_TR_NOOP("Importo dettaglio"), QT_TR_NOOP("C.di Costo")};
+    for (int i = 0; i < m_movementCaptions.size(); ++i)
+        m_movementCaptions[i]->setText(tr(movement[i]));
     LblTitCreditore->setText(m_phase > 5 ? tr("Creditore") : tr("Debitore"));
     if (m_phase >= 1 && m_phase <= 10) {
         const PhaseView& v = kPhases[m_phase - 1];

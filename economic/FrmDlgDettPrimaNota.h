@@ -82,7 +82,7 @@ private:
     // charged on; false when there is none.
     bool loadVoucher(TCVOraSession* session, qint64 invoice);
     QString lookup(TCVOraSession* session, const QString& sql, const QString& key) const;
-    QList<QLabel*> m_voucherCaptions, m_detailLabels;
+    QList<QLabel*> m_voucherCaptions, m_movementCaptions, m_detailLabels;
     int m_phase;
     QString m_entry;
 };

@@ -11982,6 +11982,30 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::economic::TFormDlgDettMovPNot</name>
     <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Importo dettaglio</source>
+        <translation>Betrag des Details</translation>
+    </message>
+    <message>
+        <source>C.di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
         <source>Buono di Economato di provenienza</source>
         <translation>Ökonomatsbeleg der Herkunft</translation>
     </message>
