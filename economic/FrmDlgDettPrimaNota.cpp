@@ -137,9 +137,9 @@ bool TFormDlgDettPrimaNota::Conferma()
         return false;
     }
     const bool modify = m_mode == kModifica;
+    TDMEconomica* dm = TDMEconomica::instance();
     // what is split over real centres, in either split, bounds the line; centre "0" only holds the rest
-    TDMEconomica* dmSplit = TDMEconomica::instance();
-    const bool zorak = dmSplit && !dmSplit->SchemaZorak().isEmpty();
+    const bool zorak = dm && !dm->SchemaZorak().isEmpty();
     if (modify && (amount.cents() < TFramePNotaCdC::SumOfLine(0, m_line, false) ||
                    (zorak && amount.cents() < TFramePNotaCdC::SumOfLine(1, m_line, false)))) {
         ShowMsgDlg(windowTitle(), tr("Errore. Il totale sui dettagli risulta maggiore dell'importo del dettaglio di prima nota"), IconInfo, BtnOk);
@@ -149,7 +149,6 @@ bool TFormDlgDettPrimaNota::Conferma()
     const QString ledger = Conti->Ledger(), account = Conti->StoredAccount(), value = amount.toWireText(), zero = L("0");
     QStringList sides{debit ? ledger : QString(), debit ? account : QString(), debit ? value : zero,
                       debit ? QString() : ledger, debit ? QString() : account, debit ? zero : value, GetSessionCode()};
-    TDMEconomica* dm = TDMEconomica::instance();
     TCVStoredProc* p = dm ? dm->Proc() : proc();
     if (!modify) {
         QStringList args = QStringList{m_entry} + sides;

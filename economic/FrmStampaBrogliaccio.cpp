@@ -55,14 +55,15 @@ TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintF
         Kinds << c;
     }
 
-    // A range "Da"/"A": each link looks its edit (and `second`, the article beside the chapter) up in
-    // `lookUp` and moves on to the other edit; the edits are checked against `list`.`field`.
+    // A range "Da"/"A": each link looks its edit (and, with `article`, the article beside the chapter) up
+    // in `lookUp` and moves on to the other edit; the edits are checked against `list`.`field`.
     struct Range {
         const char *caption, *box, *first, *last;
         int digits;
         TCVEdit **a, **b;
         TDataSource *list, *lookUp;
         const char *field, *lookUpField, *mask;
+        bool article = false;
     };
     const auto range = [this](const Range& r) {
         QGridLayout* g = AddBox(r.caption, r.box);
@@ -71,7 +72,7 @@ TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintF
             edit->setFocus();
             table::TPar par;
             Entry(par, edit, r.lookUpField);
-            if (qstrcmp(r.box, "GBCapitolo") == 0)
+            if (r.article)
                 Entry(par, last ? EdtArtFine : EdtArtInizio, "ART");
             LookUp(r.lookUp, par, last ? *r.a : *r.b);
         };
@@ -95,7 +96,7 @@ TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintF
     range({QT_TR_NOOP(" Ueb "), "GBUeb", "EdtUebInizio", "EdtUebFine", 7, &EdtUebInizio, &EdtUebFine, m_peg->DsAnagraficaUEB,
            m_peg->DsAnagraficaUEB, "UEB", "UEB", nullptr});
     QGridLayout* chapter = range({QT_TR_NOOP(" Capitolo/Articolo "), "GBCapitolo", "EdtCapInizio", "EdtCapFine", 8, &EdtCapInizio, &EdtCapFine,
-                                  chapters, chapters, "CAP", "CAP", nullptr});
+                                  chapters, chapters, "CAP", "CAP", nullptr, true});
     EdtArtInizio = AddEdit(chapter, 0, 2, "EdtArtInizio", 3, true, chapters, "ART");
     EdtArtFine = AddEdit(chapter, 1, 2, "EdtArtFine", 3, true, chapters, "ART");
     // the ledgers are those of the chart; the accounts, numbers kept as text, are taken as typed
