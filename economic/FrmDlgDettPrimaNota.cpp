@@ -200,6 +200,15 @@ const Family kCollection{"CFREVERSALI", "CFDETTREVERSALI", "IDREV", "NUMDETTREV"
 const Family kCommitment{"CFIMPEGNI", "CFDETTIMPEGNI", "IDIMP", "NUMDETTIMP", "NUMIMP", "DTAIMP"};
 const Family kPayment{"CFMANDATI", "CFDETTMANDATI", "IDMAND", "NUMDETTMAND", "NUMMAND", "DTAMAND"};
 
+// A language column of `alias` in the four languages, joined by the separator of VWSELSEPARAT `sp`.
+QString MlColumn(const char* column, const char* alias)
+{
+    QStringList parts;
+    for (const char* suffix : {"", "__1", "__2", "__3"})
+        parts << L("COALESCE(%1.%2%3, '')").arg(L(alias), L(column), L(suffix));
+    return parts.join(L(" || sp.SEPARAT || "));
+}
+
 const QString kChapterSql = QStringLiteral("SELECT COALESCE(UEB, '') || ' ' || CAST(CAP AS VARCHAR(12)) || '/' || CAST(ART AS VARCHAR(12)) AS T "
                                            "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K");
 const QString kCounterpartSql = QStringLiteral("SELECT DENOMINAZIONE AS T FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = :K");
@@ -216,26 +225,26 @@ struct PhaseView {
     const char* other; // the variation or invoice panel's title
     const Family* family;
     const char* source; // the row of the entry (variations, reversals, invoices)
-    const char* sourceAmount;
+    const char* sourceAmount; // over the row, alias s
 };
 
 const PhaseView kPhases[] = {
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO"), nullptr, &kAssessment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE ACCERTAMENTO"), &kAssessment, "CFVARACC", "COALESCE(IMPAUMCOMP, 0) - COALESCE(IMPDIMCOMP, 0)"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE ACCERTAMENTO"), &kAssessment, "CFVARACC", "COALESCE(s.IMPAUMCOMP, 0) - COALESCE(s.IMPDIMCOMP, 0)"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE"), nullptr, &kCollection, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI VENDITA"), &kAssessment, "CFFATFIN", "IMPFIN"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI VENDITA"), &kAssessment, "CFFATFIN", "s.IMPFIN"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE COLLEGATA"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO REVERSALE"), &kCollection, "CFSTORNIREV", "IMPDIMCOMP"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO REVERSALE"), &kCollection, "CFSTORNIREV", "s.IMPDIMCOMP"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO"), nullptr, &kCommitment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE IMPEGNO"), &kCommitment, "CFSTORNIIMP", "IMPVAR"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE IMPEGNO"), &kCommitment, "CFSTORNIIMP", "s.IMPVAR"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATI"), nullptr, &kPayment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI ACQUISTO"), &kCommitment, "CFFATFIN", "IMPFIN"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI ACQUISTO"), &kCommitment, "CFFATFIN", "s.IMPFIN"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO MANDATO"), &kPayment, "CFSTORNIMAND", "IMPDIMCOMP"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO MANDATO"), &kPayment, "CFSTORNIMAND", "s.IMPDIMCOMP"},
 };
 
 } // namespace
@@ -265,10 +274,16 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     LblAltroEsercizio = label(GBAltro, "LblAltroEsercizio");
     LblAltroData = label(GBAltro, "LblAltroData");
     LblAltroImporto = label(GBAltro, "LblAltroImporto");
-    a->addWidget(LblTitoloAltro, 0, 0, 1, 4);
-    int c = 0;
-    for (QLabel* l : {LblAltroTipo, LblAltroEsercizio, LblAltroData, LblAltroImporto})
-        a->addWidget(l, 1, c++);
+    LblAltroImpFattura = label(GBAltro, "LblAltroImpFattura");
+    a->addWidget(LblTitoloAltro, 0, 0, 1, 2);
+    int c = 1;
+    for (QLabel* l : {LblAltroTipo, LblAltroEsercizio, LblAltroData, LblAltroImpFattura, LblAltroImporto}) {
+        auto* caption = new QLabel(GBAltro);
+        m_otherCaptions << caption;
+        a->addWidget(caption, c, 0);
+        a->addWidget(l, c++, 1);
+    }
+    a->setColumnStretch(1, 1);
     root->addWidget(GBAltro);
     GBMovimento = new QGroupBox(this);
     GBMovimento->setObjectName(L("GBMovimento"));
@@ -319,6 +334,8 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     LblDatiNonPresenti = label(this, "LblDatiNonPresenti");
     LblDatiNonPresenti->hide();
     root->addWidget(LblDatiNonPresenti);
+    // the panels keep their height; what is left goes below them
+    root->addStretch(1);
     addButtons(root);
     BtnConferma->hide();
     retranslateUi();
@@ -337,26 +354,32 @@ void TFormDlgDettMovPNot::load()
     GBAltro->setVisible(v.source != nullptr);
     QString condition = L("d.IDPRIMANOTA = %1").arg(entry);
     if (v.source) {
-        const QString year = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.ESER") : L("s.ESER");
-        const QString date = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.DTAFAT") : L("s.DTAMOV");
-        const QString from = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("CFFATFIN s JOIN CIFATTURE f ON f.IDFATT = s.IDFATT")
-                                                                                        : L(v.source) + L(" s");
+        // a variation or reversal with its type; an invoice with its VAT register and its total
         const bool invoice = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN");
-        TCVOraQuery other(session, L("SELECT %1 AS ESER, %2 AS DATA, s.%3 AS IMPORTO, s.%4 AS IDMOV, s.%5 AS NUMDETT, %6 AS IDFATT FROM %7 "
-                                     "WHERE s.IDPRIMANOTA = %8")
-                                       .arg(year, date, L(v.sourceAmount).replace(L("COALESCE(IMP"), L("COALESCE(s.IMP")), L(f.key), L(f.detailKey),
-                                            invoice ? L("s.IDFATT") : L("NULL"), from)
-                                       .arg(entry));
+        const QString from = invoice ? L("CFFATFIN s JOIN CIFATTURE f ON f.IDFATT = s.IDFATT LEFT JOIN CISEZIVA z ON z.IDSEZIVA = f.IDSEZIVA")
+                                     : L(v.source) + L(" s LEFT JOIN CFTIPIVAR t ON t.IDTIPOVAR = s.IDTIPOVAR");
+        TCVOraQuery other(session, L("SELECT %1 AS ESER, %2 AS DATA, %3 AS IMPORTO, s.%4 AS IDMOV, s.%5 AS NUMDETT, %6 AS IDFATT, %7 AS CODICE, "
+                                     "%8 AS TIPO, %9 AS IMPFATT FROM %10 CROSS JOIN VWSELSEPARAT sp WHERE s.IDPRIMANOTA = :ENTRY")
+                                       .arg(invoice ? L("f.ESER") : L("s.ESER"), invoice ? L("f.DTAFAT") : L("s.DTAMOV"),
+                                            L(v.sourceAmount), L(f.key), L(f.detailKey),
+                                            invoice ? L("s.IDFATT") : L("NULL"), invoice ? L("z.CODAERARIA") : L("NULL"),
+                                            invoice ? MlColumn("DESSEZ", "z") : MlColumn("DESTIPOVAR", "t"), invoice ? L("f.IMPFATT") : L("NULL"))
+                                       .arg(from));
+        other.paramByName(L("ENTRY")).setValue(entry);
+        other.setMultiLanguageFields({L("TIPO")});
         other.setColumnType(L("IMPORTO"), FieldType::Amount);
+        other.setColumnType(L("IMPFATT"), FieldType::Amount);
         other.setColumnType(L("DATA"), FieldType::Date);
         if (session)
             other.open();
         if (!other.active() || other.isEmpty()) {
             condition = L("1 = 0");
         } else {
+            LblAltroTipo->setText((other.fieldByName(L("CODICE"))->asString() + L(" ") + other.fieldByName(L("TIPO"))->displayText()).trimmed());
             LblAltroEsercizio->setText(other.fieldByName(L("ESER"))->asString());
             LblAltroData->setText(other.fieldByName(L("DATA"))->displayText());
             LblAltroImporto->setText(FormatCurrency(other.fieldByName(L("IMPORTO"))->asAmount()));
+            LblAltroImpFattura->setText(invoice ? FormatCurrency(other.fieldByName(L("IMPFATT"))->asAmount()) : QString());
             // an invoice tied to no detail came from a petty-cash voucher
             if (invoice && (other.fieldByName(L("IDMOV"))->isNull() || other.fieldByName(L("NUMDETT"))->isNull())) {
                 const bool found = loadVoucher(session, other.fieldByName(L("IDFATT"))->asInteger());
@@ -411,18 +434,12 @@ bool TFormDlgDettMovPNot::loadVoucher(TCVOraSession* session, qint64 invoice)
     // an expense voucher (charged on the commitment of its header)
     const bool revenue = m_phase == 4;
     const QString side = revenue ? L("ENTRATA") : L("SPESA");
-    const auto ml = [](const char* column, const char* alias) {
-        QStringList parts;
-        for (const char* suffix : {"", "__1", "__2", "__3"})
-            parts << L("COALESCE(%1.%2%3, '')").arg(L(alias), L(column), L(suffix));
-        return parts.join(L(" || s.SEPARAT || ")) + L(" AS ") + L(column);
-    };
     TCVOraQuery q(session, L("SELECT b.ESER AS ESERBEC, b.NUMERO, b.DTABEC, b.NUMREND, d.CODCAUSALE, %1, d.IMPORTO, b.IDCASSA, %2, b.IDCREDDEB, "
                              "m.ESER, m.%3 AS NUM, m.%4 AS DATA, m.IDCAPITOLO FROM ECDETTBEC%5 d JOIN ECBEC%5 b ON b.IDBEC%5 = d.IDBEC%5 "
-                             "CROSS JOIN VWSELSEPARAT s LEFT JOIN ECCASSE k ON k.IDCASSA = b.IDCASSA "
+                             "CROSS JOIN VWSELSEPARAT sp LEFT JOIN ECCASSE k ON k.IDCASSA = b.IDCASSA "
                              "LEFT JOIN ECCAUSALI c ON c.APP = :APP AND c.CODCAUSALE = d.CODCAUSALE "
                              "LEFT JOIN %6 m ON m.%7 = %8.%7 WHERE d.IDFATT = :IDFATT ORDER BY b.IDBEC%5, d.NUMDETTBEC")
-                               .arg(ml("DESCAUSALE", "c"), ml("DESCASSA", "k"), revenue ? L("NUMACC") : L("NUMIMP"),
+                               .arg(MlColumn("DESCAUSALE", "c") + L(" AS DESCAUSALE"), MlColumn("DESCASSA", "k") + L(" AS DESCASSA"), revenue ? L("NUMACC") : L("NUMIMP"),
                                     revenue ? L("DTAACC") : L("DTAIMP"), side, revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"),
                                     revenue ? L("IDACC") : L("IDIMP"), revenue ? L("d") : L("b")));
     q.setMultiLanguageFields({L("DESCAUSALE"), L("DESCASSA")});
@@ -466,6 +483,16 @@ void TFormDlgDettMovPNot::retranslateUi()
                               QT_TR_NOOP("Cassa"),     QT_TR_NOOP("Causale"),  QT_TR_NOOP("Creditore"), QT_TR_NOOP("Importo")};
     for (int i = 0; i < m_voucherCaptions.size(); ++i)
         m_voucherCaptions[i]->setText(tr(captions[i]));
+    // the other panel: a variation's figures, or an invoice's (its register, date, total and the share linked)
+    const bool invoice = m_phase == 4 || m_phase == 9;
+    const char* other[] = {invoice ? QT_TR_NOOP("Sezionale") : QT_TR_NOOP("Tipologia"), QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Data"),
+                           QT_TR_NOOP("Importo fattura"), invoice ? QT_TR_NOOP("Importo collegato") : QT_TR_NOOP("Importo")};
+    for (int i = 0; i < m_otherCaptions.size(); ++i)
+        m_otherCaptions[i]->setText(tr(other[i]));
+    m_otherCaptions.value(1)->setVisible(!invoice);
+    LblAltroEsercizio->setVisible(!invoice);
+    m_otherCaptions.value(3)->setVisible(invoice);
+    LblAltroImpFattura->setVisible(invoice);
     const char* movement[] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Numero"), QT_TR_NOOP("Data"), QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Atto"),
                               QT_TR_NOOP("Importo dettaglio"), QT_TR_NOOP("C.di Costo")};
     for (int i = 0; i < m_movementCaptions.size(); ++i)

@@ -66,7 +66,8 @@ public:
     QLabel *LblTipoMovimento = nullptr, *LblTitoloAltro = nullptr, *LblDatiNonPresenti = nullptr;
     QLabel *LblEsercizio = nullptr, *LblNumero = nullptr, *LblData = nullptr, *LblCapitolo = nullptr, *LblAtto = nullptr,
            *LblCreditore = nullptr, *LblTitCreditore = nullptr, *LblImporto = nullptr, *LblCdC = nullptr;
-    QLabel *LblAltroTipo = nullptr, *LblAltroEsercizio = nullptr, *LblAltroData = nullptr, *LblAltroImporto = nullptr;
+    QLabel *LblAltroTipo = nullptr, *LblAltroEsercizio = nullptr, *LblAltroData = nullptr, *LblAltroImporto = nullptr,
+           *LblAltroImpFattura = nullptr;
     QGroupBox *GBMovimento = nullptr, *GBAltro = nullptr;
     // the petty-cash voucher an invoice came from
     QGroupBox* GBBuono = nullptr;
@@ -82,7 +83,7 @@ private:
     // charged on; false when there is none.
     bool loadVoucher(TCVOraSession* session, qint64 invoice);
     QString lookup(TCVOraSession* session, const QString& sql, const QString& key) const;
-    QList<QLabel*> m_voucherCaptions, m_movementCaptions, m_detailLabels;
+    QList<QLabel*> m_otherCaptions, m_voucherCaptions, m_movementCaptions, m_detailLabels;
     int m_phase;
     QString m_entry;
 };

@@ -11982,6 +11982,22 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::economic::TFormDlgDettMovPNot</name>
     <message>
+        <source>Sezionale</source>
+        <translation>Teilregister</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Importo fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo collegato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
         <source>Numero</source>
         <translation>Nummer</translation>
     </message>

@@ -314,20 +314,36 @@ TEST_F(JournalFormsTest, TheSourceMovementShowsThePanelsOfItsPhase)
     }
 }
 
-TEST_F(JournalFormsTest, AnInvoiceFromAPettyCashVoucherShowsTheVoucherInPlaceOfTheDetail)
+TEST_F(JournalFormsTest, TheOtherPanelShowsTheVariationOrTheInvoiceAndAPettyCashVoucherStandsInForTheDetail)
 {
-    const QString purchase = entry(2025, "05/05/2025"), sale = entry(2025, "05/05/2025"), linked = entry(2025, "05/05/2025");
+    const QString purchase = entry(2025, "05/05/2025"), sale = entry(2025, "05/05/2025"), linked = entry(2025, "05/05/2025"),
+                  variation = entry(2025, "05/05/2025");
     insert(S("CFIMPEGNI"), {{S("IDIMP"), 9301}, {S("ESER"), 2025}, {S("NUMIMP"), 41}, {S("DTAIMP"), S("2025-02-01")}});
     insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9301}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(9900)}});
     insert(S("CFACCERTAMENTI"), {{S("IDACC"), 9302}, {S("ESER"), 2025}, {S("NUMACC"), 17}, {S("DTAACC"), S("2025-02-02")}});
+    // an increase of the assessment's detail, of a type of variation
+    insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 9302}, {S("NUMDETTACC"), 1}, {S("IMPINI"), qint64(5000)}});
+    const QString type = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR"));
+    ASSERT_FALSE(type.isEmpty());
+    insert(S("CFVARACC"), {{S("IDACC"), 9302}, {S("NUMDETTACC"), 1}, {S("NUMVARACC"), 1}, {S("ESER"), 2025}, {S("DTAMOV"), S("2025-04-04")},
+                           {S("IDTIPOVAR"), type.toLongLong()}, {S("IMPAUMCOMP"), qint64(700)}, {S("IDPRIMANOTA"), variation.toLongLong()}});
+    const QString typeName = value(S("SELECT DESTIPOVAR FROM CFTIPIVAR WHERE IDTIPOVAR = ?"), {type.toLongLong()});
+    // the invoices' register
+    const QString section = value(S("SELECT MIN(IDSEZIVA) FROM CISEZIVA"));
+    const QString register_ = section.isEmpty() ? QString()
+                                                : (value(S("SELECT COALESCE(CODAERARIA, '') FROM CISEZIVA WHERE IDSEZIVA = ?"), {section.toLongLong()}) +
+                                                   S(" ") + value(S("SELECT DESSEZ FROM CISEZIVA WHERE IDSEZIVA = ?"), {section.toLongLong()})).trimmed();
     insert(S("ECCASSE"), {{S("IDCASSA"), 9301}, {S("DESCASSA"), S("Cassa economale")}});
     insert(S("ECCAUSALI"), {{S("APP"), S("S")}, {S("CODCAUSALE"), 5}, {S("DESCAUSALE"), S("Cancelleria")}});
     insert(S("ECCAUSALI"), {{S("APP"), S("E")}, {S("CODCAUSALE"), 5}, {S("DESCAUSALE"), S("Diritti di segreteria")}});
     const struct { qint64 invoice; const char* side; const QString& entry; qint64 commitment, detail; } invoices[] = {
         {9311, "A", purchase, 0, 0}, {9312, "V", sale, 0, 0}, {9313, "A", linked, 9301, 1}};
     for (const auto& i : invoices) {
-        insert(S("CIFATTURE"), {{S("IDFATT"), i.invoice}, {S("ESER"), 2025}, {S("NUMFAT"), QString::number(i.invoice)}, {S("FLACQVEN"), S(i.side)},
-                                {S("DTAFAT"), S("2025-03-01")}, {S("IMPFATT"), qint64(2500)}});
+        QVariantHash invoice{{S("IDFATT"), i.invoice}, {S("ESER"), 2025}, {S("NUMFAT"), QString::number(i.invoice)}, {S("FLACQVEN"), S(i.side)},
+                             {S("DTAFAT"), S("2025-03-01")}, {S("IMPFATT"), qint64(3000)}};
+        if (!section.isEmpty())
+            invoice.insert(S("IDSEZIVA"), section.toLongLong());
+        insert(S("CIFATTURE"), invoice);
         QVariantHash link{{S("IDFATFIN"), i.invoice + 10}, {S("IDFATT"), i.invoice}, {S("IDPRIMANOTA"), i.entry.toLongLong()}, {S("IMPFIN"), qint64(2500)}};
         if (i.commitment)
             link.insert({{S("IDIMP"), i.commitment}, {S("NUMDETTIMP"), i.detail}});
@@ -349,12 +365,20 @@ TEST_F(JournalFormsTest, AnInvoiceFromAPettyCashVoucherShowsTheVoucherInPlaceOfT
         const QString& entry;
         bool voucher;
         const char *number, *date, *statement, *reason, *amount, *movement, *movementDate;
-    } cases[] = {{9, purchase, true, "3", "03/03/2025", "2", "5 Cancelleria", "25,00", "41", "01/02/2025"},
-                 {4, sale, true, "4", "04/03/2025", "", "5 Diritti di segreteria", "15,00", "17", "02/02/2025"},
-                 {9, linked, false, "", "", "", "", "", "41", "01/02/2025"}};
+        QString otherType;
+        const char *otherAmount, *otherTotal;
+    } cases[] = {{9, purchase, true, "3", "03/03/2025", "2", "5 Cancelleria", "25,00", "41", "01/02/2025", register_, "25,00", "30,00"},
+                 {4, sale, true, "4", "04/03/2025", "", "5 Diritti di segreteria", "15,00", "17", "02/02/2025", register_, "25,00", "30,00"},
+                 {9, linked, false, "", "", "", "", "", "41", "01/02/2025", register_, "25,00", "30,00"},
+                 {2, variation, false, "", "", "", "", "", "17", "02/02/2025", typeName, "7,00", ""}};
+    const auto money = [](const char* text) { return *text ? FormatCurrency(Amount::parse(S(text)).value_or(Amount())) : QString(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
         TFormDlgDettMovPNot d(c.phase, c.entry);
+        EXPECT_FALSE(d.GBAltro->isHidden());
+        EXPECT_EQ(d.LblAltroTipo->text(), c.otherType);
+        EXPECT_EQ(d.LblAltroImporto->text(), money(c.otherAmount));
+        EXPECT_EQ(d.LblAltroImpFattura->text(), money(c.otherTotal));
         EXPECT_EQ(!d.GBBuono->isHidden(), c.voucher);
         EXPECT_FALSE(d.GBMovimento->isHidden());
         EXPECT_TRUE(d.LblDatiNonPresenti->isHidden());
@@ -371,7 +395,7 @@ TEST_F(JournalFormsTest, AnInvoiceFromAPettyCashVoucherShowsTheVoucherInPlaceOfT
         EXPECT_EQ(d.LblBecRendiconto->text(), S(c.statement));
         EXPECT_EQ(d.LblBecCassa->text(), S("9301 Cassa economale"));
         EXPECT_EQ(d.LblBecCausale->text(), S(c.reason));
-        EXPECT_EQ(d.LblBecImporto->text(), FormatCurrency(Amount::parse(S(c.amount)).value_or(Amount())));
+        EXPECT_EQ(d.LblBecImporto->text(), money(c.amount));
     }
 }
 
