@@ -26,11 +26,18 @@ QString TypeNameSql(const QString& flag)
 
 QString TDMEconomica::AllEntriesSql() { return L("SELECT * FROM VWFRMCEPRIMANOTAMOV"); }
 
-TDMEconomica::TDMEconomica(QObject* parent) : QObject(parent)
+QString TDMEconomica::EntriesWithoutSourceSql()
+{
+    return L("SELECT NUMREG, ESER, DATAREG, IDFASEBILFIN, DESFASEBILFIN, IDPRIMANOTA, IDCAPITOLO, TMSLOCK, FLTIPOREG, ID, DTAINI, DTAFIN, TIPO "
+             "FROM VWFRMCEPRIMANOTAMOV");
+}
+
+TDMEconomica::TDMEconomica(QObject* parent, TCVOraSession* session, TCVStoredProc* proc)
+    : QObject(parent), m_session(session), m_proc(proc)
 {
     setObjectName(L("DMEconomica"));
     g_instance = this;
-    if (movements::TDMGestGenerale* general = movements::TDMGestGenerale::instance()) {
+    if (movements::TDMGestGenerale* general = m_session ? nullptr : movements::TDMGestGenerale::instance()) {
         m_session = general->Session();
         m_proc = general->Proc();
     }
@@ -49,6 +56,10 @@ TDMEconomica::TDMEconomica(QObject* parent) : QObject(parent)
     CEEserPrimaNota = query("CEEserPrimaNota", L("SELECT DISTINCT ESER FROM CEPRIMANOTA ORDER BY ESER"), &DSEserPrimaNota, {}, "ESER");
 
     CEPrimaNotaMov = query("CEPrimaNotaMov", AllEntriesSql(), &DSPrimaNotaMov, {L("DESFASEBILFIN"), L("TIPO")}, "ID");
+    CEPrimaNotaBrogl = query("CEPrimaNotaBrogl", EntriesWithoutSourceSql(), &DSPrimaNotaBrogl, {L("DESFASEBILFIN"), L("TIPO")}, "ID");
+    CFTestata = new TCVOraTable(m_session, QString(), this);
+    CFTestata->setObjectName(L("CFTestata"));
+    DSTestata = new TDataSource(CFTestata, this);
     CEDettPrimaNota = query("CEDettPrimaNota",
                             L("SELECT * FROM VWFRMCEDETTPRIMANOTA WHERE IDPRIMANOTA = :IDPRIMANOTA ORDER BY NUMELEM"), &DSDettPrimaNota,
                             {L("DESFASEBILFIN"), L("DESCONTO")}, "IDRIGHEPRINOT");
@@ -69,6 +80,7 @@ TDMEconomica::TDMEconomica(QObject* parent) : QObject(parent)
     }
     for (const char* f : {"DATAREG", "DTAINI", "DTAFIN"}) {
         CEPrimaNotaMov->setColumnType(L(f), FieldType::Date);
+        CEPrimaNotaBrogl->setColumnType(L(f), FieldType::Date);
         CEDettPrimaNota->setColumnType(L(f), FieldType::Date);
     }
 

@@ -9,6 +9,7 @@
 namespace corvan {
 class TCVOraQuery;
 class TCVOraSession;
+class TCVOraTable;
 class TCVStoredProc;
 class TDataSource;
 }
@@ -21,7 +22,8 @@ QString TypeNameSql(const QString& flag = QStringLiteral("FLTIPOREG"));
 class TDMEconomica : public QObject {
     Q_OBJECT
 public:
-    explicit TDMEconomica(QObject* parent = nullptr);
+    // On the given session, or on that of the shared look-ups (TDMGestGenerale) without one.
+    explicit TDMEconomica(QObject* parent = nullptr, TCVOraSession* session = nullptr, TCVStoredProc* proc = nullptr);
     ~TDMEconomica() override;
     // The instance while one exists.
     static TDMEconomica* instance();
@@ -37,6 +39,13 @@ public:
                 *CGAzioni = nullptr, *CfCentriCostoRicavo = nullptr;
     TDataSource *DSPrimaNotaMov = nullptr, *DSDettPrimaNota = nullptr, *DSPriNotCdC = nullptr, *DSPriNotCdCZORAK = nullptr,
                 *DSAzioni = nullptr, *DSCentriCostoRicavo = nullptr;
+    // the journal prints: the entries without their source reference (the provisional journal's
+    // look-ups) and the report's rows, on the view the print function built for the session
+    TCVOraQuery* CEPrimaNotaBrogl = nullptr;
+    TDataSource *DSPrimaNotaBrogl = nullptr, *DSTestata = nullptr;
+    TCVOraTable* CFTestata = nullptr;
+    // The list of the entries as the prints read it: every column but the source movement's reference.
+    static QString EntriesWithoutSourceSql();
     // the print of the conto del patrimonio (open from creation)
     TCVOraQuery* CEStampaContoPat = nullptr;
     TDataSource* DSStampaContoPat = nullptr;

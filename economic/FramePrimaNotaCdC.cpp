@@ -147,11 +147,11 @@ void TFramePNotaCdC::Total()
     LblTotale->setText(FormatCurrency(sum));
 }
 
-qint64 TFramePNotaCdC::SumOfLine(int kind, const QString& lineId)
+qint64 TFramePNotaCdC::SumOfLine(int kind, const QString& lineId, bool withRemainder)
 {
     if (lineId.trimmed().isEmpty() || !Session())
         return 0;
-    TCVOraQuery q(Session(), db::journal::LineSplitTotalSql(L(Table(kind)), L(":IDRIGHEPRINOT")));
+    TCVOraQuery q(Session(), db::journal::LineSplitTotalSql(L(Table(kind)), L(":IDRIGHEPRINOT"), withRemainder, CentreColumn(kind)));
     q.setColumnType(L("RESULT"), FieldType::Amount);
     q.paramByName(L("IDRIGHEPRINOT")).setValue(lineId.toLongLong());
     q.open();

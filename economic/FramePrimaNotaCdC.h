@@ -44,8 +44,9 @@ public:
     static bool Editable();
     // The sum of the rows shown, in the total cell.
     void Total();
-    // The sum of a line's rows of the kind (0 for none).
-    static qint64 SumOfLine(int kind, const QString& lineId);
+    // The sum of a line's rows of the kind (0 for none); without `withRemainder` only what is split
+    // over real centres (centre "0" left out).
+    static qint64 SumOfLine(int kind, const QString& lineId, bool withRemainder = true);
     int Kind() const { return m_kind; }
 
     void Scomponi();

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace corvan::economic {
@@ -61,9 +62,15 @@ TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QStri
     h->addWidget(RGSegno);
     v->addLayout(h);
     root->addWidget(m_box);
-    FramePNotaCdC1 = new TFramePNotaCdC(this);
+    PCCentri = new QTabWidget(this);
+    PCCentri->setObjectName(L("PCCentri"));
+    FramePNotaCdC1 = new TFramePNotaCdC(PCCentri);
     FramePNotaCdC1->setObjectName(L("FramePNotaCdC1"));
-    root->addWidget(FramePNotaCdC1, 1);
+    FramePNotaCdC2 = new TFramePNotaCdC(PCCentri);
+    FramePNotaCdC2->setObjectName(L("FramePNotaCdC2"));
+    PCCentri->addTab(FramePNotaCdC1, QString());
+    PCCentri->addTab(FramePNotaCdC2, QString());
+    root->addWidget(PCCentri, 1);
     addButtons(root);
     disconnect(BtnConferma, nullptr, this, nullptr);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
@@ -83,7 +90,10 @@ TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QStri
     retranslateUi();
     const bool modify = mode == kModifica;
     BtnEsci->setEnabled(!modify);
-    FramePNotaCdC1->setVisible(false);
+    PCCentri->setVisible(false);
+    // the sibling product's split only where the management form linked it
+    const bool zorak = dm && !dm->SchemaZorak().isEmpty();
+    PCCentri->setTabVisible(1, zorak);
     if (!modify) {
         clearFields();
     } else if (dm && dm->CEDettPrimaNota->active() && dm->CEDettPrimaNota->locate(L("IDRIGHEPRINOT"), m_line.toLongLong())) {
@@ -96,8 +106,16 @@ TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QStri
         FramePNotaCdC1->Bind(0, dm->DSPriNotCdC, dm->DSDettPrimaNota);
         if (!dm->CEPriNotCdC->active())
             dm->CEPriNotCdC->open();
+        if (zorak) {
+            FramePNotaCdC2->Bind(1, dm->DSPriNotCdCZORAK, dm->DSDettPrimaNota);
+            if (!dm->CEPriNotCdCZORAK->active())
+                dm->CEPriNotCdCZORAK->open();
+        }
         FramePNotaCdC1->Total();
+        FramePNotaCdC2->Total();
+        // the tabs show for a line on an economic ledger (the tab widget shows the page in front)
         FramePNotaCdC1->ShowByLine();
+        PCCentri->setVisible(!FramePNotaCdC1->isHidden());
         TFramePNotaCdC::SetEditable(true);
     }
     resize(640, modify ? 480 : 260);
@@ -119,7 +137,11 @@ bool TFormDlgDettPrimaNota::Conferma()
         return false;
     }
     const bool modify = m_mode == kModifica;
-    if (modify && amount.cents() < TFramePNotaCdC::SumOfLine(0, m_line)) {
+    TDMEconomica* dm = TDMEconomica::instance();
+    // what is split over real centres, in either split, bounds the line; centre "0" only holds the rest
+    const bool zorak = dm && !dm->SchemaZorak().isEmpty();
+    if (modify && (amount.cents() < TFramePNotaCdC::SumOfLine(0, m_line, false) ||
+                   (zorak && amount.cents() < TFramePNotaCdC::SumOfLine(1, m_line, false)))) {
         ShowMsgDlg(windowTitle(), tr("Errore. Il totale sui dettagli risulta maggiore dell'importo del dettaglio di prima nota"), IconInfo, BtnOk);
         return false;
     }
@@ -127,7 +149,6 @@ bool TFormDlgDettPrimaNota::Conferma()
     const QString ledger = Conti->Ledger(), account = Conti->StoredAccount(), value = amount.toWireText(), zero = L("0");
     QStringList sides{debit ? ledger : QString(), debit ? account : QString(), debit ? value : zero,
                       debit ? QString() : ledger, debit ? QString() : account, debit ? zero : value, GetSessionCode()};
-    TDMEconomica* dm = TDMEconomica::instance();
     TCVStoredProc* p = dm ? dm->Proc() : proc();
     if (!modify) {
         QStringList args = QStringList{m_entry} + sides;
@@ -157,6 +178,8 @@ void TFormDlgDettPrimaNota::retranslateUi()
     m_amountLabel->setText(tr("Importo Finanziario"));
     RGSegno->SetItems({tr("Dare"), tr("Avere")});
     BtnEsci->setText(tr("Esci"));
+    PCCentri->setTabText(0, tr("Centri di Costo CORVAN"));
+    PCCentri->setTabText(1, tr("Centri di Costo ZORAK"));
 }
 
 // --- the source movement ---------------------------------------------------------------------------------
@@ -177,6 +200,19 @@ const Family kCollection{"CFREVERSALI", "CFDETTREVERSALI", "IDREV", "NUMDETTREV"
 const Family kCommitment{"CFIMPEGNI", "CFDETTIMPEGNI", "IDIMP", "NUMDETTIMP", "NUMIMP", "DTAIMP"};
 const Family kPayment{"CFMANDATI", "CFDETTMANDATI", "IDMAND", "NUMDETTMAND", "NUMMAND", "DTAMAND"};
 
+// A language column of `alias` in the four languages, joined by the separator of VWSELSEPARAT `sp`.
+QString MlColumn(const char* column, const char* alias)
+{
+    QStringList parts;
+    for (const char* suffix : {"", "__1", "__2", "__3"})
+        parts << L("COALESCE(%1.%2%3, '')").arg(L(alias), L(column), L(suffix));
+    return parts.join(L(" || sp.SEPARAT || "));
+}
+
+const QString kChapterSql = QStringLiteral("SELECT COALESCE(UEB, '') || ' ' || CAST(CAP AS VARCHAR(12)) || '/' || CAST(ART AS VARCHAR(12)) AS T "
+                                           "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K");
+const QString kCounterpartSql = QStringLiteral("SELECT DENOMINAZIONE AS T FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = :K");
+
 QString MovementSql(const Family& f, const QString& condition)
 {
     return L("SELECT h.ESER, h.%1 AS NUM, h.%2 AS DATA, h.IDCAPITOLO, d.IDCREDDEB, d.IDATTO, d.CODCDC, d.IMPINI FROM %3 h "
@@ -189,26 +225,26 @@ struct PhaseView {
     const char* other; // the variation or invoice panel's title
     const Family* family;
     const char* source; // the row of the entry (variations, reversals, invoices)
-    const char* sourceAmount;
+    const char* sourceAmount; // over the row, alias s
 };
 
 const PhaseView kPhases[] = {
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO"), nullptr, &kAssessment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE ACCERTAMENTO"), &kAssessment, "CFVARACC", "COALESCE(IMPAUMCOMP, 0) - COALESCE(IMPDIMCOMP, 0)"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE ACCERTAMENTO"), &kAssessment, "CFVARACC", "COALESCE(s.IMPAUMCOMP, 0) - COALESCE(s.IMPDIMCOMP, 0)"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE"), nullptr, &kCollection, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI VENDITA"), &kAssessment, "CFFATFIN", "IMPFIN"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI VENDITA"), &kAssessment, "CFFATFIN", "s.IMPFIN"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE COLLEGATA"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO REVERSALE"), &kCollection, "CFSTORNIREV", "IMPDIMCOMP"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO REVERSALE"), &kCollection, "CFSTORNIREV", "s.IMPDIMCOMP"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO"), nullptr, &kCommitment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE IMPEGNO"), &kCommitment, "CFSTORNIIMP", "IMPVAR"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE IMPEGNO"), &kCommitment, "CFSTORNIIMP", "s.IMPVAR"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATI"), nullptr, &kPayment, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI ACQUISTO"), &kCommitment, "CFFATFIN", "IMPFIN"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI ACQUISTO"), &kCommitment, "CFFATFIN", "s.IMPFIN"},
     {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATO COLLEGATO"),
-     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO MANDATO"), &kPayment, "CFSTORNIMAND", "IMPDIMCOMP"},
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO MANDATO"), &kPayment, "CFSTORNIMAND", "s.IMPDIMCOMP"},
 };
 
 } // namespace
@@ -238,10 +274,16 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     LblAltroEsercizio = label(GBAltro, "LblAltroEsercizio");
     LblAltroData = label(GBAltro, "LblAltroData");
     LblAltroImporto = label(GBAltro, "LblAltroImporto");
-    a->addWidget(LblTitoloAltro, 0, 0, 1, 4);
-    int c = 0;
-    for (QLabel* l : {LblAltroTipo, LblAltroEsercizio, LblAltroData, LblAltroImporto})
-        a->addWidget(l, 1, c++);
+    LblAltroImpFattura = label(GBAltro, "LblAltroImpFattura");
+    a->addWidget(LblTitoloAltro, 0, 0, 1, 2);
+    int c = 1;
+    for (QLabel* l : {LblAltroTipo, LblAltroEsercizio, LblAltroData, LblAltroImpFattura, LblAltroImporto}) {
+        auto* caption = new QLabel(GBAltro);
+        m_otherCaptions << caption;
+        a->addWidget(caption, c, 0);
+        a->addWidget(l, c++, 1);
+    }
+    a->setColumnStretch(1, 1);
     root->addWidget(GBAltro);
     GBMovimento = new QGroupBox(this);
     GBMovimento->setObjectName(L("GBMovimento"));
@@ -256,13 +298,44 @@ TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWid
     LblImporto = label(GBMovimento, "LblImporto");
     LblCdC = label(GBMovimento, "LblCdC");
     int r = 0;
-    for (QLabel* l : {LblEsercizio, LblNumero, LblData, LblCapitolo, LblAtto, LblCreditore, LblImporto, LblCdC})
+    for (QLabel* l : {LblEsercizio, LblNumero, LblData, LblCapitolo, LblAtto, LblCreditore, LblImporto, LblCdC}) {
+        // the creditor's caption says creditor or debtor by phase
+        QLabel* caption = l == LblCreditore ? LblTitCreditore : new QLabel(GBMovimento);
+        if (l != LblCreditore)
+            m_movementCaptions << caption;
+        m->addWidget(caption, r, 0);
         m->addWidget(l, r++, 1);
-    m->addWidget(LblTitCreditore, 5, 0);
+    }
+    m->setColumnStretch(1, 1);
     root->addWidget(GBMovimento);
+    GBBuono = new QGroupBox(this);
+    GBBuono->setObjectName(L("GBBuono"));
+    auto* b = new QGridLayout(GBBuono);
+    LblBecEsercizio = label(GBBuono, "LblBecEsercizio");
+    LblBecNumero = label(GBBuono, "LblBecNumero");
+    LblBecData = label(GBBuono, "LblBecData");
+    LblBecRendiconto = label(GBBuono, "LblBecRendiconto");
+    LblBecCassa = label(GBBuono, "LblBecCassa");
+    LblBecCausale = label(GBBuono, "LblBecCausale");
+    LblBecCreditore = label(GBBuono, "LblBecCreditore");
+    LblBecImporto = label(GBBuono, "LblBecImporto");
+    r = 0;
+    for (QLabel* l : {LblBecEsercizio, LblBecNumero, LblBecData, LblBecRendiconto, LblBecCassa, LblBecCausale, LblBecCreditore, LblBecImporto}) {
+        auto* caption = new QLabel(GBBuono);
+        m_voucherCaptions << caption;
+        b->addWidget(caption, r, 0);
+        b->addWidget(l, r++, 1);
+    }
+    b->setColumnStretch(1, 1);
+    GBBuono->hide();
+    root->addWidget(GBBuono);
+    m_detailLabels = {LblAtto, LblTitCreditore, LblCreditore, LblImporto, LblCdC, m_movementCaptions.value(4), m_movementCaptions.value(5),
+                      m_movementCaptions.value(6)};
     LblDatiNonPresenti = label(this, "LblDatiNonPresenti");
     LblDatiNonPresenti->hide();
     root->addWidget(LblDatiNonPresenti);
+    // the panels keep their height; what is left goes below them
+    root->addStretch(1);
     addButtons(root);
     BtnConferma->hide();
     retranslateUi();
@@ -281,23 +354,40 @@ void TFormDlgDettMovPNot::load()
     GBAltro->setVisible(v.source != nullptr);
     QString condition = L("d.IDPRIMANOTA = %1").arg(entry);
     if (v.source) {
-        const QString year = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.ESER") : L("s.ESER");
-        const QString date = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.DTAFAT") : L("s.DTAMOV");
-        const QString from = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("CFFATFIN s JOIN CIFATTURE f ON f.IDFATT = s.IDFATT")
-                                                                                        : L(v.source) + L(" s");
-        TCVOraQuery other(session, L("SELECT %1 AS ESER, %2 AS DATA, s.%3 AS IMPORTO, s.%4 AS IDMOV, s.%5 AS NUMDETT FROM %6 WHERE s.IDPRIMANOTA = %7")
-                                       .arg(year, date, L(v.sourceAmount).replace(L("COALESCE(IMP"), L("COALESCE(s.IMP")), L(f.key), L(f.detailKey), from)
-                                       .arg(entry));
+        // a variation or reversal with its type; an invoice with its VAT register and its total
+        const bool invoice = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN");
+        const QString from = invoice ? L("CFFATFIN s JOIN CIFATTURE f ON f.IDFATT = s.IDFATT LEFT JOIN CISEZIVA z ON z.IDSEZIVA = f.IDSEZIVA")
+                                     : L(v.source) + L(" s LEFT JOIN CFTIPIVAR t ON t.IDTIPOVAR = s.IDTIPOVAR");
+        TCVOraQuery other(session, L("SELECT %1 AS ESER, %2 AS DATA, %3 AS IMPORTO, s.%4 AS IDMOV, s.%5 AS NUMDETT, %6 AS IDFATT, %7 AS CODICE, "
+                                     "%8 AS TIPO, %9 AS IMPFATT FROM %10 CROSS JOIN VWSELSEPARAT sp WHERE s.IDPRIMANOTA = :ENTRY")
+                                       .arg(invoice ? L("f.ESER") : L("s.ESER"), invoice ? L("f.DTAFAT") : L("s.DTAMOV"),
+                                            L(v.sourceAmount), L(f.key), L(f.detailKey),
+                                            invoice ? L("s.IDFATT") : L("NULL"), invoice ? L("z.CODAERARIA") : L("NULL"),
+                                            invoice ? MlColumn("DESSEZ", "z") : MlColumn("DESTIPOVAR", "t"), invoice ? L("f.IMPFATT") : L("NULL"))
+                                       .arg(from));
+        other.paramByName(L("ENTRY")).setValue(entry);
+        other.setMultiLanguageFields({L("TIPO")});
         other.setColumnType(L("IMPORTO"), FieldType::Amount);
+        other.setColumnType(L("IMPFATT"), FieldType::Amount);
         other.setColumnType(L("DATA"), FieldType::Date);
         if (session)
             other.open();
         if (!other.active() || other.isEmpty()) {
             condition = L("1 = 0");
         } else {
+            LblAltroTipo->setText((other.fieldByName(L("CODICE"))->asString() + L(" ") + other.fieldByName(L("TIPO"))->displayText()).trimmed());
             LblAltroEsercizio->setText(other.fieldByName(L("ESER"))->asString());
             LblAltroData->setText(other.fieldByName(L("DATA"))->displayText());
             LblAltroImporto->setText(FormatCurrency(other.fieldByName(L("IMPORTO"))->asAmount()));
+            LblAltroImpFattura->setText(invoice ? FormatCurrency(other.fieldByName(L("IMPFATT"))->asAmount()) : QString());
+            // an invoice tied to no detail came from a petty-cash voucher
+            if (invoice && (other.fieldByName(L("IDMOV"))->isNull() || other.fieldByName(L("NUMDETT"))->isNull())) {
+                const bool found = loadVoucher(session, other.fieldByName(L("IDFATT"))->asInteger());
+                GBBuono->setVisible(found);
+                GBMovimento->setVisible(found);
+                LblDatiNonPresenti->setVisible(!found);
+                return;
+            }
             condition = L("d.%1 = %2 AND d.%3 = %4")
                             .arg(L(f.key))
                             .arg(other.fieldByName(L("IDMOV"))->asInteger())
@@ -321,20 +411,64 @@ void TFormDlgDettMovPNot::load()
     LblData->setText(text("DATA"));
     LblImporto->setText(FormatCurrency(movement.fieldByName(L("IMPINI"))->asAmount()));
     LblCdC->setText(text("CODCDC"));
-    const auto lookup = [&](const QString& sql, const QString& key) {
-        if (key.trimmed().isEmpty())
-            return QString();
-        TCVOraQuery q(session, sql);
-        q.paramByName(L("K")).setValue(key.trimmed().toLongLong());
-        q.open();
-        return q.isEmpty() ? QString() : q.fieldByName(L("T"))->asString();
-    };
-    LblCapitolo->setText(lookup(L("SELECT COALESCE(UEB, '') || ' ' || CAST(CAP AS VARCHAR(12)) || '/' || CAST(ART AS VARCHAR(12)) AS T "
-                                  "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K"),
-                                text("IDCAPITOLO")));
-    LblCreditore->setText(text("IDCREDDEB") + L(" ") +
-                          lookup(L("SELECT DENOMINAZIONE AS T FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = :K"), text("IDCREDDEB")));
-    LblAtto->setText(lookup(L("SELECT OGGETTO AS T FROM CFATTI WHERE IDATTO = :K"), text("IDATTO")));
+    LblCapitolo->setText(lookup(session, kChapterSql, text("IDCAPITOLO")));
+    LblCreditore->setText(text("IDCREDDEB") + L(" ") + lookup(session, kCounterpartSql, text("IDCREDDEB")));
+    LblAtto->setText(lookup(session, L("SELECT OGGETTO AS T FROM CFATTI WHERE IDATTO = :K"), text("IDATTO")));
+}
+
+QString TFormDlgDettMovPNot::lookup(TCVOraSession* session, const QString& sql, const QString& key) const
+{
+    if (key.trimmed().isEmpty() || !session)
+        return QString();
+    TCVOraQuery q(session, sql);
+    q.paramByName(L("K")).setValue(key.trimmed().toLongLong());
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldByName(L("T"))->asString();
+}
+
+bool TFormDlgDettMovPNot::loadVoucher(TCVOraSession* session, qint64 invoice)
+{
+    if (!session || invoice <= 0)
+        return false;
+    // a sales invoice came from a revenue voucher (its line names the assessment), a purchase one from
+    // an expense voucher (charged on the commitment of its header)
+    const bool revenue = m_phase == 4;
+    const QString side = revenue ? L("ENTRATA") : L("SPESA");
+    TCVOraQuery q(session, L("SELECT b.ESER AS ESERBEC, b.NUMERO, b.DTABEC, b.NUMREND, d.CODCAUSALE, %1, d.IMPORTO, b.IDCASSA, %2, b.IDCREDDEB, "
+                             "m.ESER, m.%3 AS NUM, m.%4 AS DATA, m.IDCAPITOLO FROM ECDETTBEC%5 d JOIN ECBEC%5 b ON b.IDBEC%5 = d.IDBEC%5 "
+                             "CROSS JOIN VWSELSEPARAT sp LEFT JOIN ECCASSE k ON k.IDCASSA = b.IDCASSA "
+                             "LEFT JOIN ECCAUSALI c ON c.APP = :APP AND c.CODCAUSALE = d.CODCAUSALE "
+                             "LEFT JOIN %6 m ON m.%7 = %8.%7 WHERE d.IDFATT = :IDFATT ORDER BY b.IDBEC%5, d.NUMDETTBEC")
+                               .arg(MlColumn("DESCAUSALE", "c") + L(" AS DESCAUSALE"), MlColumn("DESCASSA", "k") + L(" AS DESCASSA"), revenue ? L("NUMACC") : L("NUMIMP"),
+                                    revenue ? L("DTAACC") : L("DTAIMP"), side, revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"),
+                                    revenue ? L("IDACC") : L("IDIMP"), revenue ? L("d") : L("b")));
+    q.setMultiLanguageFields({L("DESCAUSALE"), L("DESCASSA")});
+    q.setColumnType(L("IMPORTO"), FieldType::Amount);
+    q.setColumnType(L("DTABEC"), FieldType::Date);
+    q.setColumnType(L("DATA"), FieldType::Date);
+    q.paramByName(L("APP")).setValue(revenue ? L("E") : L("S"));
+    q.paramByName(L("IDFATT")).setValue(invoice);
+    q.open();
+    if (!q.active() || q.isEmpty())
+        return false;
+    const auto text = [&](const char* field) { return q.fieldByName(L(field))->displayText(); };
+    const auto pair = [&](const char* code, const QString& name) { return (text(code) + L(" ") + name).trimmed(); };
+    LblBecEsercizio->setText(text("ESERBEC"));
+    LblBecNumero->setText(text("NUMERO"));
+    LblBecData->setText(text("DTABEC"));
+    LblBecRendiconto->setText(text("NUMREND"));
+    LblBecCassa->setText(pair("IDCASSA", text("DESCASSA")));
+    LblBecCausale->setText(pair("CODCAUSALE", text("DESCAUSALE")));
+    LblBecCreditore->setText(pair("IDCREDDEB", lookup(session, kCounterpartSql, text("IDCREDDEB"))));
+    LblBecImporto->setText(FormatCurrency(q.fieldByName(L("IMPORTO"))->asAmount()));
+    // the movement the voucher is charged on: its year, number, date and chapter, no detail
+    LblEsercizio->setText(text("ESER"));
+    LblNumero->setText(text("NUM"));
+    LblData->setText(text("DATA"));
+    LblCapitolo->setText(lookup(session, kChapterSql, text("IDCAPITOLO")));
+    for (QLabel* l : m_detailLabels)
+        l->hide();
+    return true;
 }
 
 void TFormDlgDettMovPNot::retranslateUi()
@@ -344,6 +478,25 @@ void TFormDlgDettMovPNot::retranslateUi()
     setWindowTitle(tr("Movimento di provenienza"));
     GBMovimento->setTitle(tr("Movimento"));
     LblDatiNonPresenti->setText(tr("Dati non presenti"));
+    GBBuono->setTitle(tr("Buono di Economato di provenienza"));
+    const char* captions[] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Buono n°"), QT_TR_NOOP("Emesso il"), QT_TR_NOOP("Rendiconto n°"),
+                              QT_TR_NOOP("Cassa"),     QT_TR_NOOP("Causale"),  QT_TR_NOOP("Creditore"), QT_TR_NOOP("Importo")};
+    for (int i = 0; i < m_voucherCaptions.size(); ++i)
+        m_voucherCaptions[i]->setText(tr(captions[i]));
+    // the other panel: a variation's figures, or an invoice's (its register, date, total and the share linked)
+    const bool invoice = m_phase == 4 || m_phase == 9;
+    const char* other[] = {invoice ? QT_TR_NOOP("Sezionale") : QT_TR_NOOP("Tipologia"), QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Data"),
+                           QT_TR_NOOP("Importo fattura"), invoice ? QT_TR_NOOP("Importo collegato") : QT_TR_NOOP("Importo")};
+    for (int i = 0; i < m_otherCaptions.size(); ++i)
+        m_otherCaptions[i]->setText(tr(other[i]));
+    m_otherCaptions.value(1)->setVisible(!invoice);
+    LblAltroEsercizio->setVisible(!invoice);
+    m_otherCaptions.value(3)->setVisible(invoice);
+    LblAltroImpFattura->setVisible(invoice);
+    const char* movement[] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("Numero"), QT_TR_NOOP("Data"), QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Atto"),
+                              QT_TR_NOOP("Importo dettaglio"), QT_TR_NOOP("C.di Costo")};
+    for (int i = 0; i < m_movementCaptions.size(); ++i)
+        m_movementCaptions[i]->setText(tr(movement[i]));
     LblTitCreditore->setText(m_phase > 5 ? tr("Creditore") : tr("Debitore"));
     if (m_phase >= 1 && m_phase <= 10) {
         const PhaseView& v = kPhases[m_phase - 1];

@@ -1,12 +1,18 @@
 #pragma once
 // TFormDlgDettPrimaNota: enters the lines of a journal entry one after the other ("INSERIMENTO", until
-// "Esci") or changes one line ("MODIFICA", with its split over the body's centres). TFormDlgDettMovPNot
+// "Esci") or changes one line ("MODIFICA", with its split over the body's centres and, when the sibling
+// cost-control product is linked, over its centres). TFormDlgDettMovPNot
 // shows, read only, the financial movement an entry came from.
 
 #include "movements/AttributeDialog.h"
 
 class QLabel;
 class QGroupBox;
+class QTabWidget;
+
+namespace corvan {
+class TCVOraSession;
+}
 
 namespace corvan::controls {
 class TCVCurrencyEdit;
@@ -31,7 +37,9 @@ public:
     TAccountChoice* Conti = nullptr;
     controls::TCVCurrencyEdit* EdtImporto = nullptr;
     controls::TCVRadioGroup* RGSegno = nullptr;
-    TFramePNotaCdC* FramePNotaCdC1 = nullptr;
+    // the split over the body's centres and, with the sibling product linked, over its centres
+    QTabWidget* PCCentri = nullptr;
+    TFramePNotaCdC *FramePNotaCdC1 = nullptr, *FramePNotaCdC2 = nullptr;
     QPushButton* BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
@@ -58,14 +66,24 @@ public:
     QLabel *LblTipoMovimento = nullptr, *LblTitoloAltro = nullptr, *LblDatiNonPresenti = nullptr;
     QLabel *LblEsercizio = nullptr, *LblNumero = nullptr, *LblData = nullptr, *LblCapitolo = nullptr, *LblAtto = nullptr,
            *LblCreditore = nullptr, *LblTitCreditore = nullptr, *LblImporto = nullptr, *LblCdC = nullptr;
-    QLabel *LblAltroTipo = nullptr, *LblAltroEsercizio = nullptr, *LblAltroData = nullptr, *LblAltroImporto = nullptr;
+    QLabel *LblAltroTipo = nullptr, *LblAltroEsercizio = nullptr, *LblAltroData = nullptr, *LblAltroImporto = nullptr,
+           *LblAltroImpFattura = nullptr;
     QGroupBox *GBMovimento = nullptr, *GBAltro = nullptr;
+    // the petty-cash voucher an invoice came from
+    QGroupBox* GBBuono = nullptr;
+    QLabel *LblBecEsercizio = nullptr, *LblBecNumero = nullptr, *LblBecData = nullptr, *LblBecRendiconto = nullptr, *LblBecCassa = nullptr,
+           *LblBecCausale = nullptr, *LblBecCreditore = nullptr, *LblBecImporto = nullptr;
 
 protected:
     void retranslateUi() override;
 
 private:
     void load();
+    // The voucher line that paid (phase 9) or collected (phase 4) the invoice, with the movement it is
+    // charged on; false when there is none.
+    bool loadVoucher(TCVOraSession* session, qint64 invoice);
+    QString lookup(TCVOraSession* session, const QString& sql, const QString& key) const;
+    QList<QLabel*> m_otherCaptions, m_voucherCaptions, m_movementCaptions, m_detailLabels;
     int m_phase;
     QString m_entry;
 };

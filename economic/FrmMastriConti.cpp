@@ -1,6 +1,7 @@
 #include "economic/FrmMastriConti.h"
 
 #include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -448,6 +449,17 @@ void TFormMastriConti::Stampa()
     TFormStampaPianoConti::ShowForm(Caption(), UserName());
     Active().grid->show();
     forms::HideWaitFrame();
+}
+
+void TFormMastriConti::done(int result)
+{
+    if (Mode() != table::ModeRicerca) {
+        if (ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) != ResultOk)
+            return;
+        // leaving the write mode releases what this form locked, so the base has nothing left to ask
+        SetMode(table::ModeRicerca);
+    }
+    budget::TFormVoci::done(result);
 }
 
 void TFormMastriConti::retranslateUi()

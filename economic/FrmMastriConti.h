@@ -56,6 +56,8 @@ protected:
     void AfterInsert(const QStringList& args) override;
     void UpdateControls() override;
     QWidget* InsertFocus() const override;
+    // Closing while writing asks the chart's own question: Ok lets the record go and closes.
+    void done(int result) override;
     void retranslateUi() override;
 
 private:

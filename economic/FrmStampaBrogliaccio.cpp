@@ -1,5 +1,7 @@
 #include "economic/FrmStampaBrogliaccio.h"
 
+#include "budget/structure/DMPEG.h"
+#include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -9,6 +11,8 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "economic/DMEconomica.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -26,11 +30,14 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintForm("FormStampaBrogliaccio", parent)
+TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintForm("FormStampaBrogliaccio", parent, true)
 {
     UseFormTr(&TFormStampaBrogliaccio::tr);
-    CEPrimaNotaMov->setObjectName(L("CEPrimaNotaBrogl"));
+    m_peg = new budget::TDMPEG(this);
     AddYears(EdtEsercizioInizio, EdtEsercizioFine, "EdtEsercizioInizio", "EdtEsercizioFine");
+    // the years chosen narrow the entries the numbers and dates are looked up in
+    for (TCVEdit* e : {EdtEsercizioInizio, EdtEsercizioFine})
+        connect(e, &TCVEdit::OnExit, this, [this] { NarrowToYears(EdtEsercizioInizio, EdtEsercizioFine); });
     AddNumbers(QT_TR_NOOP(" Numero "), "GBNumero");
     AddDates();
 
@@ -48,32 +55,59 @@ TFormStampaBrogliaccio::TFormStampaBrogliaccio(QWidget* parent) : TJournalPrintF
         Kinds << c;
     }
 
-    const auto range = [this](const char* caption, const char* box, const char* first, const char* last, int digits, TCVEdit*& a, TCVEdit*& b,
-                              const char* mask = nullptr) {
-        QGridLayout* g = AddBox(caption, box);
+    // A range "Da"/"A": each link looks its edit (and, with `article`, the article beside the chapter) up
+    // in `lookUp` and moves on to the other edit; the edits are checked against `list`.`field`.
+    struct Range {
+        const char *caption, *box, *first, *last;
+        int digits;
+        TCVEdit **a, **b;
+        TDataSource *list, *lookUp;
+        const char *field, *lookUpField, *mask;
+        bool article = false;
+    };
+    const auto range = [this](const Range& r) {
+        QGridLayout* g = AddBox(r.caption, r.box);
+        const auto lookUp = [this, r](bool last) {
+            TCVEdit* edit = last ? *r.b : *r.a;
+            edit->setFocus();
+            table::TPar par;
+            Entry(par, edit, r.lookUpField);
+            if (r.article)
+                Entry(par, last ? EdtArtFine : EdtArtInizio, "ART");
+            LookUp(r.lookUp, par, last ? *r.a : *r.b);
+        };
         WithSharedTexts([&] {
-            AddLabel(g, 0, 0, "", QT_TRANSLATE_NOOP("corvan::economic::TJournalPrintForm", "Da"));
-            AddLabel(g, 1, 0, "", QT_TRANSLATE_NOOP("corvan::economic::TJournalPrintForm", "A"));
+            AddLink(g, 0, 0, L(r.first).replace(L("Edt"), L("Lbl")).toLatin1().constData(), QT_TRANSLATE_NOOP("corvan::economic::TJournalPrintForm", "Da"),
+                    [lookUp] { lookUp(false); });
+            AddLink(g, 1, 0, L(r.last).replace(L("Edt"), L("Lbl")).toLatin1().constData(), QT_TRANSLATE_NOOP("corvan::economic::TJournalPrintForm", "A"),
+                    [lookUp] { lookUp(true); });
         });
-        a = AddEdit(g, 0, 1, first, digits, true);
-        b = AddEdit(g, 1, 1, last, digits, true);
-        if (mask)
-            for (TCVEdit* e : {a, b}) {
+        *r.a = AddEdit(g, 0, 1, r.first, r.digits, true, r.list, r.field);
+        *r.b = AddEdit(g, 1, 1, r.last, r.digits, true, r.list, r.field);
+        if (r.mask)
+            for (TCVEdit* e : {*r.a, *r.b}) {
                 e->setValidator(nullptr);
-                e->SetEditMask(L(mask));
+                e->SetEditMask(L(r.mask));
             }
         g->setColumnStretch(3, 1);
         return g;
     };
-    range(QT_TR_NOOP(" Ueb "), "GBUeb", "EdtUebInizio", "EdtUebFine", 7, EdtUebInizio, EdtUebFine);
-    QGridLayout* chapter = range(QT_TR_NOOP(" Capitolo/Articolo "), "GBCapitolo", "EdtCapInizio", "EdtCapFine", 8, EdtCapInizio, EdtCapFine);
-    EdtArtInizio = AddEdit(chapter, 0, 2, "EdtArtInizio", 3, true);
-    EdtArtFine = AddEdit(chapter, 1, 2, "EdtArtFine", 3, true);
-    range(QT_TR_NOOP(" Mastro Dare "), "GBMastroDare", "EdtMastroDareInizio", "EdtMastroDareFine", 0, EdtMastroDareInizio, EdtMastroDareFine, ">aaaa");
-    range(QT_TR_NOOP(" Conto Dare "), "GBContoDare", "EdtContoDareInizio", "EdtContoDareFine", 4, EdtContoDareInizio, EdtContoDareFine);
-    range(QT_TR_NOOP(" Mastro Avere"), "GBMastroAvere", "EdtMastroAvereInizio", "EdtMastroAvereFine", 0, EdtMastroAvereInizio, EdtMastroAvereFine,
-          ">aaaa");
-    range(QT_TR_NOOP(" Conto Avere "), "GBContoAvere", "EdtContoAvereInizio", "EdtContoAvereFine", 4, EdtContoAvereInizio, EdtContoAvereFine);
+    TDataSource* chapters = m_peg->DSAnagraficaCapitoli;
+    range({QT_TR_NOOP(" Ueb "), "GBUeb", "EdtUebInizio", "EdtUebFine", 7, &EdtUebInizio, &EdtUebFine, m_peg->DsAnagraficaUEB,
+           m_peg->DsAnagraficaUEB, "UEB", "UEB", nullptr});
+    QGridLayout* chapter = range({QT_TR_NOOP(" Capitolo/Articolo "), "GBCapitolo", "EdtCapInizio", "EdtCapFine", 8, &EdtCapInizio, &EdtCapFine,
+                                  chapters, chapters, "CAP", "CAP", nullptr, true});
+    EdtArtInizio = AddEdit(chapter, 0, 2, "EdtArtInizio", 3, true, chapters, "ART");
+    EdtArtFine = AddEdit(chapter, 1, 2, "EdtArtFine", 3, true, chapters, "ART");
+    // the ledgers are those of the chart; the accounts, numbers kept as text, are taken as typed
+    range({QT_TR_NOOP(" Mastro Dare "), "GBMastroDare", "EdtMastroDareInizio", "EdtMastroDareFine", 0, &EdtMastroDareInizio, &EdtMastroDareFine,
+           m_peg->DSMastro, chapters, "MASTRO", "MASTRODARE", ">aaaa"});
+    range({QT_TR_NOOP(" Conto Dare "), "GBContoDare", "EdtContoDareInizio", "EdtContoDareFine", 4, &EdtContoDareInizio, &EdtContoDareFine, nullptr,
+           chapters, nullptr, "CONTODARE", nullptr});
+    range({QT_TR_NOOP(" Mastro Avere"), "GBMastroAvere", "EdtMastroAvereInizio", "EdtMastroAvereFine", 0, &EdtMastroAvereInizio,
+           &EdtMastroAvereFine, m_peg->DSMastro, chapters, "MASTRO", "MASTROAVERE", ">aaaa"});
+    range({QT_TR_NOOP(" Conto Avere "), "GBContoAvere", "EdtContoAvereInizio", "EdtContoAvereFine", 4, &EdtContoAvereInizio, &EdtContoAvereFine,
+           nullptr, chapters, nullptr, "CONTOAVERE", nullptr});
     RGOrdinamento = AddRadio(QT_TR_NOOP(" Ordinato per "), "RGOrdinamento",
                              {{QT_TR_NOOP("Numero"), "NUMREG"}, {QT_TR_NOOP("Capitolo"), "CAP"}, {QT_TR_NOOP("Ueb"), "UEB"}, {QT_TR_NOOP("Conto"), "CONTO"}});
     RGOrdinamento->SetColumns(4);
@@ -84,6 +118,7 @@ TFormStampaBrogliaccio::~TFormStampaBrogliaccio() { done(QDialog::Rejected); }
 
 void TFormStampaBrogliaccio::ShowForm(const QString& caption, const QString& user)
 {
+    TDMEconomica dm(nullptr, budget::BudgetSession(), budget::BudgetProc());
     TFormStampaBrogliaccio form;
     Run(form, caption, user);
 }
@@ -94,6 +129,8 @@ void TFormStampaBrogliaccio::OnShow()
 {
     CEPrimaNotaMov->open();
     CFAnno->open();
+    for (TCVOraQuery* list : {m_peg->CfAnagraficaUEB, m_peg->CfAnagraficaCapitoli, m_peg->CfMastro, m_peg->CfConto})
+        list->open();
     // the first year after the last one closed
     bool ok = false;
     const int closed = print::PrintOptions().option(L("ESERCONSCHIUSO")).value_or(QString()).trimmed().toInt(&ok);
@@ -118,18 +155,10 @@ void TFormStampaBrogliaccio::Abbandona()
         DefaultRanges(YearOf(EdtEsercizioInizio), YearOf(EdtEsercizioFine));
     }
     // every other range from the smallest to the greatest of its list
-    const struct { TCVEdit *first, *last; const char* sql; } lists[] = {
-        {EdtUebInizio, EdtUebFine, "SELECT MIN(UEB), MAX(UEB) FROM CFANAGRAFICAUEB"},
-        {EdtCapInizio, EdtCapFine, "SELECT MIN(CAP), MAX(CAP) FROM CFANAGRAFICACAPITOLI"},
-        {EdtArtInizio, EdtArtFine, "SELECT MIN(ART), MAX(ART) FROM CFANAGRAFICACAPITOLI"},
-        {EdtMastroDareInizio, EdtMastroDareFine, "SELECT MIN(MASTRO), MAX(MASTRO) FROM CFCONTICONTABECONOMICA"},
-        {EdtMastroAvereInizio, EdtMastroAvereFine, "SELECT MIN(MASTRO), MAX(MASTRO) FROM CFCONTICONTABECONOMICA"}};
-    for (const auto& l : lists) {
-        TCVOraQuery edges(Session(), L(l.sql));
-        edges.open();
-        l.first->SetText(edges.isEmpty() ? QString() : edges.fieldAt(0)->asString());
-        l.last->SetText(edges.isEmpty() ? QString() : edges.fieldAt(1)->asString());
-    }
+    for (TCVEdit* e : {EdtUebInizio, EdtCapInizio, EdtArtInizio, EdtMastroDareInizio, EdtMastroAvereInizio})
+        e->SelectFirstValue();
+    for (TCVEdit* e : {EdtUebFine, EdtCapFine, EdtArtFine, EdtMastroDareFine, EdtMastroAvereFine})
+        e->SelectLastValue();
     // account numbers are kept as text: the range takes in every number of four digits
     for (TCVEdit* e : {EdtContoDareInizio, EdtContoAvereInizio})
         e->SetText(L("0"));
@@ -164,6 +193,13 @@ bool TFormStampaBrogliaccio::PreparaDati()
         args << (c->isChecked() ? L("S") : L("N"));
     args << GetSessionCode() << L("?");
     return OpenRows(L("fnVWPRNCEBrogliaccio"), args, L("ESER;") + RGOrdinamento->GetValue() + L(";NUMREG;NUMELEM"));
+}
+
+void TFormStampaBrogliaccio::CloseData()
+{
+    TJournalPrintForm::CloseData();
+    for (TCVOraQuery* list : {m_peg->CfAnagraficaUEB, m_peg->CfAnagraficaCapitoli, m_peg->CfMastro, m_peg->CfConto})
+        list->close();
 }
 
 } // namespace corvan::economic

@@ -9,6 +9,10 @@
 
 class QCheckBox;
 
+namespace corvan::budget {
+class TDMPEG;
+}
+
 namespace corvan::economic {
 
 class TFormStampaBrogliaccio : public TJournalPrintForm {
@@ -32,10 +36,17 @@ public:
     QList<QCheckBox*> Kinds;
     controls::TCVRadioGroup* RGOrdinamento = nullptr;
 
+    // the budget units, chapters and the chart's ledgers and accounts the ranges are checked against
+    budget::TDMPEG* DMPEG() const { return m_peg; }
+
 protected:
     void OnShow() override;
     bool Check() override;
     bool PreparaDati() override;
+    void CloseData() override;
+
+private:
+    budget::TDMPEG* m_peg = nullptr;
 };
 
 } // namespace corvan::economic

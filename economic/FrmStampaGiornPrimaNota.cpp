@@ -1,5 +1,6 @@
 #include "economic/FrmStampaGiornPrimaNota.h"
 
+#include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/table/FormTable.h"
@@ -8,6 +9,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "economic/DMEconomica.h"
 #include "platform/report/ReportModel.h"
 
 #include <QCheckBox>
@@ -26,8 +28,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 TFormStampaGiornPrimaNota::TFormStampaGiornPrimaNota(QWidget* parent) : TJournalPrintForm("FormStampaGiornPrimaNota", parent)
 {
     UseFormTr(&TFormStampaGiornPrimaNota::tr);
-    CEEserPrimaNota = new TCVOraQuery(Session(), L("SELECT DISTINCT ESER FROM CEPRIMANOTA ORDER BY ESER"), this);
-    CEEserPrimaNota->setObjectName(L("CEEserPrimaNota"));
+    CEEserPrimaNota = DM()->CEEserPrimaNota;
     QGridLayout* year = AddBox(QT_TR_NOOP(" Esercizio "), "GBEsercizio");
     CBEsercizio = new QComboBox(year->parentWidget());
     CBEsercizio->setObjectName(L("CBEsercizio"));
@@ -47,6 +48,7 @@ TFormStampaGiornPrimaNota::~TFormStampaGiornPrimaNota() { done(QDialog::Rejected
 
 void TFormStampaGiornPrimaNota::ShowForm(const QString& caption, const QString& user)
 {
+    TDMEconomica dm(nullptr, budget::BudgetSession(), budget::BudgetProc());
     TFormStampaGiornPrimaNota form;
     Run(form, caption, user);
 }

@@ -1,11 +1,13 @@
 #include "economic/FrmStampaPriNotUtente.h"
 
+#include "budget/structure/DMTabBase.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "economic/DMEconomica.h"
 #include "economic/FrmStampaRateiRisconti.h"
 #include "platform/report/ReportModel.h"
 
@@ -65,16 +67,8 @@ void TPriNotPrintForm::Abbandona()
 
 void TPriNotPrintForm::YearsChanged()
 {
-    if (!EdtEsercizioInizio->IsModified() && !EdtEsercizioFine->IsModified())
+    if (!NarrowToYears(EdtEsercizioInizio, EdtEsercizioFine))
         return;
-    const int first = YearOf(EdtEsercizioInizio), last = YearOf(EdtEsercizioFine);
-    if (first < 0 || last < 0 || !TCVEdit::Validate(EdtEsercizioInizio) || !TCVEdit::Validate(EdtEsercizioFine))
-        return;
-    CEPrimaNotaMov->close();
-    CEPrimaNotaMov->setFilterSql(L("ESER >= :ESERINI AND ESER <= :ESERFIN"));
-    CEPrimaNotaMov->paramByName(L("ESERINI")).setValue(first);
-    CEPrimaNotaMov->paramByName(L("ESERFIN")).setValue(last);
-    CEPrimaNotaMov->open();
     // the numbers of the entries of those years
     for (auto [edit, lastRow] : {std::pair{EdtNumeroInizio, false}, std::pair{EdtNumeroFine, true}}) {
         edit->SetText(QString());
@@ -112,6 +106,7 @@ TFormStampaPriNotUtente::~TFormStampaPriNotUtente() { done(QDialog::Rejected); }
 
 void TFormStampaPriNotUtente::ShowForm(const QString& caption, const QString& user)
 {
+    TDMEconomica dm(nullptr, budget::BudgetSession(), budget::BudgetProc());
     TFormStampaPriNotUtente form;
     Run(form, caption, user);
 }
@@ -133,6 +128,7 @@ TFormStampaRateiRisconti::~TFormStampaRateiRisconti() { done(QDialog::Rejected);
 
 void TFormStampaRateiRisconti::ShowForm(const QString& caption, const QString& user)
 {
+    TDMEconomica dm(nullptr, budget::BudgetSession(), budget::BudgetProc());
     TFormStampaRateiRisconti form;
     Run(form, caption, user);
 }

@@ -9,6 +9,7 @@
 #include "core/data/DataSet.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "economic/DMEconomica.h"
 #include "platform/report/DataSetPipeline.h"
 
 #include <QDate>
@@ -36,21 +37,36 @@ std::pair<int, int> EntryYears(TCVOraQuery* entries)
     return {first, last};
 }
 
-TJournalPrintForm::TJournalPrintForm(const char* objectName, QWidget* parent)
+TJournalPrintForm::TJournalPrintForm(const char* objectName, QWidget* parent, bool provisional)
     : print::TPrintForm(objectName, false, budget::BudgetSession(), budget::BudgetProc(), L("pkGestStampeEcon"), parent)
 {
-    CEPrimaNotaMov = new TCVOraQuery(Session(),
-                                     L("SELECT NUMREG, ESER, DATAREG, IDFASEBILFIN, DESFASEBILFIN, IDPRIMANOTA, IDCAPITOLO, FLTIPOREG, ID, DTAINI, "
-                                       "DTAFIN, TIPO FROM VWFRMCEPRIMANOTAMOV"),
-                                     this);
-    CEPrimaNotaMov->setObjectName(L("CEPrimaNotaMov"));
-    CEPrimaNotaMov->setMultiLanguageFields({L("DESFASEBILFIN"), L("TIPO")});
-    DSPrimaNotaMov = new TDataSource(CEPrimaNotaMov, this);
-    CFAnno = new TCVOraQuery(Session(), L("SELECT ESER, ESER AS ID FROM VWFRMESERPEG ORDER BY ESER"), this);
-    CFAnno->setObjectName(L("CFAnno"));
-    DSAnno = new TDataSource(CFAnno, this);
-    CFTestata = new TCVOraTable(Session(), QString(), this);
-    CFTestata->setObjectName(L("CFTestata"));
+    m_dm = TDMEconomica::instance();
+    if (!m_dm)
+        m_dm = new TDMEconomica(this, Session(), Proc());
+    CEPrimaNotaMov = provisional ? m_dm->CEPrimaNotaBrogl : m_dm->CEPrimaNotaMov;
+    DSPrimaNotaMov = provisional ? m_dm->DSPrimaNotaBrogl : m_dm->DSPrimaNotaMov;
+    // the look-ups need no source reference: the list without it, whatever the last form set
+    CEPrimaNotaMov->close();
+    CEPrimaNotaMov->setSql(TDMEconomica::EntriesWithoutSourceSql());
+    CEPrimaNotaMov->setFilterSql(QString());
+    CFAnno = m_dm->CFAnno;
+    DSAnno = m_dm->DSAnno;
+    CFTestata = m_dm->CFTestata;
+}
+
+bool TJournalPrintForm::NarrowToYears(TCVEdit* first, TCVEdit* last)
+{
+    if (!first->IsModified() && !last->IsModified())
+        return false;
+    const int from = YearOf(first), to = YearOf(last);
+    if (from < 0 || to < 0 || !TCVEdit::Validate(first) || !TCVEdit::Validate(last))
+        return false;
+    CEPrimaNotaMov->close();
+    CEPrimaNotaMov->setFilterSql(L("ESER >= :ESERINI AND ESER <= :ESERFIN"));
+    CEPrimaNotaMov->paramByName(L("ESERINI")).setValue(from);
+    CEPrimaNotaMov->paramByName(L("ESERFIN")).setValue(to);
+    CEPrimaNotaMov->open();
+    return true;
 }
 
 TJournalPrintForm::~TJournalPrintForm() = default;

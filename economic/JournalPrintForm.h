@@ -1,7 +1,8 @@
 #pragma once
 // TJournalPrintForm: what the prints of the journal share: the entries of the journal for the
 // look-ups and the defaults, the years, the ranges of registration number and date, and the rows the
-// server built for the session (one per journal line) that the template reads as "DBReport".
+// server built for the session (one per journal line) that the template reads as "DBReport". The data
+// sets are those of TDMEconomica: the instance its open procedure made, or one of the form's own.
 
 #include "print/PrintForm.h"
 
@@ -14,10 +15,13 @@ class TCVDBDateTime;
 
 namespace corvan::economic {
 
+class TDMEconomica;
+
 class TJournalPrintForm : public print::TPrintForm {
     Q_OBJECT
 public:
     ~TJournalPrintForm() override;
+    TDMEconomica* DM() const { return m_dm; }
 
     // The entries of the journal (the look-ups of numbers and dates), the years of the management
     // plan, and the report's rows.
@@ -28,7 +32,11 @@ public:
     controls::TCVDBDateTime *EdtDataInizio = nullptr, *EdtDataFine = nullptr;
 
 protected:
-    TJournalPrintForm(const char* objectName, QWidget* parent);
+    // `provisional`: the entries' list is the provisional journal's (CEPrimaNotaBrogl).
+    TJournalPrintForm(const char* objectName, QWidget* parent, bool provisional = false);
+    // Leaving a year edit with both years valid and one of them changed narrows the entries' list
+    // (and so the look-ups of numbers and dates) to those years; true when it did.
+    bool NarrowToYears(controls::TCVEdit* first, controls::TCVEdit* last);
     // The form's own texts; those of the helpers below are this class's.
     void UseFormTr(TrFunction tr)
     {
@@ -66,6 +74,7 @@ private:
     void addDates();
     void addYears(controls::TCVEdit*& first, controls::TCVEdit*& last, const char* firstName, const char* lastName);
     TrFunction m_formTr = &TJournalPrintForm::tr;
+    TDMEconomica* m_dm = nullptr;
 };
 
 // The years of the entries' list, first and last, in the list's order (-1 without entries).

@@ -12042,6 +12042,78 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::economic::TFormDlgDettMovPNot</name>
     <message>
+        <source>Sezionale</source>
+        <translation>Teilregister</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Importo fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo collegato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Importo dettaglio</source>
+        <translation>Betrag des Details</translation>
+    </message>
+    <message>
+        <source>C.di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Buono di Economato di provenienza</source>
+        <translation>Ökonomatsbeleg der Herkunft</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Buono n°</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>Emesso il</source>
+        <translation>Ausgestellt am</translation>
+    </message>
+    <message>
+        <source>Rendiconto n°</source>
+        <translation>Abrechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
         <source>ACCERTAMENTO</source>
         <translation>FESTSTELLUNG</translation>
     </message>
@@ -12128,6 +12200,14 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::economic::TFormDlgDettPrimaNota</name>
+    <message>
+        <source>Centri di Costo CORVAN</source>
+        <translation>Kostenstellen CORVAN</translation>
+    </message>
+    <message>
+        <source>Centri di Costo ZORAK</source>
+        <translation>Kostenstellen ZORAK</translation>
+    </message>
     <message>
         <source>Errore.Dati obbligatori non inseriti o errati.</source>
         <translation>Fehler. Pflichtdaten fehlen oder sind falsch.</translation>
@@ -29172,6 +29252,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 </context>
 <context>
     <name>corvan::economic::TFormMastriConti</name>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
     <message>
         <source>Tipologie</source>
         <translation>Typologien</translation>

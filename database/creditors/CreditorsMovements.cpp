@@ -85,8 +85,10 @@ void DeclareHistory(Module& m) {
                     (side == QLatin1String("SPESA") ? QStringLiteral(" IDIMP:i") : QString()))
             .lockStamp(QStringLiteral("CODSES"))
             .index({QStringLiteral("IDCREDDEB")});
+        // the line's reason and, on the revenue side, the assessment it collects on
         Columns(m.table(QStringLiteral("ECDETTBEC") + side),
-                QStringLiteral("*IDBEC%1:i *NUMDETTBEC:i IMPORTO:a OGGETTO:m1000 IDFATT:i").arg(side))
+                QStringLiteral("*IDBEC%1:i *NUMDETTBEC:i IMPORTO:a OGGETTO:m1000 IDFATT:i CODCAUSALE:i").arg(side) +
+                    (side == QLatin1String("ENTRATA") ? QStringLiteral(" IDACC:i") : QString()))
             .lockStamp(QStringLiteral("CODSES"));
         m.view(QStringLiteral("VWFRMECBEC") + side,
                QStringLiteral("SELECT b.IDBEC%1, b.IDCASSA, b.ESER, b.NUMERO, b.IDCREDDEB, b.DTABEC, ").arg(side) +

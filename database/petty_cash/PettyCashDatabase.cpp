@@ -20,6 +20,10 @@ Amount Cents(const QVariant& v) { return Amount::fromCents(v.toLongLong()); }
 
 void Declare(Module& m)
 {
+    // the reasons a voucher line of each side carries
+    Columns(m.table(S("ECCAUSALI")), S("*APP:t1 *CODCAUSALE:i DESCAUSALE:m255"))
+        .values(S("APP"), { S("S"), S("E") })
+        .lockStamp(S("CODSES"));
     // A draw ("S") funds boxes from a payment order line, a deposit ("E") pays money back through a
     // collection order line; without an order the amount is typed.
     Columns(m.table(S("ECPRELMAND")),

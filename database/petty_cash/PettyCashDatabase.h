@@ -1,6 +1,7 @@
 #pragma once
-// Petty cash: the draws that fund the spending boxes and the orders that refund their vouchers
-// (module "petty_cash"), and the cash position of a box (package "pkGestCassaEcon").
+// Petty cash: the reasons of the voucher lines, the draws that fund the spending boxes and the orders
+// that refund their vouchers (module "petty_cash"), and the cash position of a box (package
+// "pkGestCassaEcon").
 
 namespace corvan::db {
 

@@ -198,6 +198,28 @@ TEST_F(ChartOfAccountsForms, DeletingTheOnlySubAccountLeavesInsertMode)
     EXPECT_EQ(f->EdtDescr->GetText(), QString());
 }
 
+TEST_F(ChartOfAccountsForms, ClosingWhileChangingAsksItsQuestionAndOkLetsTheRecordGo)
+{
+    auto f = open();
+    toSubAccounts(*f, "10");
+    ASSERT_TRUE(f->DM()->CFConti->locate(L("CONTO"), L("12")));
+    ASSERT_TRUE(f->Modifica());
+    ASSERT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS")), L("1"));
+    // Annulla keeps the form as it is, locked; Ok releases and closes
+    const struct { int answer; const char* mode; const char* locks; } answers[] = {{ResultCancel, "MODIFICA", "1"}, {ResultOk, "RICERCA", "0"}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        boxes.clear();
+        boxes.push(a.answer);
+        f->reject();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, L(" Annullare l'operazione in corso ?"));
+        EXPECT_EQ(boxes.last().buttons, BtnAnnulla | BtnOk);
+        EXPECT_EQ(f->Mode(), L(a.mode));
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS")), L(a.locks));
+    }
+}
+
 class ChartPrint : public ChartOfAccountsForms {
 protected:
     void SetUp() override

@@ -20,6 +20,7 @@
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 #include "economic/AccountChoice.h"
 #include "economic/DMEconomica.h"
 #include "economic/FrmGestPrimaNota.h"
@@ -43,6 +44,8 @@ protected:
     {
         db::RegisterMovementsDatabase();
         db::RegisterEconomicJournalDatabase();
+        // the petty-cash vouchers an invoice's entry may come from
+        db::RegisterPettyCashDatabase();
     }
     void SetUp() override
     {

@@ -314,6 +314,91 @@ TEST_F(JournalFormsTest, TheSourceMovementShowsThePanelsOfItsPhase)
     }
 }
 
+TEST_F(JournalFormsTest, TheOtherPanelShowsTheVariationOrTheInvoiceAndAPettyCashVoucherStandsInForTheDetail)
+{
+    const QString purchase = entry(2025, "05/05/2025"), sale = entry(2025, "05/05/2025"), linked = entry(2025, "05/05/2025"),
+                  variation = entry(2025, "05/05/2025");
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9301}, {S("ESER"), 2025}, {S("NUMIMP"), 41}, {S("DTAIMP"), S("2025-02-01")}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9301}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(9900)}});
+    insert(S("CFACCERTAMENTI"), {{S("IDACC"), 9302}, {S("ESER"), 2025}, {S("NUMACC"), 17}, {S("DTAACC"), S("2025-02-02")}});
+    // an increase of the assessment's detail, of a type of variation
+    insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 9302}, {S("NUMDETTACC"), 1}, {S("IMPINI"), qint64(5000)}});
+    const QString type = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR"));
+    ASSERT_FALSE(type.isEmpty());
+    insert(S("CFVARACC"), {{S("IDACC"), 9302}, {S("NUMDETTACC"), 1}, {S("NUMVARACC"), 1}, {S("ESER"), 2025}, {S("DTAMOV"), S("2025-04-04")},
+                           {S("IDTIPOVAR"), type.toLongLong()}, {S("IMPAUMCOMP"), qint64(700)}, {S("IDPRIMANOTA"), variation.toLongLong()}});
+    const QString typeName = value(S("SELECT DESTIPOVAR FROM CFTIPIVAR WHERE IDTIPOVAR = ?"), {type.toLongLong()});
+    // the invoices' register
+    const QString section = value(S("SELECT MIN(IDSEZIVA) FROM CISEZIVA"));
+    const QString register_ = section.isEmpty() ? QString()
+                                                : (value(S("SELECT COALESCE(CODAERARIA, '') FROM CISEZIVA WHERE IDSEZIVA = ?"), {section.toLongLong()}) +
+                                                   S(" ") + value(S("SELECT DESSEZ FROM CISEZIVA WHERE IDSEZIVA = ?"), {section.toLongLong()})).trimmed();
+    insert(S("ECCASSE"), {{S("IDCASSA"), 9301}, {S("DESCASSA"), S("Cassa economale")}});
+    insert(S("ECCAUSALI"), {{S("APP"), S("S")}, {S("CODCAUSALE"), 5}, {S("DESCAUSALE"), S("Cancelleria")}});
+    insert(S("ECCAUSALI"), {{S("APP"), S("E")}, {S("CODCAUSALE"), 5}, {S("DESCAUSALE"), S("Diritti di segreteria")}});
+    const struct { qint64 invoice; const char* side; const QString& entry; qint64 commitment, detail; } invoices[] = {
+        {9311, "A", purchase, 0, 0}, {9312, "V", sale, 0, 0}, {9313, "A", linked, 9301, 1}};
+    for (const auto& i : invoices) {
+        QVariantHash invoice{{S("IDFATT"), i.invoice}, {S("ESER"), 2025}, {S("NUMFAT"), QString::number(i.invoice)}, {S("FLACQVEN"), S(i.side)},
+                             {S("DTAFAT"), S("2025-03-01")}, {S("IMPFATT"), qint64(3000)}};
+        if (!section.isEmpty())
+            invoice.insert(S("IDSEZIVA"), section.toLongLong());
+        insert(S("CIFATTURE"), invoice);
+        QVariantHash link{{S("IDFATFIN"), i.invoice + 10}, {S("IDFATT"), i.invoice}, {S("IDPRIMANOTA"), i.entry.toLongLong()}, {S("IMPFIN"), qint64(2500)}};
+        if (i.commitment)
+            link.insert({{S("IDIMP"), i.commitment}, {S("NUMDETTIMP"), i.detail}});
+        insert(S("CFFATFIN"), link);
+    }
+    // the expense voucher is charged on its commitment, the revenue voucher's line on its assessment; the
+    // linked invoice's voucher is not what its entry shows
+    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 9331}, {S("IDCASSA"), 9301}, {S("ESER"), 2025}, {S("NUMERO"), 3}, {S("DTABEC"), S("2025-03-03")},
+                             {S("NUMREND"), 2}, {S("IDIMP"), 9301}});
+    for (qint64 invoice : {9311, 9313})
+        insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 9331}, {S("NUMDETTBEC"), invoice - 9310}, {S("IMPORTO"), qint64(2500)}, {S("IDFATT"), invoice},
+                                     {S("CODCAUSALE"), 5}});
+    insert(S("ECBECENTRATA"), {{S("IDBECENTRATA"), 9332}, {S("IDCASSA"), 9301}, {S("ESER"), 2025}, {S("NUMERO"), 4}, {S("DTABEC"), S("2025-03-04")}});
+    insert(S("ECDETTBECENTRATA"), {{S("IDBECENTRATA"), 9332}, {S("NUMDETTBEC"), 1}, {S("IMPORTO"), qint64(1500)}, {S("IDFATT"), 9312},
+                                   {S("CODCAUSALE"), 5}, {S("IDACC"), 9302}});
+    dm = std::make_unique<TDMEconomica>();
+    const struct {
+        int phase;
+        const QString& entry;
+        bool voucher;
+        const char *number, *date, *statement, *reason, *amount, *movement, *movementDate;
+        QString otherType;
+        const char *otherAmount, *otherTotal;
+    } cases[] = {{9, purchase, true, "3", "03/03/2025", "2", "5 Cancelleria", "25,00", "41", "01/02/2025", register_, "25,00", "30,00"},
+                 {4, sale, true, "4", "04/03/2025", "", "5 Diritti di segreteria", "15,00", "17", "02/02/2025", register_, "25,00", "30,00"},
+                 {9, linked, false, "", "", "", "", "", "41", "01/02/2025", register_, "25,00", "30,00"},
+                 {2, variation, false, "", "", "", "", "", "17", "02/02/2025", typeName, "7,00", ""}};
+    const auto money = [](const char* text) { return *text ? FormatCurrency(Amount::parse(S(text)).value_or(Amount())) : QString(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        TFormDlgDettMovPNot d(c.phase, c.entry);
+        EXPECT_FALSE(d.GBAltro->isHidden());
+        EXPECT_EQ(d.LblAltroTipo->text(), c.otherType);
+        EXPECT_EQ(d.LblAltroImporto->text(), money(c.otherAmount));
+        EXPECT_EQ(d.LblAltroImpFattura->text(), money(c.otherTotal));
+        EXPECT_EQ(!d.GBBuono->isHidden(), c.voucher);
+        EXPECT_FALSE(d.GBMovimento->isHidden());
+        EXPECT_TRUE(d.LblDatiNonPresenti->isHidden());
+        EXPECT_EQ(d.LblNumero->text(), S(c.movement));
+        EXPECT_EQ(d.LblData->text(), S(c.movementDate));
+        // the voucher stands in for the detail: no detail amount beside it
+        EXPECT_EQ(d.LblImporto->isHidden(), c.voucher);
+        if (!c.voucher)
+            continue;
+        EXPECT_EQ(d.GBBuono->title(), S("Buono di Economato di provenienza"));
+        EXPECT_EQ(d.LblBecEsercizio->text(), S("2025"));
+        EXPECT_EQ(d.LblBecNumero->text(), S(c.number));
+        EXPECT_EQ(d.LblBecData->text(), S(c.date));
+        EXPECT_EQ(d.LblBecRendiconto->text(), S(c.statement));
+        EXPECT_EQ(d.LblBecCassa->text(), S("9301 Cassa economale"));
+        EXPECT_EQ(d.LblBecCausale->text(), S(c.reason));
+        EXPECT_EQ(d.LblBecImporto->text(), money(c.amount));
+    }
+}
+
 TEST_F(JournalFormsTest, TheCompetenceDatesGoThroughTheFunctionOfTheirKind)
 {
     const struct {
@@ -531,6 +616,67 @@ TEST_F(JournalFormsTest, EachSiblingRowIsReportedAndOnlyTheRefusedOnesStayToBeCo
     EXPECT_EQ(texts.value(1), S("Registrati 1 dettagli su 2: correggere quelli rimasti o annullare."));
     EXPECT_EQ(value(S("SELECT CODCDCZORAK || ' ' || CAST(IDAZIONE AS VARCHAR(9)) FROM CEPRINOTCDCZORAK WHERE CODCDCZORAK <> '0'")), S("ZSEG 1"));
     EXPECT_EQ(f->FramePNotaCdC2->LblTotale->text(), FormatCurrency(Amount::fromCents(30000)));
+    boxes.push(ResultYes);
+    f->Abbandona();
+    if (corvan::testing::IsPostgresRun())
+        exec(S("DROP SCHEMA %1 CASCADE").arg(schema));
+}
+
+TEST_F(JournalFormsTest, TheLineDialogShowsTheSiblingSplitWhenLinkedAndBothSplitsBoundAReduction)
+{
+    // lines made while the body is linked to the sibling product, which is unlinked for a while
+    const QString schema = S("zorak_") + body->database().schemaName().right(10).toLower();
+    db::OpenSiblingSchema(body->connection(), schema, true);
+    option("SCHEMAZORAK", schema);
+    const QString id = entry(2025, "05/05/2025", {S("D:E1:10:300,00"), S("D:E1:10:50,00")});
+    option("SCHEMAZORAK", QString());
+    const QString split = value(S("SELECT MIN(IDRIGHEPRINOT) FROM CERIGHEPRINOT WHERE IDPRIMANOTA = ?"), {id.toLongLong()});
+    const QString unsplit = value(S("SELECT MAX(IDRIGHEPRINOT) FROM CERIGHEPRINOT WHERE IDPRIMANOTA = ?"), {id.toLongLong()});
+    // the line dialog of a management form without the sibling product has no tab for it
+    bool siblingTab = true;
+    const auto modifyLine = [&](TFormGestPrimaNota* f, const QString& line, const QString& amount) {
+        EXPECT_TRUE(dm->CEDettPrimaNota->locate(S("IDRIGHEPRINOT"), line.toLongLong()));
+        bool accepted = false;
+        drivers[S("FormDlgDettPrimaNota")] = [&](movements::TAttributeDialog& d) {
+            auto& l = static_cast<TFormDlgDettPrimaNota&>(d);
+            siblingTab = l.PCCentri->isTabVisible(1);
+            l.EdtImporto->SetText(amount);
+            accepted = l.Conferma();
+            return accepted ? 1 : 2;
+        };
+        boxes.clear();
+        f->BtnModDett->click();
+        return accepted;
+    };
+    TFormGestPrimaNota* f = open();
+    f->Modifica();
+    ASSERT_EQ(f->Mode(), S("MODIFICA"));
+    EXPECT_TRUE(modifyLine(f, unsplit, S("40,00"))) << "an unsplit line is reduced freely";
+    EXPECT_FALSE(siblingTab);
+    boxes.push(ResultYes);
+    f->Abbandona();
+
+    option("SCHEMAZORAK", schema);
+    ASSERT_EQ(lockEntry(id).result, 1);
+    ASSERT_EQ(call("fnCEPriNotCdCIns", {split, S("0001"), S("100,00"), S("<SES>")}).result, 1);
+    ASSERT_EQ(call("fnCEPriNotCdCZorakIns", {split, S("ZSEG"), S("200,00"), S(""), S("<SES>")}).result, 1);
+    call("fnCEPrimaNotaRls", {id, S("<SES>")});
+    f = open();
+    f->Modifica();
+    ASSERT_EQ(f->Mode(), S("MODIFICA"));
+    // what either split holds on real centres bounds the line; centre "0" gives way
+    const struct { const char* amount; bool accepted; } cases[] = {{"99,99", false}, {"199,99", false}, {"200,00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(modifyLine(f, split, S(c.amount)), c.accepted);
+        EXPECT_TRUE(siblingTab);
+        EXPECT_EQ(boxTexts(), c.accepted ? QStringList()
+                                         : QStringList{S("Errore. Il totale sui dettagli risulta maggiore dell'importo del dettaglio di prima nota")});
+    }
+    EXPECT_EQ(lines(id), (QStringList{S("D E1/10 200,00"), S("D E1/10 40,00")}));
+    EXPECT_EQ(value(S("SELECT COALESCE(SUM(IMPORTO), 0) FROM CEPRINOTCDCZORAK WHERE IDRIGHEPRINOT = ? AND CODCDCZORAK = '0'"), {split.toLongLong()}),
+              S("0"));
+    EXPECT_EQ(value(S("SELECT IMPORTO FROM CEPRINOTCDC WHERE IDRIGHEPRINOT = ? AND CODCDC = '0'"), {split.toLongLong()}), S("10000"));
     boxes.push(ResultYes);
     f->Abbandona();
     if (corvan::testing::IsPostgresRun())

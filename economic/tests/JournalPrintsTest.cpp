@@ -12,12 +12,14 @@
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/engine/Sql.h"
+#include "economic/DMEconomica.h"
 #include "economic/FrmStampaBrogliaccio.h"
 #include "economic/FrmStampaGiornPrimaNota.h"
 #include "economic/FrmStampaRateiRisconti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 using namespace corvan;
 using namespace corvan::economic;
@@ -161,6 +163,44 @@ TEST_F(JournalPrints, TheProvisionalJournalAsksForAKindBeforeCallingTheServer)
     const QString text = DocumentText(*doc, L("Brogliaccio"));
     EXPECT_TRUE(text.contains(L("Brogliaccio Parametrico del ContoEconomico")));
     EXPECT_TRUE(text.contains(L("100,00")));
+}
+
+TEST_F(JournalPrints, TheProvisionalJournalNarrowsItsEntriesToTheYearsAndTakesItsRangesFromItsLists)
+{
+    // one entry in the year before
+    db::SqlRunner(body->connection())
+        .exec(L("INSERT INTO CEPRIMANOTA (IDPRIMANOTA, ESER, NUMREG, DATAREG, IDFASEBILFIN, FLTIPOREG, TMSLOCK) VALUES (9999, ?, 1, ?, 11, '0', 'x')"),
+              {year - 1, QDate(year - 1, 6, 1).toString(Qt::ISODate)});
+    auto f = open<TFormStampaBrogliaccio>();
+    ASSERT_EQ(f->CEPrimaNotaMov, f->DM()->CEPrimaNotaBrogl);
+    // the look-ups of numbers and dates list the entries of the years chosen
+    const struct { int first, last, entries; } years[] = {{year, year, 25}, {year - 1, year - 1, 1}, {year - 1, year, 26}};
+    for (const auto& y : years) {
+        SCOPED_TRACE(y.first);
+        f->EdtEsercizioInizio->SetText(QString::number(y.first));
+        f->EdtEsercizioFine->SetText(QString::number(y.last));
+        emit f->EdtEsercizioFine->OnExit();
+        ASSERT_TRUE(f->CEPrimaNotaMov->active());
+        f->CEPrimaNotaMov->fetchAll();
+        EXPECT_EQ(f->CEPrimaNotaMov->recordCount(), y.entries);
+    }
+    // each range from the smallest to the greatest of its list, each end with its look-up
+    db::SqlRunner sql(body->connection());
+    const struct { controls::TCVEdit *first, *last; const char *edges, *firstLink, *lastLink; } ranges[] = {
+        {f->EdtUebInizio, f->EdtUebFine, "SELECT MIN(UEB) || ' ' || MAX(UEB) FROM VWFRMCFANAGRAFICAUEB", "LblUebInizio", "LblUebFine"},
+        {f->EdtCapInizio, f->EdtCapFine, "SELECT CAST(MIN(CAP) AS VARCHAR(9)) || ' ' || CAST(MAX(CAP) AS VARCHAR(9)) FROM VWFRMCFANAGRCAP",
+         "LblCapInizio", "LblCapFine"},
+        {f->EdtMastroDareInizio, f->EdtMastroDareFine, "SELECT MIN(MASTRO) || ' ' || MAX(MASTRO) FROM CFCONTICONTABECONOMICA",
+         "LblMastroDareInizio", "LblMastroDareFine"},
+        {f->EdtMastroAvereInizio, f->EdtMastroAvereFine, "SELECT MIN(MASTRO) || ' ' || MAX(MASTRO) FROM CFCONTICONTABECONOMICA",
+         "LblMastroAvereInizio", "LblMastroAvereFine"},
+        {f->EdtContoDareInizio, f->EdtContoDareFine, "SELECT '0 9999'", "LblContoDareInizio", "LblContoDareFine"}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.firstLink);
+        EXPECT_EQ(r.first->GetText() + L(" ") + r.last->GetText(), sql.scalar(L(r.edges)).toString());
+        EXPECT_NE(f->findChild<QPushButton*>(L(r.firstLink)), nullptr);
+        EXPECT_NE(f->findChild<QPushButton*>(L(r.lastLink)), nullptr);
+    }
 }
 
 } // namespace

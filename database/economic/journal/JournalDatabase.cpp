@@ -3,6 +3,7 @@
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/economic/journal/JournalInternal.h"
+#include "database/engine/Call.h"
 #include "database/engine/Connection.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
@@ -44,19 +45,36 @@ void AttachSqlite(SqlRunner& sql, const QString& schema)
     sql.exec(S("ATTACH DATABASE ? AS %1").arg(schema), {file});
 }
 
+// PostgreSQL: the sibling schema is one of the database; made once, when the first connection of a
+// body that names it finds it missing (two connections at once make it once).
+void MakeSiblingSchemaPg(QSqlDatabase& db, const QString& schema)
+{
+    const QString sibling = S("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = 'cgcentrodicosto'");
+    if (SqlRunner(db).exists(sibling, {schema.toLower()}))
+        return;
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        sql.query(S("SELECT pg_advisory_xact_lock(hashtext(?))"), {S("corvan.sibling.") + schema.toLower()});
+        if (!sql.exists(sibling, {schema.toLower()}))
+            OpenSiblingSchema(db, schema, true);
+    });
+}
+
 void SetUpSiblingOnOpen(QSqlDatabase& db)
 {
     // what the connection cannot read yet (a schema still to be made, a folder not writable) is
     // left to the caller's own checks, which name it
     try {
         SqlRunner sql(db);
-        if (sql.isPostgres() || !sql.tableExists(S("CFOPZIONI")))
+        if (!sql.tableExists(S("CFOPZIONI")))
             return;
         const QString schema = journal::Option(sql, S("SCHEMAZORAK"));
         // a name that is not a plain identifier reaches no query: the forms refuse it
         if (schema.isEmpty() || !IsValidIdentifier(schema))
             return;
-        OpenSiblingSchema(db, schema, true);
+        if (sql.isPostgres())
+            MakeSiblingSchemaPg(db, schema);
+        else
+            OpenSiblingSchema(db, schema, true);
     } catch (const DbError&) {
         // the queries of the sibling product then say what is missing
     }

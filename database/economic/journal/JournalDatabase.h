@@ -17,7 +17,9 @@ void RegisterEconomicJournalDatabase();
 // the schema `schema`: on PostgreSQL a schema of the same database, on SQLite a file beside the
 // body's, attached to this connection under that name. Creates the tables when they are missing and,
 // with `demoRows`, fills an empty set with a few centres, objectives and actions. Refuses (DbError) a
-// name that is not a plain identifier. Run outside a transaction.
+// name that is not a plain identifier. On SQLite run outside a transaction. Every body connection
+// whose SCHEMAZORAK names a plain identifier does this (with the demo rows) when it opens: SQLite
+// attaches the file each time, PostgreSQL makes the schema once.
 void OpenSiblingSchema(QSqlDatabase db, const QString& schema, bool demoRows = false);
 
 } // namespace corvan::db

@@ -5,6 +5,11 @@
 
 #include "database/economic/journal/tests/JournalDbFixture.h"
 
+#include "database/engine/Connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -205,6 +210,46 @@ TEST_F(JournalDbTest, TheSiblingSplitKeepsItsOwnCentreZeroAndActionsOfTheCentre)
     EXPECT_EQ(split(l), QStringList{S("0=300,00")}) << "the own split is kept apart";
     ok(econ("fnCEPriNotCdCZORAKDel", {l, S("ZSEG"), kSes}));
     EXPECT_EQ(split(l, "CEPRINOTCDCZORAK", "CODCDCZORAK"), (QStringList{S("0=250,00"), S("ZMEN=50,00")}));
+}
+
+TEST_F(JournalDbTest, ABodyThatNamesItsSiblingSchemaFindsItMadeWhenItConnects)
+{
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = body->database().dataFolder();
+    const QString unique = body->database().schemaName().right(10).toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+    // a plain identifier is made with the demo's centres; any other name makes nothing
+    const struct { QString name; bool made; } cases[] = {{S("zorak_") + unique, true}, {S("zorak_") + unique + S("-x"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        option("SCHEMAZORAK", c.name);
+        if (c.made && corvan::testing::IsPostgresRun())
+            siblingToDrop = c.name;
+        const QString connection = S("sibling_") + unique;
+        {
+            QSqlDatabase db = OpenBodyConnection(settings, body->database().schemaName(), connection);
+            SqlRunner sql(db);
+            const QString present = sql.isPostgres()
+                ? value(S("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = ?"), {c.name.toLower()})
+                : QString::number(QFileInfo::exists(QDir(settings.dataFolder).filePath(c.name.toLower() + S(".sqlite"))));
+            EXPECT_EQ(present, c.made ? S("1") : S("0"));
+            if (c.made) {
+                EXPECT_EQ(sql.scalar(S("SELECT COUNT(*) FROM %1.CGCENTRODICOSTO").arg(c.name)).toInt(), 4);
+                EXPECT_EQ(sql.scalar(S("SELECT a.TITOLOAZIONE FROM %1.CGAZIONE a JOIN %1.CGOBIETTIVO o ON o.IDOBIETTIVO = a.IDOBIETTIVO "
+                                       "WHERE o.CODCDC = 'ZSEG'").arg(c.name)).toString(),
+                          S("Protocollo informatico"));
+            }
+        }
+        CloseConnection(connection);
+    }
+    // a second connection finds the schema made and its rows kept once
+    const QString again = S("sibling2_") + unique;
+    option("SCHEMAZORAK", cases[0].name);
+    {
+        QSqlDatabase db = OpenBodyConnection(settings, body->database().schemaName(), again);
+        EXPECT_EQ(SqlRunner(db).scalar(S("SELECT COUNT(*) FROM %1.CGCENTRODICOSTO").arg(cases[0].name)).toInt(), 4);
+    }
+    CloseConnection(again);
 }
 
 TEST_F(JournalDbTest, AMovementListsTheEntriesItsRowsName)
