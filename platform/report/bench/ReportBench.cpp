@@ -149,6 +149,27 @@ void BM_ListToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_ListToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+// The same document drawn to PDF on one core: what the runs drawn side by side divide.
+void BM_PdfOnOneCore(benchmark::State& state)
+{
+    auto tmpl = parseTemplate(QString::fromUtf8(ListTemplate), QStringLiteral("RptBench.rtm"));
+    auto rows = makeRows(rowsForPages());
+    ReportRunner r(tmpl.report);
+    r.setPipeline(rows.get());
+    RunResult res = r.run();
+    QTemporaryDir dir;
+    long pages = 0;
+    for (auto _ : state) {
+        if (!exportPdf(*res.document, dir.filePath(QStringLiteral("one.pdf")), nullptr, 1)) {
+            state.SkipWithError("report failed");
+            return;
+        }
+        pages += res.document->pageCount();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PdfOnOneCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void BM_LayoutOnly(benchmark::State& state)
 {
     auto tmpl = parseTemplate(QString::fromUtf8(ListTemplate), QStringLiteral("RptBench.rtm"));
