@@ -28,10 +28,11 @@ void add16(QByteArray& b, quint16 v) { char c[2]; qToBigEndian(v, c); b.append(c
 void add32(QByteArray& b, quint32 v) { char c[4]; qToBigEndian(v, c); b.append(c, 4); }
 
 // A number as PDF writes it: at most three decimals, no exponent.
-void num(QByteArray& b, double v)
+template <class Bytes>
+void num(Bytes& b, double v)
 {
     long long m = std::llround(v * 1000);
-    if (m < 0) { b.append('-'); m = -m; }
+    if (m < 0) { b.push_back('-'); m = -m; }
     char buf[24];
     auto end = std::to_chars(buf, buf + sizeof buf, m / 1000).ptr;
     if (const int frac = int(m % 1000)) {
@@ -45,21 +46,52 @@ void num(QByteArray& b, double v)
     b.append(buf, end - buf);
 }
 
-void ints(QByteArray& b, long long v)
+template <class Bytes>
+void ints(Bytes& b, long long v)
 {
     char buf[24];
     b.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
 }
 
-QByteArray deflated(const QByteArray& raw)
+QByteArray deflated(const char* data, size_t size, int level = Z_DEFAULT_COMPRESSION)
 {
-    uLongf len = compressBound(uLong(raw.size()));
+    uLongf len = compressBound(uLong(size));
     QByteArray out(qsizetype(len), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(data), uLong(size), level) != Z_OK)
         return {};
     out.resize(qsizetype(len));
     return out;
 }
+
+QByteArray deflated(const QByteArray& raw) { return deflated(raw.constData(), size_t(raw.size())); }
+
+// One compressor for all the pages a thread draws: the pages' content (operators and numbers, much
+// alike from page to page) at the fastest level, which costs a fraction of the default's time for a
+// file a little larger.
+class PageDeflater {
+public:
+    PageDeflater() { m_ok = deflateInit(&m_z, Z_BEST_SPEED) == Z_OK; }
+    ~PageDeflater() { if (m_ok) deflateEnd(&m_z); }
+    PageDeflater(const PageDeflater&) = delete;
+    PageDeflater& operator=(const PageDeflater&) = delete;
+
+    QByteArray operator()(const std::string& raw)
+    {
+        if (!m_ok || deflateReset(&m_z) != Z_OK) return {};
+        QByteArray out(qsizetype(deflateBound(&m_z, uLong(raw.size()))), Qt::Uninitialized);
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        m_z.avail_in = uInt(raw.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(out.data());
+        m_z.avail_out = uInt(out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END) return {};
+        out.resize(qsizetype(m_z.total_out));
+        return out;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+};
 
 // A TrueType face as the file embeds it: its tables, the glyph of each sign, the advances.
 struct Face {
@@ -224,7 +256,7 @@ public:
     PageDrawer(const Plan& plan, Usage& usage) : m_plan(plan), m_usage(usage) {}
 
     // The page's content; false when a text holds a sign its font lacks.
-    bool draw(const Page& page, QByteArray& out)
+    bool draw(const Page& page, std::string& out)
     {
         m_out = &out;
         m_fill = m_stroke = 0xff000000;
@@ -266,7 +298,7 @@ public:
                     num(out, r.width());
                     out.append(" 0 0 ");
                     num(out, -r.height());
-                    out.append(' ');
+                    out.push_back(' ');
                     point(QPointF(r.left(), r.bottom()), " cm /Im");
                     ints(out, m_plan.images.at(it.image.get()));
                     out.append(" Do Q\n");
@@ -283,7 +315,7 @@ private:
     void point(const QPointF& p, const char* then)
     {
         num(*m_out, p.x());
-        m_out->append(' ');
+        m_out->push_back(' ');
         num(*m_out, p.y());
         m_out->append(then);
     }
@@ -291,16 +323,16 @@ private:
     {
         point(r.topLeft(), " ");
         num(*m_out, r.width());
-        m_out->append(' ');
+        m_out->push_back(' ');
         num(*m_out, r.height());
         m_out->append(then);
     }
     void color(QRgb c, const char* op)
     {
         num(*m_out, qRed(c) / 255.0);
-        m_out->append(' ');
+        m_out->push_back(' ');
         num(*m_out, qGreen(c) / 255.0);
-        m_out->append(' ');
+        m_out->push_back(' ');
         num(*m_out, qBlue(c) / 255.0);
         m_out->append(op);
     }
@@ -389,10 +421,10 @@ private:
         else if (it.align & Qt::AlignHCenter) x = (left + right - w) / 2;
         const double baseline = r.center().y() + (face.ascent - face.descent) * size / 2;
         fillColor(it.color);
-        QByteArray& out = *m_out;
+        std::string& out = *m_out;
         out.append("BT /F");
         ints(out, f);
-        out.append(' ');
+        out.push_back(' ');
         num(out, size);
         out.append(" Tf 1 0 0 -1 ");
         point(QPointF(x, baseline), " Tm <");
@@ -407,7 +439,7 @@ private:
 
     const Plan& m_plan;
     Usage& m_usage;
-    QByteArray* m_out = nullptr;
+    std::string* m_out = nullptr;
     std::vector<quint16> m_glyphs;
     QRgb m_fill = 0, m_stroke = 0;
     double m_width = 1;
@@ -618,12 +650,13 @@ QByteArray writeDirectPdf(const Document& doc, int threads)
         Usage& mine = usage[size_t(t)];
         for (const Face& f : plan.faces) mine.emplace_back(size_t(f.glyphs), char16_t(0));
         PageDrawer drawer(plan, mine);
-        QByteArray raw;
+        PageDeflater deflate;
+        std::string raw;
         for (int from; !failed && (from = next.fetch_add(PagesPerTask)) < pages;)
             for (int i = from; i < std::min(pages, from + PagesPerTask) && !failed; ++i) {
                 raw.clear();
                 if (!drawer.draw(doc.pages[size_t(i)], raw)) failed = true;
-                else contents[size_t(i)] = deflated(raw);
+                else if ((contents[size_t(i)] = deflate(raw)).isEmpty()) failed = true;
             }
     };
     std::vector<std::thread> workers;
