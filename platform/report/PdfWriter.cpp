@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -19,9 +20,11 @@ namespace {
 
 constexpr double PtPerMm = 72.0 / 25.4;
 
-quint16 be16(const QByteArray& b, qsizetype at) { return at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0; }
+// A font's numbers, big-endian; 0 past the end of a table that is shorter than it says.
+quint8 byteAt(const QByteArray& b, qsizetype at) { return at >= 0 && at < b.size() ? quint8(b.at(at)) : 0; }
+quint16 be16(const QByteArray& b, qsizetype at) { return quint16(byteAt(b, at) << 8 | byteAt(b, at + 1)); }
 qint16 be16s(const QByteArray& b, qsizetype at) { return qint16(be16(b, at)); }
-quint32 be32(const QByteArray& b, qsizetype at) { return at + 4 <= b.size() ? qFromBigEndian<quint32>(b.constData() + at) : 0; }
+quint32 be32(const QByteArray& b, qsizetype at) { return quint32(be16(b, at)) << 16 | be16(b, at + 2); }
 void put16(QByteArray& b, qsizetype at, quint16 v) { qToBigEndian(v, b.data() + at); }
 void put32(QByteArray& b, qsizetype at, quint32 v) { qToBigEndian(v, b.data() + at); }
 void add16(QByteArray& b, quint16 v) { char c[2]; qToBigEndian(v, c); b.append(c, 2); }
@@ -96,7 +99,7 @@ private:
 // A TrueType face as the file embeds it: its tables, the glyph of each sign, the advances.
 struct Face {
     QString family, style;
-    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep, names;
     int upem = 1000, glyphs = 0;
     bool longLoca = false;
     std::vector<quint16> glyphOf; // by UTF-16 code unit
@@ -116,6 +119,7 @@ struct Face {
         cvt = rf.fontTable("cvt ");
         fpgm = rf.fontTable("fpgm");
         prep = rf.fontTable("prep");
+        names = rf.fontTable("name");
         if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty()) return false;
         upem = be16(head, 18);
         longLoca = be16s(head, 50) == 1;
@@ -156,6 +160,27 @@ struct Face {
             }
         }
         return true;
+    }
+
+    // The face's PostScript name (name 6 of its names), else its family and style.
+    QByteArray postScriptName() const
+    {
+        const qsizetype count = be16(names, 2), strings = be16(names, 4);
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype at = 6 + 12 * i;
+            const int platform = be16(names, at), id = be16(names, at + 6), length = be16(names, at + 8);
+            const qsizetype from = strings + be16(names, at + 10);
+            if (id != 6 || length == 0 || from + length > names.size()) continue;
+            QByteArray out;
+            for (qsizetype k = 0; k < length; k += platform == 1 ? 1 : 2) {
+                const char c = char(platform == 1 ? byteAt(names, from + k) : be16(names, from + k));
+                if (c > ' ' && c < 127 && !strchr("[](){}<>/%", c)) out.append(c);
+            }
+            if (!out.isEmpty()) return out;
+        }
+        QString full = family;
+        if (!style.isEmpty() && style != QLatin1String("Regular")) full += QLatin1Char('-') + style;
+        return full.remove(QLatin1Char(' ')).toLatin1();
     }
 
     quint32 glyphStart(int g) const { return longLoca ? be32(loca, 4 * g) : quint32(be16(loca, 2 * g)) * 2; }
@@ -546,9 +571,7 @@ int writeFace(Objects& objects, const Face& face, const std::vector<char16_t>& u
     QByteArray name;
     for (int i = 0, v = index * 7919 + 104729; i < 6; ++i, v /= 26) name.append(char('A' + v % 26));
     name.append('+');
-    QString full = face.family;
-    if (!face.style.isEmpty() && face.style != QLatin1String("Regular")) full += QLatin1Char('-') + face.style;
-    name.append(full.remove(QLatin1Char(' ')).toLatin1());
+    name.append(face.postScriptName());
     const double k = 1000.0 / face.upem;
     QByteArray d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " +
                    QByteArray::number(face.style.contains(QLatin1String("Italic")) || face.style.contains(QLatin1String("Oblique")) ? 96 : 32) +

@@ -359,7 +359,9 @@ TEST(PdfOfDrawnPages, WhatOnlyThePainterDrawsGoesThroughIt)
         ASSERT_TRUE(exportPdf(doc, pdf, &err)) << c.what << ": " << err.toStdString();
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("Comune di Valdoria"))) << c.what << ": " << text.toStdString();
-        if (c.straight) EXPECT_TRUE(text.contains(QStringLiteral("Spesa € 1.234,56 – “saldo” ‡ §"))) << text.toStdString();
+        if (c.straight) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Spesa € 1.234,56 – “saldo” ‡ §"))) << text.toStdString();
+        }
     }
 }
 
