@@ -24,16 +24,25 @@ QString FormatAmount(Amount a, int decimals)
 {
     const std::int64_t c = a.cents();
     const std::uint64_t abs = c < 0 ? static_cast<std::uint64_t>(-(c + 1)) + 1 : static_cast<std::uint64_t>(c);
-    QString s = groupDigits(QString::number(abs / 100));
+    // written from the right into one buffer: a long list formats an amount on every row
+    char16_t digits[32];
+    int at = 32;
     if (decimals > 0) {
-        QString frac = QString::number(abs % 100).rightJustified(2, QLatin1Char('0'));
-        if (decimals > 2)
-            frac += QString(decimals - 2, QLatin1Char('0'));
-        else
-            frac = frac.left(decimals);
-        s += DecimalSeparator + frac;
+        const auto cents = unsigned(abs % 100);
+        if (decimals >= 2) digits[--at] = char16_t(u'0' + cents % 10);
+        digits[--at] = char16_t(u'0' + cents / 10);
+        digits[--at] = DecimalSeparator.unicode();
     }
-    return c < 0 ? QLatin1Char('-') + s : s;
+    std::uint64_t whole = abs / 100;
+    for (int n = 0;; ++n) {
+        if (n > 0 && n % 3 == 0) digits[--at] = ThousandSeparator.unicode();
+        digits[--at] = char16_t(u'0' + whole % 10);
+        if ((whole /= 10) == 0) break;
+    }
+    if (c < 0) digits[--at] = u'-';
+    QString s(reinterpret_cast<const QChar*>(digits + at), 32 - at);
+    if (decimals > 2) s += QString(decimals - 2, QLatin1Char('0'));
+    return s;
 }
 
 QString FormatCurrency(Amount a)

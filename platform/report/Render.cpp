@@ -4,6 +4,7 @@
 #include "platform/report/Chart.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/PdfJoin.h"
+#include "platform/report/PdfWriter.h"
 #include <QBuffer>
 #include <QSaveFile>
 #include <QThread>
@@ -344,15 +345,25 @@ QByteArray drawPdfInParts(const Document& doc, int parts)
 
 } // namespace
 
-bool exportPdf(const Document& doc, const QString& path, QString* error, int parts)
+namespace {
+
+bool writePdfFile(const Document& doc, const QString& path, QString* error, int parts, bool direct)
 {
-    keepLargeBlocks();
     PrivateSaveFile file(path);
     const auto cannotWrite = [&] {
         if (error) *error = file.errorString().isEmpty() ? QStringLiteral("%1: the file cannot be written").arg(path) : file.errorString();
         return false;
     };
     if (!file.open()) return cannotWrite();
+    if (direct) {
+        const QByteArray pdf = writeDirectPdf(doc, parts);
+        if (!pdf.isEmpty()) {
+            if (file.device()->write(pdf) != pdf.size() || !file.commit()) return cannotWrite();
+            return true;
+        }
+        // what only the painter draws: Qt's writer
+    }
+    keepLargeBlocks();
     parts = pdfPartsFor(doc, parts);
     bool written = false;
     if (parts > 1) {
@@ -370,6 +381,18 @@ bool exportPdf(const Document& doc, const QString& path, QString* error, int par
     }
     if (file.device()->size() == 0 || !file.commit()) return cannotWrite();
     return true;
+}
+
+} // namespace
+
+bool exportPdf(const Document& doc, const QString& path, QString* error, int parts)
+{
+    return writePdfFile(doc, path, error, parts, true);
+}
+
+bool exportPdfThroughPainter(const Document& doc, const QString& path, QString* error, int parts)
+{
+    return writePdfFile(doc, path, error, parts, false);
 }
 
 bool exportPng(const Document& doc, const QString& path, double dpi, QString* error, QStringList* files)

@@ -18,8 +18,11 @@ void renderPage(QPainter& p, const Document& doc, int page, double pxPerMm);
 QImage renderPageImage(const Document& doc, int page, double dpi = 150);
 
 // parts: the runs of pages drawn side by side on the cores (0: as many as the cores and the length
-// of the document allow; 1: one after the other).
+// of the document allow; 1: one after the other). Texts, lines, boxes and pictures are written
+// straight into the file; a document with more than that goes through the painter.
 bool exportPdf(const Document& doc, const QString& path, QString* error = nullptr, int parts = 0);
+// The same pages always through the painter and Qt's PDF writer.
+bool exportPdfThroughPainter(const Document& doc, const QString& path, QString* error = nullptr, int parts = 0);
 // PNG: one file per page; path "x.png" gives "x.png" for one page, "x-1.png", "x-2.png" ... for more.
 bool exportPng(const Document& doc, const QString& path, double dpi = 150, QString* error = nullptr, QStringList* files = nullptr);
 // TIFF: all pages in one file (deflate compressed, RGB).

@@ -649,6 +649,7 @@ void Engine::newPage()
         const Page& last = m_doc->pages.back();
         p.scope = last.scope;
         p.number = last.number + 1;
+        p.items.reserve(last.items.size()); // a page of a list holds about what the one before held
     }
     if (m_scopeResetPending && !m_doc->pages.empty()) {
         p.scope = int(m_doc->scopePages.size());

@@ -1,5 +1,6 @@
 #include "core/base/Formats.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvan;
 
@@ -11,6 +12,14 @@ TEST(Formats, CurrencyAndAmounts)
     EXPECT_EQ(FormatAmount(Amount::fromCents(123456789012)), "1.234.567.890,12");
     EXPECT_EQ(FormatAmount(Amount::fromCents(-5)), "-0,05");
     EXPECT_EQ(FormatAmount(Amount::fromCents(123456), 0), "1.234");
+    // the edges of the groups, of the decimals asked and of the range
+    const struct { std::int64_t cents; int decimals; const char* shown; } amounts[] = {
+        {0, 2, "0,00"}, {99, 2, "0,99"}, {99999, 2, "999,99"}, {100000, 2, "1.000,00"}, {-100000, 2, "-1.000,00"},
+        {123456, 1, "1.234,5"}, {123456, 3, "1.234,560"}, {123456, 5, "1.234,56000"}, {-99, 0, "-0"},
+        {std::numeric_limits<std::int64_t>::max(), 2, "92.233.720.368.547.758,07"},
+        {std::numeric_limits<std::int64_t>::min(), 2, "-92.233.720.368.547.758,08"}};
+    for (const auto& a : amounts)
+        EXPECT_EQ(FormatAmount(Amount::fromCents(a.cents), a.decimals), QString::fromLatin1(a.shown)) << a.cents << " " << a.decimals;
     EXPECT_EQ(FormatNumber(1234.5, 2), "1.234,50");
     EXPECT_EQ(FormatNumber(-0.001, 2), "0,00");
 }

@@ -1,7 +1,8 @@
 // Pages per second of a list of 1,000 pages (--size) to PDF: layout and drawing, the pages drawn on
 // the cores the process may use. Beside it, when LibreOffice (soffice) is installed, its PDF export of
-// the same rows from a CSV file, timed in the same iteration: bare_ms, ratio (print / LibreOffice)
-// and lo_pages_per_s. The layout alone is timed apart.
+// the same rows from a CSV file, timed in the same iteration: bare_ms, ratio (print / LibreOffice),
+// lo_pages_per_s and times_lo (the print's pages per second over LibreOffice's). The layout alone and
+// the PDF of the laid-out pages on one core are timed apart.
 
 #include "bench/BenchTiming.h"
 #include "platform/report/Render.h"
@@ -145,9 +146,32 @@ void BM_ListToPdf(benchmark::State& state)
         state.counters["ratio"] = measured / officeMs;
         state.counters["lo_pages_per_s"] = double(officePages) * 1000.0 / officeMs;
         state.counters["lo_pages"] = double(officePages) / double(state.iterations());
+        // how many times LibreOffice's pace the print keeps, page for page
+        state.counters["times_lo"] = officePages > 0 ? (double(pages) / measured) / (double(officePages) / officeMs) : 0;
     }
 }
 BENCHMARK(BM_ListToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The same document drawn to PDF on one core: what the runs drawn side by side divide.
+void BM_PdfOnOneCore(benchmark::State& state)
+{
+    auto tmpl = parseTemplate(QString::fromUtf8(ListTemplate), QStringLiteral("RptBench.rtm"));
+    auto rows = makeRows(rowsForPages());
+    ReportRunner r(tmpl.report);
+    r.setPipeline(rows.get());
+    RunResult res = r.run();
+    QTemporaryDir dir;
+    long pages = 0;
+    for (auto _ : state) {
+        if (!exportPdf(*res.document, dir.filePath(QStringLiteral("one.pdf")), nullptr, 1)) {
+            state.SkipWithError("report failed");
+            return;
+        }
+        pages += res.document->pageCount();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PdfOnOneCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_LayoutOnly(benchmark::State& state)
 {

@@ -3,12 +3,14 @@
 #include "ReportFixture.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Export.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/Render.h"
 #include "core/base/Formats.h"
 #include "testing/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace corvan;
@@ -200,6 +203,166 @@ TEST_F(OrdersReport, PdfDrawnInRunsOfPagesHoldsThePagesOfOneRun)
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& row : fonts)
         EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes")))) << row.toStdString();
+}
+
+// The file written straight from the pages reads as the painter's: the same texts on each page, the
+// same pictures, and drawn alike (few pixels differ, from glyph positions a fraction of a point apart).
+TEST_F(OrdersReport, PdfWrittenStraightMatchesThePaintersPageByPage)
+{
+    Document doc = *m_doc;
+    doc.pages.erase(doc.pages.begin() + 8, doc.pages.end() - 4); // the first and the last pages, the totals
+    const QString direct = path(QStringLiteral("direct.pdf")), painter = path(QStringLiteral("painter.pdf"));
+    QString err;
+    ASSERT_FALSE(writeDirectPdf(doc, 1).isEmpty()) << "a list of texts, lines, boxes and a picture";
+    ASSERT_TRUE(exportPdf(doc, direct, &err, 1)) << err.toStdString();
+    ASSERT_TRUE(exportPdfThroughPainter(doc, painter, &err, 1)) << err.toStdString();
+    keep(direct);
+    static const QRegularExpression ws(QStringLiteral("\\s+"));
+    const auto pages = [](const QString& pdf) {
+        QStringList p = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+        for (QString& t : p) t = t.replace(ws, QStringLiteral(" ")).trimmed();
+        return p;
+    };
+    const QStringList ours = pages(direct), theirs = pages(painter);
+    ASSERT_EQ(ours.size(), doc.pageCount() + 1);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        EXPECT_FALSE(ours[i].isEmpty());
+        EXPECT_EQ(ours[i], theirs[i]) << "page " << i + 1;
+    }
+    EXPECT_TRUE(ours.join(QLatin1Char(' ')).contains(QStringLiteral("TOTALE GENERALE %1").arg(FormatCurrency(m_grandTotal))));
+    const auto pictures = [](const QString& pdf) {
+        return run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+    };
+    EXPECT_GE(pictures(direct), doc.pageCount()) << "the coat of arms on every page";
+    EXPECT_EQ(pictures(direct), pictures(painter));
+    // the first and the last page as pictures at 50 dpi: the same ink in the same places
+    for (const int page : {1, doc.pageCount()}) {
+        const auto raster = [&](const QString& pdf, const QString& name) {
+            const QString to = path(name);
+            run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, to});
+            return QImage(to + QStringLiteral(".pgm"));
+        };
+        const QImage a = raster(direct, QStringLiteral("d%1").arg(page)), b = raster(painter, QStringLiteral("p%1").arg(page));
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        int inkA = 0, inkB = 0, differ = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+                inkA += ga < 128;
+                inkB += gb < 128;
+                differ += std::abs(ga - gb) > 96;
+            }
+        EXPECT_GT(inkA, 1000) << "page " << page;
+        EXPECT_NEAR(inkA, inkB, inkB / 20) << "page " << page;
+        EXPECT_LT(differ, a.width() * a.height() / 100) << "page " << page;
+    }
+}
+
+// Pages drawn by several threads make the file drawn by one, byte for byte but its date; through the
+// painter, runs of pages joined hold the same texts as one run.
+TEST_F(OrdersReport, PdfDrawnOnSeveralCoresIsThePdfDrawnOnOne)
+{
+    Document doc = *m_doc;
+    doc.pages.resize(19); // more pages than one thread's share
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\([^)]*\\)"));
+    const auto bytes = [&](const QString& pdf) {
+        QFile f(pdf);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
+        return QString::fromLatin1(f.readAll()).remove(date);
+    };
+    struct Case { const char* what; bool direct; int parts; };
+    const Case cases[] = {{"straight, 2 threads", true, 2}, {"straight, 5 threads", true, 5}, {"straight, as the cores allow", true, 0},
+                          {"painter, 3 runs", false, 3}};
+    QString err;
+    const QString one = path(QStringLiteral("one.pdf")), painterOne = path(QStringLiteral("painter-one.pdf"));
+    ASSERT_TRUE(exportPdf(doc, one, &err, 1)) << err.toStdString();
+    ASSERT_TRUE(exportPdfThroughPainter(doc, painterOne, &err, 1)) << err.toStdString();
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), painterOne, QStringLiteral("-")});
+    ASSERT_EQ(text.count(QLatin1Char('\f')), 19);
+    for (const Case& c : cases) {
+        const QString many = path(QStringLiteral("many-%1.pdf").arg(c.parts));
+        ASSERT_TRUE(c.direct ? exportPdf(doc, many, &err, c.parts) : exportPdfThroughPainter(doc, many, &err, c.parts)) << c.what;
+        if (c.direct)
+            EXPECT_TRUE(bytes(many) == bytes(one)) << c.what;
+        else
+            EXPECT_EQ(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), many, QStringLiteral("-")}), text) << c.what;
+    }
+}
+
+// What the file written straight does not draw goes through the painter, whole: the page still has
+// all its texts.
+TEST(PdfOfDrawnPages, WhatOnlyThePainterDrawsGoesThroughIt)
+{
+    const auto textItem = [](const QString& text, double y, int font = 0) {
+        DrawItem it;
+        it.kind = DrawItem::Text;
+        it.rect = QRectF(20, y, 150, 6);
+        it.text = text;
+        it.font = font;
+        return it;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Document&)> add;
+        bool straight;
+    };
+    const Case cases[] = {
+        {"texts, a line and a rounded box", [&](Document& d) {
+             DrawItem line;
+             line.kind = DrawItem::Line;
+             line.rect = QRectF(20, 40, 150, 0);
+             DrawItem box;
+             box.kind = DrawItem::RoundRect;
+             box.rect = QRectF(20, 50, 60, 10);
+             box.fill = 0xffe4e4e4;
+             d.pages[0].items.push_back(line);
+             d.pages[0].items.push_back(box);
+             d.pages[0].items.push_back(textItem(QStringLiteral("Spesa € 1.234,56 – “saldo” ‡ §"), 70));
+         }, true},
+        {"an underlined font", [&](Document& d) {
+             d.fonts.push_back({QStringLiteral("Tahoma"), 10, false, false, true});
+             d.pages[0].items.push_back(textItem(QStringLiteral("Sottolineato"), 40, 1));
+         }, false},
+        {"a sign the font lacks", [&](Document& d) { d.pages[0].items.push_back(textItem(QStringLiteral("\u2603 漢"), 40)); }, false},
+        {"a tab inside a text", [&](Document& d) { d.pages[0].items.push_back(textItem(QStringLiteral("a\tb"), 40)); }, false},
+        {"a half-transparent text", [&](Document& d) {
+             DrawItem it = textItem(QStringLiteral("Bozza"), 40);
+             it.color = 0x80ff0000;
+             d.pages[0].items.push_back(it);
+         }, false},
+        {"a barcode", [&](Document& d) {
+             DrawItem it;
+             it.kind = DrawItem::Barcode;
+             it.rect = QRectF(20, 40, 60, 15);
+             auto shape = std::make_shared<BarcodeShape>();
+             shape->width = 10;
+             shape->height = 10;
+             shape->bars = {QRectF(0, 0, 1, 10), QRectF(3, 0, 2, 10)};
+             it.barcode = shape;
+             d.pages[0].items.push_back(it);
+         }, false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        Document doc;
+        doc.title = QStringLiteral("Prova");
+        doc.fonts.push_back(FontSpec{});
+        doc.pages.emplace_back();
+        doc.pages[0].items.push_back(textItem(QStringLiteral("Comune di Valdoria"), 20));
+        c.add(doc);
+        EXPECT_EQ(!writeDirectPdf(doc).isEmpty(), c.straight) << c.what;
+        const QString pdf = dir.filePath(QStringLiteral("prova.pdf"));
+        QString err;
+        ASSERT_TRUE(exportPdf(doc, pdf, &err)) << c.what << ": " << err.toStdString();
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Comune di Valdoria"))) << c.what << ": " << text.toStdString();
+        if (c.straight) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Spesa € 1.234,56 – “saldo” ‡ §"))) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(OrdersReport, SameReportGoesToHtmlRtfXlsxPngAndTiff)
