@@ -6,6 +6,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -171,11 +172,12 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
     RowUpdates reduced(sql, TableOf(S("CFFATFIN")), S("IDFATFIN")), carried(sql, TableOf(S("CFFATFIN")), S("IDFATFIN"));
     RowInserts split(sql, TableOf(S("CFFATFIN")));
     RowUpdates staged(sql, TableOf(kInvoiceStaging), S("IDGENFATFIN"));
-    // the invoices' locks asked at once, each checked in its turn
-    std::vector<std::optional<LockCheck>> locks(links.size());
-    for (size_t i = 0; i < links.size(); ++i)
-        if (made.contains(links[i].at(3).toLongLong()))
-            locks[i].emplace(sql, S("CIFATTURE"), LockKey({links[i].at(1)}));
+    // the invoices' locks asked in a few statements, each checked in its turn
+    QStringList invoiceKeys;
+    for (const QVariantList& l : links)
+        if (made.contains(l.at(3).toLongLong()))
+            invoiceKeys << LockKey({l.at(1)});
+    const LockChecks locks(sql, S("CIFATTURE"), invoiceKeys);
     for (size_t i = 0; i < links.size(); ++i) {
         const QVariantList& l = links[i];
         const auto m = made.constFind(l.at(3).toLongLong());
@@ -188,7 +190,7 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
             c.refuse(S("%1 non ha più %2 da %3: aggiornare i dati.")
                          .arg(invoice, FormatCurrency(Amount::fromCents(wanted)), s.fromLiquidation() ? S("mandare") : S("liquidare")));
         try {
-            locks[i]->refuseHeldByOthers(c.sessionCode());
+            locks.refuseHeldByOthers(LockKey({l.at(1)}), c.sessionCode());
         } catch (const Refusal& r) {
             c.refuse(S("%1: %2").arg(invoice, r.message()));
         }
@@ -583,6 +585,9 @@ void RegisterGenerationOrderFunctions()
     // the session comes before the kind here, unlike the single generation
     RegisterFunction(kImp, S("fnCFGenLiqMandDistinti"), {id("IDIMP"), date, SessionParam(), kind},
                      [kindOf](CallContext& c) { return Generate(c, FromCommitment(), kindOf(c), true); });
+    // the same for a caller that wrote the rows in the order it wants its movements numbered in
+    RegisterFunction(kImp, S("fnCFGenLiqMandDistintiInOrdine"), {id("IDIMP"), date, SessionParam(), kind},
+                     [kindOf](CallContext& c) { return Generate(c, FromCommitmentInRowOrder(), kindOf(c), true); });
     // TIPO: "M" from a liquidation, "L" from a commitment; every provisional movement of the session goes
     RegisterFunction(kImp, S("fnAnnLiqMand"), {In(S("TIPO"), ParamType::Flag), SessionParam()}, [](CallContext& c) {
         SourceOf(c, c.text(S("TIPO")));
