@@ -17,10 +17,11 @@
 #include "database/invoices/InvoicesDatabase.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace corvan::db::generation {
 
@@ -360,18 +361,36 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
 }
 
 // The movements of the session's generation from `s`, still provisional: (id, year, number), in
-// the order of their provisional numbers.
+// the order of their provisional numbers. The keys come from the session's rows and the movements are
+// read by their keys, a few hundred to a statement: the plan never rests on how few rows the planner
+// believes the session's work rows and provisional movements to be, which it last counted before they
+// were written.
 std::vector<Provisional> GeneratedMovements(CallContext& c, const Source& s, chain::Kind kind)
 {
     const chain::KindInfo& k = chain::Info(kind);
     const QString generated = kind == chain::Kind::Liquidation ? S("IDLIQGEN") : S("IDMANDGEN");
-    QSqlQuery q = c.sql().query(S("SELECT %1, ESER, %2 FROM %3 WHERE CODSESGEN = ? AND %1 IN (SELECT %4 FROM %5 WHERE CODSES = ?) "
-                                  "ORDER BY ESER, %2, %1")
-                                    .arg(k.key, k.number, k.table, generated, s.staging),
-                                {c.sessionCode(), c.sessionCode()});
+    SqlRunner& sql = c.sql();
+    QVariantList keys;
+    {
+        QSqlQuery q = sql.query(S("SELECT DISTINCT %1 FROM %2 WHERE CODSES = ? AND %1 IS NOT NULL").arg(generated, s.staging), {c.sessionCode()});
+        while (q.next())
+            keys << q.value(0);
+    }
     std::vector<Provisional> out;
-    while (q.next())
-        out.push_back({q.value(0), q.value(1).toInt(), q.value(2).toLongLong()});
+    constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < keys.size(); from += Batch) {
+        const qsizetype n = std::min(Batch, keys.size() - from);
+        QVariantList values{c.sessionCode()};
+        values << keys.mid(from, n);
+        QSqlQuery q = sql.query(S("SELECT %1, ESER, %2 FROM %3 WHERE CODSESGEN = ? AND %1 IN (?%4)")
+                                    .arg(k.key, k.number, k.table, S(", ?").repeated(n - 1)),
+                                values);
+        while (q.next())
+            out.push_back({q.value(0), q.value(1).toInt(), q.value(2).toLongLong()});
+    }
+    std::sort(out.begin(), out.end(), [](const Provisional& a, const Provisional& b) {
+        return std::make_tuple(a.year, a.number, a.id.toLongLong()) < std::make_tuple(b.year, b.number, b.id.toLongLong());
+    });
     return out;
 }
 
