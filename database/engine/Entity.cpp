@@ -104,9 +104,11 @@ std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const T
     for (const Column& c : table.columns())
         if (values.contains(c.name))
             columns << c.name;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!table.find(it.key()))
-            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
+    // every value found under a declared name: nothing else to look for
+    if (columns.size() != values.size())
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!table.find(it.key()))
+                throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
     return physicalValues(table, columns, values);
 }
 

@@ -130,9 +130,12 @@ QString Table::sessionColumn() const
 
 const Column* Table::find(const QString& column) const
 {
-    const QString n = column.toUpper();
+    // most names come as declared: no upper-cased copy for them
     for (const Column& c : m_columns)
-        if (c.name == n)
+        if (c.name == column)
+            return &c;
+    for (const Column& c : m_columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
