@@ -4,7 +4,9 @@
 // write the same rows on the same connection (the lines and the movements as plain INSERTs in one
 // transaction). BM_PayrollFileStagedLineByLine stages each line in a transaction of its own, as one
 // staging call per line commits its own, beside the same lines as plain INSERTs each on its own: what
-// a line-by-line import adds is the engine's commit, not the booking. The counters: stage_ms and
+// a line-by-line import adds is the engine's commit, not the booking. BM_PayrollOrdersGenerated makes
+// the orders of a tenth of the movements, beside the bare statements that write the same liquidations
+// and orders. The counters: stage_ms and
 // book_ms, bare_ms and ratio (measured / bare). The rows are taken off again between runs, outside the
 // time. On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
@@ -50,6 +52,7 @@ struct PayrollFile {
         sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, 'S', 9892, 1)"), {Chapter, Year});
         sql.exec(S("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, DTAIMP, IDCAPITOLO, IMPINI) VALUES (?, ?, 1, ?, ?, 900000000)"),
                  {Commitment, Year, S("2023-01-10"), Chapter});
+        sql.exec(S("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, IDCREDDEB, IMPINI) VALUES (?, 1, ?, 900000000)"), {Commitment, subject});
         for (int n = 0; n < Lines; ++n)
             lines << Record(n, subject);
     }
@@ -120,6 +123,82 @@ struct PayrollFile {
         reset();
         return ms;
     }
+
+    // The first `count` lines staged and booked, the year's side locked, every movement marked and
+    // checked: what the generation starts from.
+    QString bookAndMark(int count)
+    {
+        const qint64 ses = body.sessionCode();
+        db::RunInTransaction(body.connection(), [&](db::SqlRunner& sql) {
+            QList<db::StagedLine> staged;
+            for (int i = 0; i < count; ++i)
+                staged.append({i, 0, 0, lines.at(i), QString()});
+            db::StageLines(sql, S("P"), ses, staged);
+        });
+        const auto call = [&](const char* fn, const QStringList& args) {
+            return db::ExecuteCall(body.connection(), body.bodyUser(), S("pkContabPaghe"), S(fn), args);
+        };
+        db::CallResult r = call("fnCPDisponibMandRevImp", {S("S"), body.sessionText()});
+        if (r.result != 1)
+            return r.errDiag;
+        r = call("fnCPDisponibMandRevRLkDph", {QString::number(Year), S("1"), S("S"), body.sessionText(), QString(), S("?")});
+        if (r.result != 1)
+            return r.errDiag;
+        db::SqlRunner(body.connection()).exec(S("UPDATE CPDISPONIBMANDREV SET FLSELEZIONE = 'S', CODSES = ?"), {ses});
+        r = call("fnCPControlloDisponib", {QString::number(Year), S("1"), body.sessionText(), S("?")});
+        if (r.result != 1 || r.values.value(3) != S("0"))
+            return r.errDiag.isEmpty() ? S("movements without availability: %1").arg(r.values.value(3)) : r.errDiag;
+        return QString();
+    }
+
+    // The orders of the marked movements; an empty text when each has its order.
+    QString generate(int count)
+    {
+        const db::CallResult r = db::ExecuteCall(body.connection(), body.bodyUser(), S("pkContabPaghe"), S("fnCPGeneraMand"),
+                                                 {QString::number(Year), S("1"), S("Stipendi"), S("E"), body.sessionText(), S("?"), S("?")});
+        if (r.result != 1)
+            return r.errDiag;
+        const int posted = db::SqlRunner(body.connection()).scalar(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE INDCONTABILIZZATO = 'S'")).toInt();
+        return posted == count ? QString() : S("%1 movements posted").arg(posted);
+    }
+
+    // The generated orders and liquidations taken off, the movements and their lock with them.
+    void resetOrders()
+    {
+        db::SqlRunner sql(body.connection());
+        for (const char* t : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI"})
+            sql.exec(S("DELETE FROM %1 WHERE IDIMP = ?").arg(S(t)), {Commitment});
+        sql.exec(S("DELETE FROM CFLOCKS WHERE TABELLA = 'CPDISPONIBMANDREV'"));
+        reset();
+    }
+
+    // The same liquidations and orders, one of each a movement, and the movements posted, by bare
+    // statements in one transaction rolled back afterwards.
+    double bareOrders(int count)
+    {
+        QSqlDatabase db = body.connection();
+        db.transaction();
+        const double ms = bench::TimedMs([&] {
+            QSqlQuery liq(db), dliq(db), mand(db), dmand(db), post(db);
+            liq.prepare(S("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, NUMLIQ, DTALIQ, IDIMP, IMPINI, OGGETTO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            dliq.prepare(S("INSERT INTO CFDETTLIQUIDAZIONI (IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, IDCREDDEB, IMPINI) VALUES (?, 1, ?, 1, ?, ?)"));
+            mand.prepare(S("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND, IDLIQ, IDIMP, IDCAPITOLO, IMPINI, OGGETTO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            dmand.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, IDCREDDEB, IMPINI) "
+                            "VALUES (?, 1, ?, 1, ?, 1, ?, ?)"));
+            post.prepare(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S', IDMANREV = ?, NUMMANREV = ?, ESERMANREV = ? WHERE IDDISPONIB = ?"));
+            for (int n = 0; n < count; ++n) {
+                const qint64 id = 8950000 + n, cents = 10000 + n;
+                bench::ExecWith(liq, {id, Year, n + 1, S("2023-03-27"), Commitment, cents, S("Stipendi")});
+                bench::ExecWith(dliq, {id, Commitment, subject, cents});
+                bench::ExecWith(mand, {id, Year, n + 1, S("2023-03-27"), id, Commitment, Chapter, cents, S("Stipendi")});
+                bench::ExecWith(dmand, {id, id, Commitment, subject, cents});
+                bench::ExecWith(post, {id, n + 1, Year, 900000 + n});
+            }
+        });
+        db.rollback();
+        return ms;
+    }
 };
 
 PayrollFile& file()
@@ -156,6 +235,23 @@ void BM_PayrollFileStagedAndBooked(benchmark::State& state) { Measure(state, fal
 void BM_PayrollFileStagedLineByLine(benchmark::State& state) { Measure(state, true); }
 BENCHMARK(BM_PayrollFileStagedAndBooked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PayrollFileStagedLineByLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The orders of a tenth of the file's movements, all on the one commitment: one liquidation and one
+// payment order a movement (fnCPGeneraMand), beside the bare statements that write them.
+void BM_PayrollOrdersGenerated(benchmark::State& state)
+{
+    PayrollFile& f = file();
+    const int count = std::max(1, Lines / 10);
+    bench::RunBesideBaseline(state, {.before = [&] {
+                                         if (const QString e = f.bookAndMark(count); !e.isEmpty())
+                                             state.SkipWithError(e.toStdString().c_str());
+                                     },
+                                     .figure = [&] { return f.generate(count); },
+                                     .baseline = [&] { return f.bareOrders(count); },
+                                     .after = [&] { f.resetOrders(); }});
+    state.counters["orders"] = count;
+}
+BENCHMARK(BM_PayrollOrdersGenerated)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

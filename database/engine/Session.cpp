@@ -1,4 +1,5 @@
 #include "database/engine/Session.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Serialise.h"
 
 #include "database/engine/Call.h"
@@ -39,6 +40,15 @@ QString holderText(const LockHolder& h)
     if (!h.computer.isEmpty())
         s += QStringLiteral(" sulla postazione %1").arg(h.computer);
     return s;
+}
+
+// Refuses when another live session holds the whole table or the row.
+void refuseHeld(const QString& table, const std::optional<LockHolder>& whole, const std::optional<LockHolder>& row, qint64 session)
+{
+    if (whole && whole->alive && whole->session != session)
+        throw Refusal(QStringLiteral("La tabella %1 è in uso %2").arg(table, holderText(*whole)));
+    if (row && row->alive && row->session != session)
+        throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
 }
 
 // The time after which a session seen since counts as alive; the option is read only for a session
@@ -90,6 +100,33 @@ LockHolder holderFrom(QSqlQuery& q, AliveSince& since)
 const QString kLockSelect = QStringLiteral(
     "SELECT l.CODSESSIONE, s.DESUTENTE, s.DESCOMPUTER, s.DTAULTIMO, s.DTAFINE, l.CHIAVE, l.TMSLETTO FROM CFLOCKS l "
     "LEFT JOIN CFSESSIONI s ON s.CODSESSIONE = l.CODSESSIONE ");
+
+// The lock rows of the keys of `table`, a statement for each few hundred keys (a key given twice is
+// asked once).
+// Runs `f` with "TABELLA = ? AND CHIAVE IN (...)" (columns of `alias`) and its values for each few
+// hundred of the keys.
+void forKeyBatches(const QString& alias, const QString& table, const QStringList& keys,
+    const std::function<void(const QString&, const QVariantList&)>& f)
+{
+    static constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < keys.size(); from += Batch) {
+        const qsizetype n = std::min(Batch, keys.size() - from);
+        QVariantList values { table };
+        for (qsizetype i = 0; i < n; ++i)
+            values << keys.at(from + i);
+        f(QStringLiteral("%1TABELLA = ? AND %1CHIAVE IN (?%2)").arg(alias, QStringLiteral(", ?").repeated(n - 1)), values);
+    }
+}
+
+std::vector<SqlRunner::Pending> askLocks(SqlRunner& sql, const QString& table, QStringList keys)
+{
+    keys.removeDuplicates();
+    std::vector<SqlRunner::Pending> asked;
+    forKeyBatches(QStringLiteral("l."), table, keys, [&](const QString& where, const QVariantList& values) {
+        asked.push_back(sql.ask(kLockSelect + QStringLiteral("WHERE ") + where, values));
+    });
+    return asked;
+}
 
 void dropSessionObjects(SqlRunner& sql, qint64 code)
 {
@@ -552,15 +589,50 @@ std::optional<LockHolder> LockCheck::holder(const QString& key) const
 
 void LockCheck::refuseHeldByOthers(qint64 session) const
 {
-    if (const auto whole = holder(kWholeTable); whole && whole->alive && whole->session != session)
-        throw Refusal(QStringLiteral("La tabella %1 è in uso %2").arg(m_table, holderText(*whole)));
-    if (m_key == kWholeTable)
-        return;
-    if (const auto row = holder(m_key); row && row->alive && row->session != session)
-        throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
+    refuseHeld(m_table, holder(kWholeTable), m_key == kWholeTable ? std::nullopt : holder(m_key), session);
 }
 
 std::optional<LockHolder> LockCheck::rowLock() const { return holder(m_key); }
+
+LockChecks::LockChecks(SqlRunner& sql, const QString& table, const QStringList& keys)
+    : m_sql(sql)
+    , m_table(table)
+{
+    if (keys.isEmpty())
+        return;
+    serialiseTable(sql, table);
+    QStringList asked { kWholeTable };
+    for (const QString& key : keys)
+        if (key != kWholeTable)
+            asked << key;
+    m_batches = askLocks(sql, table, asked);
+}
+
+const QVariantList* LockChecks::rowOf(const QString& key) const
+{
+    if (!m_rows) {
+        m_rows.emplace();
+        for (const SqlRunner::Pending& p : m_batches)
+            for (QVariantList& row : p.rows())
+                m_rows->insert(row.value(5).toString(), row);
+    }
+    const auto it = m_rows->constFind(key);
+    return it == m_rows->constEnd() ? nullptr : &*it;
+}
+
+std::optional<LockHolder> LockChecks::rowLock(const QString& key) const
+{
+    const QVariantList* row = rowOf(key);
+    if (!row)
+        return std::nullopt;
+    AliveSince since(m_sql);
+    return holderFrom(*row, since);
+}
+
+void LockChecks::refuseHeldByOthers(const QString& key, qint64 session) const
+{
+    refuseHeld(m_table, rowLock(kWholeTable), key == kWholeTable ? std::nullopt : rowLock(key), session);
+}
 
 void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
 {
@@ -618,21 +690,19 @@ void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint6
 
 void ReleaseLocks(SqlRunner& sql, const QString& table, const QStringList& keys, qint64 session)
 {
-    // the locks asked at once, in one exchange however many they are
-    std::vector<SqlRunner::Pending> asked;
-    asked.reserve(size_t(keys.size()));
-    for (const QString& key : keys)
-        asked.push_back(sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key }));
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const auto row = asked[size_t(i)].firstRow();
-        if (!row)
-            continue;
-        AliveSince since(sql);
-        const LockHolder holder = holderFrom(*row, since);
-        if (holder.alive && holder.session != session)
-            continue;
-        sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, keys.at(i) });
+    // the locks read and those let go deleted a few hundred at a time
+    QStringList released;
+    AliveSince since(sql);
+    for (const SqlRunner::Pending& p : askLocks(sql, table, keys)) {
+        for (const QVariantList& row : p.rows()) {
+            const LockHolder holder = holderFrom(row, since);
+            if (!holder.alive || holder.session == session)
+                released << row.value(5).toString();
+        }
     }
+    forKeyBatches(QString(), table, released, [&](const QString& where, const QVariantList& values) {
+        sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE ") + where, values);
+    });
 }
 
 QString CallContext::createSessionView(const QString& baseName, const QString& selectSql)

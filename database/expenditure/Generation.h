@@ -43,11 +43,16 @@ struct Source {
     // a row may take more than its detail has available (the page asks first): its generation then
     // raises the detail by the excess; otherwise such an amount is refused
     bool raisesAvailability = false;
+    // the rows are generated in the order of their ids, as a caller that wrote them wants its movements
+    // numbered; otherwise by creditor, as the wizard lists them
+    bool inRowOrder = false;
     bool fromLiquidation() const { return kind == chain::Kind::Liquidation; }
     bool fromAssessment() const { return kind == chain::Kind::Assessment; }
 };
 const Source& FromLiquidation();
 const Source& FromCommitment();
+// The same rows generated in the order of their ids (PkGestSpeseImp.fnCFGenLiqMandDistintiInOrdine).
+const Source& FromCommitmentInRowOrder();
 // The source of "M" (a liquidation) or "L" (a commitment), as the calls name them; refuses any other.
 const Source& SourceOf(CallContext& c, const QString& letter);
 // What a source detail (alias `d`) still has available, as the movement views compute it.

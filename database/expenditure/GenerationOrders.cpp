@@ -6,6 +6,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -16,10 +17,11 @@
 #include "database/invoices/InvoicesDatabase.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace corvan::db::generation {
 
@@ -171,11 +173,12 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
     RowUpdates reduced(sql, TableOf(S("CFFATFIN")), S("IDFATFIN")), carried(sql, TableOf(S("CFFATFIN")), S("IDFATFIN"));
     RowInserts split(sql, TableOf(S("CFFATFIN")));
     RowUpdates staged(sql, TableOf(kInvoiceStaging), S("IDGENFATFIN"));
-    // the invoices' locks asked at once, each checked in its turn
-    std::vector<std::optional<LockCheck>> locks(links.size());
-    for (size_t i = 0; i < links.size(); ++i)
-        if (made.contains(links[i].at(3).toLongLong()))
-            locks[i].emplace(sql, S("CIFATTURE"), LockKey({links[i].at(1)}));
+    // the invoices' locks asked in a few statements, each checked in its turn
+    QStringList invoiceKeys;
+    for (const QVariantList& l : links)
+        if (made.contains(l.at(3).toLongLong()))
+            invoiceKeys << LockKey({l.at(1)});
+    const LockChecks locks(sql, S("CIFATTURE"), invoiceKeys);
     for (size_t i = 0; i < links.size(); ++i) {
         const QVariantList& l = links[i];
         const auto m = made.constFind(l.at(3).toLongLong());
@@ -188,7 +191,7 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
             c.refuse(S("%1 non ha più %2 da %3: aggiornare i dati.")
                          .arg(invoice, FormatCurrency(Amount::fromCents(wanted)), s.fromLiquidation() ? S("mandare") : S("liquidare")));
         try {
-            locks[i]->refuseHeldByOthers(c.sessionCode());
+            locks.refuseHeldByOthers(LockKey({l.at(1)}), c.sessionCode());
         } catch (const Refusal& r) {
             c.refuse(S("%1: %2").arg(invoice, r.message()));
         }
@@ -358,18 +361,36 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
 }
 
 // The movements of the session's generation from `s`, still provisional: (id, year, number), in
-// the order of their provisional numbers.
+// the order of their provisional numbers. The keys come from the session's rows and the movements are
+// read by their keys, a few hundred to a statement: the plan never rests on how few rows the planner
+// believes the session's work rows and provisional movements to be, which it last counted before they
+// were written.
 std::vector<Provisional> GeneratedMovements(CallContext& c, const Source& s, chain::Kind kind)
 {
     const chain::KindInfo& k = chain::Info(kind);
     const QString generated = kind == chain::Kind::Liquidation ? S("IDLIQGEN") : S("IDMANDGEN");
-    QSqlQuery q = c.sql().query(S("SELECT %1, ESER, %2 FROM %3 WHERE CODSESGEN = ? AND %1 IN (SELECT %4 FROM %5 WHERE CODSES = ?) "
-                                  "ORDER BY ESER, %2, %1")
-                                    .arg(k.key, k.number, k.table, generated, s.staging),
-                                {c.sessionCode(), c.sessionCode()});
+    SqlRunner& sql = c.sql();
+    QVariantList keys;
+    {
+        QSqlQuery q = sql.query(S("SELECT DISTINCT %1 FROM %2 WHERE CODSES = ? AND %1 IS NOT NULL").arg(generated, s.staging), {c.sessionCode()});
+        while (q.next())
+            keys << q.value(0);
+    }
     std::vector<Provisional> out;
-    while (q.next())
-        out.push_back({q.value(0), q.value(1).toInt(), q.value(2).toLongLong()});
+    constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < keys.size(); from += Batch) {
+        const qsizetype n = std::min(Batch, keys.size() - from);
+        QVariantList values{c.sessionCode()};
+        values << keys.mid(from, n);
+        QSqlQuery q = sql.query(S("SELECT %1, ESER, %2 FROM %3 WHERE CODSESGEN = ? AND %1 IN (?%4)")
+                                    .arg(k.key, k.number, k.table, S(", ?").repeated(n - 1)),
+                                values);
+        while (q.next())
+            out.push_back({q.value(0), q.value(1).toInt(), q.value(2).toLongLong()});
+    }
+    std::sort(out.begin(), out.end(), [](const Provisional& a, const Provisional& b) {
+        return std::make_tuple(a.year, a.number, a.id.toLongLong()) < std::make_tuple(b.year, b.number, b.id.toLongLong());
+    });
     return out;
 }
 
@@ -583,6 +604,9 @@ void RegisterGenerationOrderFunctions()
     // the session comes before the kind here, unlike the single generation
     RegisterFunction(kImp, S("fnCFGenLiqMandDistinti"), {id("IDIMP"), date, SessionParam(), kind},
                      [kindOf](CallContext& c) { return Generate(c, FromCommitment(), kindOf(c), true); });
+    // the same for a caller that wrote the rows in the order it wants its movements numbered in
+    RegisterFunction(kImp, S("fnCFGenLiqMandDistintiInOrdine"), {id("IDIMP"), date, SessionParam(), kind},
+                     [kindOf](CallContext& c) { return Generate(c, FromCommitmentInRowOrder(), kindOf(c), true); });
     // TIPO: "M" from a liquidation, "L" from a commitment; every provisional movement of the session goes
     RegisterFunction(kImp, S("fnAnnLiqMand"), {In(S("TIPO"), ParamType::Flag), SessionParam()}, [](CallContext& c) {
         SourceOf(c, c.text(S("TIPO")));

@@ -6,6 +6,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Entity.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/DetailWrites.h"
@@ -249,16 +250,16 @@ int MoveRows(CallContext& c, const Source& s)
     // an invoice another session holds keeps the invoices of its row as they are
     std::set<qint64> kept;
     if (in) {
-        std::map<qint64, std::optional<LockCheck>> locks;
+        QStringList keys;
         for (const Invoice& i : invoices)
-            if (i.taken < i.open && !locks.count(i.invoice.toLongLong()))
-                locks[i.invoice.toLongLong()].emplace(sql, S("CIFATTURE"), LockKey({i.invoice}));
+            if (i.taken < i.open)
+                keys << LockKey({i.invoice});
+        const LockChecks locks(sql, S("CIFATTURE"), keys);
         for (const Invoice& i : invoices) {
-            const auto lock = locks.find(i.invoice.toLongLong());
-            if (i.taken >= i.open || lock == locks.end())
+            if (i.taken >= i.open)
                 continue;
             try {
-                lock->second->refuseHeldByOthers(session);
+                locks.refuseHeldByOthers(LockKey({i.invoice}), session);
             } catch (const Refusal&) {
                 kept.insert(i.row);
             }
@@ -340,6 +341,16 @@ const Source& FromCommitment()
     return s;
 }
 
+const Source& FromCommitmentInRowOrder()
+{
+    static const Source s = [] {
+        Source inOrder = FromCommitment();
+        inOrder.inRowOrder = true;
+        return inOrder;
+    }();
+    return s;
+}
+
 const Source& FromAssessment(void (*removeProvisional)(CallContext& c, qint64 session))
 {
     static const Source s{S("A"), S("CFGENERAREV"), S("CFACCERTAMENTI"), S("IDACC"), S("NUMDETTACC"), S("CFDETTACCERTAMENTI"),
@@ -390,11 +401,12 @@ std::vector<Row> CheckSelection(CallContext& c, const Source& s)
         S("SELECT g.ID, g.%1, g.%2, %8, g.IDCREDDEB, g.CODCDC, g.CODCDR, g.NUMCDR, g.CODRESP, g.%3, %4, cr.DENOMINAZIONE, "
           "g.%5, g.%6, (SELECT COALESCE(SUM(f.IMPFIN), 0) FROM CFGENFATFIN f WHERE f.CODSES = g.CODSES AND f.FLDALIQ = ? "
           "AND f.%1 = g.%1 AND f.%2 = g.%2), %9 FROM %7 g LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = g.IDCREDDEB "
-          "%10WHERE g.CODSES = ? AND g.FLSELEZIONE = 'S' ORDER BY cr.DENOMINAZIONE, g.ID")
+          "%10WHERE g.CODSES = ? AND g.FLSELEZIONE = 'S' ORDER BY %11g.ID")
             .arg(s.key, s.number, s.act, MlJoinSql(s.subject, S("g")), s.amount, s.available, s.staging,
                  s.fromAssessment() ? S("NULL, NULL") : S("g.IDIMP, g.NUMDETTIMP"),
                  s.fromAssessment() ? S("NULL, NULL") : S("di.CODCIG, di.CODCUP"))
-            .arg(s.fromAssessment() ? QString() : S("LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = g.IDIMP AND di.NUMDETTIMP = g.NUMDETTIMP ")),
+            .arg(s.fromAssessment() ? QString() : S("LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = g.IDIMP AND di.NUMDETTIMP = g.NUMDETTIMP "),
+                 s.inRowOrder ? QString() : S("cr.DENOMINAZIONE, ")),
         {s.invoiceFlag, c.sessionCode()});
     std::vector<Row> rows;
     while (q.next()) {

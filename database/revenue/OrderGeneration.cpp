@@ -14,6 +14,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/WorkingYear.h"
@@ -210,6 +211,12 @@ void CarryInvoices(CallContext& c, const QVariant& idAcc, const QHash<qint64, Ma
     if (links.empty())
         return;
     RaiseSequence(sql, S("CFFATFIN"), sql.scalar(S("SELECT COALESCE(MAX(IDFATFIN), 0) FROM CFFATFIN")).toLongLong());
+    // the invoices' locks asked in a few statements, each checked in its turn
+    QStringList invoiceKeys;
+    for (const QVariantList& l : links)
+        if (made.contains(l.at(3).toLongLong()))
+            invoiceKeys << LockKey({l.at(1)});
+    const LockChecks locks(sql, S("CIFATTURE"), invoiceKeys);
     for (const QVariantList& l : links) {
         const auto m = made.constFind(l.at(3).toLongLong());
         if (m == made.constEnd())
@@ -219,7 +226,7 @@ void CarryInvoices(CallContext& c, const QVariant& idAcc, const QHash<qint64, Ma
         if (l.at(5).isNull() || !l.at(6).isNull() || l.at(5).toLongLong() < wanted)
             c.refuse(S("%1 non ha più %2 da reversare: aggiornare i dati.").arg(invoice, FormatCurrency(Amount::fromCents(wanted))));
         try {
-            CheckNotHeldByOthers(sql, S("CIFATTURE"), LockKey({l.at(1)}), c.sessionCode());
+            locks.refuseHeldByOthers(LockKey({l.at(1)}), c.sessionCode());
         } catch (const Refusal& r) {
             c.refuse(S("%1: %2").arg(invoice, r.message()));
         }

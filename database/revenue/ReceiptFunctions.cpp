@@ -12,6 +12,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
@@ -456,26 +457,34 @@ int MarkReceipt(CallContext& c)
     return 1;
 }
 
-// Each marked receipt must be free of other sessions' locks and not posted; `lock` asked beforehand.
-void RequireWorkable(CallContext& c, const Receipt& r, const LockCheck& lock)
+// Each marked receipt must be free of other sessions' locks and not posted; `locks` asked beforehand.
+void RequireWorkable(CallContext& c, const Receipt& r, const LockChecks& locks)
 {
     RefusePosted(c, r);
     try {
-        lock.refuseHeldByOthers(c.sessionCode());
+        locks.refuseHeldByOthers(ReceiptKey(r.id), c.sessionCode());
     } catch (const Refusal& e) {
         c.refuse(S("%1: %2").arg(r.label(), e.message()));
     }
 }
 
-void RequireWorkable(CallContext& c, const Receipt& r) { RequireWorkable(c, r, LockCheck(c.sql(), kReceipts, ReceiptKey(r.id))); }
+// The locks of the receipts, asked in a few statements.
+LockChecks ReceiptLocks(CallContext& c, const std::vector<Receipt>& receipts)
+{
+    QStringList keys;
+    for (const Receipt& r : receipts)
+        keys << ReceiptKey(r.id);
+    return LockChecks(c.sql(), kReceipts, keys);
+}
 
 int PostByHand(CallContext& c)
 {
     SqlRunner& sql = c.sql();
     const std::vector<Receipt> receipts = Marked(c);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const LockChecks locks = ReceiptLocks(c, receipts);
     for (const Receipt& r : receipts) {
-        RequireWorkable(c, r);
+        RequireWorkable(c, r, locks);
         UpdateRow(sql, TableOf(kReceipts), {S("IDRILEVREGOL")},
                   {{S("IDRILEVREGOL"), r.id}, {S("FLCONTAB"), S("S")}, {S("DTACONTAB"), today}, {S("FLSELEZIONE"), S("N")},
                    {S("CODSES"), c.sessionCode()}});
@@ -489,10 +498,11 @@ int DeleteReceipts(CallContext& c)
     const std::vector<Receipt> receipts = Marked(c);
     const bool flows = sql.tableExists(S("CIFRECCIA"));
     int deleted = 0;
+    const LockChecks locks = ReceiptLocks(c, receipts);
     for (const Receipt& r : receipts) {
         if (r.posted)
             continue;
-        RequireWorkable(c, r);
+        RequireWorkable(c, r, locks);
         if (flows) {
             if (const auto f = sql.firstRow(S("SELECT ESER, NUMTRAC FROM CIFRECCIA WHERE IDRILEVREGOL = ?"), {r.id}))
                 c.refuse(S("%1 è agganciata al tracciato Freccia n. %2/%3: sganciarla prima di cancellarla.")
@@ -518,8 +528,9 @@ int ChapterOnMarked(CallContext& c)
         return c.fail(S("Il capitolo è obbligatorio."));
     const std::vector<Receipt> receipts = Marked(c);
     int written = 0;
+    const LockChecks locks = ReceiptLocks(c, receipts);
     for (const Receipt& r : receipts) {
-        RequireWorkable(c, r);
+        RequireWorkable(c, r, locks);
         const qint64 linked =
             sql.scalar(S("SELECT COALESCE(SUM(IMPORTO), 0) FROM CTACCPEGRILREGOL021 WHERE IDRILEVREGOL = ?"), {r.id}).toLongLong();
         const qint64 left = r.amount - linked;
@@ -725,10 +736,7 @@ int GenerateOrders(CallContext& c)
 
     // What every receipt needs is read before the first is generated, the receipts' locks and their
     // lines at once, an assessment when the first receipt draws on it; each is checked in its turn.
-    std::vector<LockCheck> locks;
-    locks.reserve(receipts.size());
-    for (const Receipt& r : receipts)
-        locks.emplace_back(sql, kReceipts, ReceiptKey(r.id));
+    const LockChecks locks = ReceiptLocks(c, receipts);
     QHash<qint64, std::vector<Line>> linesOf = MarkedLines(c);
     std::map<qint64, DrawnAssessment> assessments;
     QHash<qint64, QVariantList> heads;
@@ -736,7 +744,7 @@ int GenerateOrders(CallContext& c)
 
     for (size_t k = 0; k < receipts.size(); ++k) {
         const Receipt& r = receipts[k];
-        RequireWorkable(c, r, locks[k]);
+        RequireWorkable(c, r, locks);
         if (r.debtor.isNull())
             c.refuse(S("%1 non ha il debitore: assegnarlo prima di generare la reversale.").arg(r.label()));
         const std::vector<Line> lines = linesOf.take(r.id);

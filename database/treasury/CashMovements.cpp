@@ -243,15 +243,19 @@ void SerialiseMovements(SqlRunner& sql, const CashSide& side)
 
 namespace {
 
-// The details as CashDetailFrom reads them, then the order's key and the detail's number; the first
-// value is the movement left out (-1 for none).
-QString CashDetailSql(const CashSide& side)
+// The details as CashDetailFrom reads them, then the order's key and the detail's number, of the
+// orders whose key meets `keys` ("= ?", "IN (?, ...)"); the first value is the movement left out (-1
+// for none), then the keys' values twice. What is recorded on them is summed once for all of them,
+// so that a table of payments grown since the planner last counted it is never read once a detail.
+QString CashDetailSql(const CashSide& side, const QString& keys)
 {
-    return S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, "
-             "(SELECT COALESCE(SUM(zp.%3), 0) FROM %4 zp WHERE zp.%5 = d.%5 AND zp.%6 = d.%6 AND zp.%7 <> ?), d.%5, d.%6 "
-             "FROM %8 d JOIN %9 o ON o.%5 = d.%5 ")
+    return S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, COALESCE(zp.RECORDED, 0), d.%5, d.%6 "
+             "FROM %8 d JOIN %9 o ON o.%5 = d.%5 "
+             "LEFT JOIN (SELECT zm.%5, zm.%6, SUM(zm.%3) AS RECORDED FROM %4 zm WHERE zm.%7 <> ? AND zm.%5 %10 GROUP BY zm.%5, zm.%6) zp "
+             "ON zp.%5 = d.%5 AND zp.%6 = d.%6 WHERE d.%5 %10")
         .arg(S(side.number), side.detailAmount(S("d")), S(side.amount), S(side.movements), S(side.orderKey), S(side.detailNum),
-             S(side.movementKey), S(side.details), S(side.orders));
+             S(side.movementKey), S(side.details), S(side.orders))
+        .arg(keys);
 }
 
 } // namespace
@@ -259,15 +263,15 @@ QString CashDetailSql(const CashSide& side)
 SqlRunner::Pending AskCashDetails(SqlRunner& sql, const CashSide& side, const QVariantList& orderIds)
 {
     // as many marks as the next power of two, the last key repeated: few texts to prepare
-    QVariantList values{qint64(-1)};
-    values << orderIds;
+    QVariantList ids = orderIds;
     qsizetype marks = 1;
     while (marks < orderIds.size())
         marks *= 2;
-    while (values.size() < marks + 1)
-        values << (orderIds.isEmpty() ? QVariant(qint64(-1)) : orderIds.last());
-    QStringList list(marks, S("?"));
-    return sql.ask(CashDetailSql(side) + S("WHERE d.%1 IN (%2)").arg(S(side.orderKey), list.join(S(", "))), values);
+    while (ids.size() < marks)
+        ids << (orderIds.isEmpty() ? QVariant(qint64(-1)) : orderIds.last());
+    QVariantList values{qint64(-1)};
+    values << ids << ids;
+    return sql.ask(CashDetailSql(side, S("IN (%1)").arg(QStringList(marks, S("?")).join(S(", ")))), values);
 }
 
 CashDetail CashDetailFrom(const QVariantList& row)
@@ -285,8 +289,8 @@ CashDetail CashDetailFrom(const QVariantList& row)
 
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except)
 {
-    const auto row = sql.firstRow(CashDetailSql(side) + S("WHERE d.%1 = ? AND d.%2 = ?").arg(S(side.orderKey), S(side.detailNum)),
-                                  {except.isNull() ? QVariant(qint64(-1)) : except, id, num});
+    const auto row = sql.firstRow(CashDetailSql(side, S("= ?")) + S(" AND d.%1 = ?").arg(S(side.detailNum)),
+                                  {except.isNull() ? QVariant(qint64(-1)) : except, id, id, num});
     if (!row)
         return std::nullopt;
     return CashDetailFrom(*row);

@@ -11,6 +11,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/DetailWrites.h"
 #include "database/treasury/Staging.h"
 
 #include <QCoreApplication>
@@ -771,9 +772,144 @@ void Posted(CallContext& c, const Row& r, const QVariant& order, qint64 run)
                  {order, head->at(0), head->at(1), run, NewLockStamp(), r.id});
 }
 
+// The marked movements rows[from, to), one after the other on one commitment under one management
+// code: the commitment staged once, one row for each movement on the detail the check chose for it
+// (for the movement's beneficiary, cost centre, act and amount, the centre's manager as a rewritten
+// row takes it), their orders generated in the movements' order and confirmed at once.
+void GenerateRun(CallContext& c, const std::vector<Row>& rows, size_t from, size_t to, const QString& date, const QString& stamp,
+                 const QString& subject, qint64 run, RowUpdates& posted)
+{
+    SqlRunner& sql = c.sql();
+    const Row& first = rows[from];
+    const QString ses = QString::number(c.sessionCode());
+    const QString imp = Arg(first.movement);
+    const QString staging = S("CFGENERALIQMAND");
+    Nested(c, "PkGestSpeseImp", "fnCFGeneraLiqMandIns", {imp, ses}, first);
+    const Table& table = *FindTable(staging);
+    std::vector<QVariantHash> details;
+    std::vector<qint64> left;
+    {
+        QSqlQuery q = sql.query(S("SELECT * FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ? ORDER BY NUMDETTIMP"), {c.sessionCode(), first.movement});
+        while (q.next()) {
+            const QSqlRecord record = q.record();
+            QVariantHash row;
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i).toUpper(), q.value(i));
+            // a text of several languages as it is written: its versions joined
+            for (const Column& column : table.columns()) {
+                if (!column.multiLang())
+                    continue;
+                QStringList versions{row.value(column.name).toString()};
+                for (int v = 1; v <= 3; ++v)
+                    versions << row.take(S("%1__%2").arg(column.name).arg(v)).toString();
+                while (versions.size() > 1 && versions.last().isEmpty())
+                    versions.removeLast();
+                row.insert(column.name, versions.join(LangSeparator));
+            }
+            left.push_back(row.value(S("DISPLIQMAND")).toLongLong());
+            details.push_back(row);
+        }
+    }
+    // each movement spends the first detail that still has its amount; the centres and acts of the
+    // movements before the first that finds none are asked at once and judged in the movements' order
+    std::vector<size_t> detailOf;
+    std::map<QString, SqlRunner::Pending> centres, acts;
+    size_t none = to;
+    for (size_t i = from; i < to && none == to; ++i) {
+        const Row& r = rows[i];
+        size_t d = 0;
+        while (d < details.size() && left[d] < r.cents)
+            ++d;
+        if (d == details.size()) {
+            none = i;
+            break;
+        }
+        left[d] -= r.cents;
+        detailOf.push_back(d);
+        if (!r.act.isNull() && !acts.count(r.act.toString()))
+            acts.emplace(r.act.toString(), sql.ask(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {r.act}));
+        const QVariant centre = details[d].value(S("CODCDR"));
+        if (!centre.isNull() && !centres.count(centre.toString()))
+            centres.emplace(centre.toString(), details::AskCentre(sql, centre));
+    }
+    for (size_t i = from; i < to; ++i) {
+        const Row& r = rows[i];
+        if (i == none)
+            c.refuse(S("Movimento %1: l'impegno %2/%3 non ha più la disponibilità di %4.")
+                         .arg(r.id.toString(), Arg(r.movNumber), Arg(r.movYear), FormatCurrency(Amount::fromCents(r.cents))));
+        if (!r.act.isNull() && !acts.at(r.act.toString()).exists())
+            c.refuse(S("Movimento %1: L'atto %2 non esiste.").arg(r.id.toString(), r.act.toString()));
+        const QVariant centre = details[detailOf[i - from]].value(S("CODCDR"));
+        if (!centre.isNull()) {
+            try {
+                details::CentreFrom(c, centre, centres.at(centre.toString()));
+            } catch (const Refusal& e) {
+                c.refuse(S("Movimento %1: %2").arg(r.id.toString(), e.message()));
+            }
+        }
+    }
+    // the staged details give way to one row per movement, in the movements' order
+    sql.exec(S("DELETE FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ?"), {c.sessionCode(), first.movement});
+    qint64 id = ReserveIds(sql, staging, qint64(to - from));
+    const qint64 firstId = id;
+    RowInserts staged(sql, table);
+    for (size_t i = from; i < to; ++i) {
+        const Row& r = rows[i];
+        QVariantHash v = details[detailOf[i - from]];
+        v.insert(S("ID"), id++);
+        v.insert(S("FLSELEZIONE"), S("S"));
+        v.insert(S("IDCREDDEB"), r.subject);
+        if (!r.costCentre.isNull())
+            v.insert(S("CODCDC"), r.costCentre);
+        v.insert(S("IDATTODETTLIQMAND"), r.act);
+        v.insert(S("OGGDETTLIQMAND"), TextOrNull(Subject(subject, r)));
+        v.insert(S("IMPLIQMAND"), r.cents);
+        if (const QVariant centre = v.value(S("CODCDR")); !centre.isNull()) {
+            const details::Centre found = details::CentreFrom(c, centre, centres.at(centre.toString()));
+            v.insert(S("NUMCDR"), found.numCdr);
+            v.insert(S("CODRESP"), found.codResp);
+        }
+        staged.add(v);
+    }
+    staged.flush();
+    Nested(c, "PkGestSpeseImp", "fnCFGenLiqMandDistintiInOrdine", {imp, date, ses, S("E")}, first);
+    // the order of each row, read before the confirmation clears the rows
+    std::vector<QVariant> orders(to - from);
+    {
+        QSqlQuery q = sql.query(S("SELECT ID, IDMANDGEN FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ?"), {c.sessionCode(), first.movement});
+        while (q.next()) {
+            const qint64 at = q.value(0).toLongLong() - firstId;
+            if (at >= 0 && at < qint64(orders.size()))
+                orders[size_t(at)] = q.value(1);
+        }
+    }
+    Nested(c, "PkGestSpeseImp", "fnConfLiqMandDistinti", {S("E"), stamp, Arg(first.codGest), ses, S("?")}, first);
+    QHash<qint64, std::pair<QVariant, QVariant>> heads;
+    for (size_t at = 0; at < orders.size(); at += 500) {
+        const size_t n = std::min<size_t>(500, orders.size() - at);
+        QVariantList values;
+        for (size_t k = 0; k < n; ++k)
+            values << orders[at + k];
+        QSqlQuery q = sql.query(S("SELECT IDMAND, NUMMAND, ESER FROM CFMANDATI WHERE IDMAND IN (?%1)").arg(S(", ?").repeated(qsizetype(n) - 1)),
+                                values);
+        while (q.next())
+            heads.insert(q.value(0).toLongLong(), {q.value(1), q.value(2)});
+    }
+    for (size_t i = from; i < to; ++i) {
+        const Row& r = rows[i];
+        const QVariant& order = orders[i - from];
+        const auto head = heads.constFind(order.toLongLong());
+        if (order.isNull() || head == heads.constEnd())
+            c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
+        posted.add({{S("IDDISPONIB"), r.id}, {S("INDCONTABILIZZATO"), S("S")}, {S("IDMANREV"), order}, {S("NUMMANREV"), head->first},
+                    {S("ESERMANREV"), head->second}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
+    }
+}
+
 // fnCPGeneraMand: one liquidation and payment order per marked movement, through the generation from
 // a commitment: the detail chosen as the check chose it, for the movement's beneficiary, cost centre,
-// act and amount. All or nothing: a movement that cannot be ordered refuses the run.
+// act and amount. The movements that follow one another on one commitment go through one generation.
+// All or nothing: a movement that cannot be ordered refuses the run.
 int GeneratePaymentOrders(CallContext& c, const Source& s)
 {
     SqlRunner& sql = c.sql();
@@ -786,31 +922,19 @@ int GeneratePaymentOrders(CallContext& c, const Source& s)
                      "AND COALESCE(RISDISPONIB, 'N') <> 'S'"),
                    {s.appl, c.sessionCode()}))
         return c.fail(S("Ci sono movimenti senza disponibilità: eseguire il controllo della disponibilità."));
-    const QString ses = QString::number(c.sessionCode());
     const QString date = GenerationDate(sql);
     const QString stamp = c.text(S("BOLLO")).trimmed();
     const QString subject = s.grouped ? c.text(S("OGGETTO")) : QString();
     const qint64 run = NextRun(sql);
-    for (const Row& r : rows) {
-        const QString imp = Arg(r.movement);
-        Nested(c, "PkGestSpeseImp", "fnCFGeneraLiqMandIns", {imp, ses}, r);
-        const auto detail = sql.firstRow(S("SELECT ID, CODCDR FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ? AND DISPLIQMAND >= ? "
-                                           "ORDER BY NUMDETTIMP LIMIT 1"),
-                                         {c.sessionCode(), r.movement, r.cents});
-        if (!detail)
-            c.refuse(S("Movimento %1: l'impegno %2/%3 non ha più la disponibilità di %4.")
-                         .arg(r.id.toString(), Arg(r.movNumber), Arg(r.movYear), FormatCurrency(Amount::fromCents(r.cents))));
-        sql.exec(S("UPDATE CFGENERALIQMAND SET IDCREDDEB = ?, CODCDC = COALESCE(?, CODCDC) WHERE ID = ?"), {r.subject, r.costCentre, detail->at(0)});
-        Nested(c, "PkGestSpeseImp", "fnCFGeneraLiqMandUpd",
-               {detail->at(0).toString(), S("S"), Arg(r.act), Subject(subject, r), Amount::fromCents(r.cents).toWireText(),
-                Arg(detail->at(1)), ses},
-               r);
-        Nested(c, "PkGestSpeseImp", "fnCFGenLiqMandDistinti", {imp, date, ses, S("E")}, r);
-        const CallResult confirmed = Nested(c, "PkGestSpeseImp", "fnConfLiqMandDistinti", {S("E"), stamp, Arg(r.codGest), ses, S("?")}, r);
-        const QVariant liq = confirmed.values.value(4);
-        const QVariant order = sql.scalar(S("SELECT IDMAND FROM CFMANDATI WHERE IDLIQ = ? ORDER BY IDMAND LIMIT 1"), {liq});
-        Posted(c, r, order, run);
+    RowUpdates posted(sql, *FindTable(kTable), S("IDDISPONIB"));
+    for (size_t from = 0; from < rows.size();) {
+        size_t to = from + 1;
+        while (to < rows.size() && rows[to].movement == rows[from].movement && rows[to].codGest == rows[from].codGest)
+            ++to;
+        GenerateRun(c, rows, from, to, date, stamp, subject, run, posted);
+        from = to;
     }
+    posted.flush();
     c.setOutput(S("IDGENERAZIONE"), QString::number(run));
     return 1;
 }

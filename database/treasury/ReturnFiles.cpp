@@ -204,7 +204,7 @@ QString Mismatch(SqlRunner& sql, const ReturnRecord& r, qint64 orderId, std::opt
 // counts for the later lines on it, as if each line were read after the one before it was written.
 void CheckDetails(SqlRunner& sql, std::vector<Booking>& lines)
 {
-    constexpr size_t Batch = 500;
+    constexpr size_t Batch = 2000;
     QHash<QString, qint64> booked; // by kind, order and detail
     const auto key = [](const QString& kind, qint64 order, qint64 detail) { return S("%1/%2/%3").arg(kind).arg(order).arg(detail); };
     for (size_t from = 0; from < lines.size(); from += Batch) {

@@ -1,5 +1,6 @@
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
+#include "database/engine/LockChecks.h"
 #include "testing/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -972,6 +973,63 @@ TEST_F(EngineTest, WholeTableLocksBelongToOneSession)
     EXPECT_EQ(r.result, 0) << "a row of it is still held by MARIO";
     EXPECT_TRUE(r.errDiag.contains(QStringLiteral("MARIO")));
     EXPECT_EQ(tab("fnRLkTab", QStringLiteral("NONESISTE"), luigi).result, 0);
+}
+
+// The locks of many rows read a few hundred keys to a statement: every row's holder is found whichever
+// statement asked for it, a lock of the whole table covers every key, a session no longer seen holds
+// nothing, and the release lets go of this session's and the dead sessions' locks only.
+TEST_F(EngineTest, LocksOfManyRowsAreCheckedAndReleasedInBatches)
+{
+    const qint64 gone = BeginSession(db, 3, QStringLiteral("GINO"), QStringLiteral("PC03"));
+    backdate(gone, 24 * 60);
+    const QString table = QStringLiteral("TTVOCI");
+    QStringList keys;
+    for (int k = 1; k <= 1200; ++k)
+        keys << LockKey({k});
+    const struct {
+        int key;
+        qint64 holder; // 0: nobody
+        bool refusedToMario;
+    } rows[] = {
+        {1, 0, false},      {2, 0, false},    {499, luigi, true}, {500, mario, false}, {501, luigi, true},
+        {999, gone, false}, {1001, luigi, true}, {1200, mario, false},
+    };
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        for (const auto& r : rows)
+            if (r.holder != 0)
+                RecordLock(sql, table, LockKey({r.key}), r.holder);
+    });
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        const LockChecks locks(sql, table, keys);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.key);
+            const auto held = locks.rowLock(LockKey({r.key}));
+            EXPECT_EQ(held ? held->session : 0, r.holder);
+            bool refused = false;
+            try {
+                locks.refuseHeldByOthers(LockKey({r.key}), mario);
+            } catch (const Refusal& e) {
+                refused = true;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("LUIGI"))) << e.message().toStdString();
+            }
+            EXPECT_EQ(refused, r.refusedToMario);
+        }
+    });
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        RecordLock(sql, table, QStringLiteral("*"), luigi);
+        const LockChecks locks(sql, table, {LockKey({1}), LockKey({1200})});
+        for (int key : {1, 1200})
+            EXPECT_THROW(locks.refuseHeldByOthers(LockKey({key}), mario), Refusal) << "the whole table is Luigi's";
+        EXPECT_NO_THROW(locks.refuseHeldByOthers(LockKey({1}), luigi));
+        sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE CHIAVE = '*'"));
+    });
+    RunInTransaction(db, [&](SqlRunner& sql) { ReleaseLocks(sql, table, keys, mario); });
+    SqlRunner sql(db);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        const bool kept = r.holder == luigi;
+        EXPECT_EQ(sql.exists(QStringLiteral("SELECT 1 FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, LockKey({r.key}) }), kept);
+    }
 }
 
 // Two bodies side by side (two schemas of one PostgreSQL database): a lock check running in one body

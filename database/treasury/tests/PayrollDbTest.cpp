@@ -225,6 +225,55 @@ TEST_F(PayrollDbTest, TheCheckSpendsEachDetailInOrderAndTheGenerationMakesOneOrd
     EXPECT_EQ(pk("fnCPDisponibMandRevSel", {idOf("primo"), kSes}).result, 0);
 }
 
+// Movements one after the other on a commitment are ordered together, yet each order is numbered in
+// the movements' order (not by beneficiary) and takes the detail the check spent for it, its
+// beneficiary and amount, as one order at a time would have.
+TEST_F(PayrollDbTest, OrdersOfMovementsOnOneCommitmentFollowTheMovementsOrderAndDetails)
+{
+    const struct {
+        const char* cause;
+        int commitment; // number: 1 is IDIMP 101, 2 is 102
+        bool second;    // the beneficiary whose name comes after the other's
+        qint64 cents;
+        const char* due;
+        int detail; // the commitment's detail it spends
+    } movements[] = {
+        {"a", 1, true, 40000, "20260301", 1},  {"b", 1, false, 30000, "20260302", 1}, {"c", 2, false, 15000, "20260303", 1},
+        {"d", 1, false, 40000, "20260304", 2}, {"e", 1, true, 25000, "20260305", 1},
+    };
+    QStringList lines, causes;
+    for (const auto& m : movements) {
+        lines << PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, m.commitment, m.second ? second : first, "Dipendente", m.cents, m.due, m.cause});
+        causes << S(m.cause);
+    }
+    stage(lines);
+    ASSERT_EQ(book("N").result, 1);
+    ASSERT_EQ(lock().result, 1);
+    mark(causes);
+    CallResult r = pk("fnCPControlloDisponib", {S("2026"), S("1"), kSes, S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    ASSERT_EQ(r.values.value(3), S("0"));
+    r = pk("fnCPGeneraMand", {S("2026"), S("1"), S("Stipendi di marzo"), S("E"), kSes, S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    int number = 0;
+    for (const auto& m : movements) {
+        SCOPED_TRACE(m.cause);
+        const QString order = column("IDMANREV", m.cause);
+        EXPECT_EQ(column("NUMMANREV", m.cause), QString::number(++number));
+        EXPECT_EQ(value(S("SELECT NUMMAND FROM CFMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), QString::number(number));
+        EXPECT_EQ(value(S("SELECT l.NUMLIQ FROM CFLIQUIDAZIONI l JOIN CFMANDATI o ON o.IDLIQ = l.IDLIQ WHERE o.IDMAND = ?"), {order.toLongLong()}),
+                  QString::number(number));
+        EXPECT_EQ(value(S("SELECT IDIMP || '/' || NUMDETTIMP || '/' || IMPINI || '/' || IDCREDDEB FROM CFDETTMANDATI WHERE IDMAND = ?"),
+                        {order.toLongLong()}),
+                  S("%1/%2/%3/%4").arg(100 + m.commitment).arg(m.detail).arg(m.cents).arg(m.second ? second : first));
+        EXPECT_EQ(value(S("SELECT CODSESGEN FROM CFMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), S("<null>"));
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")), S("5"));
+    EXPECT_EQ(dispLiq(1), 5000) << "1000,00 less 400,00, 300,00 and 250,00";
+    EXPECT_EQ(dispLiq(2), 10000) << "500,00 less 400,00";
+    EXPECT_EQ(dispLiq(1, 102), 5000);
+}
+
 TEST_F(PayrollDbTest, RevenueMovementsBecomeCollectionOrdersOnTheirAssessment)
 {
     stage({PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}),
