@@ -1004,19 +1004,17 @@ void TFormCapitoliPEG::ChangeYear()
             q->close();
         const QString byCentre = L("SELECT DISTINCT ID,IDCAPITOLO,ESER,CODCDR,DESCDR,CODRESP,NUMCDR,APP,UEB,CAP,ART,DESANAGRCAP,CODTIT,DESTIT,"
                                    "CODCAT,CODRIS,DESRIS,DESCAT,CODINT,DESINT,STANZINI,ASSESTATO,MEMO FROM ") +
-            des + L(" WHERE CODCDR = :CODCDR ORDER BY APP,UEB,CAP,ART");
+            des + L(" ORDER BY APP,UEB,CAP,ART");
         w->CfCapitoliPegDes->setSql(byCentre);
         w->CfCapitoliPegResp->setSql(byCentre);
-        const QString byUnit = L("SELECT DISTINCT IDCAPITOLO,APP,CAP,ART,DESANAGRCAP,DESCDR FROM ") + des +
-            L(" WHERE APP = :APP AND UEB = :UEB ORDER BY APP,CAP,ART");
+        const QString byUnit = L("SELECT DISTINCT IDCAPITOLO,APP,UEB,CAP,ART,DESANAGRCAP,DESCDR FROM ") + des + L(" ORDER BY APP,CAP,ART");
         w->CfCapitoliUEBEntrata->setSql(byUnit);
         w->CfCapitoliUEBSpesa->setSql(byUnit);
         // the chapters with a share on the cost centre, described as the year's view describes them
         w->CfCapitoliCDC->setSql(L("SELECT DISTINCT p.IDCAPITOLO, p.CODCDC, CFCapitoliPEG.APP, CFCapitoliPEG.UEB, CFCapitoliPEG.CAP, "
                                    "CFCapitoliPEG.ART, CFCapitoliPEG.DESANAGRCAP, CFCapitoliPEG.CODRIS, CFCapitoliPEG.DESRIS, "
                                    "CFCapitoliPEG.CODINT, CFCapitoliPEG.DESINT FROM CFPEGPERCDC p JOIN ") +
-                                 des + L(" CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = p.IDCAPITOLO WHERE p.CODCDC = :CODCDC "
-                                         "ORDER BY APP,CAP,ART"));
+                                 des + L(" CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = p.IDCAPITOLO ORDER BY APP,CAP,ART"));
         const QString y = QString::number(year.toInt());
         w->CfCapitoliCDC->setFilterSql(L("CFCapitoliPEG.Eser = ") + y);
         for (TCVOraQuery* q : w->ChapterLists())

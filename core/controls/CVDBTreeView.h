@@ -11,8 +11,14 @@
 #include <QIcon>
 #include <QPointer>
 #include <QTreeWidget>
+#include <QHash>
 #include <QVariantHash>
 #include <functional>
+#include <vector>
+
+namespace corvan {
+class TCVOraQuery;
+}
 
 namespace corvan::controls {
 
@@ -47,7 +53,10 @@ public:
     // The index the handler gave the node (-1 for none).
     int NodeImage(const QTreeWidgetItem* item) const;
 
-    // Reads every level again (the data sets' changes do it by themselves).
+    // Reads every level again (the data sets' changes do it by themselves). Where each level below
+    // the first is a query detail of the level above, linked by master and detail fields, each level
+    // is read in one statement for all its nodes and no data set moves; otherwise each node's rows
+    // are read by moving its master.
     void Rebuild();
     int NodeCount() const;
     // Makes current the deepest node whose row holds `value` in `field` (the data sets follow);
@@ -68,12 +77,17 @@ private:
     class Delegate;
     void connectLevel(int level);
     void addRows(QTreeWidgetItem* parent, int level, QList<int>& path);
+    struct LevelRows;
+    bool readSetWise(std::vector<LevelRows>& rows);
+    void addSetWiseRows(QTreeWidgetItem* parent, int level, const QStringList& key, const std::vector<LevelRows>& rows, QList<int>& path);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int level, const TDataSet& ds, int row, const QList<int>& path);
     void onCurrentItem(QTreeWidgetItem* item);
     void followDataSet();
     void fitFirstColumn();
-    QString nodeText(const TDataSet& ds, int level) const;
+    QString nodeText(const TDataSet& ds, int row, int level) const;
 
     QList<Level> m_levels;
+    QHash<int, TCVOraQuery*> m_everyMaster; // by level: its rows under every node of the level above
     QList<QMetaObject::Connection> m_connections;
     DrawNodeHandler m_onDraw;
     QList<QIcon> m_images;
