@@ -925,13 +925,17 @@ void TFormCapitoliPEG::FormShow()
         sets << q;
     // each data set on its own: one that cannot be read leaves the others working
     QString failure;
-    for (TDataSet* ds : sets) {
-        try {
-            if (!ds->active())
-                ds->open();
-        } catch (const EDatabaseError& e) {
-            if (failure.isEmpty())
-                failure = e.message();
+    {
+        // each tree is read once, when its data sets are open, not on each of them
+        const controls::TreeRebuildHold hold(Trees());
+        for (TDataSet* ds : sets) {
+            try {
+                if (!ds->active())
+                    ds->open();
+            } catch (const EDatabaseError& e) {
+                if (failure.isEmpty())
+                    failure = e.message();
+            }
         }
     }
     if (!failure.isEmpty())
@@ -983,6 +987,8 @@ void TFormCapitoliPEG::ChangeYear()
     const QString des = m_views.at(1);
     m_showing = true;
     try {
+        // the trees are read once, below, not on each data set reopened on the way
+        const controls::TreeRebuildHold hold(Trees());
         TCVOraQuery* list = m_peg->CfCapitoliPegLkp;
         list->close();
         list->setSql(L("SELECT DISTINCT IDCAPITOLO ID, IDCAPITOLO, ESER, CODCDR, APP, UEB, CODTIT, CODCAT, CODRIS, CODINT, CODVOCE, CODGEST,"
@@ -1034,7 +1040,7 @@ void TFormCapitoliPEG::ChangeYear()
             q->setFilterSql(inUse.isNull() ? QString() : (year.toInt() < inUse.trimmed().toInt() ? L("FLATTIVO = 'N'") : L("FLATTIVO = 'S'")));
             q->open();
         }
-        for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass})
+        for (TCVDBTreeView* t : Trees())
             t->Rebuild();
     } catch (const EDatabaseError& e) {
         m_showing = false;
@@ -1618,6 +1624,11 @@ void TFormCapitoliPEG::DropViews()
 
 // --- trees ----------------------------------------------------------------------------------------
 
+QList<TCVDBTreeView*> TFormCapitoliPEG::Trees() const
+{
+    return {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass};
+}
+
 TCVDBTreeView* TFormCapitoliPEG::ActiveTree() const
 {
     switch (PCPeg->currentIndex()) {
@@ -1785,9 +1796,12 @@ void TFormCapitoliPEG::SortChapterList(const QString& column)
 
 void TFormCapitoliPEG::RefreshChapterViews()
 {
-    for (TCVOraQuery* q : m_view->RefreshedLists())
-        if (q->active())
-            table::RefreshKeepingPosition(q);
+    {
+        const controls::TreeRebuildHold hold(Trees());
+        for (TCVOraQuery* q : m_view->RefreshedLists())
+            if (q->active())
+                table::RefreshKeepingPosition(q);
+    }
     TCVOraQuery* list = m_peg->CfCapitoliPegLkp;
     m_showing = true;
     if (list->active()) {
@@ -1795,7 +1809,7 @@ void TFormCapitoliPEG::RefreshChapterViews()
         LocateText(list, L("IDCAPITOLO"), m_chapterId);
     }
     // each tree stays on the saved chapter's node instead of going back to its first one
-    for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass}) {
+    for (TCVDBTreeView* t : Trees()) {
         t->Rebuild();
         if (!m_chapterId.isEmpty() && !t->LocateNode(L("IDCAPITOLO"), m_chapterId) && t == DBTreeDest
             && !t->LocateNode(L("IDCAPITOLOE"), m_chapterId))

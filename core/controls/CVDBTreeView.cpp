@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
+#include <utility>
 
 namespace corvan::controls {
 
@@ -146,7 +147,11 @@ void TCVDBTreeView::connectLevel(int level)
     if (!s)
         return;
     auto changed = [this] {
-        if (!m_building && !m_moving)
+        if (m_building || m_moving)
+            return;
+        if (m_held > 0)
+            m_pending = true;
+        else
             Rebuild();
     };
     m_connections << connect(s, &TDataSource::dataChanged, this, changed);
@@ -230,8 +235,11 @@ bool TCVDBTreeView::readSetWise(std::vector<LevelRows>& rows)
             rows[0].ds = ds;
             continue;
         }
+        // a closed level has no rows, nor has any level below it
+        if (!ds || !ds->active())
+            break;
         auto* q = qobject_cast<TCVOraQuery*>(ds);
-        if (!q || !q->active() || q->filtered() || q->masterSource() != m_levels.at(level - 1).source)
+        if (!q || q->filtered() || q->masterSource() != m_levels.at(level - 1).source)
             return false;
         const QString sql = q->everyMasterSql();
         const QStringList masters = SplitFields(q->masterFields());
@@ -305,7 +313,7 @@ void TCVDBTreeView::addSetWiseRows(QTreeWidgetItem* parent, int level, const QSt
     for (int i = 0; i < own.size(); ++i) {
         path.append(i + 1); // the record number the level's data set gives the row under this node
         QTreeWidgetItem* item = addNode(parent, level, *here.ds, own.at(i), path);
-        if (level + 1 < m_levels.size()) {
+        if (level + 1 < m_levels.size() && rows[size_t(level + 1)].ds) {
             const QStringList below = RowKey(*here.ds, own.at(i), rows[size_t(level + 1)].parentFields);
             if (!below.isEmpty())
                 addSetWiseRows(item, level + 1, below, rows, path);
@@ -323,10 +331,41 @@ void TCVDBTreeView::changeEvent(QEvent* event)
         Rebuild();
 }
 
+void TCVDBTreeView::HoldRebuild() { ++m_held; }
+
+void TCVDBTreeView::ReleaseRebuild()
+{
+    if (m_held == 0 || --m_held > 0)
+        return;
+    if (std::exchange(m_pending, false))
+        Rebuild();
+}
+
+TreeRebuildHold::TreeRebuildHold(const QList<TCVDBTreeView*>& trees)
+{
+    for (TCVDBTreeView* t : trees) {
+        t->HoldRebuild();
+        m_trees << t;
+    }
+}
+
+TreeRebuildHold::~TreeRebuildHold()
+{
+    // a tree that cannot be read now keeps its nodes: the failing data set reports itself
+    for (const QPointer<TCVDBTreeView>& t : std::as_const(m_trees)) {
+        try {
+            if (t)
+                t->ReleaseRebuild();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 void TCVDBTreeView::Rebuild()
 {
     if (m_building)
         return;
+    m_pending = false;
     m_building = true;
     const QSignalBlocker block(this);
     clear();

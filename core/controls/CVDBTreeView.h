@@ -58,6 +58,10 @@ public:
     // is read in one statement for all its nodes and no data set moves; otherwise each node's rows
     // are read by moving its master.
     void Rebuild();
+    // While held (nested), the data sets' changes do not read the tree; the last release reads it
+    // once when a change came meanwhile and no Rebuild() followed it.
+    void HoldRebuild();
+    void ReleaseRebuild();
     int NodeCount() const;
     // Makes current the deepest node whose row holds `value` in `field` (the data sets follow);
     // false when no node does.
@@ -94,6 +98,20 @@ private:
     NodeImageHandler m_onImage;
     bool m_building = false;
     bool m_moving = false;
+    int m_held = 0;
+    bool m_pending = false;
+};
+
+// Holds the trees' reading while a batch of data-set changes runs (TCVDBTreeView::HoldRebuild).
+class TreeRebuildHold {
+public:
+    explicit TreeRebuildHold(const QList<TCVDBTreeView*>& trees);
+    ~TreeRebuildHold();
+    TreeRebuildHold(const TreeRebuildHold&) = delete;
+    TreeRebuildHold& operator=(const TreeRebuildHold&) = delete;
+
+private:
+    QList<QPointer<TCVDBTreeView>> m_trees;
 };
 
 // A caption among the display items of a level (a literal item, "'Responsabile:'"), written

@@ -161,6 +161,29 @@ TEST_P(DBTreeViewTest, ReadingAgainShowsTheNewRowsAndMovesTheMasterOnlyForParame
     EXPECT_EQ(articles->fieldByName(QStringLiteral("DES"))->asString(), QStringLiteral("Contributi"));
 }
 
+// A batch of changes under a hold reads the tree once, at its end, and only when something changed.
+TEST_P(DBTreeViewTest, AHeldTreeIsReadOnceWhenReleased)
+{
+    TCVDBTreeView tree;
+    tree.SetDataSource(&chapterSource, {QStringLiteral("CAP")});
+    tree.AddLevel(&articleSource, {QStringLiteral("DES")});
+    QSqlQuery q(tdb.connection());
+    {
+        const TreeRebuildHold hold({&tree});
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CAPITOLI VALUES ('400', 'Nuovo')")));
+        chapters->refresh();
+        articles->refresh();
+        EXPECT_EQ(tree.NodeCount(), 3) << "nothing read while held";
+    }
+    ASSERT_EQ(tree.NodeCount(), 4);
+    EXPECT_EQ(tree.NodeAt(3)->text(0), QStringLiteral("400"));
+    QTreeWidgetItem* before = tree.NodeAt(0);
+    {
+        const TreeRebuildHold hold({&tree});
+    }
+    EXPECT_EQ(tree.NodeAt(0), before) << "no change, no reading";
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, DBTreeViewTest, ::testing::Values(Link::Parameter, Link::Fields),
                          [](const ::testing::TestParamInfo<Link>& info) {
                              return std::string(info.param == Link::Parameter ? "ByParameters" : "ByFields");
