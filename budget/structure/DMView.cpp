@@ -23,6 +23,15 @@ TCVOraQuery* Query(QObject* owner, const char* name, const QString& sql, TDataSo
     return q;
 }
 
+// A detail tied to its master by fields of the same name: the trees read such a level for all
+// their nodes in one statement.
+TCVOraQuery* Linked(TCVOraQuery* q, const QString& fields, const QString& detailFields = QString())
+{
+    q->setMasterFields(fields);
+    q->setDetailFields(detailFields.isEmpty() ? fields : detailFields);
+    return q;
+}
+
 } // namespace
 
 TDMView::TDMView(QObject* parent) : QObject(parent)
@@ -35,48 +44,53 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
     const QStringList byCostCentre{L("DESANAGRCAP"), L("DESRIS"), L("DESINT")};
 
     CfCDR = Query(this, "CfCDR", L("SELECT * FROM VWFRMCFDESCENTRIRESP ORDER BY DESCDR"), &DSCfCDR, nullptr, {L("DESCDR")});
-    CfCDRResp = Query(this, "CfCDRResp", L("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR ORDER BY CODRESP"), &DSCDRResp,
-                      DSCfCDR, centre);
-    CfCapitoliPegDes = Query(this, "CfCapitoliPegDes", QString(), &DSCapitoliPegDes, DSCDRResp, chapter);
+    CfCDRResp = Linked(Query(this, "CfCDRResp", L("SELECT * FROM VWFRMCFCENTRIRESP ORDER BY CODRESP"), &DSCDRResp, DSCfCDR, centre),
+                       L("NUMCDR"));
+    CfCapitoliPegDes = Linked(Query(this, "CfCapitoliPegDes", QString(), &DSCapitoliPegDes, DSCDRResp, chapter), L("CODCDR"));
 
     CfResp = Query(this, "CfResp", L("SELECT * FROM VWFRMCFRESPONSABILI ORDER BY DESRESP"), &DSResp);
-    CfRespCdr = Query(this, "CfRespCdr", L("SELECT * FROM VWFRMCFCENTRIRESP WHERE CODRESP = :CODRESP ORDER BY DESCDR"), &DSRespCdr,
-                      DSResp, centre);
-    CfCapitoliPegResp = Query(this, "CfCapitoliPegResp", QString(), &DSCfCapitoliPegResp, DSRespCdr, chapter);
+    CfRespCdr = Linked(Query(this, "CfRespCdr", L("SELECT * FROM VWFRMCFCENTRIRESP ORDER BY DESCDR"), &DSRespCdr, DSResp, centre),
+                       L("CODRESP"));
+    CfCapitoliPegResp = Linked(Query(this, "CfCapitoliPegResp", QString(), &DSCfCapitoliPegResp, DSRespCdr, chapter), L("CODCDR"));
 
     CfCDCDes = Query(this, "CfCDCDes", L("SELECT * FROM VWFRMCFCENTRIDICOSTORICAVO ORDER BY CODCDC"), &DSCDCDes, nullptr,
                      {L("DESCDC"), L("DESRESP")});
-    CfCapitoliCDC = Query(this, "CfCapitoliCDC", QString(), &DsCapitoliCDC, DSCDCDes, byCostCentre, L("IDCAPITOLO"));
+    CfCapitoliCDC = Linked(Query(this, "CfCapitoliCDC", QString(), &DsCapitoliCDC, DSCDCDes, byCostCentre, L("IDCAPITOLO")), L("CODCDC"),
+                           L("p.CODCDC"));
 
     CfTitoliEntrata = Query(this, "CfTitoliEntrata", L("SELECT * FROM VWFRMCFTITOLI WHERE APP = 'E' ORDER BY CODTIT"),
                             &DSTitoliEntrata, nullptr, {L("DESTIT")});
-    CfCategorieEntrata = Query(this, "CfCategorieEntrata",
-                               L("SELECT * FROM VWFRMCFCATEGORIEFUNZIONI WHERE APP = :APP AND CODTIT = :CODTIT ORDER BY CODTIT, CODCAT"),
-                               &DSCategorieEntrata, DSTitoliEntrata, {L("DESCAT"), L("DESTIT")});
-    CfUEBEntrata = Query(this, "CfUEBEntrata",
-                         L("SELECT * FROM VWFRMUEBENTRATE WHERE APP = :APP AND CODTIT = :CODTIT AND CODCAT = :CODCAT ORDER BY CODRIS"),
-                         &DSUEBEntrata, DSCategorieEntrata, {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT"), L("DESUEB")}, L("UEB"));
-    CfCapitoliUEBEntrata = Query(this, "CfCapitoliUEBEntrata", QString(), &DSCapitoliUEBEntrata, DSUEBEntrata, byUnit, L("IDCAPITOLO"));
+    CfCategorieEntrata = Linked(Query(this, "CfCategorieEntrata", L("SELECT * FROM VWFRMCFCATEGORIEFUNZIONI ORDER BY CODTIT, CODCAT"),
+                                      &DSCategorieEntrata, DSTitoliEntrata, {L("DESCAT"), L("DESTIT")}),
+                                L("APP;CODTIT"));
+    CfUEBEntrata = Linked(Query(this, "CfUEBEntrata", L("SELECT * FROM VWFRMUEBENTRATE ORDER BY CODRIS"), &DSUEBEntrata, DSCategorieEntrata,
+                                {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT"), L("DESUEB")}, L("UEB")),
+                          L("APP;CODTIT;CODCAT"));
+    CfCapitoliUEBEntrata =
+        Linked(Query(this, "CfCapitoliUEBEntrata", QString(), &DSCapitoliUEBEntrata, DSUEBEntrata, byUnit, L("IDCAPITOLO")), L("APP;UEB"));
 
     CfTitoliSpesa = Query(this, "CfTitoliSpesa", L("SELECT * FROM VWFRMCFTITOLI WHERE APP = 'S' ORDER BY CODTIT"), &DSTitoliSpesa,
                           nullptr, {L("DESTIT")});
-    CfCategorieSpesa = Query(this, "CfCategorieSpesa", L("SELECT * FROM VWFRMFUNSPESE WHERE APP = :APP AND CODTIT = :CODTIT ORDER BY CODCAT"),
-                             &DSCategorieSpesa, DSTitoliSpesa, {L("DESCAT")});
-    CfServiziSpesa = Query(this, "CfServiziSpesa",
-                           L("SELECT * FROM VWFRMSERSPESE WHERE APP = :APP AND CODTIT = :CODTIT AND CODCAT = :CODCAT ORDER BY CODSER"),
-                           &DSServiziSpesa, DSCategorieSpesa, {L("DESSER")});
-    CfUEBSpesa = Query(this, "CfUEBSpesa",
-                       L("SELECT * FROM VWFRMCFANAGRAFICAUEB WHERE APP = :APP AND CODTIT = :CODTIT AND CODCAT = :CODCAT AND CODSER = :CODSER "
-                         "ORDER BY CODINT"),
-                       &DSUEBSpesa, DSServiziSpesa, {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT"), L("DESUEB")});
-    CfCapitoliUEBSpesa = Query(this, "CfCapitoliUEBSpesa", QString(), &DSCapitoliUEBSpesa, DSUEBSpesa, byUnit, L("IDCAPITOLO"));
+    CfCategorieSpesa = Linked(Query(this, "CfCategorieSpesa", L("SELECT * FROM VWFRMFUNSPESE ORDER BY CODCAT"), &DSCategorieSpesa,
+                                    DSTitoliSpesa, {L("DESCAT")}),
+                              L("APP;CODTIT"));
+    CfServiziSpesa = Linked(Query(this, "CfServiziSpesa", L("SELECT * FROM VWFRMSERSPESE ORDER BY CODSER"), &DSServiziSpesa,
+                                  DSCategorieSpesa, {L("DESSER")}),
+                            L("APP;CODTIT;CODCAT"));
+    CfUEBSpesa = Linked(Query(this, "CfUEBSpesa", L("SELECT * FROM VWFRMCFANAGRAFICAUEB ORDER BY CODINT"), &DSUEBSpesa, DSServiziSpesa,
+                              {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT"), L("DESUEB")}),
+                        L("APP;CODTIT;CODCAT;CODSER"));
+    CfCapitoliUEBSpesa =
+        Linked(Query(this, "CfCapitoliUEBSpesa", QString(), &DSCapitoliUEBSpesa, DSUEBSpesa, byUnit, L("IDCAPITOLO")), L("APP;UEB"));
 
     CfDest = Query(this, "CfDest", L("SELECT * FROM VWFRMCFDESTINAZ ORDER BY DESDEST"), &DSCfDest, nullptr,
                    {L("DESDEST"), L("DESTIPODEST")});
-    CfDestEntrate = Query(this, "CfDestEntrate", L("SELECT * FROM VWFRMCFDESTUSOCAPE WHERE IDDEST = :IDDEST ORDER BY CAP, ART"),
-                          &DSDestEntrate, DSCfDest, {L("DESANAGRCAP")});
-    CfDestSpese = Query(this, "CfDestSpese", L("SELECT * FROM VWFRMCFDESTUSOCAPS WHERE IDCAPITOLOE = :IDCAPITOLOE ORDER BY CAP, ART"),
-                        &DSDestSpese, DSDestEntrate, {L("DESANAGRCAP")}, L("IDCAPITOLOS"));
+    CfDestEntrate = Linked(Query(this, "CfDestEntrate", L("SELECT * FROM VWFRMCFDESTUSOCAPE ORDER BY CAP, ART"), &DSDestEntrate, DSCfDest,
+                                 {L("DESANAGRCAP")}),
+                           L("IDDEST"));
+    CfDestSpese = Linked(Query(this, "CfDestSpese", L("SELECT * FROM VWFRMCFDESTUSOCAPS ORDER BY CAP, ART"), &DSDestSpese, DSDestEntrate,
+                               {L("DESANAGRCAP")}, L("IDCAPITOLOS")),
+                         L("IDCAPITOLOE"));
 
     // The classifications that some chapter carries, and the chapters of each; the form adds the year.
     CFClass = Query(this, "CFClass",
@@ -84,11 +98,11 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
                       "JOIN CFCAPITOLIPEG CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = k.IDCAPITOLO ORDER BY CODCLASS"),
                     &DSClass, nullptr, {L("DESCLASS")});
     CFClassCap = Query(this, "CFClassCap",
-                       L("SELECT DISTINCT CFCapitoliPEG.IDCAPITOLO, CFCapitoliPEG.APP, CFCapitoliPEG.UEB, CFCapitoliPEG.UEB118, "
+                       L("SELECT DISTINCT k.IDCLASS, CFCapitoliPEG.IDCAPITOLO, CFCapitoliPEG.APP, CFCapitoliPEG.UEB, CFCapitoliPEG.UEB118, "
                          "CFCapitoliPEG.CAP, CFCapitoliPEG.ART, CFCapitoliPEG.DESANAGRCAP FROM VWFRMCFCLASSCAP k "
-                         "JOIN VWFRMCFCAPITOLIPEG CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = k.IDCAPITOLO "
-                         "WHERE k.IDCLASS = :IDCLASS ORDER BY APP, CAP, ART"),
+                         "JOIN VWFRMCFCAPITOLIPEG CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = k.IDCAPITOLO ORDER BY APP, CAP, ART"),
                        &DSClassCap, DSClass, {L("DESANAGRCAP")}, L("IDCAPITOLO"));
+    Linked(CFClassCap, L("IDCLASS"), L("k.IDCLASS"));
 }
 
 TDMView::~TDMView() = default;

@@ -925,13 +925,17 @@ void TFormCapitoliPEG::FormShow()
         sets << q;
     // each data set on its own: one that cannot be read leaves the others working
     QString failure;
-    for (TDataSet* ds : sets) {
-        try {
-            if (!ds->active())
-                ds->open();
-        } catch (const EDatabaseError& e) {
-            if (failure.isEmpty())
-                failure = e.message();
+    {
+        // each tree is read once, when its data sets are open, not on each of them
+        const controls::TreeRebuildHold hold(Trees());
+        for (TDataSet* ds : sets) {
+            try {
+                if (!ds->active())
+                    ds->open();
+            } catch (const EDatabaseError& e) {
+                if (failure.isEmpty())
+                    failure = e.message();
+            }
         }
     }
     if (!failure.isEmpty())
@@ -983,6 +987,8 @@ void TFormCapitoliPEG::ChangeYear()
     const QString des = m_views.at(1);
     m_showing = true;
     try {
+        // the trees are read once, below, not on each data set reopened on the way
+        const controls::TreeRebuildHold hold(Trees());
         TCVOraQuery* list = m_peg->CfCapitoliPegLkp;
         list->close();
         list->setSql(L("SELECT DISTINCT IDCAPITOLO ID, IDCAPITOLO, ESER, CODCDR, APP, UEB, CODTIT, CODCAT, CODRIS, CODINT, CODVOCE, CODGEST,"
@@ -1004,19 +1010,17 @@ void TFormCapitoliPEG::ChangeYear()
             q->close();
         const QString byCentre = L("SELECT DISTINCT ID,IDCAPITOLO,ESER,CODCDR,DESCDR,CODRESP,NUMCDR,APP,UEB,CAP,ART,DESANAGRCAP,CODTIT,DESTIT,"
                                    "CODCAT,CODRIS,DESRIS,DESCAT,CODINT,DESINT,STANZINI,ASSESTATO,MEMO FROM ") +
-            des + L(" WHERE CODCDR = :CODCDR ORDER BY APP,UEB,CAP,ART");
+            des + L(" ORDER BY APP,UEB,CAP,ART");
         w->CfCapitoliPegDes->setSql(byCentre);
         w->CfCapitoliPegResp->setSql(byCentre);
-        const QString byUnit = L("SELECT DISTINCT IDCAPITOLO,APP,CAP,ART,DESANAGRCAP,DESCDR FROM ") + des +
-            L(" WHERE APP = :APP AND UEB = :UEB ORDER BY APP,CAP,ART");
+        const QString byUnit = L("SELECT DISTINCT IDCAPITOLO,APP,UEB,CAP,ART,DESANAGRCAP,DESCDR FROM ") + des + L(" ORDER BY APP,CAP,ART");
         w->CfCapitoliUEBEntrata->setSql(byUnit);
         w->CfCapitoliUEBSpesa->setSql(byUnit);
         // the chapters with a share on the cost centre, described as the year's view describes them
         w->CfCapitoliCDC->setSql(L("SELECT DISTINCT p.IDCAPITOLO, p.CODCDC, CFCapitoliPEG.APP, CFCapitoliPEG.UEB, CFCapitoliPEG.CAP, "
                                    "CFCapitoliPEG.ART, CFCapitoliPEG.DESANAGRCAP, CFCapitoliPEG.CODRIS, CFCapitoliPEG.DESRIS, "
                                    "CFCapitoliPEG.CODINT, CFCapitoliPEG.DESINT FROM CFPEGPERCDC p JOIN ") +
-                                 des + L(" CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = p.IDCAPITOLO WHERE p.CODCDC = :CODCDC "
-                                         "ORDER BY APP,CAP,ART"));
+                                 des + L(" CFCapitoliPEG ON CFCapitoliPEG.IDCAPITOLO = p.IDCAPITOLO ORDER BY APP,CAP,ART"));
         const QString y = QString::number(year.toInt());
         w->CfCapitoliCDC->setFilterSql(L("CFCapitoliPEG.Eser = ") + y);
         for (TCVOraQuery* q : w->ChapterLists())
@@ -1036,7 +1040,7 @@ void TFormCapitoliPEG::ChangeYear()
             q->setFilterSql(inUse.isNull() ? QString() : (year.toInt() < inUse.trimmed().toInt() ? L("FLATTIVO = 'N'") : L("FLATTIVO = 'S'")));
             q->open();
         }
-        for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass})
+        for (TCVDBTreeView* t : Trees())
             t->Rebuild();
     } catch (const EDatabaseError& e) {
         m_showing = false;
@@ -1620,6 +1624,11 @@ void TFormCapitoliPEG::DropViews()
 
 // --- trees ----------------------------------------------------------------------------------------
 
+QList<TCVDBTreeView*> TFormCapitoliPEG::Trees() const
+{
+    return {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass};
+}
+
 TCVDBTreeView* TFormCapitoliPEG::ActiveTree() const
 {
     switch (PCPeg->currentIndex()) {
@@ -1787,9 +1796,12 @@ void TFormCapitoliPEG::SortChapterList(const QString& column)
 
 void TFormCapitoliPEG::RefreshChapterViews()
 {
-    for (TCVOraQuery* q : m_view->RefreshedLists())
-        if (q->active())
-            table::RefreshKeepingPosition(q);
+    {
+        const controls::TreeRebuildHold hold(Trees());
+        for (TCVOraQuery* q : m_view->RefreshedLists())
+            if (q->active())
+                table::RefreshKeepingPosition(q);
+    }
     TCVOraQuery* list = m_peg->CfCapitoliPegLkp;
     m_showing = true;
     if (list->active()) {
@@ -1797,7 +1809,7 @@ void TFormCapitoliPEG::RefreshChapterViews()
         LocateText(list, L("IDCAPITOLO"), m_chapterId);
     }
     // each tree stays on the saved chapter's node instead of going back to its first one
-    for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass}) {
+    for (TCVDBTreeView* t : Trees()) {
         t->Rebuild();
         if (!m_chapterId.isEmpty() && !t->LocateNode(L("IDCAPITOLO"), m_chapterId) && t == DBTreeDest
             && !t->LocateNode(L("IDCAPITOLOE"), m_chapterId))

@@ -108,6 +108,8 @@ public:
     bool Esci();
 
     // --- trees
+    // the chapter trees of the pages, each over the data module's chain
+    QList<controls::TCVDBTreeView*> Trees() const;
     controls::TCVDBTreeView* ActiveTree() const;
     void RunActiveTreeChange();
     void RefreshChapterViews();

@@ -34,15 +34,20 @@ Amount Cents(TDataSet* ds, const char* field)
 }
 
 // The sums of the three amounts over the title rows.
+// The rows are read where they are: moving the titles would read their details again for each one.
 void SumTitles(TCVOraQuery* titles, Amount& proposed, Amount& allocated, Amount& cash)
 {
     qint64 p = 0, a = 0, c = 0;
     if (titles->active()) {
         titles->fetchAll();
-        for (titles->first(); !titles->eof(); titles->next()) {
-            p += Cents(titles, "PROPOSTA").cents();
-            a += Cents(titles, "STANZINI").cents();
-            c += Cents(titles, "IMPCASSA").cents();
+        auto cents = [titles](int row, const char* field) {
+            const TField* f = titles->findField(L(field));
+            return f ? titles->valueAt(row, f->index()).toLongLong() : 0; // null reads as 0
+        };
+        for (int row = 0; row < titles->recordCount(); ++row) {
+            p += cents(row, "PROPOSTA");
+            a += cents(row, "STANZINI");
+            c += cents(row, "IMPCASSA");
         }
         titles->first();
     }
@@ -58,24 +63,28 @@ TFormTotali::TFormTotali(const QString& year, QWidget* parent) : QDialog(parent)
     setObjectName(L("FormTotali"));
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     TCVOraSession* s = BudgetSession();
-    auto query = [&](const char* name, TDataSource** source, TDataSource* master, const char* description) {
+    // each level tied to the one above by the codes they share: the trees read a level at once
+    auto query = [&](const char* name, TDataSource** source, TDataSource* master, const char* description, const char* links = nullptr) {
         auto* q = new TCVOraQuery(s, QString(), this);
         q->setObjectName(L(name));
         q->setMultiLanguageFields({L(description)});
         for (const char* f : {"PROPOSTA", "STANZINI", "IMPCASSA"})
             q->setColumnType(L(f), FieldType::Amount);
-        if (master)
+        if (master) {
             q->setMasterSource(master);
+            q->setMasterFields(L(links));
+            q->setDetailFields(L(links));
+        }
         *source = new TDataSource(q, this);
         return q;
     };
     CfTitoliE = query("CfTitoliE", &m_dsTitE, nullptr, "DESTIT");
-    CfCategorieE = query("CfCategorieE", &m_dsCatE, m_dsTitE, "DESCAT");
-    CfRisorse = query("CfRisorse", &m_dsRis, m_dsCatE, "DESRIS");
+    CfCategorieE = query("CfCategorieE", &m_dsCatE, m_dsTitE, "DESCAT", "CODTIT");
+    CfRisorse = query("CfRisorse", &m_dsRis, m_dsCatE, "DESRIS", "CODTIT;CODCAT");
     CfTitoliS = query("CfTitoliS", &m_dsTitS, nullptr, "DESTIT");
-    CfCategorieS = query("CfCategorieS", &m_dsCatS, m_dsTitS, "DESFNZ");
-    CfServizi = query("CfServizi", &m_dsSer, m_dsCatS, "DESSER");
-    CfInterventi = query("CfInterventi", &m_dsInt, m_dsSer, "DESINT");
+    CfCategorieS = query("CfCategorieS", &m_dsCatS, m_dsTitS, "DESFNZ", "CODTIT");
+    CfServizi = query("CfServizi", &m_dsSer, m_dsCatS, "DESSER", "CODTIT;CODFNZ");
+    CfInterventi = query("CfInterventi", &m_dsInt, m_dsSer, "DESINT", "CODTIT;CODFNZ;CODSER");
     QAvanzo = new TCVOraQuery(s,
                               L("SELECT SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) ELSE COALESCE(IMPPREV, 0) + "
                                 "COALESCE(APPLI, 0) END) AS AVDISAV FROM VWFRMCFDATIQUADRI WHERE ESER = :ESER AND CODTIPOAVDISAV <= 5"),
@@ -232,16 +241,15 @@ bool TFormTotali::OpenSide(bool revenue)
             return false;
     if (revenue) {
         CfTitoliE->setSql(L("SELECT * FROM ") + views[0] + L(" ORDER BY CODTIT"));
-        CfCategorieE->setSql(L("SELECT * FROM ") + views[1] + L(" WHERE CODTIT = :CODTIT ORDER BY CODCAT"));
-        CfRisorse->setSql(L("SELECT * FROM ") + views[2] + L(" WHERE CODTIT = :CODTIT AND CODCAT = :CODCAT order by CodRis"));
+        CfCategorieE->setSql(L("SELECT * FROM ") + views[1] + L(" ORDER BY CODCAT"));
+        CfRisorse->setSql(L("SELECT * FROM ") + views[2] + L(" order by CodRis"));
         for (TCVOraQuery* q : {CfTitoliE, CfCategorieE, CfRisorse})
             q->open();
     } else {
         CfTitoliS->setSql(L("SELECT * FROM ") + views[0] + L(" ORDER BY CODTIT"));
-        CfCategorieS->setSql(L("SELECT * FROM ") + views[1] + L(" WHERE CODTIT = :CODTIT ORDER BY CODFNZ"));
-        CfServizi->setSql(L("SELECT * FROM ") + views[2] + L(" WHERE CODTIT = :CODTIT AND CODFNZ = :CODFNZ ORDER BY CODSER"));
-        CfInterventi->setSql(L("SELECT * FROM ") + views[3] +
-                             L(" WHERE CODTIT = :CODTIT AND CODFNZ = :CODFNZ AND CODSER = :CODSER order by CodInt"));
+        CfCategorieS->setSql(L("SELECT * FROM ") + views[1] + L(" ORDER BY CODFNZ"));
+        CfServizi->setSql(L("SELECT * FROM ") + views[2] + L(" ORDER BY CODSER"));
+        CfInterventi->setSql(L("SELECT * FROM ") + views[3] + L(" order by CodInt"));
         for (TCVOraQuery* q : {CfTitoliS, CfCategorieS, CfServizi, CfInterventi})
             q->open();
     }
@@ -254,6 +262,8 @@ void TFormTotali::Load(const QString& layout)
     for (TCVOraQuery* q : {CfRisorse, CfCategorieE, CfTitoliE, CfInterventi, CfServizi, CfCategorieS, CfTitoliS, QAvanzo, QCFondo})
         q->close();
     try {
+        // the trees are read once, below, not on each level opened
+        const controls::TreeRebuildHold hold({DBTreeE, DBTreeS});
         OpenSide(true);
         OpenSide(false);
         for (TCVOraQuery* q : {QAvanzo, QCFondo}) {

@@ -11,8 +11,14 @@
 #include <QIcon>
 #include <QPointer>
 #include <QTreeWidget>
+#include <QHash>
 #include <QVariantHash>
 #include <functional>
+#include <vector>
+
+namespace corvan {
+class TCVOraQuery;
+}
 
 namespace corvan::controls {
 
@@ -47,8 +53,15 @@ public:
     // The index the handler gave the node (-1 for none).
     int NodeImage(const QTreeWidgetItem* item) const;
 
-    // Reads every level again (the data sets' changes do it by themselves).
+    // Reads every level again (the data sets' changes do it by themselves). Where each level below
+    // the first is a query detail of the level above, linked by master and detail fields, each level
+    // is read in one statement for all its nodes and no data set moves; otherwise each node's rows
+    // are read by moving its master.
     void Rebuild();
+    // While held (nested), the data sets' changes do not read the tree; the last release reads it
+    // once when a change came meanwhile and no Rebuild() followed it.
+    void HoldRebuild();
+    void ReleaseRebuild();
     int NodeCount() const;
     // Makes current the deepest node whose row holds `value` in `field` (the data sets follow);
     // false when no node does.
@@ -68,18 +81,37 @@ private:
     class Delegate;
     void connectLevel(int level);
     void addRows(QTreeWidgetItem* parent, int level, QList<int>& path);
+    struct LevelRows;
+    bool readSetWise(std::vector<LevelRows>& rows);
+    void addSetWiseRows(QTreeWidgetItem* parent, int level, const QStringList& key, const std::vector<LevelRows>& rows, QList<int>& path);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int level, const TDataSet& ds, int row, const QList<int>& path);
     void onCurrentItem(QTreeWidgetItem* item);
     void followDataSet();
     void fitFirstColumn();
-    QString nodeText(const TDataSet& ds, int level) const;
+    QString nodeText(const TDataSet& ds, int row, int level) const;
 
     QList<Level> m_levels;
+    QHash<int, TCVOraQuery*> m_everyMaster; // by level: its rows under every node of the level above
     QList<QMetaObject::Connection> m_connections;
     DrawNodeHandler m_onDraw;
     QList<QIcon> m_images;
     NodeImageHandler m_onImage;
     bool m_building = false;
     bool m_moving = false;
+    int m_held = 0;
+    bool m_pending = false;
+};
+
+// Holds the trees' reading while a batch of data-set changes runs (TCVDBTreeView::HoldRebuild).
+class TreeRebuildHold {
+public:
+    explicit TreeRebuildHold(const QList<TCVDBTreeView*>& trees);
+    ~TreeRebuildHold();
+    TreeRebuildHold(const TreeRebuildHold&) = delete;
+    TreeRebuildHold& operator=(const TreeRebuildHold&) = delete;
+
+private:
+    QList<QPointer<TCVDBTreeView>> m_trees;
 };
 
 // A caption among the display items of a level (a literal item, "'Responsabile:'"), written

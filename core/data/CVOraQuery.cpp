@@ -85,14 +85,14 @@ QSqlDatabase TCVOraDataSet::database() const
     return m_session->database();
 }
 
-QString TCVOraDataSet::withConditions(const QString& sql) const
+QString TCVOraDataSet::withConditions(const QString& sql, bool detailConditions) const
 {
     QStringList conds;
     if (!m_filterSql.trimmed().isEmpty())
         conds.append(m_filterSql.trimmed());
     const QStringList masters = splitList(masterFields());
     const QStringList details = splitList(detailFields());
-    if (!masters.isEmpty() && masters.size() == details.size()) {
+    if (detailConditions && !masters.isEmpty() && masters.size() == details.size()) {
         for (int i = 0; i < masters.size(); ++i) {
             if (!IsSqlIdentifier(details[i], true) || !IsSqlIdentifier(masters[i]))
                 throw EDatabaseError(QStringLiteral("%1: campo di collegamento non valido: %2 / %3").arg(objectName(), details[i], masters[i]));
@@ -197,6 +197,14 @@ QString TCVOraQuery::finalSql() const
     if (m_sql.trimmed().isEmpty())
         return QString();
     return withConditions(m_sql);
+}
+
+QString TCVOraQuery::everyMasterSql() const
+{
+    const QStringList masters = splitList(masterFields());
+    if (m_sql.trimmed().isEmpty() || masters.isEmpty() || masters.size() != splitList(detailFields()).size())
+        return QString();
+    return withConditions(m_sql, false);
 }
 
 void TCVOraQuery::calcLanguageFields(const QString& name)

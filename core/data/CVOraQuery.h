@@ -48,8 +48,8 @@ protected:
     // Query: each X__n that is a calculated field; table: all four when X__0 exists.
     virtual void calcLanguageFields(const QString& name) = 0;
     void setLanguageColumn(const QString& name, int digit, const QString& joined);
-    // Wraps a selection with the server-side filter and the detail conditions.
-    QString withConditions(const QString& sql) const;
+    // Wraps a selection with the server-side filter and (unless told not to) the detail conditions.
+    QString withConditions(const QString& sql, bool detailConditions = true) const;
 
 private:
     QPointer<TCVOraSession> m_session;
@@ -76,6 +76,9 @@ public:
     void addWhereCondition(const QString& condition);
 
     QString finalSql() const override;
+    // The selection without the conditions on the master's fields: the detail's rows under every
+    // row of the master, in the detail's order ("" without master and detail fields).
+    QString everyMasterSql() const;
 
 protected:
     void calcLanguageFields(const QString& name) override;

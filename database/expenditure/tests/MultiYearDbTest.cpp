@@ -496,6 +496,9 @@ TEST_F(MultiYearGenerationDb, AListOfRowsIsChosenInOneCallAllOrNone)
 
 TEST_F(MultiYearDb, TheDemoBodyHasAPlanOverThreeYearsReadyToGenerate)
 {
+    // the demo body as it is made, not the fixture's, whose plans are gone: it goes first, so that
+    // the demo is a copy of the prepared body and not a second body made from nothing
+    body.reset();
     corvan::testing::BodyFixture demo;
     SqlRunner sql(demo.connection());
     const int year = QDate::currentDate().year();

@@ -216,7 +216,8 @@ TEST_F(TreasuryListDb, AListThatNoLongerMatchesItsOrdersIsNotRecorded)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        SetUp(); // a body of its own for each case
+        body.reset(); // the last case's body goes first, so that the new one is a copy of the prepared body
+        SetUp();      // a body of its own for each case
         Choice first3;
         first3.lastOrder = S("3");
         ASSERT_EQ(prepare(first3).result, 1);
