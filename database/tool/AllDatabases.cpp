@@ -12,6 +12,7 @@
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
+#include "database/economic/statements/StatementsDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
@@ -48,6 +49,7 @@ void RegisterAllDatabases()
     RegisterInvoicesDatabase();
     RegisterBulkGenerationDatabase();
     RegisterEconomicJournalDatabase();
+    RegisterEconomicStatementsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module
