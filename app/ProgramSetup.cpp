@@ -58,6 +58,9 @@
 #ifdef CORVAN_HAS_ECONOMIC
 #include "economic/FrmGestPrimaNota.h"
 #endif
+#ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
+#include "economic/statements/StatementFormation.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
@@ -193,6 +196,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_ECONOMIC
     // NOTACONTI and the journal entries of a movement ("Prima Nota")
     corvan::economic::RegisterJournalForms();
+#endif
+#ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
+    // FORMCONTECON, FORMCONTPATR, FORMPROSCON, CONECON, CONPATRI and PROSCON
+    corvan::economic::RegisterEconomicStatementForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();
