@@ -190,8 +190,11 @@ void TFormFormazione::retranslateUi()
         m_notice->setText(tr("Elaborazione dei conti di prima nota per la formazione del conto economico.") + QLatin1Char('\n') +
                           tr("Tutte le elaborazioni e le modifiche effettuate saranno SOVRASCRITTE."));
     m_yearLabel->setText(m_kind == Kind::ContoEconomico ? tr("Anno") : tr("Anno P.E.G."));
-    if (RGApp)
+    if (RGApp) {
+        const int chosen = RGApp->ItemIndex();
         RGApp->SetItems({tr("Entrata"), tr("Spesa"), tr("Entrambi")});
+        RGApp->SetItemIndex(chosen);
+    }
     table::ShowRightsPanel(fcStatusBar1->Panel(0), m_rights);
     fcStatusBar1->Panel(1)->setText(tr("UTENTE : ") + m_user);
 }

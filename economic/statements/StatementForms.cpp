@@ -223,9 +223,12 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
     TS2 = new QWidget(this);
     TS2->setObjectName(L("TS2"));
     auto* v2 = new QVBoxLayout(TS2);
+    auto* yearLine2 = new QHBoxLayout;
+    yearLine2->addWidget(TrCaption(new QLabel(TS2), QT_TR_NOOP("Anno:"), tr));
     LblAnno2 = new QLabel(TS2);
     LblAnno2->setObjectName(L("LblAnno2"));
-    v2->addWidget(LblAnno2);
+    yearLine2->addWidget(LblAnno2, 1);
+    v2->addLayout(yearLine2);
     StatusBar = new controls::TCVStatusBar(TS2);
     StatusBar->setObjectName(L("StatusBar"));
     StatusBar->AddPanel(L("Autorizzazione"), 220);
@@ -319,9 +322,12 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
     TS3 = new QWidget(this);
     TS3->setObjectName(L("TS3"));
     auto* v3 = new QVBoxLayout(TS3);
+    auto* yearLine3 = new QHBoxLayout;
+    yearLine3->addWidget(TrCaption(new QLabel(TS3), QT_TR_NOOP("Anno : "), tr));
     LblAnno = new QLabel(TS3);
     LblAnno->setObjectName(L("LblAnno"));
-    v3->addWidget(LblAnno);
+    yearLine3->addWidget(LblAnno, 1);
+    v3->addLayout(yearLine3);
     auto* bars = new QHBoxLayout;
     ToolBarPrint = new QToolBar(TS3);
     ToolBarPrint->setObjectName(L("ToolBarPrint"));
@@ -393,8 +399,11 @@ void TFormStatement::retranslateUi()
     setWindowTitle(m_caption);
     m_title->setText(m_kind == Kind::ContoEconomico ? tr("Conto Economico") : m_kind == Kind::ContoPatrimonio ? tr("Conto del Patrimonio")
                                                                                                               : tr("Prospetto di Conciliazione"));
-    if (RGApp)
+    if (RGApp) {
+        const int chosen = RGApp->ItemIndex();
         RGApp->SetItems({tr("Entrata"), tr("Spesa")});
+        RGApp->SetItemIndex(chosen);
+    }
     StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
     StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
     StatusBar->Panel(2)->setText(m_state);
@@ -505,9 +514,10 @@ void TFormStatement::BtnNextClick()
         }
         goTo(TS2);
     } else if (page == TS2) {
-        if (m_kind == Kind::ContoEconomico && !call(L("pkEcon"), L("fnCEStampaContoEconomico"), {Year(), Centre(), L("N"), L("?")}))
+        // an approved statement prints as it was approved: its rows are not rebuilt
+        if (m_kind == Kind::ContoEconomico && !Approved() && !call(L("pkEcon"), L("fnCEStampaContoEconomico"), {Year(), Centre(), L("N"), L("?")}))
             return;
-        if (m_kind == Kind::ContoPatrimonio && !call(L("pkEcon"), L("fnCEStampaContoPatrimoniale"), {Year(), L("N"), L("?")}))
+        if (m_kind == Kind::ContoPatrimonio && !Approved() && !call(L("pkEcon"), L("fnCEStampaContoPatrimoniale"), {Year(), L("N"), L("?")}))
             return;
         goTo(TS3);
     }
@@ -528,7 +538,7 @@ void TFormStatement::pageEntered(QWidget* page)
     if (page == TS1 && m_back && m_kind == Kind::Conciliazione)
         release();
     if (page == TS2 && (!m_back || m_kind == Kind::ContoPatrimonio)) {
-        LblAnno2->setText(tr("Anno:") + L(" ") + Year() + (Approved() ? L("     APPROVATO") : QString()));
+        LblAnno2->setText(Year() + (Approved() ? L("     APPROVATO") : QString()));
         loadEditBox();
         if (EdtMastroRic) {
             EdtMastroRic->SetText(QString());
@@ -541,7 +551,7 @@ void TFormStatement::pageEntered(QWidget* page)
         PrintRows->close();
         PrintRows->setFilterSql(statementCondition());
         PrintRows->open();
-        LblAnno->setText(tr("Anno:") + L(" ") + Year() + (Approved() ? L("    APPROVATO") : QString()));
+        LblAnno->setText(Year() + (Approved() ? L("    APPROVATO") : QString()));
     }
     refreshButtons();
 }
