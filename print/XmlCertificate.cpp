@@ -20,7 +20,6 @@ namespace corvan::print {
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-QString Tr(const char* s) { return QCoreApplication::translate("corvan::print::XmlCertificate", s); }
 
 const char* const kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
@@ -49,7 +48,7 @@ void KeepFirst(void* out, xmlErrorPtr e)
     auto* fault = static_cast<std::optional<QString>*>(out);
     if (*fault || !e || e->level < XML_ERR_ERROR)
         return;
-    *fault = Tr("riga %1: %2").arg(e->line).arg(QString::fromUtf8(e->message ? e->message : "").trimmed());
+    *fault = QCoreApplication::translate("corvan::print::XmlCertificate", "riga %1: %2").arg(e->line).arg(QString::fromUtf8(e->message ? e->message : "").trimmed());
 }
 
 QByteArray SchemaBytes(const XmlCertificate& c)
@@ -168,7 +167,7 @@ QString CertificatePath(const XmlCertificate& c, const QString& istat, const QSt
 bool WriteCertificateFile(const QString& path, const QStringList& lines, QString* error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = Tr("Impossibile creare la cartella %1").arg(QFileInfo(path).absolutePath());
+        *error = QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile creare la cartella %1").arg(QFileInfo(path).absolutePath());
         return false;
     }
     QSaveFile f(path);
@@ -190,7 +189,7 @@ std::optional<QString> ValidateCertificateFile(const QString& path, const XmlCer
 {
     const QByteArray schemaText = SchemaBytes(c);
     if (schemaText.isEmpty())
-        return Tr("Schema %1.xsd non trovato").arg(c.stem);
+        return QCoreApplication::translate("corvan::print::XmlCertificate", "Schema %1.xsd non trovato").arg(c.stem);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -204,18 +203,18 @@ std::optional<QString> ValidateCertificateFile(const QString& path, const XmlCer
     xmlSchemaFreeParserCtxt(pc);
     if (!schema) {
         xmlSetExternalEntityLoader(previous);
-        return fault.value_or(Tr("Schema %1.xsd non leggibile").arg(c.stem));
+        return fault.value_or(QCoreApplication::translate("corvan::print::XmlCertificate", "Schema %1.xsd non leggibile").arg(c.stem));
     }
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     xmlDocPtr doc = xmlCtxtReadMemory(parser, xml.constData(), int(xml.size()), "certificato.xml", nullptr, XML_PARSE_NONET);
     if (!doc) {
         const xmlError* e = xmlCtxtGetLastError(parser);
-        fault = Tr("riga %1: %2").arg(e ? e->line : 0).arg(QString::fromUtf8(e && e->message ? e->message : "").trimmed());
+        fault = QCoreApplication::translate("corvan::print::XmlCertificate", "riga %1: %2").arg(e ? e->line : 0).arg(QString::fromUtf8(e && e->message ? e->message : "").trimmed());
     } else {
         xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
         xmlSchemaSetValidStructuredErrors(vc, KeepFirst, &fault);
         if (xmlSchemaValidateDoc(vc, doc) != 0 && !fault)
-            fault = Tr("documento non valido");
+            fault = QCoreApplication::translate("corvan::print::XmlCertificate", "documento non valido");
         xmlSchemaFreeValidCtxt(vc);
         xmlFreeDoc(doc);
     }
@@ -236,7 +235,7 @@ QString TXmlCertificateWriter::path(const XmlCertificate& c, const CoverValues& 
 {
     const QString istat = CertificateIstat(m_options);
     if (istat.isEmpty()) {
-        ShowMsgDlg(m_form->windowTitle(), Tr("Codice ISTAT dell'ente non impostato o non valido nelle personalizzazioni (CODISTAT)."), IconWarning, BtnOk);
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Codice ISTAT dell'ente non impostato o non valido nelle personalizzazioni (CODISTAT)."), IconWarning, BtnOk);
         return {};
     }
     return CertificatePath(c, istat, values.year.trimmed());
@@ -248,7 +247,7 @@ std::optional<QStringList> TXmlCertificateWriter::compose(const XmlCertificate& 
     if (!body)
         return std::nullopt;
     if (body->isEmpty()) {
-        ShowMsgDlg(m_form->windowTitle(), Tr("Nessuna riga per il certificato: il file non è stato generato."), IconWarning, BtnOk);
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Nessuna riga per il certificato: il file non è stato generato."), IconWarning, BtnOk);
         return std::nullopt;
     }
     m_document = FillHead(c.head, m_options, values) + *body;
@@ -261,13 +260,13 @@ bool TXmlCertificateWriter::write(const QString& target, const QStringList& line
     QString error;
     if (WriteCertificateFile(target, lines, &error))
         return true;
-    ShowMsgDlg(m_form->windowTitle(), Tr("Impossibile scrivere il file %1: %2").arg(target, error), IconError, BtnOk);
+    ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile scrivere il file %1: %2").arg(target, error), IconError, BtnOk);
     return false;
 }
 
 bool TXmlCertificateWriter::askRebuild()
 {
-    return ShowMsgDlg(m_form->windowTitle(), Tr("Esiste già un file Xml per la selezione effettuata.Si desidera rigenerarlo?"), IconWarning,
+    return ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Esiste già un file Xml per la selezione effettuata.Si desidera rigenerarlo?"), IconWarning,
                       BtnSi | BtnNo) == ResultYes;
 }
 
@@ -289,7 +288,7 @@ bool TXmlCertificateWriter::Anteprima(const XmlCertificate& c, const CoverValues
         return false;
     // a refused rebuild shows the file as it was
     if (!OpenInBrowser(file)) {
-        ShowMsgDlg(m_form->windowTitle(), Tr("Nessun programma per aprire il file %1").arg(file), IconWarning, BtnOk);
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Nessun programma per aprire il file %1").arg(file), IconWarning, BtnOk);
         return false;
     }
     return true;
@@ -302,20 +301,20 @@ bool TXmlCertificateWriter::Salva(const XmlCertificate& c, const CoverValues& va
         return false;
     const QString offered = c.stem + L(".xml");
     const QString target = g_saveName ? g_saveName(m_form, offered)
-                                      : QFileDialog::getSaveFileName(m_form, Tr("Salva Xml su file"), QDir::current().filePath(offered), L("*.Xml"));
+                                      : QFileDialog::getSaveFileName(m_form, QCoreApplication::translate("corvan::print::XmlCertificate", "Salva Xml su file"), QDir::current().filePath(offered), L("*.Xml"));
     if (target.isEmpty())
         return false;
     if (QFileInfo::exists(file) && !askRebuild()) {
         QFile source(file);
         if (!source.open(QIODevice::ReadOnly)) {
-            ShowMsgDlg(m_form->windowTitle(), Tr("Impossibile leggere il file %1: %2").arg(file, source.errorString()), IconError, BtnOk);
+            ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile leggere il file %1: %2").arg(file, source.errorString()), IconError, BtnOk);
             return false;
         }
         // copied whole, as it is
         QSaveFile copy(target);
         const QByteArray bytes = source.readAll();
         if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-            ShowMsgDlg(m_form->windowTitle(), Tr("Impossibile scrivere il file %1: %2").arg(target, copy.errorString()), IconError, BtnOk);
+            ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile scrivere il file %1: %2").arg(target, copy.errorString()), IconError, BtnOk);
             return false;
         }
         return true;
@@ -334,10 +333,10 @@ bool TXmlCertificateWriter::Valida(const XmlCertificate& c, const CoverValues& v
     if (!standardFile(c, values, build, file) || !QFileInfo::exists(file))
         return false;
     if (const std::optional<QString> fault = ValidateCertificateFile(file, c)) {
-        ShowMsgDlg(m_form->windowTitle(), Tr("Il file %1 non è valido secondo lo schema %2.xsd:\n%3").arg(file, c.stem, *fault), IconError, BtnOk);
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 non è valido secondo lo schema %2.xsd:\n%3").arg(file, c.stem, *fault), IconError, BtnOk);
         return false;
     }
-    ShowMsgDlg(m_form->windowTitle(), Tr("Il file %1 è valido secondo lo schema %2.xsd.").arg(file, c.stem), IconInfo, BtnOk);
+    ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 è valido secondo lo schema %2.xsd.").arg(file, c.stem), IconInfo, BtnOk);
     return true;
 }
 
