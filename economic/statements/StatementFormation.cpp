@@ -46,17 +46,7 @@ TFormFormazione::Driver TFormFormazione::SetDriver(Driver driver)
 
 void TFormFormazione::Run(Kind kind, const QString& caption, const QString& user, const QString& rights)
 {
-    RunWithEconomicData(caption, [&](TDMEconomica* dm) {
-        TFormFormazione form(kind, dm, caption, user, rights);
-        form.FormShow();
-        if (g_driver) {
-            form.show();
-            g_driver(form);
-            form.close();
-        } else {
-            form.exec();
-        }
-    });
+    RunStatementForm<TFormFormazione>(kind, caption, user, rights, g_driver);
 }
 
 void TFormFormazioneContoEc::ShowForm(const QString& caption, const QString& user, const QString& rights)
@@ -293,11 +283,12 @@ void TFormFormazione::btnEseguiClick()
     setBusy(false);
 }
 
-void TFormFormazione::closeEvent(QCloseEvent* event)
+void TFormFormazione::done(int result)
 {
+    // whatever closes the form
     m_dm->CFAnno->close();
     m_dm->CfCentriCostoRicavo->close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace corvan::economic

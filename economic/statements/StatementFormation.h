@@ -54,7 +54,10 @@ protected:
     static void Run(Kind kind, const QString& caption, const QString& user, const QString& rights);
     void retranslateUi();
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+public:
+    void done(int result) override;
+
+protected:
 
 private:
     void setBusy(bool busy);

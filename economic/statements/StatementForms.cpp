@@ -93,17 +93,7 @@ TFormStatement::Driver TFormStatement::SetDriver(Driver driver)
 
 void TFormStatement::Run(Kind kind, const QString& caption, const QString& user, const QString& rights)
 {
-    RunWithEconomicData(caption, [&](TDMEconomica* dm) {
-        TFormStatement form(kind, dm, caption, user, rights);
-        if (g_driver) {
-            form.FormShow();
-            form.show();
-            g_driver(form);
-            form.done(QDialog::Rejected);
-        } else {
-            form.exec();
-        }
-    });
+    RunStatementForm<TFormStatement>(kind, caption, user, rights, g_driver);
 }
 
 void TFormContoEconomico::ShowForm(const QString& caption, const QString& user, const QString& rights)
@@ -434,6 +424,8 @@ void TFormStatement::FormShow()
     refreshButtons();
 }
 
+bool TFormStatement::CanChange() const { return m_rights.mid(2, 1) == QLatin1String("1"); }
+
 QString TFormStatement::Year() const { return EdtAnno->LookupValue().trimmed(); }
 QString TFormStatement::Centre() const { return ChkCdc && ChkCdc->isChecked() ? EdtCodCdC->GetText().trimmed() : QString(); }
 QString TFormStatement::Side() const { return RGApp ? RGApp->GetValue() : QString(); }
@@ -544,7 +536,7 @@ void TFormStatement::pageEntered(QWidget* page)
             EdtMastroRic->SetText(QString());
             EdtContoRic->SetText(QString());
         }
-        table::ShowRightsPanel(StatusBar->Panel(0), L("10101"));
+        table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
         StatusBar->Panel(2)->setText(m_state);
     }
     if (page == TS3 && !m_back) {
@@ -563,11 +555,14 @@ void TFormStatement::refreshButtons()
     BtnPrior->setEnabled(page != TS1 && browsing);
     BtnNext->setEnabled(page != TS3 && browsing);
     BtnFine->setEnabled(page == TS3);
-    bool editable = !Approved() && browsing;
+    // a correction needs the right to change (Modifica)
+    bool editable = !Approved() && browsing && CanChange();
     if (m_kind == Kind::Conciliazione)
         editable = editable && Accounts->active() && !Accounts->isEmpty() && Accounts->fieldValue(L("FLMODIFICA")).toString().startsWith(QLatin1Char('S'));
     BtnModifica->setEnabled(editable);
     BtnModifica->setVisible(!Approved());
+    if (BtnAzzeraImporti)
+        BtnAzzeraImporti->setEnabled(!Approved() && CanChange());
     BtnAnnullaMod->setEnabled(!browsing);
     BtnConfermaMod->setEnabled(!browsing);
     AccountsGrid->setEnabled(page == TS2 && browsing);
@@ -753,6 +748,8 @@ void TFormStatement::search()
 
 void TFormStatement::BtnAzzeraImportiClick()
 {
+    if (!BtnAzzeraImporti || !BtnAzzeraImporti->isEnabled())
+        return;
     const QString question = m_kind == Kind::ContoEconomico
                                  ? tr("Questa operazione cancellerà tutti gli importi del conto.Sicuri di voler continuare? ")
                                  : tr("Questa operazione cancellerà tutti gli importi del prospetto.Sicuri di voler continuare? ");
@@ -887,31 +884,28 @@ std::optional<QStringList> CertificateBody(TDMEconomica* dm, const QString& func
 
 } // namespace
 
-bool TFormStatement::AnteprimaXml()
+bool TFormStatement::certificate(bool (print::TXmlCertificateWriter::*action)(const print::XmlCertificate&, const print::CoverValues&,
+                                                                                 const print::TXmlCertificateWriter::Build&))
 {
+    const QString function = m_kind == Kind::ContoEconomico    ? L("fnVWXMLContoEcon")
+                             : m_kind == Kind::ContoPatrimonio ? L("fnVWXMLContoPatr")
+                                                               : L("fnVWXMLProspConc");
+    const QStringList args = m_kind == Kind::Conciliazione ? QStringList{Year(), Side(), GetSessionCode(), L("?")}
+                                                           : QStringList{Year(), GetSessionCode(), L("?")};
+    // the population of the year, when the year's base data have it
+    std::optional<QString> population;
+    TCVOraQuery info(m_dm->Session(), L("SELECT POPOLAZIONE FROM CFINFOBASE WHERE ESER = :ESER"));
+    info.paramByName(L("ESER")).setAsInteger(Year().toLongLong());
+    info.open();
+    if (!info.isEmpty() && !info.fieldValue(L("POPOLAZIONE")).isNull())
+        population = info.fieldValue(L("POPOLAZIONE")).toString();
+    info.close();
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
-    return writer.Anteprima(Certificate(), {Year(), std::nullopt}, [this] {
-        return CertificateBody(m_dm, m_kind == Kind::ContoEconomico ? L("fnVWXMLContoEcon") : m_kind == Kind::ContoPatrimonio ? L("fnVWXMLContoPatr") : L("fnVWXMLProspConc"),
-                               m_kind == Kind::Conciliazione ? QStringList{Year(), Side(), GetSessionCode(), L("?")} : QStringList{Year(), GetSessionCode(), L("?")});
-    });
+    return (writer.*action)(Certificate(), {Year(), population}, [&] { return CertificateBody(m_dm, function, args); });
 }
 
-bool TFormStatement::SalvaXml()
-{
-    print::TXmlCertificateWriter writer(this, print::PrintOptions());
-    return writer.Salva(Certificate(), {Year(), std::nullopt}, [this] {
-        return CertificateBody(m_dm, m_kind == Kind::ContoEconomico ? L("fnVWXMLContoEcon") : m_kind == Kind::ContoPatrimonio ? L("fnVWXMLContoPatr") : L("fnVWXMLProspConc"),
-                               m_kind == Kind::Conciliazione ? QStringList{Year(), Side(), GetSessionCode(), L("?")} : QStringList{Year(), GetSessionCode(), L("?")});
-    });
-}
-
-bool TFormStatement::ValidaXml()
-{
-    print::TXmlCertificateWriter writer(this, print::PrintOptions());
-    return writer.Valida(Certificate(), {Year(), std::nullopt}, [this] {
-        return CertificateBody(m_dm, m_kind == Kind::ContoEconomico ? L("fnVWXMLContoEcon") : m_kind == Kind::ContoPatrimonio ? L("fnVWXMLContoPatr") : L("fnVWXMLProspConc"),
-                               m_kind == Kind::Conciliazione ? QStringList{Year(), Side(), GetSessionCode(), L("?")} : QStringList{Year(), GetSessionCode(), L("?")});
-    });
-}
+bool TFormStatement::AnteprimaXml() { return certificate(&print::TXmlCertificateWriter::Anteprima); }
+bool TFormStatement::SalvaXml() { return certificate(&print::TXmlCertificateWriter::Salva); }
+bool TFormStatement::ValidaXml() { return certificate(&print::TXmlCertificateWriter::Valida); }
 
 } // namespace corvan::economic

@@ -65,6 +65,8 @@ public:
     const QString& State() const { return m_state; }
     // The year is not after the last closed final account.
     bool Approved() const;
+    // The rights hold Modifica: corrections and resets are allowed.
+    bool CanChange() const;
     QString Year() const;
     QString Centre() const;
     QString Side() const;
@@ -82,6 +84,8 @@ public:
     bool SalvaXml();
     bool ValidaXml();
     print::XmlCertificate Certificate() const;
+    // Closing gives back every lock the form holds, whatever closed it.
+    void done(int result) override;
 
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr;
     controls::TCVDBLookupCombo* EdtAnno = nullptr;
@@ -109,7 +113,6 @@ protected:
     static void Run(Kind kind, const QString& caption, const QString& user, const QString& rights);
     void retranslateUi() override;
     void reject() override;
-    void done(int result) override;
 
 private:
     void goTo(QWidget* page);
@@ -123,6 +126,8 @@ private:
     QString statementCondition() const;
     bool askAbandon();
     void search();
+    bool certificate(bool (print::TXmlCertificateWriter::*action)(const print::XmlCertificate&, const print::CoverValues&,
+                                                                  const print::TXmlCertificateWriter::Build&));
 
     Kind m_kind;
     TDMEconomica* m_dm;

@@ -162,6 +162,18 @@ TEST_F(StatementForms, AnApprovedYearIsShownSoAndNeverCorrected)
         }));
     }
     EXPECT_EQ(statementLocks(), 0);
+
+    // without the right to change, an open year is read only
+    EXPECT_TRUE(runStatement<TFormContoEconomico>("10001", [&](TFormStatement& f) {
+        choose(f, "2024");
+        f.BtnNextClick();
+        EXPECT_FALSE(f.BtnModifica->isEnabled());
+        f.BtnModificaClick();
+        EXPECT_EQ(f.State(), S("RICERCA"));
+        f.BtnNextClick();
+        EXPECT_FALSE(f.BtnAzzeraImporti->isEnabled());
+    }));
+    EXPECT_EQ(statementLocks(), 0);
 }
 
 TEST_F(StatementForms, ACorrectionUnderLockIsWhatThePrintShows)
@@ -278,6 +290,7 @@ TEST_F(StatementForms, TheCertificateReadsBackAsATable)
     option("NOMENTE", S("A & B"));
     option("CODISTAT", S("021008"));
     option("SUPERFICIE", QString());
+    insert(S("CFINFOBASE"), {{S("ESER"), 2024}, {S("POPOLAZIONE"), 2300}});
     struct Case {
         const char* kind;
         const char* path;
@@ -318,6 +331,7 @@ TEST_F(StatementForms, TheCertificateReadsBackAsATable)
         EXPECT_EQ(table.value(S("Mese")), S("11"));
         EXPECT_EQ(table.value(S("NomeEnte")), S("A & B"));
         EXPECT_EQ(table.value(S("Superficie")), S("1"));
+        EXPECT_EQ(table.value(S("NumAbitanti")), S("2300"));
         EXPECT_EQ(table.value(S("Esercizio")), S("2024"));
     }
     // the reconciliation of a body that is neither "C" nor "CM"
