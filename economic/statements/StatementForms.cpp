@@ -448,21 +448,22 @@ void TFormStatement::ChkCdcClick()
     ToolBarXml->setVisible(!on);
 }
 
-QString TFormStatement::statementCondition() const
+void TFormStatement::restrict(TCVOraQuery* q) const
 {
-    // values are numbers or one of two letters: checked before they reach the text
-    const QString year = QString::number(Year().toLongLong());
-    switch (m_kind) {
-    case Kind::ContoEconomico: {
-        const QString centre = Centre();
-        return L("ESER = %1 AND ").arg(year) + (centre.isEmpty() ? L("CODCDC IS NULL") : L("CODCDC = '%1'").arg(QString::number(centre.toInt()).rightJustified(4, QLatin1Char('0'))));
-    }
-    case Kind::ContoPatrimonio:
-        return L("ESER = %1").arg(year);
-    case Kind::Conciliazione:
-        return L("ESER = %1 AND APP = '%2'").arg(year, Side() == QLatin1String("S") ? L("S") : L("E"));
-    }
-    return {};
+    // the values bound, never written into the text
+    q->close();
+    QString condition = L("ESER = :ESER");
+    if (m_kind == Kind::ContoEconomico)
+        condition += Centre().isEmpty() ? L(" AND CODCDC IS NULL") : L(" AND CODCDC = :CODCDC");
+    if (m_kind == Kind::Conciliazione)
+        condition += L(" AND APP = :APP");
+    q->setFilterSql(condition);
+    q->paramByName(L("ESER")).setAsInteger(Year().toLongLong());
+    if (m_kind == Kind::ContoEconomico && !Centre().isEmpty())
+        q->paramByName(L("CODCDC")).setAsString(Centre());
+    if (m_kind == Kind::Conciliazione)
+        q->paramByName(L("APP")).setAsString(Side());
+    q->open();
 }
 
 bool TFormStatement::call(const QString& package, const QString& function, QStringList args)
@@ -488,9 +489,7 @@ void TFormStatement::BtnNextClick()
             ShowMsgDlg(windowTitle(), tr("Bisogna Selezionare un centro di costro o deselezionare la scelta relativa"), IconWarning, BtnOk);
             return;
         }
-        Accounts->close();
-        Accounts->setFilterSql(statementCondition());
-        Accounts->open();
+        restrict(Accounts);
         if (Accounts->isEmpty()) {
             const QString text = m_kind == Kind::ContoEconomico
                                      ? tr(" Non è stato ancora generato il conto economico per l'anno e/o Centro di Costo scelto/i")
@@ -540,9 +539,7 @@ void TFormStatement::pageEntered(QWidget* page)
         StatusBar->Panel(2)->setText(m_state);
     }
     if (page == TS3 && !m_back) {
-        PrintRows->close();
-        PrintRows->setFilterSql(statementCondition());
-        PrintRows->open();
+        restrict(PrintRows);
         LblAnno->setText(Year() + (Approved() ? L("    APPROVATO") : QString()));
     }
     refreshButtons();

@@ -123,7 +123,8 @@ private:
     bool call(const QString& package, const QString& function, QStringList args);
     bool release();
     QStringList accountKey() const;
-    QString statementCondition() const;
+    // Narrows the data set to the chosen statement and opens it.
+    void restrict(TCVOraQuery* q) const;
     bool askAbandon();
     void search();
     bool certificate(bool (print::TXmlCertificateWriter::*action)(const print::XmlCertificate&, const print::CoverValues&,
