@@ -64,6 +64,9 @@
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
 #include "final_accounts/FrmApprConsuntivo.h"
 #endif
+#ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
+#include "economic/statements/StatementFormation.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
@@ -207,6 +210,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS and STPAPPRBIL
     corvan::final_accounts::RegisterFinalAccountForms();
+#endif
+#ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
+    // FORMCONTECON, FORMCONTPATR, FORMPROSCON, CONECON, CONPATRI and PROSCON
+    corvan::economic::RegisterEconomicStatementForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

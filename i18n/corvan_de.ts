@@ -30005,4 +30005,370 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Kostenstellen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::economic::StatementOpen</name>
+    <message>
+        <source>Data di approvazione del bilancio non avvalorata</source>
+        <translation>Datum der Genehmigung des Haushalts nicht angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormFormazione</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Guida</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Conto Economico per Centro di Costo</source>
+        <translation>Erfolgsrechnung nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Elaborazione dei conti di prima nota per la formazione del conto economico.</source>
+        <translation>Verarbeitung der Konten der Primanota zur Erstellung der Erfolgsrechnung.</translation>
+    </message>
+    <message>
+        <source>Tutte le elaborazioni e le modifiche effettuate saranno SOVRASCRITTE.</source>
+        <translation>Alle bisherigen Verarbeitungen und Änderungen werden ÜBERSCHRIEBEN.</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Anno P.E.G.</source>
+        <translation>Jahr A.V.P.</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
+        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Il conto patrimoniale per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
+        <translation>Die Vermögensrechnung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Il prospetto di conciliazione  per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
+        <translation>Die Überleitungsaufstellung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStatement</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Parziale</source>
+        <translation>Teilbetrag</translation>
+    </message>
+    <message>
+        <source>Consistenza Iniziale</source>
+        <translation>Anfangsbestand</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario (+)</source>
+        <translation>Änderungen aus der Finanzrechnung (+)</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario (-)</source>
+        <translation>Änderungen aus der Finanzrechnung (-)</translation>
+    </message>
+    <message>
+        <source>Variazioni da Altre Cause (+)</source>
+        <translation>Änderungen aus anderen Gründen (+)</translation>
+    </message>
+    <message>
+        <source>Variazioni da Altre Cause (-)</source>
+        <translation>Änderungen aus anderen Gründen (-)</translation>
+    </message>
+    <message>
+        <source>Acc/Imp fin. di comp.</source>
+        <translation>Fin. Feststellungen/Zweckbindungen Kompetenz</translation>
+    </message>
+    <message>
+        <source>Risconti iniziali (+)</source>
+        <translation>Anfängliche Rechnungsabgrenzungsposten (+)</translation>
+    </message>
+    <message>
+        <source>Risconti finali (-)</source>
+        <translation>Abschließende Rechnungsabgrenzungsposten (-)</translation>
+    </message>
+    <message>
+        <source>Ratei iniziali (+)</source>
+        <translation>Anfängliche Rechnungsabgrenzung (+)</translation>
+    </message>
+    <message>
+        <source>Ratei finali (-)</source>
+        <translation>Abschließende Rechnungsabgrenzung (-)</translation>
+    </message>
+    <message>
+        <source>Rettifiche</source>
+        <translation>Berichtigungen</translation>
+    </message>
+    <message>
+        <source>1+2-3-4+5-6</source>
+        <translation>1+2-3-4+5-6</translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiva</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiva</translation>
+    </message>
+    <message>
+        <source>Anno P.E.G.</source>
+        <translation>Jahr A.V.P.</translation>
+    </message>
+    <message>
+        <source>Conto Economico per Centro di Costo</source>
+        <translation>Erfolgsrechnung nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Anno:</source>
+        <translation>Jahr:</translation>
+    </message>
+    <message>
+        <source>Rif. CE</source>
+        <translation>Bez. ER</translation>
+    </message>
+    <message>
+        <source>Rif. CP Attivo</source>
+        <translation>Bez. VR Aktiva</translation>
+    </message>
+    <message>
+        <source>Rif. CP Passivo</source>
+        <translation>Bez. VR Passiva</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Anno : </source>
+        <translation>Jahr : </translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Azzera importi</source>
+        <translation>Beträge auf Null setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>Conto Economico</source>
+        <translation>Erfolgsrechnung</translation>
+    </message>
+    <message>
+        <source>Conto del Patrimonio</source>
+        <translation>Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Prospetto di Conciliazione</source>
+        <translation>Überleitungsaufstellung</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Bisogna Selezionare un centro di costro o deselezionare la scelta relativa</source>
+        <translation>Eine Kostenstelle auswählen oder die entsprechende Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il conto economico per l&apos;anno e/o Centro di Costo scelto/i</source>
+        <translation> Die Erfolgsrechnung für das gewählte Jahr bzw. die gewählte Kostenstelle wurde noch nicht erstellt</translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il conto patrimonio per l&apos;anno scelto </source>
+        <translation> Die Vermögensrechnung für das gewählte Jahr wurde noch nicht erstellt </translation>
+    </message>
+    <message>
+        <source> Non è stato ancora generato il prospetto di conciliazione per l&apos;anno scelto </source>
+        <translation> Die Überleitungsaufstellung für das gewählte Jahr wurde noch nicht erstellt </translation>
+    </message>
+    <message>
+        <source>Non è possibile modificare il record</source>
+        <translation>Der Datensatz kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source> Sicuri di voler abbandonare le modifiche? </source>
+        <translation> Die Änderungen wirklich verwerfen? </translation>
+    </message>
+    <message>
+        <source>Questa operazione cancellerà tutti gli importi del conto.Sicuri di voler continuare? </source>
+        <translation>Dieser Vorgang löscht alle Beträge der Rechnung. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Questa operazione cancellerà tutti gli importi del prospetto.Sicuri di voler continuare? </source>
+        <translation>Dieser Vorgang löscht alle Beträge der Aufstellung. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::XmlCertificate</name>
+    <message>
+        <source>riga %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Schema %1.xsd non trovato</source>
+        <translation>Schema %1.xsd nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Schema %1.xsd non leggibile</source>
+        <translation>Schema %1.xsd nicht lesbar</translation>
+    </message>
+    <message>
+        <source>documento non valido</source>
+        <translation>ungültiges Dokument</translation>
+    </message>
+    <message>
+        <source>Codice ISTAT dell&apos;ente non impostato o non valido nelle personalizzazioni (CODISTAT).</source>
+        <translation>ISTAT-Kennziffer der Körperschaft in den Einstellungen nicht gesetzt oder ungültig (CODISTAT).</translation>
+    </message>
+    <message>
+        <source>Nessuna riga per il certificato: il file non è stato generato.</source>
+        <translation>Keine Zeilen für die Bescheinigung: die Datei wurde nicht erstellt.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Esiste già un file Xml per la selezione effettuata.Si desidera rigenerarlo?</source>
+        <translation>Für die getroffene Auswahl gibt es bereits eine Xml-Datei. Neu erstellen?</translation>
+    </message>
+    <message>
+        <source>Nessun programma per aprire il file %1</source>
+        <translation>Kein Programm zum Öffnen der Datei %1</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Il file %1 non è valido secondo lo schema %2.xsd:
+%3</source>
+        <translation>Die Datei %1 ist nach dem Schema %2.xsd nicht gültig:
+%3</translation>
+    </message>
+    <message>
+        <source>Il file %1 è valido secondo lo schema %2.xsd.</source>
+        <translation>Die Datei %1 ist nach dem Schema %2.xsd gültig.</translation>
+    </message>
+</context>
 </TS>

@@ -200,7 +200,7 @@ std::vector<CommandEntry> BuildTable()
         E(14, "FORMCONTPATR", "TFormFormazioneContoPat.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
         E(14, "CONPATRI", "TFormContoPatrimonio.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
         E(14, "FORMCONTECON", "TFormFormazioneContoEc.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
-        E(14, "CONECON", "TFormContoEconomico.ShowForm", CommandArgs::Plain, {}, QString(), CommandFlag::NoFlags),
+        E(14, "CONECON", "TFormContoEconomico.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
         E(14, "PROSCON", "TFormProspConciliazione.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
         E(14, "FORMPROSCON", "TFormFormProspConc.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),
         E(14, "TIPIMASTRICONTI", "TFormMastriConti.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),

@@ -13,6 +13,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
+#include "database/economic/statements/StatementsDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
@@ -52,6 +53,7 @@ void RegisterAllDatabases()
     RegisterEconomicJournalDatabase();
     RegisterCostCentresDatabase();
     RegisterFinalAccountsDatabase();
+    RegisterEconomicStatementsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

@@ -176,7 +176,7 @@ const Expected kExpected[] = {
     {"FORMCONTPATR", "TFormFormazioneContoPat.ShowForm", "caption user rights"},
     {"CONPATRI", "TFormContoPatrimonio.ShowForm", "caption user rights"},
     {"FORMCONTECON", "TFormFormazioneContoEc.ShowForm", "caption user rights"},
-    {"CONECON", "TFormContoEconomico.ShowForm", "caption user"},
+    {"CONECON", "TFormContoEconomico.ShowForm", "caption user rights"},
     {"PROSCON", "TFormProspConciliazione.ShowForm", "caption user rights"},
     {"FORMPROSCON", "TFormFormProspConc.ShowForm", "caption user rights"},
     {"TIPIMASTRICONTI", "TFormMastriConti.ShowForm", "caption user rights"},
