@@ -14,11 +14,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace corvan::final_accounts {
 
@@ -28,52 +25,18 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-TFormApprConsuntivo::TFormApprConsuntivo(QWidget* parent) : TFormYearService(parent)
+TFormApprConsuntivo::TFormApprConsuntivo(QWidget* parent)
+    : TFormCouncilApproval(QT_TRANSLATE_NOOP("corvan::budget::TFormCouncilApproval", " Approvazione del Conto del Bilancio "), parent)
 {
     setObjectName(L("FormApprConsuntivo"));
-    BtnEsegui->setObjectName(L("btnEsegui"));
-    BtnEsci->setObjectName(L("btnAbbandona"));
-    TrCaption(BtnEsci, QT_TR_NOOP("Chiudi"), tr);
-    StatusBar->setObjectName(L("fcStatusBar1"));
-
-    auto* row = new QHBoxLayout;
-    auto* box = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Approvazione del Conto del Bilancio "), tr);
-    box->setObjectName(L("GBApprovazione"));
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Numero Delibera Consiglio"), tr), 0, 0);
-    EdtNumDel = new controls::TCVEdit(box);
-    EdtNumDel->setObjectName(L("EdtNumDel"));
-    EdtNumDel->SetEditMask(L("9999999999;1;_"));
-    EdtNumDel->setMaxLength(10);
-    EdtNumDel->SetMandatory(true);
-    grid->addWidget(EdtNumDel, 0, 1);
-    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Data Delibera Consiglio"), tr), 1, 0);
-    EdtDataAppBil = new controls::TCVDBDateTime(box);
-    EdtDataAppBil->setObjectName(L("EdtDataAppBil"));
-    EdtDataAppBil->SetMandatory(true);
-    EdtDataAppBil->SetEpoch(1950);
-    grid->addWidget(EdtDataAppBil, 1, 1);
-    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Esercizio da Approvare"), tr), 2, 0);
+    QWidget* box = EdtNumDel->parentWidget();
+    ApprovalGrid()->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Esercizio da Approvare"), tr), 2, 0);
     EdtEser = new controls::TCVEdit(box);
     EdtEser->setObjectName(L("EdtEser"));
     EdtEser->SetEditMask(L("9999;1;_"));
     EdtEser->setMaxLength(4);
     EdtEser->SetMandatory(true);
-    grid->addWidget(EdtEser, 2, 1);
-    grid->setColumnStretch(2, 1);
-    row->addWidget(box, 1);
-    FrQuadroConsuntivo = new budget::TFrQuadroConsuntivo(this);
-    FrQuadroConsuntivo->setObjectName(L("FrQuadroConsuntivo"));
-    row->addWidget(FrQuadroConsuntivo, 0, Qt::AlignTop);
-    Body()->addLayout(row);
-
-    // the wait frame's own bar, below the rights and the user
-    fcStatusBar = new controls::TCVStatusBar(this);
-    fcStatusBar->setObjectName(L("fcStatusBar"));
-    fcStatusBar->AddPanel(L("Hint"));
-    layout()->addWidget(fcStatusBar);
-
-    connect(BtnEsegui, &QPushButton::clicked, this, [this] { btnEseguiClick(); });
+    ApprovalGrid()->addWidget(EdtEser, 2, 1);
     forms::ApplySessionLanguage(this);
     retranslateUi();
 }
@@ -89,14 +52,14 @@ void TFormApprConsuntivo::ShowForm(const QString& caption, const QString& user, 
 
 void TFormApprConsuntivo::retranslateUi()
 {
-    TFormYearService::retranslateUi();
+    TFormCouncilApproval::retranslateUi();
     if (m_caption.isEmpty())
         setWindowTitle(tr("Approvazione Consuntivo"));
 }
 
 void TFormApprConsuntivo::showEvent(QShowEvent* event)
 {
-    TFormYearService::showEvent(event);
+    TFormCouncilApproval::showEvent(event);
     FrQuadroConsuntivo->MostraStatoConsuntivo();
     bool ok = false;
     const int approved = FrQuadroConsuntivo->LblEserApp->text().trimmed().toInt(&ok);

@@ -30371,4 +30371,27 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Die Datei %1 ist nach dem Schema %2.xsd gültig.</translation>
     </message>
 </context>
+<context>
+    <name>corvan::budget::TFormCouncilApproval</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum Ratsbeschluss</translation>
+    </message>
+    <message>
+        <source> Approvazione Bilancio Previsione Consiglio </source>
+        <translation> Genehmigung des Haushaltsvoranschlags durch den Rat </translation>
+    </message>
+    <message>
+        <source> Approvazione del Conto del Bilancio </source>
+        <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+</context>
 </TS>

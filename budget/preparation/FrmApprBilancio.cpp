@@ -28,34 +28,31 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-TFormApprBilancio::TFormApprBilancio(QWidget* parent) : TFormYearService(parent)
+TFormCouncilApproval::TFormCouncilApproval(const char* groupCaption, QWidget* parent) : TFormYearService(parent)
 {
-    setObjectName(L("FormApprBilancio"));
     BtnEsegui->setObjectName(L("btnEsegui"));
     BtnEsci->setObjectName(L("btnAbbandona"));
     TrCaption(BtnEsci, QT_TR_NOOP("Chiudi"), tr);
     StatusBar->setObjectName(L("fcStatusBar1"));
 
-    AddCycleMenu(this);
-    Body()->addLayout(NewCycleToolRow(this));
-
     auto* row = new QHBoxLayout;
-    auto* box = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Approvazione Bilancio Previsione Consiglio "), tr);
+    auto* box = TrCaption(new QGroupBox(this), groupCaption, tr);
     box->setObjectName(L("GBApprovazione"));
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Numero Delibera Consiglio"), tr), 0, 0);
+    m_grid = new QGridLayout(box);
+    m_grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Numero Delibera Consiglio"), tr), 0, 0);
     EdtNumDel = new controls::TCVEdit(box);
     EdtNumDel->setObjectName(L("EdtNumDel"));
     EdtNumDel->SetEditMask(L("9999999999;1;_"));
+    EdtNumDel->setMaxLength(10);
     EdtNumDel->SetMandatory(true);
-    grid->addWidget(EdtNumDel, 0, 1);
-    grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Data Delibera Consiglio"), tr), 1, 0);
+    m_grid->addWidget(EdtNumDel, 0, 1);
+    m_grid->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Data Delibera Consiglio"), tr), 1, 0);
     EdtDataAppBil = new controls::TCVDBDateTime(box);
     EdtDataAppBil->setObjectName(L("EdtDataAppBil"));
     EdtDataAppBil->SetMandatory(true);
     EdtDataAppBil->SetEpoch(1950);
-    grid->addWidget(EdtDataAppBil, 1, 1);
-    grid->setColumnStretch(2, 1);
+    m_grid->addWidget(EdtDataAppBil, 1, 1);
+    m_grid->setColumnStretch(2, 1);
     row->addWidget(box, 1);
     FrQuadroConsuntivo = new TFrQuadroConsuntivo(this);
     FrQuadroConsuntivo->setObjectName(L("FrQuadroConsuntivo"));
@@ -69,6 +66,16 @@ TFormApprBilancio::TFormApprBilancio(QWidget* parent) : TFormYearService(parent)
     layout()->addWidget(fcStatusBar);
 
     connect(BtnEsegui, &QPushButton::clicked, this, [this] { btnEseguiClick(); });
+}
+
+TFormCouncilApproval::~TFormCouncilApproval() = default;
+
+TFormApprBilancio::TFormApprBilancio(QWidget* parent)
+    : TFormCouncilApproval(QT_TRANSLATE_NOOP("corvan::budget::TFormCouncilApproval", " Approvazione Bilancio Previsione Consiglio "), parent)
+{
+    setObjectName(L("FormApprBilancio"));
+    AddCycleMenu(this);
+    Body()->insertLayout(0, NewCycleToolRow(this));
     forms::ApplySessionLanguage(this);
     retranslateUi();
 }
@@ -84,14 +91,14 @@ void TFormApprBilancio::ShowForm(const QString& caption, const QString& user, co
 
 void TFormApprBilancio::retranslateUi()
 {
-    TFormYearService::retranslateUi();
+    TFormCouncilApproval::retranslateUi();
     if (m_caption.isEmpty())
         setWindowTitle(tr("Approvazione Bilancio"));
 }
 
 void TFormApprBilancio::showEvent(QShowEvent* event)
 {
-    TFormYearService::showEvent(event);
+    TFormCouncilApproval::showEvent(event);
     FrQuadroConsuntivo->MostraStatoBilancio(1);
     forms::HideWaitFrame();
 }
