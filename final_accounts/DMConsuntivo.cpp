@@ -44,6 +44,9 @@ TDMConsuntivo::TDMConsuntivo(QObject* parent) : QObject(parent)
     VWCFSTAMPACONSSCOM = query("VWCFSTAMPACONSSCOM", L("SELECT * FROM VWCFSTAMPACONSSCOM WHERE ESER = :ESER") + order,
                                &DsVWCFSTAMPACONSSCOM, expenditureLevels, "UEB");
     QueryStampeRiep = query("QueryStampeRiep", QString(), &DsQueryStampeRiep, {}, "");
+    // the base data of the formed year chosen
+    CFInfoBase = query("CFInfoBase", L("SELECT t.*, t.ESER AS ID FROM CFINFOBASE t WHERE t.ESER = :ESER"), &DsInfoBase, {}, "ESER");
+    CFInfoBase->setMasterSource(DSQAnniGenerati);
     CFUtenti = query("CFUtenti", L("SELECT * FROM VWFRMCFUTENTI ORDER BY IDRUTENTE"), &DsUtenti, {}, "IDRUTENTE");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // TDMConsuntivo: the data sets the final-account forms share, read only: the years (of the plan,
 // and those with a formed account), the formed account of the budget by side, the region's delegated
-// functions and the community funds, the summary query each print writes its SELECT into, and the
-// users. Created by the form that opens it and freed after it.
+// functions and the community funds, the summary query each print writes its SELECT into, the users
+// and the base data of the formed year chosen. Created by the form that opens it and freed after it.
 
 #include <QObject>
 
@@ -30,9 +30,9 @@ public:
     TCVOraQuery *CFAnno = nullptr, *QueryAnniGenerati = nullptr;
     TDataSource *DSAnno = nullptr, *DSQAnniGenerati = nullptr;
     TCVOraQuery *CFStampaConsE = nullptr, *CFStampaConsS = nullptr, *VWCFSTAMPACONSSREG = nullptr, *VWCFSTAMPACONSSCOM = nullptr,
-                *QueryStampeRiep = nullptr, *CFUtenti = nullptr;
+                *QueryStampeRiep = nullptr, *CFUtenti = nullptr, *CFInfoBase = nullptr;
     TDataSource *DsStampaConsE = nullptr, *DsStampaConsS = nullptr, *DsVWCFSTAMPACONSSREG = nullptr, *DsVWCFSTAMPACONSSCOM = nullptr,
-                *DsQueryStampeRiep = nullptr, *DsUtenti = nullptr;
+                *DsQueryStampeRiep = nullptr, *DsUtenti = nullptr, *DsInfoBase = nullptr;
 
 private:
     TCVOraSession* m_session = nullptr;

@@ -178,6 +178,8 @@ void Declare(Module& m)
     // in the prints' order
     Columns(m.table(S("CFSTAMPACONSE")), S(kRevenueColumns)).index({S("ESER"), S("UEB"), S("CAP"), S("ART")});
     Columns(m.table(S("CFSTAMPACONSS")), S(kExpenditureColumns)).index({S("ESER"), S("UEB"), S("CAP"), S("ART")});
+    // the year's base data of the final account (the certificates' covers read the population)
+    Columns(m.table(S("CFINFOBASE")), S("*ESER:i POPOLAZIONE:i DIPENDENTI:i UNITAIMMOB:i KMSTRADE:i KMSTRAILL:i")).lockStamp(S("CODSES"));
     m.view(S("VWPRNCFSTAMPACONSE"), S("SELECT t.* FROM CFSTAMPACONSE t"));
     m.view(S("VWPRNCFSTAMPACONSS"), S("SELECT t.* FROM CFSTAMPACONSS t"));
     // expenditure for functions the region delegated, and of funds of community and international bodies

@@ -135,4 +135,26 @@ TEST_F(FinalAccountFormsTest, TheApprovalClosesTheFormedYearAndReportsARefusal)
     EXPECT_EQ(optionOf("DTAAPPCONSCONS"), L("05/05/") + QString::number(year + 1));
 }
 
+// Every text of the data module runs on the body, the formed year's rows and base data among them.
+TEST_F(FinalAccountFormsTest, EveryDataSetOfTheModuleOpens)
+{
+    for (const char* fn : {"fnPRNConsEntr", "fnPRNConsSpese"}) {
+        QStringList args{QString::number(year), QString(), L("1")};
+        ASSERT_TRUE(CallStoredFunction(budget::BudgetProc(), L("PKSTAMPECHIUSURA"), L(fn), args));
+    }
+    exec(L("INSERT INTO CFINFOBASE (ESER, POPOLAZIONE, TMSLOCK) VALUES (?, 2300, 'T')"), {year});
+    TDMConsuntivo dm;
+    dm.QueryAnniGenerati->open();
+    ASSERT_EQ(dm.QueryAnniGenerati->fieldByName(L("ESER"))->asString(), QString::number(year));
+    for (TCVOraQuery* q : {dm.CFAnno, dm.CFStampaConsE, dm.CFStampaConsS, dm.VWCFSTAMPACONSSREG, dm.VWCFSTAMPACONSSCOM, dm.CFUtenti, dm.CFInfoBase}) {
+        SCOPED_TRACE(q->objectName().toStdString());
+        if (q != dm.CFInfoBase && q->sql().contains(L(":ESER")))
+            q->paramByName(L("ESER")).setAsString(QString::number(year));
+        q->open();
+        EXPECT_TRUE(q->active());
+    }
+    EXPECT_FALSE(dm.CFStampaConsS->isEmpty());
+    EXPECT_EQ(dm.CFInfoBase->fieldByName(L("POPOLAZIONE"))->asString(), L("2300"));
+}
+
 } // namespace

@@ -48,8 +48,6 @@ void DeclareStatementsSchema(Module& m)
             S("*ESER:i *APP:t1 *NUMRIGA:i DES:m1023 IMPACCIMP:a IMPRISCONTIINI:a IMPRISCONTIFIN:a IMPRATEIINI:a IMPRATEIFIN:a "
               "IMPRETTIFICHE:a RIFCE:m50 IMPCESOMMA:a NOTE:m2000 RIFCPATTIVO:m50 IMPCPATTIVO:a RIFCPPASSIVO:m50 IMPCPPASSIVO:a FLMODIFICA:t1"))
         .lockStamp(S("CODSES"));
-    // the year's base data of the final account that the certificates' cover reads
-    Columns(m.table(S("CFINFOBASE")), S("*ESER:i POPOLAZIONE:i"));
     // the body lines of the session's certificates, read through the views of pkStampeXML
     Columns(m.table(S("CEXMLRIGHE")), S("TIPO:t2 NUMRIGA:i RIGAXML:t4000")).lockStamp(S("CODSES")).index({S("CODSES"), S("TIPO"), S("NUMRIGA")});
 

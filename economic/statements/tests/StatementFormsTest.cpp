@@ -3,6 +3,7 @@
 // shows, a refused lock, every lock given back however the form closes, the printed statements, and
 // the certificate read back as a table.
 
+#include "database/final_accounts/FinalAccountsDatabase.h"
 #include "corvan_paths.h"
 #include "economic/statements/StatementForms.h"
 #include "economic/statements/StatementFormation.h"
@@ -43,6 +44,7 @@ protected:
     {
         JournalFormHost::SetUpTestSuite();
         db::RegisterEconomicStatementsDatabase();
+        db::RegisterFinalAccountsDatabase();
     }
     void SetUp() override
     {
