@@ -5,6 +5,7 @@
 // default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchBody.h"
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/statements/StatementsDatabase.h"
 #include "database/engine/Call.h"
 #include "database/movements/MovementsDatabase.h"
@@ -22,8 +23,8 @@ constexpr qint64 FirstEntry = 9700001;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const QString kBare = S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE), "
-                        "SUM(COALESCE(r.IMPORTODARE, 0) - COALESCE(r.IMPORTOAVERE, 0)) FROM CERIGHEPRINOT r "
+const QString kBare = S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE), SUM(") +
+                      db::journal::LineBalance(S("r")) + S(") FROM CERIGHEPRINOT r "
                         "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = ? "
                         "GROUP BY COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE)");
 

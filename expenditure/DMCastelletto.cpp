@@ -1,5 +1,7 @@
 #include "expenditure/DMCastelletto.h"
 
+#include "database/budget/structure/Figures.h"
+
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "expenditure/data/MovementQueries.h"
@@ -99,9 +101,9 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
                          nullptr, nullptr, QString(), {}, DSLiquidazioni);
     CfMandati = query("CfMandati", L("SELECT * FROM VWFRMCFMAND ORDER BY ESER, NUMMAND"), &DSMandati, "DSMandati", L("IDMAND"), act, DSLiquidazioni);
     CfMandati->setFilterSql(L("IDLIQ = :IDLIQ"));
-    // what the orders not cancelled amount to, net of their reductions (the view's IMPATTUALE)
-    CFTotMand = query("CFTotMand", L("SELECT COALESCE(SUM(IMPATTUALE), 0) AS IMPINI FROM VWFRMCFMAND WHERE DTAANN IS NULL"), nullptr, nullptr, QString(),
-                      {}, DSLiquidazioni);
+    // what the orders not cancelled amount to, net of their reductions
+    CFTotMand = query("CFTotMand", db::figures::OrdersListTotal(db::figures::Side::Expenditure, L("VWFRMCFMAND")), nullptr, nullptr, QString(), {},
+                      DSLiquidazioni);
     // an order detail's own amount is IMPDETTMAND (the view's IMPINI is its liquidation detail's)
     CfDettMan = query("CfDettMan", L("SELECT * FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY NUMDETTMAND"), &DSDettMan, "DSDettMan", L("ID"),
                       act, DSMandati);
@@ -114,8 +116,7 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
                          nullptr, nullptr, QString(), {}, DsAccComp);
     CfReversali = query("CfReversali", L("SELECT * FROM VWFRMCFREV ORDER BY ESER, NUMREV"), &DSReversali, "DSReversali", L("IDREV"), act, DsAccComp);
     CfReversali->setFilterSql(L("IDACC = :IDACC"));
-    CfTotRev = query("CfTotRev", L("SELECT COALESCE(SUM(IMPATTUALE), 0) AS IMPINI FROM VWFRMCFREV WHERE DTAANN IS NULL"), nullptr, nullptr, QString(), {},
-                     DsAccComp);
+    CfTotRev = query("CfTotRev", db::figures::OrdersListTotal(db::figures::Side::Revenue, L("VWFRMCFREV")), nullptr, nullptr, QString(), {}, DsAccComp);
     CFDettRev = query("CFDettRev", L("SELECT * FROM VWFRMCFDETTREV WHERE IDREV = :IDREV ORDER BY NUMDETTREV"), &DSDettRev, "DSDettRev", L("ID"), act,
                       DSReversali);
     CfTotDettRev = query("CfTotDettRev", L("SELECT SUM(IMPDETTREV) AS IMPDETTREV, SUM(DISPREV) AS DISPREV FROM VWFRMCFDETTREV WHERE IDREV = :IDREV"),

@@ -126,6 +126,16 @@ inline OrderSums SumsOfOrders(Side side, const QString& o, const QString& m)
             sum(QStringLiteral("CASE WHEN %1.%2 IS NULL THEN 0 ELSE %3 END").arg(m, TablesOf(side).key, Committed(side, m)))};
 }
 
+// The statement of what the orders of a list amount to together: `listView` lists them by the side's
+// order key (its own columns free for a list's conditions), each order counted at OrderAmount, those
+// cancelled left out.
+inline QString OrdersListTotal(Side side, const QString& listView)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("SELECT CAST(COALESCE(SUM((SELECT %1 FROM %2 fo WHERE fo.%3 = %4.%3)), 0) AS BIGINT) AS IMPINI FROM %4 WHERE DTAANN IS NULL")
+        .arg(OrderAmount(side, QStringLiteral("fo")), t.orders, t.orderKey, listView);
+}
+
 // Ordered (collected) on the movement `m`: the details on it of the orders not cancelled, net of
 // their reductions.
 inline QString Ordered(Side side, const QString& m)

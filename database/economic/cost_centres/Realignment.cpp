@@ -4,6 +4,7 @@
 // cents, and centre "0" what the rounding (or a split short of the whole) leaves. Entries of a
 // closed year stay as they are.
 
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/cost_centres/SplitKinds.h"
 
 #include "database/economic/journal/JournalInternal.h"
@@ -105,8 +106,8 @@ int Realign(CallContext& c, const Register& r, int kind)
     }
     const QString closed = journal::Option(c.sql(), S("ESERCONSCHIUSO"));
     values << (closed.isEmpty() ? 0 : closed.toLongLong());
-    QSqlQuery q = c.sql().query(S("SELECT r.IDRIGHEPRINOT, COALESCE(r.MASTRODARE, r.MASTROAVERE), "
-                                  "COALESCE(r.IMPORTODARE, 0) + COALESCE(r.IMPORTOAVERE, 0) FROM CERIGHEPRINOT r "
+    QSqlQuery q = c.sql().query(S("SELECT r.IDRIGHEPRINOT, COALESCE(r.MASTRODARE, r.MASTROAVERE), ") + journal::LineAmount(S("r")) +
+                                    S(" FROM CERIGHEPRINOT r "
                                   "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.IDPRIMANOTA IN (") +
                                     named.join(S(" UNION ")) + S(") AND p.ESER > ? ORDER BY r.IDRIGHEPRINOT"),
                                 values);

@@ -7,6 +7,7 @@
 // balance becoming the opening balance ("APER" 100), and replaces the openings made before.
 // CESCRITCHIUSAPERT names, for each generated entry, its kind and the entry it came from.
 
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/ColumnList.h"
@@ -52,9 +53,9 @@ QString DeferredSourcesSql()
 // The economic amount of the entry `entry` (a column).
 QString EconomicAmountSql(const QString& entry)
 {
-    return S("(SELECT COALESCE(SUM(COALESCE(r.IMPORTODARE, 0) + COALESCE(r.IMPORTOAVERE, 0)), 0) FROM CERIGHEPRINOT r "
-             "JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = COALESCE(r.MASTRODARE, r.MASTROAVERE) WHERE r.IDPRIMANOTA = %1 AND m.TIPO = 'E')")
-        .arg(entry);
+    return S("(SELECT COALESCE(SUM(%1), 0) FROM CERIGHEPRINOT r "
+             "JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = COALESCE(r.MASTRODARE, r.MASTROAVERE) WHERE r.IDPRIMANOTA = %2 AND m.TIPO = 'E')")
+        .arg(journal::LineAmount(S("r")), entry);
 }
 
 // The links of kind `kind` whose generated entry still exists.
@@ -103,7 +104,7 @@ void DeclareClosingSchema(Module& m)
            S("SELECT b.ESER, b.MASTRO, b.CONTO, CASE WHEN b.SALDO < 0 THEN -b.SALDO ELSE 0 END AS IMPDARE, "
              "CASE WHEN b.SALDO > 0 THEN b.SALDO ELSE 0 END AS IMPAVERE FROM (SELECT p.ESER, ") +
                Line(S("AS MASTRO")) +
-               S(", COALESCE(r.CONTODARE, r.CONTOAVERE) AS CONTO, SUM(COALESCE(r.IMPORTODARE, 0) - COALESCE(r.IMPORTOAVERE, 0)) AS SALDO "
+               S(", COALESCE(r.CONTODARE, r.CONTOAVERE) AS CONTO, SUM(") + journal::LineBalance(S("r")) + S(") AS SALDO "
                  "FROM CEPRIMANOTA p JOIN CERIGHEPRINOT r ON r.IDPRIMANOTA = p.IDPRIMANOTA "
                  "JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = COALESCE(r.MASTRODARE, r.MASTROAVERE) WHERE m.TIPO = 'P' AND ") +
                Line(S("NOT IN ('%1', '%2')").arg(S(kClosingLedger), S(kOpeningLedger))) +
@@ -117,8 +118,8 @@ void DeclareClosingSchema(Module& m)
            S("SELECT COALESCE(s.FASEBILFIN, 'I') AS FASEBILFIN, g.ESER, COALESCE(s.TIPOMOV, 'PATRIMON') AS TIPOMOV, "
              "COALESCE(s.NUM, CAST(g.NUMREG AS VARCHAR(32))) AS NUM, COALESCE(s.DTAMOV, g.DATAREG) AS DTAMOV, ") +
                // a balance's closing: what it closes
-               S("CASE WHEN s.IDPRIMANOTA IS NULL THEN (SELECT COALESCE(SUM(x.IMPORTODARE), 0) FROM CERIGHEPRINOT x "
-                 "WHERE x.IDPRIMANOTA = g.IDPRIMANOTA) ELSE ") +
+               S("CASE WHEN s.IDPRIMANOTA IS NULL THEN (SELECT COALESCE(SUM(") + journal::LineDebit(S("x")) +
+               S("), 0) FROM CERIGHEPRINOT x WHERE x.IDPRIMANOTA = g.IDPRIMANOTA) ELSE ") +
                EconomicAmountSql(S("s.IDPRIMANOTA")) +
                S(" END AS IMPMOV, s.DTAINIZIO, s.DTAFINE, g.IDPRIMANOTA, g.NUMREG, g.DATAREG, ") + LineColumns() + S(" FROM (") +
                LiveLinksSql(S("'F', 'I'")) + S(") k JOIN CEPRIMANOTA g ON g.IDPRIMANOTA = k.IDPRIMANOTA LEFT JOIN ") + sources +

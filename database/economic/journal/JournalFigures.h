@@ -1,6 +1,6 @@
 #pragma once
-// The one definition of what a journal line's split over the cost centres comes to, for the stored
-// functions and the forms alike.
+// The one definition of what a journal line and its split over the cost centres come to, for the
+// stored functions, the forms and the benches alike.
 
 #include <QString>
 
@@ -15,5 +15,13 @@ inline QString LineSplitTotalSql(const QString& table, const QString& line, bool
         sql += QStringLiteral(" AND %1 <> '0'").arg(centre);
     return sql;
 }
+
+// What the journal line `r` (an alias or the table's name) comes to: its debit or its credit, the one
+// it has.
+inline QString LineAmount(const QString& r) { return QStringLiteral("(COALESCE(%1.IMPORTODARE, 0) + COALESCE(%1.IMPORTOAVERE, 0))").arg(r); }
+// Its balance: the debit less the credit.
+inline QString LineBalance(const QString& r) { return QStringLiteral("(COALESCE(%1.IMPORTODARE, 0) - COALESCE(%1.IMPORTOAVERE, 0))").arg(r); }
+// Its debit alone.
+inline QString LineDebit(const QString& r) { return QStringLiteral("COALESCE(%1.IMPORTODARE, 0)").arg(r); }
 
 } // namespace corvan::db::journal

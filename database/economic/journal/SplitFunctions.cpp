@@ -77,8 +77,8 @@ LineOfSplit SplitLine(CallContext& c)
 {
     const QVariant id = c.value(S("IDRIGHEPRINOT"));
     RequireLineEntryLock(c, id);
-    const auto row = c.sql().firstRow(S("SELECT COALESCE(MASTRODARE, MASTROAVERE), COALESCE(IMPORTODARE, 0) + COALESCE(IMPORTOAVERE, 0) "
-                                        "FROM CERIGHEPRINOT WHERE IDRIGHEPRINOT = ?"),
+    const auto row = c.sql().firstRow(S("SELECT COALESCE(MASTRODARE, MASTROAVERE), ") + journal::LineAmount(S("CERIGHEPRINOT")) +
+                                          S(" FROM CERIGHEPRINOT WHERE IDRIGHEPRINOT = ?"),
                                       {id});
     if (!SplitLedger(row->at(0).toString()))
         c.refuse(S("Solo i dettagli su un mastro economico (\"E\") si ripartiscono per centro di costo."));
