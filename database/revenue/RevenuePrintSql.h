@@ -89,6 +89,12 @@ struct Conditions {
         if (!value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
             add(condition, {value.typeId() == QMetaType::QString ? QVariant(value.toString().trimmed()) : value});
     }
+    // expr within `from` and `to`, each bound only when given.
+    void between(const QVariant& from, const QVariant& to, const QString& expr)
+    {
+        ifSet(from, expr + QStringLiteral(" >= ?"));
+        ifSet(to, expr + QStringLiteral(" <= ?"));
+    }
     // A bound on a chapter and its article taken together ("60/1" to "62/3"): an article left empty
     // takes in every article of its chapter; no chapter, no bound.
     void chapterBound(const QString& c, const QVariant& chapter, const QVariant& article, bool lower)

@@ -38,14 +38,10 @@ int PrintCalculated(CallContext& c, const CalculatedSide& s)
     const auto p = [](const char* name) { return S(name); };
     Conditions w;
     w.ifSet(c.value(p("IDATTO")), p("l.IDATTO = ?"));
-    w.ifSet(c.value(p("SEZDA")), p("f.IDSEZIVA >= ?"));
-    w.ifSet(c.value(p("SEZA")), p("f.IDSEZIVA <= ?"));
-    w.ifSet(c.value(p("PROTDA")), p("f.NUMPROT >= ?"));
-    w.ifSet(c.value(p("PROTA")), p("f.NUMPROT <= ?"));
-    w.ifSet(c.value(p("SCADDA")), p("f.DTASCAD >= ?"));
-    w.ifSet(c.value(p("SCADA")), p("f.DTASCAD <= ?"));
-    w.ifSet(c.value(p("FATDA")), p("f.DTAFAT >= ?"));
-    w.ifSet(c.value(p("FATA")), p("f.DTAFAT <= ?"));
+    w.between(c.value(p("SEZDA")), c.value(p("SEZA")), p("f.IDSEZIVA"));
+    w.between(c.value(p("PROTDA")), c.value(p("PROTA")), p("f.NUMPROT"));
+    w.between(c.value(p("SCADDA")), c.value(p("SCADA")), p("f.DTASCAD"));
+    w.between(c.value(p("FATDA")), c.value(p("FATA")), p("f.DTAFAT"));
     const QString table = S(s.table);
     revenueprints::StartRows(c, table);
     c.sql().exec(S("INSERT INTO %1 (CODSES, IDFATTSC, IDATTO, NUMATTO, DTAATTO, DESTIPOATTO, DTAESEC, OGGETTO, IDCAPITOLO, CAP, ART, DESANAGRCAP, "

@@ -30,14 +30,10 @@ int ListPurchaseOrders(CallContext& c)
         return c.fail(S("Gli ordini si scelgono non evasi con \"N\", parzialmente evasi con \"P\", totalmente evasi con \"S\"."));
     Conditions w;
     w.add(S("o.ESER = ?"), {c.value(S("ESER"))});
-    w.ifSet(c.value(S("DTADA")), S("o.DTAORDINE >= ?"));
-    w.ifSet(c.value(S("DTAA")), S("o.DTAORDINE <= ?"));
-    w.ifSet(c.value(S("ORDDA")), S("o.NUMORDINE >= ?"));
-    w.ifSet(c.value(S("ORDA")), S("o.NUMORDINE <= ?"));
-    w.ifSet(c.value(S("RESPDA")), S("COALESCE(i.CODRESP, ca.CODRESP) >= ?"));
-    w.ifSet(c.value(S("RESPA")), S("COALESCE(i.CODRESP, ca.CODRESP) <= ?"));
-    w.ifSet(c.value(S("CDRDA")), S("COALESCE(i.NUMCDR, ca.NUMCDR) >= ?"));
-    w.ifSet(c.value(S("CDRA")), S("COALESCE(i.NUMCDR, ca.NUMCDR) <= ?"));
+    w.between(c.value(S("DTADA")), c.value(S("DTAA")), S("o.DTAORDINE"));
+    w.between(c.value(S("ORDDA")), c.value(S("ORDA")), S("o.NUMORDINE"));
+    w.between(c.value(S("RESPDA")), c.value(S("RESPA")), S("COALESCE(i.CODRESP, ca.CODRESP)"));
+    w.between(c.value(S("CDRDA")), c.value(S("CDRA")), S("COALESCE(i.NUMCDR, ca.NUMCDR)"));
     if (!state.isEmpty())
         w.add(S("COALESCE(o.FLEVASO, 'N') = ?"), {state});
 
