@@ -129,6 +129,10 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
         q->setObjectName(name);
         q->setMultiLanguageFields(LanguageColumns(print));
         TypeColumns(q, print);
+        // the versions of each language, for the templates that print both
+        for (const QString& c : LanguageColumns(print))
+            for (int n = 0; n < 4; ++n)
+                q->addCalcField(L("%1__%2").arg(c).arg(n), FieldType::Text, 1023);
         return q;
     };
     const QString view = L(print.view);

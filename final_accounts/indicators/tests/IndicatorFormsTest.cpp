@@ -20,6 +20,7 @@
 #include "final_accounts/indicators/FrmInfoBase.h"
 #include "final_accounts/indicators/IndicatorPrints.h"
 #include "final_accounts/indicators/IndicatorWizards.h"
+#include "print/FrmStampaTabBase.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolBar>
 
 using namespace corvan;
 using namespace corvan::final_accounts;
@@ -52,6 +54,18 @@ protected:
         year = value(L("SELECT MAX(ESER) FROM CFCAPITOLIPEG")).toInt();
         ASSERT_GT(year, 2000);
         option("ESERCONSCHIUSO", QString::number(year - 1));
+        // a one-language installation unless a test says otherwise
+        option("ORDCOLLANG", L("--------"));
+        optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
+        options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
+        print::SetPrintOptions(options.get());
+    }
+    void TearDown() override
+    {
+        print::SetPrintOptions(nullptr);
+        options.reset();
+        optionsQuery.reset();
+        BudgetCycleTest::TearDown();
     }
     void form()
     {
@@ -61,6 +75,11 @@ protected:
         }
         exec(L("INSERT INTO CFINFOBASE (ESER, POPOLAZIONE, DIPENDENTI, UNITAIMMOB, KMSTRADE, KMSTRAILL, TMSLOCK) VALUES (?, 2300, 23, 1500, 40, 30, 'T')"),
              {year});
+        // the year before: one formed chapter of the institutional bodies, committed 1.200,00 and paid 900,00
+        exec(L("INSERT INTO CFSTAMPACONSS (ESER, UEB, CODTIT, CODFNZ, CODSER, CODINT, CAP, ART, FLEURO, IMPCOMPIMP, IMPCOMPMAND) "
+               "VALUES (?, '1', '1', '01', '01', '03', 1, 1, 'S', 120000, 90000)"),
+             {year - 1});
+        exec(L("INSERT INTO CFINFOBASE (ESER, POPOLAZIONE, DIPENDENTI, TMSLOCK) VALUES (?, 2400, 24, 'T')"), {year - 1});
     }
     // The wizard on the year chosen, moved to its second page.
     void next(TFormStampaIndicatori& w, int y)
@@ -70,6 +89,8 @@ protected:
         w.BtnNextClick();
     }
     int year = 0;
+    std::unique_ptr<TCVOraQuery> optionsQuery;
+    std::unique_ptr<print::DataSetOptionSource> options;
 };
 
 // Every wizard: the server prepares the year, the second page lists it and offers the two years
@@ -103,8 +124,11 @@ TEST_F(IndicatorFormsTest, EachWizardListsThePreparedYearAndItsTwoPreviousYears)
         w.Navigate(2);
         EXPECT_FALSE(w.BtnUltimo->isEnabled()) << "on the last row";
         EXPECT_TRUE(w.BtnPrecedente->isEnabled());
-        // the year before has no formed account: nothing to correct there
+        // the year before was formed and prepared with it, two years before was not
         w.CBEserPrec->setCurrentIndex(1);
+        EXPECT_FALSE(w.List->isEmpty());
+        EXPECT_EQ(w.List->fieldByName(L("ESER"))->asString(), QString::number(year - 1));
+        w.CBEserPrec->setCurrentIndex(2);
         EXPECT_TRUE(w.List->isEmpty());
         w.BtnPriorClick();
         EXPECT_EQ(w.WizardPages->currentWidget(), w.TS1);
@@ -139,11 +163,21 @@ TEST_F(IndicatorFormsTest, ACorrectionIsPostedOnLeavingTheEditAndReprinted)
     EXPECT_EQ(value(L("SELECT IMPNUMIND FROM CFINDFINECO WHERE ESER = ? AND NUMIND = 1"), {year}), L("5000"));
     EXPECT_EQ(value(L("SELECT IMPDENIND FROM CFINDFINECO WHERE ESER = ? AND NUMIND = 1"), {year}), L("20000"));
     EXPECT_EQ(p.result->GetText(), L("25,00 %"));
+    // the year before, corrected on the same page: the print is still of the first page's year
+    w.CBEserPrec->setCurrentIndex(1);
+    ASSERT_EQ(w.List->fieldByName(L("ESER"))->asString(), QString::number(year - 1));
+    EXPECT_EQ(p.result->GetText(), L("0,00 %")) << "no current revenue formed that year";
+    p.numeratorAmount->SetText(L("30,00"));
+    p.denominatorAmount->SetText(L("40,00"));
+    emit p.numeratorAmount->editingFinished();
+    EXPECT_EQ(value(L("SELECT IMPDENIND FROM CFINDFINECO WHERE ESER = ? AND NUMIND = 1"), {year - 1}), L("4000"));
+    EXPECT_EQ(p.result->GetText(), L("75,00 %"));
     const std::shared_ptr<report::Document> doc = w.Document();
     ASSERT_TRUE(doc) << lastText().toStdString();
     const QString text = DocumentText(*doc, L("RptIndFinEco"));
-    EXPECT_TRUE(text.contains(L("25,00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(L("Autonomia finanziaria"))) << text.toStdString();
+    for (const QString& expected : {L("25,00 %"), L("75,00 %"), L("ANNO %1").arg(year), L("ANNO %1").arg(year - 1), L("Autonomia finanziaria")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(L("ANNO %1").arg(year - 2))) << "not formed";
 
     const auto prepare = [&](const char* flag) {
         QStringList args{QString::number(year), L(flag)};
@@ -182,10 +216,63 @@ TEST_F(IndicatorFormsTest, TheServicePanelsShowOnlyTheParametersAndRowsPresent)
     }
     // the efficiency of the lit roads: its cost over 30 km
     EXPECT_EQ(w.Rows[1].parameters[1].denominatorAmount->GetAmount().cents(), 3000);
+    // the institutional bodies the year before: 1.200,00 committed over 2.400 inhabitants
+    w.CBEserPrec->setCurrentIndex(1);
+    w.Navigate(-2);
+    ASSERT_EQ(w.List->fieldByName(L("CODSER"))->asString(), L("01"));
+    EXPECT_EQ(w.Rows[0].parameters[1].numeratorAmount->GetAmount().cents(), 120000);
+    EXPECT_EQ(w.Rows[0].parameters[1].result->GetText(), L("0,50"));
     const std::shared_ptr<report::Document> doc = w.Document();
     ASSERT_TRUE(doc) << lastText().toStdString();
     const QString text = DocumentText(*doc, L("RptSerIndisp"));
     EXPECT_TRUE(text.contains(L("Viabilità e illuminazione pubblica"))) << text.toStdString();
+}
+
+// Every print from its template, in a one-language installation and in a bilingual one (both
+// languages side by side, but the revenue indicators, which are printed in one language).
+TEST_F(IndicatorFormsTest, EveryPrintRunsInOneLanguageAndInBoth)
+{
+    form();
+    struct Case {
+        const IndicatorPrint* print;
+        const char *italian, *german;
+    };
+    const Case cases[] = {
+        {&IndispensableServicesPrint(), "SERVIZI INDISPENSABILI PER COMUNI ED UNIONI DI COMUNI", "UNERLÄSSLICHE DIENSTE DER GEMEINDEN UND GEMEINDENVERBUNDE"},
+        {&OtherServicesPrint(), "SERVIZI DIVERSI PER COMUNI ED UNIONI DI COMUNI", "SONSTIGE DIENSTE"},
+        {&OnDemandServicesPrint(), "SERVIZI A DOMANDA INDIVIDUALE PER COMUNI ED UNIONI DI COMUNI", "DIENSTE AUF EINZELNACHFRAGE"},
+        {&FinancialIndicatorsPrint(), "INDICATORI FINANZIARI ED ECONOMICI GENERALI", "ALLGEMEINE FINANZ- UND WIRTSCHAFTSINDIKATOREN"},
+        {&RevenueIndicatorsPrint(), "INDICATORI DELL'ENTRATA", nullptr},
+    };
+    for (const bool bilingual : {false, true}) {
+        option("ORDCOLLANG", bilingual ? L("0S1-----") : L("--------"));
+        session.setMultiLangOrd(bilingual ? L("0S1-----") : QString());
+        optionsQuery->close();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.print->objectName) + (bilingual ? " bilingual" : ""));
+            TDMConsuntivo dm;
+            TFormStampaIndicatori w(*c.print, &dm);
+            EXPECT_EQ(!w.ToolBarLang->isHidden(), bilingual && c.german);
+            next(w, year);
+            ASSERT_EQ(w.WizardPages->currentWidget(), w.TS2) << lastText().toStdString();
+            const std::shared_ptr<report::Document> doc = w.Document();
+            ASSERT_TRUE(doc) << lastText().toStdString();
+            const QString text = DocumentText(*doc, L(c.print->templateName).chopped(4) + (bilingual ? L("Bil") : QString()));
+            EXPECT_TRUE(text.contains(L(c.italian))) << text.toStdString();
+            if (c.german)
+                EXPECT_EQ(text.contains(L(c.german)), bilingual) << text.toStdString();
+            EXPECT_TRUE(text.contains(L("ANNO"))) << text.toStdString();
+            // the first row's description, in both languages side by side in a bilingual installation
+            const QString description = L(c.print == &IndispensableServicesPrint() ? "Organi istituzionali‡Institutionelle Organe"
+                                          : c.print == &RevenueIndicatorsPrint()   ? "Grado di accertamento‡Feststellungsgrad"
+                                          : c.print == &FinancialIndicatorsPrint() ? "Autonomia finanziaria‡Finanzielle Autonomie"
+                                                                                   : "");
+            if (!description.isEmpty()) {
+                EXPECT_TRUE(text.contains(description.section(QChar(0x2021), 0, 0))) << text.toStdString();
+                EXPECT_EQ(text.contains(description.section(QChar(0x2021), 1, 1)), bilingual && c.german) << text.toStdString();
+            }
+        }
+    }
 }
 
 // The base data: a year inserted, modified under its lock (another user holding it refuses the
