@@ -2306,6 +2306,26 @@
         <source>Capo Conto</source>
         <translation>Übergeordnetes Konto</translation>
     </message>
+    <message>
+        <source>Popolazione</source>
+        <translation>Bevölkerung</translation>
+    </message>
+    <message>
+        <source>Dipendenti</source>
+        <translation>Bedienstete</translation>
+    </message>
+    <message>
+        <source>U.tà Immob.</source>
+        <translation>Immob.-Einh.</translation>
+    </message>
+    <message>
+        <source>Km Strade</source>
+        <translation>Km Straßen</translation>
+    </message>
+    <message>
+        <source>Km Strade Ill.</source>
+        <translation>Km Straßen bel.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -30392,6 +30412,134 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Approvazione del Conto del Bilancio </source>
         <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormInfoBase</name>
+    <message>
+        <source>Popolazione</source>
+        <translation>Bevölkerung</translation>
+    </message>
+    <message>
+        <source>Dipendenti</source>
+        <translation>Bedienstete</translation>
+    </message>
+    <message>
+        <source>U.tà immobiliari</source>
+        <translation>Immobilieneinheiten</translation>
+    </message>
+    <message>
+        <source>Km Strade</source>
+        <translation>Km Straßen</translation>
+    </message>
+    <message>
+        <source>Km Strade illuminate</source>
+        <translation>Km beleuchtete Straßen</translation>
+    </message>
+    <message>
+        <source> Dati della categoria </source>
+        <translation> Daten der Kategorie </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaIndicatori</name>
+    <message>
+        <source>PARAMETRO DI EFFICACIA</source>
+        <translation>WIRKUNGSPARAMETER</translation>
+    </message>
+    <message>
+        <source>PARAMETRO DI EFFICIENZA</source>
+        <translation>LEISTUNGSPARAMETER</translation>
+    </message>
+    <message>
+        <source>PROVENTI</source>
+        <translation>EINKÜNFTE</translation>
+    </message>
+    <message>
+        <source> Servizi indispensabili per comuni ed unioni di comuni </source>
+        <translation> Unerlässliche Dienste der Gemeinden und Gemeindenverbunde </translation>
+    </message>
+    <message>
+        <source>Servizi diversi per comuni
+ed unioni di comuni</source>
+        <translation>Sonstige Dienste der Gemeinden
+und Gemeindenverbunde</translation>
+    </message>
+    <message>
+        <source>Servizi a domanda individuale
+per comuni ed unioni di comuni</source>
+        <translation>Dienste auf Einzelnachfrage
+der Gemeinden und Gemeindenverbunde</translation>
+    </message>
+    <message>
+        <source>Indicatori Finanziari
+ed Economici Generali</source>
+        <translation>Allgemeine Finanz-
+und Wirtschaftsindikatoren</translation>
+    </message>
+    <message>
+        <source>INDICATORE</source>
+        <translation>INDIKATOR</translation>
+    </message>
+    <message>
+        <source>INDICATORI DELL&apos;ENTRATA</source>
+        <translation>EINNAHMENINDIKATOREN</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;anno di riferimento della stampa</source>
+        <translation>Das Bezugsjahr des Drucks auswählen</translation>
+    </message>
+    <message>
+        <source>Ricalcola importi</source>
+        <translation>Beträge neu berechnen</translation>
+    </message>
+    <message>
+        <source>Selezionare gli anni precedenti per modificare i relativi importi</source>
+        <translation>Die Vorjahre auswählen, um deren Beträge zu ändern</translation>
+    </message>
+    <message>
+        <source>Utilizzare le frecce per scorrere i dati</source>
+        <translation>Mit den Pfeilen durch die Daten blättern</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Lingue</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>NON PRESENTE</source>
+        <translation>NICHT VORHANDEN</translation>
+    </message>
+    <message>
+        <source>Risultato</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>ANNO DI RIFERIMENTO </source>
+        <translation>BEZUGSJAHR </translation>
+    </message>
+    <message>
+        <source>Dati non trovati per l&apos;anno selezionato</source>
+        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 </TS>

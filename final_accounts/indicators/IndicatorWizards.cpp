@@ -348,25 +348,25 @@ TFormStampaIndicatori::~TFormStampaIndicatori()
 void TFormStampaIndicatori::retranslateUi()
 {
     m_title->setText(Tr(m_print.title));
-    m_prompt->setText(Tr("Selezionare l'anno di riferimento della stampa"));
+    m_prompt->setText(tr("Selezionare l'anno di riferimento della stampa"));
     if (ChkRicalcola)
-        ChkRicalcola->setText(Tr("Ricalcola importi"));
-    TS2->findChild<QLabel*>(L("LblEserPrec"))->setText(Tr("Selezionare gli anni precedenti per modificare i relativi importi"));
-    LblFrecce->setText(Tr("Utilizzare le frecce per scorrere i dati"));
-    BtnAnteprima->setText(Tr("Anteprima"));
-    BtnStampa->setText(Tr("Stampa"));
-    BtnMultiLang->setToolTip(Tr("Ordine di stampa delle lingue"));
-    BtnMultiLang->setText(Tr("Lingue"));
+        ChkRicalcola->setText(tr("Ricalcola importi"));
+    TS2->findChild<QLabel*>(L("LblEserPrec"))->setText(tr("Selezionare gli anni precedenti per modificare i relativi importi"));
+    LblFrecce->setText(tr("Utilizzare le frecce per scorrere i dati"));
+    BtnAnteprima->setText(tr("Anteprima"));
+    BtnStampa->setText(tr("Stampa"));
+    BtnMultiLang->setToolTip(tr("Ordine di stampa delle lingue"));
+    BtnMultiLang->setText(tr("Lingue"));
     for (size_t r = 0; r < Rows.size(); ++r) {
-        Rows[r].absent->setText(Tr("NON PRESENTE"));
+        Rows[r].absent->setText(tr("NON PRESENTE"));
         for (size_t p = 0; p < Rows[r].parameters.size(); ++p) {
             Rows[r].parameters[p].box->setTitle(Tr(m_print.parameters[p].caption));
-            Rows[r].parameters[p].absent->setText(Tr(m_print.parameters[p].caption) + L(" : ") + Tr("NON PRESENTE"));
-            Rows[r].parameters[p].box->findChild<QLabel*>(L("LblRisultato"))->setText(Tr("Risultato"));
+            Rows[r].parameters[p].absent->setText(Tr(m_print.parameters[p].caption) + L(" : ") + tr("NON PRESENTE"));
+            Rows[r].parameters[p].box->findChild<QLabel*>(L("LblRisultato"))->setText(tr("Risultato"));
         }
     }
     if (!m_history.isEmpty() || WizardPages->currentWidget() == TS2)
-        LbEser->setText(Tr("ANNO DI RIFERIMENTO ") + Year());
+        LbEser->setText(tr("ANNO DI RIFERIMENTO ") + Year());
 }
 
 QString TFormStampaIndicatori::Year() const { return CBEser ? CBEser->LookupValue().trimmed() : QString(); }
@@ -420,7 +420,7 @@ void TFormStampaIndicatori::BtnNextClick()
         else if (q == List)
             table::OpenSafe(q, windowTitle());
     if (!List->active() || List->isEmpty()) {
-        ShowMsgDlg(windowTitle(), Tr("Dati non trovati per l'anno selezionato"), IconInfo, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Dati non trovati per l'anno selezionato"), IconInfo, BtnOk);
         return;
     }
     m_history << TS1;
@@ -443,7 +443,7 @@ void TFormStampaIndicatori::reject() { BtnAnnullaClick(); }
 
 void TFormStampaIndicatori::enterSecondPage()
 {
-    LbEser->setText(Tr("ANNO DI RIFERIMENTO ") + Year());
+    LbEser->setText(tr("ANNO DI RIFERIMENTO ") + Year());
     m_loading = true;
     CBEserPrec->clear();
     const int year = Year().toInt();
@@ -601,7 +601,7 @@ std::shared_ptr<report::Document> TFormStampaIndicatori::Document()
     if (auto* c = t->component(L("LabelComuneItaReportAux")))
         c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
     if (Testata->isEmpty()) {
-        ShowMsgDlg(windowTitle(), Tr("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
     if (bilingual)
