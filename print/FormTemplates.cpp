@@ -3,6 +3,8 @@
 #include "core/base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "platform/report/Pipeline.h"
+#include "platform/report/Render.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
@@ -78,6 +80,19 @@ std::shared_ptr<report::Document> RunCover(QWidget* form, const std::shared_ptr<
         return {};
     }
     return r.document;
+}
+
+bool SendDocument(QWidget* form, const std::shared_ptr<report::Document>& doc, bool printer)
+{
+    if (!doc)
+        return false;
+    if (!printer)
+        return report::showPreview(doc, form);
+    QString error;
+    const report::PrintOutcome o = report::printDocument(*doc, form, true, &error);
+    if (o == report::PrintOutcome::Failed && !error.isEmpty())
+        ShowMsgDlg(form->windowTitle(), error, IconError, BtnOk);
+    return o == report::PrintOutcome::Printed;
 }
 
 } // namespace corvan::print

@@ -33,4 +33,8 @@ std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, c
 std::shared_ptr<report::Document> RunCover(QWidget* form, const std::shared_ptr<report::ReportDefinition>& cover, QChar language,
                                            const QHash<QString, QString>& texts);
 
+// A document to the screen (the preview) or to the printer (after its dialog): true when shown, or
+// when really printed; a failed print says why under the form's title. False for no document.
+bool SendDocument(QWidget* form, const std::shared_ptr<report::Document>& doc, bool printer);
+
 } // namespace corvan::print

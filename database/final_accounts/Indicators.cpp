@@ -49,6 +49,7 @@ struct IndicatorRow {
 
 struct Parameter {
     const char *desNum, *impNum, *desDen, *impDen, *result;
+    bool percent = false; // always a percentage, whatever the row
 };
 
 struct Member {
@@ -63,7 +64,7 @@ struct Member {
 
 const Parameter kEfficacy{"DESNUMEFFICA", "IMPNUMEFFICA", "DESDENEFFICA", "IMPDENEFFICA", "IMPEFFICA"};
 const Parameter kEfficiency{"DESNUMEFFICI", "IMPNUMEFFICI", "DESDENEFFICI", "IMPDENEFFICI", "IMPEFFICI"};
-const Parameter kRevenues{"DESNUMPROV", "IMPNUMPROV", "DESDENPROV", "IMPDENPROV", "IMPPROV"};
+const Parameter kRevenues{"DESNUMPROV", "IMPNUMPROV", "DESDENPROV", "IMPDENPROV", "IMPPROV", true};
 
 const Quantity kNone{"", ""};
 const Quantity kPopulation{"Popolazione residente‡Ansässige Bevölkerung", "B:POPOLAZIONE"};
@@ -330,7 +331,7 @@ void DeclareMember(Module& mod, const Member& m)
     const QString percent = m.percentColumn ? S("CASE WHEN t.PERCENTO = '%' THEN 100.0 ELSE 1.0 END") : S("1.0");
     for (const Parameter& p : m.parameters) {
         select << MlAs(S(p.desNum), S("t")) << S("t.") + S(p.impNum) << MlAs(S(p.desDen), S("t")) << S("t.") + S(p.impDen);
-        select << ResultSql(p, m.parameters.size() == 3 && &p == &m.parameters.back() ? S("100.0") : percent);
+        select << ResultSql(p, p.percent ? S("100.0") : percent);
     }
     if (m.percentColumn)
         select << S("COALESCE(t.PERCENTO, '') AS PERCENTO");

@@ -798,28 +798,12 @@ std::shared_ptr<report::Document> TFormStatement::CoverDocument()
                            {{L("ppLblDtaLavoro"), DMMain ? DMMain->WorkDate : QString()}, {L("LlbEsercizioP"), Year()}});
 }
 
-namespace {
-
-bool Send(QWidget* form, const std::shared_ptr<report::Document>& doc, bool printer)
-{
-    if (!doc)
-        return false;
-    if (!printer)
-        return report::showPreview(doc, form);
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, form, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(form->windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
-}
-
-} // namespace
 
 bool TFormStatement::Anteprima()
 {
     m_lastToPrinter = false;
     m_printed = true;
-    return Send(this, StatementDocument(), false);
+    return print::SendDocument(this, StatementDocument(), false);
 }
 
 bool TFormStatement::Stampa()
@@ -827,7 +811,7 @@ bool TFormStatement::Stampa()
     wwDBGrid2->setEnabled(false);
     m_lastToPrinter = true;
     m_printed = true;
-    const bool ok = Send(this, StatementDocument(), true);
+    const bool ok = print::SendDocument(this, StatementDocument(), true);
     wwDBGrid2->setEnabled(true);
     return ok;
 }
@@ -835,7 +819,7 @@ bool TFormStatement::Stampa()
 bool TFormStatement::StampaCopertina()
 {
     // the device of the statement's last print; before any, the preview
-    return Send(this, CoverDocument(), m_printed && m_lastToPrinter);
+    return print::SendDocument(this, CoverDocument(), m_printed && m_lastToPrinter);
 }
 
 QString TFormStatement::Export(const QString& kind)

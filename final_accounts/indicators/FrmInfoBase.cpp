@@ -7,7 +7,6 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
@@ -116,12 +115,16 @@ void TFormInfoBase::Open()
 
 void TFormInfoBase::setTitles()
 {
-    DBGrid->Model()->setColumnTitles({{L("ESER"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
-                                      {L("POPOLAZIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Popolazione")},
-                                      {L("DIPENDENTI"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dipendenti")},
-                                      {L("UNITAIMMOB"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "U.tà Immob.")},
-                                      {L("KMSTRADE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Km Strade")},
-                                      {L("KMSTRAILL"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Km Strade Ill.")}});
+    // the titles of the grid, of "Trova" and of the filter
+    const std::pair<const char*, const char*> titles[] = {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
+                                                          {"POPOLAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Popolazione")},
+                                                          {"DIPENDENTI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dipendenti")},
+                                                          {"UNITAIMMOB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "U.tà Immob.")},
+                                                          {"KMSTRADE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Km Strade")},
+                                                          {"KMSTRAILL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Km Strade Ill.")}};
+    for (const auto& [column, title] : titles)
+        if (TField* f = CFInfoBase->findField(L(column)))
+            f->setDisplayLabel(L(title));
 }
 
 void TFormInfoBase::retranslateUi()

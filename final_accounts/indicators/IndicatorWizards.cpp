@@ -76,18 +76,6 @@ void TypeColumns(TCVOraQuery* q, const IndicatorPrint& p)
         q->setColumnType(L(r.result), FieldType::Number);
 }
 
-bool Send(QWidget* form, const std::shared_ptr<report::Document>& doc, bool printer)
-{
-    if (!doc)
-        return false;
-    if (!printer)
-        return report::showPreview(doc, form);
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, form, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(form->windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
-}
 
 // "12,35" from a result of the view
 QString ResultText(const TField* f)
@@ -165,6 +153,8 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     m_title->setFont(bold);
+    // the title may run over two lines
+    m_title->setMinimumHeight(m_title->fontMetrics().lineSpacing() * 2 + 8);
     tv->addWidget(m_title);
     v1->addWidget(titleBox);
     m_prompt = new QLabel(TS1);
@@ -218,7 +208,8 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
     top->addWidget(ToolBarLang);
     FrmFramLang1 = new forms::TFrmFramLang(TS2);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    if (print.bilingual && FrmFramLang1->Ladino)
+    // the financial and economic indicators offer every language of the body
+    if (!print.recalculation && FrmFramLang1->Ladino)
         FrmFramLang1->Ladino->setEnabled(false);
     top->addWidget(FrmFramLang1);
     v2->addLayout(top);
@@ -243,7 +234,8 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
     LblDescrizione->setObjectName(L("LblDescrizione"));
     LblDescrizione->setFont(bold);
     LblDescrizione->setWordWrap(true);
-    nav->addWidget(LblDescrizione, 1);
+    v2->addWidget(LblDescrizione);
+    nav->addStretch(1);
     LblFrecce = new QLabel(TS2);
     LblFrecce->setObjectName(L("LblFrecce"));
     nav->addWidget(LblFrecce);
@@ -278,11 +270,13 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
                 e->setObjectName(L("Edt%1%2%3").arg(L(suffix), L(print.parameters[p].name)).arg(r + 1));
                 e->setReadOnly(true);
                 e->setFocusPolicy(Qt::NoFocus);
+                e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 26);
             };
             const auto amount = [&](controls::TCVCurrencyEdit*& e, const char* suffix) {
                 e = new controls::TCVCurrencyEdit(panel.box);
                 e->setObjectName(L("Edt%1%2%3").arg(L(suffix), L(print.parameters[p].name)).arg(r + 1));
                 e->SetShowSymbol(false);
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(L("9.999.999.999,99")) + 12);
                 connect(e, &QLineEdit::editingFinished, this, [this, r] {
                     if (!m_loading)
                         PostCorrection(r);
@@ -307,8 +301,9 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
             panel.absent = new QLabel(row.box);
             panel.absent->setObjectName(L("LblNonPresente%1%2").arg(L(print.parameters[p].name)).arg(r + 1));
             panel.absent->setAlignment(Qt::AlignCenter);
-            grid->addWidget(panel.box, int(p), 0);
-            grid->addWidget(panel.absent, int(p), 0);
+            // the parameters of a row side by side, so that two rows fit on a screen
+            grid->addWidget(panel.box, 0, int(p));
+            grid->addWidget(panel.absent, 0, int(p));
             row.parameters.push_back(panel);
         }
         v2->addWidget(row.box);
@@ -334,7 +329,7 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
     connect(BtnStampa, &QPushButton::clicked, this, &TFormStampaIndicatori::Stampa);
 
     buildFrame({TS1, TS2}, QString());
-    resize(820, 640);
+    resize(980, 640);
     retranslateUi();
     forms::ApplySessionLanguage(this);
 }
@@ -526,6 +521,11 @@ void TFormStampaIndicatori::showRow(int row)
         e.absent->setVisible(present && !shown);
         e.numerator->SetText(numerator);
         e.denominator->SetText(present ? table::ShownText(q->findField(L(def.desDen))) : QString());
+        // a description too long for its box is read from its start
+        for (controls::TCVEdit* d : {e.numerator, e.denominator}) {
+            d->setCursorPosition(0);
+            d->setToolTip(d->text());
+        }
         e.numeratorAmount->SetAmount(present ? q->fieldByName(L(def.impNum))->asAmount() : Amount());
         e.denominatorAmount->SetAmount(present ? q->fieldByName(L(def.impDen))->asAmount() : Amount());
         e.result->SetText(present ? ResultText(q->findField(L(def.result))) + (m_print.percent ? L(" ") + table::CurrentFieldText(q, "PERCENTO") : QString())
@@ -635,7 +635,7 @@ bool Printing(TFormStampaIndicatori& form, controls::TCVStatusBar* bar, bool pri
     std::shared_ptr<report::Document> doc = form.Document();
     QApplication::restoreOverrideCursor();
     forms::HideWaitFrame();
-    return Send(&form, doc, printer);
+    return print::SendDocument(&form, doc, printer);
 }
 
 } // namespace
