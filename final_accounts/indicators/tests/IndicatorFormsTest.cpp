@@ -1,8 +1,9 @@
 // The base data of the indicators and the five indicator prints, through the real server functions on
-// the demo body with its year formed: a year is modified under its lock (another user's lock refuses
-// it, so no figure is overwritten); each wizard has the server prepare the year and lists it with its
-// two previous years, a correction is written as soon as its edit is left and the result and the
-// print show it; a year without a formed account says "Dati non trovati per l'anno selezionato".
+// the demo body with its year formed: a year is modified under its lock (another user's lock, or a
+// write of another user since the form read the row, refuses it, so no figure is overwritten); each
+// wizard has the server prepare the year and lists it with its two previous years, a correction is
+// written as soon as its edit is left and the result and the print show it; a year without a formed
+// account says "Dati non trovati per l'anno selezionato".
 
 #include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -301,9 +302,18 @@ TEST_F(IndicatorFormsTest, TheBaseDataOfAYearAreChangedUnderItsLock)
     EXPECT_FALSE(f.Modifica());
     EXPECT_EQ(f.Mode(), table::ModeRicerca);
     EXPECT_FALSE(lastText().isEmpty());
-    ASSERT_GE(db::ExecuteCall(body->connection(), body->bodyUser(), L("PkGestServ"), L("fnCFInfoBaseRls"), {QString::number(year), QString::number(other)})
+    // the other user writes the year under that lock: the row this form read is no longer the row, and
+    // taking it would overwrite what the other wrote
+    ASSERT_GE(db::ExecuteCall(body->connection(), body->bodyUser(), L("PkGestServ"), L("fnCFInfoBaseUpd"),
+                              {QString::number(year), L("2350"), QString(), QString(), QString(), QString(), QString::number(other)})
                   .result,
               1);
+    boxes.clear();
+    EXPECT_FALSE(f.Modifica()) << "the stamp read before the other's write";
+    EXPECT_EQ(f.Mode(), table::ModeRicerca);
+    EXPECT_FALSE(lastText().isEmpty());
+    f.Aggiorna();
+    EXPECT_EQ(f.EdtPop->GetText(), L("2350")) << "read again";
 
     ASSERT_TRUE(f.Modifica()) << lastText().toStdString();
     EXPECT_FALSE(f.EdtEser->isEnabled()) << "the key of a row does not change";
