@@ -103,7 +103,7 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
     QStringList codes;
     for (const QString& code : StatementOf(side).codes)
         codes << S("k.") + code;
-    return S("SELECT p.IDCAPITOLO, p.UEB, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, k.IMPCASSA, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
+    return S("SELECT p.IDCAPITOLO, p.UEB, p.UEB118, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, k.IMPCASSA, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
              "%5 AS COMPBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
              "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
@@ -161,8 +161,13 @@ void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qi
     columns << fixedColumns;
     values << fixedValues;
     sql.exec(S("DELETE FROM %1 WHERE %2").arg(table, scope));
-    sql.exec(S("INSERT INTO %1 (%2) SELECT %3 FROM (%4) x")
-                 .arg(table, columns.join(S(", ")), values.join(S(", ")), ChapterYearFigures(side, year, false, upTo)));
+    sql.exec(InsertFromFigures(table, columns, values, ChapterYearFigures(side, year, false, upTo)));
+}
+
+QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures)
+{
+    // worked out once per chapter: a figure the values name again is not computed again
+    return S("WITH x AS MATERIALIZED (%1) INSERT INTO %2 (%3) SELECT %4 FROM x").arg(figures, table, columns.join(S(", ")), values.join(S(", ")));
 }
 
 void RecordFormation(SqlRunner& sql, qint64 year)

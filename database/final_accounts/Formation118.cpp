@@ -60,7 +60,7 @@ int FormSide118(CallContext& c, figures::Side side)
     const Harmonised& h = Of(side);
     SqlRunner& sql = c.sql();
     QStringList columns{S("ESER"), S("UEB"), S("UEB118"), S("CAP"), S("ART"), S("IDCAPITOLO"), S("DESANAGRCAP"), S("STANZINI")};
-    QStringList values{QString::number(year), S("x.UEB"), S("p.UEB118"), S("x.CAP"), S("x.ART"), S("x.IDCAPITOLO"), S("x.DESANAGRCAP"),
+    QStringList values{QString::number(year), S("x.UEB"), S("x.UEB118"), S("x.CAP"), S("x.ART"), S("x.IDCAPITOLO"), S("x.DESANAGRCAP"),
                        S("x.STANZINI")};
     for (int i = 0; i < h.codes.size(); ++i) {
         columns << h.codes[i];
@@ -73,8 +73,7 @@ int FormSide118(CallContext& c, figures::Side side)
            << S("x.RESLEFT + x.RESCOLL - x.RESBIL") << S("x.COMPASS") << S("x.RESLEFT") << S("x.COMPASS - x.COMPCOLL")
            << S("x.RESLEFT + x.COMPASS - x.COMPCOLL") << h.ownValues;
     sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(h.table), {year});
-    sql.exec(S("INSERT INTO %1 (%2) SELECT %3 FROM (%4) x JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = x.IDCAPITOLO")
-                 .arg(h.table, columns.join(S(", ")), values.join(S(", ")), formation::ChapterYearFigures(side, year, true)));
+    sql.exec(formation::InsertFromFigures(h.table, columns, values, formation::ChapterYearFigures(side, year, true)));
     const qint64 rows = sql.scalar(S("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(h.table), {year}).toLongLong();
     c.setOutput(S("NUMRIGHE"), QString::number(rows));
     if (side == figures::Side::Expenditure)

@@ -17,7 +17,7 @@ class SqlRunner;
 
 namespace formation {
 
-// One row per chapter of the year and side: IDCAPITOLO, UEB, CAP, ART, the classification's codes and
+// One row per chapter of the year and side: IDCAPITOLO, UEB, UEB118, CAP, ART, the classification's codes and
 // descriptions (the traditional or the harmonised one, under the traditional names; see
 // ChapterClassSql), STANZINI, IMPCASSA, DESANAGRCAP, for expenditure FLDELREG and FLFONDICOM, and
 // - RESBIL the residues at the end of the year before, COMPBIL the appropriation after variations;
@@ -34,6 +34,10 @@ qint64 FormationYear(CallContext& c);
 // SQL values (already safe literals).
 void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qint64 year, const std::optional<QDate>& upTo,
                     const QString& scope, const QStringList& fixedColumns = {}, const QStringList& fixedValues = {});
+
+// INSERT INTO `table` (`columns`) of the `values` (over the rows x of `figures`, each row's figures
+// worked out once).
+QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures);
 
 // A formation has ended: the last formed year and when.
 void RecordFormation(SqlRunner& sql, qint64 year);
