@@ -5,6 +5,7 @@
 // "Dati non trovati" while the next still prints, and the summary's rows go with the form. Each
 // print is written as PDF, in a single-language and in a bilingual body.
 
+#include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -21,6 +22,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "economic/DMEconomica.h"
 #include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/FrmGestBilCons.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
 #include "platform/report/Render.h"
@@ -28,6 +30,7 @@
 #include "print/PrintClass.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -243,6 +246,24 @@ TEST_F(ClosingPrintFormsTest, TheClassificationSummaryPrintsOneTitleAndItsRowsGo
         EXPECT_GT(value(L("SELECT COUNT(*) FROM CFRIEPGENCLASSS WHERE CODSES = ?"), {session}).toInt(), 0);
     }
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFRIEPGENCLASSS WHERE CODSES = ?"), {session}).toInt(), 0) << "closing deletes the session's rows";
+}
+
+// The formation form's second layout forms the harmonised account of the year, revenue first.
+TEST_F(ClosingPrintFormsTest, TheFormationFormFormsTheHarmonisedAccount)
+{
+    option("ESERCONSCHIUSO", QString::number(year - 1));
+    TDMConsuntivo dm;
+    TFormGestBilCons form(&dm);
+    form.Setup(L("Formazione Consuntivo"), L("ADMIN"), L("11111"), false);
+    form.show();
+    form.RGDL->SetItemIndex(1);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form.btnEseguiClick()) << lastText().toStdString();
+    for (const char* table : {"CFCONSE118", "CFCONSS118"})
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(L(table)), {year}).toInt(),
+                  value(L("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = ?"), {year, L(table).mid(6, 1)}).toInt())
+            << table << ": one row per chapter of the side";
+    EXPECT_EQ(form.FrQuadroConsuntivo->LblEserGen->text(), QString::number(year));
 }
 
 } // namespace
