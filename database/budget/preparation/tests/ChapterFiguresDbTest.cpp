@@ -639,8 +639,12 @@ TEST_F(ChapterFiguresDb, TheHarmonisedAndTheMonitoredAccountsShowTheChaptersFigu
                            .arg(body->sessionText(), iso(d.month, d.day))),
                   QStringList{S(d.expected)});
     }
-    // the session's rows are replaced, not added to
+    // the session's rows are replaced, not added to; another session's monitoring leaves them be
     EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFSTAMPAMONITORAGGIOS WHERE IDCAPITOLO = %1").arg(kA)), QStringList{S("1")});
+    const QString other = QString::number(body->openSession());
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnMonitoraggioS"), {QString::number(year), date(1, 17), other}), "another session");
+    EXPECT_EQ(rows(S("SELECT CODSES, DTACALCOLO, IMPCOMPIMP FROM CFSTAMPAMONITORAGGIOS WHERE IDCAPITOLO = %1 ORDER BY DTACALCOLO").arg(kA)),
+              (QStringList{S("%1|%2|345000").arg(other, iso(1, 17)), S("%1|%2|350000").arg(body->sessionText(), iso(12, 31))}));
 
     struct Refusal {
         QString day;
@@ -681,6 +685,14 @@ TEST_F(ChapterFiguresDb, TheClassificationSummaryShowsTheChaptersCommittedFigure
                                    a.value(S("CODFNZ")).toString().isEmpty() ? a.value(S("CODCAT")).toString() : a.value(S("CODFNZ")).toString());
     EXPECT_EQ(rows(S("SELECT IMP%1, TOT").arg(intervention) + where), QStringList{S("%1|%2").arg(committed).arg(total)});
     EXPECT_NE(rows(S("SELECT DES%1").arg(intervention) + where).value(0), S("<null>"));
+    const QString other = QString::number(body->openSession());
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnPrnRiepGenClassS"), {QString::number(year), other}), "another session's summary");
     ok(call(S("PKSTAMPECHIUSURA"), S("fnCFRiepGenClassSDel"), {S("<SES>")}), "delete");
     EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFRIEPGENCLASSS WHERE CODSES = %1").arg(body->sessionText())), QStringList{S("0")});
+    EXPECT_EQ(rows(S("SELECT IMP%1, TOT FROM VWPRNCFRIEPGENCLASSS WHERE CODSES = %2 AND CODTIT = '%3' AND CODSER = '%4' AND CODCAT = '%5'")
+                       .arg(intervention)
+                       .arg(other, a.value(S("CODTIT")).toString(), a.value(S("CODSER")).toString(),
+                            a.value(S("CODFNZ")).toString().isEmpty() ? a.value(S("CODCAT")).toString() : a.value(S("CODFNZ")).toString())),
+              QStringList{S("%1|%2").arg(committed).arg(total)})
+        << "the other session's rows stay";
 }
