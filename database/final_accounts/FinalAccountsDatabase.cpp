@@ -1,9 +1,9 @@
 #include "database/final_accounts/FinalAccountsDatabase.h"
-#include "database/final_accounts/FormationInternal.h"
 
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/budget/structure/Figures.h"
+#include "database/final_accounts/FormationInternal.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -224,6 +224,11 @@ void Declare(Module& m)
     m.view(S("VWCFSTAMPACONSSREG"), S("SELECT t.* FROM CFSTAMPACONSS t WHERE t.FLDELREG = 'S'"));
     m.view(S("VWCFSTAMPACONSSCOM"), S("SELECT t.* FROM CFSTAMPACONSS t WHERE t.FLFONDICOM = 'S'"));
 
+    // the harmonised formation, the monitoring at a day and the summary of the classification
+    DeclareFormation118(m);
+    DeclareMonitoring(m);
+    DeclareClassificationSummary(m);
+
     const QString closing = S("PKSTAMPECHIUSURA");
     const std::vector<Param> formation{In(S("ESER"), ParamType::Integer), In(S("DTALAV"), ParamType::Date), In(S("IDRUTENTE"))};
     const QString whole = S("the year's statement rows rewritten at once; a formation replaces the one before");
@@ -236,9 +241,6 @@ void Declare(Module& m)
                       In(S("NUMDELIBERA2")), SessionParam(S("CODSES"))},
                      ApproveAccount)
         .withoutLock(S("the closed year's option, read for update so that approvals follow one another"));
-    DeclareFormation118(m);
-    DeclareMonitoring(m);
-    DeclareClassificationSummary(m);
 }
 
 } // namespace
