@@ -211,7 +211,7 @@ void RegisterProgramForms()
     corvan::economic::RegisterClosingForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
-    // FORMCONS and STPAPPRBIL
+    // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL
     corvan::final_accounts::RegisterFinalAccountForms();
 #endif
 #ifdef CORVAN_HAS_INDICATORS

@@ -43,6 +43,11 @@ TDMConsuntivo::TDMConsuntivo(QObject* parent) : QObject(parent)
                                &DsVWCFSTAMPACONSSREG, expenditureLevels, "UEB");
     VWCFSTAMPACONSSCOM = query("VWCFSTAMPACONSSCOM", L("SELECT * FROM VWCFSTAMPACONSSCOM WHERE ESER = :ESER") + order,
                                &DsVWCFSTAMPACONSSCOM, expenditureLevels, "UEB");
+    const QString session = L(" WHERE ESER = :ESER AND CODSES = :CODSES");
+    CFSTAMPAMONITORAGGIOE = query("CFSTAMPAMONITORAGGIOE", L("SELECT * FROM VWPRNCFMONITORAGGIOE") + session + order, &DsMonitoraggioE,
+                                  revenueLevels, "UEB");
+    CFSTAMPAMONITORAGGIOS = query("CFSTAMPAMONITORAGGIOS", L("SELECT * FROM VWPRNCFMONITORAGGIOS") + session + order, &DsMonitoraggioS,
+                                  expenditureLevels, "UEB");
     QueryStampeRiep = query("QueryStampeRiep", QString(), &DsQueryStampeRiep, {}, "");
     // the base data of the formed year chosen
     CFInfoBase = query("CFInfoBase", L("SELECT t.*, t.ESER AS ID FROM CFINFOBASE t WHERE t.ESER = :ESER"), &DsInfoBase, {}, "ESER");

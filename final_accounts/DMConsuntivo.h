@@ -31,6 +31,9 @@ public:
     TDataSource *DSAnno = nullptr, *DSQAnniGenerati = nullptr;
     TCVOraQuery *CFStampaConsE = nullptr, *CFStampaConsS = nullptr, *VWCFSTAMPACONSSREG = nullptr, *VWCFSTAMPACONSSCOM = nullptr,
                 *QueryStampeRiep = nullptr, *CFUtenti = nullptr, *CFInfoBase = nullptr;
+    // the monitoring statements of the session (ESER and CODSES bound)
+    TCVOraQuery *CFSTAMPAMONITORAGGIOE = nullptr, *CFSTAMPAMONITORAGGIOS = nullptr;
+    TDataSource *DsMonitoraggioE = nullptr, *DsMonitoraggioS = nullptr;
     TDataSource *DsStampaConsE = nullptr, *DsStampaConsS = nullptr, *DsVWCFSTAMPACONSSREG = nullptr, *DsVWCFSTAMPACONSSCOM = nullptr,
                 *DsQueryStampeRiep = nullptr, *DsUtenti = nullptr, *DsInfoBase = nullptr;
 

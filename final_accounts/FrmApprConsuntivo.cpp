@@ -1,4 +1,6 @@
 #include "final_accounts/FrmApprConsuntivo.h"
+#include "final_accounts/FrmMonitoraggio.h"
+#include "final_accounts/FrmRiepGen.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
@@ -97,6 +99,14 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormApprConsuntivo.ShowForm"), [](const ShowFormArgs& a) {
         TFormApprConsuntivo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaRiepGenSpese.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRiepGenSpese::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaMonitoraggio.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaMonitoraggio::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

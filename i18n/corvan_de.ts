@@ -29809,6 +29809,124 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
+    <name>corvan::final_accounts::TFormStampaMonitoraggio</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Calcolato alla</source>
+        <translation>Berechnet zum</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Selezione di : </source>
+        <translation>Auswahl nach : </translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodizes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel im Einzelnen</translation>
+    </message>
+    <message>
+        <source>Movimenti</source>
+        <translation>Bewegungen</translation>
+    </message>
+    <message>
+        <source>Tutti </source>
+        <translation>Alle </translation>
+    </message>
+    <message>
+        <source>Solo i Movimenti</source>
+        <translation>Nur die Bewegungen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Inserire Anno e Data</source>
+        <translation>Jahr und Datum eingeben</translation>
+    </message>
+    <message>
+        <source>Non si può inserire una data che non sia relativa all&apos;anno</source>
+        <translation>Es kann kein Datum eingegeben werden, das nicht zum Jahr gehört</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaRiepGenSpese</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Titolo 1</source>
+        <translation>Titel 1</translation>
+    </message>
+    <message>
+        <source>Titolo 2</source>
+        <translation>Titel 2</translation>
+    </message>
+    <message>
+        <source>Titolo 3</source>
+        <translation>Titel 3</translation>
+    </message>
+    <message>
+        <source>Sull&apos;esercizio scelto verrà calcolato il Rendiconto Generale di classificazione</source>
+        <translation>Für das gewählte Haushaltsjahr wird die allgemeine Rechnung der Gliederung</translation>
+    </message>
+    <message>
+        <source>delle spese relativo agli impegni per le spese correnti</source>
+        <translation>der Ausgaben zu den Zweckbindungen der laufenden Ausgaben berechnet</translation>
+    </message>
+</context>
+<context>
     <name>corvan::final_accounts::TFormApprConsuntivo</name>
     <message>
         <source>Chiudi</source>

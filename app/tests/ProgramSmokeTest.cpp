@@ -45,6 +45,7 @@
 #include <QScopeGuard>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -284,7 +285,8 @@ public:
     int previews = 0;
     // What a clerk types before a print that has no default for a choice of its own: by form class,
     // the edit's name and the text.
-    std::map<QString, std::pair<QString, QString>> typed;
+    // by the form's class: its fields (an edit, a date, a choice of a list) and what the clerk puts there
+    std::map<QString, std::vector<std::pair<QString, QString>>> typed;
 
 private:
     void typeWhatAClerkChooses(QWidget* w)
@@ -292,12 +294,19 @@ private:
         const auto found = typed.find(QString::fromLatin1(w->metaObject()->className()));
         if (found == typed.end())
             return;
-        if (auto* edit = w->findChild<QLineEdit*>(found->second.first)) {
-            edit->setFocus();
-            edit->setText(found->second.second);
-            edit->editingFinished();
-        } else {
-            problems << QStringLiteral("manca il campo %1 in %2").arg(found->second.first, w->windowTitle());
+        for (const auto& [field, text] : found->second) {
+            if (auto* date = w->findChild<QDateEdit*>(field)) {
+                date->setDate(QDate::fromString(text, QStringLiteral("dd/MM/yyyy")));
+            } else if (auto* choice = w->findChild<QComboBox*>(field); choice && choice->findText(text) >= 0) {
+                choice->setCurrentIndex(choice->findText(text));
+                emit choice->activated(choice->currentIndex());
+            } else if (auto* edit = w->findChild<QLineEdit*>(field)) {
+                edit->setFocus();
+                edit->setText(text);
+                edit->editingFinished();
+            } else {
+                problems << QStringLiteral("manca il campo %1 in %2").arg(field, w->windowTitle());
+            }
         }
     }
 
@@ -568,9 +577,15 @@ protected:
             q.prepare(QStringLiteral("SELECT MIN(IDCREDDEB) FROM VWPRNCOMUNICAIMPEGNI WHERE ESER = ?"));
             q.addBindValue(QDate::currentDate().year());
             if (q.exec() && q.next() && !q.value(0).isNull())
-                walker.typed[QStringLiteral("corvan::expenditure::TFormStampaComunicazImp")] = {QStringLiteral("EdtCodCred"), q.value(0).toString()};
+                walker.typed[QStringLiteral("corvan::expenditure::TFormStampaComunicazImp")] = {{QStringLiteral("EdtCodCred"), q.value(0).toString()}};
             else
                 problems << QStringLiteral("nessun creditore con impegni dell'anno per la comunicazione degli impegni");
+        }
+        // the monitoring starts with neither year nor day: the current year at its first of July
+        {
+            const QString year = QString::number(QDate::currentDate().year());
+            walker.typed[QStringLiteral("corvan::final_accounts::TFormStampaMonitoraggio")] = {
+                {QStringLiteral("EdtEsercizio"), year}, {QStringLiteral("EdtDataCalc"), QStringLiteral("01/07/") + year}};
         }
         if (german)
             for (const QString& left : ItalianLeftovers(main))

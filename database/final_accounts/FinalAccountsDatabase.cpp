@@ -4,6 +4,7 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/budget/structure/Figures.h"
+#include "database/final_accounts/FormationInternal.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -52,14 +53,14 @@ struct Statement {
     figures::Side side;
     QString table;
     QStringList codes;       // the classification's codes and descriptions, in the table's order
-    QString collected, assessed, difference, flags;
+    QString collected, assessed, difference;
 };
 
 const Statement& RevenueStatement()
 {
     static const Statement s{figures::Side::Revenue, S("CFSTAMPACONSE"),
                              {S("CODTIT"), S("DESTIT"), S("CODCAT"), S("DESCAT"), S("CODRIS"), S("DESRIS")},
-                             S("RISC"), S("ACC"), S("IMPMAGGMIN"), QString()};
+                             S("RISC"), S("ACC"), S("IMPMAGGMIN")};
     return s;
 }
 
@@ -67,14 +68,55 @@ const Statement& ExpenditureStatement()
 {
     static const Statement s{figures::Side::Expenditure, S("CFSTAMPACONSS"),
                              {S("CODTIT"), S("DESTIT"), S("CODFNZ"), S("DESFNZ"), S("CODSER"), S("DESSER"), S("CODINT"), S("DESINT")},
-                             S("MAND"), S("IMP"), S("IMPMIN"), S("FLDELREG, FLFONDICOM")};
+                             S("MAND"), S("IMP"), S("IMPMIN")};
     return s;
 }
 
 QString Quoted(const QDate& d) { return S("'%1'").arg(d.toString(Qt::ISODate)); }
 
-// The year of a formation: given, with chapters, and after the last approved account.
-std::optional<qint64> FormationYear(CallContext& c)
+const Statement& StatementOf(figures::Side side) { return side == figures::Side::Revenue ? RevenueStatement() : ExpenditureStatement(); }
+
+// One side's rows of the year, written anew.
+int FormSide(CallContext& c, const Statement& s)
+{
+    const qint64 year = formation::FormationYear(c);
+    SqlRunner& sql = c.sql();
+    formation::WriteStatement(sql, s.side, s.table, year, std::nullopt, S("ESER = %1").arg(year));
+    // the expenditure part ends the formation
+    if (s.side == figures::Side::Expenditure)
+        formation::RecordFormation(sql, year);
+    return 1;
+}
+
+} // namespace
+
+namespace formation {
+
+QString StatementTable(figures::Side side) { return StatementOf(side).table; }
+
+QString StatementColumns(figures::Side side) { return S(side == figures::Side::Revenue ? kRevenueColumns : kExpenditureColumns); }
+
+QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, const std::optional<QDate>& upTo)
+{
+    const bool revenue = side == figures::Side::Revenue;
+    const QString start = Quoted(QDate(int(year) - 1, 12, 31)), end = Quoted(upTo.value_or(QDate(int(year), 12, 31)));
+    const auto figure = [](const QString& select) { return S("COALESCE((%1), 0)").arg(select); };
+    QStringList codes;
+    for (const QString& code : StatementOf(side).codes)
+        codes << S("k.") + code;
+    return S("SELECT p.IDCAPITOLO, p.UEB, p.UEB118, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, k.IMPCASSA, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
+             "%5 AS COMPBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
+             "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
+             "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
+        .arg(codes.join(S(", ")), MlJoinSql(S("DESANAGRCAP"), S("g")),
+             revenue ? QString() : S("COALESCE(p.FLDELREG, 'N') AS FLDELREG, COALESCE(p.FLFONDICOM, 'N') AS FLFONDICOM, "),
+             figure(figures::ChapterResidues(side, S("p"), start)), figures::Appropriation(S("p")),
+             figure(figures::ChapterResiduesOrdered(side, S("p"), start, end)),
+             figure(figures::ChapterOrdered(side, S("p.IDCAPITOLO"), upTo ? end : QString())), figure(figures::ChapterResidues(side, S("p"), end)),
+             figure(figures::ChapterCommitted(side, S("p.IDCAPITOLO"), end)), ChapterClassSql(year, revenue, harmonised));
+}
+
+qint64 FormationYear(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
     if (!year || *year < 1900 || *year > 9998)
@@ -86,37 +128,20 @@ std::optional<qint64> FormationYear(CallContext& c)
         c.refuse(S("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(*year));
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {*year}))
         c.refuse(S("L'esercizio %1 non ha capitoli del P.E.G.").arg(*year));
-    if (!c.isNull(S("DTALAV")) && !c.date(S("DTALAV")))
+    if (c.function().indexOf(S("DTALAV")) >= 0 && !c.isNull(S("DTALAV")) && !c.date(S("DTALAV")))
         c.refuse(S("La data di lavoro non è valida."));
-    return year;
+    return *year;
 }
 
-// One side's rows of the year, written anew.
-int FormSide(CallContext& c, const Statement& s)
+void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qint64 year, const std::optional<QDate>& upTo,
+                    const QString& scope, const QStringList& fixedColumns, const QStringList& fixedValues)
 {
-    const std::optional<qint64> year = FormationYear(c);
-    SqlRunner& sql = c.sql();
-    const bool revenue = s.side == figures::Side::Revenue;
-    const QString start = Quoted(QDate(int(*year) - 1, 12, 31)), end = Quoted(QDate(int(*year), 12, 31));
-    const auto figure = [](const QString& select) { return S("COALESCE((%1), 0)").arg(select); };
-    QStringList codes;
-    for (const QString& code : s.codes)
-        codes << S("k.") + code;
-    const QString base =
-        S("SELECT p.IDCAPITOLO, p.UEB, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
-          "%5 AS COMPBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
-          "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
-          "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
-            .arg(codes.join(S(", ")), MlJoinSql(S("DESANAGRCAP"), S("g")),
-                 revenue ? QString() : S("COALESCE(p.FLDELREG, 'N') AS FLDELREG, COALESCE(p.FLFONDICOM, 'N') AS FLFONDICOM, "),
-                 figure(figures::ChapterResidues(s.side, S("p"), start)), figures::Appropriation(S("p")),
-                 figure(figures::ChapterResiduesOrdered(s.side, S("p"), start, end)),
-                 figure(figures::ChapterOrdered(s.side, S("p.IDCAPITOLO"))), figure(figures::ChapterResidues(s.side, S("p"), end)),
-                 figure(figures::ChapterCommitted(s.side, S("p.IDCAPITOLO"), end)), ChapterClassSql(*year, revenue, false));
+    const Statement& s = StatementOf(side);
+    const bool revenue = side == figures::Side::Revenue;
     // the residues as they came to be worth: what was left at the end and what the year took
     const QString resAssessed = S("(x.RESLEFT + x.RESCOLL)");
     const QString c1 = s.collected, c2 = s.assessed;
-    const QStringList columns{
+    QStringList columns{
         S("ESER"), S("UEB"), s.codes.join(S(", ")), S("CAP"), S("ART"), S("FLEURO"), S("STANZINI"), S("DESANAGRCAP"), S("IDCAPITOLO"),
         S("IMPRESBIL"), S("IMPCOMPBIL"), S("IMPTOTBIL"), S("IMPRES") + c1, S("IMPCOMP") + c1, S("IMPTOT") + c1, S("IMPRESRIP"),
         S("IMPCOMPRIP"), S("IMPTOTRIP"), S("IMPRES") + c2, S("IMPCOMP") + c2, S("IMPTOT") + c2, s.difference + S("RES"),
@@ -124,24 +149,37 @@ int FormSide(CallContext& c, const Statement& s)
     QStringList qualified;
     for (const QString& code : s.codes)
         qualified << S("x.") + code;
-    const QStringList values{
-        QString::number(*year), S("x.UEB"), qualified.join(S(", ")), S("x.CAP"), S("x.ART"), S("'S'"), S("x.STANZINI"), S("x.DESANAGRCAP"),
+    QStringList values{
+        QString::number(year), S("x.UEB"), qualified.join(S(", ")), S("x.CAP"), S("x.ART"), S("'S'"), S("x.STANZINI"), S("x.DESANAGRCAP"),
         S("x.IDCAPITOLO"), S("x.RESBIL"), S("x.COMPBIL"), S("x.RESBIL + x.COMPBIL"), S("x.RESCOLL"), S("x.COMPCOLL"),
         S("x.RESCOLL + x.COMPCOLL"), S("x.RESLEFT"), S("x.COMPASS - x.COMPCOLL"), S("x.RESLEFT + x.COMPASS - x.COMPCOLL"), resAssessed,
         S("x.COMPASS"), resAssessed + S(" + x.COMPASS"), S("ABS(%1 - x.RESBIL)").arg(resAssessed), S("ABS(x.COMPASS - x.COMPBIL)"),
         S("%1 - x.RESBIL").arg(resAssessed), S("x.COMPASS - x.COMPBIL")};
-    sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(s.table), {*year});
-    sql.exec(S("INSERT INTO %1 (%2%3) SELECT %4%5 FROM (%6) x")
-                 .arg(s.table, columns.join(S(", ")), s.flags.isEmpty() ? QString() : S(", ") + s.flags, values.join(S(", ")),
-                      s.flags.isEmpty() ? QString() : S(", x.FLDELREG, x.FLFONDICOM"), base));
     if (!revenue) {
-        // the expenditure part ends the formation
-        WriteOption(sql, S("ESERCONSGEN"), QString::number(*year), S("Ultimo esercizio del consuntivo formato"));
-        WriteOption(sql, S("DTAGENPRNCONS"), QDateTime::currentDateTime().toString(S("dd/MM/yyyy hh.mm.ss")),
-                    S("Data di formazione del consuntivo"));
+        columns << S("FLDELREG") << S("FLFONDICOM");
+        values << S("x.FLDELREG") << S("x.FLFONDICOM");
     }
-    return 1;
+    columns << fixedColumns;
+    values << fixedValues;
+    sql.exec(S("DELETE FROM %1 WHERE %2").arg(table, scope));
+    sql.exec(InsertFromFigures(table, columns, values, ChapterYearFigures(side, year, false, upTo)));
 }
+
+QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures)
+{
+    // worked out once per chapter: a figure the values name again is not computed again
+    return S("WITH x AS MATERIALIZED (%1) INSERT INTO %2 (%3) SELECT %4 FROM x").arg(figures, table, columns.join(S(", ")), values.join(S(", ")));
+}
+
+void RecordFormation(SqlRunner& sql, qint64 year)
+{
+    WriteOption(sql, S("ESERCONSGEN"), QString::number(year), S("Ultimo esercizio del consuntivo formato"));
+    WriteOption(sql, S("DTAGENPRNCONS"), QDateTime::currentDateTime().toString(S("dd/MM/yyyy hh.mm.ss")), S("Data di formazione del consuntivo"));
+}
+
+} // namespace formation
+
+namespace {
 
 // The council's approval of a formed account: the year after the last approved one.
 int ApproveAccount(CallContext& c)
@@ -186,6 +224,11 @@ void Declare(Module& m)
     // expenditure for functions the region delegated, and of funds of community and international bodies
     m.view(S("VWCFSTAMPACONSSREG"), S("SELECT t.* FROM CFSTAMPACONSS t WHERE t.FLDELREG = 'S'"));
     m.view(S("VWCFSTAMPACONSSCOM"), S("SELECT t.* FROM CFSTAMPACONSS t WHERE t.FLFONDICOM = 'S'"));
+
+    // the harmonised formation, the monitoring at a day and the summary of the classification
+    DeclareFormation118(m);
+    DeclareMonitoring(m);
+    DeclareClassificationSummary(m);
 
     const QString closing = S("PKSTAMPECHIUSURA");
     const std::vector<Param> formation{In(S("ESER"), ParamType::Integer), In(S("DTALAV"), ParamType::Date), In(S("IDRUTENTE"))};

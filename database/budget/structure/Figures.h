@@ -91,12 +91,14 @@ inline QString Committed(Side side, const QString& m, const QString& asAt = QStr
     return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(m, Variations(side, m, asAt));
 }
 
-// The reductions of the details of the order `o` (an alias of a row of the side's orders).
-inline QString OrderReductions(Side side, const QString& o)
+// The reductions of the details of the order `o` (an alias of a row of the side's orders); with
+// `asAt` only those made by then.
+inline QString OrderReductions(Side side, const QString& o, const QString& asAt = QString())
 {
     const SideTables& t = TablesOf(side);
-    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %1 fr WHERE fr.%2 = %3.%2)")
-        .arg(t.reductions, t.orderKey, o);
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(fr.DTAMOV, '') <= %1").arg(asAt);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %1 fr WHERE fr.%2 = %3.%2%4)")
+        .arg(t.reductions, t.orderKey, o, dated);
 }
 
 // What the details of the order `o` take, before their reductions.
@@ -108,9 +110,9 @@ inline QString OrderDetailsTotal(Side side, const QString& o)
 
 // What an order `o` amounts to: its own amount, which its details share out, less the reductions of
 // its details.
-inline QString OrderAmount(Side side, const QString& o)
+inline QString OrderAmount(Side side, const QString& o, const QString& asAt = QString())
 {
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - %2)").arg(o, OrderReductions(side, o));
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - %2)").arg(o, OrderReductions(side, o, asAt));
 }
 
 // What the orders `o` of a list come to together, each of the sums as BIGINT: their own amounts, the
@@ -351,12 +353,16 @@ inline QString ChapterLiquidated(const QString& chapter)
                           "WHERE fm.IDCAPITOLO = %1 AND fl.DTAANN IS NULL")
         .arg(chapter);
 }
-inline QString ChapterOrdered(Side side, const QString& chapter)
+// With `asAt` the orders issued by the end of that day and not cancelled by then, net of the
+// reductions made by then.
+inline QString ChapterOrdered(Side side, const QString& chapter, const QString& asAt = QString())
 {
     const SideTables& t = TablesOf(side);
+    const QString live = asAt.isEmpty() ? QStringLiteral("fo.DTAANN IS NULL")
+                                        : QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2)").arg(t.orderDate, asAt);
     return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fo JOIN CFCAPITOLIPEG fc ON fc.IDCAPITOLO = fo.IDCAPITOLO "
-                          "WHERE fo.IDCAPITOLO = %3 AND fo.ESER = fc.ESER AND fo.DTAANN IS NULL")
-        .arg(OrderAmount(side, QStringLiteral("fo")), t.orders, chapter);
+                          "WHERE fo.IDCAPITOLO = %3 AND fo.ESER = fc.ESER AND %4")
+        .arg(OrderAmount(side, QStringLiteral("fo"), asAt), t.orders, chapter, live);
 }
 
 // The appropriation after variations of the chapter row `c`.

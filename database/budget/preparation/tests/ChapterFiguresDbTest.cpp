@@ -601,3 +601,98 @@ TEST_F(ChapterFiguresDb, TheFormedAccountOfTheBudgetShowsTheChaptersFigures)
               (QStringList{S("%1|0|0").arg(kB), S("%1|0|0").arg(kC)}));
     EXPECT_EQ(optionOf("ESERCONSGEN"), QString::number(year));
 }
+
+// The harmonised formation and the monitoring at a day take the same figures. Harmonised: residues
+// 900 with nothing paid or re-assessed, forecasts 8000, paid 1200 and committed 3500 on competence,
+// 2300 of them and the 900 carried forward, 4500 saved. Monitoring: on 17/01 the commitment cancelled
+// on 20/01 still counts (3000 + 450), on 31/03 the variations of February are in (3500) and nothing
+// is paid, on 03/04 the order cancelled on 05/04 counts beside the first, not yet reduced on 10/04
+// (1300 + 300); at the year's end the formed account's row.
+TEST_F(ChapterFiguresDb, TheHarmonisedAndTheMonitoredAccountsShowTheChaptersFigures)
+{
+    option("ESERCONSCHIUSO", QString::number(year - 1));
+    for (const char* fn : {"fnPrnConsE118", "fnPrnConsS118"})
+        ok(call(S("PKSTAMPECHIUSURA"), S(fn), {QString::number(year), S("<SES>"), S("?")}), fn);
+    EXPECT_EQ(rows(S("SELECT IMPRES, IMPASSEST, IMPRESPAG, IMPCOMPPAG, IMPTOTPAG, IMPRIACRES, IMPIMP, IMPFPV, IMPECOCOMP, IMPRESPRECRIP, "
+                     "IMPRESCOMPRIP, IMPRESTOTRIP FROM CFCONSS118 WHERE IDCAPITOLO = %1")
+                       .arg(kA)),
+              QStringList{S("90000|800000|0|120000|120000|0|350000|0|450000|90000|230000|320000")});
+    // the harmonised classification is the chapter's unit's
+    EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFCONSS118 s JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = s.IDCAPITOLO WHERE s.ESER = %1 AND "
+                     "COALESCE(s.UEB118, '') <> COALESCE(c.UEB118, '')")
+                       .arg(year)),
+              QStringList{S("0")});
+    EXPECT_EQ(optionOf("ESERCONSGEN"), QString::number(year));
+
+    struct Day {
+        int month, day;
+        const char* expected; // IMPRESBIL, IMPCOMPBIL, IMPRESMAND, IMPCOMPMAND, IMPRESRIP, IMPCOMPRIP, IMPRESIMP, IMPCOMPIMP
+    };
+    for (const Day& d : {Day{1, 17, "90000|800000|0|0|90000|345000|90000|345000"}, Day{3, 31, "90000|800000|0|0|90000|350000|90000|350000"},
+                         Day{4, 3, "90000|800000|0|160000|90000|190000|90000|350000"},
+                         Day{12, 31, "90000|800000|0|120000|90000|230000|90000|350000"}}) {
+        SCOPED_TRACE(date(d.month, d.day).toStdString());
+        ok(call(S("PKSTAMPECHIUSURA"), S("fnMonitoraggioS"), {QString::number(year), date(d.month, d.day), S("<SES>")}), "monitoring");
+        EXPECT_EQ(rows(S("SELECT IMPRESBIL, IMPCOMPBIL, IMPRESMAND, IMPCOMPMAND, IMPRESRIP, IMPCOMPRIP, IMPRESIMP, IMPCOMPIMP FROM "
+                         "VWPRNCFMONITORAGGIOS WHERE IDCAPITOLO = %1 AND CODSES = %2 AND DTACALCOLO = '%3'")
+                           .arg(kA)
+                           .arg(body->sessionText(), iso(d.month, d.day))),
+                  QStringList{S(d.expected)});
+    }
+    // the session's rows are replaced, not added to; another session's monitoring leaves them be
+    EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFSTAMPAMONITORAGGIOS WHERE IDCAPITOLO = %1").arg(kA)), QStringList{S("1")});
+    const QString other = QString::number(body->openSession());
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnMonitoraggioS"), {QString::number(year), date(1, 17), other}), "another session");
+    EXPECT_EQ(rows(S("SELECT CODSES, DTACALCOLO, IMPCOMPIMP FROM CFSTAMPAMONITORAGGIOS WHERE IDCAPITOLO = %1 ORDER BY DTACALCOLO").arg(kA)),
+              (QStringList{S("%1|%2|345000").arg(other, iso(1, 17)), S("%1|%2|350000").arg(body->sessionText(), iso(12, 31))}));
+
+    struct Refusal {
+        QString day;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{date(12, 31, year - 1), "Non si può inserire una data che non sia relativa all'anno"},
+                             Refusal{QString(), "Inserire Anno e Data"}}) {
+        const CallResult result = call(S("PKSTAMPECHIUSURA"), S("fnMonitoraggioE"), {QString::number(year), r.day, S("<SES>")});
+        EXPECT_EQ(result.result, 0);
+        EXPECT_EQ(result.errDiag, S(r.message));
+    }
+}
+
+// The general summary of the classification of expenditure: each service's intervention column holds
+// what its chapters committed, the committed figure of the chapters' own definition; the session's
+// rows go when it asks.
+TEST_F(ChapterFiguresDb, TheClassificationSummaryShowsTheChaptersCommittedFigures)
+{
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnPrnRiepGenClassS"), {QString::number(year), S("<SES>")}), "summary");
+    const QVariantHash a = chapterRow();
+    const QString service = S("FROM CFCAPITOLIPEG c WHERE c.ESER = %1 AND c.APP = 'S' AND c.CODTIT = '%2' AND COALESCE(c.CODFNZ, c.CODCAT) = '%3' "
+                              "AND c.CODSER = '%4'")
+                                .arg(year)
+                                .arg(a.value(S("CODTIT")).toString(), a.value(S("CODFNZ")).toString().isEmpty() ? a.value(S("CODCAT")).toString()
+                                                                                                                   : a.value(S("CODFNZ")).toString(),
+                                     a.value(S("CODSER")).toString());
+    const int intervention = a.value(S("CODINT")).toString().toInt();
+    ASSERT_GE(intervention, 1);
+    ASSERT_LE(intervention, 11);
+    const qint64 committed = sum(S("SELECT SUM(f.TOTMOV) FROM VWFIGURECAPS f WHERE f.IDCAPITOLO IN (SELECT c.IDCAPITOLO %1 AND "
+                                   "LTRIM(c.CODINT, '0') = '%2')")
+                                     .arg(service)
+                                     .arg(intervention));
+    const qint64 total = sum(S("SELECT SUM(f.TOTMOV) FROM VWFIGURECAPS f WHERE f.IDCAPITOLO IN (SELECT c.IDCAPITOLO %1)").arg(service));
+    EXPECT_GE(committed, 350000);
+    const QString where = S(" FROM VWPRNCFRIEPGENCLASSS WHERE CODSES = %1 AND CODTIT = '%2' AND CODSER = '%3' AND CODCAT = '%4'")
+                              .arg(body->sessionText(), a.value(S("CODTIT")).toString(), a.value(S("CODSER")).toString(),
+                                   a.value(S("CODFNZ")).toString().isEmpty() ? a.value(S("CODCAT")).toString() : a.value(S("CODFNZ")).toString());
+    EXPECT_EQ(rows(S("SELECT IMP%1, TOT").arg(intervention) + where), QStringList{S("%1|%2").arg(committed).arg(total)});
+    EXPECT_NE(rows(S("SELECT DES%1").arg(intervention) + where).value(0), S("<null>"));
+    const QString other = QString::number(body->openSession());
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnPrnRiepGenClassS"), {QString::number(year), other}), "another session's summary");
+    ok(call(S("PKSTAMPECHIUSURA"), S("fnCFRiepGenClassSDel"), {S("<SES>")}), "delete");
+    EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFRIEPGENCLASSS WHERE CODSES = %1").arg(body->sessionText())), QStringList{S("0")});
+    EXPECT_EQ(rows(S("SELECT IMP%1, TOT FROM VWPRNCFRIEPGENCLASSS WHERE CODSES = %2 AND CODTIT = '%3' AND CODSER = '%4' AND CODCAT = '%5'")
+                       .arg(intervention)
+                       .arg(other, a.value(S("CODTIT")).toString(), a.value(S("CODSER")).toString(),
+                            a.value(S("CODFNZ")).toString().isEmpty() ? a.value(S("CODCAT")).toString() : a.value(S("CODFNZ")).toString())),
+              QStringList{S("%1|%2").arg(committed).arg(total)})
+        << "the other session's rows stay";
+}

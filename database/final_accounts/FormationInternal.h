@@ -1,0 +1,59 @@
+#pragma once
+// What the formations of the year-end account, in both layouts, and the monitoring at a date share:
+// the chapters of a year and side with their figures from the one definitions of the figures, and
+// the writing of the traditional statement rows from them.
+
+#include "database/budget/structure/Figures.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace corvan::db {
+
+class CallContext;
+class SqlRunner;
+
+namespace formation {
+
+// One row per chapter of the year and side: IDCAPITOLO, UEB, UEB118, CAP, ART, the classification's codes and
+// descriptions (the traditional or the harmonised one, under the traditional names; see
+// ChapterClassSql), STANZINI, IMPCASSA, DESANAGRCAP, for expenditure FLDELREG and FLFONDICOM, and
+// - RESBIL the residues at the end of the year before, COMPBIL the appropriation after variations;
+// - RESCOLL what the orders of the year took of the residues, COMPCOLL the chapter's orders of the year;
+// - RESLEFT the residues at `upTo`, COMPASS the chapter's committed (assessed) at `upTo`.
+// `upTo` is the year's end unless a day of the year is given (the monitoring).
+QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, const std::optional<QDate>& upTo = std::nullopt);
+
+// The year of a formation: given, with chapters, after the last approved account; refuses otherwise.
+qint64 FormationYear(CallContext& c);
+
+// Writes the traditional statement of the side for `year` as at `upTo` into `table`, first deleting
+// the rows that `scope` (a condition binding no "?") names; `fixed` are further columns and their
+// SQL values (already safe literals).
+void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qint64 year, const std::optional<QDate>& upTo,
+                    const QString& scope, const QStringList& fixedColumns = {}, const QStringList& fixedValues = {});
+
+// INSERT INTO `table` (`columns`) of the `values` (over the rows x of `figures`, each row's figures
+// worked out once).
+QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures);
+
+// A formation has ended: the last formed year and when.
+void RecordFormation(SqlRunner& sql, qint64 year);
+
+// The expenditure and revenue tables of the traditional statement.
+QString StatementTable(figures::Side side);
+// Their columns, in the compact form of Columns().
+QString StatementColumns(figures::Side side);
+
+} // namespace formation
+
+class Module;
+// The harmonised formation (PKSTAMPECHIUSURA.fnPrnConsE118/fnPrnConsS118) and its tables.
+void DeclareFormation118(Module& m);
+// The account of the budget as at a day of the year (fnMonitoraggioE/S), by session, and its views.
+void DeclareMonitoring(Module& m);
+// The general summary of the classification of expenditure (fnPrnRiepGenClassS), by session.
+void DeclareClassificationSummary(Module& m);
+} // namespace corvan::db
