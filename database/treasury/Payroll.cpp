@@ -759,17 +759,34 @@ qint64 NextRun(SqlRunner& sql)
     return sql.scalar(S("SELECT COALESCE(MAX(NUMGRUPPOGENERATO), 0) + 1 FROM CPDISPONIBMANDREV")).toLongLong();
 }
 
-void Posted(CallContext& c, const Row& r, const QVariant& order, qint64 run)
+// The movements posted with the orders made of them (orders[i] of rows[i], either side): each order's
+// number and year read a few hundred at a time, the movements' rows written with them at the flush.
+void PostWithOrders(CallContext& c, const std::vector<const Row*>& rows, const std::vector<QVariant>& orders, qint64 run, RowUpdates& posted)
 {
-    const bool revenue = r.side.toString() == QLatin1String("E");
-    const auto head = c.sql().firstRow(revenue ? S("SELECT NUMREV, ESER FROM CFREVERSALI WHERE IDREV = ?")
-                                               : S("SELECT NUMMAND, ESER FROM CFMANDATI WHERE IDMAND = ?"),
-                                       {order});
-    if (!head)
-        c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
-    c.sql().exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S', IDMANREV = ?, NUMMANREV = ?, ESERMANREV = ?, NUMGRUPPOGENERATO = ?, "
-                   "FLSELEZIONE = 'N', TMSLOCK = ? WHERE IDDISPONIB = ?"),
-                 {order, head->at(0), head->at(1), run, NewLockStamp(), r.id});
+    if (rows.empty())
+        return;
+    const bool revenue = rows.front()->side.toString() == QLatin1String("E");
+    const QString heads = revenue ? S("SELECT IDREV, NUMREV, ESER FROM CFREVERSALI WHERE IDREV IN (?%1)")
+                                  : S("SELECT IDMAND, NUMMAND, ESER FROM CFMANDATI WHERE IDMAND IN (?%1)");
+    QHash<qint64, std::pair<QVariant, QVariant>> found;
+    for (size_t at = 0; at < orders.size(); at += 500) {
+        const size_t n = std::min<size_t>(500, orders.size() - at);
+        QVariantList values;
+        for (size_t k = 0; k < n; ++k)
+            values << orders[at + k];
+        QSqlQuery q = c.sql().query(heads.arg(S(", ?").repeated(qsizetype(n) - 1)), values);
+        while (q.next())
+            found.insert(q.value(0).toLongLong(), {q.value(1), q.value(2)});
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = *rows[i];
+        const QVariant& order = orders[i];
+        const auto head = found.constFind(order.toLongLong());
+        if (order.isNull() || head == found.constEnd())
+            c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
+        posted.add({{S("IDDISPONIB"), r.id}, {S("INDCONTABILIZZATO"), S("S")}, {S("IDMANREV"), order}, {S("NUMMANREV"), head->first},
+                    {S("ESERMANREV"), head->second}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
+    }
 }
 
 // The marked movements rows[from, to), one after the other on one commitment under one management
@@ -884,26 +901,10 @@ void GenerateRun(CallContext& c, const std::vector<Row>& rows, size_t from, size
         }
     }
     Nested(c, "PkGestSpeseImp", "fnConfLiqMandDistinti", {S("E"), stamp, Arg(first.codGest), ses, S("?")}, first);
-    QHash<qint64, std::pair<QVariant, QVariant>> heads;
-    for (size_t at = 0; at < orders.size(); at += 500) {
-        const size_t n = std::min<size_t>(500, orders.size() - at);
-        QVariantList values;
-        for (size_t k = 0; k < n; ++k)
-            values << orders[at + k];
-        QSqlQuery q = sql.query(S("SELECT IDMAND, NUMMAND, ESER FROM CFMANDATI WHERE IDMAND IN (?%1)").arg(S(", ?").repeated(qsizetype(n) - 1)),
-                                values);
-        while (q.next())
-            heads.insert(q.value(0).toLongLong(), {q.value(1), q.value(2)});
-    }
-    for (size_t i = from; i < to; ++i) {
-        const Row& r = rows[i];
-        const QVariant& order = orders[i - from];
-        const auto head = heads.constFind(order.toLongLong());
-        if (order.isNull() || head == heads.constEnd())
-            c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
-        posted.add({{S("IDDISPONIB"), r.id}, {S("INDCONTABILIZZATO"), S("S")}, {S("IDMANREV"), order}, {S("NUMMANREV"), head->first},
-                    {S("ESERMANREV"), head->second}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
-    }
+    std::vector<const Row*> made;
+    for (size_t i = from; i < to; ++i)
+        made.push_back(&rows[i]);
+    PostWithOrders(c, made, orders, run, posted);
 }
 
 // fnCPGeneraMand: one liquidation and payment order per marked movement, through the generation from
@@ -958,6 +959,9 @@ int GenerateCollectionOrders(CallContext& c, const Source& s)
     const QString subject = s.grouped ? c.text(S("OGGETTO")) : QString();
     const QString destination = c.text(S("IDDEST")).trimmed();
     const qint64 run = NextRun(sql);
+    // the movements are posted together once every order is made: all or nothing
+    std::vector<const Row*> made;
+    std::vector<QVariant> orders;
     for (const Row& r : rows) {
         if (r.movement.isNull())
             c.refuse(S("Movimento %1: manca l'accertamento (numero e anno non trovati o non indicati).").arg(r.id.toString()));
@@ -981,8 +985,12 @@ int GenerateCollectionOrders(CallContext& c, const Source& s)
                                             {acc, QString(), Subject(subject, r), Arg(r.act), Arg(detail->at(1)), stamp,
                                              Arg(r.codGest), QString(), destination, QString(), ses, S("?")},
                                             r);
-        Posted(c, r, confirmed.values.value(11), run);
+        made.push_back(&r);
+        orders.push_back(confirmed.values.value(11));
     }
+    RowUpdates posted(sql, *FindTable(kTable), S("IDDISPONIB"));
+    PostWithOrders(c, made, orders, run, posted);
+    posted.flush();
     c.setOutput(S("IDGENERAZIONE"), QString::number(run));
     return 1;
 }

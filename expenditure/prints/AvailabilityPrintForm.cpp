@@ -208,17 +208,19 @@ bool TAvailabilityPrintForm::PreparaDati()
     if (!CallPrintFunction(m_revenue ? L("fnVWDispAccertamenti") : L("fnVWDispImpegni"), args, {first, first + 1, first + 2, first + 3},
                            {tables[0], tables[1], tables[2], tables[3]}))
         return false;
-    const QString number = m_revenue ? L("NUMACC") : L("NUMIMP"), detail = m_revenue ? L("NUMDETTACC") : L("NUMDETTIMP");
+    const QString detail = m_revenue ? L("NUMDETTACC") : L("NUMDETTIMP");
     const QStringList amounts = m_revenue ? QStringList{L("IMPTESTATA"), L("TOT_ACC"), L("TOTACC"), L("TOTRISC"), L("TOTDISP"), L("DISPADACC")}
                                           : QStringList{L("TOT_TESTIMP"), L("TOT_IMP"), L("TOTMANDATI"), L("TOTDISPMAND"), L("DISPADIMP")};
     for (TCVOraTable* t : tables)
         TypeColumns(t, amounts + QStringList{L("STANZINI"), L("STANZATT"), L("VARAUM"), L("VARDIM")}, {m_revenue ? L("DATAACC") : L("DATAIMP")},
                     {detail});
-    // the managers' group lies inside the centre's: the rows follow it. The totals are whole tables
-    // that the template's sub-reports link to their group: a table following the heading's current
-    // row would give a footer printed after the next row was read the next group's totals.
+    // the managers' group lies inside the centre's: the rows follow it, as the server numbered them
+    // (by centre, manager, U.E.B., chapter and article, movement and detail: the year is one), so
+    // that they are read in the order of their key. The totals are whole tables that the template's
+    // sub-reports link to their group: a table following the heading's current row would give a
+    // footer printed after the next row was read the next group's totals.
     const bool opened =
-        OpenOnView(tables[0], Views().value(0), L("NUMCDR;CODRESP;UEB;CODVOCE;CAP;ART;ESER;%1;%2").arg(number, detail), L("NUMCDR"),
+        OpenOnView(tables[0], Views().value(0), L("RIGA"), L("NUMCDR"),
                    {L("DESCDR"), L("DESANAGRCAP"), L("OGGETTOTEST"), L("OGGETTODETT")}) &&
         OpenOnView(tables[1], Views().value(1), L("NUMCDR;CODRESP;CAP;ART;UEB;CODVOCE"), L("NUMCDR"), {}) &&
         OpenOnView(tables[2], Views().value(2), L("NUMCDR;CODRESP;UEB;CODVOCE"), L("NUMCDR"), {}) &&

@@ -535,6 +535,14 @@ std::shared_ptr<const QImage> Engine::imageFor(BoundReport& r, BoundComponent& b
     return img;
 }
 
+// Whether a text surely fits the width: its characters' advances tell so without shaping it (the
+// margin covers rounding of the advances, shaping only ever narrows it).
+bool surelyFits(const FontMeasure& m, const QString& text, double avail)
+{
+    const double bound = m.widthBound(text);
+    return bound >= 0 && bound * 1.02 * 1.01 + 0.01 < avail;
+}
+
 // Lays out one text: single lines shrink (down to 70 %) and then end in "…" rather than run out of
 // their box; wrapped texts break at words and, when they stretch, report how much taller they need.
 void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QString& text, const QRectF& rect, double* grow)
@@ -553,11 +561,7 @@ void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QStri
         if (c.background.isValid()) it.fill = c.background.rgba();
         // most texts of a list fit their box with room to spare: their characters' advances tell so
         // without shaping them (the margin covers rounding of the advances)
-        const auto surelyFits = [&] {
-            const double bound = m.widthBound(text);
-            return bound >= 0 && bound * 1.02 * 1.01 + 0.01 < avail;
-        };
-        if (!text.isEmpty() && text.size() * m.maxCharWidth() > avail && avail > 0 && !surelyFits()) {
+        if (!text.isEmpty() && text.size() * m.maxCharWidth() > avail && avail > 0 && !surelyFits(m, text, avail)) {
             const double w = m.width(text) * 1.02;
             if (w > avail) {
                 double scale = c.shrinkToFit ? std::max(0.7, avail / w) : 1.0;
@@ -576,13 +580,19 @@ void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QStri
     QStringList lines;
     for (const QString& para : text.split(QLatin1Char('\n'))) {
         const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // a paragraph that surely fits on one line is that line: each of its beginnings fits too
+        if (const QString whole = words.join(QLatin1Char(' ')); surelyFits(m, whole, avail)) {
+            lines << whole;
+            continue;
+        }
         QString line;
         for (const QString& w : words) {
             const QString cand = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (m.width(cand) * 1.02 <= avail || line.isEmpty()) {
+            const bool fits = surelyFits(m, cand, avail);
+            if (fits || m.width(cand) * 1.02 <= avail || line.isEmpty()) {
                 line = cand;
                 // a single word wider than the box is cut into pieces that fit
-                while (m.width(line) * 1.02 > avail && line.size() > 1) {
+                while (!fits && m.width(line) * 1.02 > avail && line.size() > 1) {
                     int k = line.size() - 1;
                     while (k > 1 && m.width(line.left(k)) * 1.02 > avail) --k;
                     lines << line.left(k);

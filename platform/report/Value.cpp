@@ -1,6 +1,7 @@
 #include "platform/report/Value.h"
 
 #include "core/base/Formats.h"
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 
@@ -262,16 +263,43 @@ QStringList splitSections(const QString& f)
     return out;
 }
 
+// The sections of a number pattern (positive;negative;zero), each parsed; an empty one is not given.
+struct ParsedPattern {
+    std::vector<NumberPattern> sections;
+    std::vector<bool> given;
+};
+
+// A list prints the same few patterns on every row: each is parsed once per thread and currency sign.
+const ParsedPattern& parsedPattern(const QString& format)
+{
+    thread_local QHash<QString, ParsedPattern> cache;
+    thread_local QString symbol;
+    if (symbol != g_currencySymbol) {
+        cache.clear();
+        symbol = g_currencySymbol;
+    }
+    auto it = cache.find(format);
+    if (it == cache.end()) {
+        ParsedPattern p;
+        for (const QString& sec : splitSections(format)) {
+            p.sections.push_back(parseSection(sec));
+            p.given.push_back(!sec.isEmpty());
+        }
+        it = cache.insert(format, std::move(p));
+    }
+    return *it;
+}
+
 QString formatNumberPattern(const Value& v, const QString& format)
 {
-    const QStringList secs = splitSections(format);
+    const ParsedPattern& p = parsedPattern(format);
     const bool neg = Value::compare(v, Value(0)) < 0;
     const bool zero = Value::compare(v, Value(0)) == 0;
-    if (zero && secs.size() >= 3 && !secs[2].isEmpty())
-        return applyNumber(v, parseSection(secs[2]), false);
-    if (neg && secs.size() >= 2 && !secs[1].isEmpty())
-        return applyNumber(v, parseSection(secs[1]), false);
-    return applyNumber(v, parseSection(secs[0]), neg);
+    if (zero && p.sections.size() >= 3 && p.given[2])
+        return applyNumber(v, p.sections[2], false);
+    if (neg && p.sections.size() >= 2 && p.given[1])
+        return applyNumber(v, p.sections[1], false);
+    return applyNumber(v, p.sections[0], neg);
 }
 
 bool isDatePattern(const QString& f)

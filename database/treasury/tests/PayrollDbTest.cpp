@@ -277,7 +277,8 @@ TEST_F(PayrollDbTest, OrdersOfMovementsOnOneCommitmentFollowTheMovementsOrderAnd
 TEST_F(PayrollDbTest, RevenueMovementsBecomeCollectionOrdersOnTheirAssessment)
 {
     stage({PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}),
-           PayRecord(PayLine{2026, 1, "E", 9702, 1, 0, 0, first, "Rossi", 500, "", "senza accertamento"})});
+           PayRecord(PayLine{2026, 1, "E", 9702, 1, 0, 0, first, "Rossi", 500, "", "senza accertamento"}),
+           PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 700, "", "addizionale"})});
     ASSERT_EQ(book("N").result, 1);
     ASSERT_EQ(lock("E").result, 1);
     mark({S("ritenuta"), S("senza accertamento")}, "E");
@@ -285,13 +286,21 @@ TEST_F(PayrollDbTest, RevenueMovementsBecomeCollectionOrdersOnTheirAssessment)
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(r.errDiag.contains(S("manca l'accertamento"))) << r.errDiag.toStdString();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = 301")), S("0")) << "all or nothing";
-    mark({S("ritenuta")}, "E");
+    mark({S("ritenuta"), S("addizionale")}, "E");
     r = pk("fnCPGeneraRev", {S("2026"), S("1"), S("Ritenute"), S("E"), S(""), S(""), kSes, S("?"), S("?")});
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    const QString order = column("IDMANREV", "ritenuta");
-    EXPECT_EQ(value(S("SELECT IDACC FROM CFREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S("301"));
-    EXPECT_EQ(value(S("SELECT IMPINI FROM CFDETTREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S("2500"));
-    EXPECT_EQ(column("INDCONTABILIZZATO", "ritenuta"), S("S"));
+    // each movement posted with its own order, its number and year as the order has them
+    for (const auto& [cause, cents] : {std::pair{"ritenuta", "2500"}, std::pair{"addizionale", "700"}}) {
+        SCOPED_TRACE(cause);
+        const QString order = column("IDMANREV", cause);
+        EXPECT_EQ(value(S("SELECT IDACC FROM CFREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S("301"));
+        EXPECT_EQ(value(S("SELECT IMPINI FROM CFDETTREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S(cents));
+        EXPECT_EQ(value(S("SELECT NUMREV || '/' || ESER FROM CFREVERSALI WHERE IDREV = ?"), {order.toLongLong()}),
+                  column("NUMMANREV", cause) + S("/") + column("ESERMANREV", cause));
+        EXPECT_EQ(column("INDCONTABILIZZATO", cause), S("S"));
+        EXPECT_EQ(column("NUMGRUPPOGENERATO", cause), r.values.value(7));
+    }
+    EXPECT_NE(column("IDMANREV", "ritenuta"), column("IDMANREV", "addizionale"));
     EXPECT_EQ(column("INDCONTABILIZZATO", "senza accertamento"), S("N"));
 }
 

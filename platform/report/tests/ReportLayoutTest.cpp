@@ -4,6 +4,7 @@
 #include "platform/report/Expression.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
+#include "platform/report/Fonts.h"
 #include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 
@@ -268,6 +269,64 @@ TEST(ReportLayout, StretchingMemoPushesWhatFollowsAndTotalsReset)
     EXPECT_GT(memoLines, 2);
     EXPECT_GE(firstBelow, lastMemoLine - 0.01);
     EXPECT_EQ(totals, (QStringList{QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 0,05"), QStringLiteral("\u20ac 12,55")}));
+}
+
+// A wrapped text breaks at its words, greedily, each line measured as shaped: a line takes the next
+// word while it fits its box, a first word wider than the box is cut into pieces that fit. The lines are
+// those, whether the text fits at once, wraps, has several paragraphs or one long word.
+TEST(ReportLayout, WrappedTextsBreakAtTheirWordsAndEachLineFitsItsBox)
+{
+    struct Case { const char* text; double width; };
+    const Case cases[] = {
+        {"breve", 40},
+        {"Fornitura di materiale di cancelleria", 80},
+        {"Liquidazione della fattura per la fornitura di materiale di cancelleria agli uffici comunali", 40},
+        {"Lavori   di  manutenzione\nstraordinaria delle strade comunali e dei marciapiedi del centro", 30},
+        {"Precipitevolissimevolmente", 12},
+        {"WWWWWWWW MMMMMMMM WWWWWWWW iiiiiiii llllllll WWWWWWWW", 25},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        auto p = std::make_unique<MemoryPipeline>(QStringLiteral("main"), std::vector<MemoryPipeline::Field>{{QStringLiteral("NOTE"), ValueType::Text}});
+        p->addRow({Value(text)});
+        RunResult r = runText(QStringLiteral("band detail height=5\n  memo M x=0 y=0 w=%1 h=5 field=NOTE stretch\n").arg(c.width), p.get());
+        ASSERT_TRUE(r) << r.error.toStdString();
+        const Document& d = *r.document;
+        QStringList lines;
+        int font = 0;
+        for (const DrawItem& it : d.pages.front().items)
+            if (it.kind == DrawItem::Text) {
+                lines << it.text;
+                font = it.font;
+            }
+        // the greedy breaking, every candidate line shaped
+        const FontMeasure m(d.fonts.at(size_t(font)));
+        const double avail = c.width - 0.4;
+        const auto fits = [&](const QString& t) { return m.width(t) * 1.02 <= avail; };
+        QStringList expected;
+        for (const QString& para : text.split(QLatin1Char('\n'))) {
+            QString line;
+            for (const QString& w : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString cand = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+                if (!line.isEmpty() && !fits(cand)) {
+                    expected << line;
+                    line = w;
+                    continue;
+                }
+                line = cand;
+                while (!fits(line) && line.size() > 1) {
+                    int k = int(line.size()) - 1;
+                    while (k > 1 && !fits(line.left(k))) --k;
+                    expected << line.left(k);
+                    line = line.mid(k);
+                }
+            }
+            expected << line;
+        }
+        EXPECT_EQ(lines, expected);
+        EXPECT_GT(lines.size(), 0);
+    }
 }
 
 TEST(ReportLayout, EmptyDataSetIsReportedAndLongTextsAreNotCut)
