@@ -364,11 +364,7 @@ QString ReasonSql()
 int GenerateCertificates(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const QString text = c.text(S("ESERDICH")).trimmed();
-    static const QRegularExpression fourDigits(S("^\\d{4}$"));
-    if (!fourDigits.match(text).hasMatch())
-        return c.fail(S("Indicare l'anno della dichiarazione con quattro cifre: '%1'.").arg(text));
-    const int year = text.toInt();
+    const int year = DeclarationYear(c);
     // nobody edits a certificate while they are made again
     CheckNotHeldByOthers(sql, S("CF770RECH"), S("*"), c.sessionCode());
     QSqlQuery held = sql.query(S("SELECT CHIAVE FROM CFLOCKS WHERE TABELLA = 'CF770RECH' AND CODSESSIONE <> ?"), {c.sessionCode()});
@@ -446,6 +442,15 @@ int GenerateCertificates(CallContext& c)
 }
 
 } // namespace
+
+int DeclarationYear(CallContext& c)
+{
+    const QString text = c.text(S("ESERDICH")).trimmed();
+    static const QRegularExpression fourDigits(S("^\\d{4}$"));
+    if (!fourDigits.match(text).hasMatch())
+        c.refuse(S("Indicare l'anno della dichiarazione con quattro cifre: '%1'.").arg(text));
+    return text.toInt();
+}
 
 void DeclareForm770(Module& m)
 {

@@ -7,6 +7,7 @@
 
 namespace corvan::db {
 
+class CallContext;
 class Module;
 
 inline constexpr int WithholdingModuleVersion = 3;
@@ -15,6 +16,9 @@ inline constexpr int WithholdingModuleVersion = 3;
 // J (the totals of a reason), Z (the counts); INDTRAC of their staged lines "A7" ... "Z7".
 const QList<const RecordLayout*>& Form770Records();
 const RecordLayout& Form770Record(char type);
+
+// ESERDICH of the call, four digits; otherwise the call is refused.
+int DeclarationYear(CallContext& c);
 
 void DeclareForm770(Module& m);
 void RegisterForm770();

@@ -288,11 +288,8 @@ void Fill(QVariantHash& out, const QVariantHash& row, const Map& map)
 int CreateFile(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const QString text = c.text(S("ESERDICH")).trimmed();
-    static const QRegularExpression fourDigits(S("^\\d{4}$"));
-    if (!fourDigits.match(text).hasMatch())
-        return c.fail(S("Indicare l'anno della dichiarazione con quattro cifre: '%1'.").arg(text));
-    const int year = text.toInt();
+    const int year = DeclarationYear(c);
+    const QString text = QString::number(year);
     const QVariantHash a = RowOf(sql, S("SELECT * FROM CF770RECA ORDER BY ID770RECA LIMIT 1"));
     const QVariantHash b = RowOf(sql, S("SELECT * FROM CF770RECB ORDER BY ID770RECB LIMIT 1"));
     if (a.isEmpty() || b.isEmpty())
