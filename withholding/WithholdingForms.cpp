@@ -2,6 +2,7 @@
 
 #include "core/menu/CommandDispatcher.h"
 #include "withholding/FrmCodTributo.h"
+#include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
 
@@ -10,6 +11,10 @@ void RegisterWithholdingForms()
     CommandDispatcher& d = CommandDispatcher::instance();
     d.RegisterShowForm(QStringLiteral("TFormCodTributo.ShowForm"), [](const ShowFormArgs& a) {
         TFormCodTributo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
+        TFormTipiRitenute::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
 }
