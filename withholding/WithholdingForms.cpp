@@ -1,6 +1,7 @@
 #include "withholding/WithholdingForms.h"
 
 #include "core/menu/CommandDispatcher.h"
+#include "withholding/Frm770RecH.h"
 #include "withholding/FrmCodTributo.h"
 #include "withholding/FrmTipiRitenute.h"
 
@@ -11,6 +12,10 @@ void RegisterWithholdingForms()
     CommandDispatcher& d = CommandDispatcher::instance();
     d.RegisterShowForm(QStringLiteral("TFormCodTributo.ShowForm"), [](const ShowFormArgs& a) {
         TFormCodTributo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TForm770RecH.ShowForm"), [](const ShowFormArgs& a) {
+        TForm770RecH::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
