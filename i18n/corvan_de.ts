@@ -2306,6 +2306,54 @@
         <source>Capo Conto</source>
         <translation>Übergeordnetes Konto</translation>
     </message>
+    <message>
+        <source>Progressivo</source>
+        <translation>Laufende Nummer</translation>
+    </message>
+    <message>
+        <source>Cognome o Denominazione</source>
+        <translation>Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>770S</source>
+        <translation>770S</translation>
+    </message>
+    <message>
+        <source>Tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Quadro 770</source>
+        <translation>Vordruck 770, Abschnitt</translation>
+    </message>
+    <message>
+        <source>Assoggettabile</source>
+        <translation>Steuerpflichtig</translation>
+    </message>
+    <message>
+        <source>Rilevante INPS</source>
+        <translation>INPS-relevant</translation>
+    </message>
+    <message>
+        <source>Regionale 1°</source>
+        <translation>Regional 1°</translation>
+    </message>
+    <message>
+        <source>Provinciale</source>
+        <translation>Provinzial</translation>
+    </message>
+    <message>
+        <source>Comunale</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -30392,6 +30440,419 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Approvazione del Conto del Bilancio </source>
         <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TForm770RecH</name>
+    <message>
+        <source>CODICE FISCALE DEL SOSTITUTO D&apos;IMPOSTA</source>
+        <translation>STEUERNUMMER DES STEUERSUBSTITUTEN</translation>
+    </message>
+    <message>
+        <source>(1) Codice fiscale</source>
+        <translation>(1) Steuernummer</translation>
+    </message>
+    <message>
+        <source>(2) Cognome o Denominazione</source>
+        <translation>(2) Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>(3) Nome</source>
+        <translation>(3) Vorname</translation>
+    </message>
+    <message>
+        <source>(4) Sesso (M o F)</source>
+        <translation>(4) Geschlecht (M oder F)</translation>
+    </message>
+    <message>
+        <source>(5) Data di nascita</source>
+        <translation>(5) Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>(6) Comune (o Stato estero) di nascita</source>
+        <translation>(6) Geburtsgemeinde (oder ausländischer Staat)</translation>
+    </message>
+    <message>
+        <source>(7) Prov. nasc.</source>
+        <translation>(7) Geburtsprov.</translation>
+    </message>
+    <message>
+        <source>(8) Comune</source>
+        <translation>(8) Gemeinde</translation>
+    </message>
+    <message>
+        <source>(9) Prov.</source>
+        <translation>(9) Prov.</translation>
+    </message>
+    <message>
+        <source>(10) Codice regione</source>
+        <translation>(10) Regionscode</translation>
+    </message>
+    <message>
+        <source>(11) Codice comune</source>
+        <translation>(11) Gemeindecode</translation>
+    </message>
+    <message>
+        <source>(12) Via e numero civico</source>
+        <translation>(12) Straße und Hausnummer</translation>
+    </message>
+    <message>
+        <source>(13) Erede</source>
+        <translation>(13) Erbe</translation>
+    </message>
+    <message>
+        <source>(14) Eventi eccezionali</source>
+        <translation>(14) Außergewöhnliche Ereignisse</translation>
+    </message>
+    <message>
+        <source>(15) Codice di identificazione fiscale estero</source>
+        <translation>(15) Ausländische Steueridentifikationsnummer</translation>
+    </message>
+    <message>
+        <source>(16) Località di residenza estera</source>
+        <translation>(16) Wohnort im Ausland</translation>
+    </message>
+    <message>
+        <source>(17) Via e numero civico</source>
+        <translation>(17) Straße und Hausnummer</translation>
+    </message>
+    <message>
+        <source>(18) Codice Stato estero</source>
+        <translation>(18) Code des ausländischen Staates</translation>
+    </message>
+    <message>
+        <source>(19) Causale</source>
+        <translation>(19) Zahlungsgrund</translation>
+    </message>
+    <message>
+        <source>(20) Anno</source>
+        <translation>(20) Jahr</translation>
+    </message>
+    <message>
+        <source>(21) Anticipazione</source>
+        <translation>(21) Vorschuss</translation>
+    </message>
+    <message>
+        <source>(22) Ammontare lordo corrisposto</source>
+        <translation>(22) Gezahlter Bruttobetrag</translation>
+    </message>
+    <message>
+        <source>(23) Somme non soggette a ritenuta per regime convenzionale</source>
+        <translation>(23) Nach Abkommen nicht einbehaltspflichtige Beträge</translation>
+    </message>
+    <message>
+        <source>(25) Altre somme non soggette a ritenuta</source>
+        <translation>(25) Andere nicht einbehaltspflichtige Beträge</translation>
+    </message>
+    <message>
+        <source>(26) Imponibile</source>
+        <translation>(26) Steuerpflichtiger Betrag</translation>
+    </message>
+    <message>
+        <source>(24) Codice</source>
+        <translation>(24) Code</translation>
+    </message>
+    <message>
+        <source>(27) Ritenute a titolo d&apos;acconto</source>
+        <translation>(27) Einbehalte als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(28) Ritenute a titolo d&apos;imposta</source>
+        <translation>(28) Einbehalte als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(29) Ritenute sospese</source>
+        <translation>(29) Ausgesetzte Einbehalte</translation>
+    </message>
+    <message>
+        <source>(30) Addizionale Regionale a titolo d&apos;acconto</source>
+        <translation>(30) Regionaler Zuschlag als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(31) Addizionale Regionale a titolo d&apos;imposta</source>
+        <translation>(31) Regionaler Zuschlag als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(32) Addizionale Regionale sospesa</source>
+        <translation>(32) Ausgesetzter regionaler Zuschlag</translation>
+    </message>
+    <message>
+        <source>(33) Addizionale comunale a titolo d&apos;acconto</source>
+        <translation>(33) Gemeindezuschlag als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(34) Addizionale comunale a titolo d&apos;imposta</source>
+        <translation>(34) Gemeindezuschlag als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(35) Addizionale comunale sospesa</source>
+        <translation>(35) Ausgesetzter Gemeindezuschlag</translation>
+    </message>
+    <message>
+        <source>(36) Imponibile anni precedenti</source>
+        <translation>(36) Steuerpflichtiger Betrag der Vorjahre</translation>
+    </message>
+    <message>
+        <source>(37) Ritenute operate anni precedenti</source>
+        <translation>(37) In den Vorjahren vorgenommene Einbehalte</translation>
+    </message>
+    <message>
+        <source>(38) Contributi previdenziali a carico del soggetto erogante</source>
+        <translation>(38) Sozialbeiträge zu Lasten des Auszahlenden</translation>
+    </message>
+    <message>
+        <source>(39) Contributi previdenziali a carico del percipiente</source>
+        <translation>(39) Sozialbeiträge zu Lasten des Empfängers</translation>
+    </message>
+    <message>
+        <source>(40) Spese rimborsate</source>
+        <translation>(40) Erstattete Spesen</translation>
+    </message>
+    <message>
+        <source>(41) Ritenute rimborsate</source>
+        <translation>(41) Erstattete Einbehalte</translation>
+    </message>
+    <message>
+        <source>(42) Somme corrisposte prima della data di fallimento</source>
+        <translation>(42) Vor dem Konkursdatum gezahlte Beträge</translation>
+    </message>
+    <message>
+        <source>(43) Somme corrisposte dal curatore/commissario</source>
+        <translation>(43) Vom Konkursverwalter/Kommissar gezahlte Beträge</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Genera tracciato</source>
+        <translation>Datei erzeugen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Anno Dich.</source>
+        <translation>Erklärungsjahr</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Cognome o Denominazione</source>
+        <translation>Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Il File %1 esiste già. Sovrascrivere? </source>
+        <translation>Die Datei %1 existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Dati Generali </source>
+        <translation>Allgemeine Daten </translation>
+    </message>
+    <message>
+        <source>Dati relativi ai Percipienti</source>
+        <translation>Daten der Empfänger</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormCodTributo</name>
+    <message>
+        <source> Codice tributo </source>
+        <translation> Steuercode </translation>
+    </message>
+    <message>
+        <source>presente nel 770S</source>
+        <translation>im 770S enthalten</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormTipiRitenute</name>
+    <message>
+        <source>Erariali</source>
+        <translation>Staatlich</translation>
+    </message>
+    <message>
+        <source>I.N.P.S.</source>
+        <translation>I.N.P.S.</translation>
+    </message>
+    <message>
+        <source>Altre ( Regionale - Provinciale - Comunale )</source>
+        <translation>Andere ( Regional - Provinzial - Kommunal )</translation>
+    </message>
+    <message>
+        <source>Manuale</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Split Payment/Reverse Charge Rilevante IVA</source>
+        <translation>Split Payment/Reverse Charge MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source>Split Payment NON Rilevante IVA</source>
+        <translation>Split Payment NICHT MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source> Tipo di ritenuta </source>
+        <translation> Einbehaltsart </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Quadro 770</source>
+        <translation>Vordruck 770, Abschnitt</translation>
+    </message>
+    <message>
+        <source>Assoggettabile a ritenuta</source>
+        <translation>Einbehaltspflichtig</translation>
+    </message>
+    <message>
+        <source>Applicabile alla ritenuta</source>
+        <translation>Auf den Einbehalt anwendbar</translation>
+    </message>
+    <message>
+        <source>Rilevante al calcolo INPS</source>
+        <translation>Relevant für die INPS-Berechnung</translation>
+    </message>
+    <message>
+        <source>Regionale 1°</source>
+        <translation>Regional 1°</translation>
+    </message>
+    <message>
+        <source>Provinciale</source>
+        <translation>Provinzial</translation>
+    </message>
+    <message>
+        <source>Comunale</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source> Capitoli Collegati </source>
+        <translation> Verbundene Kapitel </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>C. di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source> L&apos;eventuale collegamento ai capitoli verrà cancellato. Sicuri di voler continuare? </source>
+        <translation> Die Verbindung zu den Kapiteln wird gelöscht. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell&apos;esercizio %1.</source>
+        <translation>Die mit allen Einbehalten des Haushaltsjahres %1 verbundenen Angaben werden, wo möglich, dupliziert.</translation>
+    </message>
+    <message>
+        <source>Duplicazione completata correttamente.</source>
+        <translation>Duplizierung erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Duplicazione non eseguita.</source>
+        <translation>Duplizierung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 </TS>
