@@ -1,6 +1,6 @@
 #pragma once
 // Form 770: its tables and calls (package "pk770"), and the records of its data file, each once as a
-// layout of the data-file records (database/invoices/CommunicationLayouts.h). README.md beside this
+// layout of the data-file records (database/invoices/CommunicationLayouts.h). LAYOUTS.md beside this
 // file says where the layouts come from.
 
 #include "database/invoices/CommunicationLayouts.h"
