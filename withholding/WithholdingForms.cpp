@@ -3,6 +3,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "withholding/Frm770RecH.h"
 #include "withholding/FrmCodTributo.h"
+#include "withholding/FrmFront770.h"
 #include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
@@ -16,6 +17,10 @@ void RegisterWithholdingForms()
     });
     d.RegisterShowForm(QStringLiteral("TForm770RecH.ShowForm"), [](const ShowFormArgs& a) {
         TForm770RecH::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormFront770.ShowForm"), [](const ShowFormArgs& a) {
+        TFormFront770::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
