@@ -30855,4 +30855,547 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
+<context>
+    <name>corvan::withholding::TFormFront770</name>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Dichiarazione confermata</source>
+        <translation>Bestätigte Erklärung</translation>
+    </message>
+    <message>
+        <source>Correttiva nei termini</source>
+        <translation>Fristgerechte Berichtigung</translation>
+    </message>
+    <message>
+        <source>Correttiva/integrativa parziale</source>
+        <translation>Teilweise Berichtigung/Ergänzung</translation>
+    </message>
+    <message>
+        <source>Dichiarazione integrativa</source>
+        <translation>Ergänzende Erklärung</translation>
+    </message>
+    <message>
+        <source>Eventi eccezionali</source>
+        <translation>Außergewöhnliche Ereignisse</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Codice attività</source>
+        <translation>Tätigkeitscode</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Indirizzo di posta elettronica</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Comune (o Stato estero) di nascita</source>
+        <translation>Geburtsgemeinde (oder ausländischer Staat)</translation>
+    </message>
+    <message>
+        <source>Provincia di nascita</source>
+        <translation>Geburtsprovinz</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Codice comune</source>
+        <translation>Gemeindecode</translation>
+    </message>
+    <message>
+        <source>Data variazione</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Natura Giuridica</source>
+        <translation>Rechtsform</translation>
+    </message>
+    <message>
+        <source>Data variazione sede</source>
+        <translation>Änderungsdatum des Sitzes</translation>
+    </message>
+    <message>
+        <source>Comune sede legale</source>
+        <translation>Gemeinde Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Provincia sede legale</source>
+        <translation>Provinz Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Indirizzo sede legale</source>
+        <translation>Adresse Rechtssitz</translation>
+    </message>
+    <message>
+        <source>C.A.P. sede legale</source>
+        <translation>PLZ Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Codice comune sede legale</source>
+        <translation>Gemeindecode Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Situazione</source>
+        <translation>Situation</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del dicastero di appartenenza</source>
+        <translation>Steuernummer des zuständigen Ministeriums</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del rappresentante</source>
+        <translation>Steuernummer des Vertreters</translation>
+    </message>
+    <message>
+        <source>Codice carica</source>
+        <translation>Funktionscode</translation>
+    </message>
+    <message>
+        <source>Data carica</source>
+        <translation>Datum der Funktion</translation>
+    </message>
+    <message>
+        <source>Cognome del rappresentante</source>
+        <translation>Nachname des Vertreters</translation>
+    </message>
+    <message>
+        <source>Nome del rappresentante</source>
+        <translation>Vorname des Vertreters</translation>
+    </message>
+    <message>
+        <source>Sesso del rappresentante</source>
+        <translation>Geschlecht des Vertreters</translation>
+    </message>
+    <message>
+        <source>Data di nascita del rappresentante</source>
+        <translation>Geburtsdatum des Vertreters</translation>
+    </message>
+    <message>
+        <source>Comune di nascita del rappresentante</source>
+        <translation>Geburtsgemeinde des Vertreters</translation>
+    </message>
+    <message>
+        <source>Provincia di nascita del rappresentante</source>
+        <translation>Geburtsprovinz des Vertreters</translation>
+    </message>
+    <message>
+        <source>Codice Stato estero</source>
+        <translation>Code des ausländischen Staates</translation>
+    </message>
+    <message>
+        <source>Stato federato, provincia, contea</source>
+        <translation>Bundesstaat, Provinz, Grafschaft</translation>
+    </message>
+    <message>
+        <source>Località di residenza</source>
+        <translation>Wohnort</translation>
+    </message>
+    <message>
+        <source>Indirizzo estero</source>
+        <translation>Adresse im Ausland</translation>
+    </message>
+    <message>
+        <source>Telefono del rappresentante</source>
+        <translation>Telefon des Vertreters</translation>
+    </message>
+    <message>
+        <source>Data di apertura del fallimento</source>
+        <translation>Datum der Konkurseröffnung</translation>
+    </message>
+    <message>
+        <source>Codice fiscale della società o ente dichiarante</source>
+        <translation>Steuernummer der erklärenden Gesellschaft oder Körperschaft</translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Numero certificazioni lavoro autonomo</source>
+        <translation>Anzahl der Bescheinigungen selbständige Arbeit</translation>
+    </message>
+    <message>
+        <source>Quadro SS</source>
+        <translation>Abschnitt SS</translation>
+    </message>
+    <message>
+        <source>Quadro ST</source>
+        <translation>Abschnitt ST</translation>
+    </message>
+    <message>
+        <source>Quadro SV</source>
+        <translation>Abschnitt SV</translation>
+    </message>
+    <message>
+        <source>Quadro SX</source>
+        <translation>Abschnitt SX</translation>
+    </message>
+    <message>
+        <source>Quadro SY</source>
+        <translation>Abschnitt SY</translation>
+    </message>
+    <message>
+        <source>Presenza di modello 770 ordinario</source>
+        <translation>Ordentlicher Vordruck 770 vorhanden</translation>
+    </message>
+    <message>
+        <source>Codice fiscale di chi presenta il resto della dichiarazione</source>
+        <translation>Steuernummer dessen, der den Rest der Erklärung einreicht</translation>
+    </message>
+    <message>
+        <source>Codice situazioni particolari</source>
+        <translation>Code besonderer Situationen</translation>
+    </message>
+    <message>
+        <source>Firma del dichiarante</source>
+        <translation>Unterschrift des Erklärenden</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: codice fiscale</source>
+        <translation>Subjekt 1: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: soggetto</source>
+        <translation>Subjekt 1: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: firma</source>
+        <translation>Subjekt 1: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: codice fiscale</source>
+        <translation>Subjekt 2: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: soggetto</source>
+        <translation>Subjekt 2: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: firma</source>
+        <translation>Subjekt 2: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: codice fiscale</source>
+        <translation>Subjekt 3: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: soggetto</source>
+        <translation>Subjekt 3: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: firma</source>
+        <translation>Subjekt 3: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: codice fiscale</source>
+        <translation>Subjekt 4: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: soggetto</source>
+        <translation>Subjekt 4: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: firma</source>
+        <translation>Subjekt 4: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: codice fiscale</source>
+        <translation>Subjekt 5: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: soggetto</source>
+        <translation>Subjekt 5: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: firma</source>
+        <translation>Subjekt 5: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Casi di non trasmissione dei prospetti ST, SV e/o SX</source>
+        <translation>Fälle der Nichtübermittlung der Aufstellungen ST, SV und/oder SX</translation>
+    </message>
+    <message>
+        <source>Attestazione</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Invio avviso telematico all&apos;intermediario</source>
+        <translation>Elektronische Mitteilung an den Vermittler</translation>
+    </message>
+    <message>
+        <source>Ricezione avviso telematico</source>
+        <translation>Empfang der elektronischen Mitteilung</translation>
+    </message>
+    <message>
+        <source>Codice fiscale dell&apos;intermediario</source>
+        <translation>Steuernummer des Vermittlers</translation>
+    </message>
+    <message>
+        <source>Numero di iscrizione all&apos;albo dei C.A.F.</source>
+        <translation>Eintragungsnummer im Register der C.A.F.</translation>
+    </message>
+    <message>
+        <source>Impegno a presentare in via telematica</source>
+        <translation>Verpflichtung zur elektronischen Einreichung</translation>
+    </message>
+    <message>
+        <source>Data dell&apos;impegno</source>
+        <translation>Datum der Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Firma dell&apos;intermediario</source>
+        <translation>Unterschrift des Vermittlers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del responsabile del C.A.F.</source>
+        <translation>Steuernummer des Verantwortlichen des C.A.F.</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del C.A.F.</source>
+        <translation>Steuernummer des C.A.F.</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del professionista</source>
+        <translation>Steuernummer des Freiberuflers</translation>
+    </message>
+    <message>
+        <source>Firma del Responsabile del C.A.F. o del professionista</source>
+        <translation>Unterschrift des Verantwortlichen des C.A.F. oder des Freiberuflers</translation>
+    </message>
+    <message>
+        <source>Protocollo telematico della dichiarazione corretta</source>
+        <translation>Elektronisches Protokoll der berichtigten Erklärung</translation>
+    </message>
+    <message>
+        <source>Progressivo della dichiarazione corretta</source>
+        <translation>Laufende Nummer der berichtigten Erklärung</translation>
+    </message>
+    <message>
+        <source>Quadro SS parziale</source>
+        <translation>Abschnitt SS teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro ST parziale</source>
+        <translation>Abschnitt ST teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SV parziale</source>
+        <translation>Abschnitt SV teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SX parziale</source>
+        <translation>Abschnitt SX teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SY parziale</source>
+        <translation>Abschnitt SY teilweise</translation>
+    </message>
+    <message>
+        <source>Numero certificazioni della dichiarazione parziale</source>
+        <translation>Anzahl der Bescheinigungen der Teilerklärung</translation>
+    </message>
+    <message>
+        <source>Comune domicilio fiscale</source>
+        <translation>Gemeinde Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>Provincia domicilio fiscale</source>
+        <translation>Provinz Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>Indirizzo domicilio fiscale</source>
+        <translation>Adresse Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>C.A.P. domicilio fiscale</source>
+        <translation>PLZ Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>01 - Soggetti che inviano le proprie dichiarazioni.</source>
+        <translation>01 - Subjekte, die ihre eigenen Erklärungen senden.</translation>
+    </message>
+    <message>
+        <source>06 - Amministrazione dello Stato.</source>
+        <translation>06 - Staatsverwaltung.</translation>
+    </message>
+    <message>
+        <source>10 - C.A.F. dipendenti e pensionati;</source>
+        <translation>10 - C.A.F. für Arbeitnehmer und Rentner;</translation>
+    </message>
+    <message>
+        <source>C.A.F. imprese;</source>
+        <translation>C.A.F. für Unternehmen;</translation>
+    </message>
+    <message>
+        <source>Altri intermediari: iscritti negli albi professionali;</source>
+        <translation>Andere Vermittler: in den Berufsregistern eingetragene;</translation>
+    </message>
+    <message>
+        <source>Associazioni sindacali di categoria;</source>
+        <translation>Berufsverbände;</translation>
+    </message>
+    <message>
+        <source>Altri soggetti abilitati;</source>
+        <translation>Andere befugte Subjekte;</translation>
+    </message>
+    <message>
+        <source>Società di servizi.</source>
+        <translation>Dienstleistungsgesellschaften.</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Genera Certificazioni Lavoro Autonomo</source>
+        <translation>Bescheinigungen selbständige Arbeit erzeugen</translation>
+    </message>
+    <message>
+        <source>Anno Dich.</source>
+        <translation>Erklärungsjahr</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Dati Dichiarazione</source>
+        <translation>Daten der Erklärung</translation>
+    </message>
+    <message>
+        <source>Firma Dichiarazione</source>
+        <translation>Unterschrift der Erklärung</translation>
+    </message>
+    <message>
+        <source>Trasmissione</source>
+        <translation>Übermittlung</translation>
+    </message>
+    <message>
+        <source>Codice Fornitura</source>
+        <translation>Lieferungscode</translation>
+    </message>
+    <message>
+        <source>Tipo fornitore</source>
+        <translation>Art des Lieferers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale fornitore</source>
+        <translation>Steuernummer des Lieferers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale produttore software</source>
+        <translation>Steuernummer des Softwareherstellers</translation>
+    </message>
+    <message>
+        <source>Fornitura effettuata da: </source>
+        <translation>Lieferung durch: </translation>
+    </message>
+    <message>
+        <source>Persona fisica</source>
+        <translation>Natürliche Person</translation>
+    </message>
+    <message>
+        <source>Persona non fisica</source>
+        <translation>Nicht natürliche Person</translation>
+    </message>
+    <message>
+        <source>Ufficio periferico del C.A.F.</source>
+        <translation>Außenstelle des C.A.F.</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Indicare l&apos;anno della dichiarazione con quattro cifre.</source>
+        <translation>Das Erklärungsjahr mit vier Ziffern angeben.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fornitura non è congruente con il modello 770S corrente.</source>
+        <translation>Der Lieferungscode passt nicht zum aktuellen Vordruck 770S.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fornitura &quot;%1&quot; non è congruente con il modello 770S corrente.</source>
+        <translation>Der Lieferungscode &quot;%1&quot; passt nicht zum aktuellen Vordruck 770S.</translation>
+    </message>
+    <message>
+        <source>Attenzione: selezionare la casella &quot;Soggetto&quot; a &quot;4&quot; perchè esiste un&apos;altra sezione &apos;Soggetto # che sottoscrive la relazione di revisione&apos; con la casella &quot;Soggetto&quot; a &quot;4&quot;.</source>
+        <translation>Achtung: das Feld &quot;Subjekt&quot; auf &quot;4&quot; setzen, da es einen anderen Abschnitt &apos;Subjekt #, das den Prüfungsbericht unterzeichnet&apos; mit dem Feld &quot;Subjekt&quot; auf &quot;4&quot; gibt.</translation>
+    </message>
+    <message>
+        <source>Attenzione: tale operazione comporta la perdita delle modifiche effettuate nella maschera &quot;Certificazioni Lavoro Autonomo Modello 770S&quot;. Proseguire?</source>
+        <translation>Achtung: dieser Vorgang verwirft die in der Maske &quot;Bescheinigungen selbständige Arbeit Vordruck 770S&quot; vorgenommenen Änderungen. Fortfahren?</translation>
+    </message>
+    <message>
+        <source> Generazione completata. Controllare i dati generati nella maschera &quot;Certificazioni Lavoro Autonomo Modello 770S.&quot; </source>
+        <translation> Erzeugung abgeschlossen. Die erzeugten Daten in der Maske &quot;Bescheinigungen selbständige Arbeit Vordruck 770S.&quot; prüfen. </translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Fornitura</source>
+        <translation>Lieferung</translation>
+    </message>
+    <message>
+        <source>59. Rete di imprese</source>
+        <translation>59. Unternehmensnetz</translation>
+    </message>
+</context>
 </TS>
