@@ -30708,6 +30708,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Dati relativi ai Percipienti</source>
         <translation>Daten der Empfänger</translation>
     </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TFormCodTributo</name>

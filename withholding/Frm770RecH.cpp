@@ -14,6 +14,12 @@
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "invoices/VatMiscForms.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 #include "invoices/VatTableForms.h"
 #include "treasury/DataFiles.h"
 #include "withholding/DM770RecH.h"
@@ -119,6 +125,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 
 } // namespace
 
+std::function<void(const report::Document&)> TForm770RecH::s_printHook;
+
 TForm770RecH::TForm770RecH(TDM770RecH* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("Form770RecH"));
@@ -150,7 +158,8 @@ void TForm770RecH::build()
     BtnAnnulla = Button(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
     BtnExport = Button(this, "BtnExport", QT_TR_NOOP("Genera tracciato"));
     btnRefresh = Button(this, "btnRefresh", QT_TR_NOOP("Aggiorna"));
-    for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh})
+    BtnStampa = Button(this, "BtnStampa", QT_TR_NOOP("Stampa"));
+    for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh, BtnStampa})
         tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
@@ -161,6 +170,7 @@ void TForm770RecH::build()
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnExport, &QPushButton::clicked, this, [this] { GeneraTracciato(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { StampaCertificazioni(false); });
     connect(btnRefresh, &QPushButton::clicked, this, [this] { table::RefreshKeepingPosition(m_dm->CF770RecH); });
 
     Pages = new QTabWidget(this);
@@ -573,6 +583,59 @@ bool TForm770RecH::GeneraTracciato()
         return false;
     }
     ShowMsgDlg(m_caption, tr("Esportazione completata"), IconInfo, BtnOk);
+    return true;
+}
+
+bool TForm770RecH::StampaCertificazioni(bool all)
+{
+    // the print's own selection: the list keeps its condition
+    TCVOraQuery rows(m_dm->Session(),
+                     L("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND COALESCE(CFS001, '') LIKE :CFS001 "
+                       "AND COALESCE(DES002, '') LIKE :DES002 AND COALESCE(DES003, '') LIKE :DES003 AND ID770RECH BETWEEN :DA AND :A "
+                       "ORDER BY ID770RECH, COD016"));
+    const auto like = [all](controls::TCVEdit* e) {
+        const QString t = e->GetText().trimmed().toUpper();
+        return !all || t.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + t + QLatin1Char('%');
+    };
+    const QString id = currentId();
+    rows.paramByName(L("ESERDICH")).setValue(Year());
+    rows.paramByName(L("CFS001")).setValue(like(EdtCFS001Lkp));
+    rows.paramByName(L("DES002")).setValue(like(EdtDes002Lkp));
+    rows.paramByName(L("DES003")).setValue(like(EdtDes003Lkp));
+    rows.paramByName(L("DA")).setValue(all ? 0 : id.toLongLong());
+    rows.paramByName(L("A")).setValue(all ? qint64(999999999) : id.toLongLong());
+    rows.open();
+    if (rows.isEmpty() || (!all && id.isEmpty())) {
+        ShowMsgDlg(m_caption, tr("Dati non trovati"), IconWarning, BtnOk);
+        return false;
+    }
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("RptCertLavAut.rtm"), QLatin1Char('0'), false);
+    if (!t)
+        return false;
+    report::ReportRunner runner(t);
+    report::DataSetPipeline pipeline(L("DBReport"), &rows);
+    runner.setPipeline(&pipeline);
+    // the year of the declaration, not a year fixed in the template
+    runner.setParameter(L("ANNO"), report::Value(Year()));
+    QSqlQuery agent(QSqlDatabase::database(m_dm->Session()->connectionName()));
+    agent.exec(L("SELECT CFSSOGGDICH FROM CF770RECB"));
+    runner.setParameter(L("CFSOSTITUTO"), report::Value(agent.next() ? agent.value(0).toString() : QString()));
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::standard();
+    if (report::Component* arms = t->component(L("StemmaComune")))
+        print::CaricaStemma(options, *arms);
+    if (report::Component* title = t->component(L("LabelComune")))
+        title->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    const report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(m_caption, r.error, IconError, BtnOk);
+        return false;
+    }
+    if (s_printHook) {
+        s_printHook(*r.document);
+        return true;
+    }
+    report::showPreview(r.document, this);
     return true;
 }
 

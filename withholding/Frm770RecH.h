@@ -8,6 +8,12 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
+namespace corvan::report {
+class Document;
+}
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -55,6 +61,11 @@ public:
     bool Cancella();
     // "Genera tracciato": the file of the year staged by the server, written where the user says.
     bool GeneraTracciato();
+    // The certificates printed, one page each: the current percipient of the year ("770 Corrente") or
+    // the whole list; nothing shown but "Dati non trovati" when none. The list keeps its search.
+    bool StampaCertificazioni(bool all);
+    // Tests take the document a print would show.
+    static void SetPrintHook(std::function<void(const report::Document&)> hook) { s_printHook = std::move(hook); }
     void CaricaRecordH();
     void PulisciRecordH();
 
@@ -66,6 +77,7 @@ public:
     controls::TCVwwDBGrid* DBGrid = nullptr;
     QComboBox* CBEserDichLkp = nullptr;
     controls::TCVEdit *EdtCFS001Lkp = nullptr, *EdtDes002Lkp = nullptr, *EdtDes003Lkp = nullptr;
+    QPushButton* BtnStampa = nullptr;
     QPushButton *btnLookUp = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr,
                 *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnExport = nullptr, *btnRefresh = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
@@ -103,6 +115,7 @@ private:
     bool m_closing = false;
     QString m_id; // the percipient shown
     QHash<QString, QWidget*> m_controls;
+    static std::function<void(const report::Document&)> s_printHook;
 };
 
 } // namespace corvan::withholding

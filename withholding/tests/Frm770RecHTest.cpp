@@ -9,6 +9,11 @@
 #include "database/withholding/WithholdingDatabase.h"
 #include "invoices/VatMiscForms.h"
 #include "movements/tests/MovementHost.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/PrintClass.h"
+
+#include "corvan_paths.h"
 #include "testing/ScriptedResponder.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/Frm770RecH.h"
@@ -200,6 +205,35 @@ TEST_F(Frm770RecHTest, TheFileIsWrittenOnlyWhenStagedAndReplacedOnlyOnSi)
         kinds += lines.at(i).at(0);
     }
     EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
+}
+
+TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclaration)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    std::vector<std::shared_ptr<report::Document>> printed;
+    TForm770RecH::SetPrintHook([&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
+    open();
+    ASSERT_TRUE(at(2, "A"));
+    ASSERT_TRUE(form->StampaCertificazioni(false)) << lastText().toStdString();
+    ASSERT_TRUE(form->StampaCertificazioni(true)) << lastText().toStdString();
+    // "770 Corrente" prints the percipient's two reasons, "Tutti" the whole list, which keeps its rows
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.at(0)->pageCount(), 2);
+    EXPECT_EQ(printed.at(1)->pageCount(), 3);
+    EXPECT_EQ(dm->CF770RecH->recordCount(), 3);
+    const QString text = printed.at(0)->plainText();
+    EXPECT_TRUE(text.contains(S("Modello 770 Semplificato 2027"))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(S("BIANCHI")));
+    EXPECT_FALSE(text.contains(S("VERDI")));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        report::exportPng(*printed.at(0), QString::fromLocal8Bit(keep) + S("/RptCertLavAut.png"));
+    // a year without certificates has nothing to print
+    exec(S("DELETE FROM CF770DETTRECH WHERE ESERDICH = 2026"));
+    form->SetYear(2026);
+    EXPECT_FALSE(form->StampaCertificazioni(true));
+    EXPECT_EQ(lastText(), S("Dati non trovati"));
+    TForm770RecH::SetPrintHook({});
+    print::setProgramFolder({});
 }
 
 } // namespace
