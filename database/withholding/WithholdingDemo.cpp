@@ -1,6 +1,7 @@
 // The demo body's withholding types with the rates of the usual cases of a municipality, and the
 // split payment of VAT; a type's key is its tax code where the code is a number, so that the clerk
-// knows it in the dialogs.
+// knows it in the dialogs. The tax codes of those types come with them (the yearly chapters of the
+// types are the expenditure demo's, beside its orders).
 
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
@@ -34,18 +35,37 @@ void Types(DemoContext& d)
         // the VAT of an invoice the body pays to the State itself
         {9002, "SPLIT", "IVA da scissione dei pagamenti‡MwSt. aus der Spaltung der Zahlungen", "100", "100", "0", "0", "0", "0"},
     };
+    // the tax codes first: the types name theirs
+    const struct {
+        const char* code;
+        const char* des;
+        const char* in770;
+    } codes[] = {{"1040", "Ritenute sui redditi di lavoro autonomo‡Einbehalte auf Einkommen aus selbständiger Arbeit", "S"},
+                 {"1038", "Ritenute sulle provvigioni‡Einbehalte auf Provisionen", "S"},
+                 {"1001", "Ritenute su retribuzioni, pensioni e trasferte‡Einbehalte auf Löhne, Renten und Reisen", "N"},
+                 {"1045", "Ritenuta del 4% sui contributi corrisposti alle imprese‡4% Einbehalt auf Beiträge an Unternehmen", "N"}};
+    if (!d.sql().exists(S("SELECT 1 FROM CFCODTRIB")))
+        for (const auto& c : codes)
+            d.insert(S("CFCODTRIB"), {{S("CODTRIB"), S(c.code)}, {S("DESTRIB"), S(c.des)}, {S("FL770S"), S(c.in770)}});
     for (const auto& t : types) {
         QVariantHash row{{S("IDTIPORIT"), t.id}, {S("CODTIPORIT"), S(t.code)}, {S("DESTIPORIT"), S(t.des)},
                          {S("PERCASS"), S(t.ass)}, {S("PERCRIT"), S(t.rit)}, {S("PERCINPS"), S(t.inps)},
                          {S("PERCREG1"), S(t.reg)}, {S("PERCPROV1"), S(t.prov)}, {S("PERCCOM"), S(t.com)}};
         if (t.id == 9002)
             row.insert(S("SPLIT"), 1);
+        if (t.id < 9000) {
+            row.insert(S("CODTRIB"), S(t.code));
+            row.insert(S("QUADRO770"), t.id == 1038 ? S("Q") : S("A"));
+        }
         d.insert(S("CFTIPIRITENUTE"), row);
     }
 }
 
 } // namespace
 
-void DeclareWithholdingDemo(Module& m) { m.demo(Types); }
+void DeclareWithholdingDemo(Module& m)
+{
+    m.demo(Types);
+}
 
 } // namespace corvan::db
