@@ -127,7 +127,7 @@ TEST_F(WithholdingTypesDb, TaxCodesAreFourDigitsAndStayWhileATypeUsesThem)
         QStringList values;
         const char* refusal;
     } cases[] = {
-        {"plain", {"1001", "Lavoro dipendente", "N"}, ""},
+        {"plain", {"1712", "Lavoro dipendente", "N"}, ""},
         {"five digits", {"10011", "Troppo lungo", "S"}, "quattro cifre"},
         {"letters", {"10A1", "Lettere", "S"}, "quattro cifre"},
         {"flag", {"1002", "Flag", "X"}, "770S"},
@@ -140,15 +140,15 @@ TEST_F(WithholdingTypesDb, TaxCodesAreFourDigitsAndStayWhileATypeUsesThem)
         if (*c.refusal)
             EXPECT_TRUE(r.errDiag.contains(S(c.refusal))) << r.errDiag.toStdString();
     }
-    EXPECT_EQ(value(S("SELECT FL770S FROM CFCODTRIB WHERE CODTRIB = '1001'")), S("N"));
+    EXPECT_EQ(value(S("SELECT FL770S FROM CFCODTRIB WHERE CODTRIB = '1712'")), S("N"));
     const QString st = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = '9040'"));
     ASSERT_EQ(call(kVat, S("fnCFCodTribRlkDph"), {S("9040"), kSes, st, S("?")}).result, 1);
     const CallResult used = call(kVat, S("fnCFCodTribDel"), {S("9040"), kSes});
     EXPECT_EQ(used.result, 0);
     EXPECT_TRUE(used.errDiag.contains(S("tipi di ritenuta"))) << used.errDiag.toStdString();
-    const QString st2 = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = '1001'"));
-    ASSERT_EQ(call(kVat, S("fnCFCodTribRlkDph"), {S("1001"), kSes, st2, S("?")}).result, 1);
-    EXPECT_EQ(call(kVat, S("fnCFCodTribDel"), {S("1001"), kSes}).result, 1);
+    const QString st2 = value(S("SELECT TMSLOCK FROM CFCODTRIB WHERE CODTRIB = '1712'"));
+    ASSERT_EQ(call(kVat, S("fnCFCodTribRlkDph"), {S("1712"), kSes, st2, S("?")}).result, 1);
+    EXPECT_EQ(call(kVat, S("fnCFCodTribDel"), {S("1712"), kSes}).result, 1);
 }
 
 TEST_F(WithholdingTypesDb, AYearlyLinkIsWrittenReplacedAndRemoved)
