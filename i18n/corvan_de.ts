@@ -30739,6 +30739,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
+    <message>
+        <source>770S</source>
+        <translation>770S</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TFormTipiRitenute</name>
@@ -30748,7 +30752,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
     <message>
         <source>I.N.P.S.</source>
-        <translation>I.N.P.S.</translation>
+        <translation>NISF (I.N.P.S.)</translation>
     </message>
     <message>
         <source>Altre ( Regionale - Provinciale - Comunale )</source>
@@ -30861,6 +30865,30 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Codice tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Assoggettabile</source>
+        <translation>Steuerpflichtig</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Rilevante INPS</source>
+        <translation>INPS-relevant</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
     </message>
 </context>
 <context>

@@ -84,6 +84,7 @@ void TFormCodTributo::ShowForm(const QString& caption, const QString& user, cons
 void TFormCodTributo::Open()
 {
     m_dm->CfCodTributi->open();
+    setColumnTitles();
     LoadRecord();
     UpdateControls();
 }
@@ -159,6 +160,21 @@ QList<QTableView*> TFormCodTributo::StretchedGrids() const { return {DBGrid}; }
 
 void TFormCodTributo::CloseDataSets() { m_dm->CfCodTributi->close(); }
 
-void TFormCodTributo::retranslateUi() { table::TFormTable::retranslateUi(); }
+// The columns of the codes as the list and the find form show them.
+void TFormCodTributo::setColumnTitles()
+{
+    const std::pair<const char*, const char*> titles[] = {{"CODTRIB", QT_TR_NOOP("Codice")}, {"DESTRIB", QT_TR_NOOP("Descrizione")},
+                                                          {"FL770S", QT_TR_NOOP("770S")}, {"ID", QT_TR_NOOP("Codice")}};
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_dm->CfCodTributi->findField(L(field)))
+            f->setDisplayLabel(tr(title));
+}
+
+void TFormCodTributo::retranslateUi()
+{
+    table::TFormTable::retranslateUi();
+    if (m_dm->CfCodTributi->active())
+        setColumnTitles();
+}
 
 } // namespace corvan::withholding

@@ -49,6 +49,7 @@ protected:
 private:
     QStringList writeArgs(const QString& code) const;
     QString key() const;
+    void setColumnTitles();
 
     invoices::TDMIva* m_dm;
 };

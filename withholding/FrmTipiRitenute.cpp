@@ -248,6 +248,7 @@ void TFormTipiRitenute::Open()
 {
     m_dm->CfCodTributi->open();
     m_dm->CfTipiRitenute->open();
+    setColumnTitles();
     FrameCredDeb->SetSession(m_dm->CfTipiRitenute->session());
     FrameCredDeb->Inizializza(L("C"));
     // the creditor who receives what was withheld may be named later
@@ -603,6 +604,20 @@ void TFormTipiRitenute::CloseDataSets()
     FrameCredDeb->Chiudi();
 }
 
+// The columns of the types as the list and the find form show them.
+void TFormTipiRitenute::setColumnTitles()
+{
+    const std::pair<const char*, const char*> titles[] = {
+        {"IDTIPORIT", QT_TR_NOOP("Cod.")},          {"CODTIPORIT", QT_TR_NOOP("Codice")},        {"DESTIPORIT", QT_TR_NOOP("Descrizione")},
+        {"DESTRIB", QT_TR_NOOP("Tributo")},         {"CODTRIB", QT_TR_NOOP("Codice tributo")},   {"QUADRO770", QT_TR_NOOP("Quadro 770")},
+        {"PERCASS", QT_TR_NOOP("Assoggettabile")},  {"PERCRIT", QT_TR_NOOP("Applicato")},        {"PERCINPS", QT_TR_NOOP("Rilevante INPS")},
+        {"PERCREG1", QT_TR_NOOP("Regionale 1°")},   {"PERCPROV1", QT_TR_NOOP("Provinciale")},    {"PERCCOM", QT_TR_NOOP("Comunale")},
+        {"SPLIT", QT_TR_NOOP("Split")},             {"FLTIPO", QT_TR_NOOP("Tipo")},              {"ID", QT_TR_NOOP("Cod.")}};
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_dm->CfTipiRitenute->findField(L(field)))
+            f->setDisplayLabel(tr(title));
+}
+
 void TFormTipiRitenute::setKindItems()
 {
     const int i = CBTipoRit->currentIndex();
@@ -619,6 +634,8 @@ void TFormTipiRitenute::retranslateUi()
     table::TFormTable::retranslateUi();
     if (CBTipoRit)
         setKindItems();
+    if (m_dm->CfTipiRitenute->active())
+        setColumnTitles();
 }
 
 } // namespace corvan::withholding

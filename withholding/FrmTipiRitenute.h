@@ -105,6 +105,7 @@ private:
     void chooseChapter(bool revenue);
     void chooseCostCentre(bool revenue);
     void setKindItems();
+    void setColumnTitles();
 
     invoices::TDMIva* m_dm;
     TDataSource *m_dsCdcE = nullptr, *m_dsCdcS = nullptr;

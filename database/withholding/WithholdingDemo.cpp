@@ -1,10 +1,12 @@
 // The demo body's withholding types with the rates of the usual cases of a municipality, and the
 // split payment of VAT; a type's key is its tax code where the code is a number, so that the clerk
 // knows it in the dialogs. The tax codes of those types come with them (the yearly chapters of the
-// types are the expenditure demo's, beside its orders).
+// types are the expenditure demo's, beside its orders); a certificate of form 770 of the year.
 
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
+
+#include <QDate>
 
 namespace corvan::db {
 
@@ -61,11 +63,29 @@ void Types(DemoContext& d)
     }
 }
 
+// A certificate of form 770 of the year, so that the clerk sees the list, the detail and the print.
+void Certificates(DemoContext& d)
+{
+    if (d.sql().exists(S("SELECT 1 FROM CF770RECH")))
+        return;
+    const int year = QDate::currentDate().year();
+    d.insert(S("CF770RECH"), {{S("ID770RECH"), 1},         {S("ESERDICH"), year},          {S("CODTIPOPER"), S("I")},
+                              {S("CFS001"), S("BNCLCU80A41H501X")}, {S("DES002"), S("BIANCHI")}, {S("DES003"), S("LUCIA")},
+                              {S("COD004"), S("F")},        {S("DTA005"), S("1980-01-01")}, {S("DES006"), S("ROMA")},
+                              {S("COD007"), S("RM")},       {S("DES008"), S("ROMA")},       {S("COD009"), S("RM")},
+                              {S("COD010"), 8},             {S("DES016"), S("H501")},       {S("DES011"), S("VIA DEL CORSO 1")},
+                              {S("IND012"), 0},             {S("COD013"), 0}});
+    d.insert(S("CF770DETTRECH"), {{S("ID770RECH"), 1},         {S("ESERDICH"), year},          {S("COD016"), S("A")},
+                                  {S("COD017"), year - 1},     {S("IND018"), 0},               {S("IMP019"), qint64(120000)},
+                                  {S("IMP022"), qint64(120000)}, {S("IMP023"), qint64(24000)}});
+}
+
 } // namespace
 
 void DeclareWithholdingDemo(Module& m)
 {
     m.demo(Types);
+    m.demo(Certificates);
 }
 
 } // namespace corvan::db

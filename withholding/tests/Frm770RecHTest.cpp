@@ -40,6 +40,9 @@ protected:
     {
         MovementHost::SetUp();
         exec(S("UPDATE CFOPZIONI SET OPZIONE = '2027' WHERE DESOPZIONE = 'ESERCORSO'"));
+        // the demo body's certificate gives way to the test's own
+        exec(S("DELETE FROM CF770DETTRECH"));
+        exec(S("DELETE FROM CF770RECH"));
         // two percipients of 2027, the second with two reasons, and one of 2026
         const std::tuple<int, int, const char*, const char*> rows[] = {
             {1, 2027, "VRDNNA83C43F205X", "VERDI"}, {2, 2027, "BNCLGU70B02G337Z", "BIANCHI"}, {1, 2026, "RSSMRA80A01H501U", "ROSSI"}};

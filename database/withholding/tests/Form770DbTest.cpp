@@ -78,6 +78,9 @@ protected:
         SqlRunner sql(body->connection());
         sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '2027' WHERE DESOPZIONE = 'ESERCORSO'"));
         sql.exec(S("DELETE FROM CFDETTRIT"));
+        // the demo body's certificate gives way to the test's own
+        sql.exec(S("DELETE FROM CF770DETTRECH"));
+        sql.exec(S("DELETE FROM CF770RECH"));
         sql.exec(S("UPDATE CFANAGRCREDDEB SET RAGSOC = NULL, COGNOME = 'ROSSI', NOME = 'MARIO', CODFISC = 'rssmra80a01h501u', SESSO = 'M', "
                    "DTANAS = '1980-01-01', IDRCITTANAS = NULL, IDRCITTARES = NULL, INDIRIZZO = 'VIA ROMA 1', DENOMINAZIONE = 'ROSSI MARIO' "
                    "WHERE IDCREDDEB = ?"),
