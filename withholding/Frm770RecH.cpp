@@ -23,6 +23,7 @@
 #include "invoices/VatTableForms.h"
 #include "treasury/DataFiles.h"
 #include "withholding/DM770RecH.h"
+#include "withholding/FormParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -114,14 +115,6 @@ const char* const kReasons = "ABCDEGHILMNOPQRSTUVWXYZ";
 
 bool IsNumerico(const QString& s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(L(name));
-    b->setProperty("caption", QString::fromUtf8(caption));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -138,27 +131,22 @@ TForm770RecH::~TForm770RecH() = default;
 
 void TForm770RecH::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDM770RecH>(invoices::VatSession());
-    TForm770RecH form(dm.get());
-    form.Setup(caption, user, rights);
-    form.Open();
-    form.setWindowState(Qt::WindowMaximized);
-    form.exec();
+    ShowModal<TForm770RecH, TDM770RecH>(caption, user, rights);
 }
 
 void TForm770RecH::build()
 {
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    btnLookUp = Button(this, "btnLookUp", QT_TR_NOOP("Visualizza"));
-    BtnInserimento = Button(this, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    BtnModifica = Button(this, "BtnModifica", QT_TR_NOOP("Modifica"));
-    BtnCancella = Button(this, "BtnCancella", QT_TR_NOOP("Cancella"));
-    BtnConferma = Button(this, "BtnConferma", QT_TR_NOOP("Conferma"));
-    BtnAnnulla = Button(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
-    BtnExport = Button(this, "BtnExport", QT_TR_NOOP("Genera tracciato"));
-    btnRefresh = Button(this, "btnRefresh", QT_TR_NOOP("Aggiorna"));
-    BtnStampa = Button(this, "BtnStampa", QT_TR_NOOP("Stampa"));
+    btnLookUp = CaptionedButton(this, "btnLookUp", QT_TR_NOOP("Visualizza"));
+    BtnInserimento = CaptionedButton(this, "BtnInserimento", QT_TR_NOOP("Inserimento"));
+    BtnModifica = CaptionedButton(this, "BtnModifica", QT_TR_NOOP("Modifica"));
+    BtnCancella = CaptionedButton(this, "BtnCancella", QT_TR_NOOP("Cancella"));
+    BtnConferma = CaptionedButton(this, "BtnConferma", QT_TR_NOOP("Conferma"));
+    BtnAnnulla = CaptionedButton(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    BtnExport = CaptionedButton(this, "BtnExport", QT_TR_NOOP("Genera tracciato"));
+    btnRefresh = CaptionedButton(this, "btnRefresh", QT_TR_NOOP("Aggiorna"));
+    BtnStampa = CaptionedButton(this, "BtnStampa", QT_TR_NOOP("Stampa"));
     for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh, BtnStampa})
         tools->addWidget(b);
     tools->addStretch(1);

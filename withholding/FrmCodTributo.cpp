@@ -10,6 +10,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
 #include "invoices/DMIva.h"
+#include "withholding/FormParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,12 +74,7 @@ TFormCodTributo::~TFormCodTributo() { SetMainDataSet(nullptr); }
 
 void TFormCodTributo::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<invoices::TDMIva>(invoices::VatSession());
-    TFormCodTributo form(dm.get());
-    form.Setup(caption, user, rights);
-    form.Open();
-    form.setWindowState(Qt::WindowMaximized);
-    form.exec();
+    ShowModal<TFormCodTributo, invoices::TDMIva>(caption, user, rights);
 }
 
 void TFormCodTributo::Open()

@@ -10,6 +10,7 @@
 #include "core/table/Permissions.h"
 #include "invoices/VatTableForms.h"
 #include "withholding/DM770RecH.h"
+#include "withholding/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,14 +238,6 @@ QString DateText(const QVariant& v)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(L(name));
-    b->setProperty("caption", QString::fromUtf8(caption));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The first row of a table as its columns' values.
 QVariantHash FirstRow(TCVOraSession* session, const QString& table)
@@ -271,12 +264,7 @@ TFormFront770::~TFormFront770() = default;
 
 void TFormFront770::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<TDM770RecH>(invoices::VatSession());
-    TFormFront770 form(dm.get());
-    form.Setup(caption, user, rights);
-    form.Open();
-    form.setWindowState(Qt::WindowMaximized);
-    form.exec();
+    ShowModal<TFormFront770, TDM770RecH>(caption, user, rights);
 }
 
 controls::TCVEdit* TFormFront770::Edit(const QString& key) const { return qobject_cast<controls::TCVEdit*>(Control(key)); }
@@ -287,10 +275,10 @@ void TFormFront770::build()
 {
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    BtnModifica = Button(this, "BtnModifica", QT_TR_NOOP("Modifica"));
-    BtnConferma = Button(this, "BtnConferma", QT_TR_NOOP("Conferma"));
-    BtnAnnulla = Button(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
-    btnExport = Button(this, "btnExport", QT_TR_NOOP("Genera Certificazioni Lavoro Autonomo"));
+    BtnModifica = CaptionedButton(this, "BtnModifica", QT_TR_NOOP("Modifica"));
+    BtnConferma = CaptionedButton(this, "BtnConferma", QT_TR_NOOP("Conferma"));
+    BtnAnnulla = CaptionedButton(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    btnExport = CaptionedButton(this, "btnExport", QT_TR_NOOP("Genera Certificazioni Lavoro Autonomo"));
     for (QPushButton* b : {BtnModifica, BtnConferma, BtnAnnulla, btnExport})
         tools->addWidget(b);
     tools->addStretch(1);

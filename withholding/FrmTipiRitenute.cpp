@@ -15,6 +15,7 @@
 #include "core/table/GridColours.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
+#include "withholding/FormParts.h"
 #include "movements/MovementFormTools.h"
 
 #include <QComboBox>
@@ -236,12 +237,7 @@ TFormTipiRitenute::~TFormTipiRitenute() { SetMainDataSet(nullptr); }
 
 void TFormTipiRitenute::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    auto dm = std::make_unique<invoices::TDMIva>(invoices::VatSession());
-    TFormTipiRitenute form(dm.get());
-    form.Setup(caption, user, rights);
-    form.Open();
-    form.setWindowState(Qt::WindowMaximized);
-    form.exec();
+    ShowModal<TFormTipiRitenute, invoices::TDMIva>(caption, user, rights);
 }
 
 void TFormTipiRitenute::Open()
