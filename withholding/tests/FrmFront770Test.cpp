@@ -153,6 +153,10 @@ TEST_F(FrmFront770Test, TheListsStoreTheirCodesAndReadThemBack)
     EXPECT_EQ(b.at(5), S("E"));
     EXPECT_EQ(b.at(27), S("50"));
     EXPECT_EQ(b.at(12), S("COMUNE DI PROVA"));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->resize(1366, 768);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormFront770.png"));
+    }
 }
 
 TEST_F(FrmFront770Test, BothRecordsOrNeitherUnderTheLockAndUnsavedInputAsks)

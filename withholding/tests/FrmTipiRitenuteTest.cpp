@@ -102,6 +102,10 @@ TEST_F(FrmTipiRitenuteTest, EachKindSendsTheRatesItForcesAndComesBackAsItsStored
     ASSERT_TRUE(at(956));
     form->LoadRecord();
     EXPECT_EQ(form->CBTipoRit->currentText(), S("Split Payment NON Rilevante IVA"));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->resize(1366, 768);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormTipiRitenute.png"));
+    }
 }
 
 TEST_F(FrmTipiRitenuteTest, TheChaptersOfTheYearAreLinkedAndUnlinked)
