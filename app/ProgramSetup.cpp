@@ -76,6 +76,9 @@
 #include "invoices/VatTableForms.h"
 #include "invoices/VatMiscForms.h"
 #endif
+#ifdef CORVAN_HAS_WITHHOLDING
+#include "withholding/WithholdingForms.h"
+#endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
 #include "print/FrmFirme.h"
@@ -201,6 +204,10 @@ void RegisterProgramForms()
     corvan::invoices::RegisterInvoiceForms();
     // STPFATVEN
     corvan::invoices::RegisterInvoicePrintForms();
+#endif
+#ifdef CORVAN_HAS_WITHHOLDING
+    // TIPIRIT, CODTRIB and GEST770RECH
+    corvan::withholding::RegisterWithholdingForms();
 #endif
 #ifdef CORVAN_HAS_ECONOMIC
     // NOTACONTI and the journal entries of a movement ("Prima Nota")

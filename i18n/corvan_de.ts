@@ -2326,6 +2326,54 @@
         <source>Km Strade Ill.</source>
         <translation>Km Straßen bel.</translation>
     </message>
+    <message>
+        <source>Progressivo</source>
+        <translation>Laufende Nummer</translation>
+    </message>
+    <message>
+        <source>Cognome o Denominazione</source>
+        <translation>Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>770S</source>
+        <translation>770S</translation>
+    </message>
+    <message>
+        <source>Tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Quadro 770</source>
+        <translation>Vordruck 770, Abschnitt</translation>
+    </message>
+    <message>
+        <source>Assoggettabile</source>
+        <translation>Steuerpflichtig</translation>
+    </message>
+    <message>
+        <source>Rilevante INPS</source>
+        <translation>INPS-relevant</translation>
+    </message>
+    <message>
+        <source>Regionale 1°</source>
+        <translation>Regional 1°</translation>
+    </message>
+    <message>
+        <source>Provinciale</source>
+        <translation>Provinzial</translation>
+    </message>
+    <message>
+        <source>Comunale</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -30658,6 +30706,998 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TForm770RecH</name>
+    <message>
+        <source>CODICE FISCALE DEL SOSTITUTO D&apos;IMPOSTA</source>
+        <translation>STEUERNUMMER DES STEUERSUBSTITUTEN</translation>
+    </message>
+    <message>
+        <source>(1) Codice fiscale</source>
+        <translation>(1) Steuernummer</translation>
+    </message>
+    <message>
+        <source>(2) Cognome o Denominazione</source>
+        <translation>(2) Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>(3) Nome</source>
+        <translation>(3) Vorname</translation>
+    </message>
+    <message>
+        <source>(4) Sesso (M o F)</source>
+        <translation>(4) Geschlecht (M oder F)</translation>
+    </message>
+    <message>
+        <source>(5) Data di nascita</source>
+        <translation>(5) Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>(6) Comune (o Stato estero) di nascita</source>
+        <translation>(6) Geburtsgemeinde (oder ausländischer Staat)</translation>
+    </message>
+    <message>
+        <source>(7) Prov. nasc.</source>
+        <translation>(7) Geburtsprov.</translation>
+    </message>
+    <message>
+        <source>(8) Comune</source>
+        <translation>(8) Gemeinde</translation>
+    </message>
+    <message>
+        <source>(9) Prov.</source>
+        <translation>(9) Prov.</translation>
+    </message>
+    <message>
+        <source>(10) Codice regione</source>
+        <translation>(10) Regionscode</translation>
+    </message>
+    <message>
+        <source>(11) Codice comune</source>
+        <translation>(11) Gemeindecode</translation>
+    </message>
+    <message>
+        <source>(12) Via e numero civico</source>
+        <translation>(12) Straße und Hausnummer</translation>
+    </message>
+    <message>
+        <source>(13) Erede</source>
+        <translation>(13) Erbe</translation>
+    </message>
+    <message>
+        <source>(14) Eventi eccezionali</source>
+        <translation>(14) Außergewöhnliche Ereignisse</translation>
+    </message>
+    <message>
+        <source>(15) Codice di identificazione fiscale estero</source>
+        <translation>(15) Ausländische Steueridentifikationsnummer</translation>
+    </message>
+    <message>
+        <source>(16) Località di residenza estera</source>
+        <translation>(16) Wohnort im Ausland</translation>
+    </message>
+    <message>
+        <source>(17) Via e numero civico</source>
+        <translation>(17) Straße und Hausnummer</translation>
+    </message>
+    <message>
+        <source>(18) Codice Stato estero</source>
+        <translation>(18) Code des ausländischen Staates</translation>
+    </message>
+    <message>
+        <source>(19) Causale</source>
+        <translation>(19) Zahlungsgrund</translation>
+    </message>
+    <message>
+        <source>(20) Anno</source>
+        <translation>(20) Jahr</translation>
+    </message>
+    <message>
+        <source>(21) Anticipazione</source>
+        <translation>(21) Vorschuss</translation>
+    </message>
+    <message>
+        <source>(22) Ammontare lordo corrisposto</source>
+        <translation>(22) Gezahlter Bruttobetrag</translation>
+    </message>
+    <message>
+        <source>(23) Somme non soggette a ritenuta per regime convenzionale</source>
+        <translation>(23) Nach Abkommen nicht einbehaltspflichtige Beträge</translation>
+    </message>
+    <message>
+        <source>(25) Altre somme non soggette a ritenuta</source>
+        <translation>(25) Andere nicht einbehaltspflichtige Beträge</translation>
+    </message>
+    <message>
+        <source>(26) Imponibile</source>
+        <translation>(26) Steuerpflichtiger Betrag</translation>
+    </message>
+    <message>
+        <source>(24) Codice</source>
+        <translation>(24) Code</translation>
+    </message>
+    <message>
+        <source>(27) Ritenute a titolo d&apos;acconto</source>
+        <translation>(27) Einbehalte als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(28) Ritenute a titolo d&apos;imposta</source>
+        <translation>(28) Einbehalte als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(29) Ritenute sospese</source>
+        <translation>(29) Ausgesetzte Einbehalte</translation>
+    </message>
+    <message>
+        <source>(30) Addizionale Regionale a titolo d&apos;acconto</source>
+        <translation>(30) Regionaler Zuschlag als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(31) Addizionale Regionale a titolo d&apos;imposta</source>
+        <translation>(31) Regionaler Zuschlag als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(32) Addizionale Regionale sospesa</source>
+        <translation>(32) Ausgesetzter regionaler Zuschlag</translation>
+    </message>
+    <message>
+        <source>(33) Addizionale comunale a titolo d&apos;acconto</source>
+        <translation>(33) Gemeindezuschlag als Vorauszahlung</translation>
+    </message>
+    <message>
+        <source>(34) Addizionale comunale a titolo d&apos;imposta</source>
+        <translation>(34) Gemeindezuschlag als Abgeltungssteuer</translation>
+    </message>
+    <message>
+        <source>(35) Addizionale comunale sospesa</source>
+        <translation>(35) Ausgesetzter Gemeindezuschlag</translation>
+    </message>
+    <message>
+        <source>(36) Imponibile anni precedenti</source>
+        <translation>(36) Steuerpflichtiger Betrag der Vorjahre</translation>
+    </message>
+    <message>
+        <source>(37) Ritenute operate anni precedenti</source>
+        <translation>(37) In den Vorjahren vorgenommene Einbehalte</translation>
+    </message>
+    <message>
+        <source>(38) Contributi previdenziali a carico del soggetto erogante</source>
+        <translation>(38) Sozialbeiträge zu Lasten des Auszahlenden</translation>
+    </message>
+    <message>
+        <source>(39) Contributi previdenziali a carico del percipiente</source>
+        <translation>(39) Sozialbeiträge zu Lasten des Empfängers</translation>
+    </message>
+    <message>
+        <source>(40) Spese rimborsate</source>
+        <translation>(40) Erstattete Spesen</translation>
+    </message>
+    <message>
+        <source>(41) Ritenute rimborsate</source>
+        <translation>(41) Erstattete Einbehalte</translation>
+    </message>
+    <message>
+        <source>(42) Somme corrisposte prima della data di fallimento</source>
+        <translation>(42) Vor dem Konkursdatum gezahlte Beträge</translation>
+    </message>
+    <message>
+        <source>(43) Somme corrisposte dal curatore/commissario</source>
+        <translation>(43) Vom Konkursverwalter/Kommissar gezahlte Beträge</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Genera tracciato</source>
+        <translation>Datei erzeugen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Anno Dich.</source>
+        <translation>Erklärungsjahr</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Cognome o Denominazione</source>
+        <translation>Nachname oder Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Il File %1 esiste già. Sovrascrivere? </source>
+        <translation>Die Datei %1 existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Dati Generali </source>
+        <translation>Allgemeine Daten </translation>
+    </message>
+    <message>
+        <source>Dati relativi ai Percipienti</source>
+        <translation>Daten der Empfänger</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormCodTributo</name>
+    <message>
+        <source> Codice tributo </source>
+        <translation> Steuercode </translation>
+    </message>
+    <message>
+        <source>presente nel 770S</source>
+        <translation>im 770S enthalten</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>770S</source>
+        <translation>770S</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormTipiRitenute</name>
+    <message>
+        <source>Erariali</source>
+        <translation>Staatlich</translation>
+    </message>
+    <message>
+        <source>I.N.P.S.</source>
+        <translation>NISF (I.N.P.S.)</translation>
+    </message>
+    <message>
+        <source>Altre ( Regionale - Provinciale - Comunale )</source>
+        <translation>Andere ( Regional - Provinzial - Kommunal )</translation>
+    </message>
+    <message>
+        <source>Manuale</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Split Payment/Reverse Charge Rilevante IVA</source>
+        <translation>Split Payment/Reverse Charge MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source>Split Payment NON Rilevante IVA</source>
+        <translation>Split Payment NICHT MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source> Tipo di ritenuta </source>
+        <translation> Einbehaltsart </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Quadro 770</source>
+        <translation>Vordruck 770, Abschnitt</translation>
+    </message>
+    <message>
+        <source>Assoggettabile a ritenuta</source>
+        <translation>Einbehaltspflichtig</translation>
+    </message>
+    <message>
+        <source>Applicabile alla ritenuta</source>
+        <translation>Auf den Einbehalt anwendbar</translation>
+    </message>
+    <message>
+        <source>Rilevante al calcolo INPS</source>
+        <translation>Relevant für die INPS-Berechnung</translation>
+    </message>
+    <message>
+        <source>Regionale 1°</source>
+        <translation>Regional 1°</translation>
+    </message>
+    <message>
+        <source>Provinciale</source>
+        <translation>Provinzial</translation>
+    </message>
+    <message>
+        <source>Comunale</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source> Capitoli Collegati </source>
+        <translation> Verbundene Kapitel </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>C. di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source> L&apos;eventuale collegamento ai capitoli verrà cancellato. Sicuri di voler continuare? </source>
+        <translation> Die Verbindung zu den Kapiteln wird gelöscht. Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Saranno duplicate ove sia possibile le informazioni collegate a tutte le ritenute dell&apos;esercizio %1.</source>
+        <translation>Die mit allen Einbehalten des Haushaltsjahres %1 verbundenen Angaben werden, wo möglich, dupliziert.</translation>
+    </message>
+    <message>
+        <source>Duplicazione completata correttamente.</source>
+        <translation>Duplizierung erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Duplicazione non eseguita.</source>
+        <translation>Duplizierung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Codice tributo</source>
+        <translation>Steuercode</translation>
+    </message>
+    <message>
+        <source>Assoggettabile</source>
+        <translation>Steuerpflichtig</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Rilevante INPS</source>
+        <translation>INPS-relevant</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormFront770</name>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Dichiarazione confermata</source>
+        <translation>Bestätigte Erklärung</translation>
+    </message>
+    <message>
+        <source>Correttiva nei termini</source>
+        <translation>Fristgerechte Berichtigung</translation>
+    </message>
+    <message>
+        <source>Correttiva/integrativa parziale</source>
+        <translation>Teilweise Berichtigung/Ergänzung</translation>
+    </message>
+    <message>
+        <source>Dichiarazione integrativa</source>
+        <translation>Ergänzende Erklärung</translation>
+    </message>
+    <message>
+        <source>Eventi eccezionali</source>
+        <translation>Außergewöhnliche Ereignisse</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Codice attività</source>
+        <translation>Tätigkeitscode</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Indirizzo di posta elettronica</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Comune (o Stato estero) di nascita</source>
+        <translation>Geburtsgemeinde (oder ausländischer Staat)</translation>
+    </message>
+    <message>
+        <source>Provincia di nascita</source>
+        <translation>Geburtsprovinz</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Codice comune</source>
+        <translation>Gemeindecode</translation>
+    </message>
+    <message>
+        <source>Data variazione</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Natura Giuridica</source>
+        <translation>Rechtsform</translation>
+    </message>
+    <message>
+        <source>Data variazione sede</source>
+        <translation>Änderungsdatum des Sitzes</translation>
+    </message>
+    <message>
+        <source>Comune sede legale</source>
+        <translation>Gemeinde Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Provincia sede legale</source>
+        <translation>Provinz Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Indirizzo sede legale</source>
+        <translation>Adresse Rechtssitz</translation>
+    </message>
+    <message>
+        <source>C.A.P. sede legale</source>
+        <translation>PLZ Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Codice comune sede legale</source>
+        <translation>Gemeindecode Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Situazione</source>
+        <translation>Situation</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del dicastero di appartenenza</source>
+        <translation>Steuernummer des zuständigen Ministeriums</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del rappresentante</source>
+        <translation>Steuernummer des Vertreters</translation>
+    </message>
+    <message>
+        <source>Codice carica</source>
+        <translation>Funktionscode</translation>
+    </message>
+    <message>
+        <source>Data carica</source>
+        <translation>Datum der Funktion</translation>
+    </message>
+    <message>
+        <source>Cognome del rappresentante</source>
+        <translation>Nachname des Vertreters</translation>
+    </message>
+    <message>
+        <source>Nome del rappresentante</source>
+        <translation>Vorname des Vertreters</translation>
+    </message>
+    <message>
+        <source>Sesso del rappresentante</source>
+        <translation>Geschlecht des Vertreters</translation>
+    </message>
+    <message>
+        <source>Data di nascita del rappresentante</source>
+        <translation>Geburtsdatum des Vertreters</translation>
+    </message>
+    <message>
+        <source>Comune di nascita del rappresentante</source>
+        <translation>Geburtsgemeinde des Vertreters</translation>
+    </message>
+    <message>
+        <source>Provincia di nascita del rappresentante</source>
+        <translation>Geburtsprovinz des Vertreters</translation>
+    </message>
+    <message>
+        <source>Codice Stato estero</source>
+        <translation>Code des ausländischen Staates</translation>
+    </message>
+    <message>
+        <source>Stato federato, provincia, contea</source>
+        <translation>Bundesstaat, Provinz, Grafschaft</translation>
+    </message>
+    <message>
+        <source>Località di residenza</source>
+        <translation>Wohnort</translation>
+    </message>
+    <message>
+        <source>Indirizzo estero</source>
+        <translation>Adresse im Ausland</translation>
+    </message>
+    <message>
+        <source>Telefono del rappresentante</source>
+        <translation>Telefon des Vertreters</translation>
+    </message>
+    <message>
+        <source>Data di apertura del fallimento</source>
+        <translation>Datum der Konkurseröffnung</translation>
+    </message>
+    <message>
+        <source>Codice fiscale della società o ente dichiarante</source>
+        <translation>Steuernummer der erklärenden Gesellschaft oder Körperschaft</translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Numero certificazioni lavoro autonomo</source>
+        <translation>Anzahl der Bescheinigungen selbständige Arbeit</translation>
+    </message>
+    <message>
+        <source>Quadro SS</source>
+        <translation>Abschnitt SS</translation>
+    </message>
+    <message>
+        <source>Quadro ST</source>
+        <translation>Abschnitt ST</translation>
+    </message>
+    <message>
+        <source>Quadro SV</source>
+        <translation>Abschnitt SV</translation>
+    </message>
+    <message>
+        <source>Quadro SX</source>
+        <translation>Abschnitt SX</translation>
+    </message>
+    <message>
+        <source>Quadro SY</source>
+        <translation>Abschnitt SY</translation>
+    </message>
+    <message>
+        <source>Presenza di modello 770 ordinario</source>
+        <translation>Ordentlicher Vordruck 770 vorhanden</translation>
+    </message>
+    <message>
+        <source>Codice fiscale di chi presenta il resto della dichiarazione</source>
+        <translation>Steuernummer dessen, der den Rest der Erklärung einreicht</translation>
+    </message>
+    <message>
+        <source>Codice situazioni particolari</source>
+        <translation>Code besonderer Situationen</translation>
+    </message>
+    <message>
+        <source>Firma del dichiarante</source>
+        <translation>Unterschrift des Erklärenden</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: codice fiscale</source>
+        <translation>Subjekt 1: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: soggetto</source>
+        <translation>Subjekt 1: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 1: firma</source>
+        <translation>Subjekt 1: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: codice fiscale</source>
+        <translation>Subjekt 2: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: soggetto</source>
+        <translation>Subjekt 2: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 2: firma</source>
+        <translation>Subjekt 2: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: codice fiscale</source>
+        <translation>Subjekt 3: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: soggetto</source>
+        <translation>Subjekt 3: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 3: firma</source>
+        <translation>Subjekt 3: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: codice fiscale</source>
+        <translation>Subjekt 4: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: soggetto</source>
+        <translation>Subjekt 4: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 4: firma</source>
+        <translation>Subjekt 4: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: codice fiscale</source>
+        <translation>Subjekt 5: Steuernummer</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: soggetto</source>
+        <translation>Subjekt 5: Subjekt</translation>
+    </message>
+    <message>
+        <source>Soggetto 5: firma</source>
+        <translation>Subjekt 5: Unterschrift</translation>
+    </message>
+    <message>
+        <source>Casi di non trasmissione dei prospetti ST, SV e/o SX</source>
+        <translation>Fälle der Nichtübermittlung der Aufstellungen ST, SV und/oder SX</translation>
+    </message>
+    <message>
+        <source>Attestazione</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Invio avviso telematico all&apos;intermediario</source>
+        <translation>Elektronische Mitteilung an den Vermittler</translation>
+    </message>
+    <message>
+        <source>Ricezione avviso telematico</source>
+        <translation>Empfang der elektronischen Mitteilung</translation>
+    </message>
+    <message>
+        <source>Codice fiscale dell&apos;intermediario</source>
+        <translation>Steuernummer des Vermittlers</translation>
+    </message>
+    <message>
+        <source>Numero di iscrizione all&apos;albo dei C.A.F.</source>
+        <translation>Eintragungsnummer im Register der C.A.F.</translation>
+    </message>
+    <message>
+        <source>Impegno a presentare in via telematica</source>
+        <translation>Verpflichtung zur elektronischen Einreichung</translation>
+    </message>
+    <message>
+        <source>Data dell&apos;impegno</source>
+        <translation>Datum der Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Firma dell&apos;intermediario</source>
+        <translation>Unterschrift des Vermittlers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del responsabile del C.A.F.</source>
+        <translation>Steuernummer des Verantwortlichen des C.A.F.</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del C.A.F.</source>
+        <translation>Steuernummer des C.A.F.</translation>
+    </message>
+    <message>
+        <source>Codice fiscale del professionista</source>
+        <translation>Steuernummer des Freiberuflers</translation>
+    </message>
+    <message>
+        <source>Firma del Responsabile del C.A.F. o del professionista</source>
+        <translation>Unterschrift des Verantwortlichen des C.A.F. oder des Freiberuflers</translation>
+    </message>
+    <message>
+        <source>Protocollo telematico della dichiarazione corretta</source>
+        <translation>Elektronisches Protokoll der berichtigten Erklärung</translation>
+    </message>
+    <message>
+        <source>Progressivo della dichiarazione corretta</source>
+        <translation>Laufende Nummer der berichtigten Erklärung</translation>
+    </message>
+    <message>
+        <source>Quadro SS parziale</source>
+        <translation>Abschnitt SS teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro ST parziale</source>
+        <translation>Abschnitt ST teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SV parziale</source>
+        <translation>Abschnitt SV teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SX parziale</source>
+        <translation>Abschnitt SX teilweise</translation>
+    </message>
+    <message>
+        <source>Quadro SY parziale</source>
+        <translation>Abschnitt SY teilweise</translation>
+    </message>
+    <message>
+        <source>Numero certificazioni della dichiarazione parziale</source>
+        <translation>Anzahl der Bescheinigungen der Teilerklärung</translation>
+    </message>
+    <message>
+        <source>Comune domicilio fiscale</source>
+        <translation>Gemeinde Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>Provincia domicilio fiscale</source>
+        <translation>Provinz Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>Indirizzo domicilio fiscale</source>
+        <translation>Adresse Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>C.A.P. domicilio fiscale</source>
+        <translation>PLZ Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>01 - Soggetti che inviano le proprie dichiarazioni.</source>
+        <translation>01 - Subjekte, die ihre eigenen Erklärungen senden.</translation>
+    </message>
+    <message>
+        <source>06 - Amministrazione dello Stato.</source>
+        <translation>06 - Staatsverwaltung.</translation>
+    </message>
+    <message>
+        <source>10 - C.A.F. dipendenti e pensionati;</source>
+        <translation>10 - C.A.F. für Arbeitnehmer und Rentner;</translation>
+    </message>
+    <message>
+        <source>C.A.F. imprese;</source>
+        <translation>C.A.F. für Unternehmen;</translation>
+    </message>
+    <message>
+        <source>Altri intermediari: iscritti negli albi professionali;</source>
+        <translation>Andere Vermittler: in den Berufsregistern eingetragene;</translation>
+    </message>
+    <message>
+        <source>Associazioni sindacali di categoria;</source>
+        <translation>Berufsverbände;</translation>
+    </message>
+    <message>
+        <source>Altri soggetti abilitati;</source>
+        <translation>Andere befugte Subjekte;</translation>
+    </message>
+    <message>
+        <source>Società di servizi.</source>
+        <translation>Dienstleistungsgesellschaften.</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Genera Certificazioni Lavoro Autonomo</source>
+        <translation>Bescheinigungen selbständige Arbeit erzeugen</translation>
+    </message>
+    <message>
+        <source>Anno Dich.</source>
+        <translation>Erklärungsjahr</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Dati Dichiarazione</source>
+        <translation>Daten der Erklärung</translation>
+    </message>
+    <message>
+        <source>Firma Dichiarazione</source>
+        <translation>Unterschrift der Erklärung</translation>
+    </message>
+    <message>
+        <source>Trasmissione</source>
+        <translation>Übermittlung</translation>
+    </message>
+    <message>
+        <source>Codice Fornitura</source>
+        <translation>Lieferungscode</translation>
+    </message>
+    <message>
+        <source>Tipo fornitore</source>
+        <translation>Art des Lieferers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale fornitore</source>
+        <translation>Steuernummer des Lieferers</translation>
+    </message>
+    <message>
+        <source>Codice fiscale produttore software</source>
+        <translation>Steuernummer des Softwareherstellers</translation>
+    </message>
+    <message>
+        <source>Fornitura effettuata da: </source>
+        <translation>Lieferung durch: </translation>
+    </message>
+    <message>
+        <source>Persona fisica</source>
+        <translation>Natürliche Person</translation>
+    </message>
+    <message>
+        <source>Persona non fisica</source>
+        <translation>Nicht natürliche Person</translation>
+    </message>
+    <message>
+        <source>Ufficio periferico del C.A.F.</source>
+        <translation>Außenstelle des C.A.F.</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Indicare l&apos;anno della dichiarazione con quattro cifre.</source>
+        <translation>Das Erklärungsjahr mit vier Ziffern angeben.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fornitura non è congruente con il modello 770S corrente.</source>
+        <translation>Der Lieferungscode passt nicht zum aktuellen Vordruck 770S.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fornitura &quot;%1&quot; non è congruente con il modello 770S corrente.</source>
+        <translation>Der Lieferungscode &quot;%1&quot; passt nicht zum aktuellen Vordruck 770S.</translation>
+    </message>
+    <message>
+        <source>Attenzione: selezionare la casella &quot;Soggetto&quot; a &quot;4&quot; perchè esiste un&apos;altra sezione &apos;Soggetto # che sottoscrive la relazione di revisione&apos; con la casella &quot;Soggetto&quot; a &quot;4&quot;.</source>
+        <translation>Achtung: das Feld &quot;Subjekt&quot; auf &quot;4&quot; setzen, da es einen anderen Abschnitt &apos;Subjekt #, das den Prüfungsbericht unterzeichnet&apos; mit dem Feld &quot;Subjekt&quot; auf &quot;4&quot; gibt.</translation>
+    </message>
+    <message>
+        <source>Attenzione: tale operazione comporta la perdita delle modifiche effettuate nella maschera &quot;Certificazioni Lavoro Autonomo Modello 770S&quot;. Proseguire?</source>
+        <translation>Achtung: dieser Vorgang verwirft die in der Maske &quot;Bescheinigungen selbständige Arbeit Vordruck 770S&quot; vorgenommenen Änderungen. Fortfahren?</translation>
+    </message>
+    <message>
+        <source> Generazione completata. Controllare i dati generati nella maschera &quot;Certificazioni Lavoro Autonomo Modello 770S.&quot; </source>
+        <translation> Erzeugung abgeschlossen. Die erzeugten Daten in der Maske &quot;Bescheinigungen selbständige Arbeit Vordruck 770S.&quot; prüfen. </translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Fornitura</source>
+        <translation>Lieferung</translation>
+    </message>
+    <message>
+        <source>59. Rete di imprese</source>
+        <translation>59. Unternehmensnetz</translation>
     </message>
 </context>
 </TS>

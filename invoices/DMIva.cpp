@@ -223,7 +223,9 @@ TDMIva::TDMIva(TCVOraSession* session, QObject* parent) : QObject(parent)
                              "CFTIPIRITENUTE.PERCASS, CFTIPIRITENUTE.PERCRIT, CFTIPIRITENUTE.PERCINPS, CFTIPIRITENUTE.PERCREG1, "
                              "CFTIPIRITENUTE.PERCPROV1, CFTIPIRITENUTE.PERCCOM, ") +
                                JoinedAs("CFTIPIRITENUTE", "DESTIPORIT") +
-                               L(", CFTIPIRITENUTE.SPLIT, CFTIPIRITENUTE.CODSES, CFTIPIRITENUTE.TMSLOCK FROM CFTIPIRITENUTE") + sep +
+                               L(", CFTIPIRITENUTE.SPLIT, CFTIPIRITENUTE.CODTRIB, CFTIPIRITENUTE.QUADRO770, CFCODTRIB.DESTRIB, "
+                                 "CFTIPIRITENUTE.CODSES, CFTIPIRITENUTE.TMSLOCK FROM CFTIPIRITENUTE "
+                                 "LEFT JOIN CFCODTRIB ON CFCODTRIB.CODTRIB = CFTIPIRITENUTE.CODTRIB") + sep +
                                L(" ORDER BY CFTIPIRITENUTE.CODTIPORIT"),
                            &DSTipiRitenute, {L("DESTIPORIT")}, nullptr, "IDTIPORIT", "DSTipiRitenute");
     CfTipiRitenute->setColumnType(L("SPLIT"), FieldType::Integer);

@@ -2,6 +2,7 @@
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
+#include "database/withholding/Form770.h"
 
 #include <mutex>
 
@@ -10,13 +11,14 @@ namespace corvan::db {
 void RegisterWithholdingPayOver();
 void RegisterWithholdingCollection();
 void DeclareWithholdingDemo(Module& m);
+void RegisterWithholdingTypes();
 
 void RegisterWithholdingDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        Module& m = DeclareModule(QStringLiteral("withholding"), 2);
+        Module& m = DeclareModule(QStringLiteral("withholding"), WithholdingModuleVersion);
         // The rates are percentages: PERCASS the share of the amount subject to withholding, PERCRIT the
         // withholding on that share, then INPS and the regional, provincial and municipal surcharges.
         // CODTRIB: the tax payment code it is paid over with; QUADRO770: the part of form 770 it goes in.
@@ -53,7 +55,11 @@ void RegisterWithholdingDatabase()
         Columns(m.table(QStringLiteral("CFTIPIRITCAPPEG")),
                 QStringLiteral("*IDTIPORIT:i *ESER:i IDCAPENTRATA:i IDCAPSPESA:i IDCREDDEBS:i CODCDCENTRATA:t4 CODCDCSPESA:t4"))
             .lockStamp(QStringLiteral("CODSES"));
+        DeclareForm770(m);
         DeclareWithholdingDemo(m);
+        RegisterWithholdingTypes();
+        RegisterForm770();
+        RegisterForm770File();
         RegisterWithholdingPayOver();
         RegisterWithholdingCollection();
     });

@@ -1,0 +1,679 @@
+#include "withholding/Frm770RecH.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/GridColours.h"
+#include "core/table/Permissions.h"
+#include "invoices/VatMiscForms.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "invoices/VatTableForms.h"
+#include "treasury/DataFiles.h"
+#include "withholding/DM770RecH.h"
+#include "withholding/FormParts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace corvan::withholding {
+
+namespace {
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+const QString kPk = QStringLiteral("pk770");
+
+enum class BoxKind { Edit, Date, Amount, Check, Region, Events, Reason, OtherSums, Blank };
+
+struct BoxDef {
+    const char* column;
+    const char* name;
+    const char* caption;
+    BoxKind kind;
+    int length = 0;
+};
+
+// The certificate's values in the order of the insert, with the controls that hold them.
+const BoxDef kBoxes[] = {
+    {"CFSSOSTIMP", "EdtCFSSOSTIMP", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "CODICE FISCALE DEL SOSTITUTO D'IMPOSTA"), BoxKind::Edit, 16},
+    {"", "", "", BoxKind::Blank},
+    {"CFS001", "EdtCFS001", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(1) Codice fiscale"), BoxKind::Edit, 16},
+    {"DES002", "EdtDes002", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(2) Cognome o Denominazione"), BoxKind::Edit, 255},
+    {"DES003", "EdtDes003", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(3) Nome"), BoxKind::Edit, 255},
+    {"COD004", "EdtCod004", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(4) Sesso (M o F)"), BoxKind::Edit, 1},
+    {"DTA005", "EdtDta005", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(5) Data di nascita"), BoxKind::Date, 10},
+    {"DES006", "EdtDes006", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(6) Comune (o Stato estero) di nascita"), BoxKind::Edit, 255},
+    {"COD007", "EdtCod007", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(7) Prov. nasc."), BoxKind::Edit, 2},
+    {"DES008", "EdtDes008", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(8) Comune"), BoxKind::Edit, 255},
+    {"COD009", "EdtCod009", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(9) Prov."), BoxKind::Edit, 2},
+    {"COD010", "CBCodReg", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(10) Codice regione"), BoxKind::Region},
+    {"DES016", "EdtDes016", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(11) Codice comune"), BoxKind::Edit, 4},
+    {"DES011", "EdtDes011", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(12) Via e numero civico"), BoxKind::Edit, 255},
+    {"IND012", "CBErede", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(13) Erede"), BoxKind::Check},
+    {"COD013", "CBEventiEcc", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(14) Eventi eccezionali"), BoxKind::Events},
+    {"CFS012", "EdtCFS012", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(15) Codice di identificazione fiscale estero"), BoxKind::Edit, 16},
+    {"DES013", "EdtDes013", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(16) Località di residenza estera"), BoxKind::Edit, 255},
+    {"DES014", "EdtDes014", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(17) Via e numero civico"), BoxKind::Edit, 255},
+    {"COD015", "EdtCod015", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(18) Codice Stato estero"), BoxKind::Edit, 3},
+    {"COD016", "CBCOD016", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(19) Causale"), BoxKind::Reason},
+    {"COD017", "EdtCod017", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(20) Anno"), BoxKind::Edit, 4},
+    {"IND018", "CkBInd018", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(21) Anticipazione"), BoxKind::Check},
+    {"IMP019", "EdtIMP019", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(22) Ammontare lordo corrisposto"), BoxKind::Amount},
+    {"IMP020", "EdtIMP020", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(23) Somme non soggette a ritenuta per regime convenzionale"), BoxKind::Amount},
+    {"IMP021", "EdtIMP021", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(25) Altre somme non soggette a ritenuta"), BoxKind::Amount},
+    {"IMP022", "EdtIMP022", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(26) Imponibile"), BoxKind::Amount},
+    {"COD023", "CBCod023", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(24) Codice"), BoxKind::OtherSums},
+    {"IMP023", "EdtIMP023", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(27) Ritenute a titolo d'acconto"), BoxKind::Amount},
+    {"IMP024", "EdtIMP024", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(28) Ritenute a titolo d'imposta"), BoxKind::Amount},
+    {"IMP025", "EdtIMP025", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(29) Ritenute sospese"), BoxKind::Amount},
+    {"IMP026", "EdtIMP026", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(30) Addizionale Regionale a titolo d'acconto"), BoxKind::Amount},
+    {"IMP027", "EdtIMP027", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(31) Addizionale Regionale a titolo d'imposta"), BoxKind::Amount},
+    {"IMP028", "EdtIMP028", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(32) Addizionale Regionale sospesa"), BoxKind::Amount},
+    {"IMP039", "EdtIMP039", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(33) Addizionale comunale a titolo d'acconto"), BoxKind::Amount},
+    {"IMP040", "EdtIMP040", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(34) Addizionale comunale a titolo d'imposta"), BoxKind::Amount},
+    {"IMP041", "EdtIMP041", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(35) Addizionale comunale sospesa"), BoxKind::Amount},
+    {"IMP029", "EdtIMP029", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(36) Imponibile anni precedenti"), BoxKind::Amount},
+    {"IMP030", "EdtIMP030", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(37) Ritenute operate anni precedenti"), BoxKind::Amount},
+    {"IMP031", "EdtImp031", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(38) Contributi previdenziali a carico del soggetto erogante"), BoxKind::Amount},
+    {"IMP032", "EdtImp032", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(39) Contributi previdenziali a carico del percipiente"), BoxKind::Amount},
+    {"IMP033", "EdtImp033", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(40) Spese rimborsate"), BoxKind::Amount},
+    {"IMP034", "EdtImp034", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(41) Ritenute rimborsate"), BoxKind::Amount},
+    {"IMP037", "EdtImp037", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(42) Somme corrisposte prima della data di fallimento"), BoxKind::Amount},
+    {"IMP038", "EdtImp038", QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "(43) Somme corrisposte dal curatore/commissario"), BoxKind::Amount},
+};
+
+const char* const kRegions[] = {"01 - Abruzzo",   "02 - Basilicata", "03 - Bolzano",  "04 - Calabria", "05 - Campania",
+                                "06 - Emilia Romagna", "07 - Friuli Venezia Giulia", "08 - Lazio", "09 - Liguria", "10 - Lombardia",
+                                "11 - Marche",    "12 - Molise",     "13 - Piemonte", "14 - Puglia",   "15 - Sardegna",
+                                "16 - Sicilia",   "17 - Toscana",    "18 - Trento",   "19 - Umbria",   "20 - Valle d'Aosta",
+                                "21 - Veneto",    "22 - Sardegna R.S.S.", "23 - Sicilia R.S.S.", "24 - Valle D’Aosta R.S.S."};
+const char* const kReasons = "ABCDEGHILMNOPQRSTUVWXYZ";
+
+bool IsNumerico(const QString& s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); }
+
+
+} // namespace
+
+std::function<void(const report::Document&)> TForm770RecH::s_printHook;
+
+TForm770RecH::TForm770RecH(TDM770RecH* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("Form770RecH"));
+    build();
+    retranslateUi();
+}
+
+TForm770RecH::~TForm770RecH() = default;
+
+void TForm770RecH::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    ShowModal<TForm770RecH, TDM770RecH>(caption, user, rights);
+}
+
+void TForm770RecH::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    btnLookUp = CaptionedButton(this, "btnLookUp", QT_TR_NOOP("Visualizza"));
+    BtnInserimento = CaptionedButton(this, "BtnInserimento", QT_TR_NOOP("Inserimento"));
+    BtnModifica = CaptionedButton(this, "BtnModifica", QT_TR_NOOP("Modifica"));
+    BtnCancella = CaptionedButton(this, "BtnCancella", QT_TR_NOOP("Cancella"));
+    BtnConferma = CaptionedButton(this, "BtnConferma", QT_TR_NOOP("Conferma"));
+    BtnAnnulla = CaptionedButton(this, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    BtnExport = CaptionedButton(this, "BtnExport", QT_TR_NOOP("Genera tracciato"));
+    btnRefresh = CaptionedButton(this, "btnRefresh", QT_TR_NOOP("Aggiorna"));
+    BtnStampa = CaptionedButton(this, "BtnStampa", QT_TR_NOOP("Stampa"));
+    for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh, BtnStampa})
+        tools->addWidget(b);
+    tools->addStretch(1);
+    outer->addLayout(tools);
+    connect(btnLookUp, &QPushButton::clicked, this, &TForm770RecH::Visualizza);
+    connect(BtnInserimento, &QPushButton::clicked, this, &TForm770RecH::Inserimento);
+    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnExport, &QPushButton::clicked, this, [this] { GeneraTracciato(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { StampaCertificazioni(false); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { table::RefreshKeepingPosition(m_dm->CF770RecH); });
+
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    outer->addWidget(Pages, 1);
+    auto* list = new QWidget(Pages);
+    auto* ll = new QVBoxLayout(list);
+    auto* search = new QGridLayout;
+    CBEserDichLkp = new QComboBox(list);
+    CBEserDichLkp->setObjectName(QStringLiteral("CBEserDichLkp"));
+    const auto searchEdit = [&](const char* name) {
+        auto* e = new controls::TCVEdit(list);
+        e->setObjectName(L(name));
+        connect(e, &controls::TCVEdit::OnExit, this, &TForm770RecH::CondizioneRicerca);
+        return e;
+    };
+    EdtCFS001Lkp = searchEdit("EdtCFS001Lkp");
+    EdtDes002Lkp = searchEdit("EdtDes002Lkp");
+    EdtDes003Lkp = searchEdit("EdtDes003Lkp");
+    const std::pair<const char*, QWidget*> searches[] = {{QT_TR_NOOP("Anno Dich."), CBEserDichLkp},
+                                                         {QT_TR_NOOP("Codice fiscale"), EdtCFS001Lkp},
+                                                         {QT_TR_NOOP("Cognome o Denominazione"), EdtDes002Lkp},
+                                                         {QT_TR_NOOP("Nome"), EdtDes003Lkp}};
+    int column = 0;
+    for (const auto& [caption, w] : searches) {
+        auto* l = TrCaption(new QLabel(list), caption, tr);
+        l->setBuddy(w);
+        search->addWidget(l, 0, column);
+        search->addWidget(w, 1, column++);
+    }
+    ll->addLayout(search);
+    connect(CBEserDichLkp, &QComboBox::currentIndexChanged, this, [this] { SetYear(Year()); });
+    DBGrid = new controls::TCVwwDBGrid(list);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->SetColumns({L("ID770RECH"), L("DES002"), L("DES003"), L("CFS001")});
+    DBGrid->SetColumnTitles({{"ID770RECH", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progressivo")},
+                             {"DES002", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cognome o Denominazione")},
+                             {"DES003", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nome")},
+                             {"CFS001", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Fiscale")}});
+    DBGrid->SetDataSource(m_dm->DS770RecH);
+    table::ApplyGridColours(DBGrid);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TForm770RecH::Visualizza);
+    ll->addWidget(DBGrid, 1);
+    Pages->addTab(list, QString());
+
+    auto* scroll = new QScrollArea(Pages);
+    scroll->setWidgetResizable(true);
+    auto* detail = new QWidget(scroll);
+    auto* g = new QGridLayout(detail);
+    int row = 0;
+    for (const BoxDef& b : kBoxes) {
+        if (b.kind == BoxKind::Blank)
+            continue;
+        QWidget* w = nullptr;
+        switch (b.kind) {
+        case BoxKind::Edit:
+        case BoxKind::Date: {
+            auto* e = new controls::TCVEdit(detail);
+            e->setMaxLength(b.length);
+            w = e;
+            break;
+        }
+        case BoxKind::Amount: w = new controls::TCVCurrencyEdit(detail); break;
+        case BoxKind::Check: w = new QCheckBox(detail); break;
+        default: {
+            auto* c = new QComboBox(detail);
+            if (b.kind == BoxKind::Region) {
+                c->addItem(QString());
+                for (const char* r : kRegions)
+                    c->addItem(QString::fromUtf8(r));
+            } else if (b.kind == BoxKind::Events) {
+                c->addItem(QString());
+                for (int i = 1; i <= 4; ++i)
+                    c->addItem(QString::number(i));
+            } else if (b.kind == BoxKind::Reason) {
+                for (const char* r = kReasons; *r; ++r)
+                    c->addItem(QString(QLatin1Char(*r)));
+            } else {
+                c->addItem(QString());
+                for (int i = 1; i <= 3; ++i)
+                    c->addItem(QString::number(i));
+            }
+            w = c;
+        }
+        }
+        w->setObjectName(L(b.name));
+        m_controls.insert(L(b.column), w);
+        auto* l = new QLabel(detail);
+        l->setObjectName(QStringLiteral("Lbl") + L(b.name));
+        l->setBuddy(w);
+        g->addWidget(l, row / 2, (row % 2) * 2);
+        g->addWidget(w, row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    Edit("CFS001")->SetMandatory(true);
+    Edit("DES002")->SetMandatory(true);
+    scroll->setWidget(detail);
+    Pages->addTab(scroll, QString());
+
+    StatusBar = new controls::TCVStatusBar(this);
+    for (int i = 0; i < 3; ++i)
+        StatusBar->AddPanel();
+    outer->addWidget(StatusBar);
+}
+
+controls::TCVEdit* TForm770RecH::Edit(const char* column) const { return qobject_cast<controls::TCVEdit*>(Control(L(column))); }
+controls::TCVCurrencyEdit* TForm770RecH::AmountEdit(const char* column) const
+{
+    return qobject_cast<controls::TCVCurrencyEdit*>(Control(L(column)));
+}
+QComboBox* TForm770RecH::Combo(const char* column) const { return qobject_cast<QComboBox*>(Control(L(column))); }
+QCheckBox* TForm770RecH::Box(const char* column) const { return qobject_cast<QCheckBox*>(Control(L(column))); }
+
+void TForm770RecH::Setup(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rightsText = rights;
+    const table::TRights r = table::TRights::FromText(rights);
+    m_read = r.read;
+    m_insert = r.insert;
+    m_modify = r.modify;
+    m_delete = r.del;
+    setWindowTitle(caption);
+    const table::TPermissionsText p = table::PermissionsToText(rights);
+    StatusBar->Panel(0)->setText(p.text);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    ImpostaModo(ModeViste);
+}
+
+void TForm770RecH::Open()
+{
+    m_dm->CFEser->open();
+    CBEserDichLkp->blockSignals(true);
+    CBEserDichLkp->clear();
+    for (m_dm->CFEser->first(); !m_dm->CFEser->eof(); m_dm->CFEser->next())
+        CBEserDichLkp->addItem(table::CurrentFieldText(m_dm->CFEser, "ESERDICH"));
+    CBEserDichLkp->blockSignals(false);
+    SetYear(CBEserDichLkp->count() ? CBEserDichLkp->itemText(0).toInt() : 0);
+}
+
+int TForm770RecH::Year() const { return CBEserDichLkp->currentText().trimmed().toInt(); }
+
+void TForm770RecH::SetYear(int year)
+{
+    CBEserDichLkp->blockSignals(true);
+    CBEserDichLkp->setCurrentIndex(CBEserDichLkp->findText(QString::number(year)));
+    CBEserDichLkp->blockSignals(false);
+    QSqlQuery q(QSqlDatabase::database(m_dm->Session()->connectionName()));
+    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    q.exec();
+    m_currentYear = q.next() && q.value(0).toString().trimmed() == QString::number(year);
+    CondizioneRicerca();
+    abilitaPulsanti();
+}
+
+void TForm770RecH::CondizioneRicerca()
+{
+    TCVOraQuery* q = m_dm->CF770RecH;
+    const auto like = [](controls::TCVEdit* e) {
+        const QString t = e->GetText().trimmed().toUpper();
+        return t.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + t + QLatin1Char('%');
+    };
+    q->close();
+    q->paramByName(L("ESERDICH")).setValue(Year());
+    q->paramByName(L("CFS001")).setValue(like(EdtCFS001Lkp));
+    q->paramByName(L("DES002")).setValue(like(EdtDes002Lkp));
+    q->paramByName(L("DES003")).setValue(like(EdtDes003Lkp));
+    q->open();
+}
+
+bool TForm770RecH::ImpostaModo(const QString& mode)
+{
+    if ((mode == table::ModeInserimento && !m_insert) || (mode == table::ModeModifica && !m_modify && !m_delete))
+        return false;
+    m_mode = mode;
+    if (mode == table::ModeModifica && !m_locked && !lock())
+        m_mode = ModeViste;
+    StatusBar->Panel(2)->setText(m_mode);
+    const bool list = m_mode == ModeViste;
+    Pages->setTabVisible(0, list);
+    Pages->setTabVisible(1, !list);
+    Pages->setCurrentIndex(list ? 0 : 1);
+    const bool editing = m_mode == table::ModeInserimento || m_mode == table::ModeModifica;
+    for (QWidget* w : std::as_const(m_controls))
+        w->setEnabled(editing);
+    DBGrid->setEnabled(m_mode != table::ModeModifica);
+    abilitaPulsanti();
+    return m_mode == mode;
+}
+
+void TForm770RecH::abilitaPulsanti()
+{
+    const bool editing = m_mode == table::ModeInserimento || m_mode == table::ModeModifica;
+    const bool browsing = m_mode == ModeViste || m_mode == table::ModeRicerca;
+    btnLookUp->setEnabled(m_read && !editing);
+    btnLookUp->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
+    BtnInserimento->setEnabled(m_insert && browsing && m_currentYear);
+    BtnModifica->setEnabled(m_modify && browsing && m_currentYear && !m_dm->CF770RecH->isEmpty());
+    BtnCancella->setEnabled(m_delete && m_mode == table::ModeModifica);
+    BtnConferma->setEnabled(editing);
+    BtnAnnulla->setEnabled(editing);
+    BtnExport->setEnabled(m_currentYear);
+}
+
+QString TForm770RecH::currentId() const { return table::CurrentFieldText(m_dm->CF770RecH, "ID770RECH").trimmed(); }
+
+bool TForm770RecH::lock()
+{
+    TCVOraQuery* q = m_dm->CF770RecH;
+    if (!q->active() || q->isEmpty())
+        return false;
+    m_id = currentId();
+    QStringList args{m_id, QString::number(Year()), GetSessionCode(), table::CurrentFieldText(q, "TMSLOCK"), QStringLiteral("?")};
+    m_locked = CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHRLkDph"), args);
+    return m_locked;
+}
+
+void TForm770RecH::release()
+{
+    if (!m_locked)
+        return;
+    QStringList args{m_id, QString::number(Year()), GetSessionCode()};
+    CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHRls"), args);
+    m_locked = false;
+}
+
+void TForm770RecH::Visualizza()
+{
+    if (m_mode == ModeViste) {
+        if (m_dm->CF770RecH->isEmpty())
+            return;
+        ImpostaModo(table::ModeRicerca);
+        CaricaRecordH();
+    } else if (m_mode == table::ModeRicerca) {
+        ImpostaModo(ModeViste);
+    }
+}
+
+void TForm770RecH::CaricaRecordH()
+{
+    if (m_mode == table::ModeInserimento)
+        return;
+    TCVOraQuery* q = m_dm->CF770RecH;
+    if (!q->active() || q->isEmpty()) {
+        PulisciRecordH();
+        return;
+    }
+    m_id = currentId();
+    for (const BoxDef& b : kBoxes) {
+        if (b.kind == BoxKind::Blank)
+            continue;
+        const QString v = table::CurrentFieldText(q, b.column).trimmed();
+        QWidget* w = Control(L(b.column));
+        switch (b.kind) {
+        case BoxKind::Edit: qobject_cast<controls::TCVEdit*>(w)->SetText(v); break;
+        case BoxKind::Date: {
+            const QDate d = QDate::fromString(v.left(10), Qt::ISODate);
+            qobject_cast<controls::TCVEdit*>(w)->SetText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            break;
+        }
+        case BoxKind::Amount: qobject_cast<controls::TCVCurrencyEdit*>(w)->SetValue4(q->fieldByName(L(b.column))->value().toLongLong() * 100); break;
+        case BoxKind::Check: qobject_cast<QCheckBox*>(w)->setChecked(v == QLatin1String("1")); break;
+        case BoxKind::Reason: qobject_cast<QComboBox*>(w)->setCurrentIndex(int(QString::fromLatin1(kReasons).indexOf(v))); break;
+        default: {
+            auto* c = qobject_cast<QComboBox*>(w);
+            c->setCurrentIndex(IsNumerico(v) && v.toInt() < c->count() ? v.toInt() : 0);
+        }
+        }
+    }
+}
+
+void TForm770RecH::PulisciRecordH()
+{
+    for (const BoxDef& b : kBoxes) {
+        QWidget* w = Control(L(b.column));
+        if (auto* e = qobject_cast<controls::TCVEdit*>(w))
+            e->SetText(QString());
+        else if (auto* a = qobject_cast<controls::TCVCurrencyEdit*>(w))
+            a->SetValue4(0);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentIndex(0);
+        else if (auto* x = qobject_cast<QCheckBox*>(w))
+            x->setChecked(false);
+    }
+}
+
+void TForm770RecH::Inserimento()
+{
+    if (!m_currentYear)
+        return;
+    PulisciRecordH();
+    ImpostaModo(table::ModeInserimento);
+}
+
+bool TForm770RecH::Modifica()
+{
+    if (!m_currentYear || !ImpostaModo(table::ModeModifica))
+        return false;
+    CaricaRecordH();
+    return true;
+}
+
+QStringList TForm770RecH::values() const
+{
+    QStringList v;
+    for (const BoxDef& b : kBoxes) {
+        QWidget* w = Control(L(b.column));
+        switch (b.kind) {
+        case BoxKind::Blank: v << QString(); break;
+        case BoxKind::Edit:
+        case BoxKind::Date: {
+            const QString t = qobject_cast<controls::TCVEdit*>(w)->GetText().trimmed();
+            v << (b.kind == BoxKind::Date && !t.contains(QRegularExpression(QStringLiteral("\\d"))) ? QString() : t);
+            break;
+        }
+        case BoxKind::Amount: v << controls::TCVCurrencyEdit::PlainNumber(qobject_cast<controls::TCVCurrencyEdit*>(w)->GetValue4()); break;
+        case BoxKind::Check: v << (qobject_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); break;
+        case BoxKind::Reason: v << qobject_cast<QComboBox*>(w)->currentText(); break;
+        case BoxKind::Events: v << QString::number(qMax(0, qobject_cast<QComboBox*>(w)->currentIndex())); break;
+        default: {
+            const int i = qobject_cast<QComboBox*>(w)->currentIndex();
+            v << (i > 0 ? QString::number(i) : QString());
+        }
+        }
+    }
+    return v;
+}
+
+QStringList TForm770RecH::InsArgs() const { return values() << GetSessionCode() << QStringLiteral("?") << QStringLiteral("?"); }
+
+QStringList TForm770RecH::UpdArgs() const
+{
+    return QStringList{m_id, QString::number(Year())} + values() << GetSessionCode();
+}
+
+bool TForm770RecH::Conferma()
+{
+    if (m_mode != table::ModeInserimento && m_mode != table::ModeModifica)
+        return false;
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    const bool inserting = m_mode == table::ModeInserimento;
+    QStringList args = inserting ? InsArgs() : UpdArgs();
+    // a refused write keeps what was typed, the mode and the lock
+    if (!CallStoredFunction(invoices::VatProc(), kPk, inserting ? QStringLiteral("fnCF770RECHIns") : QStringLiteral("fnCF770RECHUpd"), args))
+        return false;
+    m_locked = false; // the update released it
+    table::RefreshKeepingPosition(m_dm->CF770RecH);
+    ImpostaModo(table::ModeRicerca);
+    CaricaRecordH();
+    return true;
+}
+
+bool TForm770RecH::Abbandona()
+{
+    if (m_mode != table::ModeInserimento && m_mode != table::ModeModifica)
+        return false;
+    if (ShowMsgDlg(m_caption, tr("Annullare l'operazione in corso ?"), IconWarning, BtnOk | corvan::BtnAnnulla) != ResultOk)
+        return false;
+    if (m_mode == table::ModeModifica) {
+        release();
+        ImpostaModo(table::ModeRicerca);
+        CaricaRecordH();
+    } else {
+        table::RefreshKeepingPosition(m_dm->CF770RecH);
+        ImpostaModo(ModeViste);
+    }
+    return true;
+}
+
+bool TForm770RecH::Cancella()
+{
+    if (m_mode != table::ModeModifica || !m_delete)
+        return false;
+    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return false;
+    // the reason of the row shown, whatever the list shows now
+    QStringList args{m_id, QString::number(Year()), table::CurrentFieldText(m_dm->CF770RecH, "COD016").trimmed(), GetSessionCode()};
+    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCF770RECHDel"), args))
+        return false;
+    m_locked = false;
+    table::RefreshKeepingPosition(m_dm->CF770RecH);
+    ImpostaModo(ModeViste);
+    return true;
+}
+
+bool TForm770RecH::GeneraTracciato()
+{
+    QStringList args{QString::number(Year()), GetSessionCode()};
+    // a failed generation opens no dialog
+    if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCreateFile770"), args))
+        return false;
+    const QStringList lines = treasury::datafiles::SelectStagedLines(m_dm->Session(), QString(), GetSessionCode().toLongLong());
+    QStringList file;
+    for (const QString& l : lines)
+        if (!l.isEmpty() && QStringLiteral("ABHJZ").contains(l.at(0)))
+            file << l;
+    const QString path = invoices::ChooseSaveFile(this, m_caption, QStringLiteral("770Semplificato.txt"), tr("Text Files (*.txt)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path) &&
+        ShowMsgDlg(m_caption, tr("Il File %1 esiste già. Sovrascrivere? ").arg(QFileInfo(path).fileName()), IconWarning, BtnSi | BtnNo) !=
+            ResultYes)
+        return false;
+    QString error;
+    if (!treasury::datafiles::ScriviRigheTracciato(path, file, &error)) {
+        ShowMsgDlg(m_caption, error, IconError, BtnOk);
+        return false;
+    }
+    ShowMsgDlg(m_caption, tr("Esportazione completata"), IconInfo, BtnOk);
+    return true;
+}
+
+bool TForm770RecH::StampaCertificazioni(bool all)
+{
+    // the print's own selection: the list keeps its condition
+    TCVOraQuery rows(m_dm->Session(),
+                     L("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND COALESCE(CFS001, '') LIKE :CFS001 "
+                       "AND COALESCE(DES002, '') LIKE :DES002 AND COALESCE(DES003, '') LIKE :DES003 AND ID770RECH BETWEEN :DA AND :A "
+                       "ORDER BY ID770RECH, COD016"));
+    const auto like = [all](controls::TCVEdit* e) {
+        const QString t = e->GetText().trimmed().toUpper();
+        return !all || t.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + t + QLatin1Char('%');
+    };
+    const QString id = currentId();
+    rows.paramByName(L("ESERDICH")).setValue(Year());
+    rows.paramByName(L("CFS001")).setValue(like(EdtCFS001Lkp));
+    rows.paramByName(L("DES002")).setValue(like(EdtDes002Lkp));
+    rows.paramByName(L("DES003")).setValue(like(EdtDes003Lkp));
+    rows.paramByName(L("DA")).setValue(all ? 0 : id.toLongLong());
+    rows.paramByName(L("A")).setValue(all ? qint64(999999999) : id.toLongLong());
+    rows.open();
+    if (rows.isEmpty() || (!all && id.isEmpty())) {
+        ShowMsgDlg(m_caption, tr("Dati non trovati"), IconWarning, BtnOk);
+        return false;
+    }
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("RptCertLavAut.rtm"), QLatin1Char('0'), false);
+    if (!t)
+        return false;
+    report::ReportRunner runner(t);
+    report::DataSetPipeline pipeline(L("DBReport"), &rows);
+    runner.setPipeline(&pipeline);
+    // the year of the declaration, not a year fixed in the template
+    runner.setParameter(L("ANNO"), report::Value(Year()));
+    QSqlQuery agent(QSqlDatabase::database(m_dm->Session()->connectionName()));
+    agent.exec(L("SELECT CFSSOGGDICH FROM CF770RECB"));
+    runner.setParameter(L("CFSOSTITUTO"), report::Value(agent.next() ? agent.value(0).toString() : QString()));
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::standard();
+    if (report::Component* arms = t->component(L("StemmaComune")))
+        print::CaricaStemma(options, *arms);
+    if (report::Component* title = t->component(L("LabelComune")))
+        title->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    const report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(m_caption, r.error, IconError, BtnOk);
+        return false;
+    }
+    if (s_printHook) {
+        s_printHook(*r.document);
+        return true;
+    }
+    report::showPreview(r.document, this);
+    return true;
+}
+
+bool TForm770RecH::mayClose()
+{
+    if (m_mode != table::ModeInserimento && m_mode != table::ModeModifica)
+        return true;
+    if (ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | corvan::BtnAnnulla) != ResultOk)
+        return false;
+    release();
+    m_mode = ModeViste;
+    return true;
+}
+
+void TForm770RecH::reject()
+{
+    if (mayClose())
+        QDialog::reject();
+}
+
+void TForm770RecH::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    m_dm->CF770RecH->close();
+    m_dm->CFEser->close();
+    QDialog::closeEvent(event);
+}
+
+void TForm770RecH::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TForm770RecH::retranslateUi()
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->property("caption").isValid())
+            b->setText(tr(b->property("caption").toString().toUtf8().constData()));
+    btnLookUp->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
+    Pages->setTabText(0, tr("Dati Generali "));
+    Pages->setTabText(1, tr("Dati relativi ai Percipienti"));
+    for (const BoxDef& b : kBoxes)
+        if (b.kind != BoxKind::Blank)
+            if (auto* l = findChild<QLabel*>(QStringLiteral("Lbl") + L(b.name)))
+                l->setText(tr(b.caption));
+}
+
+} // namespace corvan::withholding

@@ -1,0 +1,176 @@
+#include "withholding/FrmCodTributo.h"
+
+#include "core/controls/Captions.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/GridColours.h"
+#include "invoices/DMIva.h"
+#include "withholding/FormParts.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace corvan::withholding {
+
+namespace {
+QString L(const char* s) { return QString::fromLatin1(s); }
+const QString kPackage = QStringLiteral("pkIvaTabBase");
+} // namespace
+
+TFormCodTributo::TFormCodTributo(invoices::TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FormCodTributo"));
+    table::ApplyGridColours(DBGrid);
+    auto* outer = new QHBoxLayout(EditPanel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Codice tributo "), tr);
+    outer->addWidget(group);
+    auto* g = new QGridLayout(group);
+    const auto label = [&](const char* caption, QWidget* buddy) {
+        auto* l = TrCaption(new QLabel(group), caption, tr);
+        l->setBuddy(buddy);
+        return l;
+    };
+    EdtCodTributo = invoices::CodeEdit(group, "EdtCodTributo", QStringLiteral("999999999"));
+    EdtDescrTributo = invoices::DescriptionEdit(group, "EdtDescrTributo");
+    CB770S = TrCaption(new QCheckBox(group), QT_TR_NOOP("presente nel 770S"), tr);
+    CB770S->setObjectName(QStringLiteral("CB770S"));
+    g->addWidget(label(QT_TR_NOOP("Codice"), EdtCodTributo), 0, 0);
+    g->addWidget(EdtCodTributo, 0, 1);
+    g->addWidget(label(QT_TR_NOOP("Descrizione"), EdtDescrTributo), 0, 2);
+    g->addWidget(EdtDescrTributo, 0, 3);
+    g->addWidget(CB770S, 1, 1, 1, 3);
+    g->setColumnStretch(3, 1);
+
+    SetEntity(kPackage, QStringLiteral("CFCodTrib"));
+    SetStoredProc(invoices::VatProc());
+    SetMainDataSet(dm->CfCodTributi);
+    SetKeyColumns({L("CODTRIB")});
+    SetEditsOnlyWhileEditing(true);
+    AddField(EdtCodTributo, L("CODTRIB"), table::FieldSearch).direction = QStringLiteral("OUT");
+    DBGrid->SetColumns({L("CODTRIB"), L("DESTRIB"), L("FL770S")});
+    DBGrid->SetColumnTitles({{"CODTRIB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+                             {"DESTRIB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                             {"FL770S", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "770S")}});
+    // a double click modifies, while "Modifica" may
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (Mode() == table::ModeRicerca && Rights().modify)
+            Modifica();
+    });
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+    UpdateControls();
+}
+
+TFormCodTributo::~TFormCodTributo() { SetMainDataSet(nullptr); }
+
+void TFormCodTributo::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    ShowModal<TFormCodTributo, invoices::TDMIva>(caption, user, rights);
+}
+
+void TFormCodTributo::Open()
+{
+    m_dm->CfCodTributi->open();
+    setColumnTitles();
+    LoadRecord();
+    UpdateControls();
+}
+
+void TFormCodTributo::LoadRecord()
+{
+    TDataSet* codes = m_dm->CfCodTributi;
+    if (Mode() == table::ModeInserimento)
+        return;
+    if (!codes->active() || codes->isEmpty()) {
+        ClearEdits();
+        return;
+    }
+    EdtCodTributo->SetText(table::CurrentFieldText(codes, "CODTRIB"));
+    EdtDescrTributo->SetText(table::CurrentFieldText(codes, "DESTRIB"));
+    CB770S->setChecked(table::CurrentFieldText(codes, "FL770S").trimmed() == QLatin1String("S"));
+}
+
+void TFormCodTributo::ClearEdits()
+{
+    EdtCodTributo->SetText(QString());
+    EdtDescrTributo->SetText(QString());
+    CB770S->setChecked(false);
+}
+
+QStringList TFormCodTributo::writeArgs(const QString& code) const
+{
+    return {code, EdtDescrTributo->GetText(), CB770S->isChecked() ? L("S") : L("N"), GetSessionCode()};
+}
+
+// The code written is the one locked, whose code the disabled edit shows.
+QString TFormCodTributo::key() const { return LockedKey().isEmpty() ? EdtCodTributo->GetText().trimmed() : LockedKey().first(); }
+
+QStringList TFormCodTributo::InsArgs() const { return writeArgs(EdtCodTributo->GetText().trimmed()); }
+QStringList TFormCodTributo::UpdArgs() const { return writeArgs(key()); }
+QStringList TFormCodTributo::DelArgs() const { return {key(), GetSessionCode()}; }
+
+void TFormCodTributo::AfterInsert(const QStringList& args)
+{
+    if (!args.isEmpty())
+        m_dm->CfCodTributi->locate(L("CODTRIB"), args.first());
+}
+
+void TFormCodTributo::UpdateControls()
+{
+    table::TFormTable::UpdateControls();
+    if (!CB770S)
+        return; // still building
+    const bool read = Rights().read;
+    const bool editing = read && Mode() != table::ModeRicerca;
+    EdtCodTributo->setEnabled(read && Mode() == table::ModeInserimento);
+    EdtCodTributo->IsInsert = Mode() == table::ModeInserimento;
+    EdtDescrTributo->setEnabled(editing);
+    CB770S->setEnabled(editing);
+    DBGrid->setEnabled(Mode() != table::ModeModifica);
+}
+
+bool TFormCodTributo::Trova()
+{
+    if (Mode() != table::ModeRicerca)
+        return false;
+    DBGrid->hide();
+    const bool chosen = table::TFormTable::Trova();
+    DBGrid->show();
+    if (chosen)
+        LoadRecord();
+    return chosen;
+}
+
+QString TFormCodTributo::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
+
+QList<QTableView*> TFormCodTributo::StretchedGrids() const { return {DBGrid}; }
+
+void TFormCodTributo::CloseDataSets() { m_dm->CfCodTributi->close(); }
+
+// The columns of the codes as the list and the find form show them.
+void TFormCodTributo::setColumnTitles()
+{
+    const std::pair<const char*, const char*> titles[] = {{"CODTRIB", QT_TR_NOOP("Codice")}, {"DESTRIB", QT_TR_NOOP("Descrizione")},
+                                                          {"FL770S", QT_TR_NOOP("770S")}, {"ID", QT_TR_NOOP("Codice")}};
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_dm->CfCodTributi->findField(L(field)))
+            f->setDisplayLabel(tr(title));
+}
+
+void TFormCodTributo::retranslateUi()
+{
+    table::TFormTable::retranslateUi();
+    if (m_dm->CfCodTributi->active())
+        setColumnTitles();
+}
+
+} // namespace corvan::withholding

@@ -1,0 +1,32 @@
+#include "withholding/WithholdingForms.h"
+
+#include "core/menu/CommandDispatcher.h"
+#include "withholding/Frm770RecH.h"
+#include "withholding/FrmCodTributo.h"
+#include "withholding/FrmFront770.h"
+#include "withholding/FrmTipiRitenute.h"
+
+namespace corvan::withholding {
+
+void RegisterWithholdingForms()
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    d.RegisterShowForm(QStringLiteral("TFormCodTributo.ShowForm"), [](const ShowFormArgs& a) {
+        TFormCodTributo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TForm770RecH.ShowForm"), [](const ShowFormArgs& a) {
+        TForm770RecH::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormFront770.ShowForm"), [](const ShowFormArgs& a) {
+        TFormFront770::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
+        TFormTipiRitenute::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+}
+
+} // namespace corvan::withholding

@@ -1,0 +1,242 @@
+// The certificates of form 770: the values a new certificate sends by position, the current year only
+// for changes, a percipient another session holds, the deletion of the row's own reason, the question
+// on closing with unsaved input; and the data file: nothing asked when the server refuses it, the name
+// proposed, an existing file replaced only on Si, the lines written as staged.
+
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "database/treasury/TreasuryDatabase.h"
+#include "database/withholding/WithholdingDatabase.h"
+#include "invoices/VatMiscForms.h"
+#include "movements/tests/MovementHost.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/PrintClass.h"
+
+#include "corvan_paths.h"
+#include "testing/ScriptedResponder.h"
+#include "withholding/DM770RecH.h"
+#include "withholding/Frm770RecH.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using corvan::withholding::TForm770RecH;
+
+namespace {
+
+class Frm770RecHTest : public corvan::movements::testing::MovementHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterTreasuryDatabase();
+        db::RegisterWithholdingDatabase();
+    }
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2027' WHERE DESOPZIONE = 'ESERCORSO'"));
+        // the demo body's certificate gives way to the test's own
+        exec(S("DELETE FROM CF770DETTRECH"));
+        exec(S("DELETE FROM CF770RECH"));
+        // two percipients of 2027, the second with two reasons, and one of 2026
+        const std::tuple<int, int, const char*, const char*> rows[] = {
+            {1, 2027, "VRDNNA83C43F205X", "VERDI"}, {2, 2027, "BNCLGU70B02G337Z", "BIANCHI"}, {1, 2026, "RSSMRA80A01H501U", "ROSSI"}};
+        for (const auto& [id, year, cf, name] : rows)
+            insert(S("CF770RECH"), {{S("ID770RECH"), id}, {S("ESERDICH"), year}, {S("CFS001"), S(cf)}, {S("DES002"), S(name)}});
+        for (const auto& [id, year, reason] : {std::tuple{1, 2027, "A"}, std::tuple{2, 2027, "A"}, std::tuple{2, 2027, "M"}, std::tuple{1, 2026, "A"}})
+            insert(S("CF770DETTRECH"), {{S("ID770RECH"), id}, {S("ESERDICH"), year}, {S("COD016"), S(reason)}, {S("IND018"), 0}});
+        dm = std::make_unique<withholding::TDM770RecH>(&session);
+        invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
+            proposals << proposed;
+            return chosen;
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        invoices::SetVatFileChooser({});
+        MovementHost::TearDown();
+    }
+    TForm770RecH* open(const QString& rights = S("11111"))
+    {
+        form = std::make_unique<TForm770RecH>(dm.get());
+        form->Setup(S("Certificazioni Lavoro Autonomo Modello 770S"), S("ADMIN"), rights);
+        form->Open();
+        form->show();
+        return form.get();
+    }
+    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    bool at(int id, const char* reason) { return dm->CF770RecH->locate(S("ID"), S("%1\u00a7%2").arg(id).arg(S(reason))); }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // records A and B of 2027, so that the server stages the file
+    void frontPage()
+    {
+        QStringList a{S(""), S("77S27"), S("01"), S("00123450789")};
+        for (int i = 5; i <= 26; ++i)
+            a << (i == 15 ? S("COMUNE DI PROVA") : i == 24 || i == 25 ? S("0") : QString());
+        a << S("?");
+        ASSERT_EQ(call(S("pk770"), S("fnCF770RECAInsUpd"), a).result, 1);
+        QStringList b(103);
+        b[1] = S("00123450789");
+        b[5] = S("E");
+        b << S("?");
+        ASSERT_EQ(call(S("pk770"), S("fnCF770RECBInsUpd"), b).result, 1);
+    }
+
+    corvan::testing::ScriptedResponder boxes;
+    std::unique_ptr<withholding::TDM770RecH> dm;
+    std::unique_ptr<TForm770RecH> form;
+    QStringList proposals;
+    QString chosen;
+};
+
+TEST_F(Frm770RecHTest, ANewCertificateSendsItsValuesByPosition)
+{
+    open();
+    EXPECT_EQ(form->Year(), 2027);
+    EXPECT_EQ(dm->CF770RecH->recordCount(), 3);
+    form->Inserimento();
+    EXPECT_EQ(form->Mode(), S("INSERIMENTO"));
+    EXPECT_EQ(form->Combo("COD016")->currentText(), S("A"));
+    form->Edit("CFS001")->SetText(S("GLLPLA75D04F205K"));
+    form->Edit("DES002")->SetText(S("GIALLI"));
+    form->AmountEdit("IMP019")->SetValue4(1000 * controls::TCVCurrencyEdit::Scale);
+    form->AmountEdit("IMP022")->SetValue4(800 * controls::TCVCurrencyEdit::Scale);
+    form->Combo("COD010")->setCurrentIndex(6);
+    const QStringList args = form->InsArgs();
+    ASSERT_EQ(args.size(), 48);
+    EXPECT_EQ(args.at(23), S("1000"));
+    EXPECT_EQ(args.at(26), S("800"));
+    EXPECT_EQ(args.at(11), S("6"));
+    EXPECT_EQ(args.at(45), body->sessionText());
+    ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(form->Mode(), S("RICERCA"));
+    EXPECT_EQ(value(S("SELECT d.IMP019 FROM CF770RECH h JOIN CF770DETTRECH d ON d.ID770RECH = h.ID770RECH AND d.ESERDICH = h.ESERDICH "
+                      "WHERE h.CFS001 = 'GLLPLA75D04F205K'")),
+              S("100000"));
+
+    // an earlier year is only browsed
+    form->btnLookUp->click();
+    form->SetYear(2026);
+    EXPECT_FALSE(form->BtnInserimento->isEnabled());
+    EXPECT_FALSE(form->BtnModifica->isEnabled());
+    EXPECT_FALSE(form->BtnExport->isEnabled());
+    EXPECT_EQ(dm->CF770RecH->recordCount(), 1);
+}
+
+TEST_F(Frm770RecHTest, ThePercipientIsLockedAndTheRowsOwnReasonIsDeleted)
+{
+    const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
+    const QString stamp = value(S("SELECT TMSLOCK FROM CF770RECH WHERE ID770RECH = 1 AND ESERDICH = 2027"));
+    ASSERT_EQ(call(S("pk770"), S("fnCF770RECHRLkDph"), {S("1"), S("2027"), QString::number(other), stamp, S("?")}).result, 1);
+    open();
+    ASSERT_TRUE(at(1, "A"));
+    EXPECT_FALSE(form->Modifica());
+    EXPECT_EQ(form->Mode(), S("VISTE"));
+    EXPECT_TRUE(lastText().contains(S("ADMIN"))) << lastText().toStdString();
+
+    ASSERT_TRUE(at(2, "M"));
+    ASSERT_TRUE(form->Modifica());
+    // the reason list shows another letter: the row's own reason goes
+    form->Combo("COD016")->setCurrentIndex(0);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Cancella()) << lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770DETTRECH WHERE ID770RECH = 2 AND ESERDICH = 2027 AND COD016 = 'A'")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770DETTRECH WHERE ID770RECH = 2 AND ESERDICH = 2027")), S("1"));
+    EXPECT_EQ(form->Mode(), S("VISTE"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECH' AND CODSESSIONE = ?"), {body->sessionCode()}), S("0"));
+
+    // unsaved input asks on closing: Annulla keeps the form and its lock
+    ASSERT_TRUE(at(2, "A"));
+    ASSERT_TRUE(form->Modifica());
+    form->Edit("DES002")->SetText(S("BIANCHINI"));
+    boxes.push(ResultCancel);
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(lastText(), S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECH' AND CODSESSIONE = ?"), {body->sessionCode()}), S("1"));
+    boxes.push(ResultOk);
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECH' AND CODSESSIONE = ?"), {body->sessionCode()}), S("0"));
+}
+
+TEST_F(Frm770RecHTest, TheFileIsWrittenOnlyWhenStagedAndReplacedOnlyOnSi)
+{
+    QTemporaryDir dir;
+    chosen = dir.filePath(S("770Semplificato.txt"));
+    open();
+    // without the front page the server refuses: no file dialog
+    EXPECT_FALSE(form->GeneraTracciato());
+    EXPECT_TRUE(proposals.isEmpty());
+    EXPECT_TRUE(lastText().contains(S("frontespizio"))) << lastText().toStdString();
+
+    frontPage();
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("prima");
+    }
+    boxes.push(ResultNo);
+    EXPECT_FALSE(form->GeneraTracciato());
+    EXPECT_EQ(proposals.value(0), S("770Semplificato.txt"));
+    EXPECT_EQ(lastText(), S("Il File 770Semplificato.txt esiste già. Sovrascrivere? "));
+    QFile kept(chosen);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("prima"));
+    kept.close();
+
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->GeneraTracciato()) << lastText().toStdString();
+    EXPECT_EQ(lastText(), S("Esportazione completata"));
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    // A, B, three certificates, two reasons, Z; every line with CR LF
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines.last().isEmpty());
+    QByteArray kinds;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(lines.at(i).size(), 1001) << i;
+        EXPECT_TRUE(lines.at(i).endsWith("A\r")) << i;
+        kinds += lines.at(i).at(0);
+    }
+    EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
+}
+
+TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclaration)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    std::vector<std::shared_ptr<report::Document>> printed;
+    TForm770RecH::SetPrintHook([&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
+    open();
+    ASSERT_TRUE(at(2, "A"));
+    ASSERT_TRUE(form->StampaCertificazioni(false)) << lastText().toStdString();
+    ASSERT_TRUE(form->StampaCertificazioni(true)) << lastText().toStdString();
+    // "770 Corrente" prints the percipient's two reasons, "Tutti" the whole list, which keeps its rows
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.at(0)->pageCount(), 2);
+    EXPECT_EQ(printed.at(1)->pageCount(), 3);
+    EXPECT_EQ(dm->CF770RecH->recordCount(), 3);
+    const QString text = printed.at(0)->plainText();
+    EXPECT_TRUE(text.contains(S("Modello 770 Semplificato 2027"))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(S("BIANCHI")));
+    EXPECT_FALSE(text.contains(S("VERDI")));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        report::exportPng(*printed.at(0), QString::fromLocal8Bit(keep) + S("/RptCertLavAut.png"));
+    // a year without certificates has nothing to print
+    exec(S("DELETE FROM CF770DETTRECH WHERE ESERDICH = 2026"));
+    form->SetYear(2026);
+    EXPECT_FALSE(form->StampaCertificazioni(true));
+    EXPECT_EQ(lastText(), S("Dati non trovati"));
+    TForm770RecH::SetPrintHook({});
+    print::setProgramFolder({});
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The front page and supply of form 770: the supply code checked against a four-digit declaration
+// year before anything is sent, the codes the lists store and read back, the values of both records
+// by position, both saved together under the front page's lock, a refused save that keeps the input
+// and the mode, another session's lock named, the question on closing with unsaved input.
+
+#include "core/controls/CVEdit.h"
+#include "core/table/FormTable.h"
+#include "database/treasury/TreasuryDatabase.h"
+#include "database/withholding/WithholdingDatabase.h"
+#include "invoices/tests/VatTablesFixture.h"
+#include "movements/tests/MovementHost.h"
+#include "testing/ScriptedResponder.h"
+#include "withholding/DM770RecH.h"
+#include "withholding/FrmFront770.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace corvan;
+using corvan::withholding::TFormFront770;
+
+namespace {
+
+class FrmFront770Test : public corvan::movements::testing::MovementHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterTreasuryDatabase();
+        db::RegisterWithholdingDatabase();
+    }
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        db::SqlRunner(body->connection()).exec(S("UPDATE CFOPZIONI SET OPZIONE = '2014' WHERE DESOPZIONE = 'ESERCORSO'"));
+        dm = std::make_unique<withholding::TDM770RecH>(&session);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        MovementHost::TearDown();
+    }
+    TFormFront770* open(const QString& rights = S("11111"))
+    {
+        form = std::make_unique<TFormFront770>(dm.get());
+        form->Setup(S("Gestione 770"), S("ADMIN"), rights);
+        form->Open();
+        form->show();
+        return form.get();
+    }
+    // a supply of the body and its front page, typed
+    void type(const char* supply)
+    {
+        form->edtCodFornitura->SetText(S(supply));
+        form->cmbTpForn->setCurrentIndex(0);
+        form->edtCFForn->SetText(S("00123450789"));
+        form->rgrpFornitore[TFormFront770::PersonaNonFisica]->click();
+        form->Edit(S("PNF.DESDENOMIN"))->SetText(S("COMUNE DI PROVA"));
+        form->Edit(S("CFSSOGGDICH"))->SetText(S("00123450789"));
+        form->Edit(S("DESDENOM"))->SetText(S("COMUNE DI PROVA"));
+    }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    QString rows() { return value(S("SELECT COUNT(*) FROM CF770RECA")) + value(S("SELECT COUNT(*) FROM CF770RECB")); }
+
+    corvan::testing::ScriptedResponder boxes;
+    std::unique_ptr<withholding::TDM770RecH> dm;
+    std::unique_ptr<TFormFront770> form;
+};
+
+TEST_F(FrmFront770Test, TheSupplyCodeIsCheckedAgainstTheYearBeforeAnythingIsSent)
+{
+    open();
+    EXPECT_EQ(form->EdtCodAnno->GetText(), S("2014"));
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    const struct {
+        const char* year;
+        const char* supply;
+        const char* message; // empty: saved
+    } cases[] = {
+        {"2014", "77S13", "Il Codice Fornitura \"77S13\" non è congruente con il modello 770S corrente."},
+        {"2014", "", "Il Codice Fornitura non è congruente con il modello 770S corrente."},
+        {"14", "77S14", "Indicare l'anno della dichiarazione con quattro cifre."},
+        {"2014", "77S14", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply);
+        form->EdtCodAnno->SetText(S(c.year));
+        type(c.supply);
+        const bool saved = form->Salva();
+        EXPECT_EQ(saved, !*c.message);
+        if (*c.message) {
+            EXPECT_EQ(lastText(), S(c.message));
+            EXPECT_EQ(rows(), S("00"));
+            EXPECT_EQ(form->Mode(), table::ModeModifica);
+            EXPECT_EQ(form->edtCodFornitura->GetText(), S(c.supply));
+        }
+    }
+    EXPECT_EQ(rows(), S("11"));
+    EXPECT_EQ(form->Mode(), withholding::ModeConsultazione);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECB'")), S("0"));
+}
+
+TEST_F(FrmFront770Test, TheListsStoreTheirCodesAndReadThemBack)
+{
+    const struct {
+        int item;
+        const char* code;
+        int readBack;
+    } supplier[] = {{0, "01", 0}, {1, "06", 1}, {2, "07", 2}, {3, "08", 3}, {4, "10", 4}, {7, "10", 4}};
+    for (const auto& c : supplier) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(TFormFront770::CodiceTpForn(c.item), S(c.code));
+        EXPECT_EQ(TFormFront770::ItemTpForn(S(c.code)), c.readBack);
+    }
+    const struct {
+        int item;
+        const char* code;
+    } nature[] = {{0, ""}, {1, "1"}, {45, "45"}, {46, "50"}, {55, "59"}};
+    for (const auto& c : nature) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(TFormFront770::CodiceNatGiur(c.item), S(c.code));
+        EXPECT_EQ(TFormFront770::ItemNatGiur(S(c.code)), c.item);
+    }
+
+    // stored rows read into the form and sent back as they were
+    open();
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    type("77S14");
+    form->cmbTpForn->setCurrentIndex(6);
+    form->Combo(S("CODNATGIUR"))->setCurrentIndex(46);
+    form->Combo(S("CODSITUAZ"))->setCurrentIndex(4);
+    form->Combo(S("CODSOGG5"))->setCurrentIndex(4);
+    form->Box(S("INDCONFERMA"))->setChecked(true);
+    ASSERT_TRUE(form->Salva()) << lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT CODTPFORNITORE FROM CF770RECA")), S("10"));
+    EXPECT_EQ(value(S("SELECT CODNATGIUR || CODSITUAZ || CODSOGG5 FROM CF770RECB")), S("5054"));
+    form.reset();
+    open();
+    EXPECT_EQ(form->cmbTpForn->currentIndex(), 4);
+    EXPECT_EQ(form->Combo(S("CODNATGIUR"))->currentIndex(), 46);
+    EXPECT_EQ(form->Combo(S("CODSITUAZ"))->currentIndex(), 4);
+    EXPECT_EQ(form->Combo(S("CODSOGG5"))->currentIndex(), 4);
+    EXPECT_TRUE(form->Box(S("INDCONFERMA"))->isChecked());
+    const QStringList a = form->ValoriFornitura(), b = form->ValoriFrontespizio();
+    ASSERT_EQ(a.size(), 26);
+    ASSERT_EQ(b.size(), 103);
+    EXPECT_EQ(a.at(23), S("0"));
+    EXPECT_EQ(a.at(24), S("0"));
+    EXPECT_EQ(a.at(14), S("COMUNE DI PROVA"));
+    EXPECT_EQ(b.at(5), S("E"));
+    EXPECT_EQ(b.at(27), S("50"));
+    EXPECT_EQ(b.at(12), S("COMUNE DI PROVA"));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->resize(1366, 768);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormFront770.png"));
+    }
+}
+
+TEST_F(FrmFront770Test, BothRecordsOrNeitherUnderTheLockAndUnsavedInputAsks)
+{
+    const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
+    ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), {S("CF770RECB"), QString::number(other)}).result, 1);
+    open();
+    EXPECT_FALSE(form->ImpostaModo(table::ModeModifica));
+    EXPECT_EQ(form->Mode(), withholding::ModeConsultazione);
+    EXPECT_TRUE(lastText().contains(S("ALTRO-PC")) || lastText().contains(S("ADMIN"))) << lastText().toStdString();
+    ASSERT_EQ(call(S("pkUtilityCont"), S("fnRlsTab"), {S("CF770RECB"), QString::number(other)}).result, 1);
+
+    // without the right to modify there is no modification
+    form.reset();
+    open(S("11000"));
+    EXPECT_FALSE(form->BtnModifica->isEnabled());
+    EXPECT_FALSE(form->ImpostaModo(table::ModeModifica));
+    form.reset();
+
+    open();
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    type("77S14");
+    {
+        corvan::invoices::testing::RefusingFunction refused("pk770", "fnCF770RECBInsUpd", "Frontespizio rifiutato");
+        EXPECT_FALSE(form->Salva());
+        EXPECT_EQ(lastText(), S("Frontespizio rifiutato"));
+    }
+    EXPECT_EQ(rows(), S("00"));
+    EXPECT_EQ(form->Mode(), table::ModeModifica);
+    EXPECT_EQ(form->Edit(S("PNF.DESDENOMIN"))->GetText(), S("COMUNE DI PROVA"));
+
+    boxes.push(ResultCancel);
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(lastText(), S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECB'")), S("1"));
+    boxes.push(ResultOk);
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECB'")), S("0"));
+}
+
+} // namespace
