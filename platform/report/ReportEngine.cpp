@@ -588,19 +588,20 @@ void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QStri
         QString line;
         for (const QString& w : words) {
             const QString cand = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            const bool fits = surelyFits(m, cand, avail);
+            bool fits = surelyFits(m, cand, avail);
             if (fits || m.width(cand) * 1.02 <= avail || line.isEmpty()) {
                 line = cand;
-                // a single word wider than the box is cut into pieces that fit
-                while (!fits && m.width(line) * 1.02 > avail && line.size() > 1) {
-                    int k = line.size() - 1;
-                    while (k > 1 && m.width(line.left(k)) * 1.02 > avail) --k;
-                    lines << line.left(k);
-                    line = line.mid(k);
-                }
             } else {
                 lines << line;
                 line = w;
+                fits = surelyFits(m, line, avail);
+            }
+            // a word wider than the box, first or not, is cut into pieces that fit
+            while (!fits && m.width(line) * 1.02 > avail && line.size() > 1) {
+                int k = line.size() - 1;
+                while (k > 1 && m.width(line.left(k)) * 1.02 > avail) --k;
+                lines << line.left(k);
+                line = line.mid(k);
             }
         }
         lines << line;

@@ -272,7 +272,8 @@ TEST(ReportLayout, StretchingMemoPushesWhatFollowsAndTotalsReset)
 }
 
 // A wrapped text breaks at its words, greedily, each line measured as shaped: a line takes the next
-// word while it fits its box, a first word wider than the box is cut into pieces that fit. The lines are
+// word while it fits its box, a word wider than the box (first or after a break) is cut into pieces
+// that fit. The lines are
 // those, whether the text fits at once, wraps, has several paragraphs or one long word.
 TEST(ReportLayout, WrappedTextsBreakAtTheirWordsAndEachLineFitsItsBox)
 {
@@ -283,6 +284,7 @@ TEST(ReportLayout, WrappedTextsBreakAtTheirWordsAndEachLineFitsItsBox)
         {"Liquidazione della fattura per la fornitura di materiale di cancelleria agli uffici comunali", 40},
         {"Lavori   di  manutenzione\nstraordinaria delle strade comunali e dei marciapiedi del centro", 30},
         {"Precipitevolissimevolmente", 12},
+        {"Comune di Precipitevolissimevolmente", 14},
         {"WWWWWWWW MMMMMMMM WWWWWWWW iiiiiiii llllllll WWWWWWWW", 25},
     };
     for (const Case& c : cases) {
@@ -312,9 +314,9 @@ TEST(ReportLayout, WrappedTextsBreakAtTheirWordsAndEachLineFitsItsBox)
                 if (!line.isEmpty() && !fits(cand)) {
                     expected << line;
                     line = w;
-                    continue;
+                } else {
+                    line = cand;
                 }
-                line = cand;
                 while (!fits(line) && line.size() > 1) {
                     int k = int(line.size()) - 1;
                     while (k > 1 && !fits(line.left(k))) --k;
@@ -325,6 +327,8 @@ TEST(ReportLayout, WrappedTextsBreakAtTheirWordsAndEachLineFitsItsBox)
             expected << line;
         }
         EXPECT_EQ(lines, expected);
+        for (const QString& l : lines)
+            EXPECT_TRUE(l.size() == 1 || fits(l)) << l.toStdString();
         EXPECT_GT(lines.size(), 0);
     }
 }
