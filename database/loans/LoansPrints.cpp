@@ -1,0 +1,94 @@
+// The views of the loan prints: each loan's yearly figures (instalment, capital and interest quota,
+// the residual debt at the year's last instalment) and the quotas by chapter and unit; the session
+// view of the yearly figures within the ranges of a print.
+
+#include "database/loans/LoansDatabase.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+
+namespace corvan::db::loans {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QString Year(const QString& date) { return S("CAST(SUBSTR(%1, 1, 4) AS INTEGER)").arg(date); }
+
+// The loan's columns with its lender and the lender's creditor (aliases a, e, cr).
+QString LoanColumns()
+{
+    return S("a.POSIZIONE, ") + MlAs(S("DESTIPOOPERA"), S("a")) + S(", a.IDENTEMUTUANTE, ") + MlAs(S("DESENTEMUTUANTE"), S("e")) +
+        S(", e.IDCREDDEB, cr.DENOMINAZIONE AS DESCREDDEB, a.DTACONCESSIONE, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.IMPCAPITALENOM, "
+          "(SELECT ") + Year(S("MIN(f.DTASCADRATA)")) + S(" FROM MUPIANIAMMORT f WHERE f.POSIZIONE = a.POSIZIONE) AS ANNOINIZIO, (SELECT ") +
+        Year(S("MAX(f.DTASCADRATA)")) + S(" FROM MUPIANIAMMORT f WHERE f.POSIZIONE = a.POSIZIONE) AS ANNOFINE");
+}
+const QString kLoanJoins = S("JOIN MUANAGRMUTUI a ON a.POSIZIONE = p.POSIZIONE LEFT JOIN MUENTIMUTUANTI e ON e.IDENTEMUTUANTE = a.IDENTEMUTUANTE "
+                             "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = e.IDCREDDEB ");
+
+QString YearlySql()
+{
+    return S("SELECT ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, ") + LoanColumns() +
+        S(", CAST(SUM(COALESCE(p.IMPQUOTACAPIT, 0) + COALESCE(p.IMPQUOTAINTER, 0)) AS BIGINT) AS IMPRATAANNUALE, "
+          "CAST(SUM(COALESCE(p.IMPQUOTACAPIT, 0)) AS BIGINT) AS IMPQUOTACAPITANNUALE, CAST(SUM(COALESCE(p.IMPQUOTAINTER, 0)) AS BIGINT) AS IMPQUOTAINTERANNUALE, "
+          "(SELECT l.IMPDEBITORES FROM MUPIANIAMMORT l WHERE l.POSIZIONE = p.POSIZIONE AND SUBSTR(l.DTASCADRATA, 1, 4) = SUBSTR(MAX(p.DTASCADRATA), 1, 4) "
+          "ORDER BY l.DTASCADRATA DESC, l.NUMRATA DESC LIMIT 1) AS IMPDEBITORESANNUALE FROM MUPIANIAMMORT p ") +
+        kLoanJoins +
+        S("GROUP BY ") + Year(S("p.DTASCADRATA")) +
+        S(", p.POSIZIONE, a.POSIZIONE, a.DESTIPOOPERA, a.DESTIPOOPERA__1, a.DESTIPOOPERA__2, a.DESTIPOOPERA__3, a.IDENTEMUTUANTE, e.DESENTEMUTUANTE, "
+          "e.DESENTEMUTUANTE__1, e.DESENTEMUTUANTE__2, e.DESENTEMUTUANTE__3, e.IDCREDDEB, cr.DENOMINAZIONE, a.DTACONCESSIONE, a.DTAINIZIO, a.NUMDURATA, "
+          "a.PERCSAGGIO, a.IMPCAPITALENOM");
+}
+
+// One row per assigned quota: the capital quota of the plan row, each interest assignment.
+QString QuotasSql()
+{
+    const QString chapter = S(", k.UEB, ") + MlAs(S("DESUEB"), S("u")) + S(", k.IDCAPITOLO, k.CAP, k.ART, ");
+    const QString chapterJoins = S("LEFT JOIN CFCAPITOLIPEG k ON k.IDCAPITOLO = %1 LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = k.UEB AND u.APP = k.APP ");
+    return S("SELECT ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() + chapter +
+        S("'Quota Capitale' AS ETICHETTA, p.IMPQUOTACAPIT AS IMPQUOTA FROM MUPIANIAMMORT p ") + kLoanJoins + chapterJoins.arg(S("p.IDCAPQUOTACAPIT")) +
+        S("WHERE p.IDCAPQUOTACAPIT IS NOT NULL UNION ALL SELECT ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() +
+        chapter + S("'Quota Interessi' AS ETICHETTA, q.IMPCAPQUOTAINTER AS IMPQUOTA FROM MUMANDMUTUI q JOIN MUPIANIAMMORT p ON p.POSIZIONE = q.POSIZIONE "
+                    "AND p.NUMRATA = q.NUMRATA ") +
+        kLoanJoins + chapterJoins.arg(S("q.IDCAPQUOTAINTER")) + S("WHERE q.IDCAPQUOTAINTER IS NOT NULL");
+}
+
+// fnVwPRNElencoMutui: the yearly figures of the loans within the ranges, positions compared as the
+// texts they are (their order as keys), every bound left empty open.
+int YearlyView(CallContext& c)
+{
+    QStringList where;
+    const auto bound = [&](const char* arg, const char* column, const char* op, bool number) {
+        const QString v = c.text(S(arg)).trimmed();
+        if (v.isEmpty())
+            return true;
+        bool ok = true;
+        const qint64 n = number ? v.toLongLong(&ok) : 0;
+        if (!ok)
+            return false;
+        where << S("%1 %2 %3").arg(S(column), S(op), number ? QString::number(n) : S("'") + QString(v).replace(S("'"), S("''")) + S("'"));
+        return true;
+    };
+    if (!bound("ESERIN", "ESER", ">=", true) || !bound("ESERFIN", "ESER", "<=", true) || !bound("ENTEIN", "IDENTEMUTUANTE", ">=", true) ||
+        !bound("ENTEFIN", "IDENTEMUTUANTE", "<=", true))
+        return c.fail(S("Criteri di stampa non validi."));
+    bound("POSIN", "POSIZIONE", ">=", false);
+    bound("POSFIN", "POSIZIONE", "<=", false);
+    const QString sql = S("SELECT * FROM VWPRNELENCOMUTUI") + (where.isEmpty() ? QString() : S(" WHERE ") + where.join(S(" AND ")));
+    c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWPRNMUTUI"), sql));
+    return 1;
+}
+
+} // namespace
+
+void RegisterPrintFunctions(Module& m)
+{
+    m.view(S("VWPRNELENCOMUTUI"), YearlySql());
+    m.view(S("VWPRNELENCOMUTUIUEB"), QuotasSql());
+    RegisterFunction(kPackage, S("fnVwPRNElencoMutui"),
+                     {In(S("ESERIN")), In(S("ESERFIN")), In(S("ENTEIN")), In(S("ENTEFIN")), In(S("POSIN")), In(S("POSFIN")), SessionParam(), Out(S("NOMEVISTA"))},
+                     YearlyView);
+}
+
+} // namespace corvan::db::loans
