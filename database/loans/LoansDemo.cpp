@@ -33,7 +33,7 @@ void DeclareLoansDemo(Module& m)
         d.insert(S("MUANAGRMUTUI"), {{S("POSIZIONE"), S("4400002")}, {S("IDENTEMUTUANTE"), lender},
                                      {S("DESTIPOOPERA"), ItalianGerman("Ampliamento scuola elementare", "Erweiterung der Grundschule")},
                                      {S("DTACONCESSIONE"), S("2024-05-20")}, {S("DTAINIZIO"), S("2025-01-01")}, {S("NUMDURATA"), 1},
-                                     {S("PERCSAGGIO"), S("3,5")}, {S("IMPCAPITALENOM"), qint64(1000000)}, {S("FLIMPORT"), S("S")}});
+                                     {S("PERCSAGGIO"), S("3.5")}, {S("IMPCAPITALENOM"), qint64(1000000)}, {S("FLIMPORT"), S("S")}});
         d.insert(S("MUPIANIAMMORT"), {{S("POSIZIONE"), S("4400002")}, {S("NUMRATA"), 1}, {S("DTASCADRATA"), S("2025-12-31")},
                                       {S("IMPDEBITORES"), qint64(0)}, {S("IMPQUOTACAPIT"), qint64(1000000)}, {S("IMPQUOTAINTER"), qint64(35000)}});
     });

@@ -89,8 +89,7 @@ TEST_F(LoansPlanDb, ARecalculationKeepsAssignmentsAndIsRefusedOnceOrdered)
 TEST_F(LoansPlanDb, TheResidualDebtIsTheCapitalLessWhatTheEarlierInstalmentsRepaid)
 {
     ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
-    const CallResult r = call(kMu, S("fnMUPianiAmmortDebitoRes"), {S("P1"), S("01/01/2027"), S("4.198,00"), S("?"), S("?")});
-    ASSERT_EQ(r.result, 0) << "a grouped amount is no wire amount";
+    EXPECT_EQ(call(kMu, S("fnMUPianiAmmortDebitoRes"), {S("P1"), QString(), S("4198,00"), S("?"), S("?")}).result, 0) << "no due date";
     const CallResult ok = call(kMu, S("fnMUPianiAmmortDebitoRes"), {S("P1"), S("01/01/2027"), S("4198,00"), S("?"), S("?")});
     ASSERT_EQ(ok.result, 1) << ok.errDiag.toStdString();
     const qint64 repaid = cents(S("SELECT SUM(IMPQUOTACAPIT) FROM MUPIANIAMMORT WHERE POSIZIONE = 'P1' AND NUMRATA = 1"));
