@@ -64,6 +64,9 @@
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
 #include "final_accounts/FrmApprConsuntivo.h"
 #endif
+#ifdef CORVAN_HAS_LOANS
+#include "loans/LoansForms.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -210,6 +213,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS and STPAPPRBIL
     corvan::final_accounts::RegisterFinalAccountForms();
+#endif
+#ifdef CORVAN_HAS_LOANS
+    // ANENTEMUT and IMPORTMUTUI
+    corvan::loans::RegisterLoansForms();
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
     // FORMCONTECON, FORMCONTPATR, FORMPROSCON, CONECON, CONPATRI and PROSCON

@@ -1,0 +1,23 @@
+#include "loans/LoansForms.h"
+
+#include "core/menu/CommandDispatcher.h"
+#include "loans/FrmEntiMut.h"
+#include "loans/FrmImportMutui.h"
+
+namespace corvan::loans {
+
+void RegisterLoansForms()
+{
+    auto& d = CommandDispatcher::instance();
+    d.RegisterCommand(QStringLiteral("ANENTEMUT"), [](const ShowFormArgs& a) {
+        TFormEntiMut::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    // the window keeps its own caption: the command passes nothing
+    d.RegisterCommand(QStringLiteral("IMPORTMUTUI"), [](const ShowFormArgs&) {
+        TFormImportMutui::ShowForm();
+        return QVariant();
+    });
+}
+
+} // namespace corvan::loans
