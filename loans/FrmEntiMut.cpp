@@ -58,7 +58,8 @@ TFormEntiMut::TFormEntiMut(TDMMutui* dm, QWidget* parent) : table::TFormTable(pa
         if (upper != t)
             EdtIdCred->setText(upper);
         else if (CBIdCred->LookupValue() != t)
-            CBIdCred->SetLookupValue(t);
+            // a code that is no active creditor leaves the combo empty
+            CBIdCred->SetLookupValue(!t.isEmpty() && m_dm->CFCredDeb->locate(S("IDCREDDEB"), t.toLongLong()) ? t : QString());
     });
     connect(CBIdCred, &controls::TCVDBLookupCombo::OnChange, this, [this] {
         if (CBIdCred->LookupValue() != EdtIdCred->GetText())

@@ -1,5 +1,6 @@
 #include "database/loans/LoansDatabase.h"
 
+#include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Session.h"
@@ -107,6 +108,8 @@ void RegisterLoansDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
+        // a lender is paid through its creditor record
+        RegisterCreditorsDatabase();
         Module& m = DeclareModule(S("loans"), 2);
         // The lenders, each paid through its creditor record.
         Columns(m.table(S("MUENTIMUTUANTI")), S("*IDENTEMUTUANTE:i DESENTEMUTUANTE:m255 IDCREDDEB:i"))

@@ -1,0 +1,252 @@
+// The loan forms on the demo body: the lending bodies kept under their lock and by the rights, the
+// instalments-a-year dialog, and the import of the golden instalment files with its messages, all or
+// nothing and the tables released on every path.
+
+#include "corvan_paths.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "database/loans/LoansDatabase.h"
+#include "loans/DMMutui.h"
+#include "loans/FrmEntiMut.h"
+#include "loans/FrmImportMutui.h"
+#include "loans/FrmNumRateMutui.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::loans;
+
+// Failures name the texts.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kFailed = S("ATTENZIONE:IMPORTAZIONE FALLITA!");
+const QString kZero = S("ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa "
+                        "Depositi e Prestiti.");
+const QString kDone = S("IMPORTAZIONE TERMINATA CORRETTAMENTE!");
+
+class LoansFormsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db::RegisterLoansDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        SetSessionCode(body->sessionText());
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body->connectionName());
+        main->Connection->setUserName(body->bodyUser());
+        main->Connection->setConnected(true);
+        main->BindStoredToConnection();
+        DMMain = main.get();
+        dm = std::make_unique<TDMMutui>(main->Connection);
+        lender = value(S("SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        DMMain = nullptr;
+        main.reset();
+        SetSessionCode(QString());
+    }
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? S("<null>") : v.toString();
+    }
+    db::CallResult call(const char* package, const char* fn, const QStringList& args)
+    {
+        return db::ExecuteCall(body->connection(), body->bodyUser(), S(package), S(fn), args);
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const MsgRequest& b : boxes.boxes())
+            out << b.text;
+        return out;
+    }
+    // The import form run on a golden file for the demo lender.
+    bool import(const char* file)
+    {
+        TFormImportMutui form(dm.get());
+        form.Open();
+        form.CBEnteMutuante->SetLookupValue(lender);
+        form.EdtFileName->setText(S(CORVAN_SOURCE_DIR "/loans/tests/data/") + S(file));
+        const bool ok = form.Importa();
+        rowsShown = form.GridImport->rowCount();
+        return ok;
+    }
+    QString plan(const char* position)
+    {
+        QSqlQuery q = db::SqlRunner(body->connection())
+                          .query(S("SELECT NUMRATA, IMPQUOTACAPIT, IMPQUOTAINTER, IMPDEBITORES FROM MUPIANIAMMORT WHERE POSIZIONE = ? ORDER BY NUMRATA"),
+                                 {S(position)});
+        QStringList out;
+        while (q.next())
+            out << S("%1:%2/%3/%4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        return out.join(S(" "));
+    }
+    QString tablesHeld() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND TABELLA LIKE 'MU%'")); }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<TDMMutui> dm;
+    corvan::testing::ScriptedResponder boxes;
+    QString lender;
+    int rowsShown = 0;
+};
+
+TEST_F(LoansFormsTest, TheGoldenFilesImportWholeOrNotAtAll)
+{
+    ASSERT_TRUE(import("rate.cdp")) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(texts(), QStringList{kDone});
+    EXPECT_EQ(rowsShown, 3) << "the heading and the two lines";
+    EXPECT_EQ(plan("4412345"), S("1:123456/35000/1876544 2:100000/33250/1776544"));
+    EXPECT_EQ(value(S("SELECT FLIMPORT || ' ' || IDENTEMUTUANTE FROM MUANAGRMUTUI WHERE POSIZIONE = '4412345'")), S("S ") + lender);
+    const QString kept = plan("4412345");
+    const struct {
+        const char* file;
+        QStringList messages; // a format error's message begins with the first
+    } failures[] = {
+        {"punto.cdp", {kFailed + S("Il Tracciato potrebbe essere errato o corrotto\nRiga 2, campo 10: '1234.56'")}},
+        {"rata_zero.cdp", {kZero}},
+        {"zero_e_punto.cdp", {kFailed + S("Il Tracciato potrebbe essere errato o corrotto\nRiga 3, campo 10: '1000.00'"), kZero}},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file);
+        boxes.clear();
+        EXPECT_FALSE(import(f.file));
+        EXPECT_EQ(texts(), f.messages);
+        EXPECT_EQ(plan("4412345"), kept) << "the data stay as they were";
+        EXPECT_EQ(tablesHeld(), S("0"));
+    }
+    boxes.clear();
+    EXPECT_TRUE(import("intestazione.cdp"));
+    EXPECT_EQ(texts(), QStringList{kDone}) << "a heading alone sends nothing and succeeds";
+    EXPECT_EQ(rowsShown, 1);
+}
+
+TEST_F(LoansFormsTest, AnImportThatCannotStartLeavesNothingHeld)
+{
+    {
+        TFormImportMutui form(dm.get());
+        form.Open();
+        form.EdtFileName->setText(S("x.cdp"));
+        EXPECT_FALSE(form.Importa()) << "no lending body";
+        EXPECT_EQ(boxes.last().text, S("Dati obbligatori non inseriti o errati."));
+    }
+    boxes.clear();
+    EXPECT_FALSE(import("manca.cdp"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(S("manca.cdp"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(tablesHeld(), S("0")) << "released after the file could not be read";
+    // another session holds a table: the import does not start
+    const qint64 other = body->openSession();
+    ASSERT_EQ(call("pkUtilityCont", "fnRLkTab", {S("MUMANDMUTUI"), QString::number(other)}).result, 1);
+    boxes.clear();
+    EXPECT_FALSE(import("rate.cdp"));
+    EXPECT_EQ(plan("4412345"), QString());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND CODSESSIONE = ?"), {body->sessionCode()}), S("0"));
+}
+
+TEST_F(LoansFormsTest, TheInstalmentsAYearAreOneToTwelve)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {{"1", true}, {"12", true}, {" 6 ", true}, {"0", false}, {"13", false}, {"", false}, {"x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        QString number;
+        TFormNumRateMutui::SetDriver([&](TFormNumRateMutui& f) {
+            f.EdtNumRate->setText(S(c.typed));
+            return f.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(TFormNumRateMutui::ShowForm(number) == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(boxes.count(), c.accepted ? 0 : 1);
+        if (c.accepted)
+            EXPECT_EQ(number, S(c.typed).trimmed());
+        else
+            EXPECT_EQ(boxes.last().text, S("Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12."));
+    }
+    TFormNumRateMutui::SetDriver({});
+}
+
+TEST_F(LoansFormsTest, TheLendingBodiesUnderTheirLockAndRights)
+{
+    const QString creditor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE COALESCE(FLCREDDEB, 'C') <> 'D' AND INDATTIVO = 'S'"));
+    {
+        TFormEntiMut form(dm.get());
+        form.Setup(S("Enti mutuanti"), S("ADMIN"), S("11111"));
+        form.Open();
+        form.Inserimento();
+        EXPECT_TRUE(form.EdtCodMutuo->GetText().isEmpty());
+        form.EdtDesMutuo->SetText(S("Banca del Territorio"));
+        form.EdtIdCred->SetText(creditor);
+        EXPECT_EQ(form.CBIdCred->LookupValue(), creditor) << "the combo follows the code";
+        ASSERT_TRUE(form.Conferma()) << texts().join(S(" | ")).toStdString();
+        const QString code = value(S("SELECT MAX(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
+        ASSERT_TRUE(dm->MUENTIMUTUANTI->locate(S("IDENTEMUTUANTE"), code.toLongLong()));
+        // another session holds it: no modify
+        const qint64 other = body->openSession();
+        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRLkDph", {code, QString::number(other), value(S("SELECT TMSLOCK FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("?")}).result, 1);
+        boxes.clear();
+        EXPECT_FALSE(form.Modifica());
+        EXPECT_EQ(form.Mode(), table::ModeRicerca);
+        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRls", {code, QString::number(other)}).result, 1);
+        ASSERT_TRUE(form.Modifica());
+        form.EdtDesMutuo->SetText(S("Banca del Territorio S.p.A."));
+        ASSERT_TRUE(form.Conferma());
+        EXPECT_EQ(value(S("SELECT DESENTEMUTUANTE FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("Banca del Territorio S.p.A."));
+        ASSERT_TRUE(form.Modifica());
+        boxes.push(ResultYes);
+        ASSERT_TRUE(form.Cancella());
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("0"));
+        // a debtor-only or unknown creditor fails the mandatory check
+        form.Inserimento();
+        form.EdtDesMutuo->SetText(S("Altro"));
+        form.EdtIdCred->SetText(S("NONE"));
+        boxes.clear();
+        EXPECT_FALSE(form.Conferma());
+        EXPECT_TRUE(form.CBIdCred->LookupValue().isEmpty());
+        form.Abbandona();
+    }
+    const struct {
+        const char* rights;
+        bool insert, modify, del;
+    } cases[] = {{"10000", false, false, false}, {"10100", false, true, false}, {"10010", false, false, false}, {"11000", true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        TFormEntiMut form(dm.get());
+        form.Setup(S("Enti mutuanti"), S("ADMIN"), S(c.rights));
+        form.Open();
+        EXPECT_EQ(form.BtnInserimento->isEnabled(), c.insert);
+        EXPECT_EQ(form.BtnModifica->isEnabled(), c.modify);
+        // what the button does not offer the user cannot reach
+        if (form.BtnModifica->isEnabled()) {
+            ASSERT_TRUE(form.Modifica());
+            EXPECT_EQ(form.BtnCancella->isEnabled(), c.del);
+            form.Abbandona();
+        }
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUENTIMUTUANTI'")), S("0")) << "every lock released";
+    }
+}
+
+} // namespace
