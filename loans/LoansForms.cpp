@@ -1,6 +1,7 @@
 #include "loans/LoansForms.h"
 
 #include "core/menu/CommandDispatcher.h"
+#include "loans/FrmAnagrMutuo.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrmImportMutui.h"
 
@@ -9,6 +10,10 @@ namespace corvan::loans {
 void RegisterLoansForms()
 {
     auto& d = CommandDispatcher::instance();
+    d.RegisterCommand(QStringLiteral("ANGRMUTUO"), [](const ShowFormArgs& a) {
+        TFormAnagrMutuo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
     d.RegisterCommand(QStringLiteral("ANENTEMUT"), [](const ShowFormArgs& a) {
         TFormEntiMut::ShowForm(a.caption, a.user, a.rights);
         return QVariant();

@@ -3,6 +3,8 @@
 // nothing and the tables released on every path.
 
 #include "corvan_paths.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -14,12 +16,14 @@
 #include "database/engine/Sql.h"
 #include "database/loans/LoansDatabase.h"
 #include "loans/DMMutui.h"
+#include "loans/FrmAnagrMutuo.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrmImportMutui.h"
 #include "loans/FrmNumRateMutui.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -247,6 +251,168 @@ TEST_F(LoansFormsTest, TheLendingBodiesUnderTheirLockAndRights)
         }
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUENTIMUTUANTI'")), S("0")) << "every lock released";
     }
+}
+
+// The register on the demo loans 4400001 (typed) and 4400002 (imported).
+class LoanRegisterTest : public LoansFormsTest {
+protected:
+    std::unique_ptr<TFormAnagrMutuo> open(const char* rights = "11111")
+    {
+        auto f = std::make_unique<TFormAnagrMutuo>(dm.get(), S("Mutui"), S("ADMIN"), S(rights));
+        f->Open();
+        return f;
+    }
+    static bool at(TFormAnagrMutuo& f, const char* position) { return f.DM()->MUAnagrMutuiAll->locate(S("POSIZIONE"), S(position)); }
+    // The edits of the detail page that can be typed in now.
+    static QStringList enabled(TFormAnagrMutuo& f)
+    {
+        QStringList out;
+        for (QWidget* w : std::initializer_list<QWidget*>{f.EdtPos, f.EdtEnteMutuante, f.EdtDes, f.EdtDataConc, f.EdtDataIn, f.EdtAnni, f.EdtSaggio,
+                                                          f.EdtImpCapNom})
+            if (w->isEnabled())
+                out << w->objectName();
+        return out;
+    }
+    // Counts the release calls for the test's length.
+    struct CountedRelease {
+        CountedRelease()
+        {
+            saved = *db::FindFunction(S("PkMutui"), S("fnMUAnagrMutuiRls"));
+            db::RegisterFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
+                ++calls;
+                return saved.impl(c);
+            });
+        }
+        ~CountedRelease() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        db::StoredFunction saved;
+        int calls = 0;
+    };
+};
+
+TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
+{
+    auto f = open();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeViste);
+    EXPECT_EQ(f->DM()->MUAnagrMutuiAll->recordCount(), 2);
+    f->Inserimento();
+    ASSERT_EQ(f->Mode(), TFormAnagrMutuo::ModeInserimento);
+    EXPECT_FALSE(f->DBGridPA->isVisible() && f->DBGridPA->isVisibleTo(f.get())) << "no plan while typing a new loan";
+    f->EdtPos->SetText(S("NUOVO-1"));
+    f->EdtEnteMutuante->SetText(lender);
+    EXPECT_EQ(f->CBEnteMutuante->LookupValue(), lender);
+    f->EdtDes->SetText(S("Palestra comunale"));
+    f->EdtDataIn->SetText(S("01/01/2026"));
+    f->EdtAnni->SetText(S("10"));
+    f->EdtSaggio->SetText(S("4"));
+    f->EdtImpCapNom->SetText(S("100000,00"));
+    ASSERT_TRUE(f->Conferma()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_EQ(f->DM()->MUAnagrMutuiAll->fieldByName(S("POSIZIONE"))->asString(), S("NUOVO-1")) << "the new loan is the list's current row";
+    // the plan of constant instalments, two a year
+    TFormNumRateMutui::SetDriver([](TFormNumRateMutui& d) {
+        d.EdtNumRate->setText(S("2"));
+        return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(f->CalcolaPianoRateCostanti()) << texts().join(S(" | ")).toStdString();
+    TFormNumRateMutui::SetDriver({});
+    EXPECT_EQ(f->DM()->MUPIANIAMMORT->recordCount(), 20);
+    EXPECT_EQ(value(S("SELECT IMPQUOTAINTER FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1' AND NUMRATA = 1")), S("200000"));
+
+    ASSERT_TRUE(f->Modifica());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
+    f->EdtDes->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(f->Conferma()) << "the description is mandatory";
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeModifica) << "a refused save keeps the mode";
+    f->EdtDes->SetText(S("Palestra comunale e spogliatoi"));
+    ASSERT_TRUE(f->Conferma());
+    EXPECT_EQ(value(S("SELECT DESTIPOOPERA FROM MUANAGRMUTUI WHERE POSIZIONE = 'NUOVO-1'")), S("Palestra comunale e spogliatoi"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+    ASSERT_TRUE(f->Modifica());
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Cancella());
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->Cancella()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeViste);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1'")), S("0"));
+}
+
+TEST_F(LoanRegisterTest, TheSearchComparesWhatIsTypedAndNothingElse)
+{
+    auto f = open();
+    const struct {
+        const char* position;
+        const char* description;
+        int rows;
+    } cases[] = {{"4400001", "", 1}, {"4400001' OR '1'='1", "", 0}, {"", "scuola", 1}, {"", "%", 0}, {"", "", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        f->EdtPosFlt->SetText(S(c.position));
+        f->EdtDesFlt->SetText(S(c.description));
+        f->CondizioneRicerca();
+        EXPECT_EQ(f->DM()->MUAnagrMutuiAll->recordCount(), c.rows);
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUANAGRMUTUI")), S("2"));
+}
+
+TEST_F(LoanRegisterTest, ReadingRightsOnlyView)
+{
+    auto f = open("10000");
+    ASSERT_TRUE(at(*f, "4400001"));
+    f->Visualizza();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_EQ(f->EdtPos->GetText(), S("4400001"));
+    for (QPushButton* b : {f->BtnInserimento, f->BtnModifica, f->BtnCancella, f->BtnConferma, f->BtnSblocca})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(f->Modifica());
+    f->Inserimento();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_TRUE(enabled(*f).isEmpty());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+}
+
+TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnlocked)
+{
+    auto f = open();
+    ASSERT_TRUE(at(*f, "4400002"));
+    f->Visualizza();
+    EXPECT_TRUE(f->CBImport->isChecked());
+    EXPECT_TRUE(f->BtnSblocca->isEnabled());
+    ASSERT_TRUE(f->Modifica());
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtDes"), S("EdtImpCapNom")}));
+    EXPECT_FALSE(f->BtnSblocca->isEnabled()) << "only while the loan is shown";
+    f->EdtImpCapNom->SetText(S("9000,00"));
+    ASSERT_TRUE(f->Conferma()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(value(S("SELECT IMPCAPITALENOM || ' ' || FLIMPORT FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("900000 S"));
+
+    // another session holds the loan: the unlock stops at the lock and releases nothing
+    const qint64 other = body->openSession();
+    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRLkDph", {S("4400002"), QString::number(other), value(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("?")}).result, 1);
+    {
+        CountedRelease releases;
+        boxes.clear();
+        boxes.push(ResultYes);
+        EXPECT_FALSE(f->Sblocca());
+        EXPECT_EQ(releases.calls, 0);
+        EXPECT_TRUE(f->CBImport->isChecked());
+    }
+    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRls", {S("4400002"), QString::number(other)}).result, 1);
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Sblocca()) << "answered No";
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->Sblocca()) << texts().join(S(" | ")).toStdString();
+    EXPECT_FALSE(f->CBImport->isChecked());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0")) << "released after the unlock";
+    ASSERT_TRUE(f->Modifica());
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
+    // closing while changing: No keeps the form and its lock, Yes releases
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
+    boxes.push(ResultYes);
+    EXPECT_TRUE(f->Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
 }
 
 } // namespace
