@@ -30394,4 +30394,280 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation> Genehmigung der Haushaltsrechnung </translation>
     </message>
 </context>
+<context>
+    <name>corvan::loans::TFormAnagrMutuo</name>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Attenzione! Sbloccare la posizione selezionata significa renderla modificabile.</source>
+        <translation>Achtung! Die gewählte Position freizugeben heißt, sie änderbar zu machen.</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Datum Beginn</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione Mutuo</source>
+        <translation>Beschreibung Darlehen</translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Ente Mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Gestione Anagrafica Mutui</source>
+        <translation>Verwaltung Darlehensverzeichnis</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Posizione Importata</source>
+        <translation>Importierte Position</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Sblocca Posizione</source>
+        <translation>Position freigeben</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormEntiMut</name>
+    <message>
+        <source> Enti mutuanti </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormImportMutui</name>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa Depositi e Prestiti.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!In der Datei wurde eine Rate mit negativer Nummer oder Null gefunden, bitte wenden Sie sich an die Cassa Depositi e Prestiti.</translation>
+    </message>
+    <message>
+        <source>Cdp files (*.cdp)</source>
+        <translation>Cdp-Dateien (*.cdp)</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>File per l&apos;importazione</source>
+        <translation>Datei für den Import</translation>
+    </message>
+    <message>
+        <source>IMPORTAZIONE TERMINATA CORRETTAMENTE!</source>
+        <translation>IMPORT ERFOLGREICH BEENDET!</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Importazione mutui</source>
+        <translation>Import Darlehen</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Riga %1, campo %2: &apos;%3&apos;</source>
+        <translation>Zeile %1, Feld %2: &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>Risultato dell&apos;importazione</source>
+        <translation>Ergebnis des Imports</translation>
+    </message>
+    <message>
+        <source>Scaricare i file dal sito della Cassa Depositi e Prestiti  - Definire l&apos;ente mutuante (CDP)  - Selezionare il file da importare e fare click su importa</source>
+        <translation>Die Dateien von der Website der Cassa Depositi e Prestiti herunterladen  - Den Darlehensgeber (CDP) festlegen  - Die zu importierende Datei wählen und auf Importieren klicken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormNumRateMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12.</source>
+        <translation>Achtung: die Anzahl der jährlich zu tilgenden Raten muss zwischen 1 und 12 liegen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Inserire il numero di rate</source>
+        <translation>Anzahl der Raten eingeben,</translation>
+    </message>
+    <message>
+        <source>Numero di rate annuali</source>
+        <translation>Anzahl Raten pro Jahr</translation>
+    </message>
+    <message>
+        <source>annuali da rimborsare</source>
+        <translation>die jährlich zu tilgen sind</translation>
+    </message>
+</context>
 </TS>
