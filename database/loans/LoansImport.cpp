@@ -112,7 +112,6 @@ int Prepare(CallContext& c)
 // fnImportMutuiDel: the line's instalment is announced; the file replaces it.
 int Announce(CallContext& c)
 {
-    RequireTablesHeld(c);
     const QString position = c.text(S("POSIZIONE")).trimmed();
     const std::optional<qint64> number = FileInteger(c, "NUMRATA");
     if (position.isEmpty())
@@ -128,13 +127,12 @@ int Announce(CallContext& c)
 // fnImportMutuiIns: the line, checked and kept for the writing.
 int Stage(CallContext& c)
 {
-    RequireTablesHeld(c);
     SqlRunner& sql = c.sql();
     const QString position = c.text(S("POSIZIONE")).trimmed();
     if (position.isEmpty() || position.size() > 20)
         return c.fail(S("Posizione non valida: '%1'.").arg(position));
     const std::optional<qint64> lender = c.integer(S("IDENTEMUTUANTE"));
-    if (!lender || !sql.exists(S("SELECT 1 FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {*lender}))
+    if (!lender)
         return c.fail(S("Ente mutuante non valido: '%1'.").arg(c.text(S("IDENTEMUTUANTE"))));
     const std::optional<qint64> number = FileInteger(c, "NUMRATA");
     if (!number || *number < 1)
@@ -180,6 +178,10 @@ int Finish(CallContext& c)
         sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
         return 1;
     }
+    if (const auto unknown = sql.firstRow(S("SELECT i.IDENTEMUTUANTE FROM MUIMPORTMUTUI i WHERE i.CODSES = ? AND i.TIPORIGA = 'I' AND NOT EXISTS "
+                                            "(SELECT 1 FROM MUENTIMUTUANTI e WHERE e.IDENTEMUTUANTE = i.IDENTEMUTUANTE) LIMIT 1"),
+                                          {c.sessionCode()}))
+        return c.fail(S("Ente mutuante non valido: '%1'.").arg(unknown->at(0).toString()));
     if (const auto twice = sql.firstRow(S("SELECT POSIZIONE, NUMRATA FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'I' "
                                           "GROUP BY POSIZIONE, NUMRATA HAVING COUNT(*) > 1"),
                                         {c.sessionCode()}))
@@ -227,7 +229,9 @@ void RegisterImportFunctions(Module& m)
     // the line given (the values of the loan and of its instalment).
     Columns(m.table(kStaging), S("*CODSES:i *TIPORIGA:t1 *NUMRIGA:i POSIZIONE:t20 NUMRATA:i IDENTEMUTUANTE:i DTAINIZIO:d DESTIPOOPERA:t255 "
                                  "IMPCAPITALENOM:a DTACONCESSIONE:d NUMDURATA:i DTASCADRATA:d IMPQUOTACAPIT:a IMPQUOTAINTER:a IMPDEBITORES:a"))
-        .rate(S("PERCSAGGIO"));
+        .rate(S("PERCSAGGIO"))
+        // each position's first line, found when the lines are written
+        .index({S("CODSES"), S("TIPORIGA"), S("POSIZIONE"), S("NUMRIGA")});
     const Param ses = SessionParam(), tables = In(S("TABELLE")), count = In(S("NUMTABELLE"), ParamType::Integer);
     RegisterFunction(S("pkUtilityCont"), S("fnRlkTables"), {tables, count, ses}, LockTables);
     RegisterFunction(S("pkUtilityCont"), S("fnRlsTables"), {tables, count, ses}, ReleaseTables);
