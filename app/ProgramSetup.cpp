@@ -215,7 +215,7 @@ void RegisterProgramForms()
     corvan::final_accounts::RegisterFinalAccountForms();
 #endif
 #ifdef CORVAN_HAS_LOANS
-    // ANGRMUTUO, ANENTEMUT and IMPORTMUTUI
+    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI and STPMUTUI
     corvan::loans::RegisterLoansForms();
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS

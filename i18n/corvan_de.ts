@@ -30670,4 +30670,43 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>die jährlich zu tilgen sind</translation>
     </message>
 </context>
+<context>
+    <name>corvan::loans::TFormStampaMutui</name>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source> Tipologia stampa</source>
+        <translation> Art des Drucks</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrmImportMutui.h"
+#include "loans/FrmStampaMutui.h"
 
 namespace corvan::loans {
 
@@ -16,6 +17,10 @@ void RegisterLoansForms()
     });
     d.RegisterCommand(QStringLiteral("ANENTEMUT"), [](const ShowFormArgs& a) {
         TFormEntiMut::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterCommand(QStringLiteral("STPMUTUI"), [](const ShowFormArgs& a) {
+        TFormStampaMutui::ShowForm(a.caption, a.user);
         return QVariant();
     });
     // the window keeps its own caption: the command passes nothing

@@ -6,6 +6,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -20,6 +21,13 @@
 #include "loans/FrmEntiMut.h"
 #include "loans/FrmImportMutui.h"
 #include "loans/FrmNumRateMutui.h"
+#include "loans/FrmStampaMutui.h"
+#include "platform/report/Render.h"
+#include "platform/report/Value.h"
+#include "print/PrintClass.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -413,6 +421,48 @@ TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnloc
     boxes.push(ResultYes);
     EXPECT_TRUE(f->Esci());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+}
+
+// The yearly figures of the demo loans as the list print lays them out: by year and lending body, the
+// amounts without the currency symbol, a negative residual in parentheses.
+TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    // a residual that went below zero
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IMPDEBITORES = -123456 WHERE POSIZIONE = '4400002'"));
+    const QString symbol = report::currencySymbol();
+    for (const char* layout : {"RptMutui", "RptMutuiDett"}) {
+        SCOPED_TRACE(layout);
+        QString text;
+        {
+            TFormStampaMutui form(dm.get());
+            form.Setup(S("Stampa Mutui"), S("ADMIN"));
+            form.FormShow();
+            EXPECT_EQ(form.CBEserIn->GetText(), S("2024"));
+            EXPECT_EQ(form.CBEserFin->GetText(), S("2026"));
+            form.RGTipoStampa->SetItemIndex(QLatin1String(layout) == QLatin1String("RptMutui") ? 0 : 1);
+            EXPECT_EQ(form.TemplateName(), S(layout) + S(".rtm"));
+            const std::shared_ptr<report::Document> doc = form.Report();
+            ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+            QTemporaryDir dir;
+            const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+            const QString pdf = (keep.isEmpty() ? dir.path() : keep) + S("/") + S(layout) + S(".pdf");
+            ASSERT_TRUE(report::exportPdf(*doc, pdf));
+            if (!keep.isEmpty())
+                report::exportPng(*doc, keep + S("/") + S(layout) + S(".png"));
+            QProcess p;
+            p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+            p.waitForFinished(30000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            EXPECT_TRUE(report::currencySymbol().isEmpty()) << "no symbol while the form is open";
+        }
+        EXPECT_EQ(report::currencySymbol(), symbol) << "given back when it closes";
+        for (const char* expected : {"ELENCO MUTUI PER ESERCIZIO ED ENTE MUTUANTE", "ESERCIZIO", "4400001", "Sistemazione strade comunali", "4400002",
+                                     "(1.234,56)", "Totali :"})
+            EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x20AC))) << "no euro sign";
+    }
+    print::setProgramFolder({});
 }
 
 } // namespace
