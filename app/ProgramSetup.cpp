@@ -65,6 +65,7 @@
 #include "final_accounts/FrmApprConsuntivo.h"
 #endif
 #ifdef CORVAN_HAS_LOANS
+#include "loans/FrmGenMandRatScad.h"
 #include "loans/LoansForms.h"
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
@@ -215,8 +216,11 @@ void RegisterProgramForms()
     corvan::final_accounts::RegisterFinalAccountForms();
 #endif
 #ifdef CORVAN_HAS_LOANS
-    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI and STPMUTUI
+    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI, GENMANDRATSCAD and STPMUTUI
     corvan::loans::RegisterLoansForms();
+#ifdef CORVAN_HAS_EXPENDITURE
+    corvan::loans::TFormGenMandRatScad::SetConfirmation(&corvan::expenditure::TFormConfermaGen::ShowForm);
+#endif
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
     // FORMCONTECON, FORMCONTPATR, FORMPROSCON, CONECON, CONPATRI and PROSCON

@@ -30709,4 +30709,147 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Zusammenfassend</translation>
     </message>
 </context>
+<context>
+    <name>corvan::loans::TFormGenMandRatScad</name>
+    <message>
+        <source> - Mutuo </source>
+        <translation> - Darlehen </translation>
+    </message>
+    <message>
+        <source> - Oggetto : </source>
+        <translation> - Gegenstand : </translation>
+    </message>
+    <message>
+        <source> - Rata </source>
+        <translation> - Rate </translation>
+    </message>
+    <message>
+        <source> AL </source>
+        <translation> BIS </translation>
+    </message>
+    <message>
+        <source> Rate in scadenza </source>
+        <translation> Fällige Raten </translation>
+    </message>
+    <message>
+        <source> con scadenza il </source>
+        <translation> fällig am </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> di </source>
+        <translation> zu </translation>
+    </message>
+    <message>
+        <source> per </source>
+        <translation> für </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare i mandati.</source>
+        <translation>Die Bewegungen, aus denen die Zahlungsanweisungen erstellt werden, müssen gewählt werden.</translation>
+    </message>
+    <message>
+        <source>Controllo disponibilità</source>
+        <translation>Verfügbarkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Genera Mandati</source>
+        <translation>Zahlungsanweisungen erstellen</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione guidata dei mandati relativi alle Rate in scadenza.</source>
+        <translation>Geführte Erstellung der Zahlungsanweisungen für die fälligen Raten.</translation>
+    </message>
+    <message>
+        <source>Intervallo di tempo errato</source>
+        <translation>Falscher Zeitraum</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Movimenti con disponibilità</source>
+        <translation>Bewegungen mit Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Movimenti senza disponibilità</source>
+        <translation>Bewegungen ohne Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Non ci sono rate in scadenza a disposizione per l&apos;esercizio di competenza</source>
+        <translation>Für das Haushaltsjahr sind keine fälligen Raten vorhanden</translation>
+    </message>
+    <message>
+        <source>Non sono stati generati mandati per i movimenti scelti.</source>
+        <translation>Für die gewählten Bewegungen wurden keine Zahlungsanweisungen erstellt.</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>Posizione </source>
+        <translation>Position </translation>
+    </message>
+    <message>
+        <source>Premere Avanti per vedere tutte le rate dell&apos;esercizio in corso.</source>
+        <translation>Weiter drücken, um alle Raten des laufenden Haushaltsjahres zu sehen.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interesse</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>RATE IN SCADENZA DAL </source>
+        <translation>FÄLLIGE RATEN VOM </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>da Rate in Scadenza</source>
+        <translation>aus fälligen Raten</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/FrmEntiMut.h"
+#include "loans/FrmGenMandRatScad.h"
 #include "loans/FrmImportMutui.h"
 #include "loans/FrmStampaMutui.h"
 
@@ -17,6 +18,10 @@ void RegisterLoansForms()
     });
     d.RegisterCommand(QStringLiteral("ANENTEMUT"), [](const ShowFormArgs& a) {
         TFormEntiMut::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterCommand(QStringLiteral("GENMANDRATSCAD"), [](const ShowFormArgs& a) {
+        TFormGenMandRatScad::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     d.RegisterCommand(QStringLiteral("STPMUTUI"), [](const ShowFormArgs& a) {
