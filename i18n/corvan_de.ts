@@ -30712,6 +30712,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
     <message>
+        <source> Ente Mutuante </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
         <source> - Mutuo </source>
         <translation> - Darlehen </translation>
     </message>
