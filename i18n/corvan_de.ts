@@ -30397,6 +30397,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::loans::TFormAnagrMutuo</name>
     <message>
+        <source>Aggancia Capitoli/Impegni</source>
+        <translation>Kapitel/Zweckbindungen zuordnen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
         <source>Abbandona</source>
         <translation>Verwerfen</translation>
     </message>
@@ -30854,6 +30862,156 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>da Rate in Scadenza</source>
         <translation>aus fälligen Raten</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormCapImpMutui</name>
+    <message>
+        <source>Assegna C.di C.</source>
+        <translation>KoSt zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Cap.</source>
+        <translation>Kap. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Dest.</source>
+        <translation>Zweck zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Imp.</source>
+        <translation>Zweckb. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna/Cancella</source>
+        <translation>Zuordnen/Löschen</translation>
+    </message>
+    <message>
+        <source>Assegnazione Capitoli/Impegni</source>
+        <translation>Zuordnung Kapitel/Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt</translation>
+    </message>
+    <message>
+        <source>Cancella C.di C.</source>
+        <translation>KoSt löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Cap.</source>
+        <translation>Kap. löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Dest.</source>
+        <translation>Zweck löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Imp.</source>
+        <translation>Zweckb. löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo selezionato: scegliere i mutui da assegnare.</source>
+        <translation>Kein Darlehen gewählt: die zuzuordnenden Darlehen wählen.</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo è stato aggiornato.</source>
+        <translation>Kein Darlehen wurde aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Operazione terminata con successo</source>
+        <translation>Vorgang erfolgreich beendet</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Sono stati aggiornati soltanto i mutui: %1</source>
+        <translation>Nur diese Darlehen wurden aktualisiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCapMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancella i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen löschen</translation>
+    </message>
+    <message>
+        <source>Cancellare i collegamenti delle rate dell&apos;esercizio %1?</source>
+        <translation>Die Verknüpfungen der Raten des Haushaltsjahres %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Capitoli</source>
+        <translation>Duplizieren der Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Opzioni</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Riporta i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;esercizio a partire dal quale verranno duplicati i capitoli </source>
+        <translation>Das Haushaltsjahr wählen, ab dem die Kapitel </translation>
+    </message>
+    <message>
+        <source>per l&apos;esercizio successivo</source>
+        <translation>für das folgende Haushaltsjahr dupliziert werden</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/RightsPanel.h"
 #include "loans/DMMutui.h"
+#include "loans/FrmCapImpMutui.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrmNumRateMutui.h"
 
@@ -57,6 +58,8 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     btnPrior = ToolRowButton(this, tools, "btnPrior", QT_TR_NOOP("Precedente"), tr);
     btnNext = ToolRowButton(this, tools, "btnNext", QT_TR_NOOP("Successivo"), tr);
     btnLast = ToolRowButton(this, tools, "btnLast", QT_TR_NOOP("Ultimo"), tr);
+    BtnCapImpMutui = ToolRowButton(this, tools, "BtnCapImpMutui", QT_TR_NOOP("Aggancia Capitoli/Impegni"), tr);
+    BtnDuplica = ToolRowButton(this, tools, "BtnDuplica", QT_TR_NOOP("Duplica Capitoli"), tr);
     tools->addStretch(1);
     auto* exit = ToolRowButton(this, tools, "btnUscita", QT_TR_NOOP("Uscita"), tr);
     outer->addLayout(tools);
@@ -203,6 +206,11 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     connect(btnPrior, &QToolButton::clicked, this, [this] { Naviga(-1); });
     connect(btnNext, &QToolButton::clicked, this, [this] { Naviga(1); });
     connect(btnLast, &QToolButton::clicked, this, [this] { Naviga(2); });
+    connect(BtnCapImpMutui, &QToolButton::clicked, this, [this] {
+        TFormCapImpMutui::ShowForm(this);
+        table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
+    });
+    connect(BtnDuplica, &QToolButton::clicked, this, [this] { TFormDlgDuplCapMutui::ShowForm(this); });
     connect(exit, &QToolButton::clicked, this, [this] { Esci(); });
     connect(EdtPosFlt, &controls::TCVEdit::OnExit, this, [this] { CondizioneRicerca(); });
     connect(EdtDesFlt, &QLineEdit::textChanged, this, [this] { CondizioneRicerca(); });
@@ -386,6 +394,8 @@ void TFormAnagrMutuo::AbilitaPulsanti()
     BtnAnnulla->setEnabled(typing);
     BtnConferma->setEnabled(typing);
     BtnSblocca->setEnabled(m_rights.del && m_mode == ModeRicerca && PosizioneImportata());
+    BtnCapImpMutui->setEnabled(!typing);
+    BtnDuplica->setEnabled(!typing);
     TDataSet* list = m_dm->MUAnagrMutuiAll;
     const bool moving = (m_mode == ModeRicerca || m_mode == ModeViste) && list->active();
     const int at = moving ? list->recNo() : 0, count = moving ? list->recordCount() : 0;

@@ -86,6 +86,8 @@ public:
     QPushButton* BtnConferma = nullptr;
     QPushButton* BtnSblocca = nullptr;
     QPushButton* BtnCalcPianoAmmCost = nullptr;
+    QToolButton* BtnCapImpMutui = nullptr;
+    QToolButton* BtnDuplica = nullptr;
     QToolButton* btnFirst = nullptr;
     QToolButton* btnPrior = nullptr;
     QToolButton* btnNext = nullptr;

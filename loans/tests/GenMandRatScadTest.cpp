@@ -5,11 +5,8 @@
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/main/FrmDMMain.h"
-#include "database/loans/tests/LoansDbFixture.h"
 #include "loans/FrmGenMandRatScad.h"
-#include "testing/ScriptedResponder.h"
+#include "loans/tests/LoanFormsFixture.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,23 +19,16 @@ namespace {
 
 // P1: 1000,00 at 4 % from 01/01/2025 over 2 years, 2 a year, its instalments of 2026 (2 and 3)
 // assigned: capital on commitment 101, interest on commitment 102.
-class GenMandRatScadTest : public LoansDb {
+class GenMandRatScadTest : public corvan::loans::testing::LoanFormsDb {
 protected:
     void SetUp() override
     {
-        LoansDb::SetUp();
+        LoanFormsDb::SetUp();
         ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
         const QStringList parts{S("S"), S("9701"), S("S"), S("9701"), S("S"), S("101"), S("S"), S("102"),
                                 S("N"), QString(), S("N"), QString(), S("N"), QString(), S("N"), QString()};
         ASSERT_EQ(call(kMu, S("fnMUMandMutuiAssegnaCI"), QStringList{S("P1"), S("2026")} + parts + QStringList{kSes}).result, 1);
-        SetSessionCode(body->sessionText());
-        main = std::make_unique<TDMMain>();
-        main->Connection->setConnectionName(body->connectionName());
-        main->Connection->setUserName(body->bodyUser());
-        main->Connection->setConnected(true);
-        main->BindStoredToConnection();
-        DMMain = main.get();
         dm = std::make_unique<TDMGenMandRatScad>(main->Connection);
         form = std::make_unique<TFormGenMandRatScad>(dm.get(), S("Generazione mandati"));
         form->Open();
@@ -53,10 +43,7 @@ protected:
         form.reset();
         dm.reset();
         TFormGenMandRatScad::SetConfirmation({});
-        DMMain = nullptr;
-        main.reset();
-        SetSessionCode(QString());
-        LoansDb::TearDown();
+        LoanFormsDb::TearDown();
     }
     bool forward(const char* from = "01/01/2026", const char* to = "31/12/2026")
     {
@@ -65,12 +52,8 @@ protected:
         return form->Avanti();
     }
     QString workRows() { return value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ?"), {body->sessionCode()}); }
-    QString last() const { return boxes.count() ? boxes.last().text : QString(); }
-
-    std::unique_ptr<TDMMain> main;
     std::unique_ptr<TDMGenMandRatScad> dm;
     std::unique_ptr<TFormGenMandRatScad> form;
-    corvan::testing::ScriptedResponder boxes;
 };
 
 TEST_F(GenMandRatScadTest, ThePeriodMustBeAPeriod)
