@@ -108,6 +108,7 @@ void TFormEntiMut::Open()
     m_dm->MUENTIMUTUANTI->open();
     m_dm->MUENTIMUTUANTI->fieldByName(S("IDENTEMUTUANTE"))->setDisplayLabel(tr("Codice"));
     m_dm->MUENTIMUTUANTI->fieldByName(S("DESENTEMUTUANTE"))->setDisplayLabel(tr("Ente mutuante"));
+    m_dm->MUENTIMUTUANTI->fieldByName(S("IDCREDDEB"))->setDisplayLabel(tr("Ente"));
     DBGrid->SetColumns({S("IDENTEMUTUANTE"), S("DESENTEMUTUANTE")});
     LoadRecord();
     UpdateControls();

@@ -4,6 +4,8 @@
 
 #include "database/loans/LoansDatabase.h"
 
+#include "database/economic/cost_centres/SplitKinds.h"
+
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -201,6 +203,56 @@ int DuplicateChapters(CallContext& c)
     return 1;
 }
 
+// fnDuplicaCdcZorak: from the due date on, each instalment without a breakdown over the sibling
+// product's centres takes that of the loan's last instalment before the date, shared out on its own
+// capital quota. The output counts the instalments given one.
+int DuplicateSiblingCentres(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    RequireLoanTableHeld(c);
+    if (c.isNull(S("DTASCADRATA")))
+        return c.fail(S("Indicare la data di scadenza."));
+    const QVariant date = c.value(S("DTASCADRATA"));
+    const cdc::Register& r = cdc::Sibling();
+    if (!FindTable(r.header))
+        return c.fail(S("I centri di costo Zorak non sono gestiti da questo ente."));
+    struct Copy {
+        QString position;
+        qint64 source;
+    };
+    std::vector<Copy> loans;
+    {
+        QSqlQuery q = sql.query(S("SELECT p.POSIZIONE, (SELECT h.IDFINPERCDCZORAK FROM CFFINPERCDCZORAK h JOIN MUPIANIAMMORT s ON s.POSIZIONE = h.POSIZIONE "
+                                  "AND s.NUMRATA = h.NUMRATA WHERE h.POSIZIONE = p.POSIZIONE AND s.DTASCADRATA < ? ORDER BY s.DTASCADRATA DESC, s.NUMRATA DESC "
+                                  "LIMIT 1) FROM MUANAGRMUTUI p ORDER BY p.POSIZIONE"),
+                                {date});
+        while (q.next())
+            if (!q.value(1).isNull())
+                loans.push_back({q.value(0).toString(), q.value(1).toLongLong()});
+    }
+    int copied = 0;
+    for (const Copy& l : loans) {
+        const std::optional<cdc::Split> from = cdc::ReadSplit(sql, r, l.source);
+        if (!from || from->rows.empty())
+            continue;
+        QSqlQuery q = sql.query(S("SELECT p.NUMRATA, COALESCE(p.IMPQUOTACAPIT, 0) FROM MUPIANIAMMORT p WHERE p.POSIZIONE = ? AND p.DTASCADRATA >= ? "
+                                  "AND NOT EXISTS (SELECT 1 FROM CFFINPERCDCZORAK h WHERE h.POSIZIONE = p.POSIZIONE AND h.NUMRATA = p.NUMRATA) "
+                                  "ORDER BY p.NUMRATA"),
+                                {l.position, date});
+        std::vector<std::pair<qint64, qint64>> targets;
+        while (q.next())
+            targets.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+        for (const auto& [number, total] : targets) {
+            if (total <= 0)
+                continue;
+            cdc::CopySplit(c, r, *from, {{S("POSIZIONE"), l.position}, {S("NUMRATA"), number}}, total);
+            ++copied;
+        }
+    }
+    c.setOutput(S("ESITO"), QString::number(copied));
+    return 1;
+}
+
 } // namespace
 
 void RegisterBulkFunctions()
@@ -213,6 +265,8 @@ void RegisterBulkFunctions()
     }
     assign.push_back(SessionParam());
     RegisterFunction(kPackage, S("fnMUMandMutuiAssegnaCI"), assign, Assign);
+    RegisterFunction(kPackage, S("fnDuplicaCdcZorak"), {In(S("DTASCADRATA"), ParamType::Date), SessionParam(), Out(S("ESITO"))},
+                     DuplicateSiblingCentres);
     RegisterFunction(kPackage, S("fnMUMandMutuiDuplicaCap"), {In(S("ESER"), ParamType::Integer), In(S("OPZIONE")), SessionParam()}, DuplicateChapters);
 }
 
