@@ -263,15 +263,21 @@ qint64 CopySplit(CallContext& c, const Register& r, const Split& from, const QVa
     head.insert(S("INDPRC"), from.byPercentage ? S("S") : S("N"));
     head.insert(S("CODSES"), c.sessionCode());
     InsertRow(c.sql(), *FindTable(r.header), head);
+    // the rows repeat those of the movement's key columns that they keep
+    const Table& rows = *FindTable(r.rows);
+    QVariantHash repeated;
+    for (auto k = keys.constBegin(); k != keys.constEnd(); ++k)
+        if (rows.find(k.key()))
+            repeated.insert(k.key(), k.value());
     for (const SplitRow& row : from.rows) {
-        QVariantHash values = keys;
+        QVariantHash values = repeated;
         values.insert(r.id, id);
         values.insert(r.centre, row.centre);
         values.insert(S("IDAZIONE"), row.action);
         values.insert(S("IMPORTO"), Share(total, row.cents, from.totalCents));
         values.insert(S("PRCIMPORTO"), QString::number(row.rate4 / 10000.0, 'f', 4));
         values.insert(S("CODSES"), c.sessionCode());
-        InsertRow(c.sql(), *FindTable(r.rows), values);
+        InsertRow(c.sql(), rows, values);
     }
     return id;
 }

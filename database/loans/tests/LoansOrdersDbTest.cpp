@@ -167,4 +167,35 @@ TEST_F(LoansOrdersDb, TheYearlyFiguresOfThePrint)
     EXPECT_EQ(print("P1' OR '1'='1", "P1"), QString());
 }
 
+// From a due date on, each instalment without a breakdown over the sibling product's centres takes the
+// one of the loan's last instalment before the date, shared out on its own capital quota; instalments
+// that have one keep it.
+TEST_F(LoansOrdersDb, TheSiblingCentresAreCarriedFromADueDateOn)
+{
+    const auto breakdown = [&](int number) {
+        return rows(S("SELECT d.CODCDCZORAK, d.IMPORTO FROM CFDETTFINPERCDCZORAK d JOIN CFFINPERCDCZORAK h ON h.IDFINPERCDCZORAK = d.IDFINPERCDCZORAK "
+                      "WHERE h.POSIZIONE = 'P1' AND h.NUMRATA = ? ORDER BY d.CODCDCZORAK"),
+                    {number});
+    };
+    insert(S("CFFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8001}, {S("POSIZIONE"), S("P1")}, {S("NUMRATA"), 1}, {S("IMPORTO"), qint64(10000)},
+                                   {S("INDPRC"), S("N")}});
+    for (const auto& [centre, cents] : {std::pair{"Z1", qint64(7500)}, std::pair{"Z2", qint64(2500)}})
+        insert(S("CFDETTFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8001}, {S("CODCDCZORAK"), S(centre)}, {S("IMPORTO"), cents},
+                                           {S("PRCIMPORTO"), cents == 7500 ? S("75") : S("25")}});
+    insert(S("CFFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8004}, {S("POSIZIONE"), S("P1")}, {S("NUMRATA"), 4}, {S("IMPORTO"), qint64(100)},
+                                   {S("INDPRC"), S("N")}});
+    insert(S("CFDETTFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8004}, {S("CODCDCZORAK"), S("Z9")}, {S("IMPORTO"), qint64(100)}});
+    EXPECT_EQ(call(kMu, S("fnDuplicaCdcZorak"), {S("01/01/2026"), kSes, S("?")}).result, 0) << "the loan table is not held";
+    ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), {S("MUAnagrMutui"), kSes}).result, 1);
+    const CallResult r = call(kMu, S("fnDuplicaCdcZorak"), {S("01/01/2026"), kSes, S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(2), S("2")) << "instalments 2 and 3";
+    const qint64 quota = cents(S("SELECT IMPQUOTACAPIT FROM MUPIANIAMMORT WHERE POSIZIONE = 'P1' AND NUMRATA = 2"));
+    // each centre its share of the quota, rounded half up
+    const auto share = [quota](qint64 part) { return (2 * quota * part + 10000) / 20000; };
+    EXPECT_EQ(breakdown(2), S("Z1 %1 | Z2 %2").arg(share(7500)).arg(share(2500)));
+    EXPECT_EQ(breakdown(4), S("Z9 100")) << "a breakdown of its own stays";
+    EXPECT_EQ(call(kMu, S("fnDuplicaCdcZorak"), {QString(), kSes, S("?")}).result, 0) << "no due date";
+}
+
 } // namespace
