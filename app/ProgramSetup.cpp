@@ -216,7 +216,7 @@ void RegisterProgramForms()
     corvan::final_accounts::RegisterFinalAccountForms();
 #endif
 #ifdef CORVAN_HAS_LOANS
-    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI, GENMANDRATSCAD and STPMUTUI
+    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI, GENMANDRATSCAD, STPMUTUI, STPMUTUICODMEC and STPMUTUICAP
     corvan::loans::RegisterLoansForms();
 #ifdef CORVAN_HAS_EXPENDITURE
     corvan::loans::TFormGenMandRatScad::SetConfirmation(&corvan::expenditure::TFormConfermaGen::ShowForm);

@@ -31014,4 +31014,39 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>für das folgende Haushaltsjahr dupliziert werden</translation>
     </message>
 </context>
+<context>
+    <name>corvan::loans::TFormStampaQuoteMutui</name>
+    <message>
+        <source> Capitolo</source>
+        <translation> Kapitel</translation>
+    </message>
+    <message>
+        <source> Cod. Meccanografico</source>
+        <translation> Mechanografischer Kodex</translation>
+    </message>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/FrmImportMutui.h"
 #include "loans/FrmStampaMutui.h"
+#include "loans/FrmStampaMutuiQuote.h"
 
 namespace corvan::loans {
 
@@ -26,6 +27,14 @@ void RegisterLoansForms()
     });
     d.RegisterCommand(QStringLiteral("STPMUTUI"), [](const ShowFormArgs& a) {
         TFormStampaMutui::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterCommand(QStringLiteral("STPMUTUICODMEC"), [](const ShowFormArgs& a) {
+        TFormStampaMutuiUEB::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterCommand(QStringLiteral("STPMUTUICAP"), [](const ShowFormArgs& a) {
+        TFormStampaMutuiCap::ShowForm(a.caption, a.user);
         return QVariant();
     });
     // the window keeps its own caption: the command passes nothing

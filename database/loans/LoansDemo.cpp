@@ -1,9 +1,11 @@
 // The demo body's loans: a lender and two loans, one typed with its plan of two instalments a year
-// and one as the lender's file brings it.
+// (this year's quotas charged to a chapter of the year), one as the lender's file brings it.
 
 #include "database/loans/LoansDatabase.h"
 
 #include "database/engine/Schema.h"
+
+#include <QDate>
 
 namespace corvan::db::loans {
 
@@ -19,22 +21,36 @@ void DeclareLoansDemo(Module& m)
                                        {S("IDCREDDEB"), creditor}});
         d.insert(S("MUANAGRMUTUI"), {{S("POSIZIONE"), S("4400001")}, {S("IDENTEMUTUANTE"), lender},
                                      {S("DESTIPOOPERA"), ItalianGerman("Sistemazione strade comunali", "Sanierung der Gemeindestraßen")},
-                                     {S("DTACONCESSIONE"), S("2023-11-15")}, {S("DTAINIZIO"), S("2024-01-01")}, {S("NUMDURATA"), 2},
+                                     {S("DTACONCESSIONE"), QDate(QDate::currentDate().year() - 2, 11, 15).toString(Qt::ISODate)},
+                                     {S("DTAINIZIO"), QDate(QDate::currentDate().year() - 1, 1, 1).toString(Qt::ISODate)}, {S("NUMDURATA"), 2},
                                      {S("PERCSAGGIO"), S("4")}, {S("IMPCAPITALENOM"), qint64(2000000)}, {S("FLIMPORT"), S("N")}});
+        // the plans stand around the current year, their quotas on the year's first expenditure chapter
+        const int y = QDate::currentDate().year();
+        const QVariant chapter = d.sql().tableExists(S("CFCAPITOLIPEG"))
+            ? d.sql().scalar(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE APP = 'S' AND ESER = ?"), {y})
+            : QVariant();
         const struct {
             int number;
-            const char* due;
+            QDate due;
             qint64 residual, capital, interest;
-        } plan[] = {{1, "2024-07-01", 1514752, 485248, 40000}, {2, "2025-01-01", 1019799, 494953, 30295},
-                    {3, "2025-07-01", 514947, 504852, 20396}, {4, "2026-01-01", 0, 514947, 10301}};
-        for (const auto& p : plan)
-            d.insert(S("MUPIANIAMMORT"), {{S("POSIZIONE"), S("4400001")}, {S("NUMRATA"), p.number}, {S("DTASCADRATA"), S(p.due)},
-                                          {S("IMPDEBITORES"), p.residual}, {S("IMPQUOTACAPIT"), p.capital}, {S("IMPQUOTAINTER"), p.interest}});
+        } plan[] = {{1, QDate(y - 1, 7, 1), 1514752, 485248, 40000}, {2, QDate(y, 1, 1), 1019799, 494953, 30295},
+                    {3, QDate(y, 7, 1), 514947, 504852, 20396}, {4, QDate(y + 1, 1, 1), 0, 514947, 10301}};
+        for (const auto& p : plan) {
+            QVariantHash row{{S("POSIZIONE"), S("4400001")}, {S("NUMRATA"), p.number}, {S("DTASCADRATA"), p.due.toString(Qt::ISODate)},
+                             {S("IMPDEBITORES"), p.residual}, {S("IMPQUOTACAPIT"), p.capital}, {S("IMPQUOTAINTER"), p.interest}};
+            if (p.due.year() == y && !chapter.isNull())
+                row.insert(S("IDCAPQUOTACAPIT"), chapter);
+            d.insert(S("MUPIANIAMMORT"), row);
+            if (p.due.year() == y && !chapter.isNull())
+                d.insert(S("MUMANDMUTUI"), {{S("IDMANDMUTUO"), d.nextId(S("MUMANDMUTUI"))}, {S("POSIZIONE"), S("4400001")}, {S("NUMRATA"), p.number},
+                                            {S("IDCAPQUOTAINTER"), chapter}, {S("IMPCAPQUOTAINTER"), p.interest}});
+        }
         d.insert(S("MUANAGRMUTUI"), {{S("POSIZIONE"), S("4400002")}, {S("IDENTEMUTUANTE"), lender},
                                      {S("DESTIPOOPERA"), ItalianGerman("Ampliamento scuola elementare", "Erweiterung der Grundschule")},
-                                     {S("DTACONCESSIONE"), S("2024-05-20")}, {S("DTAINIZIO"), S("2025-01-01")}, {S("NUMDURATA"), 1},
+                                     {S("DTACONCESSIONE"), QDate(y - 2, 5, 20).toString(Qt::ISODate)},
+                                     {S("DTAINIZIO"), QDate(y - 1, 1, 1).toString(Qt::ISODate)}, {S("NUMDURATA"), 1},
                                      {S("PERCSAGGIO"), S("3.5")}, {S("IMPCAPITALENOM"), qint64(1000000)}, {S("FLIMPORT"), S("S")}});
-        d.insert(S("MUPIANIAMMORT"), {{S("POSIZIONE"), S("4400002")}, {S("NUMRATA"), 1}, {S("DTASCADRATA"), S("2025-12-31")},
+        d.insert(S("MUPIANIAMMORT"), {{S("POSIZIONE"), S("4400002")}, {S("NUMRATA"), 1}, {S("DTASCADRATA"), QDate(y - 1, 12, 31).toString(Qt::ISODate)},
                                       {S("IMPDEBITORES"), qint64(0)}, {S("IMPQUOTACAPIT"), qint64(1000000)}, {S("IMPQUOTAINTER"), qint64(35000)}});
     });
 }

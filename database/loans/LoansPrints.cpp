@@ -42,11 +42,12 @@ QString YearlySql()
 // One row per assigned quota: the capital quota of the plan row, each interest assignment.
 QString QuotasSql()
 {
-    const QString chapter = S(", k.UEB, ") + MlAs(S("DESUEB"), S("u")) + S(", k.IDCAPITOLO, k.CAP, k.ART, ");
+    const QString chapter = S(", k.UEB, ") + MlAs(S("DESUEB"), S("u")) + S(", k.IDCAPITOLO, k.CAP, k.ART, k.CAP * 1000 + k.ART AS CAPART, ");
     const QString chapterJoins = S("LEFT JOIN CFCAPITOLIPEG k ON k.IDCAPITOLO = %1 LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = k.UEB AND u.APP = k.APP ");
-    return S("SELECT ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() + chapter +
+    return S("SELECT 'C' || p.POSIZIONE || '/' || CAST(p.NUMRATA AS VARCHAR(10)) AS ID, ") + Year(S("p.DTASCADRATA")) +
+        S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() + chapter +
         S("'Quota Capitale' AS ETICHETTA, p.IMPQUOTACAPIT AS IMPQUOTA FROM MUPIANIAMMORT p ") + kLoanJoins + chapterJoins.arg(S("p.IDCAPQUOTACAPIT")) +
-        S("WHERE p.IDCAPQUOTACAPIT IS NOT NULL UNION ALL SELECT ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() +
+        S("WHERE p.IDCAPQUOTACAPIT IS NOT NULL UNION ALL SELECT 'I' || CAST(q.IDMANDMUTUO AS VARCHAR(20)), ") + Year(S("p.DTASCADRATA")) + S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() +
         chapter + S("'Quota Interessi' AS ETICHETTA, q.IMPCAPQUOTAINTER AS IMPQUOTA FROM MUMANDMUTUI q JOIN MUPIANIAMMORT p ON p.POSIZIONE = q.POSIZIONE "
                     "AND p.NUMRATA = q.NUMRATA ") +
         kLoanJoins + chapterJoins.arg(S("q.IDCAPQUOTAINTER")) + S("WHERE q.IDCAPQUOTAINTER IS NOT NULL");

@@ -22,6 +22,7 @@
 #include "loans/FrmImportMutui.h"
 #include "loans/FrmNumRateMutui.h"
 #include "loans/FrmStampaMutui.h"
+#include "loans/FrmStampaMutuiQuote.h"
 #include "platform/report/Render.h"
 #include "platform/report/Value.h"
 #include "print/PrintClass.h"
@@ -438,8 +439,9 @@ TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
             TFormStampaMutui form(dm.get());
             form.Setup(S("Stampa Mutui"), S("ADMIN"));
             form.FormShow();
-            EXPECT_EQ(form.CBEserIn->GetText(), S("2024"));
-            EXPECT_EQ(form.CBEserFin->GetText(), S("2026"));
+            const int year = QDate::currentDate().year();
+            EXPECT_EQ(form.CBEserIn->GetText(), QString::number(year - 1)) << "the first year listed";
+            EXPECT_EQ(form.CBEserFin->GetText(), QString::number(year + 1)) << "the last year listed";
             form.RGTipoStampa->SetItemIndex(QLatin1String(layout) == QLatin1String("RptMutui") ? 0 : 1);
             EXPECT_EQ(form.TemplateName(), S(layout) + S(".rtm"));
             const std::shared_ptr<report::Document> doc = form.Report();
@@ -461,6 +463,61 @@ TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
                                      "(1.234,56)", "Totali :"})
             EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x20AC))) << "no euro sign";
+    }
+    print::setProgramFolder({});
+}
+
+// The quotas of the demo loan 4400001 of this year by unit and by chapter: instalment 2 on chapter 12/5,
+// instalment 3 on chapter 120/50, which compare as 12005 and 120050.
+TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    db::SqlRunner sql(body->connection());
+    const int year = QDate::currentDate().year();
+    const QString unit = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));
+    sql.exec(S("DELETE FROM MUMANDMUTUI"));
+    for (const auto& [id, cap, art] : {std::tuple{99012, 12, 5}, std::tuple{99120, 120, 50}})
+        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB) VALUES (?, ?, 'S', ?, ?, ?)"), {id, year, cap, art, unit});
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99012 WHERE POSIZIONE = '4400001' AND NUMRATA = 2"));
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99120 WHERE POSIZIONE = '4400001' AND NUMRATA = 3"));
+    sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+    const auto text = [](const report::Document& doc) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(S("q.pdf"));
+        EXPECT_TRUE(report::exportPdf(doc, pdf));
+        QProcess p;
+        p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    {
+        TFormStampaMutuiUEB form(dm.get());
+        form.Setup(S("Mutui per UEB"), S("ADMIN"));
+        form.FormShow();
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+        const QString t = text(*doc);
+        for (const char* e : {"Quota Capitale", "Totali per UEB", "4400001"})
+            EXPECT_TRUE(t.contains(S(e))) << e << "\n" << t.toStdString();
+    }
+    const struct {
+        const char *first, *last;
+        int quotas;
+    } cases[] = {{"99012", "99120", 2}, {"99012", "99012", 1}, {"99012", "", 2}, {"", "99120", 2}, {"99120", "99120", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S("%1-%2").arg(S(c.first), S(c.last)).toStdString());
+        TFormStampaMutuiCap form(dm.get());
+        form.Setup(S("Mutui per Capitolo"), S("ADMIN"));
+        form.FormShow();
+        EXPECT_EQ(form.EdtEserIn->GetText(), QString::number(year)) << "the current year of the options";
+        form.EdtFirst->SetText(S(c.first));
+        form.EdtLast->SetText(S(c.last));
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+        EXPECT_EQ(form.MUElencoMutuiUEB->recordCount(), c.quotas);
+        const QString t = text(*doc);
+        EXPECT_TRUE(t.contains(S("Totali per Capitolo"))) << t.toStdString();
     }
     print::setProgramFolder({});
 }

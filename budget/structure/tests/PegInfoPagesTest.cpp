@@ -151,6 +151,9 @@ TEST_F(PegInfoPagesTest, TheResidualCountsWhatEarlierYearsLeftOnTheSameChapterNu
 
 TEST_F(PegInfoPagesTest, TheLoansPageListsEveryQuotaRowAndAlignsTheProposal)
 {
+    // the page's own loans, not the demo body's
+    for (const char* t : {"MUMANDMUTUI", "MUPIANIAMMORT", "MUANAGRMUTUI"})
+        exec(L("DELETE FROM %1").arg(L(t)));
     exec(L("INSERT INTO MUANAGRMUTUI (POSIZIONE, DESTIPOOPERA) VALUES ('M01', 'Scuola'), ('M02', 'Strade')"));
     // interest and capital of M01 are equal: both rows stay
     exec(L("INSERT INTO MUMANDMUTUI (IDMANDMUTUO, POSIZIONE, NUMRATA, IDCAPQUOTAINTER, IMPCAPQUOTAINTER) VALUES "
