@@ -11,29 +11,44 @@
 
 namespace corvan::loans::testing {
 
+// The program's main data module on a test's body, as the log-in leaves it; DMMain while it lives.
+struct MainOnBody {
+    explicit MainOnBody(corvan::testing::BodyFixture& body)
+    {
+        SetSessionCode(body.sessionText());
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body.connectionName());
+        main->Connection->setUserName(body.bodyUser());
+        main->Connection->setConnected(true);
+        main->BindStoredToConnection();
+        DMMain = main.get();
+    }
+    ~MainOnBody()
+    {
+        DMMain = nullptr;
+        main.reset();
+        SetSessionCode(QString());
+    }
+    std::unique_ptr<TDMMain> main;
+};
+
 class LoanFormsDb : public db::testing::LoansDb {
 protected:
     void SetUp() override
     {
         LoansDb::SetUp();
-        SetSessionCode(body->sessionText());
-        main = std::make_unique<TDMMain>();
-        main->Connection->setConnectionName(body->connectionName());
-        main->Connection->setUserName(body->bodyUser());
-        main->Connection->setConnected(true);
-        main->BindStoredToConnection();
-        DMMain = main.get();
+        onBody = std::make_unique<MainOnBody>(*body);
+        main = onBody->main.get();
     }
     void TearDown() override
     {
-        DMMain = nullptr;
-        main.reset();
-        SetSessionCode(QString());
+        onBody.reset();
         LoansDb::TearDown();
     }
     QString last() const { return boxes.count() ? boxes.last().text : QString(); }
 
-    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<MainOnBody> onBody;
+    TDMMain* main = nullptr;
     corvan::testing::ScriptedResponder boxes;
 };
 

@@ -23,6 +23,7 @@
 #include "loans/FrmNumRateMutui.h"
 #include "loans/FrmStampaMutui.h"
 #include "loans/FrmStampaMutuiQuote.h"
+#include "loans/tests/LoanFormsFixture.h"
 #include "platform/report/Render.h"
 #include "platform/report/Value.h"
 #include "print/PrintClass.h"
@@ -61,22 +62,14 @@ protected:
     void SetUp() override
     {
         body = std::make_unique<corvan::testing::BodyFixture>();
-        SetSessionCode(body->sessionText());
-        main = std::make_unique<TDMMain>();
-        main->Connection->setConnectionName(body->connectionName());
-        main->Connection->setUserName(body->bodyUser());
-        main->Connection->setConnected(true);
-        main->BindStoredToConnection();
-        DMMain = main.get();
-        dm = std::make_unique<TDMMutui>(main->Connection);
+        onBody = std::make_unique<corvan::loans::testing::MainOnBody>(*body);
+        dm = std::make_unique<TDMMutui>(onBody->main->Connection);
         lender = value(S("SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
     }
     void TearDown() override
     {
         dm.reset();
-        DMMain = nullptr;
-        main.reset();
-        SetSessionCode(QString());
+        onBody.reset();
     }
     QString value(const QString& sql, const QVariantList& values = {})
     {
@@ -118,7 +111,7 @@ protected:
     QString tablesHeld() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND TABELLA LIKE 'MU%'")); }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
-    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<corvan::loans::testing::MainOnBody> onBody;
     std::unique_ptr<TDMMutui> dm;
     corvan::testing::ScriptedResponder boxes;
     QString lender;
