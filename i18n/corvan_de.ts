@@ -30397,6 +30397,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::loans::TFormAnagrMutuo</name>
     <message>
+        <source>Duplica Cdc Zorak</source>
+        <translation>Zorak-KoSt duplizieren</translation>
+    </message>
+    <message>
         <source>Aggancia Capitoli/Impegni</source>
         <translation>Kapitel/Zweckbindungen zuordnen</translation>
     </message>
@@ -31047,6 +31051,29 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati</source>
         <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCdcZorakMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Cdc Zorak</source>
+        <translation>Duplizieren der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
+        <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
     </message>
 </context>
 </TS>

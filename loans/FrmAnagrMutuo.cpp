@@ -60,6 +60,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     btnLast = ToolRowButton(this, tools, "btnLast", QT_TR_NOOP("Ultimo"), tr);
     BtnCapImpMutui = ToolRowButton(this, tools, "BtnCapImpMutui", QT_TR_NOOP("Aggancia Capitoli/Impegni"), tr);
     BtnDuplica = ToolRowButton(this, tools, "BtnDuplica", QT_TR_NOOP("Duplica Capitoli"), tr);
+    BtnDuplicaCdcZorak = ToolRowButton(this, tools, "BtnDuplicaCdcZorak", QT_TR_NOOP("Duplica Cdc Zorak"), tr);
     tools->addStretch(1);
     auto* exit = ToolRowButton(this, tools, "btnUscita", QT_TR_NOOP("Uscita"), tr);
     outer->addLayout(tools);
@@ -211,6 +212,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
         table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
     });
     connect(BtnDuplica, &QToolButton::clicked, this, [this] { TFormDlgDuplCapMutui::ShowForm(this); });
+    connect(BtnDuplicaCdcZorak, &QToolButton::clicked, this, [this] { TFormDlgDuplCdcZorakMutui::ShowForm(this); });
     connect(exit, &QToolButton::clicked, this, [this] { Esci(); });
     connect(EdtPosFlt, &controls::TCVEdit::OnExit, this, [this] { CondizioneRicerca(); });
     connect(EdtDesFlt, &QLineEdit::textChanged, this, [this] { CondizioneRicerca(); });
@@ -396,6 +398,8 @@ void TFormAnagrMutuo::AbilitaPulsanti()
     BtnSblocca->setEnabled(m_rights.del && m_mode == ModeRicerca && PosizioneImportata());
     BtnCapImpMutui->setEnabled(!typing);
     BtnDuplica->setEnabled(!typing);
+    // the sibling product's centres only where the body keeps them
+    BtnDuplicaCdcZorak->setEnabled(!GetSchemaZorak().isEmpty());
     TDataSet* list = m_dm->MUAnagrMutuiAll;
     const bool moving = (m_mode == ModeRicerca || m_mode == ModeViste) && list->active();
     const int at = moving ? list->recNo() : 0, count = moving ? list->recordCount() : 0;

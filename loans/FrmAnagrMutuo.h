@@ -88,6 +88,7 @@ public:
     QPushButton* BtnCalcPianoAmmCost = nullptr;
     QToolButton* BtnCapImpMutui = nullptr;
     QToolButton* BtnDuplica = nullptr;
+    QToolButton* BtnDuplicaCdcZorak = nullptr;
     QToolButton* btnFirst = nullptr;
     QToolButton* btnPrior = nullptr;
     QToolButton* btnNext = nullptr;

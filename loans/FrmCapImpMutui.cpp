@@ -2,6 +2,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
@@ -274,6 +275,59 @@ void TFormDlgDuplCapMutui::ShowForm(QWidget* parent)
 {
     TFormDlgDuplCapMutui form(parent);
     form.Open();
+    form.exec();
+}
+
+TFormDlgDuplCdcZorakMutui::TFormDlgDuplCdcZorakMutui(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(S("FormDlgDuplCdcZorakMutui"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak "), tr));
+    auto* row = new QHBoxLayout;
+    row->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Data Scadenza"), tr));
+    EdtDataScad = new controls::TCVDBDateTime(this);
+    EdtDataScad->setObjectName(S("EdtDataScad"));
+    EdtDataScad->SetMandatory(true);
+    row->addWidget(EdtDataScad);
+    v->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
+    BtnDuplica = TrCaption(new QPushButton(this), QT_TR_NOOP("Duplica"), tr);
+    buttons->addWidget(BtnAnnulla);
+    buttons->addWidget(BtnDuplica);
+    v->addLayout(buttons);
+    connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
+    retranslateUi();
+}
+
+void TFormDlgDuplCdcZorakMutui::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(tr("Duplicazione Cdc Zorak"));
+}
+
+bool TFormDlgDuplCdcZorakMutui::Duplica()
+{
+    // without a due date nothing is asked of the server
+    if (EdtDataScad->Date().isNull())
+        return false;
+    QStringList lock{S("MUAnagrMutui"), GetSessionCode()};
+    if (!CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRLkTab"), lock))
+        return false;
+    QStringList args{EdtDataScad->GetText().trimmed(), GetSessionCode(), S("?")};
+    const bool ok = CallStoredFunction(LoansProc(), kPackage, S("fnDuplicaCdcZorak"), args);
+    QStringList release{S("MUAnagrMutui"), GetSessionCode()};
+    CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRlsTab"), release);
+    if (ok)
+        accept();
+    return ok;
+}
+
+void TFormDlgDuplCdcZorakMutui::ShowForm(QWidget* parent)
+{
+    TFormDlgDuplCdcZorakMutui form(parent);
     form.exec();
 }
 

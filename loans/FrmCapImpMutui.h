@@ -14,6 +14,7 @@ class QRadioButton;
 class QTreeWidget;
 
 namespace corvan::controls {
+class TCVDBDateTime;
 class TCVEdit;
 }
 
@@ -59,6 +60,23 @@ public:
 
     QComboBox* CBEser = nullptr;
     QRadioButton *RBRiporta = nullptr, *RBCancella = nullptr;
+    QPushButton *BtnDuplica = nullptr, *BtnAnnulla = nullptr;
+
+protected:
+    void retranslateUi();
+};
+
+// TFormDlgDuplCdcZorakMutui: from a due date on, the instalments take the breakdown over the sibling
+// product's centres of the loan's last instalment before it, under the lock of the loan table.
+class TFormDlgDuplCdcZorakMutui : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDlgDuplCdcZorakMutui(QWidget* parent = nullptr);
+    static void ShowForm(QWidget* parent = nullptr);
+    // "Duplica"; true (and the dialog closed) when the breakdowns were carried.
+    bool Duplica();
+
+    controls::TCVDBDateTime* EdtDataScad = nullptr;
     QPushButton *BtnDuplica = nullptr, *BtnAnnulla = nullptr;
 
 protected:

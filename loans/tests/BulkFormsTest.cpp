@@ -2,6 +2,7 @@
 // no loan is chosen, the loans done named when one is refused; the duplication into the next year
 // asked before it removes links, and the loan table released whatever the outcome.
 
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "loans/FrmCapImpMutui.h"
 #include "loans/tests/LoanFormsFixture.h"
@@ -107,6 +108,21 @@ TEST_F(BulkFormsTest, TheDuplicationAsksBeforeRemovingAndReleasesTheTable)
     boxes.push(ResultYes);
     ASSERT_TRUE(removal.Duplica()) << last().toStdString();
     EXPECT_EQ(value(S("SELECT COALESCE(CAST(IDCAPQUOTACAPIT AS VARCHAR(10)), '-') FROM MUPIANIAMMORT WHERE POSIZIONE = 'P0' AND NUMRATA = 4")), S("-"));
+    EXPECT_EQ(locksOfTheTable(), S("0"));
+}
+
+TEST_F(BulkFormsTest, TheSiblingCentresAreCarriedOnlyFromADueDate)
+{
+    insert(S("CFFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8001}, {S("POSIZIONE"), S("P0")}, {S("NUMRATA"), 1}, {S("IMPORTO"), qint64(10000)},
+                                   {S("INDPRC"), S("N")}});
+    insert(S("CFDETTFINPERCDCZORAK"), {{S("IDFINPERCDCZORAK"), 8001}, {S("CODCDCZORAK"), S("Z1")}, {S("IMPORTO"), qint64(10000)}});
+    const QString before = value(S("SELECT COUNT(*) FROM CFFINPERCDCZORAK"));
+    TFormDlgDuplCdcZorakMutui dialog;
+    EXPECT_FALSE(dialog.Duplica()) << "no due date";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFFINPERCDCZORAK")), before);
+    dialog.EdtDataScad->SetText(S("01/01/2026"));
+    ASSERT_TRUE(dialog.Duplica()) << last().toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFFINPERCDCZORAK WHERE POSIZIONE = 'P0'")), S("4")) << "instalments 2 to 4 of P0";
     EXPECT_EQ(locksOfTheTable(), S("0"));
 }
 

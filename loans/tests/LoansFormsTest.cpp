@@ -34,6 +34,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -368,6 +369,7 @@ TEST_F(LoanRegisterTest, ReadingRightsOnlyView)
     for (QPushButton* b : {f->BtnInserimento, f->BtnModifica, f->BtnCancella, f->BtnConferma, f->BtnSblocca})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(f->Modifica());
+    EXPECT_FALSE(f->BtnDuplicaCdcZorak->isEnabled()) << "the body keeps no sibling centres";
     f->Inserimento();
     EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
     EXPECT_TRUE(enabled(*f).isEmpty());
