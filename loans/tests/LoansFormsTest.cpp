@@ -276,17 +276,17 @@ protected:
                 out << w->objectName();
         return out;
     }
-    // Counts the release calls for the test's length.
-    struct CountedRelease {
-        CountedRelease()
+    // Counts the calls of a function of the package for the test's length.
+    struct Counted {
+        explicit Counted(const char* function)
         {
-            saved = *db::FindFunction(S("PkMutui"), S("fnMUAnagrMutuiRls"));
+            saved = *db::FindFunction(S("PkMutui"), S(function));
             db::RegisterFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
                 ++calls;
                 return saved.impl(c);
             });
         }
-        ~CountedRelease() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        ~Counted() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
         db::StoredFunction saved;
         int calls = 0;
     };
@@ -321,7 +321,11 @@ TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
     EXPECT_EQ(f->DM()->MUPIANIAMMORT->recordCount(), 20);
     EXPECT_EQ(value(S("SELECT IMPQUOTAINTER FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1' AND NUMRATA = 1")), S("200000"));
 
-    ASSERT_TRUE(f->Modifica());
+    {
+        Counted locks("fnMUAnagrMutuiRLkDph");
+        ASSERT_TRUE(f->Modifica());
+        EXPECT_EQ(locks.calls, 1) << "one lock asked";
+    }
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
     EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
     f->EdtDes->SetText(QString());
@@ -394,7 +398,7 @@ TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnloc
     const qint64 other = body->openSession();
     ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRLkDph", {S("4400002"), QString::number(other), value(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("?")}).result, 1);
     {
-        CountedRelease releases;
+        Counted releases("fnMUAnagrMutuiRls");
         boxes.clear();
         boxes.push(ResultYes);
         EXPECT_FALSE(f->Sblocca());
