@@ -16,16 +16,19 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 QString Year(const QString& date) { return S("CAST(SUBSTR(%1, 1, 4) AS INTEGER)").arg(date); }
 
-// The loan's columns with its lender and the lender's creditor (aliases a, e, cr).
+// The loan's columns with its lender, the lender's creditor and the years of its first and last
+// instalment (aliases a, e, cr, f).
 QString LoanColumns()
 {
     return S("a.POSIZIONE, ") + MlAs(S("DESTIPOOPERA"), S("a")) + S(", a.IDENTEMUTUANTE, ") + MlAs(S("DESENTEMUTUANTE"), S("e")) +
         S(", e.IDCREDDEB, cr.DENOMINAZIONE AS DESCREDDEB, a.DTACONCESSIONE, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.IMPCAPITALENOM, "
-          "(SELECT ") + Year(S("MIN(f.DTASCADRATA)")) + S(" FROM MUPIANIAMMORT f WHERE f.POSIZIONE = a.POSIZIONE) AS ANNOINIZIO, (SELECT ") +
-        Year(S("MAX(f.DTASCADRATA)")) + S(" FROM MUPIANIAMMORT f WHERE f.POSIZIONE = a.POSIZIONE) AS ANNOFINE");
+          "f.ANNOINIZIO, f.ANNOFINE");
 }
+// The joins of LoanColumns to the plan rows of alias p: each loan's years read once, not once a row.
 const QString kLoanJoins = S("JOIN MUANAGRMUTUI a ON a.POSIZIONE = p.POSIZIONE LEFT JOIN MUENTIMUTUANTI e ON e.IDENTEMUTUANTE = a.IDENTEMUTUANTE "
-                             "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = e.IDCREDDEB ");
+                             "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = e.IDCREDDEB LEFT JOIN (SELECT POSIZIONE, ") +
+    Year(S("MIN(DTASCADRATA)")) + S(" AS ANNOINIZIO, ") + Year(S("MAX(DTASCADRATA)")) +
+    S(" AS ANNOFINE FROM MUPIANIAMMORT GROUP BY POSIZIONE) f ON f.POSIZIONE = a.POSIZIONE ");
 
 QString YearlySql()
 {
