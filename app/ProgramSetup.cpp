@@ -67,6 +67,10 @@
 #ifdef CORVAN_HAS_INDICATORS
 #include "final_accounts/indicators/IndicatorWizards.h"
 #endif
+#ifdef CORVAN_HAS_LOANS
+#include "loans/FrmGenMandRatScad.h"
+#include "loans/LoansForms.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -224,6 +228,13 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INDICATORS
     // INFOBASE, STPINDSERINDISP, STPINDSERDIV, STPINDSERDOMIND, STPINDFINECO and STPINDENTRATA
     corvan::final_accounts::RegisterIndicatorForms();
+#endif
+#ifdef CORVAN_HAS_LOANS
+    // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI, GENMANDRATSCAD, STPMUTUI, STPMUTUICODMEC and STPMUTUICAP
+    corvan::loans::RegisterLoansForms();
+#ifdef CORVAN_HAS_EXPENDITURE
+    corvan::loans::TFormGenMandRatScad::SetConfirmation(&corvan::expenditure::TFormConfermaGen::ShowForm);
+#endif
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
     // FORMCONTECON, FORMCONTPATR, FORMPROSCON, CONECON, CONPATRI and PROSCON

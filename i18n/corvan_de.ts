@@ -31700,4 +31700,686 @@ und Wirtschaftsindikatoren</translation>
         <translation>59. Unternehmensnetz</translation>
     </message>
 </context>
+<context>
+    <name>corvan::loans::TFormAnagrMutuo</name>
+    <message>
+        <source>Duplica Cdc Zorak</source>
+        <translation>Zorak-KoSt duplizieren</translation>
+    </message>
+    <message>
+        <source>Aggancia Capitoli/Impegni</source>
+        <translation>Kapitel/Zweckbindungen zuordnen</translation>
+    </message>
+    <message>
+        <source>Duplica Capitoli</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Attenzione! Sbloccare la posizione selezionata significa renderla modificabile.</source>
+        <translation>Achtung! Die gewählte Position freizugeben heißt, sie änderbar zu machen.</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Datum Beginn</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione Mutuo</source>
+        <translation>Beschreibung Darlehen</translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Ente Mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Gestione Anagrafica Mutui</source>
+        <translation>Verwaltung Darlehensverzeichnis</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Posizione Importata</source>
+        <translation>Importierte Position</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Sblocca Posizione</source>
+        <translation>Position freigeben</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormEntiMut</name>
+    <message>
+        <source> Enti mutuanti </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormImportMutui</name>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa Depositi e Prestiti.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!In der Datei wurde eine Rate mit negativer Nummer oder Null gefunden, bitte wenden Sie sich an die Cassa Depositi e Prestiti.</translation>
+    </message>
+    <message>
+        <source>Cdp files (*.cdp)</source>
+        <translation>Cdp-Dateien (*.cdp)</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>File per l&apos;importazione</source>
+        <translation>Datei für den Import</translation>
+    </message>
+    <message>
+        <source>IMPORTAZIONE TERMINATA CORRETTAMENTE!</source>
+        <translation>IMPORT ERFOLGREICH BEENDET!</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Importazione mutui</source>
+        <translation>Import Darlehen</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Riga %1, campo %2: &apos;%3&apos;</source>
+        <translation>Zeile %1, Feld %2: &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>Risultato dell&apos;importazione</source>
+        <translation>Ergebnis des Imports</translation>
+    </message>
+    <message>
+        <source>Scaricare i file dal sito della Cassa Depositi e Prestiti  - Definire l&apos;ente mutuante (CDP)  - Selezionare il file da importare e fare click su importa</source>
+        <translation>Die Dateien von der Website der Cassa Depositi e Prestiti herunterladen  - Den Darlehensgeber (CDP) festlegen  - Die zu importierende Datei wählen und auf Importieren klicken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormNumRateMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12.</source>
+        <translation>Achtung: die Anzahl der jährlich zu tilgenden Raten muss zwischen 1 und 12 liegen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Inserire il numero di rate</source>
+        <translation>Anzahl der Raten eingeben,</translation>
+    </message>
+    <message>
+        <source>Numero di rate annuali</source>
+        <translation>Anzahl Raten pro Jahr</translation>
+    </message>
+    <message>
+        <source>annuali da rimborsare</source>
+        <translation>die jährlich zu tilgen sind</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormStampaMutui</name>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source> Tipologia stampa</source>
+        <translation> Art des Drucks</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormGenMandRatScad</name>
+    <message>
+        <source> Ente Mutuante </source>
+        <translation> Darlehensgeber </translation>
+    </message>
+    <message>
+        <source> - Mutuo </source>
+        <translation> - Darlehen </translation>
+    </message>
+    <message>
+        <source> - Oggetto : </source>
+        <translation> - Gegenstand : </translation>
+    </message>
+    <message>
+        <source> - Rata </source>
+        <translation> - Rate </translation>
+    </message>
+    <message>
+        <source> AL </source>
+        <translation> BIS </translation>
+    </message>
+    <message>
+        <source> Rate in scadenza </source>
+        <translation> Fällige Raten </translation>
+    </message>
+    <message>
+        <source> con scadenza il </source>
+        <translation> fällig am </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> di </source>
+        <translation> zu </translation>
+    </message>
+    <message>
+        <source> per </source>
+        <translation> für </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare i mandati.</source>
+        <translation>Die Bewegungen, aus denen die Zahlungsanweisungen erstellt werden, müssen gewählt werden.</translation>
+    </message>
+    <message>
+        <source>Controllo disponibilità</source>
+        <translation>Verfügbarkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Genera Mandati</source>
+        <translation>Zahlungsanweisungen erstellen</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione guidata dei mandati relativi alle Rate in scadenza.</source>
+        <translation>Geführte Erstellung der Zahlungsanweisungen für die fälligen Raten.</translation>
+    </message>
+    <message>
+        <source>Intervallo di tempo errato</source>
+        <translation>Falscher Zeitraum</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Movimenti con disponibilità</source>
+        <translation>Bewegungen mit Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Movimenti senza disponibilità</source>
+        <translation>Bewegungen ohne Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Non ci sono rate in scadenza a disposizione per l&apos;esercizio di competenza</source>
+        <translation>Für das Haushaltsjahr sind keine fälligen Raten vorhanden</translation>
+    </message>
+    <message>
+        <source>Non sono stati generati mandati per i movimenti scelti.</source>
+        <translation>Für die gewählten Bewegungen wurden keine Zahlungsanweisungen erstellt.</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>Posizione </source>
+        <translation>Position </translation>
+    </message>
+    <message>
+        <source>Premere Avanti per vedere tutte le rate dell&apos;esercizio in corso.</source>
+        <translation>Weiter drücken, um alle Raten des laufenden Haushaltsjahres zu sehen.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interesse</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>RATE IN SCADENZA DAL </source>
+        <translation>FÄLLIGE RATEN VOM </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>da Rate in Scadenza</source>
+        <translation>aus fälligen Raten</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormCapImpMutui</name>
+    <message>
+        <source>Assegna C.di C.</source>
+        <translation>KoSt zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Cap.</source>
+        <translation>Kap. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Dest.</source>
+        <translation>Zweck zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna Imp.</source>
+        <translation>Zweckb. zuordnen</translation>
+    </message>
+    <message>
+        <source>Assegna/Cancella</source>
+        <translation>Zuordnen/Löschen</translation>
+    </message>
+    <message>
+        <source>Assegnazione Capitoli/Impegni</source>
+        <translation>Zuordnung Kapitel/Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt</translation>
+    </message>
+    <message>
+        <source>Cancella C.di C.</source>
+        <translation>KoSt löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Cap.</source>
+        <translation>Kap. löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Dest.</source>
+        <translation>Zweck löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Imp.</source>
+        <translation>Zweckb. löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Cod.Ente Mut.</source>
+        <translation>Kod. Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo selezionato: scegliere i mutui da assegnare.</source>
+        <translation>Kein Darlehen gewählt: die zuzuordnenden Darlehen wählen.</translation>
+    </message>
+    <message>
+        <source>Nessun mutuo è stato aggiornato.</source>
+        <translation>Kein Darlehen wurde aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Operazione terminata con successo</source>
+        <translation>Vorgang erfolgreich beendet</translation>
+    </message>
+    <message>
+        <source>Pos.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle wählen</translation>
+    </message>
+    <message>
+        <source>Sono stati aggiornati soltanto i mutui: %1</source>
+        <translation>Nur diese Darlehen wurden aktualisiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCapMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancella i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen löschen</translation>
+    </message>
+    <message>
+        <source>Cancellare i collegamenti delle rate dell&apos;esercizio %1?</source>
+        <translation>Die Verknüpfungen der Raten des Haushaltsjahres %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Capitoli</source>
+        <translation>Duplizieren der Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Opzioni</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Riporta i collegamenti presenti</source>
+        <translation>Vorhandene Verknüpfungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;esercizio a partire dal quale verranno duplicati i capitoli </source>
+        <translation>Das Haushaltsjahr wählen, ab dem die Kapitel </translation>
+    </message>
+    <message>
+        <source>per l&apos;esercizio successivo</source>
+        <translation>für das folgende Haushaltsjahr dupliziert werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormStampaQuoteMutui</name>
+    <message>
+        <source> Capitolo</source>
+        <translation> Kapitel</translation>
+    </message>
+    <message>
+        <source> Cod. Meccanografico</source>
+        <translation> Mechanografischer Kodex</translation>
+    </message>
+    <message>
+        <source> Ente Mutuante</source>
+        <translation> Darlehensgeber</translation>
+    </message>
+    <message>
+        <source> Esercizio</source>
+        <translation> Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Posizione</source>
+        <translation> Position</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFormDlgDuplCdcZorakMutui</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicazione Cdc Zorak</source>
+        <translation>Duplizieren der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
+        <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
+    </message>
+</context>
 </TS>

@@ -151,10 +151,13 @@ TEST_F(PegInfoPagesTest, TheResidualCountsWhatEarlierYearsLeftOnTheSameChapterNu
 
 TEST_F(PegInfoPagesTest, TheLoansPageListsEveryQuotaRowAndAlignsTheProposal)
 {
+    // the page's own loans, not the demo body's
+    for (const char* t : {"MUMANDMUTUI", "MUPIANIAMMORT", "MUANAGRMUTUI"})
+        exec(L("DELETE FROM %1").arg(L(t)));
     exec(L("INSERT INTO MUANAGRMUTUI (POSIZIONE, DESTIPOOPERA) VALUES ('M01', 'Scuola'), ('M02', 'Strade')"));
     // interest and capital of M01 are equal: both rows stay
-    exec(L("INSERT INTO MUMANDMUTUI (POSIZIONE, NUMRATA, IDCAPQUOTAINTER, IMPCAPQUOTAINTER) VALUES "
-           "('M01', 1, 9001, 10000), ('M02', 1, 9001, 2500), ('M02', 2, 9001, 2500), ('M01', 2, 9002, 99900)"));
+    exec(L("INSERT INTO MUMANDMUTUI (IDMANDMUTUO, POSIZIONE, NUMRATA, IDCAPQUOTAINTER, IMPCAPQUOTAINTER) VALUES "
+           "(1, 'M01', 1, 9001, 10000), (2, 'M02', 1, 9001, 2500), (3, 'M02', 2, 9001, 2500), (4, 'M01', 2, 9002, 99900)"));
     exec(L("INSERT INTO MUPIANIAMMORT (POSIZIONE, NUMRATA, IDCAPQUOTACAPIT, IMPQUOTACAPIT) VALUES ('M01', 1, 9001, 10000)"));
     TPegInfoPages* info = showInfo(L("9001"));
     EXPECT_EQ(rows(info->DBGridMutuiCap), 3);

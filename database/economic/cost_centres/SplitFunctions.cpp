@@ -245,29 +245,44 @@ int CopySiblingSplit(CallContext& c)
     for (const auto& [number, total] : copies) {
         if (total <= 0)
             continue;
-        const qint64 id = c.nextId(r.header);
-        const QVariantHash keys{{S("IDIMP"), idImp}, {S("NUMDETTIMP"), number}};
-        QVariantHash head = keys;
-        head.insert(r.id, id);
-        head.insert(S("IMPORTO"), total);
-        head.insert(S("INDPRC"), from.byPercentage ? S("S") : S("N"));
-        head.insert(S("CODSES"), c.sessionCode());
-        InsertRow(c.sql(), *FindTable(r.header), head);
-        for (const SplitRow& row : from.rows) {
-            QVariantHash values = keys;
-            values.insert(r.id, id);
-            values.insert(r.centre, row.centre);
-            values.insert(S("IDAZIONE"), row.action);
-            values.insert(S("IMPORTO"), Share(total, row.cents, from.totalCents));
-            values.insert(S("PRCIMPORTO"), QString::number(row.rate4 / 10000.0, 'f', 4));
-            values.insert(S("CODSES"), c.sessionCode());
-            InsertRow(c.sql(), *FindTable(r.rows), values);
-        }
+        CopySplit(c, r, from, {{S("IDIMP"), idImp}, {S("NUMDETTIMP"), number}}, total);
         ++copied;
     }
     c.setOutput(S("ESITO"), QString::number(copied));
     return 1;
 }
+
+} // namespace
+
+qint64 CopySplit(CallContext& c, const Register& r, const Split& from, const QVariantHash& keys, qint64 total)
+{
+    const qint64 id = c.nextId(r.header);
+    QVariantHash head = keys;
+    head.insert(r.id, id);
+    head.insert(S("IMPORTO"), total);
+    head.insert(S("INDPRC"), from.byPercentage ? S("S") : S("N"));
+    head.insert(S("CODSES"), c.sessionCode());
+    InsertRow(c.sql(), *FindTable(r.header), head);
+    // the rows repeat those of the movement's key columns that they keep
+    const Table& rows = *FindTable(r.rows);
+    QVariantHash repeated;
+    for (auto k = keys.constBegin(); k != keys.constEnd(); ++k)
+        if (rows.find(k.key()))
+            repeated.insert(k.key(), k.value());
+    for (const SplitRow& row : from.rows) {
+        QVariantHash values = repeated;
+        values.insert(r.id, id);
+        values.insert(r.centre, row.centre);
+        values.insert(S("IDAZIONE"), row.action);
+        values.insert(S("IMPORTO"), Share(total, row.cents, from.totalCents));
+        values.insert(S("PRCIMPORTO"), QString::number(row.rate4 / 10000.0, 'f', 4));
+        values.insert(S("CODSES"), c.sessionCode());
+        InsertRow(c.sql(), rows, values);
+    }
+    return id;
+}
+
+namespace {
 
 std::vector<Param> KeyParams(const std::vector<const char*>& columns)
 {

@@ -60,6 +60,9 @@ std::optional<qint64> FindSplit(SqlRunner& sql, const Register& r, const QVarian
 // The four-decimal text of a percentage read from a rate column.
 qint64 Rate4(const QVariant& v);
 
+// Writes onto the movement of `keys` a split of `total` shared out as `from` is; the new header's id.
+qint64 CopySplit(CallContext& c, const Register& r, const Split& from, const QVariantHash& keys, qint64 total);
+
 void RegisterSplitFunctions();
 void RegisterRealignment();
 

@@ -1,0 +1,597 @@
+#include "loans/FrmAnagrMutuo.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/RightsPanel.h"
+#include "loans/DMMutui.h"
+#include "loans/FrmCapImpMutui.h"
+#include "loans/FrmEntiMut.h"
+#include "loans/FrmNumRateMutui.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvan::loans {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPackage = S("PkMutui");
+
+QString Field(TDataSet* ds, const char* name)
+{
+    TField* f = ds && ds->active() && !ds->isEmpty() ? ds->findField(S(name)) : nullptr;
+    return f && !f->isNull() ? f->asString() : QString();
+}
+
+} // namespace
+
+TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QString& user, const QString& rights, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_caption(caption), m_user(user), m_rights(table::TRights::FromText(rights))
+{
+    setObjectName(S("FormAnagrMutuo"));
+    setWindowTitle(caption);
+    auto* outer = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    btnFirst = ToolRowButton(this, tools, "btnFirst", QT_TR_NOOP("Primo"), tr);
+    btnPrior = ToolRowButton(this, tools, "btnPrior", QT_TR_NOOP("Precedente"), tr);
+    btnNext = ToolRowButton(this, tools, "btnNext", QT_TR_NOOP("Successivo"), tr);
+    btnLast = ToolRowButton(this, tools, "btnLast", QT_TR_NOOP("Ultimo"), tr);
+    BtnCapImpMutui = ToolRowButton(this, tools, "BtnCapImpMutui", QT_TR_NOOP("Aggancia Capitoli/Impegni"), tr);
+    BtnDuplica = ToolRowButton(this, tools, "BtnDuplica", QT_TR_NOOP("Duplica Capitoli"), tr);
+    BtnDuplicaCdcZorak = ToolRowButton(this, tools, "BtnDuplicaCdcZorak", QT_TR_NOOP("Duplica Cdc Zorak"), tr);
+    tools->addStretch(1);
+    auto* exit = ToolRowButton(this, tools, "btnUscita", QT_TR_NOOP("Uscita"), tr);
+    outer->addLayout(tools);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+    auto* side = new QVBoxLayout;
+    body->addLayout(side);
+    const auto button = [&](const char* name, const char* caption) {
+        auto* b = TrCaption(new QPushButton(this), caption, tr);
+        b->setObjectName(S(name));
+        side->addWidget(b);
+        return b;
+    };
+    btnLookUp = button("btnLookUp", QT_TR_NOOP("Visualizza"));
+    BtnInserimento = button("BtnInserimento", QT_TR_NOOP("Inserimento"));
+    BtnModifica = button("BtnModifica", QT_TR_NOOP("Modifica"));
+    BtnCancella = button("BtnCancella", QT_TR_NOOP("Cancella"));
+    BtnAnnulla = button("BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    BtnConferma = button("BtnConferma", QT_TR_NOOP("Conferma"));
+    side->addSpacing(12);
+    side->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Funzioni Speciali"), tr));
+    BtnSblocca = button("BtnSblocca", QT_TR_NOOP("Sblocca Posizione"));
+    side->addStretch(1);
+
+    Pages = new QStackedWidget(this);
+    body->addWidget(Pages, 1);
+    // the list page
+    auto* list = new QWidget(Pages);
+    auto* lv = new QVBoxLayout(list);
+    auto* criteria = TrCaption(new QGroupBox(list), QT_TR_NOOP("Criteri di ricerca"), tr);
+    auto* cg = new QGridLayout(criteria);
+    EdtPosFlt = new controls::TCVEdit(criteria);
+    EdtPosFlt->setObjectName(S("EdtPosFlt"));
+    EdtPosFlt->setMaxLength(20);
+    EdtDesFlt = new controls::TCVEdit(criteria);
+    EdtDesFlt->setObjectName(S("EdtDesFlt"));
+    EdtEnteFlt = new controls::TCVEdit(criteria);
+    EdtEnteFlt->setObjectName(S("EdtEnteFlt"));
+    EdtEnteFlt->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]{0,9}")), EdtEnteFlt));
+    cg->addWidget(TrCaption(new QLabel(criteria), QT_TR_NOOP("Posizione"), tr), 0, 0);
+    cg->addWidget(EdtPosFlt, 0, 1);
+    cg->addWidget(TrCaption(new QLabel(criteria), QT_TR_NOOP("Descrizione Mutuo"), tr), 1, 0);
+    cg->addWidget(EdtDesFlt, 1, 1);
+    cg->addWidget(TrCaption(new QLabel(criteria), QT_TR_NOOP("Ente Mutuante"), tr), 2, 0);
+    cg->addWidget(EdtEnteFlt, 2, 1);
+    lv->addWidget(criteria);
+    DBGrid = new controls::TCVwwDBGrid(list);
+    DBGrid->setObjectName(S("DBGrid"));
+    lv->addWidget(DBGrid, 1);
+    Pages->addWidget(list);
+    // the detail page
+    auto* detail = new QWidget(Pages);
+    auto* dv = new QVBoxLayout(detail);
+    auto* data = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Gestione Anagrafica Mutui"), tr);
+    auto* g = new QGridLayout(data);
+    EdtPos = new controls::TCVEdit(data);
+    EdtPos->setObjectName(S("EdtPos"));
+    EdtPos->setMaxLength(20);
+    EdtPos->SetMandatory(true);
+    EdtEnteMutuante = new controls::TCVEdit(data);
+    EdtEnteMutuante->setObjectName(S("EdtEnteMutuante"));
+    EdtEnteMutuante->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]{0,9}")), EdtEnteMutuante));
+    EdtEnteMutuante->SetMandatory(true);
+    EdtEnteMutuante->SetLookupSource(m_dm->DSMUENTIMUTUANTI);
+    EdtEnteMutuante->SetLookupField(S("IDENTEMUTUANTE"));
+    EdtEnteMutuante->SetValidateOnChange(true);
+    EdtEnteMutuante->EnabledValidation = true;
+    CBEnteMutuante = new controls::TCVDBLookupCombo(data);
+    CBEnteMutuante->setObjectName(S("CBEnteMutuante"));
+    CBEnteMutuante->SetLookupTable(m_dm->DSMUENTIMUTUANTI);
+    CBEnteMutuante->SetLookupField(S("IDENTEMUTUANTE"));
+    CBEnteMutuante->SetSelected({S("DESENTEMUTUANTE\t40\tEnte mutuante")});
+    connect(EdtEnteMutuante, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (CBEnteMutuante->LookupValue() != t)
+            CBEnteMutuante->SetLookupValue(t);
+    });
+    connect(CBEnteMutuante, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (CBEnteMutuante->LookupValue() != EdtEnteMutuante->GetText())
+            EdtEnteMutuante->SetText(CBEnteMutuante->LookupValue());
+    });
+    EdtDes = new controls::TCVEdit(data);
+    EdtDes->setObjectName(S("EdtDes"));
+    EdtDes->SetMandatory(true);
+    EdtDes->SetMultiLanguage(true);
+    EdtDes->setMaxLength(255);
+    EdtDataConc = new controls::TCVDBDateTime(data);
+    EdtDataConc->setObjectName(S("EdtDataConc"));
+    EdtDataIn = new controls::TCVDBDateTime(data);
+    EdtDataIn->setObjectName(S("EdtDataIn"));
+    EdtAnni = new controls::TCVEdit(data);
+    EdtAnni->setObjectName(S("EdtAnni"));
+    EdtAnni->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]{0,4}")), EdtAnni));
+    EdtSaggio = new controls::TCVEdit(data);
+    EdtSaggio->setObjectName(S("EdtSaggio"));
+    EdtSaggio->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]{0,3}(,[0-9]{0,4})?")), EdtSaggio));
+    EdtImpCapNom = new controls::TCVCurrencyEdit(data);
+    EdtImpCapNom->setObjectName(S("EdtImpCapNom"));
+    CBImport = TrCaption(new QCheckBox(data), QT_TR_NOOP("Posizione Importata"), tr);
+    CBImport->setObjectName(S("CBImport"));
+    CBImport->setEnabled(false);
+    const auto line = [&](int row, int col, const char* caption, QWidget* w, int span = 1) {
+        auto* l = TrCaption(new QLabel(data), caption, tr);
+        l->setBuddy(w);
+        g->addWidget(l, row, col);
+        g->addWidget(w, row, col + 1, 1, span);
+    };
+    line(0, 0, QT_TR_NOOP("Posizione"), EdtPos);
+    line(0, 2, QT_TR_NOOP("Ente mutuante"), EdtEnteMutuante);
+    g->addWidget(CBEnteMutuante, 0, 4);
+    line(1, 0, QT_TR_NOOP("Descrizione"), EdtDes, 4);
+    line(2, 0, QT_TR_NOOP("Data Conc."), EdtDataConc);
+    line(2, 2, QT_TR_NOOP("Data Inizio"), EdtDataIn);
+    line(3, 0, QT_TR_NOOP("Durata(Anni)"), EdtAnni);
+    line(3, 2, QT_TR_NOOP("Saggio"), EdtSaggio);
+    line(4, 0, QT_TR_NOOP("Capit. Nominale"), EdtImpCapNom);
+    g->addWidget(CBImport, 4, 2, 1, 2);
+    dv->addWidget(data);
+    auto* planBox = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Piano di ammortamento"), tr);
+    auto* pv = new QVBoxLayout(planBox);
+    BtnCalcPianoAmmCost = TrCaption(new QPushButton(planBox), QT_TR_NOOP("Calcolo Piano Rate Costanti"), tr);
+    BtnCalcPianoAmmCost->setObjectName(S("BtnCalcPianoAmmCost"));
+    pv->addWidget(BtnCalcPianoAmmCost, 0, Qt::AlignLeft);
+    DBGridPA = new controls::TCVwwDBGrid(planBox);
+    DBGridPA->setObjectName(S("DBGridPA"));
+    pv->addWidget(DBGridPA, 1);
+    dv->addWidget(planBox, 1);
+    Pages->addWidget(detail);
+
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->AddPanel(S("Permessi"), 120);
+    StatusBar->AddPanel(S("Utente"), 200);
+    StatusBar->AddPanel(S("Stato"), 120);
+    outer->addWidget(StatusBar);
+
+    connect(btnLookUp, &QPushButton::clicked, this, [this] { Visualizza(); });
+    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
+    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnSblocca, &QPushButton::clicked, this, [this] { Sblocca(); });
+    connect(BtnCalcPianoAmmCost, &QPushButton::clicked, this, [this] { CalcolaPianoRateCostanti(); });
+    connect(btnFirst, &QToolButton::clicked, this, [this] { Naviga(-2); });
+    connect(btnPrior, &QToolButton::clicked, this, [this] { Naviga(-1); });
+    connect(btnNext, &QToolButton::clicked, this, [this] { Naviga(1); });
+    connect(btnLast, &QToolButton::clicked, this, [this] { Naviga(2); });
+    connect(BtnCapImpMutui, &QToolButton::clicked, this, [this] {
+        TFormCapImpMutui::ShowForm(this);
+        table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
+    });
+    connect(BtnDuplica, &QToolButton::clicked, this, [this] { TFormDlgDuplCapMutui::ShowForm(this); });
+    connect(BtnDuplicaCdcZorak, &QToolButton::clicked, this, [this] { TFormDlgDuplCdcZorakMutui::ShowForm(this); });
+    connect(exit, &QToolButton::clicked, this, [this] { Esci(); });
+    connect(EdtPosFlt, &controls::TCVEdit::OnExit, this, [this] { CondizioneRicerca(); });
+    connect(EdtDesFlt, &QLineEdit::textChanged, this, [this] { CondizioneRicerca(); });
+    connect(EdtEnteFlt, &QLineEdit::textChanged, this, [this] { CondizioneRicerca(); });
+    retranslateUi();
+}
+
+TFormAnagrMutuo::~TFormAnagrMutuo()
+{
+    for (TCVOraQuery* q : {m_dm->MUMANDMUTUI, m_dm->MUPIANIAMMORT, m_dm->MUAnagrMutuiAll, m_dm->MUANAGRMUTUI, m_dm->MUENTIMUTUANTI})
+        q->close();
+}
+
+void TFormAnagrMutuo::retranslateUi()
+{
+    RetranslateCaptions(this);
+    btnLookUp->setText(m_mode == ModeViste || m_mode.isEmpty() ? tr("Visualizza") : tr("Ricerche"));
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusBar->Panel(2)->setText(m_mode);
+}
+
+void TFormAnagrMutuo::Open()
+{
+    table::ShowRightsPanel(StatusBar->Panel(0), QString(m_rights.read ? '1' : '0') + (m_rights.insert ? '1' : '0') + (m_rights.modify ? '1' : '0') +
+                                             (m_rights.del ? '1' : '0') + (m_rights.print ? '1' : '0'));
+    m_dm->MUENTIMUTUANTI->open();
+    m_dm->MUANAGRMUTUI->open();
+    m_dm->MUPIANIAMMORT->open();
+    m_dm->MUAnagrMutuiAll->open();
+    const struct {
+        const char* column;
+        const char* title;
+    } titles[] = {{"POSIZIONE", QT_TR_NOOP("Pos.")},          {"DESTIPOOPERA", QT_TR_NOOP("Descrizione")},
+                  {"DTACONCESSIONE", QT_TR_NOOP("Data Conc.")}, {"DTAINIZIO", QT_TR_NOOP("Data Inizio")},
+                  {"IDENTEMUTUANTE", QT_TR_NOOP("Cod.Ente Mut.")}, {"IMPCAPITALENOM", QT_TR_NOOP("Capit. Nominale")},
+                  {"NUMDURATA", QT_TR_NOOP("Durata")},         {"PERCSAGGIO", QT_TR_NOOP("Saggio")}};
+    QStringList columns;
+    for (const auto& t : titles) {
+        m_dm->MUAnagrMutuiAll->fieldByName(S(t.column))->setDisplayLabel(tr(t.title));
+        columns << S(t.column);
+    }
+    DBGrid->SetDataSource(m_dm->DSAnagrMutuiAll);
+    DBGrid->SetColumns(columns);
+    const struct {
+        const char* column;
+        const char* title;
+    } plan[] = {{"NUMERORATA", QT_TR_NOOP("N° Rata")},
+                {"DATASCADRATA", QT_TR_NOOP("Data Scad.Rata")},
+                {"IMPDEBITORES", QT_TR_NOOP("Debito Residuo")},
+                {"IMPQUOTACAPIT", QT_TR_NOOP("Quota Capitale")},
+                {"IMPQUOTAINTER", QT_TR_NOOP("Quota Interessi")}};
+    columns.clear();
+    for (const auto& t : plan) {
+        m_dm->MUPIANIAMMORT->fieldByName(S(t.column))->setDisplayLabel(tr(t.title));
+        columns << S(t.column);
+    }
+    DBGridPA->SetDataSource(m_dm->DSMUPIANIAMMORT);
+    DBGridPA->SetColumns(columns);
+    ImpostaModo(ModeViste);
+    forms::HideWaitFrame();
+}
+
+bool TFormAnagrMutuo::PosizioneImportata() const
+{
+    return m_mode != ModeInserimento && Field(m_dm->MUANAGRMUTUI, "FLIMPORT") == QLatin1String("S");
+}
+
+// The list's filter: the criteria typed, compared on the client, so that nothing typed reaches the
+// text of a query.
+void TFormAnagrMutuo::CondizioneRicerca()
+{
+    const QString position = EdtPosFlt->GetText().trimmed();
+    const QString description = (EdtDesFlt->MultiLanguage() ? EdtDesFlt->GetLanguageText() : EdtDesFlt->GetText()).trimmed().toUpper();
+    const QString lender = EdtEnteFlt->GetText().trimmed();
+    TDataSet* list = m_dm->MUAnagrMutuiAll;
+    if (position.isEmpty() && description.isEmpty() && lender.isEmpty()) {
+        list->setFiltered(false);
+        list->setFilterPredicate({});
+        return;
+    }
+    list->setFilterPredicate([position, description, lender](const TDataSet& d) {
+        const auto text = [&d](const char* name) {
+            TField* f = d.findField(S(name));
+            return f && !f->isNull() ? f->asString() : QString();
+        };
+        return (position.isEmpty() || text("POSIZIONE") == position) && (description.isEmpty() || text("DESTIPOOPERA").toUpper().contains(description)) &&
+            (lender.isEmpty() || text("IDENTEMUTUANTE") == lender);
+    });
+    list->setFiltered(true);
+}
+
+void TFormAnagrMutuo::PulisciMutuo()
+{
+    for (controls::TCVEdit* e : {EdtPos, EdtEnteMutuante, EdtDes, EdtAnni, EdtSaggio})
+        e->SetText(QString());
+    EdtDataConc->SetDate(QDate());
+    EdtDataIn->SetDate(QDate());
+    EdtImpCapNom->SetText(QString());
+    CBImport->setChecked(false);
+}
+
+bool TFormAnagrMutuo::CaricaMutuo()
+{
+    const QString position = Field(m_dm->MUAnagrMutuiAll, "POSIZIONE");
+    if (position.isEmpty() || !m_dm->MUANAGRMUTUI->locate(S("POSIZIONE"), position)) {
+        PulisciMutuo();
+        return false;
+    }
+    TDataSet* loan = m_dm->MUANAGRMUTUI;
+    EdtEnteMutuante->SetText(Field(loan, "IDENTEMUTUANTE"));
+    EdtPos->SetText(position);
+    EdtDes->SetText(Field(loan, "DESTIPOOPERA"));
+    EdtDataConc->SetText(Field(loan, "DTACONCESSIONE"));
+    EdtDataIn->SetText(Field(loan, "DTAINIZIO"));
+    EdtAnni->SetText(Field(loan, "NUMDURATA"));
+    // the rate as typed: up to four decimals, decimal comma
+    QString rate = Field(loan, "PERCSAGGIO").replace(QLatin1Char('.'), QLatin1Char(','));
+    if (rate.contains(QLatin1Char(','))) {
+        while (rate.endsWith(QLatin1Char('0')))
+            rate.chop(1);
+        if (rate.endsWith(QLatin1Char(',')))
+            rate.chop(1);
+    }
+    EdtSaggio->SetText(rate);
+    EdtImpCapNom->SetText(Field(loan, "IMPCAPITALENOM"));
+    CBImport->setChecked(Field(loan, "FLIMPORT") == QLatin1String("S"));
+    AbilitaPulsanti();
+    return true;
+}
+
+bool TFormAnagrMutuo::lock()
+{
+    const QString position = Field(m_dm->MUANAGRMUTUI, "POSIZIONE");
+    const QString stamp = Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
+    if (position.isEmpty() || stamp.isEmpty())
+        return false; // never a lock on an empty stamp
+    QStringList args{position, GetSessionCode(), stamp, S("?")};
+    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRLkDph"), args))
+        return false;
+    m_locked = position;
+    return true;
+}
+
+void TFormAnagrMutuo::release()
+{
+    if (m_locked.isEmpty())
+        return; // only a row this form locked
+    QStringList args{m_locked, GetSessionCode()};
+    m_locked.clear();
+    CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRls"), args);
+}
+
+void TFormAnagrMutuo::ImpostaModo(const QString& mode)
+{
+    m_mode = mode;
+    if (mode == ModeModifica && m_locked.isEmpty() && !lock())
+        m_mode = ModeRicerca;
+    if (m_mode != ModeModifica)
+        release();
+    Pages->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
+    const bool typing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    const bool imported = PosizioneImportata();
+    EdtPos->setEnabled(m_mode == ModeInserimento);
+    EdtDes->setEnabled(typing);
+    EdtImpCapNom->setEnabled(typing);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtEnteMutuante, CBEnteMutuante, EdtDataConc, EdtDataIn, EdtAnni, EdtSaggio})
+        w->setEnabled(m_mode == ModeInserimento || (m_mode == ModeModifica && !imported));
+    DBGridPA->setVisible(m_mode != ModeInserimento);
+    BtnCalcPianoAmmCost->setVisible(m_mode != ModeInserimento);
+    AbilitaPulsanti();
+    retranslateUi();
+}
+
+void TFormAnagrMutuo::AbilitaPulsanti()
+{
+    const bool typing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    btnLookUp->setEnabled(m_rights.read && !typing);
+    BtnInserimento->setEnabled(m_rights.insert && !typing);
+    BtnModifica->setEnabled(m_rights.modify && !typing);
+    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
+    BtnAnnulla->setEnabled(typing);
+    BtnConferma->setEnabled(typing);
+    BtnSblocca->setEnabled(m_rights.del && m_mode == ModeRicerca && PosizioneImportata());
+    BtnCapImpMutui->setEnabled(!typing);
+    BtnDuplica->setEnabled(!typing);
+    // the sibling product's centres only where the body keeps them
+    BtnDuplicaCdcZorak->setEnabled(!GetSchemaZorak().isEmpty());
+    TDataSet* list = m_dm->MUAnagrMutuiAll;
+    const bool moving = (m_mode == ModeRicerca || m_mode == ModeViste) && list->active();
+    const int at = moving ? list->recNo() : 0, count = moving ? list->recordCount() : 0;
+    btnFirst->setEnabled(moving && at > 1);
+    btnPrior->setEnabled(moving && at > 1);
+    btnNext->setEnabled(moving && at < count);
+    btnLast->setEnabled(moving && at < count);
+}
+
+void TFormAnagrMutuo::Visualizza()
+{
+    if (!btnLookUp->isEnabled())
+        return;
+    if (m_mode != ModeViste) {
+        ImpostaModo(ModeViste);
+        return;
+    }
+    if (CaricaMutuo())
+        ImpostaModo(ModeRicerca);
+}
+
+void TFormAnagrMutuo::Inserimento()
+{
+    if (!BtnInserimento->isEnabled())
+        return;
+    PulisciMutuo();
+    ImpostaModo(ModeInserimento);
+}
+
+bool TFormAnagrMutuo::Modifica()
+{
+    if (!BtnModifica->isEnabled())
+        return false;
+    if (m_mode == ModeViste && !CaricaMutuo())
+        return false;
+    if (!lock()) {
+        if (m_mode == ModeViste)
+            ImpostaModo(ModeRicerca);
+        return false;
+    }
+    ImpostaModo(ModeModifica);
+    return m_mode == ModeModifica;
+}
+
+QStringList TFormAnagrMutuo::values() const
+{
+    return {EdtPos->GetText().trimmed(),
+            EdtEnteMutuante->GetText().trimmed(),
+            EdtDataConc->Date().isValid() ? EdtDataConc->GetText() : QString(),
+            EdtDes->GetText(),
+            EdtImpCapNom->GetText().trimmed(),
+            EdtDataIn->Date().isValid() ? EdtDataIn->GetText() : QString(),
+            EdtAnni->GetText().trimmed(),
+            EdtSaggio->GetText().trimmed(),
+            GetSessionCode()};
+}
+
+void TFormAnagrMutuo::refresh()
+{
+    table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
+    table::RefreshKeepingPosition(m_dm->MUAnagrMutuiAll);
+}
+
+bool TFormAnagrMutuo::Conferma()
+{
+    if (!BtnConferma->isEnabled() || !table::CheckMandatoryEdits(this))
+        return false;
+    QStringList args = values();
+    const bool inserting = m_mode == ModeInserimento;
+    if (inserting)
+        args << S("?");
+    if (!CallStoredFunction(LoansProc(), kPackage, inserting ? S("fnMUAnagrMutuiIns") : S("fnMUAnagrMutuiUpd"), args))
+        return false; // the state and what was typed stay
+    m_locked.clear(); // the update ended the lock
+    const QString position = EdtPos->GetText().trimmed();
+    refresh();
+    m_dm->MUAnagrMutuiAll->locate(S("POSIZIONE"), position);
+    CaricaMutuo();
+    ImpostaModo(ModeRicerca);
+    return true;
+}
+
+void TFormAnagrMutuo::Abbandona()
+{
+    if (!BtnAnnulla->isEnabled())
+        return;
+    release();
+    refresh();
+    CaricaMutuo();
+    ImpostaModo(ModeRicerca);
+}
+
+bool TFormAnagrMutuo::Cancella()
+{
+    if (!BtnCancella->isEnabled() || !m_rights.del)
+        return false;
+    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return false;
+    QStringList args{EdtPos->GetText().trimmed(), GetSessionCode()};
+    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiDel"), args))
+        return false;
+    m_locked.clear();
+    PulisciMutuo();
+    refresh();
+    ImpostaModo(ModeViste);
+    return true;
+}
+
+bool TFormAnagrMutuo::Sblocca()
+{
+    if (!BtnSblocca->isEnabled())
+        return false;
+    if (ShowMsgDlg(m_caption,
+                   tr("Attenzione! Sbloccare la posizione selezionata significa renderla modificabile.") + S("\n\r") + tr("Sicuri di voler continuare?"),
+                   IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    if (!lock())
+        return false; // another session holds it: nothing to release
+    QStringList args{EdtPos->GetText().trimmed(), GetSessionCode()};
+    const bool ok = CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiSblocca"), args);
+    if (ok) {
+        CBImport->setChecked(false);
+        table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
+        m_dm->MUANAGRMUTUI->locate(S("POSIZIONE"), EdtPos->GetText().trimmed());
+    }
+    release();
+    AbilitaPulsanti();
+    return ok;
+}
+
+bool TFormAnagrMutuo::CalcolaPianoRateCostanti()
+{
+    QString number;
+    if (TFormNumRateMutui::ShowForm(number, this) != QDialog::Accepted)
+        return false;
+    QStringList args{EdtPos->GetText().trimmed(), number, GetSessionCode()};
+    const bool ok = CallStoredFunction(LoansProc(), kPackage, S("fnMuPianiAmmRateCost"), args);
+    if (ok)
+        table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
+    CaricaMutuo();
+    return ok;
+}
+
+void TFormAnagrMutuo::Naviga(int step)
+{
+    TDataSet* list = m_dm->MUAnagrMutuiAll;
+    QToolButton* b = step == -2 ? btnFirst : step == -1 ? btnPrior : step == 1 ? btnNext : btnLast;
+    if (!b->isEnabled())
+        return;
+    if (step == -2)
+        list->first();
+    else if (step == -1)
+        list->prior();
+    else if (step == 1)
+        list->next();
+    else
+        list->last();
+    if (m_mode == ModeRicerca)
+        CaricaMutuo();
+    AbilitaPulsanti();
+}
+
+bool TFormAnagrMutuo::Esci()
+{
+    if ((m_mode == ModeInserimento || m_mode == ModeModifica) && !table::AskAbandon(m_caption))
+        return false;
+    release();
+    m_mode = ModeViste;
+    QDialog::reject();
+    return true;
+}
+
+void TFormAnagrMutuo::reject() { Esci(); }
+
+void TFormAnagrMutuo::closeEvent(QCloseEvent* event)
+{
+    if (!m_locked.isEmpty() || m_mode == ModeInserimento || m_mode == ModeModifica) {
+        if (!Esci()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TFormAnagrMutuo::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TDMMutui dm(DMMain ? DMMain->Connection : nullptr);
+    TFormAnagrMutuo form(&dm, caption, user, rights);
+    form.Open();
+    form.setWindowState(Qt::WindowMaximized);
+    form.exec();
+}
+
+} // namespace corvan::loans

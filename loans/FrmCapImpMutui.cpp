@@ -1,0 +1,334 @@
+#include "loans/FrmCapImpMutui.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "loans/FrmEntiMut.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvan::loans {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPackage = S("PkMutui");
+
+// The years of the instalments' due dates, newest first.
+void FillYears(QComboBox* box)
+{
+    box->clear();
+    TCVOraQuery q(DMMain ? DMMain->Connection : nullptr,
+                  S("SELECT DISTINCT SUBSTR(DTASCADRATA, 1, 4) AS ESER FROM MUPIANIAMMORT WHERE DTASCADRATA IS NOT NULL ORDER BY 1 DESC"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        box->addItem(q.fieldByName(S("ESER"))->asString());
+    q.close();
+}
+
+} // namespace
+
+TFormCapImpMutui::TFormCapImpMutui(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(S("FormCapImpMutui"));
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Esercizio"), tr));
+    CBEserFlt = new QComboBox(this);
+    CBEserFlt->setObjectName(S("CBEserFlt"));
+    top->addWidget(CBEserFlt);
+    BtnSelTutti = TrCaption(new QPushButton(this), QT_TR_NOOP("Seleziona tutti"), tr);
+    BtnSelTutti->setObjectName(S("BtnSelTutti"));
+    BtnSelTutti->setCheckable(true);
+    top->addWidget(BtnSelTutti);
+    top->addStretch(1);
+    v->addLayout(top);
+    DBGridCap = new QTreeWidget(this);
+    DBGridCap->setObjectName(S("DBGridCap"));
+    DBGridCap->setRootIsDecorated(false);
+    DBGridCap->setSortingEnabled(true);
+    v->addWidget(DBGridCap, 1);
+    const char* quotas[2] = {QT_TR_NOOP("Quota Capitale"), QT_TR_NOOP("Quota Interessi")};
+    const char* lines[4] = {QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Impegno"), QT_TR_NOOP("C.di C."), QT_TR_NOOP("Destinazione capitolo")};
+    const char* assign[4] = {QT_TR_NOOP("Assegna Cap."), QT_TR_NOOP("Assegna Imp."), QT_TR_NOOP("Assegna C.di C."), QT_TR_NOOP("Assegna Dest.")};
+    const char* remove[4] = {QT_TR_NOOP("Cancella Cap."), QT_TR_NOOP("Cancella Imp."), QT_TR_NOOP("Cancella C.di C."), QT_TR_NOOP("Cancella Dest.")};
+    const char* names[2][4] = {{"EdtIdQC", "EdtIdImpQC", "LblCdcCap", "EdtDestQC"}, {"EdtIdQI", "EdtIdImpQI", "LblCdcInt", "EdtDestQI"}};
+    auto* boxes = new QHBoxLayout;
+    for (int q = 0; q < 2; ++q) {
+        auto* box = TrCaption(new QGroupBox(this), quotas[q], tr);
+        auto* g = new QGridLayout(box);
+        for (int l = 0; l < 4; ++l) {
+            g->addWidget(TrCaption(new QLabel(box), lines[l], tr), l, 0);
+            Value[q][l] = new controls::TCVEdit(box);
+            Value[q][l]->setObjectName(S(names[q][l]));
+            g->addWidget(Value[q][l], l, 1);
+            Assign[q][l] = TrCaption(new QCheckBox(box), assign[l], tr);
+            Remove[q][l] = TrCaption(new QCheckBox(box), remove[l], tr);
+            g->addWidget(Assign[q][l], l, 2);
+            g->addWidget(Remove[q][l], l, 3);
+            // the two boxes of a line exclude each other; removing empties the line's value
+            QCheckBox *a = Assign[q][l], *r = Remove[q][l];
+            controls::TCVEdit* e = Value[q][l];
+            connect(a, &QCheckBox::toggled, this, [r](bool on) {
+                if (on)
+                    r->setChecked(false);
+            });
+            connect(r, &QCheckBox::toggled, this, [a, e](bool on) {
+                if (!on)
+                    return;
+                a->setChecked(false);
+                e->SetText(QString());
+            });
+            connect(e, &QLineEdit::textEdited, this, [a](const QString& t) { a->setChecked(!t.trimmed().isEmpty()); });
+        }
+        boxes->addWidget(box);
+    }
+    v->addLayout(boxes);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    BtnChiudi = TrCaption(new QPushButton(this), QT_TR_NOOP("Chiudi"), tr);
+    BtnChiudi->setObjectName(S("BtnChiudi"));
+    BtnAssegna = TrCaption(new QPushButton(this), QT_TR_NOOP("Assegna/Cancella"), tr);
+    BtnAssegna->setObjectName(S("BtnAssegna"));
+    row->addWidget(BtnChiudi);
+    row->addWidget(BtnAssegna);
+    v->addLayout(row);
+    connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnAssegna, &QPushButton::clicked, this, [this] { Assegna(); });
+    connect(BtnSelTutti, &QPushButton::toggled, this, [this](bool on) { SelezionaTutti(on); });
+    connect(CBEserFlt, &QComboBox::currentIndexChanged, this, [this] { yearChanged(); });
+    retranslateUi();
+}
+
+void TFormCapImpMutui::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(tr("Assegnazione Capitoli/Impegni"));
+    DBGridCap->setHeaderLabels({tr("Pos."), tr("Descrizione"), tr("Cod.Ente Mut.")});
+}
+
+void TFormCapImpMutui::Open()
+{
+    FillYears(CBEserFlt);
+    DBGridCap->clear();
+    TCVOraQuery q(DMMain ? DMMain->Connection : nullptr, S("SELECT POSIZIONE, DESTIPOOPERA, IDENTEMUTUANTE FROM MUANAGRMUTUI ORDER BY POSIZIONE"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        auto* item = new QTreeWidgetItem(DBGridCap, {q.fieldByName(S("POSIZIONE"))->asString(), q.fieldByName(S("DESTIPOOPERA"))->asString(),
+                                                      q.fieldByName(S("IDENTEMUTUANTE"))->asString()});
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    q.close();
+    DBGridCap->sortByColumn(0, Qt::AscendingOrder);
+}
+
+// A new year empties the chapters and commitments of both quotas and their boxes.
+void TFormCapImpMutui::yearChanged()
+{
+    for (int q = 0; q < 2; ++q)
+        for (int l = 0; l < 2; ++l) {
+            Value[q][l]->SetText(QString());
+            Assign[q][l]->setChecked(false);
+            Remove[q][l]->setChecked(false);
+        }
+}
+
+void TFormCapImpMutui::SelezionaTutti(bool on)
+{
+    for (int i = 0; i < DBGridCap->topLevelItemCount(); ++i)
+        DBGridCap->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList TFormCapImpMutui::Chosen() const
+{
+    QStringList out;
+    for (int i = 0; i < DBGridCap->topLevelItemCount(); ++i)
+        if (DBGridCap->topLevelItem(i)->checkState(0) == Qt::Checked)
+            out << DBGridCap->topLevelItem(i)->text(0);
+    return out;
+}
+
+QStringList TFormCapImpMutui::Parts() const
+{
+    QStringList parts;
+    // chapter, commitment, cost centre and destination, the capital quota's before the interest's
+    for (int l = 0; l < 4; ++l)
+        for (int q = 0; q < 2; ++q) {
+            const bool flagged = Assign[q][l]->isChecked() || Remove[q][l]->isChecked();
+            parts << (flagged ? S("S") : S("N")) << (Remove[q][l]->isChecked() ? QString() : Value[q][l]->GetText().trimmed());
+        }
+    return parts;
+}
+
+bool TFormCapImpMutui::Assegna()
+{
+    const QString year = CBEserFlt->currentText().trimmed();
+    if (year.isEmpty())
+        return false;
+    const QStringList loans = Chosen();
+    if (loans.isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Nessun mutuo selezionato: scegliere i mutui da assegnare."), IconWarning, BtnOk);
+        return false;
+    }
+    const QStringList parts = Parts();
+    QStringList done;
+    for (const QString& position : loans) {
+        QStringList args = QStringList{position, year} + parts + QStringList{GetSessionCode()};
+        if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUMandMutuiAssegnaCI"), args)) {
+            // what was done before the refusal stays: the user is told which loans
+            ShowMsgDlg(windowTitle(),
+                       done.isEmpty() ? tr("Nessun mutuo è stato aggiornato.") : tr("Sono stati aggiornati soltanto i mutui: %1").arg(done.join(S(", "))),
+                       IconWarning, BtnOk);
+            return false;
+        }
+        done << position;
+    }
+    ShowMsgDlg(windowTitle(), tr("Operazione terminata con successo"), IconInfo, BtnOk);
+    return true;
+}
+
+void TFormCapImpMutui::ShowForm(QWidget* parent)
+{
+    TFormCapImpMutui form(parent);
+    form.Open();
+    form.exec();
+}
+
+TFormDlgDuplCapMutui::TFormDlgDuplCapMutui(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(S("FormDlgDuplCapMutui"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Selezionare l'esercizio a partire dal quale verranno duplicati i capitoli "), tr));
+    v->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("per l'esercizio successivo"), tr));
+    auto* row = new QHBoxLayout;
+    row->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Esercizio"), tr));
+    CBEser = new QComboBox(this);
+    CBEser->setObjectName(S("CBEser"));
+    row->addWidget(CBEser);
+    v->addLayout(row);
+    auto* options = TrCaption(new QGroupBox(this), QT_TR_NOOP("Opzioni"), tr);
+    auto* ov = new QVBoxLayout(options);
+    RBRiporta = TrCaption(new QRadioButton(options), QT_TR_NOOP("Riporta i collegamenti presenti"), tr);
+    RBRiporta->setObjectName(S("RBRiporta"));
+    RBCancella = TrCaption(new QRadioButton(options), QT_TR_NOOP("Cancella i collegamenti presenti"), tr);
+    RBCancella->setObjectName(S("RBCancella"));
+    RBRiporta->setChecked(true);
+    ov->addWidget(RBRiporta);
+    ov->addWidget(RBCancella);
+    v->addWidget(options);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
+    BtnDuplica = TrCaption(new QPushButton(this), QT_TR_NOOP("Duplica"), tr);
+    buttons->addWidget(BtnAnnulla);
+    buttons->addWidget(BtnDuplica);
+    v->addLayout(buttons);
+    connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
+    retranslateUi();
+}
+
+void TFormDlgDuplCapMutui::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(tr("Duplicazione Capitoli"));
+}
+
+void TFormDlgDuplCapMutui::Open() { FillYears(CBEser); }
+
+bool TFormDlgDuplCapMutui::Duplica()
+{
+    const QString year = CBEser->currentText().trimmed();
+    if (year.isEmpty())
+        return false;
+    const bool remove = RBCancella->isChecked();
+    // removing the next year's links is asked first
+    if (remove && ShowMsgDlg(windowTitle(), tr("Cancellare i collegamenti delle rate dell'esercizio %1?").arg(year.toInt() + 1), IconWarning,
+                             BtnSi | BtnNo) != ResultYes)
+        return false;
+    QStringList lock{S("MUAnagrMutui"), GetSessionCode()};
+    if (!CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRLkTab"), lock))
+        return false;
+    QStringList args{year, remove ? S("C") : S("N"), GetSessionCode()};
+    const bool ok = CallStoredFunction(LoansProc(), kPackage, S("fnMUMandMutuiDuplicaCap"), args);
+    QStringList release{S("MUAnagrMutui"), GetSessionCode()};
+    CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRlsTab"), release);
+    if (ok)
+        accept();
+    return ok;
+}
+
+void TFormDlgDuplCapMutui::ShowForm(QWidget* parent)
+{
+    TFormDlgDuplCapMutui form(parent);
+    form.Open();
+    form.exec();
+}
+
+TFormDlgDuplCdcZorakMutui::TFormDlgDuplCdcZorakMutui(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(S("FormDlgDuplCdcZorakMutui"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak "), tr));
+    auto* row = new QHBoxLayout;
+    row->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Data Scadenza"), tr));
+    EdtDataScad = new controls::TCVDBDateTime(this);
+    EdtDataScad->setObjectName(S("EdtDataScad"));
+    EdtDataScad->SetMandatory(true);
+    row->addWidget(EdtDataScad);
+    v->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
+    BtnDuplica = TrCaption(new QPushButton(this), QT_TR_NOOP("Duplica"), tr);
+    buttons->addWidget(BtnAnnulla);
+    buttons->addWidget(BtnDuplica);
+    v->addLayout(buttons);
+    connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
+    retranslateUi();
+}
+
+void TFormDlgDuplCdcZorakMutui::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(tr("Duplicazione Cdc Zorak"));
+}
+
+bool TFormDlgDuplCdcZorakMutui::Duplica()
+{
+    // without a due date nothing is asked of the server
+    if (EdtDataScad->Date().isNull())
+        return false;
+    QStringList lock{S("MUAnagrMutui"), GetSessionCode()};
+    if (!CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRLkTab"), lock))
+        return false;
+    QStringList args{EdtDataScad->GetText().trimmed(), GetSessionCode(), S("?")};
+    const bool ok = CallStoredFunction(LoansProc(), kPackage, S("fnDuplicaCdcZorak"), args);
+    QStringList release{S("MUAnagrMutui"), GetSessionCode()};
+    CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRlsTab"), release);
+    if (ok)
+        accept();
+    return ok;
+}
+
+void TFormDlgDuplCdcZorakMutui::ShowForm(QWidget* parent)
+{
+    TFormDlgDuplCdcZorakMutui form(parent);
+    form.exec();
+}
+
+} // namespace corvan::loans

@@ -1,0 +1,143 @@
+// The wizard of the orders of the instalments falling due, over the commitments of the expenditure's
+// generation: the period checked, the choice that never keeps a quota without an amount, the check
+// that lets the generation go only when every chosen quota is covered, the orders listed, and the
+// work rows dropped going back and on closing.
+
+#include "core/controls/CVDBDateTime.h"
+#include "core/data/CVOraQuery.h"
+#include "loans/FrmGenMandRatScad.h"
+#include "loans/tests/LoanFormsFixture.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace corvan;
+using namespace corvan::loans;
+using namespace corvan::db::testing;
+
+namespace {
+
+// P1: 1000,00 at 4 % from 01/01/2025 over 2 years, 2 a year, its instalments of 2026 (2 and 3)
+// assigned: capital on commitment 101, interest on commitment 102.
+class GenMandRatScadTest : public corvan::loans::testing::LoanFormsDb {
+protected:
+    void SetUp() override
+    {
+        LoanFormsDb::SetUp();
+        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
+        ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
+        const QStringList parts{S("S"), S("9701"), S("S"), S("9701"), S("S"), S("101"), S("S"), S("102"),
+                                S("N"), QString(), S("N"), QString(), S("N"), QString(), S("N"), QString()};
+        ASSERT_EQ(call(kMu, S("fnMUMandMutuiAssegnaCI"), QStringList{S("P1"), S("2026")} + parts + QStringList{kSes}).result, 1);
+        dm = std::make_unique<TDMGenMandRatScad>(main->Connection);
+        form = std::make_unique<TFormGenMandRatScad>(dm.get(), S("Generazione mandati"));
+        form->Open();
+        TFormGenMandRatScad::SetConfirmation([](QString& subject, QString&, QString& stamp, QString&, const QString&) {
+            subject = S("Rate mutui");
+            stamp = QString();
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        TFormGenMandRatScad::SetConfirmation({});
+        LoanFormsDb::TearDown();
+    }
+    bool forward(const char* from = "01/01/2026", const char* to = "31/12/2026")
+    {
+        form->EdtDal->SetText(S(from));
+        form->EdtAl->SetText(S(to));
+        return form->Avanti();
+    }
+    QString workRows() { return value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ?"), {body->sessionCode()}); }
+    std::unique_ptr<TDMGenMandRatScad> dm;
+    std::unique_ptr<TFormGenMandRatScad> form;
+};
+
+TEST_F(GenMandRatScadTest, ThePeriodMustBeAPeriod)
+{
+    const struct {
+        const char *from, *to;
+        int quotas; // -1: refused
+    } cases[] = {{"01/07/2026", "30/06/2026", -1}, {"", "31/12/2026", -1}, {"01/07/2026", "01/07/2026", 2}, {"01/01/2026", "31/12/2026", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        boxes.clear();
+        const bool ok = forward(c.from, c.to);
+        EXPECT_EQ(ok, c.quotas >= 0) << last().toStdString();
+        if (!ok) {
+            EXPECT_EQ(last(), S("Intervallo di tempo errato"));
+            EXPECT_EQ(form->Page(), 0);
+            continue;
+        }
+        EXPECT_EQ(form->DBTreeMand->topLevelItemCount(), c.quotas);
+        form->Indietro();
+        EXPECT_EQ(form->Page(), 0);
+        EXPECT_EQ(workRows(), S("0")) << "going back drops the rows";
+    }
+}
+
+// One quota with nothing to pay is never chosen; one without a commitment keeps the generation shut;
+// the others, covered, are ordered and listed; going back offers what is left.
+TEST_F(GenMandRatScadTest, OnlyCoveredQuotasAreOrdered)
+{
+    db::SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE MUMANDMUTUI SET IMPCAPQUOTAINTER = 0 WHERE NUMRATA = 3"));
+    sql.exec(S("UPDATE MUMANDMUTUI SET IDIMPQUOTAINTER = NULL WHERE NUMRATA = 2"));
+    ASSERT_TRUE(forward()) << last().toStdString();
+    ASSERT_EQ(form->DBTreeMand->topLevelItemCount(), 4);
+    form->BtnSelTutti->click();
+    EXPECT_EQ(form->Chosen().size(), 3) << "the zero quota is left out";
+    form->DBTreeMand->topLevelItem(3)->setSelected(true);
+    EXPECT_EQ(form->Chosen().size(), 3) << "and cannot be chosen by hand";
+    EXPECT_FALSE(form->ControlloDisponibilita()) << "the interest of instalment 2 has no commitment";
+    EXPECT_FALSE(form->BtnGenera->isEnabled());
+    EXPECT_TRUE(form->BtnControllo->isEnabled());
+    // without it
+    form->BtnSelTutti->click();
+    EXPECT_TRUE(form->Chosen().isEmpty());
+    const QString uncovered = value(S("SELECT IDDISPONIB FROM MUDISPONIBMAND WHERE CODSES = ? AND IDIMP IS NULL"), {body->sessionCode()});
+    QStringList covered;
+    for (const QString& id : {value(S("SELECT MIN(IDDISPONIB) FROM MUDISPONIBMAND WHERE CODSES = ? AND TIPO = 'C'"), {body->sessionCode()}),
+                              value(S("SELECT MAX(IDDISPONIB) FROM MUDISPONIBMAND WHERE CODSES = ? AND TIPO = 'C'"), {body->sessionCode()})})
+        covered << id;
+    ASSERT_NE(uncovered, covered.first());
+    form->Choose(covered);
+    ASSERT_TRUE(form->ControlloDisponibilita()) << last().toStdString();
+    EXPECT_TRUE(form->BtnGenera->isEnabled());
+    EXPECT_FALSE(form->DBTreeMand->isEnabled()) << "the choice stays while checked";
+    const QString orders = value(S("SELECT COUNT(*) FROM CFMANDATI"));
+    boxes.clear();
+    ASSERT_TRUE(form->GeneraMandati()) << last().toStdString();
+    EXPECT_EQ(form->Page(), 2);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt(), orders.toInt() + 2);
+    ASSERT_EQ(form->DBTreeGen->topLevelItemCount(), 2);
+    EXPECT_TRUE(form->DBTreeGen->topLevelItem(0)->text(0).contains(S("Rate mutui"))) << form->DBTreeGen->topLevelItem(0)->text(0).toStdString();
+    EXPECT_EQ(boxes.count(), 0);
+    form->Indietro();
+    EXPECT_EQ(form->Page(), 1);
+    EXPECT_EQ(form->DBTreeMand->topLevelItemCount(), 2) << "the capital quotas just ordered are offered no more";
+    EXPECT_FALSE(form->CheckPassed());
+    form.reset();
+    EXPECT_EQ(workRows(), S("0")) << "closing drops the rows";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND TIPOOGGETTO = 'V'"), {body->sessionCode()}), S("0"))
+        << "and the view of the orders";
+}
+
+TEST_F(GenMandRatScadTest, AFailedGenerationListsNoOrders)
+{
+    ASSERT_TRUE(forward());
+    form->BtnSelTutti->click();
+    ASSERT_TRUE(form->ControlloDisponibilita()) << last().toStdString();
+    // the commitment was spent in between
+    db::SqlRunner(body->connection()).exec(S("UPDATE CFIMPEGNI SET DTAANN = '2026-02-01' WHERE IDIMP = 101"));
+    boxes.clear();
+    EXPECT_FALSE(form->GeneraMandati());
+    EXPECT_EQ(form->Page(), 2);
+    EXPECT_EQ(last(), S("Non sono stati generati mandati per i movimenti scelti."));
+    EXPECT_EQ(form->DBTreeGen->topLevelItemCount(), 0);
+}
+
+} // namespace

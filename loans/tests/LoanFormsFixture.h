@@ -1,0 +1,55 @@
+#pragma once
+// The loans over the expenditure's commitments (LoansDb) with the program's main data module on the
+// body, as the loan forms find it, and a scripted answerer for every message box.
+
+#include "core/data/CVOraSession.h"
+#include "core/main/FrmDMMain.h"
+#include "database/loans/tests/LoansDbFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <memory>
+
+namespace corvan::loans::testing {
+
+// The program's main data module on a test's body, as the log-in leaves it; DMMain while it lives.
+struct MainOnBody {
+    explicit MainOnBody(corvan::testing::BodyFixture& body)
+    {
+        SetSessionCode(body.sessionText());
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body.connectionName());
+        main->Connection->setUserName(body.bodyUser());
+        main->Connection->setConnected(true);
+        main->BindStoredToConnection();
+        DMMain = main.get();
+    }
+    ~MainOnBody()
+    {
+        DMMain = nullptr;
+        main.reset();
+        SetSessionCode(QString());
+    }
+    std::unique_ptr<TDMMain> main;
+};
+
+class LoanFormsDb : public db::testing::LoansDb {
+protected:
+    void SetUp() override
+    {
+        LoansDb::SetUp();
+        onBody = std::make_unique<MainOnBody>(*body);
+        main = onBody->main.get();
+    }
+    void TearDown() override
+    {
+        onBody.reset();
+        LoansDb::TearDown();
+    }
+    QString last() const { return boxes.count() ? boxes.last().text : QString(); }
+
+    std::unique_ptr<MainOnBody> onBody;
+    TDMMain* main = nullptr;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+} // namespace corvan::loans::testing

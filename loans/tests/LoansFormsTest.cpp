@@ -1,0 +1,524 @@
+// The loan forms on the demo body: the lending bodies kept under their lock and by the rights, the
+// instalments-a-year dialog, and the import of the golden instalment files with its messages, all or
+// nothing and the tables released on every path.
+
+#include "corvan_paths.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "database/loans/LoansDatabase.h"
+#include "loans/DMMutui.h"
+#include "loans/FrmAnagrMutuo.h"
+#include "loans/FrmEntiMut.h"
+#include "loans/FrmImportMutui.h"
+#include "loans/FrmNumRateMutui.h"
+#include "loans/FrmStampaMutui.h"
+#include "loans/FrmStampaMutuiQuote.h"
+#include "loans/tests/LoanFormsFixture.h"
+#include "platform/report/Render.h"
+#include "platform/report/Value.h"
+#include "print/PrintClass.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::loans;
+
+// Failures name the texts.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kFailed = S("ATTENZIONE:IMPORTAZIONE FALLITA!");
+const QString kZero = S("ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata trovata una rata con numero negativo o zero, si prega contattare la Cassa "
+                        "Depositi e Prestiti.");
+const QString kDone = S("IMPORTAZIONE TERMINATA CORRETTAMENTE!");
+
+class LoansFormsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db::RegisterLoansDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        onBody = std::make_unique<corvan::loans::testing::MainOnBody>(*body);
+        dm = std::make_unique<TDMMutui>(onBody->main->Connection);
+        lender = value(S("SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        onBody.reset();
+    }
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? S("<null>") : v.toString();
+    }
+    db::CallResult call(const char* package, const char* fn, const QStringList& args)
+    {
+        return db::ExecuteCall(body->connection(), body->bodyUser(), S(package), S(fn), args);
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const MsgRequest& b : boxes.boxes())
+            out << b.text;
+        return out;
+    }
+    // The import form run on a golden file for the demo lender.
+    bool import(const char* file)
+    {
+        TFormImportMutui form(dm.get());
+        form.Open();
+        form.CBEnteMutuante->SetLookupValue(lender);
+        form.EdtFileName->setText(S(CORVAN_SOURCE_DIR "/loans/tests/data/") + S(file));
+        const bool ok = form.Importa();
+        rowsShown = form.GridImport->rowCount();
+        return ok;
+    }
+    QString plan(const char* position)
+    {
+        QSqlQuery q = db::SqlRunner(body->connection())
+                          .query(S("SELECT NUMRATA, IMPQUOTACAPIT, IMPQUOTAINTER, IMPDEBITORES FROM MUPIANIAMMORT WHERE POSIZIONE = ? ORDER BY NUMRATA"),
+                                 {S(position)});
+        QStringList out;
+        while (q.next())
+            out << S("%1:%2/%3/%4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        return out.join(S(" "));
+    }
+    QString tablesHeld() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND TABELLA LIKE 'MU%'")); }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    std::unique_ptr<corvan::loans::testing::MainOnBody> onBody;
+    std::unique_ptr<TDMMutui> dm;
+    corvan::testing::ScriptedResponder boxes;
+    QString lender;
+    int rowsShown = 0;
+};
+
+TEST_F(LoansFormsTest, TheGoldenFilesImportWholeOrNotAtAll)
+{
+    ASSERT_TRUE(import("rate.cdp")) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(texts(), QStringList{kDone});
+    EXPECT_EQ(rowsShown, 3) << "the heading and the two lines";
+    EXPECT_EQ(plan("4412345"), S("1:123456/35000/1876544 2:100000/33250/1776544"));
+    EXPECT_EQ(value(S("SELECT FLIMPORT || ' ' || IDENTEMUTUANTE FROM MUANAGRMUTUI WHERE POSIZIONE = '4412345'")), S("S ") + lender);
+    const QString kept = plan("4412345");
+    const struct {
+        const char* file;
+        QStringList messages; // a format error's message begins with the first
+    } failures[] = {
+        {"punto.cdp", {kFailed + S("Il Tracciato potrebbe essere errato o corrotto\nRiga 2, campo 10: '1234.56'")}},
+        {"rata_zero.cdp", {kZero}},
+        {"zero_e_punto.cdp", {kFailed + S("Il Tracciato potrebbe essere errato o corrotto\nRiga 3, campo 10: '1000.00'"), kZero}},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file);
+        boxes.clear();
+        EXPECT_FALSE(import(f.file));
+        EXPECT_EQ(texts(), f.messages);
+        EXPECT_EQ(plan("4412345"), kept) << "the data stay as they were";
+        EXPECT_EQ(tablesHeld(), S("0"));
+    }
+    boxes.clear();
+    EXPECT_TRUE(import("intestazione.cdp"));
+    EXPECT_EQ(texts(), QStringList{kDone}) << "a heading alone sends nothing and succeeds";
+    EXPECT_EQ(rowsShown, 1);
+}
+
+TEST_F(LoansFormsTest, AnImportThatCannotStartLeavesNothingHeld)
+{
+    {
+        TFormImportMutui form(dm.get());
+        form.Open();
+        form.EdtFileName->setText(S("x.cdp"));
+        EXPECT_FALSE(form.Importa()) << "no lending body";
+        EXPECT_EQ(boxes.last().text, S("Dati obbligatori non inseriti o errati."));
+    }
+    boxes.clear();
+    EXPECT_FALSE(import("manca.cdp"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(S("manca.cdp"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(tablesHeld(), S("0")) << "released after the file could not be read";
+    // another session holds a table: the import does not start
+    const qint64 other = body->openSession();
+    ASSERT_EQ(call("pkUtilityCont", "fnRLkTab", {S("MUMANDMUTUI"), QString::number(other)}).result, 1);
+    boxes.clear();
+    EXPECT_FALSE(import("rate.cdp"));
+    EXPECT_EQ(plan("4412345"), QString());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND CODSESSIONE = ?"), {body->sessionCode()}), S("0"));
+}
+
+TEST_F(LoansFormsTest, TheInstalmentsAYearAreOneToTwelve)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {{"1", true}, {"12", true}, {" 6 ", true}, {"0", false}, {"13", false}, {"", false}, {"x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        QString number;
+        TFormNumRateMutui::SetDriver([&](TFormNumRateMutui& f) {
+            f.EdtNumRate->setText(S(c.typed));
+            return f.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(TFormNumRateMutui::ShowForm(number) == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(boxes.count(), c.accepted ? 0 : 1);
+        if (c.accepted)
+            EXPECT_EQ(number, S(c.typed).trimmed());
+        else
+            EXPECT_EQ(boxes.last().text, S("Attenzione: il numero di rate annuali da rimborsare deve essere compreso fra 1 e 12."));
+    }
+    TFormNumRateMutui::SetDriver({});
+}
+
+TEST_F(LoansFormsTest, TheLendingBodiesUnderTheirLockAndRights)
+{
+    const QString creditor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE COALESCE(FLCREDDEB, 'C') <> 'D' AND INDATTIVO = 'S'"));
+    {
+        TFormEntiMut form(dm.get());
+        form.Setup(S("Enti mutuanti"), S("ADMIN"), S("11111"));
+        form.Open();
+        form.Inserimento();
+        EXPECT_TRUE(form.EdtCodMutuo->GetText().isEmpty());
+        form.EdtDesMutuo->SetText(S("Banca del Territorio"));
+        form.EdtIdCred->SetText(creditor);
+        EXPECT_EQ(form.CBIdCred->LookupValue(), creditor) << "the combo follows the code";
+        ASSERT_TRUE(form.Conferma()) << texts().join(S(" | ")).toStdString();
+        const QString code = value(S("SELECT MAX(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
+        ASSERT_TRUE(dm->MUENTIMUTUANTI->locate(S("IDENTEMUTUANTE"), code.toLongLong()));
+        // another session holds it: no modify
+        const qint64 other = body->openSession();
+        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRLkDph", {code, QString::number(other), value(S("SELECT TMSLOCK FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("?")}).result, 1);
+        boxes.clear();
+        EXPECT_FALSE(form.Modifica());
+        EXPECT_EQ(form.Mode(), table::ModeRicerca);
+        ASSERT_EQ(call("PkMutui", "fnMUEntiMutuantiRls", {code, QString::number(other)}).result, 1);
+        ASSERT_TRUE(form.Modifica());
+        form.EdtDesMutuo->SetText(S("Banca del Territorio S.p.A."));
+        ASSERT_TRUE(form.Conferma());
+        EXPECT_EQ(value(S("SELECT DESENTEMUTUANTE FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("Banca del Territorio S.p.A."));
+        ASSERT_TRUE(form.Modifica());
+        boxes.push(ResultYes);
+        ASSERT_TRUE(form.Cancella());
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {code}), S("0"));
+        // a debtor-only or unknown creditor fails the mandatory check
+        form.Inserimento();
+        form.EdtDesMutuo->SetText(S("Altro"));
+        form.EdtIdCred->SetText(S("NONE"));
+        boxes.clear();
+        EXPECT_FALSE(form.Conferma());
+        EXPECT_TRUE(form.CBIdCred->LookupValue().isEmpty());
+        form.Abbandona();
+    }
+    const struct {
+        const char* rights;
+        bool insert, modify, del;
+    } cases[] = {{"10000", false, false, false}, {"10100", false, true, false}, {"10010", false, false, false}, {"11000", true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        TFormEntiMut form(dm.get());
+        form.Setup(S("Enti mutuanti"), S("ADMIN"), S(c.rights));
+        form.Open();
+        EXPECT_EQ(form.BtnInserimento->isEnabled(), c.insert);
+        EXPECT_EQ(form.BtnModifica->isEnabled(), c.modify);
+        // what the button does not offer the user cannot reach
+        if (form.BtnModifica->isEnabled()) {
+            ASSERT_TRUE(form.Modifica());
+            EXPECT_EQ(form.BtnCancella->isEnabled(), c.del);
+            form.Abbandona();
+        }
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUENTIMUTUANTI'")), S("0")) << "every lock released";
+    }
+}
+
+// The register on the demo loans 4400001 (typed) and 4400002 (imported).
+class LoanRegisterTest : public LoansFormsTest {
+protected:
+    std::unique_ptr<TFormAnagrMutuo> open(const char* rights = "11111")
+    {
+        auto f = std::make_unique<TFormAnagrMutuo>(dm.get(), S("Mutui"), S("ADMIN"), S(rights));
+        f->Open();
+        return f;
+    }
+    static bool at(TFormAnagrMutuo& f, const char* position) { return f.DM()->MUAnagrMutuiAll->locate(S("POSIZIONE"), S(position)); }
+    // The edits of the detail page that can be typed in now.
+    static QStringList enabled(TFormAnagrMutuo& f)
+    {
+        QStringList out;
+        for (QWidget* w : std::initializer_list<QWidget*>{f.EdtPos, f.EdtEnteMutuante, f.EdtDes, f.EdtDataConc, f.EdtDataIn, f.EdtAnni, f.EdtSaggio,
+                                                          f.EdtImpCapNom})
+            if (w->isEnabled())
+                out << w->objectName();
+        return out;
+    }
+    // Counts the calls of a function of the package for the test's length.
+    struct Counted {
+        explicit Counted(const char* function)
+        {
+            saved = *db::FindFunction(S("PkMutui"), S(function));
+            db::RegisterFunction(saved.package, saved.name, saved.params, [this](db::CallContext& c) {
+                ++calls;
+                return saved.impl(c);
+            });
+        }
+        ~Counted() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+        db::StoredFunction saved;
+        int calls = 0;
+    };
+};
+
+TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
+{
+    auto f = open();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeViste);
+    EXPECT_EQ(f->DM()->MUAnagrMutuiAll->recordCount(), 2);
+    f->Inserimento();
+    ASSERT_EQ(f->Mode(), TFormAnagrMutuo::ModeInserimento);
+    EXPECT_FALSE(f->DBGridPA->isVisible() && f->DBGridPA->isVisibleTo(f.get())) << "no plan while typing a new loan";
+    f->EdtPos->SetText(S("NUOVO-1"));
+    f->EdtEnteMutuante->SetText(lender);
+    EXPECT_EQ(f->CBEnteMutuante->LookupValue(), lender);
+    f->EdtDes->SetText(S("Palestra comunale"));
+    f->EdtDataIn->SetText(S("01/01/2026"));
+    f->EdtAnni->SetText(S("10"));
+    f->EdtSaggio->SetText(S("4"));
+    f->EdtImpCapNom->SetText(S("100000,00"));
+    ASSERT_TRUE(f->Conferma()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_EQ(f->DM()->MUAnagrMutuiAll->fieldByName(S("POSIZIONE"))->asString(), S("NUOVO-1")) << "the new loan is the list's current row";
+    // the plan of constant instalments, two a year
+    TFormNumRateMutui::SetDriver([](TFormNumRateMutui& d) {
+        d.EdtNumRate->setText(S("2"));
+        return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(f->CalcolaPianoRateCostanti()) << texts().join(S(" | ")).toStdString();
+    TFormNumRateMutui::SetDriver({});
+    EXPECT_EQ(f->DM()->MUPIANIAMMORT->recordCount(), 20);
+    EXPECT_EQ(value(S("SELECT IMPQUOTAINTER FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1' AND NUMRATA = 1")), S("200000"));
+
+    {
+        Counted locks("fnMUAnagrMutuiRLkDph");
+        ASSERT_TRUE(f->Modifica());
+        EXPECT_EQ(locks.calls, 1) << "one lock asked";
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
+    f->EdtDes->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(f->Conferma()) << "the description is mandatory";
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeModifica) << "a refused save keeps the mode";
+    f->EdtDes->SetText(S("Palestra comunale e spogliatoi"));
+    ASSERT_TRUE(f->Conferma());
+    EXPECT_EQ(value(S("SELECT DESTIPOOPERA FROM MUANAGRMUTUI WHERE POSIZIONE = 'NUOVO-1'")), S("Palestra comunale e spogliatoi"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+    ASSERT_TRUE(f->Modifica());
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Cancella());
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->Cancella()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeViste);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1'")), S("0"));
+}
+
+TEST_F(LoanRegisterTest, TheSearchComparesWhatIsTypedAndNothingElse)
+{
+    auto f = open();
+    const struct {
+        const char* position;
+        const char* description;
+        int rows;
+    } cases[] = {{"4400001", "", 1}, {"4400001' OR '1'='1", "", 0}, {"", "scuola", 1}, {"", "%", 0}, {"", "", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        f->EdtPosFlt->SetText(S(c.position));
+        f->EdtDesFlt->SetText(S(c.description));
+        f->CondizioneRicerca();
+        EXPECT_EQ(f->DM()->MUAnagrMutuiAll->recordCount(), c.rows);
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUANAGRMUTUI")), S("2"));
+}
+
+TEST_F(LoanRegisterTest, ReadingRightsOnlyView)
+{
+    auto f = open("10000");
+    ASSERT_TRUE(at(*f, "4400001"));
+    f->Visualizza();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_EQ(f->EdtPos->GetText(), S("4400001"));
+    for (QPushButton* b : {f->BtnInserimento, f->BtnModifica, f->BtnCancella, f->BtnConferma, f->BtnSblocca})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(f->Modifica());
+    EXPECT_FALSE(f->BtnDuplicaCdcZorak->isEnabled()) << "the body keeps no sibling centres";
+    f->Inserimento();
+    EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    EXPECT_TRUE(enabled(*f).isEmpty());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+}
+
+TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnlocked)
+{
+    auto f = open();
+    ASSERT_TRUE(at(*f, "4400002"));
+    f->Visualizza();
+    EXPECT_TRUE(f->CBImport->isChecked());
+    EXPECT_TRUE(f->BtnSblocca->isEnabled());
+    ASSERT_TRUE(f->Modifica());
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtDes"), S("EdtImpCapNom")}));
+    EXPECT_FALSE(f->BtnSblocca->isEnabled()) << "only while the loan is shown";
+    f->EdtImpCapNom->SetText(S("9000,00"));
+    ASSERT_TRUE(f->Conferma()) << texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(value(S("SELECT IMPCAPITALENOM || ' ' || FLIMPORT FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("900000 S"));
+
+    // another session holds the loan: the unlock stops at the lock and releases nothing
+    const qint64 other = body->openSession();
+    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRLkDph", {S("4400002"), QString::number(other), value(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = '4400002'")), S("?")}).result, 1);
+    {
+        Counted releases("fnMUAnagrMutuiRls");
+        boxes.clear();
+        boxes.push(ResultYes);
+        EXPECT_FALSE(f->Sblocca());
+        EXPECT_EQ(releases.calls, 0);
+        EXPECT_TRUE(f->CBImport->isChecked());
+    }
+    ASSERT_EQ(call("PkMutui", "fnMUAnagrMutuiRls", {S("4400002"), QString::number(other)}).result, 1);
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Sblocca()) << "answered No";
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->Sblocca()) << texts().join(S(" | ")).toStdString();
+    EXPECT_FALSE(f->CBImport->isChecked());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0")) << "released after the unlock";
+    ASSERT_TRUE(f->Modifica());
+    EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
+    // closing while changing: No keeps the form and its lock, Yes releases
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
+    boxes.push(ResultYes);
+    EXPECT_TRUE(f->Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
+}
+
+// The yearly figures of the demo loans as the list print lays them out: by year and lending body, the
+// amounts without the currency symbol, a negative residual in parentheses.
+TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    // a residual that went below zero
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IMPDEBITORES = -123456 WHERE POSIZIONE = '4400002'"));
+    const QString symbol = report::currencySymbol();
+    for (const char* layout : {"RptMutui", "RptMutuiDett"}) {
+        SCOPED_TRACE(layout);
+        QString text;
+        {
+            TFormStampaMutui form(dm.get());
+            form.Setup(S("Stampa Mutui"), S("ADMIN"));
+            form.FormShow();
+            const int year = QDate::currentDate().year();
+            EXPECT_EQ(form.CBEserIn->GetText(), QString::number(year - 1)) << "the first year listed";
+            EXPECT_EQ(form.CBEserFin->GetText(), QString::number(year + 1)) << "the last year listed";
+            form.RGTipoStampa->SetItemIndex(QLatin1String(layout) == QLatin1String("RptMutui") ? 0 : 1);
+            EXPECT_EQ(form.TemplateName(), S(layout) + S(".rtm"));
+            const std::shared_ptr<report::Document> doc = form.Report();
+            ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+            QTemporaryDir dir;
+            const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+            const QString pdf = (keep.isEmpty() ? dir.path() : keep) + S("/") + S(layout) + S(".pdf");
+            ASSERT_TRUE(report::exportPdf(*doc, pdf));
+            if (!keep.isEmpty())
+                report::exportPng(*doc, keep + S("/") + S(layout) + S(".png"));
+            QProcess p;
+            p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+            p.waitForFinished(30000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            EXPECT_TRUE(report::currencySymbol().isEmpty()) << "no symbol while the form is open";
+        }
+        EXPECT_EQ(report::currencySymbol(), symbol) << "given back when it closes";
+        for (const char* expected : {"ELENCO MUTUI PER ESERCIZIO ED ENTE MUTUANTE", "ESERCIZIO", "4400001", "Sistemazione strade comunali", "4400002",
+                                     "(1.234,56)", "Totali :"})
+            EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x20AC))) << "no euro sign";
+    }
+    print::setProgramFolder({});
+}
+
+// The quotas of the demo loan 4400001 of this year by unit and by chapter: instalment 2 on chapter 12/5,
+// instalment 3 on chapter 120/50, which compare as 12005 and 120050.
+TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    db::SqlRunner sql(body->connection());
+    const int year = QDate::currentDate().year();
+    const QString unit = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));
+    sql.exec(S("DELETE FROM MUMANDMUTUI"));
+    for (const auto& [id, cap, art] : {std::tuple{99012, 12, 5}, std::tuple{99120, 120, 50}})
+        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB) VALUES (?, ?, 'S', ?, ?, ?)"), {id, year, cap, art, unit});
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99012 WHERE POSIZIONE = '4400001' AND NUMRATA = 2"));
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 99120 WHERE POSIZIONE = '4400001' AND NUMRATA = 3"));
+    sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+    const auto text = [](const report::Document& doc) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(S("q.pdf"));
+        EXPECT_TRUE(report::exportPdf(doc, pdf));
+        QProcess p;
+        p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    {
+        TFormStampaMutuiUEB form(dm.get());
+        form.Setup(S("Mutui per UEB"), S("ADMIN"));
+        form.FormShow();
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+        const QString t = text(*doc);
+        for (const char* e : {"Quota Capitale", "Totali per UEB", "4400001"})
+            EXPECT_TRUE(t.contains(S(e))) << e << "\n" << t.toStdString();
+    }
+    const struct {
+        const char *first, *last;
+        int quotas;
+    } cases[] = {{"99012", "99120", 2}, {"99012", "99012", 1}, {"99012", "", 2}, {"", "99120", 2}, {"99120", "99120", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S("%1-%2").arg(S(c.first), S(c.last)).toStdString());
+        TFormStampaMutuiCap form(dm.get());
+        form.Setup(S("Mutui per Capitolo"), S("ADMIN"));
+        form.FormShow();
+        EXPECT_EQ(form.EdtEserIn->GetText(), QString::number(year)) << "the current year of the options";
+        form.EdtFirst->SetText(S(c.first));
+        form.EdtLast->SetText(S(c.last));
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
+        EXPECT_EQ(form.MUElencoMutuiUEB->recordCount(), c.quotas);
+        const QString t = text(*doc);
+        EXPECT_TRUE(t.contains(S("Totali per Capitolo"))) << t.toStdString();
+    }
+    print::setProgramFolder({});
+}
+
+} // namespace
