@@ -1,4 +1,5 @@
 #include "final_accounts/FrmApprConsuntivo.h"
+#include "final_accounts/FrmContoBilancio.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
@@ -97,6 +98,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormApprConsuntivo.ShowForm"), [](const ShowFormArgs& a) {
         TFormApprConsuntivo::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("ShowFormStampaEntr_Spese"), [](const ShowFormArgs& a) {
+        TFormStampaEntr_Spese::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

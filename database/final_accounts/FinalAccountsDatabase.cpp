@@ -1,4 +1,5 @@
 #include "database/final_accounts/FinalAccountsDatabase.h"
+#include "database/final_accounts/FinalAccountsInternal.h"
 
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/preparation/PreparationInternal.h"
@@ -198,6 +199,8 @@ void Declare(Module& m)
                       In(S("NUMDELIBERA2")), SessionParam(S("CODSES"))},
                      ApproveAccount)
         .withoutLock(S("the closed year's option, read for update so that approvals follow one another"));
+    DeclareBudgetAccountPrints(m);
+    DeclareCertificateViews(m);
 }
 
 } // namespace
