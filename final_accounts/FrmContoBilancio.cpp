@@ -286,6 +286,8 @@ void TFormStampaEntr_Spese::PreparaTemplate(report::ReportDefinition& report, co
     // "Codici di Bilancio" prints the totals by budget code only
     if (m_current != RiepilogoEntrate && m_current != RiepilogoSpese)
         report.band(report::BandKind::Detail).visible = PCSceltaStampe->currentIndex() == 1 || RGCap_Bilancio->ItemIndex() == 1;
+    if (auto* c = report.component(L("LblEsercizio")))
+        c->text = tr("Esercizio %1").arg(Year());
     // the summaries' totals without decimals for an account kept in lire
     const QString format = RGValuta->ItemIndex() == 1 ? L("#,0.00;(#,0.00)") : L("#,0;(#,0)");
     for (const char* name : {"ppVariable1", "ppVariable2", "ppVariable3"})

@@ -29736,6 +29736,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::final_accounts::TFormStampaEntr_Spese</name>
     <message>
+        <source>Esercizio %1</source>
+        <translation>Haushaltsjahr %1</translation>
+    </message>
+    <message>
         <source> Esercizio </source>
         <translation> Haushaltsjahr </translation>
     </message>

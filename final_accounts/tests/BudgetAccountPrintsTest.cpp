@@ -219,6 +219,37 @@ TEST_F(BudgetAccountPrintsTest, MovedChaptersAndBudgetCodesShapeTheStatementAndA
     EXPECT_EQ(boxes.last().caption, L("Conto del Bilancio"));
 }
 
+TEST_F(BudgetAccountPrintsTest, EveryStatementPrintsInASingleLanguageAndInABilingualInstallation)
+{
+    const QString order = value(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ORDCOLLANG'"));
+    const struct {
+        bool bilingual;
+        const char *heading, *german;
+    } cases[] = {{true, "Conto del bilancio - Gestione delle entrate / Haushaltsrechnung", "Allgemeine Übersicht der Ausgaben"},
+                 {false, "Conto del bilancio - Gestione delle entrate", nullptr}};
+    for (const auto& c : cases) {
+        option("ORDCOLLANG", c.bilingual ? (order.startsWith(L("<")) ? L("0-1-----") : order) : L("--------"));
+        optionsQuery->close();
+        auto f = form();
+        jobs.clear();
+        choose(*f, 2, 2, 1);
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        special(*f, 0);
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        ASSERT_EQ(jobs.size(), 5) << "the community funds have no row and print nothing";
+        QString all;
+        for (int job = 0; job < jobs.size(); ++job) {
+            EXPECT_TRUE(firstPageInked(job)) << job;
+            all += text(job);
+        }
+        EXPECT_TRUE(all.contains(L(c.heading))) << c.bilingual;
+        EXPECT_EQ(c.german != nullptr, all.contains(L("Allgemeine Übersicht der Ausgaben"))) << c.bilingual;
+        EXPECT_TRUE(text(4).contains(L("Spese per funzioni delegate dalla regione"))) << "the special statements print in one language";
+        EXPECT_TRUE(text(4).contains(L("Spesa 12")));
+        EXPECT_FALSE(text(4).contains(L("Spesa 11")));
+    }
+}
+
 TEST_F(BudgetAccountPrintsTest, CertificatesAreNamedByKindOfBodyValidatedAndReadBack)
 {
     certificatesInTheirFolder();
