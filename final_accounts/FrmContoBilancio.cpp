@@ -307,9 +307,16 @@ bool TFormStampaEntr_Spese::InviaStampa()
         ShowMsgDlg(tr("Errore"), tr("Attenzione anno di pluriennale non valido, o anno non presente"), IconWarning, BtnOk);
         return false;
     }
+    std::vector<Statement> sequence = Sequence();
+    if (Progettazione()) {
+        // the designer opens on the four main templates alone, one at a time
+        const bool designable = PCSceltaStampe->currentIndex() == 0 && RGEntr_Spese->ItemIndex() != 2 && RGRiepilogo->ItemIndex() != 2;
+        if (!designable)
+            return false;
+    }
     bool any = false;
     // each empty statement says so and the next ones are still printed
-    for (const Statement s : Sequence()) {
+    for (const Statement s : sequence) {
         m_current = s;
         SetCartellaBilingue(s != FunzioniDelegate && s != FondiComunitari);
         forms::ShowWaitFrame(fcStatusBarDown, 2);

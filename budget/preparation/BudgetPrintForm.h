@@ -127,6 +127,8 @@ protected:
 
     // Calls the server and prints its rows through EseguiReport; false when nothing was printed.
     virtual bool InviaStampa() = 0;
+    // Whether InviaStampa runs for "Modifica Report" (the designer opens instead of the print).
+    bool Progettazione() const { return m_designing; }
     // Points the data set at the view, loads and dresses the template and prints it to the device;
     // "Dati non trovati" when the view is empty. `designer` opens the designer instead of printing.
     bool EseguiReport(const PrintData& data, bool designer = false);

@@ -30,6 +30,15 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr int kYear = 2013;
 
+// The amounts of the line "TOTALE GENERALE" of a summary's text, one blank apart.
+std::string GeneralTotals(const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("TOTALE GENERALE")))
+            return line.section(QLatin1String("GESAMTSUMME"), -1).section(QLatin1String("TOTALE GENERALE"), -1).simplified().toStdString();
+    return {};
+}
+
 QByteArray Read(const QString& path)
 {
     QFile f(path);
@@ -175,9 +184,9 @@ TEST_F(BudgetAccountPrintsTest, EachChoicePrintsItsStatementsInOrderAndTheContro
     EXPECT_TRUE(text(0).contains(L("Gestione delle entrate")));
     EXPECT_TRUE(text(1).contains(L("Riepilogo generale delle entrate")));
     EXPECT_TRUE(text(2).contains(L("Gestione della spesa")));
-    // the summary of expenditure: the deficit is zero, so each general total is its own column's
-    const QString summary = text(3);
-    EXPECT_TRUE(summary.contains(L("1.000,00"))) << summary.toStdString();
+    // the summaries' general totals: each its own column plus the result (a surplus of 500,00, no deficit)
+    EXPECT_EQ(GeneralTotals(text(1)), "500,00 2.000,00 2.000,00 700,00");
+    EXPECT_EQ(GeneralTotals(text(3)), "0,00 1.000,00 1.000,00 1.000,00");
 
     // "Solo Riepilogo" resets "Movimentati"; the special statements have the certificate page
     choose(*f, 0, 0, 0, 1);
@@ -229,6 +238,8 @@ TEST_F(BudgetAccountPrintsTest, EveryStatementPrintsInASingleLanguageAndInABilin
                  {false, "Conto del bilancio - Gestione delle entrate", nullptr}};
     for (const auto& c : cases) {
         option("ORDCOLLANG", c.bilingual ? (order.startsWith(L("<")) ? L("0-1-----") : order) : L("--------"));
+        // an account kept in lire prints the summaries' first three general totals without decimals
+        option("FLAGEURO", c.bilingual ? L("S") : L("N"));
         optionsQuery->close();
         auto f = form();
         jobs.clear();
@@ -244,6 +255,7 @@ TEST_F(BudgetAccountPrintsTest, EveryStatementPrintsInASingleLanguageAndInABilin
         }
         EXPECT_TRUE(all.contains(L(c.heading))) << c.bilingual;
         EXPECT_EQ(c.german != nullptr, all.contains(L("Allgemeine Übersicht der Ausgaben"))) << c.bilingual;
+        EXPECT_EQ(GeneralTotals(text(1)), c.bilingual ? "500,00 2.000,00 2.000,00 700,00" : "500 2.000 2.000 700,00");
         EXPECT_TRUE(text(4).contains(L("Spese per funzioni delegate dalla regione"))) << "the special statements print in one language";
         EXPECT_TRUE(text(4).contains(L("Spesa 12")));
         EXPECT_FALSE(text(4).contains(L("Spesa 11")));
