@@ -233,6 +233,14 @@ QString TFormStampaEntr_Spese::TemplateOf(Statement s, bool specialStatute)
 
 QString TFormStampaEntr_Spese::TemplateName() const { return TemplateOf(m_current, m_specialStatute == QLatin1String("1")); }
 
+QStringList TFormStampaEntr_Spese::TemplateNames() const
+{
+    QStringList names;
+    for (const Statement s : Sequence())
+        names << TemplateOf(s, m_specialStatute == QLatin1String("1"));
+    return names;
+}
+
 budget::TBudgetPrintForm::PrintData TFormStampaEntr_Spese::PrepareStatementData(Statement s)
 {
     PrintData d;
@@ -336,6 +344,7 @@ void TFormStampaEntr_Spese::RGEntr_SpeseClick()
 {
     const std::vector<Statement> seq = Sequence();
     m_current = seq.empty() ? Entrate : seq.front();
+    SetCartellaBilingue(PCSceltaStampe->currentIndex() == 0);
     RefreshCustom();
     if (PCSceltaStampe->currentIndex() == 0)
         GBCreazioneXml->setEnabled(RGRiepilogo->ItemIndex() == 0 && RGCap_Bilancio->ItemIndex() == 0 && RGEntr_Spese->ItemIndex() != 2);
@@ -360,6 +369,7 @@ void TFormStampaEntr_Spese::RGCap_BilancioClick()
 void TFormStampaEntr_Spese::RgpAltreClick()
 {
     m_current = RgpAltre->ItemIndex() == 1 ? FondiComunitari : FunzioniDelegate;
+    SetCartellaBilingue(false);
     RefreshCustom();
 }
 

@@ -44,6 +44,7 @@ public:
     std::vector<Statement> Sequence() const;
     static QString TemplateOf(Statement s, bool specialStatute);
     QString TemplateName() const override;
+    QStringList TemplateNames() const override;
     // The certificate of the current choice; none for "Entrambe" or a summary.
     std::optional<print::AccountCertificate> CertificateKind() const;
     // The certificate's content after its head; nullopt after a message ("Dati non trovati", the

@@ -78,6 +78,8 @@ public:
     void SetPrintLanguage(QChar digit) { m_language = digit; }
     // The template the current parameters print (without folder).
     virtual QString TemplateName() const = 0;
+    // Every template the current parameters print; the custom copy is offered only when each has one.
+    virtual QStringList TemplateNames() const { return {TemplateName()}; }
     // ToolBar1 with "Stampa Personalizzata" ticked only when the template has a custom copy;
     // "Modifica Report" only for a user who may change report layouts.
     void RefreshCustom();

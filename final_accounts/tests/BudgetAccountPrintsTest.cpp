@@ -15,7 +15,10 @@
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/FrmContoBilancio.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QToolBar>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -260,6 +263,48 @@ TEST_F(BudgetAccountPrintsTest, EveryStatementPrintsInASingleLanguageAndInABilin
         EXPECT_TRUE(text(4).contains(L("Spesa 12")));
         EXPECT_FALSE(text(4).contains(L("Spesa 11")));
     }
+}
+
+TEST_F(BudgetAccountPrintsTest, TheCustomCopiesServeOnlyWhenEveryTemplateOfTheChoiceHasOne)
+{
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString standard = L("/") + print::GetCartellaReportPers(*options, &italian, true, false);
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, true, true);
+    for (const QString& sub : {standard, pers})
+        ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
+    const auto copy = [&](const char* name, bool custom) {
+        QFile original(L(CORVAN_SOURCE_DIR "/reports/Report Bilingue/") + L(name));
+        QFile target(folder.path() + (custom ? pers : standard) + L(name));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
+        QString text = QString::fromUtf8(original.readAll());
+        target.write((custom ? text.replace(L("Conto del bilancio - "), L("Conto personale - ")) : text).toUtf8());
+    };
+    for (const char* name : {"RptGestEntrate.rtm", "RptGestSpese.rtm"})
+        copy(name, false);
+    copy("RptGestEntrate.rtm", true);
+    print::setProgramFolder(folder.path());
+    auto f = form();
+    const struct {
+        int side;
+        bool shown;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        choose(*f, c.side, 0);
+        EXPECT_EQ(f->ToolBar1->isVisibleTo(f.get()), c.shown) << c.side;
+        EXPECT_EQ(f->ChkStpPers->isChecked(), c.shown) << c.side;
+    }
+    // only the standard layouts print while one copy is missing
+    ASSERT_TRUE(f->Stampa());
+    EXPECT_FALSE(text(0).contains(L("Conto personale")));
+    copy("RptGestSpese.rtm", true);
+    choose(*f, 0, 0);
+    choose(*f, 2, 0);
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    jobs.clear();
+    ASSERT_TRUE(f->Stampa());
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(text(0).contains(L("Conto personale - Gestione delle entrate")));
+    EXPECT_TRUE(text(1).contains(L("Conto personale - Gestione della spesa")));
 }
 
 TEST_F(BudgetAccountPrintsTest, CertificatesAreNamedByKindOfBodyValidatedAndReadBack)
