@@ -291,9 +291,9 @@ budget::TBudgetPrintForm::PrintData TFormStampaEntr_Spese::PrepareStatementData(
 void TFormStampaEntr_Spese::PreparaTemplate(report::ReportDefinition& report, const PrintData& data)
 {
     Q_UNUSED(data);
-    // "Codici di Bilancio" prints the totals by budget code only
+    // the chapter rows only with "Esplosione Capitoli": "Codici di Bilancio" prints the totals by budget code
     if (m_current != RiepilogoEntrate && m_current != RiepilogoSpese)
-        report.band(report::BandKind::Detail).visible = PCSceltaStampe->currentIndex() == 1 || RGCap_Bilancio->ItemIndex() == 1;
+        report.band(report::BandKind::Detail).visible = RGCap_Bilancio->ItemIndex() == 1;
     if (auto* c = report.component(L("LblEsercizio")))
         c->text = tr("Esercizio %1").arg(Year());
     // the summaries' totals without decimals for an account kept in lire
@@ -413,8 +413,20 @@ std::optional<QStringList> TFormStampaEntr_Spese::BuildXml()
         probe << (*kind == K::FunzioniDelegate ? L("D") : L("C"));
     if (!print::CertificateViewLines(budget::BudgetProc(), m_dm->Session(), function, probe))
         return std::nullopt;
-    setEnabled(false);
-    forms::ShowWaitFrame(fcStatusBarDown, 1);
+    // the form comes back and the wait frame goes in every case, also when the walk fails
+    struct Busy {
+        TFormStampaEntr_Spese* form;
+        explicit Busy(TFormStampaEntr_Spese* f) : form(f)
+        {
+            form->setEnabled(false);
+            forms::ShowWaitFrame(form->fcStatusBarDown, 1);
+        }
+        ~Busy()
+        {
+            forms::HideWaitFrame();
+            form->setEnabled(true);
+        }
+    } busy(this);
     print::AccountWalk walk;
     walk.kind = *kind;
     walk.kindOfBody = print::GetSiglaTipoEnte(print::PrintOptions());
@@ -440,10 +452,7 @@ std::optional<QStringList> TFormStampaEntr_Spese::BuildXml()
         walk.rows.push_back(row);
     }
     q.close();
-    std::optional<QStringList> body;
     if (walk.rows.empty()) {
-        forms::HideWaitFrame();
-        setEnabled(true);
         if (*kind == K::Entrate || *kind == K::Spese) {
             ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
             return std::nullopt;
@@ -451,10 +460,7 @@ std::optional<QStringList> TFormStampaEntr_Spese::BuildXml()
         ShowMsgDlg(windowTitle(), tr("Dati non trovati.Verrà generato un xml con i totali a 0"), IconWarning, BtnOk);
         return print::EmptyFunzioniBody();
     }
-    body = print::AccountCertificateBody(walk);
-    forms::HideWaitFrame();
-    setEnabled(true);
-    return body;
+    return print::AccountCertificateBody(walk);
 }
 
 bool TFormStampaEntr_Spese::certificate(bool (print::TXmlCertificateWriter::*action)(const print::XmlCertificate&, const print::CoverValues&,

@@ -30464,6 +30464,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::print::XmlCertificate</name>
     <message>
+        <source>Il file %1 non è stato validato: schema %2.xsd non trovato.</source>
+        <translation>Die Datei %1 wurde nicht geprüft: Schema %2.xsd nicht gefunden.</translation>
+    </message>
+    <message>
         <source>riga %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>

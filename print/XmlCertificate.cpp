@@ -573,6 +573,11 @@ bool TXmlCertificateWriter::Valida(const XmlCertificate& c, const CoverValues& v
         return false;
     if (!standardFile(c, values, build, file) || !QFileInfo::exists(file))
         return false;
+    // without its schema a certificate is not validated, and the user is told so
+    if (SchemaBytes(c).isEmpty()) {
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 non è stato validato: schema %2.xsd non trovato.").arg(file, c.stem), IconWarning, BtnOk);
+        return false;
+    }
     if (const std::optional<QString> fault = ValidateCertificateFile(file, c)) {
         ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 non è valido secondo lo schema %2.xsd:\n%3").arg(file, c.stem, *fault), IconError, BtnOk);
         return false;

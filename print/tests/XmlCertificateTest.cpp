@@ -293,3 +293,20 @@ TEST(AccountCertificateTest, TheWalkOpensAndClosesEachLevelOnceAndLeavesOutWhatT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XmlCertificateTest, WithoutItsSchemaACertificateIsToldNotValidated)
+{
+    QWidget form;
+    form.setWindowTitle(L("Conto del Bilancio"));
+    TXmlCertificateWriter writer(&form, options);
+    XmlCertificate c = AccountCertificateOf(AccountCertificate::Entrate, L("C"));
+    c.schema = L("nessuno");
+    corvan::testing::ScriptedResponder boxes({ResultOk});
+    EXPECT_FALSE(writer.Valida(c, {L("2013"), std::nullopt}, [] { return std::optional<QStringList>(QStringList{L("\t</TotaleGenerale>"), L("</GestioneEntrate>")}); }));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Il file %1 non è stato validato: schema cbcgesentrate.xsd non trovato.").arg(CertificatePath(c, L("021008"), L("2013"))));
+}
+
+} // namespace
