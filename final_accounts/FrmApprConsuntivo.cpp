@@ -1,6 +1,7 @@
 #include "final_accounts/FrmApprConsuntivo.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
+#include "final_accounts/FrmContoBilancio.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
@@ -107,6 +108,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaMonitoraggio.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaMonitoraggio::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("ShowFormStampaEntr_Spese"), [](const ShowFormArgs& a) {
+        TFormStampaEntr_Spese::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

@@ -30556,6 +30556,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Il file %1 è valido secondo lo schema %2.xsd.</source>
         <translation>Die Datei %1 ist nach dem Schema %2.xsd gültig.</translation>
     </message>
+    <message>
+        <source>Il file %1 non è stato validato: schema %2.xsd non trovato.</source>
+        <translation>Die Datei %1 wurde nicht geprüft: Schema %2.xsd nicht gefunden.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormCouncilApproval</name>
@@ -32380,6 +32384,157 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
         <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaEntr_Spese</name>
+    <message>
+        <source>Esercizio %1</source>
+        <translation>Haushaltsjahr %1</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Valuta </source>
+        <translation> Währung </translation>
+    </message>
+    <message>
+        <source>Altre</source>
+        <translation>Weitere</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima nel Browser dell'xml</source>
+        <translation>Vorschau des Xml im Browser</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts nicht gültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Codici di bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Creazione XML</source>
+        <translation>XML-Erstellung</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati.Verrà generato un xml con i totali a 0</source>
+        <translation>Keine Daten gefunden. Es wird ein Xml mit Summen 0 erstellt</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Rechnung gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Aufschlüsselung nach Kapiteln</translation>
+    </message>
+    <message>
+        <source>Euro €</source>
+        <translation>Euro €</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla provincia autonoma</source>
+        <translation>Vom Land übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla regione</source>
+        <translation>Von der Region übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Lire £</source>
+        <translation>Lire £</translation>
+    </message>
+    <message>
+        <source>Movimentati</source>
+        <translation>Bewegte</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
+    </message>
+    <message>
+        <source>Principali</source>
+        <translation>Hauptdrucke</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Selezione di : </source>
+        <translation>Auswahl nach: </translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Spese particolari</source>
+        <translation>Besondere Ausgaben</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Utilizzo fondi da parte di organismi comunitari e internazionali</source>
+        <translation>Verwendung von Mitteln gemeinschaftlicher und internationaler Einrichtungen</translation>
+    </message>
+    <message>
+        <source>Valida Xml generato</source>
+        <translation>Erstelltes Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,9 @@
 #include "print/XmlCertificate.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
 #include "core/shell/Shell.h"
 
 #include <QCoreApplication>
@@ -57,7 +60,7 @@ QByteArray SchemaBytes(const XmlCertificate& c)
     QFile installed(QDir(programFolder()).filePath(c.folder + QLatin1Char('/') + c.stem + L(".xsd")));
     if (installed.open(QIODevice::ReadOnly))
         return installed.readAll();
-    QFile own(L(":/print/xml/") + c.stem + L(".xsd"));
+    QFile own(L(":/print/xml/") + (c.schema.isEmpty() ? c.stem : c.schema) + L(".xsd"));
     return own.open(QIODevice::ReadOnly) ? own.readAll() : QByteArray();
 }
 
@@ -65,6 +68,240 @@ QByteArray SchemaBytes(const XmlCertificate& c)
 xmlParserInputPtr NoExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
 } // namespace
+
+QString CertificateFolder(const QString& kindOfBody)
+{
+    const QString kind = kindOfBody.trimmed().toUpper();
+    return kind == QLatin1String("C") ? L("xmlc") : kind == QLatin1String("CM") ? L("xmlcm") : L("xmlp");
+}
+
+XmlCertificate AccountCertificateOf(AccountCertificate kind, const QString& kindOfBody)
+{
+    const QString folder = CertificateFolder(kindOfBody);
+    const QString prefix = folder == QLatin1String("xmlc") ? L("cbc") : folder == QLatin1String("xmlcm") ? L("cbm") : L("cbp");
+    struct Shape { const char* stem; const char* root; const char* schema; const char* comment; };
+    static const Shape shapes[] = {{"gesentrate", "GestioneEntrate", "gesentrate", "<!-- Gestione delle entrate -->"},
+                                   {"gesspesa", "GestioneSpesa", "gesspesa", "<!-- Gestione della spesa -->"},
+                                   {"fdlregione", "Funzioni", "funzioni", "<!-- Funzioni delegate dalla regione -->"},
+                                   {"uctcomInt", "Funzioni", "funzioni", "<!-- Utilizzo fondi da parte di organismi comunitari e internazionali -->"}};
+    const Shape& shape = shapes[int(kind)];
+    XmlCertificate c;
+    c.root = L(shape.root);
+    c.stem = prefix + L(shape.stem);
+    c.folder = folder;
+    c.schema = L(shape.schema);
+    c.bodyCloses = true;
+    const QString stylesheet = L("<?xml-stylesheet type=\"text/xsl\" href=\"%1.xsl\"?>").arg(c.stem);
+    c.head << L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << L("<!-- Conto del bilancio -->");
+    if (kind == AccountCertificate::Spese)
+        c.head << stylesheet << L(shape.comment);
+    else
+        c.head << L(shape.comment) << stylesheet;
+    c.head << RootStartTag(c.root, c.stem) << L("\t<Versione schemaVersion=\"1.0\"/>") << CoverTemplate() << L("\t<TotaleGenerale>");
+    return c;
+}
+
+QString RomanNumeral(int n)
+{
+    static const struct { int value; const char* text; } digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
+                                                                    {50, "L"},    {40, "XL"},  {10, "X"},  {9, "IX"},   {5, "V"},   {4, "IV"}, {1, "I"}};
+    QString out;
+    for (const auto& d : digits)
+        for (; n >= d.value; n -= d.value)
+            out += L(d.text);
+    return out;
+}
+
+namespace {
+
+// A code as the element names carry it: its decimal number ("01" is 1); letters and digits only.
+QString Code(const QString& code)
+{
+    bool ok = false;
+    const int n = code.trimmed().toInt(&ok);
+    if (ok)
+        return QString::number(n);
+    QString out;
+    for (const QChar ch : code.trimmed())
+        if (ch.isLetterOrNumber() && ch.unicode() < 128)
+            out += ch;
+    return out;
+}
+
+// The walk's state: the document so far, and the first failed call.
+class Walk {
+public:
+    explicit Walk(const AccountWalk& w) : m_w(w) {}
+
+    std::optional<QStringList> run()
+    {
+        const bool revenue = m_w.kind == AccountCertificate::Entrate;
+        const int depth = revenue ? 2 : 3;
+        const QStringList* previous = nullptr;
+        for (const QStringList& row : m_w.rows) {
+            int changed = 0;
+            if (previous) {
+                while (changed < depth && At(*previous, changed) == At(row, changed))
+                    ++changed;
+                if (changed == depth)
+                    continue; // the same group once more
+                for (int level = depth - 1; level >= changed; --level)
+                    end(*previous, level);
+            }
+            for (int level = changed; level < depth; ++level)
+                start(row, level);
+            previous = &row;
+        }
+        if (previous)
+            for (int level = depth - 1; level >= 0; --level)
+                end(*previous, level);
+        total({}, 0, false);
+        m_out << L("\t</TotaleGenerale>");
+        if (m_w.kind == AccountCertificate::Entrate || m_w.kind == AccountCertificate::Spese)
+            total({}, 0, false, m_w.kind == AccountCertificate::Entrate ? L("SA") : L("SD"));
+        m_out << L("</%1>").arg(m_w.kind == AccountCertificate::Entrate ? L("GestioneEntrate")
+                                : m_w.kind == AccountCertificate::Spese  ? L("GestioneSpesa")
+                                                                         : L("Funzioni"));
+        if (m_w.kind != AccountCertificate::Entrate && m_w.kind != AccountCertificate::Spese)
+            m_out << QString();
+        return m_failed ? std::nullopt : std::optional<QStringList>(m_out);
+    }
+
+private:
+    static QString At(const QStringList& row, int level) { return level < row.size() ? row.at(level).trimmed() : QString(); }
+
+    bool revenue() const { return m_w.kind == AccountCertificate::Entrate; }
+    bool special() const { return m_w.kind == AccountCertificate::FunzioniDelegate || m_w.kind == AccountCertificate::FondiComunitari; }
+    // Titles of services for third parties carry no function or service elements, nor does a level
+    // that the row does not have.
+    bool plainTitle(const QStringList& row) const { return m_w.kind == AccountCertificate::Spese && At(row, 0).toInt() == 4; }
+    bool element(const QStringList& row, int level) const { return !plainTitle(row) && !At(row, level).isEmpty(); }
+    bool categoryElement(const QStringList& row) const
+    {
+        const QString body = m_w.kindOfBody.trimmed().toUpper();
+        const int title = At(row, 0).toInt();
+        if (body == QLatin1String("C") || body == QLatin1String("P"))
+            return title != 6;
+        return body == QLatin1String("CM") && title != 5;
+    }
+
+    // The call's arguments: year, the codes of the first `levels` levels (the others empty), the row kind.
+    std::optional<QStringList> call(const QStringList& row, int levels, const QString& rowKind)
+    {
+        if (m_failed)
+            return std::nullopt;
+        QStringList args{m_w.year.trimmed()};
+        const int depth = revenue() ? 2 : 3;
+        for (int level = 0; level < depth; ++level)
+            args << (level < levels ? At(row, level) : QString());
+        args << rowKind;
+        if (special())
+            args << (m_w.kind == AccountCertificate::FunzioniDelegate ? L("D") : L("C"));
+        std::optional<QStringList> lines = m_w.lines(args);
+        if (!lines)
+            m_failed = true;
+        return lines;
+    }
+    void all(const QStringList& row, int levels, const QString& rowKind)
+    {
+        if (const std::optional<QStringList> lines = call(row, levels, rowKind))
+            m_out << *lines;
+    }
+    void total(const QStringList& row, int levels, bool every, const QString& rowKind = L("S"))
+    {
+        if (const std::optional<QStringList> lines = call(row, levels, rowKind)) {
+            if (every)
+                m_out << *lines;
+            else if (!lines->isEmpty())
+                m_out << lines->first();
+        }
+    }
+
+    void start(const QStringList& row, int level)
+    {
+        const QString code = Code(At(row, level));
+        if (level == 0) {
+            m_out << L("\t\t<Titolo%1>").arg(RomanNumeral(At(row, 0).toInt()));
+        } else if (revenue()) {
+            if (categoryElement(row))
+                m_out << L("\t\t\t<Categoria%1>").arg(code);
+            all(row, 2, L("N"));
+        } else if (level == 1) {
+            if (element(row, 1))
+                m_out << L("\t\t\t<FUNZIONE%1>").arg(code);
+        } else {
+            if (element(row, 2))
+                m_out << L("\t\t\t\t<SERVIZIO%1>").arg(code);
+            all(row, 3, L("N"));
+        }
+    }
+    void end(const QStringList& row, int level)
+    {
+        const QString code = Code(At(row, level));
+        if (level == 0) {
+            total(row, 1, false);
+            m_out << L(" \t\t</Titolo%1>").arg(RomanNumeral(At(row, 0).toInt()));
+        } else if (revenue()) {
+            if (categoryElement(row)) {
+                total(row, 2, true);
+                m_out << L("\t\t\t</Categoria%1>").arg(code);
+            }
+        } else if (element(row, level)) {
+            total(row, level + 1, false);
+            m_out << (level == 1 ? L(" \t\t\t</FUNZIONE%1>") : L("\t\t\t\t</SERVIZIO%1>")).arg(code);
+        }
+    }
+
+    const AccountWalk& m_w;
+    QStringList m_out;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::optional<QStringList> AccountCertificateBody(const AccountWalk& walk) { return Walk(walk).run(); }
+
+QStringList EmptyFunzioniBody()
+{
+    QStringList out{L("  \t\t<Totale>")};
+    for (const char* tag : {"ResiduiConservati", "StanziamentiDefinitivi", "GestioneResidui", "GestioneCompetenzaTotale", "GestioneCompetenzaDiCui",
+                            "PagamentiRS", "PagamentiCP", "PagamentiT", "ResiduiDaRiportareRS", "ResiduiDaRiportareCP", "ResiduiDaRiportareT",
+                            "ResiduiInsussistenti", "ResiduiPrescritti", "EconomieDiCompetenza"})
+        out << L("\t\t\t<%1>0,00</%1>").arg(L(tag));
+    out << L("\t\t</Totale>") << L("\t</TotaleGenerale>") << L("</Funzioni>");
+    return out;
+}
+
+std::optional<QStringList> CertificateViewLines(TCVStoredProc* proc, TCVOraSession* session, const QString& function, QStringList args)
+{
+    args << GetSessionCode() << L("?");
+    if (!CallStoredFunction(proc, L("pkStampeXML"), function, args))
+        return std::nullopt;
+    // an empty or odd view name never reaches a query
+    const QString view = args.last().trimmed();
+    if (view.isEmpty() || !IsSqlIdentifier(view))
+        return std::nullopt;
+    TCVOraQuery q(session, L("Select * from %1").arg(view));
+    q.setObjectName(L("VwXmlTemp"));
+    q.open();
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next())
+        lines << q.fieldValue(L("RIGAXML")).toString().split(QLatin1Char('\n'));
+    q.close();
+    return lines;
+}
+
+std::optional<QString> CertificatePopulation(TCVOraSession* session, const QString& year)
+{
+    std::optional<QString> population;
+    TCVOraQuery info(session, L("SELECT POPOLAZIONE FROM CFINFOBASE WHERE ESER = :ESER"));
+    info.paramByName(L("ESER")).setAsInteger(year.trimmed().toLongLong());
+    info.open();
+    if (!info.isEmpty() && !info.fieldValue(L("POPOLAZIONE")).isNull())
+        population = info.fieldValue(L("POPOLAZIONE")).toString();
+    info.close();
+    return population;
+}
 
 QStringList CoverTemplate()
 {
@@ -100,10 +337,12 @@ XmlCertificate EconomicCertificate(EconomicStatement statement, const QString& k
     case EconomicStatement::ContoEconomico:
         c = {L("ContoEconomico"), L("ecoeconomico"), folder,
              {L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), L("<!-- Conto economico dell'ente -->"),
-              L("<!-- Copertina dalle personalizzazioni, voci dal conto formato -->")}};
+              L("<!-- Copertina dalle personalizzazioni, voci dal conto formato -->")},
+             {},
+             false};
         break;
     case EconomicStatement::ContoPatrimonio:
-        c = {L("cpapatrimonio"), L("cpapatrimonio"), folder, {L("<?xml version=\"1.0\"?>"), L("<!-- Conto del patrimonio dell'ente -->")}};
+        c = {L("cpapatrimonio"), L("cpapatrimonio"), folder, {L("<?xml version=\"1.0\"?>"), L("<!-- Conto del patrimonio dell'ente -->")}, {}, false};
         break;
     case EconomicStatement::ConciliazioneEntrate:
     case EconomicStatement::ConciliazioneSpese: {
@@ -111,7 +350,9 @@ XmlCertificate EconomicCertificate(EconomicStatement statement, const QString& k
         const QString root = (kind == QLatin1String("CM") ? L("pcm") : L("ppc")) + (revenue ? L("entrate") : L("spese"));
         c = {root, root, kind == QLatin1String("C") ? L("xmlc") : kind == QLatin1String("CM") ? L("xmlcm") : L("xmlp"),
              {L("<?xml version=\"1.0\"?>"), L("<!-- Prospetto di conciliazione dell'ente -->"),
-              revenue ? L("<!-- Entrate -->") : L("<!-- Spese -->")}};
+              revenue ? L("<!-- Entrate -->") : L("<!-- Spese -->")},
+             {},
+             false};
         break;
     }
     }
@@ -251,7 +492,8 @@ std::optional<QStringList> TXmlCertificateWriter::compose(const XmlCertificate& 
         return std::nullopt;
     }
     m_document = FillHead(c.head, m_options, values) + *body;
-    m_document << L("</%1>").arg(c.root);
+    if (!c.bodyCloses)
+        m_document << L("</%1>").arg(c.root);
     return m_document;
 }
 
@@ -283,10 +525,9 @@ bool TXmlCertificateWriter::Anteprima(const XmlCertificate& c, const CoverValues
     const QString file = path(c, values);
     if (file.isEmpty())
         return false;
-    const bool existed = QFileInfo::exists(file);
-    if (!standardFile(c, values, build, file) && !existed)
+    // a refused rebuild shows the file as it was; a failed one shows nothing, not the earlier file as if new
+    if (!standardFile(c, values, build, file))
         return false;
-    // a refused rebuild shows the file as it was
     if (!OpenInBrowser(file)) {
         ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Nessun programma per aprire il file %1").arg(file), IconWarning, BtnOk);
         return false;
@@ -332,6 +573,11 @@ bool TXmlCertificateWriter::Valida(const XmlCertificate& c, const CoverValues& v
         return false;
     if (!standardFile(c, values, build, file) || !QFileInfo::exists(file))
         return false;
+    // without its schema a certificate is not validated, and the user is told so
+    if (SchemaBytes(c).isEmpty()) {
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 non è stato validato: schema %2.xsd non trovato.").arg(file, c.stem), IconWarning, BtnOk);
+        return false;
+    }
     if (const std::optional<QString> fault = ValidateCertificateFile(file, c)) {
         ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Il file %1 non è valido secondo lo schema %2.xsd:\n%3").arg(file, c.stem, *fault), IconError, BtnOk);
         return false;

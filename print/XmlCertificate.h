@@ -15,8 +15,14 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
+
+namespace corvan {
+class TCVOraSession;
+class TCVStoredProc;
+}
 
 namespace corvan::print {
 
@@ -25,12 +31,47 @@ struct XmlCertificate {
     QString stem;        // "ecoeconomico": stem.xsl, stem.xsd, the file's name
     QString folder;      // "xmlc", "xmlcm", "xmlp"
     QStringList head;    // the template of the head, placeholders in place
+    QString schema;      // the program's own schema when the folder has none; empty: `stem`
+    bool bodyCloses = false; // the body lines end with the root's closing tag themselves
 };
 
 enum class EconomicStatement { ContoEconomico, ContoPatrimonio, ConciliazioneEntrate, ConciliazioneSpese };
 
 // The certificate of a statement for the kind of body (option SIGLATIPOENTE: "C", "CM", ...).
 XmlCertificate EconomicCertificate(EconomicStatement statement, const QString& kindOfBody);
+// The certificates of the account of the budget.
+enum class AccountCertificate { Entrate, Spese, FunzioniDelegate, FondiComunitari };
+// The folder of a kind of body's certificates: "xmlc" (commune), "xmlcm" (mountain community), "xmlp".
+QString CertificateFolder(const QString& kindOfBody);
+// Its 22-line head (ending with "<TotaleGenerale>"), its name stem ("cbcgesentrate" ...) and root.
+XmlCertificate AccountCertificateOf(AccountCertificate kind, const QString& kindOfBody);
+// 4 is "IV", 9 "IX", 40 "XL", 90 "XC", 400 "CD", 900 "CM"; nothing for 0 or less.
+QString RomanNumeral(int n);
+
+// The walk of an account certificate over the chart's rows, in order, with the content lines of the
+// server. `rows` hold the codes by level, outermost first: title and category (revenue), title,
+// function and service (the others). `lines` calls the kind's function with its arguments (year,
+// codes, row kind, selector), the session and the output slot added, and gives the RIGAXML of the
+// view it names, in order; nullopt after the server's message.
+struct AccountWalk {
+    AccountCertificate kind = AccountCertificate::Entrate;
+    QString kindOfBody, year;
+    std::vector<QStringList> rows;
+    std::function<std::optional<QStringList>(const QStringList& args)> lines;
+};
+// The lines after the head: the elements by level with their content and totals, and the closing
+// template; nullopt when a call failed.
+std::optional<QStringList> AccountCertificateBody(const AccountWalk& walk);
+// The special statements' certificate of a year without rows: the grand total of fourteen zeros.
+QStringList EmptyFunzioniBody();
+
+// Calls pkStampeXML's `function` with `args`, the session code and the output slot added, and reads
+// the RIGAXML of the session's view it names, in order; nullopt after the server's message or for an
+// empty or odd view name.
+std::optional<QStringList> CertificateViewLines(TCVStoredProc* proc, TCVOraSession* session, const QString& function, QStringList args);
+// POPOLAZIONE of the year's base data (CFINFOBASE), when it has a row with it.
+std::optional<QString> CertificatePopulation(TCVOraSession* session, const QString& year);
+
 // The lines of the cover that every certificate's head ends with, from "<Copertina>" to "</Copertina>".
 QStringList CoverTemplate();
 // The root's start tag that names the schema.

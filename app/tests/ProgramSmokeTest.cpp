@@ -707,6 +707,16 @@ protected:
         }
     }
 
+    // This year's account formed, as the office forms it before printing the account of the budget.
+    void formThisYearsAccount()
+    {
+        for (const char* function : {"fnPRNConsEntr", "fnPRNConsSpese"}) {
+            QStringList args{QString::number(QDate::currentDate().year()), QString(), QString()};
+            ASSERT_TRUE(CallStoredFunction(corvan::budget::BudgetProc(), QStringLiteral("PKSTAMPECHIUSURA"), QString::fromLatin1(function), args))
+                << function << ": " << boxes.boxes().value(0).text.toStdString();
+        }
+    }
+
     QTemporaryDir m_work;
     QString m_previous = QDir::currentPath();
 };
@@ -718,6 +728,7 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
     ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
     startAsAdmin();
     ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());
+    ASSERT_NO_FATAL_FAILURE(formThisYearsAccount());
     int opened = 0, previews = 0;
     const QStringList problems = walkEveryCommand(&opened, &previews);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -733,6 +744,7 @@ TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
     ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
     startAsAdmin();
     ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());
+    ASSERT_NO_FATAL_FAILURE(formThisYearsAccount());
     main->FrameLang->Tedesco->trigger();
     QApplication::processEvents();
     int previews = 0;

@@ -288,7 +288,10 @@ QChar TBudgetPrintForm::PrintLanguage() const
 void TBudgetPrintForm::RefreshCustom()
 {
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = m_customAllowed && print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, CartellaBilingue());
+    bool custom = m_customAllowed;
+    if (custom)
+        for (const QString& name : TemplateNames())
+            custom = custom && print::EsisteReportPers(print::PrintOptions(), name, &menu, CartellaBilingue());
     ToolBar1->setVisible(custom);
     ChkStpPers->setChecked(custom);
     TBModReport->setVisible(m_customAllowed && print::IsUtenteStampePers(BudgetSession(), GetSessionCode()));

@@ -78,6 +78,8 @@ public:
     void SetPrintLanguage(QChar digit) { m_language = digit; }
     // The template the current parameters print (without folder).
     virtual QString TemplateName() const = 0;
+    // Every template the current parameters print; the custom copy is offered only when each has one.
+    virtual QStringList TemplateNames() const { return {TemplateName()}; }
     // ToolBar1 with "Stampa Personalizzata" ticked only when the template has a custom copy;
     // "Modifica Report" only for a user who may change report layouts.
     void RefreshCustom();
@@ -127,6 +129,8 @@ protected:
 
     // Calls the server and prints its rows through EseguiReport; false when nothing was printed.
     virtual bool InviaStampa() = 0;
+    // Whether InviaStampa runs for "Modifica Report" (the designer opens instead of the print).
+    bool Progettazione() const { return m_designing; }
     // Points the data set at the view, loads and dresses the template and prints it to the device;
     // "Dati non trovati" when the view is empty. `designer` opens the designer instead of printing.
     bool EseguiReport(const PrintData& data, bool designer = false);

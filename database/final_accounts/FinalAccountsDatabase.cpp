@@ -1,5 +1,6 @@
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/final_accounts/Indicators.h"
+#include "database/final_accounts/FinalAccountsInternal.h"
 
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/preparation/PreparationInternal.h"
@@ -243,6 +244,8 @@ void Declare(Module& m)
                      ApproveAccount)
         .withoutLock(S("the closed year's option, read for update so that approvals follow one another"));
     DeclareIndicators(m);
+    DeclareBudgetAccountPrints(m);
+    DeclareCertificateViews(m);
 }
 
 } // namespace

@@ -844,45 +844,16 @@ print::XmlCertificate TFormStatement::Certificate() const
     return print::EconomicCertificate(s, kind);
 }
 
-namespace {
-
-// The body lines of the session's view that the server builds for the certificate.
-std::optional<QStringList> CertificateBody(TDMEconomica* dm, const QString& function, QStringList args)
-{
-    if (!CallStoredFunction(dm->Proc(), QStringLiteral("pkStampeXML"), function, args))
-        return std::nullopt;
-    const QString view = args.last().trimmed();
-    if (view.isEmpty() || !IsSqlIdentifier(view))
-        return std::nullopt;
-    TCVOraQuery q(dm->Session(), QStringLiteral("SELECT * FROM %1").arg(view));
-    q.open();
-    QStringList lines;
-    for (q.first(); !q.eof(); q.next())
-        lines << q.fieldValue(QStringLiteral("RIGAXML")).toString();
-    q.close();
-    return lines;
-}
-
-} // namespace
-
 bool TFormStatement::certificate(bool (print::TXmlCertificateWriter::*action)(const print::XmlCertificate&, const print::CoverValues&,
                                                                                  const print::TXmlCertificateWriter::Build&))
 {
     const QString function = m_kind == Kind::ContoEconomico    ? L("fnVWXMLContoEcon")
                              : m_kind == Kind::ContoPatrimonio ? L("fnVWXMLContoPatr")
                                                                : L("fnVWXMLProspConc");
-    const QStringList args = m_kind == Kind::Conciliazione ? QStringList{Year(), Side(), GetSessionCode(), L("?")}
-                                                           : QStringList{Year(), GetSessionCode(), L("?")};
-    // the population of the year, when the year's base data have it
-    std::optional<QString> population;
-    TCVOraQuery info(m_dm->Session(), L("SELECT POPOLAZIONE FROM CFINFOBASE WHERE ESER = :ESER"));
-    info.paramByName(L("ESER")).setAsInteger(Year().toLongLong());
-    info.open();
-    if (!info.isEmpty() && !info.fieldValue(L("POPOLAZIONE")).isNull())
-        population = info.fieldValue(L("POPOLAZIONE")).toString();
-    info.close();
+    const QStringList args = m_kind == Kind::Conciliazione ? QStringList{Year(), Side()} : QStringList{Year()};
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
-    return (writer.*action)(Certificate(), {Year(), population}, [&] { return CertificateBody(m_dm, function, args); });
+    return (writer.*action)(Certificate(), {Year(), print::CertificatePopulation(m_dm->Session(), Year())},
+                            [&] { return print::CertificateViewLines(m_dm->Proc(), m_dm->Session(), function, args); });
 }
 
 bool TFormStatement::AnteprimaXml() { return certificate(&print::TXmlCertificateWriter::Anteprima); }

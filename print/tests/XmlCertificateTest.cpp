@@ -208,3 +208,105 @@ TEST_F(XmlCertificateTest, ARefusedRebuildKeepsTheFileThereIs)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AccountCertificateTest, RomanNumeralsAndNamesByKindOfBody)
+{
+    const struct {
+        int n;
+        const char* roman;
+    } numerals[] = {{1, "I"}, {3, "III"}, {4, "IV"}, {6, "VI"}, {9, "IX"}, {14, "XIV"}, {40, "XL"}, {90, "XC"}, {400, "CD"}, {900, "CM"}, {1994, "MCMXCIV"}, {0, ""}};
+    for (const auto& c : numerals)
+        EXPECT_EQ(RomanNumeral(c.n), L(c.roman)) << c.n;
+    const struct {
+        const char* body;
+        AccountCertificate kind;
+        const char *folder, *stem, *root;
+    } names[] = {{"C", AccountCertificate::Entrate, "xmlc", "cbcgesentrate", "GestioneEntrate"},
+                 {"cm", AccountCertificate::Spese, "xmlcm", "cbmgesspesa", "GestioneSpesa"},
+                 {"P", AccountCertificate::FunzioniDelegate, "xmlp", "cbpfdlregione", "Funzioni"},
+                 {"", AccountCertificate::FondiComunitari, "xmlp", "cbpuctcomInt", "Funzioni"}};
+    for (const auto& c : names) {
+        const XmlCertificate cert = AccountCertificateOf(c.kind, L(c.body));
+        EXPECT_EQ(cert.folder, L(c.folder));
+        EXPECT_EQ(cert.stem, L(c.stem));
+        EXPECT_EQ(cert.root, L(c.root));
+        ASSERT_EQ(cert.head.size(), 22) << c.stem;
+        // the style sheet on line 3, on line 2 for expenditure
+        EXPECT_EQ(cert.head.at(c.kind == AccountCertificate::Spese ? 2 : 3), L("<?xml-stylesheet type=\"text/xsl\" href=\"%1.xsl\"?>").arg(L(c.stem)));
+        EXPECT_EQ(cert.head.at(21), L("\t<TotaleGenerale>"));
+    }
+}
+
+// The walk over a few rows with content lines that name their call.
+TEST(AccountCertificateTest, TheWalkOpensAndClosesEachLevelOnceAndLeavesOutWhatTheKindOfBodyHasNot)
+{
+    const auto walk = [](AccountCertificate kind, const char* body, std::vector<QStringList> rows, QStringList* calls) {
+        AccountWalk w;
+        w.kind = kind;
+        w.kindOfBody = L(body);
+        w.year = L("2013");
+        w.rows = std::move(rows);
+        w.lines = [calls](const QStringList& args) -> std::optional<QStringList> {
+            *calls << args.join(L("|"));
+            return QStringList{L("[%1]").arg(args.mid(1).join(L(",")))};
+        };
+        return AccountCertificateBody(w);
+    };
+    QStringList calls;
+    // a mountain community: title 5 has no category elements, its detail is written all the same
+    const std::optional<QStringList> revenue =
+        walk(AccountCertificate::Entrate, "CM", {{L("1"), L("01")}, {L("1"), L("01")}, {L("1"), L("02")}, {L("5"), L("01")}}, &calls);
+    ASSERT_TRUE(revenue);
+    EXPECT_EQ(*revenue, (QStringList{L("\t\t<TitoloI>"), L("\t\t\t<Categoria1>"), L("[1,01,N]"), L("[1,01,S]"), L("\t\t\t</Categoria1>"),
+                                     L("\t\t\t<Categoria2>"), L("[1,02,N]"), L("[1,02,S]"), L("\t\t\t</Categoria2>"), L("[1,,S]"), L(" \t\t</TitoloI>"),
+                                     L("\t\t<TitoloV>"), L("[5,01,N]"), L("[5,,S]"), L(" \t\t</TitoloV>"), L("[,,S]"), L("\t</TotaleGenerale>"),
+                                     L("[,,SA]"), L("</GestioneEntrate>")}));
+    // expenditure: title 4 without function and service elements or their totals
+    const std::optional<QStringList> expenditure =
+        walk(AccountCertificate::Spese, "C", {{L("1"), L("01"), L("02")}, {L("4"), L("01"), L("01")}}, &calls);
+    ASSERT_TRUE(expenditure);
+    EXPECT_EQ(*expenditure, (QStringList{L("\t\t<TitoloI>"), L("\t\t\t<FUNZIONE1>"), L("\t\t\t\t<SERVIZIO2>"), L("[1,01,02,N]"), L("[1,01,02,S]"),
+                                         L("\t\t\t\t</SERVIZIO2>"), L("[1,01,,S]"), L(" \t\t\t</FUNZIONE1>"), L("[1,,,S]"), L(" \t\t</TitoloI>"),
+                                         L("\t\t<TitoloIV>"), L("[4,01,01,N]"), L("[4,,,S]"), L(" \t\t</TitoloIV>"), L("[,,,S]"), L("\t</TotaleGenerale>"),
+                                         L("[,,,SD]"), L("</GestioneSpesa>")}));
+    // the special statements pass their selector; their closing ends with an empty line
+    calls.clear();
+    const std::optional<QStringList> special = walk(AccountCertificate::FondiComunitari, "C", {{L("1"), L("01"), L("02")}}, &calls);
+    ASSERT_TRUE(special);
+    EXPECT_EQ(calls.first(), L("2013|1|01|02|N|C"));
+    EXPECT_EQ(special->mid(special->size() - 3), (QStringList{L("\t</TotaleGenerale>"), L("</Funzioni>"), QString()}));
+
+    // a call that fails ends the walk without a document
+    AccountWalk failing;
+    failing.kind = AccountCertificate::Spese;
+    failing.year = L("2013");
+    failing.rows = {{L("1"), L("01"), L("02")}};
+    int called = 0;
+    failing.lines = [&](const QStringList&) -> std::optional<QStringList> {
+        ++called;
+        return std::nullopt;
+    };
+    EXPECT_EQ(AccountCertificateBody(failing), std::nullopt);
+    EXPECT_EQ(called, 1) << "nothing is asked after the first failure";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(XmlCertificateTest, WithoutItsSchemaACertificateIsToldNotValidated)
+{
+    QWidget form;
+    form.setWindowTitle(L("Conto del Bilancio"));
+    TXmlCertificateWriter writer(&form, options);
+    XmlCertificate c = AccountCertificateOf(AccountCertificate::Entrate, L("C"));
+    c.schema = L("nessuno");
+    corvan::testing::ScriptedResponder boxes({ResultOk});
+    EXPECT_FALSE(writer.Valida(c, {L("2013"), std::nullopt}, [] { return std::optional<QStringList>(QStringList{L("\t</TotaleGenerale>"), L("</GestioneEntrate>")}); }));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Il file %1 non è stato validato: schema cbcgesentrate.xsd non trovato.").arg(CertificatePath(c, L("021008"), L("2013"))));
+}
+
+} // namespace

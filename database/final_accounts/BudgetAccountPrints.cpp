@@ -1,0 +1,48 @@
+// The summaries of the account of the budget: the formed rows of a year by title, and the year's
+// management result (what was assessed less what was committed) as a surplus row "A" and a deficit
+// row "D", one of them zero. The summary prints join a title's row with the row of their side, and
+// the certificates' closing line reads the same rows.
+
+#include "database/final_accounts/FinalAccountsInternal.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Schema.h"
+
+#include <QStringList>
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QString ByTitle(const QString& table, const QStringList& amounts)
+{
+    QStringList sums;
+    for (const QString& a : amounts)
+        sums << S("COALESCE(SUM(t.%1), 0) AS %1").arg(a);
+    return S("SELECT t.ESER, t.CODTIT, MAX(t.DESTIT) AS DESTIT, %1 FROM %2 t GROUP BY t.ESER, t.CODTIT").arg(sums.join(S(", ")), table);
+}
+
+} // namespace
+
+void DeclareBudgetAccountPrints(Module& m)
+{
+    m.view(S("VWPRNRIEPGENE"),
+           ByTitle(S("CFSTAMPACONSE"), {S("IMPRESBIL"), S("IMPCOMPBIL"), S("IMPTOTBIL"), S("IMPRESRISC"), S("IMPCOMPRISC"), S("IMPTOTRISC"),
+                                        S("IMPRESRIP"), S("IMPCOMPRIP"), S("IMPTOTRIP"), S("IMPRESACC"), S("IMPCOMPACC"), S("IMPTOTACC"),
+                                        S("IMPMAGGMINRES"), S("IMPMAGGMINCOMP"), S("IMPMAGGMINRESSEGN"), S("IMPMAGGMINCOMPSEGN")}));
+    m.view(S("VWPRNRIEPGENS"),
+           ByTitle(S("CFSTAMPACONSS"), {S("IMPRESBIL"), S("IMPCOMPBIL"), S("IMPTOTBIL"), S("IMPRESMAND"), S("IMPCOMPMAND"), S("IMPTOTMAND"),
+                                        S("IMPRESRIP"), S("IMPCOMPRIP"), S("IMPTOTRIP"), S("IMPRESIMP"), S("IMPCOMPIMP"), S("IMPTOTIMP"),
+                                        S("IMPMINRES"), S("IMPMINCOMP"), S("IMPMINRESSEGN"), S("IMPMINCOMPSEGN")}));
+    m.view(S("VWPRNRIEPGENAVDIS"),
+           S("SELECT r.ESER, f.FLAVDISAV, CASE WHEN f.FLAVDISAV = 'A' THEN CASE WHEN r.RISULTATO > 0 THEN r.RISULTATO ELSE 0 END "
+             "ELSE CASE WHEN r.RISULTATO < 0 THEN -r.RISULTATO ELSE 0 END END AS IMPORTO FROM "
+             "(SELECT y.ESER, COALESCE((SELECT SUM(e.IMPTOTACC) FROM CFSTAMPACONSE e WHERE e.ESER = y.ESER), 0) - "
+             "COALESCE((SELECT SUM(s.IMPTOTIMP) FROM CFSTAMPACONSS s WHERE s.ESER = y.ESER), 0) AS RISULTATO "
+             "FROM (SELECT ESER FROM CFSTAMPACONSE UNION SELECT ESER FROM CFSTAMPACONSS) y) r "
+             "CROSS JOIN (SELECT 'A' AS FLAVDISAV UNION ALL SELECT 'D' AS FLAVDISAV) f"));
+}
+
+} // namespace corvan::db

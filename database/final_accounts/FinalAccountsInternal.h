@@ -1,0 +1,15 @@
+#pragma once
+// What the parts of the final account's module declare for the module and share among themselves.
+
+#include <QString>
+
+namespace corvan::db {
+
+class Module;
+
+// pkStampeXML: the content lines of the certificates of the account of the budget.
+void DeclareCertificateViews(Module& m);
+// The summaries of the account of the budget by title and the year's management result.
+void DeclareBudgetAccountPrints(Module& m);
+
+} // namespace corvan::db
