@@ -241,7 +241,7 @@ bool TFormStampaMonitoraggio::HasData() { return current()->active() && !current
 std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaMonitoraggio::Pipelines()
 {
     std::vector<std::unique_ptr<report::DataPipeline>> p;
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("ppDBPipeline1"), current()));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), current()));
     return p;
 }
 

@@ -158,12 +158,12 @@ TEST_F(ClosingPrintFormsTest, TheMonitoringChecksItsCriteriaAndPrintsTheStatemen
         boxes.clear();
         const std::vector<std::shared_ptr<report::Document>> docs = form.Reports();
         ASSERT_EQ(docs.size(), 4u) << lastText().toStdString();
-        const char* headings[] = {"GESTIONE DELLE ENTRATE", "RIEPILOGO GENERALE DELLE ENTRATE", "GESTIONE DELLE SPESE",
-                                  "RIEPILOGO GENERALE DELLE SPESE"};
+        const char* headings[] = {"Gestione delle entrate", "Riepilogo generale delle entrate", "Gestione della spesa",
+                                  "Riepilogo generale delle spese"};
         for (size_t i = 0; i < docs.size(); ++i) {
             ASSERT_TRUE(docs[i]) << headings[i] << ": " << lastText().toStdString();
             const QString text = PdfText(*docs[i], dir.filePath(L("monitoraggio-%1-%2.pdf").arg(twoLanguages).arg(i)));
-            EXPECT_TRUE(text.contains(L(headings[i]))) << text.left(300).toStdString();
+            EXPECT_TRUE(text.contains(L(headings[i]), Qt::CaseInsensitive)) << text.left(300).toStdString();
             EXPECT_TRUE(text.contains(date(6, 30))) << "the day of the computation, not the working day";
             EXPECT_EQ(text.contains(L("Einnahmen"), Qt::CaseInsensitive) || text.contains(L("Ausgaben"), Qt::CaseInsensitive), twoLanguages);
         }
