@@ -118,6 +118,9 @@ void DeclareViews(Module& m)
                 S(", b.IDRBANCA, n.CODPAESE, u.IDRUTENTE, c.CODSES, c.TMSLOCK FROM ECCASSE c") + BoxJoins(S("c")) + UserLinks() +
                 S("WHERE c.APP = '%1'").arg(S(app)));
 
+    // the reasons of both sides, their descriptions joined
+    m.view(S("VWFRMECCAUSALI"), S("SELECT k.APP || '-' || CAST(k.CODCAUSALE AS VARCHAR(12)) AS ID, k.APP, k.CODCAUSALE, ") + MlAs(S("DESCAUSALE"), S("k")) + S(", k.CODSES, k.TMSLOCK FROM ECCAUSALI k"));
+
     for (const VoucherSide* side : { &Expense(), &Revenue() }) {
         const QString key = side->key();
         // The headers with their year, party, box, total and the first invoice their lines take.

@@ -1,0 +1,30 @@
+#pragma once
+// The petty-cash commands' open procedures and what the forms share: the session and stored-call
+// object of the run, the modal loop that tests replace.
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace corvan {
+class TCVOraSession;
+class TCVStoredProc;
+}
+
+namespace corvan::petty_cash {
+
+// Registers GESTCAUSALIEC's open procedure with the command dispatcher.
+void RegisterPettyCashForms();
+
+TCVOraSession* PettyCashSession();
+TCVStoredProc* PettyCashProc();
+
+// Tests act on a form in place of the user: the driver gets the form, shown, instead of its modal
+// loop, and its result is the form's. Returns the previous driver.
+using FormDriver = std::function<int(QDialog& form)>;
+FormDriver SetFormDriver(FormDriver driver);
+// Shows the form modally, or hands it to the driver and closes it after.
+int RunForm(QDialog& form);
+
+} // namespace corvan::petty_cash
