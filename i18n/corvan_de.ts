@@ -2306,6 +2306,10 @@
         <source>Capo Conto</source>
         <translation>Übergeordnetes Konto</translation>
     </message>
+    <message>
+        <source>Num. Acc.</source>
+        <translation>Fest. Nr.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -21872,6 +21876,50 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>N° Atto</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> Ricerca Accertamenti</source>
+        <translation> Suche Feststellungen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Elenco degli accertamenti non disponibile.</source>
+        <translation>Liste der Feststellungen nicht verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::print::PrintClass</name>
@@ -30392,6 +30440,144 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Approvazione del Conto del Bilancio </source>
         <translation> Genehmigung der Haushaltsrechnung </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormCausaliEconomato</name>
+    <message>
+        <source>Gestione Causali Economato</source>
+        <translation>Verwaltung der Ökonomatsgründe</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgDettBEc</name>
+    <message>
+        <source> Dati del Buono</source>
+        <translation> Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Buono n°</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source> Dati Dettaglio Buono</source>
+        <translation> Daten der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo Dettaglio Buono</source>
+        <translation>Betrag der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Acc. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Svuota campi filtro</source>
+        <translation>Filterfelder leeren</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Spesa</source>
+        <translation>Zeile Ausgabenbeleg</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Entrata</source>
+        <translation>Zeile Einnahmenbeleg</translation>
+    </message>
+    <message>
+        <source>Dati non Inseriti correttamente</source>
+        <translation>Daten nicht korrekt eingegeben</translation>
     </message>
 </context>
 </TS>

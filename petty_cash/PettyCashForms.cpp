@@ -2,6 +2,7 @@
 
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
+#include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 
 #include <QDialog>
@@ -14,10 +15,16 @@ FormDriver g_driver;
 
 void RegisterPettyCashForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormCausaliEconomato.ShowForm"), [](const ShowFormArgs& a) {
-        TFormCausaliEconomato::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    auto& d = CommandDispatcher::instance();
+    const auto withRights = [&d](const char* name, void (*show)(const QString&, const QString&, const QString&)) {
+        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user, a.rights);
+            return QVariant();
+        });
+    };
+    withRights("TFormCausaliEconomato.ShowForm", &TFormCausaliEconomato::ShowForm);
+    withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
+    withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
 }
 
 TCVOraSession* PettyCashSession()

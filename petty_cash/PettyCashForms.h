@@ -14,7 +14,8 @@ class TCVStoredProc;
 
 namespace corvan::petty_cash {
 
-// Registers GESTCAUSALIEC's open procedure with the command dispatcher.
+// Registers the open procedures of GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA with the command
+// dispatcher.
 void RegisterPettyCashForms();
 
 TCVOraSession* PettyCashSession();
