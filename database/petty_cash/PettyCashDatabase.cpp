@@ -208,9 +208,11 @@ void DeclareDemo(Module& m)
                  { "E", 1, "Diritti di segreteria" }, { "E", 2, "Fotocopie" } })
             d.insert(S("ECCAUSALI"), { { S("APP"), S(app) }, { S("CODCAUSALE"), code }, { S("DESCAUSALE"), S(text) } });
         const QVariant agent = d.sql().scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
-        for (const auto& [app, text] : { std::pair { "S", "Cassa economale" }, { "E", "Cassa economale delle entrate" } })
-            d.insert(S("ECCASSE"), { { S("IDCASSA"), d.nextId(S("ECCASSE")) }, { S("APP"), S(app) }, { S("DESCASSA"), S(text) },
-                                       { S("FLTIPOCASSA"), S("C") }, { S("IDCREDDEB"), agent } });
+        // the demo's boxes above the keys a body's own boxes start from
+        for (const auto& [id, app, text] : { std::tuple { 101, "S", "Cassa economale" }, { 102, "E", "Cassa economale delle entrate" } })
+            d.insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S(text) }, { S("FLTIPOCASSA"), S("C") },
+                                       { S("IDCREDDEB"), agent } });
+        RaiseSequence(d.sql(), S("ECCASSE"), 102);
     });
 }
 
