@@ -1,8 +1,8 @@
 // The expense vouchers form (GESTBECSPESA) over a year of 20,000 vouchers with two lines each, spread
 // over 200 creditors and 5 boxes: the form opened on the year (the years, the creditors, the list of
-// the year read to its end as the grid holds it) and then the vouchers of one creditor found through
-// the list's search and read. Beside it the bare statements that read the same rows: the year's
-// headers with their totals and creditors, then the creditor's. The time is the form's; the counters:
+// the year with its first block in the grid) and then the vouchers of one creditor found through the
+// list's search and read to the end. Beside it the bare statements that read the same rows: the first
+// block of the year's headers with their totals and creditors, then the creditor's. The time is the form's; the counters:
 // bare_ms and ratio (form / bare), rows (the creditor's vouchers). On SQLite by default, on PostgreSQL
 // with CORVAN_TEST_ENGINE.
 
@@ -71,9 +71,9 @@ struct YearOfVouchers : bench::ConnectedBody {
         form.Open();
         if (form.DBLKEser->currentText() != QString::number(Year))
             return S("the year is not shown");
-        dm.VWFRMECBECSPESA->fetchAll();
-        if (dm.VWFRMECBECSPESA->recordCount() != Vouchers)
-            return S("the year holds %1 vouchers").arg(dm.VWFRMECBECSPESA->recordCount());
+        // the grid holds the first block of the year, as the user sees it
+        if (dm.VWFRMECBECSPESA->fetchedRecordCount() < std::min(Vouchers, 100))
+            return S("the year shows %1 vouchers").arg(dm.VWFRMECBECSPESA->fetchedRecordCount());
         form.EdtCredFlt->SetText(QString::number(FirstCreditor + 7));
         form.ApplicaRicerca();
         dm.VWFRMECBECSPESA->fetchAll();
@@ -86,7 +86,7 @@ struct YearOfVouchers : bench::ConnectedBody {
                               "(SELECT SUM(d.IMPORTO) FROM ECDETTBECSPESA d WHERE d.IDBECSPESA = b.IDBECSPESA) FROM ECBECSPESA b "
                               "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = b.IDCREDDEB WHERE b.ESER = ?");
         return bench::TimedMs([&] {
-            bench::ReadRows(body.connection(), sql, {Year});
+            bench::ReadRows(body.connection(), sql, {Year}, 100);
             bench::ReadRows(body.connection(), sql + S(" AND b.IDCREDDEB = ?"), {Year, FirstCreditor + 7});
         });
     }
