@@ -2310,6 +2310,14 @@
         <source>Num. Acc.</source>
         <translation>Fest. Nr.</translation>
     </message>
+    <message>
+        <source>Data Buono</source>
+        <translation>Belegdatum</translation>
+    </message>
+    <message>
+        <source>N° Buono</source>
+        <translation>Beleg Nr.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -30578,6 +30586,177 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Dati non Inseriti correttamente</source>
         <translation>Daten nicht korrekt eingegeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormBec</name>
+    <message>
+        <source> Dati del Buono </source>
+        <translation> Daten des Belegs </translation>
+    </message>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buoni Entrata</source>
+        <translation>Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Buoni Spesa</source>
+        <translation>Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Esercizio di registrazione : </source>
+        <translation>Buchungsjahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Il buono è stato contabilizzato, quindi non può essere modificato.</source>
+        <translation>Der Beleg wurde abgerechnet und kann daher nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>L&apos;eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht auch den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Nessun Buono selezionato</source>
+        <translation>Kein Beleg ausgewählt</translation>
+    </message>
+    <message>
+        <source>Non Assegnato</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N°  Buono</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>N°  Fattura Collegata</source>
+        <translation>Nr. verbundene Rechnung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Stampato nel rendiconto n°</source>
+        <translation>Gedruckt in der Abrechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Totale Importo Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
     </message>
 </context>
 </TS>
