@@ -112,11 +112,13 @@ void DeclareViews(Module& m)
 {
     // Boxes of a side, one row per box and linked user (IDRUTENTE empty for a box linked to nobody),
     // with the bank coordinates their branch and nation give.
+    // (made when the schema is: the users' administration may declare its links after this module)
     for (const char* app : { "S", "E" })
-        m.view(S("VWFRMECCASSE") + S(app),
-            S("SELECT c.IDCASSA AS ID, c.IDCASSA, c.APP, c.IDCREDDEB, ") + BoxColumns(S("c")) +
+        m.view(S("VWFRMECCASSE") + S(app), [app](EngineKind) {
+            return S("SELECT c.IDCASSA AS ID, c.IDCASSA, c.APP, c.IDCREDDEB, ") + BoxColumns(S("c")) +
                 S(", b.IDRBANCA, n.CODPAESE, u.IDRUTENTE, c.CODSES, c.TMSLOCK FROM ECCASSE c") + BoxJoins(S("c")) + UserLinks() +
-                S("WHERE c.APP = '%1'").arg(S(app)));
+                S("WHERE c.APP = '%1'").arg(S(app));
+        });
 
     // the reasons of both sides, their descriptions joined
     m.view(S("VWFRMECCAUSALI"), S("SELECT k.APP || '-' || CAST(k.CODCAUSALE AS VARCHAR(12)) AS ID, k.APP, k.CODCAUSALE, ") + MlAs(S("DESCAUSALE"), S("k")) + S(", k.CODSES, k.TMSLOCK FROM ECCAUSALI k"));
