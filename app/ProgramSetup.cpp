@@ -168,7 +168,7 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenuePrintForms();
     // TIPIMASTRICONTI and the journal prints
     corvan::economic::RegisterChartOfAccountsForms();
-    // GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA
+    // GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA
     corvan::petty_cash::RegisterPettyCashForms();
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)

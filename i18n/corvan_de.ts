@@ -30759,4 +30759,111 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Alle anzeigen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::petty_cash::TFormGestCassa</name>
+    <message>
+        <source> Dati della Cassa </source>
+        <translation> Daten der Kasse </translation>
+    </message>
+    <message>
+        <source>ABI</source>
+        <translation>ABI</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
+        <translation>Achtung. Für die Berechnung sind ABI, CAB und Konto anzugeben.</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN.</source>
+        <translation>Achtung. Für die Berechnung sind der Ländercode und die BBAN anzugeben.</translation>
+    </message>
+    <message>
+        <source>BBAN</source>
+        <translation>BBAN</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Buoni Reintegrati</source>
+        <translation>Erstattete Belege</translation>
+    </message>
+    <message>
+        <source>Buoni non Reintegrati</source>
+        <translation>Nicht erstattete Belege</translation>
+    </message>
+    <message>
+        <source>C/C Postale</source>
+        <translation>Postkonto</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>CIN</source>
+        <translation>CIN</translation>
+    </message>
+    <message>
+        <source>Calcola CIN</source>
+        <translation>CIN berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola CheckDigit</source>
+        <translation>Prüfziffern berechnen</translation>
+    </message>
+    <message>
+        <source>Casse di Entrata</source>
+        <translation>Einnahmenkassen</translation>
+    </message>
+    <message>
+        <source>Casse di Spesa</source>
+        <translation>Ausgabenkassen</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffern</translation>
+    </message>
+    <message>
+        <source>Cod. Paese</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>Contante</source>
+        <translation>Bargeld</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; di Cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Posta</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>Tipo deposito</source>
+        <translation>Art der Verwahrung</translation>
+    </message>
+    <message>
+        <source>Totale Cassa</source>
+        <translation>Kasse gesamt</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "movements/DMGestGenerale.h"
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
+#include "petty_cash/FrmGestCassa.h"
 
 #include <QDialog>
 
@@ -23,6 +24,7 @@ void RegisterPettyCashForms()
         });
     };
     withRights("TFormCausaliEconomato.ShowForm", &TFormCausaliEconomato::ShowForm);
+    withRights("TFormGestCassa.ShowForm", &TFormGestCassa::ShowForm);
     withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
     withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
 }

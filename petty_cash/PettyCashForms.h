@@ -14,7 +14,7 @@ class TCVStoredProc;
 
 namespace corvan::petty_cash {
 
-// Registers the open procedures of GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA with the command
+// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA with the command
 // dispatcher.
 void RegisterPettyCashForms();
 
