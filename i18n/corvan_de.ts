@@ -30866,4 +30866,183 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Kasse gesamt</translation>
     </message>
 </context>
+<context>
+    <name>corvan::petty_cash::TFormNewBec</name>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione data di lavoro non congruente con gli impegni già esistenti</source>
+        <translation>Achtung: Arbeitsdatum passt nicht zu den bestehenden Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buono Effettivo</source>
+        <translation>Effektiver Beleg</translation>
+    </message>
+    <message>
+        <source>Buono con Generazione Automatica dell&apos;impegno</source>
+        <translation>Beleg mit automatischer Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono da Cauzione</source>
+        <translation>Kautionsbeleg</translation>
+    </message>
+    <message>
+        <source>Buono da Impegno Esistente</source>
+        <translation>Beleg auf bestehende Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono di Anticipo Contante</source>
+        <translation>Barvorschussbeleg</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati del buono</source>
+        <translation>Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Verfügbar festzustellen</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Verfügbar zweckzubinden</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>La data restituita non è una data valida: %1</source>
+        <translation>Das zurückgegebene Datum ist kein gültiges Datum: %1</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Akt. Ansatz</translation>
+    </message>
+    <message>
+        <source>Testata Impegno</source>
+        <translation>Kopf der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tipologia Buono</source>
+        <translation>Belegart</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+</context>
 </TS>

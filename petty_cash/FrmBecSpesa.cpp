@@ -18,6 +18,7 @@
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "petty_cash/FrmDlgDettBEc.h"
+#include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -225,8 +226,14 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     connect(BtnDettUpd, &QPushButton::clicked, this, [this] { DettUpd(); });
     connect(BtnDettDel, &QPushButton::clicked, this, [this] { DettDel(); });
     connect(BtnInserimento, &QPushButton::clicked, this, [this] {
-        // the new voucher is composed by its wizard
-        ShowMsgDlg(formCaption(), CommandNotAvailableText(tr("Autocomposizione Buoni")), IconInfo, BtnOk);
+        // the new voucher is composed by its wizard; the list then stands on it
+        QString id;
+        const int r = m_side == Side::Spesa ? TFormNewBec::ShowForm(m_caption, m_user, m_rights, id)
+                                            : TFormNewBecEntrata::ShowForm(m_caption, m_user, m_rights, id);
+        if (r == 1) {
+            ApplicaRicerca();
+            ShowVoucher(id);
+        }
     });
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { ApplicaRicerca(); });
     (void)vouchers;
