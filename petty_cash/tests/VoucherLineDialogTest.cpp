@@ -184,3 +184,27 @@ TEST_F(VoucherLineDialogTest, TheAssessmentPickerNarrowsByBoundValuesAndPutsTheL
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VoucherLineDialogTest, TheRevenueFormsChangeOfAssessmentChoosesAmongTheAssessmentsStanding)
+{
+    // kind "R" reads the assessment list itself (no petty-cash module needed), the annulled ones left out
+    movement(S("CFACCERTAMENTI"), S("IDACC"), 9703, { { S("NUMACC"), 73 }, { S("IMPINI"), qint64(1000) }, { S("DTAANN"), S("2026-02-01") } });
+    QString id = S("untouched");
+    int offered = -1;
+    TFormDlgAccBEc::SetDriver([&](TFormDlgAccBEc& p) {
+        p.EdtEserAcc->SetText(S("2026"));
+        p.EdtNumAcc->SetText(S("73"));
+        offered = p.Assessments()->recordCount();
+        p.BtnLookUp->click(); // "Nuova Ricerca": every assessment again
+        p.EdtNumAcc->SetText(S("72"));
+        p.BtnConferma->click();
+        return p.result();
+    });
+    ASSERT_EQ(TFormDlgAccBEc::ShowForm(id, S("R")), 1);
+    EXPECT_EQ(offered, 0) << "an annulled assessment is not offered";
+    EXPECT_EQ(id, QString::number(kAcc));
+}
+
+} // namespace
