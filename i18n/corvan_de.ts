@@ -31045,4 +31045,47 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Bereits zweckgebunden</translation>
     </message>
 </context>
+<context>
+    <name>corvan::petty_cash::TFormDlgQuota</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati del Prelievo</source>
+        <translation>Daten der Entnahme</translation>
+    </message>
+    <message>
+        <source>Dati della Cassa</source>
+        <translation>Daten der Kasse</translation>
+    </message>
+    <message>
+        <source>Dettaglio Cassa</source>
+        <translation>Kassenanteil</translation>
+    </message>
+    <message>
+        <source>Dettaglio Prelievo</source>
+        <translation>Entnahmeanteil</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>PRELIEVO</source>
+        <translation>ENTNAHME</translation>
+    </message>
+    <message>
+        <source>VERSAMENTO</source>
+        <translation>EINZAHLUNG</translation>
+    </message>
+</context>
 </TS>

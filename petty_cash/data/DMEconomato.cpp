@@ -102,11 +102,12 @@ TDMEconomato::TDMEconomato(TCVOraSession* session, QObject* parent) : QObject(pa
         L("SELECT DISTINCT ID, CODCDC, CODRESP, DESRESP, DESCDC, CODSES, TMSLOCK FROM VWFRMCFCENTRIDICOSTORICDES ORDER BY DESCDC"),
         &DSVWFRMCFCENTRIDICOSTORICDES, { L("DESCDC") }, L("ID"), "DSVWFRMCFCENTRIDICOSTORICDES");
     CfCentriResp = query("CfCentriResp", L("SELECT * FROM VWFRMCFDESCENTRIRESP ORDER BY NUMCDR"), &DSCentriResp, { L("DESCDR") }, L("ID"), "DSCentriResp");
-    // the voucher views' amounts and dates
-    for (TCVOraQuery* q : { VWFRMECBECSPESA, VWFRMECBECENTRATA, VWFRMECDETTBECSPESA, VWFRMECDETTBECENTRATA, CIFattAcq }) {
-        for (const char* amount : { "IMPORTO", "IMPFATT", "IMPMAND", "IMPREV", "IMPDISP" })
+    // the amounts and dates of the voucher and movement views
+    for (TCVOraQuery* q : { VWFRMECBECSPESA, VWFRMECBECENTRATA, VWFRMECDETTBECSPESA, VWFRMECDETTBECENTRATA, CIFattAcq, VWFRMECPRELMAND,
+             VWFRMECVERSREV, VWFRMECPRELMANDCAS, VWFRMECVERSREVCAS }) {
+        for (const char* amount : { "IMPORTO", "IMPFATT", "IMPMAND", "IMPREV", "IMPDISP", "IMPPREL", "IMPASS" })
             q->setColumnType(L(amount), FieldType::Amount);
-        for (const char* date : { "DTABEC", "DTAFAT", "DTASCAD", "DTAREG" })
+        for (const char* date : { "DTABEC", "DTAFAT", "DTASCAD", "DTAREG", "DTAPREL" })
             q->setColumnType(L(date), FieldType::Date);
     }
 
