@@ -835,10 +835,6 @@
         <translation>Ländercode</translation>
     </message>
     <message>
-        <source>BBAN</source>
-        <translation>BBAN</translation>
-    </message>
-    <message>
         <source>Codice ISTAT</source>
         <translation>ISTAT-Code</translation>
     </message>
@@ -2317,6 +2313,50 @@
     <message>
         <source>N° Buono</source>
         <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>C/C Postale</source>
+        <translation>Postkonto</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffern</translation>
+    </message>
+    <message>
+        <source>Cod. ABI</source>
+        <translation>ABI-Code</translation>
+    </message>
+    <message>
+        <source>Cod. BIC</source>
+        <translation>BIC-Code</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>Tipo deposito</source>
+        <translation>Art der Verwahrung</translation>
+    </message>
+    <message>
+        <source>Cod. CIN</source>
+        <translation>CIN-Code</translation>
+    </message>
+    <message>
+        <source>Coord. BBAN</source>
+        <translation>BBAN-Koordinate</translation>
+    </message>
+    <message>
+        <source>BBAN</source>
+        <translation>BBAN</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,9 @@ void TFormCausaliEconomato::ShowForm(const QString& caption, const QString& user
 void TFormCausaliEconomato::Open()
 {
     m_dm->ECCAUSALI->open();
+    LabelFields(m_dm->ECCAUSALI, {{"APP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
+                                  {"CODCAUSALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+                                  {"DESCAUSALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
     LoadRecord();
     UpdateControls();
     DBGrid->setFocus();
@@ -131,10 +134,10 @@ void TFormCausaliEconomato::retranslateUi()
         RgpTipoCausale->SetItems({tr("Spesa"), tr("Entrata")});
         RgpTipoCausale->SetItemIndex(index < 0 ? 0 : index);
     }
-    if (DBGrid && DBGrid->Model())
-        DBGrid->Model()->setColumnTitles({{L("APP"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
-                                          {L("CODCAUSALE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
-                                          {L("DESCAUSALE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
+    if (DBGrid)
+        DBGrid->SetColumnTitles({{"APP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
+                                 {"CODCAUSALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+                                 {"DESCAUSALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
 }
 
 } // namespace corvan::petty_cash

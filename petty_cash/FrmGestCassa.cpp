@@ -51,6 +51,26 @@ QString One(TCVOraSession* session, const QString& sql, const QVariantList& valu
     return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("V"))->asString().trimmed();
 }
 
+// The captions of the box lists' columns.
+void LabelBoxes(TDataSet* boxes)
+{
+    LabelFields(boxes, {{"IDCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                        {"APP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
+                        {"DESCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                        {"FLTIPOCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo deposito")},
+                        {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Economo")},
+                        {"CHECKDIGIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Check Digit")},
+                        {"CIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. CIN")},
+                        {"CODABI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. ABI")},
+                        {"CODCAB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CAB")},
+                        {"CCBANC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
+                        {"BBAN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coord. BBAN")},
+                        {"CODIBAN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "IBAN")},
+                        {"CODBIC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. BIC")},
+                        {"CCPOST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C/C Postale")},
+                        {"CODPAESE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Paese")}});
+}
+
 } // namespace
 
 TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(parent), m_dm(dm)
@@ -186,6 +206,7 @@ void TFormGestCassa::Open()
         CBAnno->setCurrentIndex(at >= 0 ? at : CBAnno->count() - 1);
     }
     m_dm->VWFRMECCASSES->open();
+    LabelBoxes(m_dm->VWFRMECCASSES);
     LoadRecord();
     UpdateControls();
     DBGrid->setFocus();
@@ -201,6 +222,7 @@ bool TFormGestCassa::SetSide(const QString& app)
     PageSide->setCurrentIndex(m_app == QLatin1String("E") ? 1 : 0);
     TCVOraQuery* boxes = m_app == QLatin1String("E") ? m_dm->VWFRMECCASSEE : m_dm->VWFRMECCASSES;
     boxes->open();
+    LabelBoxes(boxes);
     SetMainDataSet(boxes);
     DBGrid->SetColumns({L("IDCASSA"), L("DESCASSA")});
     LoadRecord();
@@ -372,9 +394,9 @@ void TFormGestCassa::retranslateUi()
         CBTipoCassa->setItemText(i, tr(kTypes[i].first));
     PageSide->setTabText(0, tr("Casse di Spesa"));
     PageSide->setTabText(1, tr("Casse di Entrata"));
-    if (DBGrid && DBGrid->Model())
-        DBGrid->Model()->setColumnTitles({{L("IDCASSA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
-                                          {L("DESCASSA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
+    if (DBGrid)
+        DBGrid->SetColumnTitles({{"IDCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                                 {"DESCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
 }
 
 } // namespace corvan::petty_cash

@@ -6,6 +6,9 @@
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
 
+#include "core/data/DataSet.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 
 namespace corvan::petty_cash {
@@ -57,6 +60,15 @@ int RunForm(QDialog& form)
     if (form.isVisible())
         form.reject();
     return result;
+}
+
+void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels)
+{
+    if (!dataSet)
+        return;
+    for (const auto& [field, label] : labels)
+        if (TField* f = dataSet->findField(QString::fromLatin1(field)))
+            f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
 }
 
 } // namespace corvan::petty_cash

@@ -5,11 +5,15 @@
 #include <QString>
 #include <functional>
 
+#include <initializer_list>
+#include <utility>
+
 class QDialog;
 
 namespace corvan {
 class TCVOraSession;
 class TCVStoredProc;
+class TDataSet;
 }
 
 namespace corvan::petty_cash {
@@ -27,5 +31,9 @@ using FormDriver = std::function<int(QDialog& form)>;
 FormDriver SetFormDriver(FormDriver driver);
 // Shows the form modally, or hands it to the driver and closes it after.
 int RunForm(QDialog& form);
+
+// The captions of the data set's fields as the look-ups show them, by field name, in the source
+// language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.
+void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels);
 
 } // namespace corvan::petty_cash
