@@ -148,6 +148,27 @@ TEST_F(VoucherWizardTest, ARefusedStepLeavesNothingBehind)
     EXPECT_EQ(w->result(), 7);
 }
 
+TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariationsAndWhatIsLeft)
+{
+    // 1000 appropriated, 200 added, 50 taken away, 900 committed: the only commitment on the chapter
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000, VARAUM = 20000, VARDIM = 5000 WHERE IDCAPITOLO = ") + chapterS);
+        sql.exec(S("UPDATE CFIMPEGNI SET IDCAPITOLO = NULL WHERE IDCAPITOLO = %1 AND IDIMP <> %2").arg(chapterS).arg(kImp));
+        sql.exec(S("UPDATE CFIMPEGNI SET IMPINI = 90000 WHERE IDIMP = %1").arg(kImp));
+    });
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::Existing);
+    ASSERT_TRUE(w->Avanti());
+    w->InsDett();
+    w->SetMovement(QString::number(kImp));
+    EXPECT_EQ(w->LStanzAtt->text(), S("1.150,00"));
+    EXPECT_EQ(w->LTotImpegnato->text(), S("900,00"));
+    EXPECT_EQ(w->LDispImp->text(), S("250,00"));
+    w->AnnullaDett();
+    w->Annulla();
+    EXPECT_EQ(count("ECBECSPESA"), S("0"));
+}
+
 TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
 {
     db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
