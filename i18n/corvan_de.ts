@@ -30905,6 +30905,26 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Totale Cassa</source>
         <translation>Kasse gesamt</translation>
     </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Collega Prel./Vers.</source>
+        <translation>Entn./Einz. verbinden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del prelievo selezionato?</source>
+        <translation>Löschen der ausgewählten Entnahme bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Prelievi assegnati</source>
+        <translation>Zugewiesene Entnahmen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>

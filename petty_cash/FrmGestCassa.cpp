@@ -12,6 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -156,10 +157,36 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtBuoniNonReint = amount("EdtBuoniNonReint", 3, QT_TR_NOOP("Buoni non Reintegrati"));
     EdtDispCassa = amount("EdtDispCassa", 4, QT_TR_NOOP("Disponibilita' di Cassa"));
 
+    auto* shares = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Prelievi assegnati"), tr);
+    outer->addWidget(shares, 1);
+    auto* sv = new QVBoxLayout(shares);
+    DBTreePrel = new controls::TCVwwDBGrid(shares);
+    DBTreePrel->setObjectName(L("DBTreePrel"));
+    DBTreePrel->SetDataSource(m_dm->DsVWFRMECPRELMANDCAS);
+    DBTreePrel->SetColumns({L("DTAPREL"), L("IMPASS")});
+    DBTreePrel->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                 {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+    sv->addWidget(DBTreePrel, 1);
+    auto* sb = new QHBoxLayout;
+    for (auto [b, name, caption] : {std::tuple{&BtnCollega, "BtnCollega", QT_TR_NOOP("Collega Prel./Vers.")},
+                                    {&BtnModQuota, "BtnModQuota", QT_TR_NOOP("Modifica")}, {&BtnDelQuota, "BtnDelQuota", QT_TR_NOOP("Cancella")}}) {
+        *b = TrCaption(new QPushButton(shares), caption, tr);
+        (*b)->setObjectName(L(name));
+        sb->addWidget(*b);
+    }
+    sb->addStretch(1);
+    sv->addLayout(sb);
+    connect(BtnCollega, &QPushButton::clicked, this, [this] { CollegaPrelievo(); });
+    connect(BtnModQuota, &QPushButton::clicked, this, [this] { ModificaQuota(); });
+    connect(BtnDelQuota, &QPushButton::clicked, this, [this] { CancellaQuota(); });
+
     connect(BtnCalcolaCIN, &QPushButton::clicked, this, [this] { CalcolaCIN(); });
     connect(BtnCalcolaCheckDigit, &QPushButton::clicked, this, [this] { CalcolaCheckDigit(); });
     connect(CBTipoCassa, &QComboBox::activated, this, [this] { TipoCassaChanged(); });
-    connect(CBAnno, &QComboBox::currentIndexChanged, this, [this] { ReadPosition(); });
+    connect(CBAnno, &QComboBox::currentIndexChanged, this, [this] {
+        openShares();
+        ReadPosition();
+    });
     connect(PageSide, &QTabBar::tabBarClicked, this, [this](int index) { SetSide(index == 1 ? L("E") : L("S")); });
 
     SetEntity(L("pkGestCassaEcon"), L("ECCasse"));
@@ -351,9 +378,57 @@ void TFormGestCassa::ReadPosition()
     }
 }
 
+void TFormGestCassa::openShares()
+{
+    TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
+    shares->close();
+    bool ok = false;
+    const qint64 box = EdtIdCassa->GetText().trimmed().toLongLong(&ok);
+    if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
+        return;
+    shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
+    shares->paramByName(L("FIDCASSA")).setValue(box);
+    shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
+    shares->open();
+}
+
+bool TFormGestCassa::shareStep(const QString& mode)
+{
+    if (Mode() != table::ModeRicerca || m_app != QLatin1String("S") || EdtIdCassa->GetText().trimmed().isEmpty())
+        return false;
+    // the box's lock for the step, given back after it
+    if (!Modifica())
+        return false;
+    bool done = false;
+    if (mode == QLatin1String("DEL")) {
+        TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
+        if (shares->active() && !shares->isEmpty() &&
+            ShowMsgDlg(Caption(), tr("Confermi la cancellazione del prelievo selezionato?"), IconDel, BtnSi | BtnNo) == ResultYes) {
+            QStringList args{table::CurrentFieldText(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(), GetSessionCode()};
+            done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
+        }
+    } else {
+        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), L("S"), mode) == 1;
+    }
+    SetMode(table::ModeRicerca);
+    openShares();
+    ReadPosition();
+    return done;
+}
+
+bool TFormGestCassa::CollegaPrelievo() { return shareStep(L("INSERIMENTO")); }
+
+bool TFormGestCassa::ModificaQuota()
+{
+    return m_dm->VWFRMECPRELMANDCAS->active() && !m_dm->VWFRMECPRELMANDCAS->isEmpty() && shareStep(L("MODIFICA"));
+}
+
+bool TFormGestCassa::CancellaQuota() { return shareStep(L("DEL")); }
+
 void TFormGestCassa::LoadRecord()
 {
     TFormTable::LoadRecord();
+    openShares();
     TDataSet* d = MainDataSet();
     const QString kind = d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
     const int at = CBTipoCassa->findData(kind.isEmpty() ? L("C") : kind);
@@ -370,7 +445,7 @@ void TFormGestCassa::ClearEdits()
 void TFormGestCassa::UpdateControls()
 {
     TFormTable::UpdateControls();
-    if (!CBTipoCassa)
+    if (!CBTipoCassa || !BtnCollega)
         return;
     const bool editing = Mode() != table::ModeRicerca;
     const bool bank = type() == QLatin1String("B"), postal = type() == QLatin1String("P"), foreign = foreignBank();
@@ -383,6 +458,11 @@ void TFormGestCassa::UpdateControls()
     BtnCalcolaCIN->setEnabled(editing && bank && !foreign);
     BtnCalcolaCheckDigit->setEnabled(editing && bank);
     PageSide->setEnabled(!editing);
+    // shares of draws and deposits only on the spending page
+    const bool shares = Mode() == table::ModeRicerca && m_app == QLatin1String("S") && (Rights().modify || Rights().del);
+    for (QPushButton* b : {BtnCollega, BtnModQuota, BtnDelQuota})
+        b->setEnabled(shares);
+    DBTreePrel->setEnabled(m_app == QLatin1String("S"));
 }
 
 void TFormGestCassa::retranslateUi()

@@ -15,6 +15,7 @@ namespace corvan {
 namespace controls {
 class TCVCurrencyEdit;
 class TCVEdit;
+class TCVwwDBGrid;
 }
 }
 
@@ -42,6 +43,11 @@ public:
     void ReadPosition();
     // The deposit type's change: the coordinates emptied.
     void TipoCassaChanged();
+    // The box's shares of the draws of the year: linked, changed or removed under the box's lock,
+    // which goes back when the step ends.
+    bool CollegaPrelievo();
+    bool ModificaQuota();
+    bool CancellaQuota();
     void LoadRecord() override;
     void ClearEdits() override;
     // The arguments of the insert and of the update as the form sends them.
@@ -52,7 +58,8 @@ public:
     QComboBox *CBTipoCassa = nullptr, *CBAnno = nullptr;
     controls::TCVEdit *EdtDesCassa = nullptr, *EdtCodEconomo = nullptr, *EdtABI = nullptr, *EdtCAB = nullptr, *EdtCC = nullptr, *EdtCIN = nullptr,
                       *EdtCheckDigit = nullptr, *EdtBBAN = nullptr, *EdtCCPost = nullptr, *EdtCodPaese = nullptr, *EdtIdCassa = nullptr;
-    QPushButton *BtnCalcolaCIN = nullptr, *BtnCalcolaCheckDigit = nullptr;
+    QPushButton *BtnCalcolaCIN = nullptr, *BtnCalcolaCheckDigit = nullptr, *BtnCollega = nullptr, *BtnModQuota = nullptr, *BtnDelQuota = nullptr;
+    controls::TCVwwDBGrid* DBTreePrel = nullptr;
     controls::TCVCurrencyEdit *EdtTotCassa = nullptr, *EdtBuoniReint = nullptr, *EdtBuoniNonReint = nullptr, *EdtDispCassa = nullptr;
 
 protected:
@@ -65,6 +72,8 @@ private:
     bool foreignBank() const;
     QString branchId() const;
     QStringList values(bool update) const;
+    void openShares();
+    bool shareStep(const QString& mode);
 
     TDMEconomato* m_dm;
     QString m_app = QStringLiteral("S");

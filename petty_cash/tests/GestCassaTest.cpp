@@ -4,12 +4,16 @@
 
 #include "core/admin/db/AdminDatabase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/FrmGestCassa.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QPushButton>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -37,6 +41,7 @@ protected:
     }
     void TearDown() override
     {
+        TFormDlgQuota::SetDriver({});
         form.reset();
         MovementHost::TearDown();
     }
@@ -125,6 +130,38 @@ TEST_F(GestCassaTest, ABoxIsChangedUnderTheLockOfTheStampRead)
     form->EdtDesCassa->SetText(S("Cassa rinominata"));
     ASSERT_TRUE(form->Conferma());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECCASSE WHERE DESCASSA = 'Cassa rinominata' AND FLTIPOCASSA = 'C' AND BBAN IS NULL")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+}
+
+TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
+{
+    form->Inserimento();
+    fill("C");
+    ASSERT_TRUE(form->Conferma());
+    const QString box = value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'"));
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+    const int year = QDate::currentDate().year();
+    insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9991 }, { S("APP"), S("S") }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
+    economato->QANNOPREL->close();
+    form->Open();
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+    form->LoadRecord();
+    QString locked;
+    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+        locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
+        d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9991")));
+        d.EdtImporto->SetText(S("30,00"));
+        d.BtnConferma->click();
+        return d.result();
+    });
+    ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
+    EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991 AND IDCASSA = ") + box), S("3000"));
+    EXPECT_EQ(form->EdtTotCassa->GetText(), S("30,00")) << "the position read again";
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991")), S("0"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
 }
 
