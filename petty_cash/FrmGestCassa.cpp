@@ -137,8 +137,11 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     g->addWidget(BtnCalcolaCIN, 6, 1);
     g->addWidget(BtnCalcolaCheckDigit, 6, 3);
 
+    // the position and the shares side by side, so that the form fits a small screen
+    auto* lower = new QHBoxLayout;
+    outer->addLayout(lower, 1);
     auto* position = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Disponibilita' di Cassa"), tr);
-    outer->addWidget(position);
+    lower->addWidget(position);
     auto* pg = new QGridLayout(position);
     CBAnno = new QComboBox(position);
     CBAnno->setObjectName(L("CBAnno"));
@@ -158,7 +161,7 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtDispCassa = amount("EdtDispCassa", 4, QT_TR_NOOP("Disponibilita' di Cassa"));
 
     auto* shares = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Prelievi assegnati"), tr);
-    outer->addWidget(shares, 1);
+    lower->addWidget(shares, 1);
     auto* sv = new QVBoxLayout(shares);
     DBTreePrel = new controls::TCVwwDBGrid(shares);
     DBTreePrel->setObjectName(L("DBTreePrel"));
