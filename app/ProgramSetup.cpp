@@ -41,6 +41,8 @@
 #include "economic/ChartOfAccountsForms.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
+// the revenue forms link the petty-cash ones
+#include "petty_cash/PettyCashForms.h"
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
@@ -176,6 +178,8 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenuePrintForms();
     // TIPIMASTRICONTI and the journal prints
     corvan::economic::RegisterChartOfAccountsForms();
+    // GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA
+    corvan::petty_cash::RegisterPettyCashForms();
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
     // PAGAMENTI and INCASSI

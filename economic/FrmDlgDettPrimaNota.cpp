@@ -430,8 +430,8 @@ bool TFormDlgDettMovPNot::loadVoucher(TCVOraSession* session, qint64 invoice)
 {
     if (!session || invoice <= 0)
         return false;
-    // a sales invoice came from a revenue voucher (its line names the assessment), a purchase one from
-    // an expense voucher (charged on the commitment of its header)
+    // a sales invoice came from a revenue voucher, a purchase one from an expense voucher; the line
+    // names its assessment or commitment
     const bool revenue = m_phase == 4;
     const QString side = revenue ? L("ENTRATA") : L("SPESA");
     TCVOraQuery q(session, L("SELECT b.ESER AS ESERBEC, b.NUMERO, b.DTABEC, b.NUMREND, d.CODCAUSALE, %1, d.IMPORTO, b.IDCASSA, %2, b.IDCREDDEB, "
@@ -441,7 +441,7 @@ bool TFormDlgDettMovPNot::loadVoucher(TCVOraSession* session, qint64 invoice)
                              "LEFT JOIN %6 m ON m.%7 = %8.%7 WHERE d.IDFATT = :IDFATT ORDER BY b.IDBEC%5, d.NUMDETTBEC")
                                .arg(MlColumn("DESCAUSALE", "c") + L(" AS DESCAUSALE"), MlColumn("DESCASSA", "k") + L(" AS DESCASSA"), revenue ? L("NUMACC") : L("NUMIMP"),
                                     revenue ? L("DTAACC") : L("DTAIMP"), side, revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"),
-                                    revenue ? L("IDACC") : L("IDIMP"), revenue ? L("d") : L("b")));
+                                    revenue ? L("IDACC") : L("IDIMP"), L("d")));
     q.setMultiLanguageFields({L("DESCAUSALE"), L("DESCASSA")});
     q.setColumnType(L("IMPORTO"), FieldType::Amount);
     q.setColumnType(L("DTABEC"), FieldType::Date);

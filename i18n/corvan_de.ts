@@ -2374,6 +2374,58 @@
         <source>Split</source>
         <translation>Split</translation>
     </message>
+    <message>
+        <source>Num. Acc.</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Data Buono</source>
+        <translation>Belegdatum</translation>
+    </message>
+    <message>
+        <source>N° Buono</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>C/C Postale</source>
+        <translation>Postkonto</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffern</translation>
+    </message>
+    <message>
+        <source>Cod. ABI</source>
+        <translation>ABI-Code</translation>
+    </message>
+    <message>
+        <source>Cod. BIC</source>
+        <translation>BIC-Code</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>Tipo deposito</source>
+        <translation>Art der Verwahrung</translation>
+    </message>
+    <message>
+        <source>Cod. CIN</source>
+        <translation>CIN-Code</translation>
+    </message>
+    <message>
+        <source>Coord. BBAN</source>
+        <translation>BBAN-Koordinate</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -21940,6 +21992,50 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>N° Atto</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> Ricerca Accertamenti</source>
+        <translation> Suche Feststellungen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Elenco degli accertamenti non disponibile.</source>
+        <translation>Liste der Feststellungen nicht verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::print::PrintClass</name>
@@ -32535,6 +32631,664 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Valida Xml</source>
         <translation>Xml prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormCausaliEconomato</name>
+    <message>
+        <source>Gestione Causali Economato</source>
+        <translation>Verwaltung der Ökonomatsgründe</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgDettBEc</name>
+    <message>
+        <source> Dati del Buono</source>
+        <translation> Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Buono n°</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source> Dati Dettaglio Buono</source>
+        <translation> Daten der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo Dettaglio Buono</source>
+        <translation>Betrag der Belegzeile</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Acc. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Svuota campi filtro</source>
+        <translation>Filterfelder leeren</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Spesa</source>
+        <translation>Zeile Ausgabenbeleg</translation>
+    </message>
+    <message>
+        <source>Dettaglio Buono Entrata</source>
+        <translation>Zeile Einnahmenbeleg</translation>
+    </message>
+    <message>
+        <source>Dati non Inseriti correttamente</source>
+        <translation>Daten nicht korrekt eingegeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormBec</name>
+    <message>
+        <source> Dati del Buono </source>
+        <translation> Daten des Belegs </translation>
+    </message>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buoni Entrata</source>
+        <translation>Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Buoni Spesa</source>
+        <translation>Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Emesso il </source>
+        <translation>Ausgestellt am </translation>
+    </message>
+    <message>
+        <source>Esercizio di registrazione : </source>
+        <translation>Buchungsjahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Entrata</source>
+        <translation>Verwaltung Einnahmenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni Spesa</source>
+        <translation>Verwaltung Ausgabenbelege</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Il buono è stato contabilizzato, quindi non può essere modificato.</source>
+        <translation>Der Beleg wurde abgerechnet und kann daher nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>L&apos;eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?</source>
+        <translation>Das Löschen der Zeile löscht auch den Beleg. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Nessun Buono selezionato</source>
+        <translation>Kein Beleg ausgewählt</translation>
+    </message>
+    <message>
+        <source>Non Assegnato</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N°  Buono</source>
+        <translation>Beleg Nr.</translation>
+    </message>
+    <message>
+        <source>N°  Fattura Collegata</source>
+        <translation>Nr. verbundene Rechnung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Stampato nel rendiconto n°</source>
+        <translation>Gedruckt in der Abrechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Totale Importo Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormGestCassa</name>
+    <message>
+        <source> Dati della Cassa </source>
+        <translation> Daten der Kasse </translation>
+    </message>
+    <message>
+        <source>ABI</source>
+        <translation>ABI</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
+        <translation>Achtung. Für die Berechnung sind ABI, CAB und Konto anzugeben.</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN.</source>
+        <translation>Achtung. Für die Berechnung sind der Ländercode und die BBAN anzugeben.</translation>
+    </message>
+    <message>
+        <source>BBAN</source>
+        <translation>BBAN</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Buoni Reintegrati</source>
+        <translation>Erstattete Belege</translation>
+    </message>
+    <message>
+        <source>Buoni non Reintegrati</source>
+        <translation>Nicht erstattete Belege</translation>
+    </message>
+    <message>
+        <source>C/C Postale</source>
+        <translation>Postkonto</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>CIN</source>
+        <translation>CIN</translation>
+    </message>
+    <message>
+        <source>Calcola CIN</source>
+        <translation>CIN berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola CheckDigit</source>
+        <translation>Prüfziffern berechnen</translation>
+    </message>
+    <message>
+        <source>Casse di Entrata</source>
+        <translation>Einnahmenkassen</translation>
+    </message>
+    <message>
+        <source>Casse di Spesa</source>
+        <translation>Ausgabenkassen</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffern</translation>
+    </message>
+    <message>
+        <source>Cod. Paese</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>Contante</source>
+        <translation>Bargeld</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; di Cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Posta</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>Tipo deposito</source>
+        <translation>Art der Verwahrung</translation>
+    </message>
+    <message>
+        <source>Totale Cassa</source>
+        <translation>Kasse gesamt</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Collega Prel./Vers.</source>
+        <translation>Entn./Einz. verbinden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del prelievo selezionato?</source>
+        <translation>Löschen der ausgewählten Entnahme bestätigen?</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Prelievi assegnati</source>
+        <translation>Zugewiesene Entnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormNewBec</name>
+    <message>
+        <source> Note </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione data di lavoro non congruente con gli impegni già esistenti</source>
+        <translation>Achtung: Arbeitsdatum passt nicht zu den bestehenden Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Buoni</source>
+        <translation>Belegassistent</translation>
+    </message>
+    <message>
+        <source>Buono Effettivo</source>
+        <translation>Effektiver Beleg</translation>
+    </message>
+    <message>
+        <source>Buono con Generazione Automatica dell&apos;impegno</source>
+        <translation>Beleg mit automatischer Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono da Cauzione</source>
+        <translation>Kautionsbeleg</translation>
+    </message>
+    <message>
+        <source>Buono da Impegno Esistente</source>
+        <translation>Beleg auf bestehende Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Buono di Anticipo Contante</source>
+        <translation>Barvorschussbeleg</translation>
+    </message>
+    <message>
+        <source>C.D.R. Rich.</source>
+        <translation>Anford. Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft </translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati del buono</source>
+        <translation>Daten des Belegs</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Verfügbar festzustellen</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Verfügbar zweckzubinden</translation>
+    </message>
+    <message>
+        <source>Gestione Buoni</source>
+        <translation>Verwaltung Belege</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Importo Totale Buono</source>
+        <translation>Gesamtbetrag Beleg</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>La data restituita non è una data valida: %1</source>
+        <translation>Das zurückgegebene Datum ist kein gültiges Datum: %1</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Akt. Ansatz</translation>
+    </message>
+    <message>
+        <source>Testata Impegno</source>
+        <translation>Kopf der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tipologia Buono</source>
+        <translation>Belegart</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgQuota</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati del Prelievo</source>
+        <translation>Daten der Entnahme</translation>
+    </message>
+    <message>
+        <source>Dati della Cassa</source>
+        <translation>Daten der Kasse</translation>
+    </message>
+    <message>
+        <source>Dettaglio Cassa</source>
+        <translation>Kassenanteil</translation>
+    </message>
+    <message>
+        <source>Dettaglio Prelievo</source>
+        <translation>Entnahmeanteil</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>PRELIEVO</source>
+        <translation>ENTNAHME</translation>
+    </message>
+    <message>
+        <source>VERSAMENTO</source>
+        <translation>EINZAHLUNG</translation>
     </message>
 </context>
 </TS>

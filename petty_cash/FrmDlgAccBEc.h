@@ -1,34 +1,45 @@
 #pragma once
-// TFormDlgAccBEc: the picker of the assessments available to a collection order ("R"), a petty-cash
-// voucher, or a receipt of the treasurer ("Q"). The petty-cash subsystem is not built yet: for its
-// own kinds the picker says so and chooses none. Kind "Q" lists the assessments of the receipts
-// module's query (its server-side filter lifted while the picker is open and put back afterwards)
-// and leaves the query on the row chosen.
+// TFormDlgAccBEc: the choice of an assessment. Kind "B" (revenue voucher lines) lists the assessments
+// of the petty-cash data module with what their details and voucher lines leave of them; kind "R"
+// (the revenue form's change of assessment of a collection order) its own query over the assessment
+// list; kind "Q" (a receipt of the treasurer) the receipts module's query. The six search edits narrow
+// the list by bound values (year, number, chapter, article, act number, responsibility centre); the
+// list's own condition is put back when the dialog closes, whatever the answer.
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 
 namespace corvan {
+class TCVOraDataSet;
 class TCVOraQuery;
 class TDataSource;
 namespace controls {
+class TCVEdit;
 class TCVwwDBGrid;
 }
 }
 
 namespace corvan::petty_cash {
 
+// What the chosen assessment gives back.
+struct ChosenAssessment {
+    QString idAcc, numAcc, eser, dtaAcc, impIni, desEstesa, cap, art, idCapitolo;
+};
+
 class TFormDlgAccBEc : public QDialog {
     Q_OBJECT
 public:
-    // With 1: the chosen assessment's id in `idAcc`.
+    // Kinds "B" and "R": with 1 the chosen row in `chosen` (left as it was otherwise).
+    static int ShowForm(ChosenAssessment& chosen, const QString& kind);
+    // The same, the id alone.
     static int ShowForm(QString& idAcc, const QString& kind);
     // Kind "Q": the assessments of `assessments`; with 1 the chosen one's IDACC, NUMACC, IDCAPITOLO,
-    // ART, CAP, DESESTESA, IMPINI, DTAACC and ESER.
+    // ART, CAP, DESESTESA, IMPINI, DTAACC and ESER, and the query left on it.
     static int ShowForm(TCVOraQuery* assessments, QString& idAcc, QString& numAcc, const QString& kind, QString& idCapitolo, QString& art,
                         QString& cap, QString& desEstesa, QString& impIni, QString& dtaAcc, QString& eser);
 
@@ -37,17 +48,25 @@ public:
     static Driver SetDriver(Driver driver);
 
     controls::TCVwwDBGrid* GridAccertamenti = nullptr;
-    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
-    TCVOraQuery* Assessments() const { return m_assessments; }
+    controls::TCVEdit *EdtEserAcc = nullptr, *EdtNumAcc = nullptr, *EdtCapAccBec = nullptr, *EdtArtAccBec = nullptr, *EdtNumAtto = nullptr,
+                      *EdtNumCDR = nullptr;
+    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnLookUp = nullptr;
+    TCVOraDataSet* Assessments() const { return m_assessments; }
+
+    // The search edits' condition, with its values bound (CostruisciFiltro).
+    void CostruisciFiltro();
 
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
 
 private:
-    explicit TFormDlgAccBEc(TCVOraQuery* assessments);
-    TCVOraQuery* m_assessments;
+    TFormDlgAccBEc(TCVOraDataSet* assessments, bool search);
+    static int Run(TFormDlgAccBEc& form);
+
+    TCVOraDataSet* m_assessments;
     TDataSource* m_source = nullptr;
+    QString m_savedFilter;
 };
 
 } // namespace corvan::petty_cash

@@ -8,6 +8,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FrmDettOrdinativo.h"
 #include "database/engine/Entity.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -28,6 +29,8 @@ QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 class FramStoricoTest : public PaymentFormsTest {
 protected:
     void SetUp() override {
+        // the history's voucher pages read the petty-cash views
+        db::RegisterPettyCashDatabase();
         PaymentFormsTest::SetUp();
         creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
         const qint64 id = creditor.toLongLong();

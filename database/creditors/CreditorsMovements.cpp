@@ -72,35 +72,10 @@ void DeclareMovements(Module& m) {
 
 namespace corvan::db::creditors {
 
-// The rest of what the history of a subject reads: the links of an invoice to each kind of movement,
-// the liquidations of a commitment detail and the petty-cash vouchers (the invoice list with what
-// was paid and what is still due is the invoices module's VWFRMCIFATTURE).
+// The rest of what the history of a subject reads: the links of an invoice to each kind of movement
+// and the liquidations of a commitment detail (the invoice list with what was paid and what is still
+// due is the invoices module's VWFRMCIFATTURE, the petty-cash vouchers the petty-cash module's views).
 void DeclareHistory(Module& m) {
-    Columns(m.table(QStringLiteral("ECCASSE")), QStringLiteral("*IDCASSA:i DESCASSA:m255")).lockStamp(QStringLiteral("CODSES"));
-    for (const QString side : {QStringLiteral("SPESA"), QStringLiteral("ENTRATA")}) {
-        Columns(m.table(QStringLiteral("ECBEC") + side),
-                QStringLiteral("*IDBEC%1:i IDCASSA:i ESER:i NUMERO:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i")
-                        .arg(side) +
-                    // the commitment a spending voucher is charged on
-                    (side == QLatin1String("SPESA") ? QStringLiteral(" IDIMP:i") : QString()))
-            .lockStamp(QStringLiteral("CODSES"))
-            .index({QStringLiteral("IDCREDDEB")});
-        // the line's reason and, on the revenue side, the assessment it collects on
-        Columns(m.table(QStringLiteral("ECDETTBEC") + side),
-                QStringLiteral("*IDBEC%1:i *NUMDETTBEC:i IMPORTO:a OGGETTO:m1000 IDFATT:i CODCAUSALE:i").arg(side) +
-                    (side == QLatin1String("ENTRATA") ? QStringLiteral(" IDACC:i") : QString()))
-            .lockStamp(QStringLiteral("CODSES"));
-        m.view(QStringLiteral("VWFRMECBEC") + side,
-               QStringLiteral("SELECT b.IDBEC%1, b.IDCASSA, b.ESER, b.NUMERO, b.IDCREDDEB, b.DTABEC, ").arg(side) +
-                   MlAs(QStringLiteral("OGGETTO"), QStringLiteral("b")) + QStringLiteral(", ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("b")) +
-                   QStringLiteral(", ") + MlAs(QStringLiteral("DESCASSA"), QStringLiteral("c")) +
-                   QStringLiteral(", b.NUMREND FROM ECBEC%1 b LEFT JOIN ECCASSE c ON c.IDCASSA = b.IDCASSA").arg(side));
-        m.view(QStringLiteral("VWFRMECDETTBEC") + side,
-               QStringLiteral("SELECT d.IDBEC%1, d.NUMDETTBEC, d.IMPORTO, ").arg(side) + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
-                   QStringLiteral(", f.NUMFAT, f.DTAFAT, f.IMPFATT, f.DTASCAD FROM ECDETTBEC%1 d "
-                                  "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT").arg(side));
-    }
-
     const QString notes = QStringLiteral("(SELECT COALESCE(SUM(n.IMPFATT), 0) FROM CIFATTURE n WHERE n.IDFATTCRED = f.IDFATT)");
     // An invoice with the link that ties it to a movement; IMP is its total with its credit notes.
     m.view(QStringLiteral("VWFRMCFFATTFIN"),

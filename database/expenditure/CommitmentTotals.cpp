@@ -34,9 +34,8 @@ void RegisterCommitmentTotalsFunction()
             using namespace movementsql;
             const Amount imputed = Cents(sql.scalar(
                 S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = ?").arg(CommitmentDetailAmount(S("zd"))), { *id }));
-            const Amount vouchers = Cents(sql.scalar(S("SELECT COALESCE(SUM(d.IMPORTO), 0) FROM ECDETTBECSPESA d "
-                                                       "JOIN ECBECSPESA b ON b.IDBECSPESA = d.IDBECSPESA WHERE b.IDIMP = ?"),
-                { *id }));
+            const Amount vouchers = Cents(sql.scalar(
+                S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::Vouchers(figures::Side::Expenditure, S("i"))), { *id }));
             // every variation of the commitment, its header's among them
             const Amount variations = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(CommitmentVariations(S("i"))), { *id }));
             const Amount issued = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?")

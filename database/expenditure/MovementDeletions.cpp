@@ -58,7 +58,7 @@ int DeleteCommitment(CallContext& c)
     const Link m = LockedMovement(c, Kind::Commitment);
     if (!Below(c, Kind::Commitment, m.id).empty())
         c.refuse(S("%1 ha liquidazioni: non può essere cancellato.").arg(m.label));
-    RefuseDependents(c, m, {{"ECBECSPESA", "IDIMP", "buoni economali"},
+    RefuseDependents(c, m, {{"ECDETTBECSPESA", "IDIMP", "buoni economali"},
                             {"CFSTORNIIMPTESTATA", "IDIMP", "variazioni di testata"},
                             {"CFSTORNIIMPTESTATA", "IDIMPNEW", "la variazione che l'ha portato da un altro esercizio"}});
     c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDIMP = ?"), {m.id});

@@ -90,7 +90,8 @@ int DeleteAssessment(CallContext& c)
                       {"CFVARACCTESTATA", "IDACCNEW", "la variazione che l'ha portato da un altro esercizio"},
                       {"CFVARACCTESTREIMP", "IDACCOLD", "una reimputazione in un altro esercizio"},
                       {"CFVARACCTESTREIMP", "IDACCNEW", "la reimputazione che l'ha portato da un altro esercizio"},
-                      {"CTACCPEGRILREGOL021", "IDACC", "regolarizzazioni di quietanze"}});
+                      {"CTACCPEGRILREGOL021", "IDACC", "regolarizzazioni di quietanze"},
+                      {"ECDETTBECENTRATA", "IDACC", "buoni economali"}});
     const auto number = c.sql().scalar(S("SELECT NUMACC FROM CFACCERTAMENTI WHERE IDACC = ?"), {m.id});
     for (const char* t : {"CFFATFIN", "CFDETTFINPERCDC", "CFFINPERCDC", "CFVARACC", "CFDETTACCERTAMENTI"})
         DeleteOwned(c, t, "IDACC", {m.id});

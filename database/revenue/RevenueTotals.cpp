@@ -27,14 +27,14 @@ int AssessmentTotals(CallContext& c)
         S("SELECT e.IMPINI, (SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPAUMCOMP, 0) + COALESCE(v.IMPAUMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPDIMCOMP, 0) + COALESCE(v.IMPDIMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
-          "%2, %3, %4 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
+          "%2, %3, %4, %5 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
             .arg(AssessmentDetailAmount(S("zd")), AssessmentToCollect(S("e")), AssessmentAmount(S("e")),
-                 figures::Ordered(figures::Side::Revenue, S("e"))),
+                 figures::Ordered(figures::Side::Revenue, S("e")), figures::Vouchers(figures::Side::Revenue, S("e"))),
         {*id});
     const Amount imputed = Cents(row->at(1)), up = Cents(row->at(2)), down = Cents(row->at(3)), toCollect = Cents(row->at(4)),
                  assessed = Cents(row->at(5)), collected = Cents(row->at(6));
-    // no petty-cash voucher of this schema is charged on an assessment
-    const Amount vouchers;
+    // the revenue voucher lines collected on it
+    const Amount vouchers = Cents(row->at(7));
     c.setOutput(S("TOTACCIMP"), imputed.toWireText());
     c.setOutput(S("TOTBEC"), vouchers.toWireText());
     c.setOutput(S("TOTVARAUM"), up.toWireText());

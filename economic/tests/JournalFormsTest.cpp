@@ -349,13 +349,13 @@ TEST_F(JournalFormsTest, TheOtherPanelShowsTheVariationOrTheInvoiceAndAPettyCash
             link.insert({{S("IDIMP"), i.commitment}, {S("NUMDETTIMP"), i.detail}});
         insert(S("CFFATFIN"), link);
     }
-    // the expense voucher is charged on its commitment, the revenue voucher's line on its assessment; the
+    // each voucher line is charged on its commitment or assessment; the
     // linked invoice's voucher is not what its entry shows
     insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 9331}, {S("IDCASSA"), 9301}, {S("ESER"), 2025}, {S("NUMERO"), 3}, {S("DTABEC"), S("2025-03-03")},
-                             {S("NUMREND"), 2}, {S("IDIMP"), 9301}});
+                             {S("NUMREND"), 2}});
     for (qint64 invoice : {9311, 9313})
         insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 9331}, {S("NUMDETTBEC"), invoice - 9310}, {S("IMPORTO"), qint64(2500)}, {S("IDFATT"), invoice},
-                                     {S("CODCAUSALE"), 5}});
+                                     {S("CODCAUSALE"), 5}, {S("IDIMP"), 9301}});
     insert(S("ECBECENTRATA"), {{S("IDBECENTRATA"), 9332}, {S("IDCASSA"), 9301}, {S("ESER"), 2025}, {S("NUMERO"), 4}, {S("DTABEC"), S("2025-03-04")}});
     insert(S("ECDETTBECENTRATA"), {{S("IDBECENTRATA"), 9332}, {S("NUMDETTBEC"), 1}, {S("IMPORTO"), qint64(1500)}, {S("IDFATT"), 9312},
                                    {S("CODCAUSALE"), 5}, {S("IDACC"), 9302}});

@@ -457,9 +457,9 @@ TEST_F(PettyCashListTest, GetsItsFilterBackOnEveryClose)
 TEST_F(PettyCashListTest, ShowsWhatVouchersAndDetailsLeaveAvailable)
 {
     insert(S("ECCASSE"), {{S("IDCASSA"), 1}, {S("DESCASSA"), S("Cassa")}});
-    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 1}, {S("IDCASSA"), 1}, {S("ESER"), 2024}, {S("NUMERO"), 1}, {S("IDIMP"), 8102}});
-    insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 1}, {S("NUMDETTBEC"), 1}, {S("IMPORTO"), qint64(2500)}});
-    insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 1}, {S("NUMDETTBEC"), 2}, {S("IMPORTO"), qint64(500)}});
+    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 1}, {S("IDCASSA"), 1}, {S("ESER"), 2024}, {S("NUMERO"), 1}});
+    insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 1}, {S("NUMDETTBEC"), 1}, {S("IMPORTO"), qint64(2500)}, {S("IDIMP"), 8102}});
+    insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 1}, {S("NUMDETTBEC"), 2}, {S("IMPORTO"), qint64(500)}, {S("IDIMP"), 8102}});
     insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 8103}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(10000)}});
     const struct {
         qint64 id, available;

@@ -45,11 +45,10 @@ protected:
                  const QString& object)
     {
         insert(S("ECBECSPESA"), {{S("IDBECSPESA"), id}, {S("IDCASSA"), 1}, {S("ESER"), 2026}, {S("NUMERO"), number},
-                                 {S("DTABEC"), S("2026-04-0%1").arg(number)}, {S("OGGETTO"), object}, {S("IDIMP"), idImp},
-                                 {S("NUMREND"), statement}});
+                                 {S("DTABEC"), S("2026-04-0%1").arg(number)}, {S("OGGETTO"), object}, {S("NUMREND"), statement}});
         int n = 0;
         for (qint64 cents : lines)
-            insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), id}, {S("NUMDETTBEC"), ++n}, {S("IMPORTO"), cents}});
+            insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), id}, {S("NUMDETTBEC"), ++n}, {S("IMPORTO"), cents}, {S("IDIMP"), idImp}});
     }
     static void drive(std::function<void(TFormDlgBECImp&)> act)
     {
@@ -155,9 +154,9 @@ TEST_F(GestSpesaFormTest, TheVouchersLinkListsTheVouchersOfTheCommitmentShown)
     open(TFormGestSpesa::FunctionCommitments);
     showMovement("IDIMP", 101);
     insert(L("ECCASSE"), {{L("IDCASSA"), 1}, {L("DESCASSA"), L("Cassa economale")}});
-    insert(L("ECBECSPESA"), {{L("IDBECSPESA"), 21}, {L("IDCASSA"), 1}, {L("ESER"), year}, {L("NUMERO"), 7}, {L("IDIMP"), 101},
+    insert(L("ECBECSPESA"), {{L("IDBECSPESA"), 21}, {L("IDCASSA"), 1}, {L("ESER"), year}, {L("NUMERO"), 7},
                              {L("OGGETTO"), L("Buono del 701")}});
-    insert(L("ECDETTBECSPESA"), {{L("IDBECSPESA"), 21}, {L("NUMDETTBEC"), 1}, {L("IMPORTO"), qint64(1500)}});
+    insert(L("ECDETTBECSPESA"), {{L("IDBECSPESA"), 21}, {L("NUMDETTBEC"), 1}, {L("IMPORTO"), qint64(1500)}, {L("IDIMP"), 101}});
     QStringList numbers;
     TAttributeDialog::SetDriver([&](TAttributeDialog& d) {
         auto* list = qobject_cast<TFormDlgBECImp*>(&d);

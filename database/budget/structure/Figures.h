@@ -31,6 +31,7 @@
 // rules.
 
 #include "database/budget/structure/PlanChapters.h"
+#include "database/engine/Schema.h"
 
 #include <QString>
 #include <QStringList>
@@ -397,6 +398,17 @@ inline QString ChapterFiguresView(Side side, const QString& toPay)
         .arg(ChapterCommitted(side, QStringLiteral("c.IDCAPITOLO")),
              side == Side::Revenue ? QStringLiteral("SELECT 0") : ChapterLiquidated(QStringLiteral("c.IDCAPITOLO")),
              ChapterOrdered(side, QStringLiteral("c.IDCAPITOLO")), toPay, TablesOf(side).head, Available(side, QStringLiteral("c")), app);
+}
+
+// Charged by petty-cash vouchers on the movement `m` (a row of the side's movements): the voucher
+// lines of the side that name it, expense lines their commitment, revenue lines their assessment; 0
+// in a schema that keeps no vouchers.
+inline QString Vouchers(Side side, const QString& m)
+{
+    const QString lines = side == Side::Revenue ? QStringLiteral("ECDETTBECENTRATA") : QStringLiteral("ECDETTBECSPESA");
+    if (!FindTable(lines))
+        return QStringLiteral("0");
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(fb.IMPORTO), 0) AS BIGINT) FROM %1 fb WHERE fb.%2 = %3.%2)").arg(lines, TablesOf(side).key, m);
 }
 
 } // namespace corvan::db::figures

@@ -3,6 +3,7 @@
 // after a deletion, and what stops it.
 
 #include "database/expenditure/tests/MovementChainFixture.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -12,6 +13,12 @@ namespace {
 
 class MovementDeletionsDb : public MovementChainDb {
 protected:
+    static void SetUpTestSuite()
+    {
+        MovementChainDb::SetUpTestSuite();
+        // the voucher lines that stop a commitment's deletion
+        RegisterPettyCashDatabase();
+    }
     CallResult del(const char* package, const char* fn, QStringList args, qint64 session = 0)
     {
         args << kSes;
@@ -58,7 +65,8 @@ TEST_F(MovementDeletionsDb, EachDeletionRefusesWhatStandsOnItAndWritesNothing)
         ASSERT_EQ(lockImp(id).result, 1);
     }
     insert(S("CFSTORNIIMPTESTATA"), {{S("IDSTORNOIMPTEST"), 1}, {S("IDIMP"), 104}, {S("IMPSTORNO"), qint64(100)}});
-    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 1}, {S("ESER"), 2026}, {S("NUMERO"), 1}, {S("IDIMP"), 105}});
+    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 1}, {S("ESER"), 2026}, {S("NUMERO"), 1}});
+    insert(S("ECDETTBECSPESA"), {{S("IDBECSPESA"), 1}, {S("NUMDETTBEC"), 1}, {S("IMPORTO"), qint64(500)}, {S("IDIMP"), 105}});
     const QString before = everything();
     const struct {
         const char* what;

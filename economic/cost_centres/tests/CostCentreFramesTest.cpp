@@ -18,6 +18,7 @@
 #include "database/engine/Sql.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 #include "economic/cost_centres/CentreSearch.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
 #include "economic/cost_centres/FrmDlgDettCdC.h"
@@ -57,6 +58,8 @@ protected:
         db::RegisterMovementsDatabase();
         db::RegisterInvoicesDatabase();
         db::RegisterCostCentresDatabase();
+        // the voucher lines a split may belong to
+        db::RegisterPettyCashDatabase();
     }
     void SetUp() override
     {

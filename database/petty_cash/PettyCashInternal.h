@@ -1,0 +1,37 @@
+#pragma once
+// What the petty-cash module's files share: the two sides of the vouchers, each with its tables,
+// package and the movement its lines are charged on.
+
+#include "database/budget/structure/Figures.h"
+
+#include <QString>
+
+namespace corvan::db {
+class Module;
+}
+
+namespace corvan::db::pettycash {
+
+struct VoucherSide {
+    QString app;      // "S" expense, "E" revenue
+    QString package;  // pkEconomatoSpese, pkEconomatoEntrate
+    QString suffix;   // of the table names: SPESA, ENTRATA
+    QString entity;   // of the function names: Spesa, Entrata
+    QString movement; // what a line is charged on: IDIMP, IDACC
+    figures::Side side;
+    bool expense;     // the header names a requesting centre, a line a refunding payment order
+
+    QString head() const { return QStringLiteral("ECBEC") + suffix; }
+    QString lines() const { return QStringLiteral("ECDETTBEC") + suffix; }
+    QString key() const { return QStringLiteral("IDBEC") + suffix; }
+    QString headFn(const char* what) const { return QStringLiteral("fnECBEc") + entity + QString::fromLatin1(what); }
+    QString lineFn(const char* what) const { return QStringLiteral("fnECDettBEc") + entity + QString::fromLatin1(what); }
+};
+
+const VoucherSide& Expense();
+const VoucherSide& Revenue();
+
+void RegisterBoxFunctions(Module& m);
+void RegisterVoucherFunctions(Module& m);
+
+} // namespace corvan::db::pettycash

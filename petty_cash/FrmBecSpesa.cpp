@@ -1,0 +1,650 @@
+#include "petty_cash/FrmBecSpesa.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSetModel.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/GridColours.h"
+#include "core/table/Permissions.h"
+#include "petty_cash/FrmDlgDettBEc.h"
+#include "petty_cash/FrmNewBEc.h"
+#include "petty_cash/PettyCashForms.h"
+#include "petty_cash/data/DMEconomato.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace corvan::petty_cash {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+QString Text(TDataSet* d, const char* field)
+{
+    const TField* f = d && d->active() && !d->isEmpty() ? d->findField(L(field)) : nullptr;
+    return f ? table::ShownText(f) : QString();
+}
+
+controls::TCVEdit* Edit(QWidget* parent, const char* name, int digits = 0)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(L(name));
+    if (digits > 0) {
+        e->setMaxLength(digits);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,%1}").arg(digits)), e));
+    }
+    return e;
+}
+
+} // namespace
+
+QString TFormBec::side(const char* spesa, const char* entrata) const { return L(m_side == Side::Spesa ? spesa : entrata); }
+
+TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(parent), m_side(side), m_dm(dm)
+{
+    setObjectName(side == Side::Spesa ? L("FormBecSpesa") : L("FormBecEntrata"));
+    m_proc = PettyCashProc();
+    auto* root = new QVBoxLayout(this);
+    auto* commands = new QHBoxLayout;
+    const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
+        b = TrCaption(new QPushButton(this), caption, tr);
+        b->setObjectName(L(name));
+        commands->addWidget(b);
+    };
+    button(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
+    button(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
+    button(btnRicerche, "btnRicerche", QT_TR_NOOP("Ricerche"));
+    button(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
+    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    button(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
+    commands->addStretch(1);
+    root->addLayout(commands);
+    Pages = new QStackedWidget(this);
+    root->addWidget(Pages, 1);
+
+    // the list
+    auto* list = new QWidget(Pages);
+    list->setObjectName(L("PView"));
+    auto* lv = new QVBoxLayout(list);
+    auto* search = TrCaption(new QGroupBox(list), QT_TR_NOOP("Ricerca"), tr);
+    auto* sg = new QGridLayout(search);
+    DBLKEser = new QComboBox(search);
+    DBLKEser->setObjectName(L("DBLKEser"));
+    EdtNumBuono = Edit(search, "EdtNumBuono", 9);
+    EdtDataBuono = Edit(search, "EdtDataBuono");
+    EdtDataBuono->SetEditMask(L("99/99/9999"));
+    EdtImpBuono = new controls::TCVCurrencyEdit(search);
+    EdtImpBuono->setObjectName(L("EdtImpBuono"));
+    EdtImpBuono->SetZeroEmpty(true);
+    EdtImpBuono->SetText(QString());
+    EdtNumFatt = Edit(search, "EdtNumFatt");
+    EdtNumFatt->setMaxLength(32);
+    EdtCassaFlt = Edit(search, "EdtCassaFlt", 9);
+    EdtCredFlt = Edit(search, "EdtCredFlt", 9);
+    BtnRicerca = TrCaption(new QPushButton(search), QT_TR_NOOP("Applica Ricerca"), tr);
+    BtnRicerca->setObjectName(L("BtnRicerca"));
+    BtnViewAll = TrCaption(new QPushButton(search), QT_TR_NOOP("Visualizza tutti"), tr);
+    BtnViewAll->setObjectName(L("BtnViewAll"));
+    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("Esercizio di registrazione : "), tr), 0, 0);
+    sg->addWidget(DBLKEser, 0, 1);
+    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("N°  Buono"), tr), 1, 0);
+    sg->addWidget(EdtNumBuono, 1, 1);
+    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("Data"), tr), 1, 2);
+    sg->addWidget(EdtDataBuono, 1, 3);
+    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("Importo"), tr), 1, 4);
+    sg->addWidget(EdtImpBuono, 1, 5);
+    auto* invoiceLabel = TrCaption(new QLabel(search), QT_TR_NOOP("N°  Fattura Collegata"), tr);
+    sg->addWidget(invoiceLabel, 1, 6);
+    sg->addWidget(EdtNumFatt, 1, 7);
+    invoiceLabel->setVisible(side == Side::Entrata);
+    EdtNumFatt->setVisible(side == Side::Entrata);
+    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("Cassa"), tr), 2, 0);
+    sg->addWidget(EdtCassaFlt, 2, 1);
+    sg->addWidget(side == Side::Spesa ? TrCaption(new QLabel(search), QT_TR_NOOP("Creditore"), tr) : TrCaption(new QLabel(search), QT_TR_NOOP("Debitore"), tr), 2, 2);
+    sg->addWidget(EdtCredFlt, 2, 3);
+    sg->addWidget(BtnRicerca, 2, 6);
+    sg->addWidget(BtnViewAll, 2, 7);
+    lv->addWidget(search);
+    TCVOraQuery* vouchers = side == Side::Spesa ? dm->VWFRMECBECSPESA : dm->VWFRMECBECENTRATA;
+    DBGridBec = new controls::TCVwwDBGrid(list);
+    DBGridBec->setObjectName(L("DBGridBec"));
+    DBGridBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECBECSPESA : dm->DsVWFRMECBECENTRATA);
+    DBGridBec->SetColumns({L("ESERBEC"), L("NUMERO"), L("DTABEC"), L("OGGETTO"), L("DENOMINAZ"), L("IMPORTO")});
+    table::ApplyGridColours(DBGridBec);
+    lv->addWidget(DBGridBec, 1);
+    Pages->addWidget(list);
+
+    // the voucher
+    auto* record = new QWidget(Pages);
+    auto* rv = new QVBoxLayout(record);
+    auto* head = TrCaption(new QGroupBox(record), QT_TR_NOOP(" Dati del Buono "), tr);
+    auto* hg = new QGridLayout(head);
+    LEser = new QLabel(head);
+    LEser->setObjectName(L("LEser"));
+    LbRend = new QLabel(head);
+    LbRend->setObjectName(L("LbRend"));
+    EdtNumBec = Edit(head, "EdtNumBec", 9);
+    EdtDataBec = Edit(head, "EdtDataBec");
+    EdtDataBec->SetEditMask(L("99/99/9999"));
+    EdtDataBec->SetMandatory(true);
+    EdtCodDeb = Edit(head, "EdtCodDeb", 9);
+    EdtCodDeb->SetMandatory(true);
+    EdtCodDeb->SetLookupSource(dm->DSAnagrCred);
+    EdtCodDeb->SetLookupField(L("IDCREDDEB"));
+    EdtCodDeb->SetValidateOnChange(true);
+    EdtCodDeb->EnabledValidation = true;
+    EdtOggettoBec = Edit(head, "EdtOggettoBec");
+    EdtOggettoBec->SetMultiLanguage(true);
+    EdtImportoBec = new controls::TCVCurrencyEdit(head);
+    EdtImportoBec->setObjectName(L("EdtImportoBec"));
+    EdtImportoBec->SetEnabled(false);
+    EdtCodCassa = Edit(head, "EdtCodCassa", 9);
+    EdtCodCassa->SetMandatory(true);
+    EdtNumCdrRich = Edit(head, "EdtNumCdrRich", 4);
+    EdtNumCdrRich->setVisible(side == Side::Spesa);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Esercizio"), tr), 0, 0);
+    hg->addWidget(LEser, 0, 1);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Stampato nel rendiconto n°"), tr), 0, 2);
+    hg->addWidget(LbRend, 0, 3);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Numero"), tr), 1, 0);
+    hg->addWidget(EdtNumBec, 1, 1);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Emesso il "), tr), 1, 2);
+    hg->addWidget(EdtDataBec, 1, 3);
+    hg->addWidget(side == Side::Spesa ? TrCaption(new QLabel(head), QT_TR_NOOP("Creditore"), tr) : TrCaption(new QLabel(head), QT_TR_NOOP("Debitore"), tr), 2, 0);
+    hg->addWidget(EdtCodDeb, 2, 1);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Cassa"), tr), 2, 2);
+    hg->addWidget(EdtCodCassa, 2, 3);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Oggetto"), tr), 3, 0);
+    hg->addWidget(EdtOggettoBec, 3, 1, 1, 3);
+    hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Totale Importo Buono"), tr), 4, 0);
+    hg->addWidget(EdtImportoBec, 4, 1);
+    if (side == Side::Spesa) {
+        hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("C.D.R. Rich."), tr), 4, 2);
+        hg->addWidget(EdtNumCdrRich, 4, 3);
+    }
+    rv->addWidget(head);
+    auto* notes = TrCaption(new QGroupBox(record), QT_TR_NOOP(" Note "), tr);
+    MNote = new QPlainTextEdit(notes);
+    MNote->setObjectName(L("MNote"));
+    (new QVBoxLayout(notes))->addWidget(MNote);
+    rv->addWidget(notes);
+    auto* lines = TrCaption(new QGroupBox(record), QT_TR_NOOP("Dettaglio"), tr);
+    auto* lg = new QVBoxLayout(lines);
+    DBTreeDettBec = new controls::TCVwwDBGrid(lines);
+    DBTreeDettBec->setObjectName(L("DBTreeDettBec"));
+    DBTreeDettBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECDETTBECSPESA : dm->DsVWFRMECDETTBECENTRATA);
+    DBTreeDettBec->SetColumns({L("NUMDETTBEC"), L("OGGETTO"), L("CODCAUSALE"), L("DESCAUSALE"), L("IMPORTO")});
+    lg->addWidget(DBTreeDettBec, 1);
+    auto* lb = new QHBoxLayout;
+    const auto lineButton = [&](QPushButton*& b, const char* name, const char* caption) {
+        b = TrCaption(new QPushButton(lines), caption, tr);
+        b->setObjectName(L(name));
+        lb->addWidget(b);
+    };
+    lineButton(BtnDettIns, "BtnDettIns", QT_TR_NOOP("Inserisci"));
+    lineButton(BtnDettUpd, "BtnDettUpd", QT_TR_NOOP("Modifica"));
+    lineButton(BtnDettDel, "BtnDettDel", QT_TR_NOOP("Cancella"));
+    lb->addStretch(1);
+    lg->addLayout(lb);
+    rv->addWidget(lines, 1);
+    Pages->addWidget(record);
+    StatusBar = new controls::TCVStatusBar(this);
+    for (int i = 0; i < 3; ++i)
+        StatusBar->AddPanel();
+    root->addWidget(StatusBar);
+
+    connect(BtnRicerca, &QPushButton::clicked, this, [this] { ApplicaRicerca(); });
+    connect(BtnViewAll, &QPushButton::clicked, this, [this] { VisualizzaTutti(); });
+    connect(btnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
+    connect(DBGridBec, &QAbstractItemView::doubleClicked, this, [this] { Ricerche(); });
+    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
+    connect(BtnDettIns, &QPushButton::clicked, this, [this] { DettIns(); });
+    connect(BtnDettUpd, &QPushButton::clicked, this, [this] { DettUpd(); });
+    connect(BtnDettDel, &QPushButton::clicked, this, [this] { DettDel(); });
+    connect(BtnInserimento, &QPushButton::clicked, this, [this] {
+        // the new voucher is composed by its wizard; the list then stands on it
+        QString id;
+        const int r = m_side == Side::Spesa ? TFormNewBec::ShowForm(m_caption, m_user, m_rights, id)
+                                            : TFormNewBecEntrata::ShowForm(m_caption, m_user, m_rights, id);
+        if (r == 1) {
+            ApplicaRicerca();
+            ShowVoucher(id);
+        }
+    });
+    connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { ApplicaRicerca(); });
+    (void)vouchers;
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+}
+
+TFormBec::~TFormBec()
+{
+    release();
+    for (TCVOraQuery* q : {m_dm->VWFRMECBECSPESA, m_dm->VWFRMECBECENTRATA, m_dm->VWFRMECDETTBECSPESA, m_dm->VWFRMECDETTBECENTRATA,
+                           m_dm->CFESERBECS, m_dm->CFESERBECE, m_dm->CFANAGRCRED})
+        q->close();
+}
+
+QString TFormBec::formCaption() const { return m_side == Side::Spesa ? tr("Gestione Buoni Spesa") : tr("Gestione Buoni Entrata"); }
+
+void TFormBec::retranslateUi()
+{
+    setWindowTitle(m_caption.isEmpty() ? (m_side == Side::Spesa ? tr("Buoni Spesa") : tr("Buoni Entrata")) : m_caption);
+    RetranslateCaptions(this);
+    if (DBGridBec && DBGridBec->Model())
+        DBGridBec->Model()->setColumnTitles({{L("ESERBEC"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
+                                             {L("NUMERO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Buono")},
+                                             {L("DTABEC"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Buono")},
+                                             {L("OGGETTO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                                             {L("DENOMINAZ"), m_side == Side::Spesa ? QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Creditore")
+                                                                                    : QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Debitore")},
+                                             {L("IMPORTO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+}
+
+void TFormBec::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormBec::Setup(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rights = rights;
+    const table::TPermissionsText p = table::PermissionsToText(rights);
+    StatusBar->Panel(0)->setText(p.text);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    retranslateUi();
+    updateControls();
+}
+
+void TFormBec::Open()
+{
+    TCVOraQuery* years = m_side == Side::Spesa ? m_dm->CFESERBECS : m_dm->CFESERBECE;
+    years->open();
+    const QSignalBlocker quiet(DBLKEser);
+    DBLKEser->clear();
+    for (years->first(); !years->eof(); years->next())
+        DBLKEser->addItem(years->fieldByName(L("ESER"))->asString());
+    // the year of the option when the side has vouchers in it, else the latest
+    QString option;
+    if (m_dm->Session()) {
+        TCVOraQuery q(m_dm->Session(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        q.open();
+        option = q.isEmpty() ? QString() : q.fieldByName(L("OPZIONE"))->asString().trimmed();
+    }
+    const int at = DBLKEser->findText(option);
+    DBLKEser->setCurrentIndex(at >= 0 ? at : 0);
+    m_dm->CFANAGRCRED->close();
+    m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
+    m_dm->CFANAGRCRED->open();
+    ApplicaRicerca();
+}
+
+void TFormBec::ApplicaRicerca()
+{
+    // every value bound: a number, a date, an amount, an invoice number as typed
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    QStringList where;
+    QList<std::pair<QString, QVariant>> values;
+    const auto add = [&](const QString& condition, const QString& param, const QVariant& value) {
+        where << condition;
+        values.append({param, value});
+    };
+    bool ok = false;
+    const int year = DBLKEser->currentText().toInt(&ok);
+    if (ok)
+        add(L("ESERBEC = :FESER"), L("FESER"), year);
+    {
+        if (const qint64 n = EdtNumBuono->GetText().trimmed().toLongLong(&ok); ok)
+            add(L("NUMERO = :FNUMERO"), L("FNUMERO"), n);
+        if (const std::optional<QDate> d = ParseDate(EdtDataBuono->GetText().trimmed()); d && d->isValid())
+            add(L("DTABEC = :FDTABEC"), L("FDTABEC"), ToIsoDate(*d));
+        if (!EdtImpBuono->GetText().trimmed().isEmpty())
+            add(L("IMPORTO = :FIMPORTO"), L("FIMPORTO"), QVariant(qint64(EdtImpBuono->GetAmount().cents())));
+        if (m_side == Side::Entrata && !EdtNumFatt->GetText().trimmed().isEmpty())
+            add(L("NUMFAT = :FNUMFAT"), L("FNUMFAT"), EdtNumFatt->GetText().trimmed());
+        if (const qint64 box = EdtCassaFlt->GetText().trimmed().toLongLong(&ok); ok)
+            add(L("IDCASSA = :FIDCASSA"), L("FIDCASSA"), box);
+        if (const qint64 party = EdtCredFlt->GetText().trimmed().toLongLong(&ok); ok)
+            add(L("IDCREDDEB = :FIDCREDDEB"), L("FIDCREDDEB"), party);
+    }
+    list->close();
+    list->setFilterSql(where.join(L(" AND ")));
+    for (const auto& [name, v] : values)
+        list->paramByName(name).setValue(v);
+    list->open();
+    if (m_mode != ModeModifica)
+        setMode(ModeViste);
+}
+
+void TFormBec::VisualizzaTutti()
+{
+    for (controls::TCVEdit* e : {EdtNumBuono, EdtDataBuono, EdtNumFatt, EdtCassaFlt, EdtCredFlt})
+        e->SetText(QString());
+    EdtImpBuono->SetText(QString());
+    ApplicaRicerca();
+}
+
+bool TFormBec::ShowVoucher(const QString& id)
+{
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    if (!list->active() || !list->locate(L("ID"), id.toLongLong()))
+        return false;
+    loadHeader();
+    setMode(ModeRicerca);
+    return true;
+}
+
+bool TFormBec::Ricerche()
+{
+    if (m_mode != ModeViste) {
+        if (m_mode == ModeModifica)
+            release();
+        setMode(ModeViste);
+        return true;
+    }
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    if (!list->active() || list->isEmpty())
+        return false;
+    loadHeader();
+    setMode(ModeRicerca);
+    return true;
+}
+
+void TFormBec::loadHeader()
+{
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    m_voucher = Text(list, "ID");
+    LEser->setText(m_voucher.isEmpty() ? tr("Non Assegnato") : Text(list, "ESERBEC"));
+    LbRend->setText(Text(list, "NUMREND"));
+    EdtNumBec->SetText(Text(list, "NUMERO"));
+    EdtDataBec->SetText(Text(list, "DTABEC"));
+    EdtCodDeb->SetText(Text(list, "IDCREDDEB"));
+    EdtOggettoBec->SetText(list->active() && !list->isEmpty() ? list->fieldByName(L("OGGETTO"))->asString() : QString());
+    EdtImportoBec->SetAmount(list->active() && !list->isEmpty() ? list->fieldByName(L("IMPORTO"))->asAmount() : Amount());
+    EdtCodCassa->SetText(Text(list, "IDCASSA"));
+    if (m_side == Side::Spesa)
+        EdtNumCdrRich->SetText(Text(list, "NUMCDR"));
+    MNote->setPlainText(list->active() && !list->isEmpty() ? list->fieldByName(L("NOTE"))->asString() : QString());
+    openLines();
+}
+
+void TFormBec::openLines()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    lines->close();
+    lines->paramByName(side("IDBECSPESA", "IDBECENTRATA")).setValue(m_voucher.toLongLong());
+    lines->open();
+}
+
+void TFormBec::refreshList()
+{
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    table::RefreshKeepingPosition(list);
+    if (!m_voucher.isEmpty() && list->active())
+        list->locate(L("ID"), m_voucher.toLongLong());
+}
+
+bool TFormBec::call(const QString& function, QStringList& args)
+{
+    return m_proc && CallStoredFunction(m_proc, side("pkEconomatoSpese", "pkEconomatoEntrate"), function, args);
+}
+
+// Read from the table at each check, not from the list read earlier.
+bool TFormBec::inStatement()
+{
+    if (m_voucher.isEmpty() || !m_dm->Session())
+        return false;
+    TCVOraQuery q(m_dm->Session(), L("SELECT NUMREND FROM %1 WHERE %2 = :ID").arg(side("ECBECSPESA", "ECBECENTRATA"), side("IDBECSPESA", "IDBECENTRATA")));
+    q.paramByName(L("ID")).setValue(m_voucher.toLongLong());
+    q.open();
+    if (q.isEmpty() || q.fieldByName(L("NUMREND"))->isNull())
+        return false;
+    ShowMsgDlg(formCaption(), tr("Il buono è stato contabilizzato, quindi non può essere modificato."), IconInfo, BtnOk);
+    return true;
+}
+
+bool TFormBec::lock()
+{
+    if (!m_locked.isEmpty())
+        return true;
+    if (m_voucher.isEmpty()) {
+        ShowMsgDlg(tr("Gestione Buoni"), tr("Nessun Buono selezionato"), IconInfo, BtnOk);
+        return false;
+    }
+    // the stamp as the table holds it now
+    QString stamp;
+    if (m_dm->Session()) {
+        TCVOraQuery q(m_dm->Session(), L("SELECT TMSLOCK FROM %1 WHERE %2 = :ID").arg(side("ECBECSPESA", "ECBECENTRATA"), side("IDBECSPESA", "IDBECENTRATA")));
+        q.paramByName(L("ID")).setValue(m_voucher.toLongLong());
+        q.open();
+        stamp = q.isEmpty() ? QString() : q.fieldByName(L("TMSLOCK"))->asString();
+    }
+    QStringList args{m_voucher, GetSessionCode(), stamp, L("S"), L("?")};
+    if (!call(L("fnECBEc%1RLkDph").arg(side("Spesa", "Entrata")), args))
+        return false;
+    m_locked = m_voucher;
+    return true;
+}
+
+void TFormBec::release()
+{
+    if (m_locked.isEmpty())
+        return;
+    QStringList args{m_locked, GetSessionCode()};
+    m_locked.clear();
+    if (m_proc)
+        CallStoredFunction(m_proc, side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1Rls").arg(side("Spesa", "Entrata")), args);
+}
+
+bool TFormBec::Modifica()
+{
+    if (m_mode != ModeRicerca || inStatement() || !lock())
+        return false;
+    setMode(ModeModifica);
+    return true;
+}
+
+bool TFormBec::Conferma()
+{
+    if (m_mode != ModeModifica)
+        return false;
+    EdtCodDeb->Validate();
+    if (EdtDataBec->GetText().trimmed().remove(L("/")).trimmed().isEmpty() || EdtCodDeb->GetText().trimmed().isEmpty() || !EdtCodDeb->Valid) {
+        ShowMsgDlg(formCaption(), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
+        return false;
+    }
+    const QString date = EdtDataBec->GetText().trimmed();
+    QStringList args{m_voucher, EdtCodCassa->GetText().trimmed(), date.section(L("/"), 2), EdtNumBec->GetText().trimmed(), date,
+                     EdtCodDeb->GetText().trimmed(), EdtOggettoBec->GetText(), MNote->toPlainText()};
+    if (m_side == Side::Spesa)
+        args << EdtNumCdrRich->GetText().trimmed();
+    args << GetSessionCode();
+    if (!call(L("fnECBEc%1Upd").arg(side("Spesa", "Entrata")), args))
+        return false; // still changing, still locked, what was typed stays
+    m_locked.clear(); // the update released it
+    refreshList();
+    loadHeader();
+    setMode(ModeRicerca);
+    return true;
+}
+
+void TFormBec::Abbandona()
+{
+    if (m_mode == ModeModifica) {
+        release();
+        loadHeader();
+        setMode(ModeRicerca);
+    }
+}
+
+bool TFormBec::deleteVoucher()
+{
+    QStringList args{m_voucher, GetSessionCode()};
+    if (!call(L("fnECBEc%1Del").arg(side("Spesa", "Entrata")), args))
+        return false;
+    m_locked.clear(); // the deletion released it
+    m_voucher.clear();
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    table::RefreshKeepingPosition(list);
+    if (list->isEmpty()) {
+        setMode(ModeViste);
+    } else {
+        loadHeader();
+        setMode(ModeRicerca);
+    }
+    return true;
+}
+
+bool TFormBec::Cancella()
+{
+    if (m_mode != ModeModifica)
+        return false;
+    if (ShowMsgDlg(formCaption(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return false;
+    return deleteVoucher();
+}
+
+bool TFormBec::lineDialog(const QString& mode)
+{
+    if (m_voucher.isEmpty() || inStatement())
+        return false;
+    const bool hadLock = !m_locked.isEmpty();
+    if (!lock())
+        return false;
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    const QString line = mode == QLatin1String("MODIFICA") ? Text(lines, "NUMDETTBEC") : QString();
+    const int r = TFormDlgDettBEc::ShowForm(m_side == Side::Spesa ? TFormDlgDettBEc::Side::Spesa : TFormDlgDettBEc::Side::Entrata, mode, m_voucher,
+                                            line, EdtCodDeb->GetText().trimmed());
+    // the lock taken for the line goes with it
+    if (!hadLock)
+        release();
+    if (r == 1) {
+        refreshList();
+        loadHeader();
+    }
+    return r == 1;
+}
+
+bool TFormBec::DettIns() { return lineDialog(L("INSERIMENTO")); }
+
+bool TFormBec::DettUpd()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    return lines->active() && !lines->isEmpty() && lineDialog(L("MODIFICA"));
+}
+
+bool TFormBec::DettDel()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    if (m_voucher.isEmpty() || !lines->active() || lines->isEmpty() || inStatement())
+        return false;
+    const QString line = Text(lines, "NUMDETTBEC");
+    const bool last = lines->recordCount() == 1;
+    const char* question = !last ? QT_TR_NOOP("Confermi la cancellazione ?")
+        : m_side == Side::Spesa ? QT_TR_NOOP("L'eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?")
+                                : QT_TR_NOOP("Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?");
+    if (ShowMsgDlg(formCaption(), tr(question), IconDel, BtnSi | BtnNo) != ResultYes)
+        return false;
+    const bool hadLock = !m_locked.isEmpty();
+    if (!lock())
+        return false;
+    bool done = false;
+    if (last) {
+        done = deleteVoucher();
+    } else {
+        QStringList args{m_voucher, line, GetSessionCode()};
+        done = call(L("fnECDettBEc%1Del").arg(side("Spesa", "Entrata")), args);
+        if (done) {
+            refreshList();
+            loadHeader();
+        }
+    }
+    if (!hadLock)
+        release();
+    return done;
+}
+
+void TFormBec::setMode(const QString& mode)
+{
+    m_mode = mode;
+    Pages->setCurrentIndex(mode == ModeViste ? 0 : 1);
+    updateControls();
+}
+
+void TFormBec::updateControls()
+{
+    const table::TRights r = table::TRights::FromText(m_rights);
+    const bool view = m_mode == ModeViste, search = m_mode == ModeRicerca, modify = m_mode == ModeModifica;
+    BtnInserimento->setEnabled(r.insert && !modify);
+    BtnModifica->setEnabled((r.modify || r.del) && search);
+    btnRicerche->setEnabled(r.read && !modify);
+    BtnCancella->setEnabled(r.del && modify);
+    BtnAnnulla->setEnabled(modify);
+    BtnConferma->setEnabled(modify && r.modify);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtDataBec, EdtCodDeb, EdtOggettoBec, EdtCodCassa, EdtNumCdrRich, MNote})
+        w->setEnabled(modify);
+    EdtNumBec->setEnabled(false);
+    const bool lines = (search || modify) && r.modify;
+    BtnDettIns->setEnabled(lines);
+    BtnDettUpd->setEnabled(lines);
+    BtnDettDel->setEnabled(lines);
+    (void)view;
+    if (StatusBar->PanelCount() > 2)
+        StatusBar->Panel(2)->setText(m_mode);
+}
+
+void TFormBec::done(int result)
+{
+    release();
+    QDialog::done(result);
+}
+
+namespace {
+
+void Show(TFormBec::Side side, const QString& caption, const QString& user, const QString& rights)
+{
+    TDMEconomato dm(PettyCashSession());
+    TFormBec form(side, &dm);
+    form.Setup(caption, user, rights);
+    form.Open();
+    RunForm(form);
+}
+
+} // namespace
+
+void TFormBecSpesa::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show(TFormBec::Side::Spesa, caption, user, rights); }
+
+void TFormBecEntrata::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    Show(TFormBec::Side::Entrata, caption, user, rights);
+}
+
+} // namespace corvan::petty_cash

@@ -1,0 +1,121 @@
+#pragma once
+// TFormBecSpesa (GESTBECSPESA) and TFormBecEntrata (GESTBECENTRATA): the vouchers of a year on one
+// side, one form for both. The list ("VISTE") narrows by box, party and a search whose values are
+// bound (number, date, amount, on the revenue side the linked invoice's number); one voucher is shown
+// read-only ("RICERCA") with its lines, or changed under its lock ("MODIFICA"). A voucher in a
+// statement is not changed; a line is added, changed or removed under the voucher's lock (taken for
+// the line dialog when the form is not already changing the voucher), and removing the last line asks
+// to remove the voucher. Every lock the form takes is released when it leaves "MODIFICA", after a
+// line, and when it closes.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace corvan {
+class TCVStoredProc;
+namespace controls {
+class TCVCurrencyEdit;
+class TCVEdit;
+class TCVStatusBar;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::petty_cash {
+
+class TDMEconomato;
+
+class TFormBec : public QDialog {
+    Q_OBJECT
+public:
+    enum class Side { Spesa, Entrata };
+    TFormBec(Side side, TDMEconomato* dm, QWidget* parent = nullptr);
+    ~TFormBec() override;
+
+    void Setup(const QString& caption, const QString& user, const QString& rights);
+    // Opens the years, the boxes and the list of the chosen year (the option year when present).
+    void Open();
+
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+    const QString& Mode() const { return m_mode; }
+    Side side() const { return m_side; }
+    QString CurrentVoucher() const { return m_voucher; }
+
+    // --- commands
+    void ApplicaRicerca();   // BtnRicerca
+    void VisualizzaTutti();  // BtnViewAll
+    bool Ricerche();         // btnRicerche: the voucher under the list's cursor, or back to the list
+    bool Modifica();
+    bool Conferma();
+    void Abbandona();
+    bool Cancella();
+    bool DettIns();
+    bool DettUpd();
+    bool DettDel();
+    // Shows the voucher of `id` (false when the list does not hold it).
+    bool ShowVoucher(const QString& id);
+
+    // --- widgets
+    QComboBox* DBLKEser = nullptr;
+    controls::TCVEdit *EdtNumBuono = nullptr, *EdtDataBuono = nullptr, *EdtNumFatt = nullptr, *EdtCassaFlt = nullptr, *EdtCredFlt = nullptr;
+    controls::TCVCurrencyEdit* EdtImpBuono = nullptr;
+    QPushButton *BtnRicerca = nullptr, *BtnViewAll = nullptr;
+    controls::TCVwwDBGrid* DBGridBec = nullptr;
+    controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtCodDeb = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr,
+                      *EdtNumCdrRich = nullptr;
+    controls::TCVCurrencyEdit* EdtImportoBec = nullptr;
+    QPlainTextEdit* MNote = nullptr;
+    QLabel *LEser = nullptr, *LbRend = nullptr;
+    controls::TCVwwDBGrid* DBTreeDettBec = nullptr;
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
+                *BtnConferma = nullptr, *BtnDettIns = nullptr, *BtnDettUpd = nullptr, *BtnDettDel = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+    QStackedWidget* Pages = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
+    QString side(const char* spesa, const char* entrata) const;
+    QString formCaption() const;
+    void setMode(const QString& mode);
+    void updateControls();
+    void loadHeader();
+    void openLines();
+    bool inStatement();
+    bool lock();
+    void release();
+    bool deleteVoucher();
+    void refreshList();
+    bool lineDialog(const QString& mode);
+    bool call(const QString& function, QStringList& args);
+
+    Side m_side;
+    TDMEconomato* m_dm;
+    TCVStoredProc* m_proc = nullptr;
+    QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked;
+};
+
+class TFormBecSpesa {
+public:
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+};
+
+class TFormBecEntrata {
+public:
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+};
+
+} // namespace corvan::petty_cash

@@ -1,0 +1,160 @@
+#include "petty_cash/FrmDlgDettCassa.h"
+
+#include "core/base/Formats.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
+#include "petty_cash/PettyCashForms.h"
+#include "petty_cash/data/DMEconomato.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace corvan::petty_cash {
+
+namespace {
+QString L(const char* s) { return QString::fromUtf8(s); }
+TFormDlgQuota::Driver g_driver;
+}
+
+TFormDlgQuota::Driver TFormDlgQuota::SetDriver(Driver driver)
+{
+    Driver old = std::move(g_driver);
+    g_driver = std::move(driver);
+    return old;
+}
+
+TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year, const QString& key, const QString& side, const QString& mode)
+    : m_fixed(fixed), m_dm(dm), m_year(year), m_key(key), m_mode(mode)
+{
+    setObjectName(fixed == Fixed::Movement ? L("FormDlgDettCassa") : L("FormDlgDettPrel"));
+    auto* root = new QVBoxLayout(this);
+    auto* box = TrCaption(new QGroupBox(this), fixed == Fixed::Movement ? QT_TR_NOOP("Dati della Cassa") : QT_TR_NOOP("Dati del Prelievo"), tr);
+    auto* g = new QGridLayout(box);
+    RbPrelievo = TrCaption(new QRadioButton(box), QT_TR_NOOP("PRELIEVO"), tr);
+    RbVersamento = TrCaption(new QRadioButton(box), QT_TR_NOOP("VERSAMENTO"), tr);
+    (side == QLatin1String("E") ? RbVersamento : RbPrelievo)->setChecked(true);
+    EdtCodCassa = new controls::TCVEdit(box);
+    EdtCodCassa->setObjectName(L("EdtCodCassa"));
+    DBLkCassa = new QComboBox(box);
+    DBLkCassa->setObjectName(L("DBLkCassa"));
+    DBLkPrel = new QComboBox(box);
+    DBLkPrel->setObjectName(L("DBLkPrel"));
+    EdtImporto = new controls::TCVCurrencyEdit(box);
+    EdtImporto->setObjectName(fixed == Fixed::Movement ? L("EdtImpCassa") : L("EdtImpPrel"));
+    EdtImporto->SetText(L("0,00"));
+    if (fixed == Fixed::Movement) {
+        g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Cassa"), tr), 0, 0);
+        g->addWidget(EdtCodCassa, 0, 1);
+        g->addWidget(DBLkCassa, 0, 2);
+        RbPrelievo->hide();
+        RbVersamento->hide();
+        DBLkPrel->hide();
+    } else {
+        g->addWidget(RbPrelievo, 0, 0);
+        g->addWidget(RbVersamento, 0, 1);
+        g->addWidget(DBLkPrel, 1, 0, 1, 3);
+        EdtCodCassa->hide();
+        DBLkCassa->hide();
+    }
+    g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Importo"), tr), 2, 0);
+    g->addWidget(EdtImporto, 2, 1);
+    root->addWidget(box);
+    root->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), &TFormDlgQuota::tr, &BtnConferma, &BtnAnnulla));
+
+    // the user's spending boxes, for draws and deposits alike
+    TCVOraQuery* boxes = dm->VWFRMECCASSES;
+    if (!boxes->active())
+        boxes->open();
+    for (boxes->first(); !boxes->eof(); boxes->next())
+        DBLkCassa->addItem(table::ShownText(boxes->fieldByName(L("DESCASSA"))), table::CurrentFieldText(boxes, "IDCASSA"));
+    DBLkCassa->setCurrentIndex(-1);
+    connect(EdtCodCassa, &QLineEdit::textChanged, this, [this] { DBLkCassa->setCurrentIndex(DBLkCassa->findData(EdtCodCassa->GetText().trimmed())); });
+    connect(DBLkCassa, &QComboBox::activated, this, [this] { EdtCodCassa->SetText(DBLkCassa->currentData().toString()); });
+    connect(RbPrelievo, &QRadioButton::toggled, this, [this] { fillMovements(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { done(2); });
+    fillMovements();
+
+    if (mode == QLatin1String("MODIFICA")) {
+        // the current share of the caller's list
+        TCVOraQuery* shares = this->side() == QLatin1String("E") ? dm->VWFRMECVERSREVCAS : dm->VWFRMECPRELMANDCAS;
+        if (shares->active() && !shares->isEmpty()) {
+            EdtCodCassa->SetText(table::CurrentFieldText(shares, "IDCASSA"));
+            DBLkPrel->setCurrentIndex(DBLkPrel->findData(table::CurrentFieldText(shares, "IDPRELMAND")));
+            EdtImporto->SetAmount(shares->fieldByName(L("IMPASS"))->asAmount());
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCassa, DBLkCassa, RbPrelievo, RbVersamento, DBLkPrel})
+            w->setEnabled(false);
+    }
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+}
+
+QString TFormDlgQuota::side() const { return RbVersamento->isChecked() ? L("E") : L("S"); }
+
+void TFormDlgQuota::fillMovements()
+{
+    // the draws or the deposits of the year
+    TCVOraQuery* movements = side() == QLatin1String("E") ? m_dm->VWFRMECVERSREV : m_dm->VWFRMECPRELMAND;
+    movements->close();
+    movements->setFilterSql(L("ESERPREL = :FESERPREL"));
+    movements->paramByName(L("FESERPREL")).setValue(m_year.toInt());
+    movements->open();
+    DBLkPrel->clear();
+    for (movements->first(); !movements->eof(); movements->next())
+        DBLkPrel->addItem(table::ShownText(movements->fieldByName(L("DTAPREL"))) + L("  ") +
+                              FormatCurrency(movements->fieldByName(L("IMPPREL"))->asAmount()),
+                          table::CurrentFieldText(movements, "IDPRELMAND"));
+    DBLkPrel->setCurrentIndex(-1);
+}
+
+bool TFormDlgQuota::Conferma()
+{
+    // the stored functions decide on an empty box or movement and on an amount beyond the movement
+    const QString movement = m_fixed == Fixed::Movement ? m_key : DBLkPrel->currentData().toString();
+    const QString box = m_fixed == Fixed::Box ? m_key : EdtCodCassa->GetText().trimmed();
+    QStringList args{movement, box, m_year, EdtImporto->GetText().trimmed(), GetSessionCode()};
+    const QString fn = m_mode == QLatin1String("MODIFICA") ? L("fnECPrelMandCasUpd") : L("fnECPrelMandCasIns");
+    if (!CallStoredFunction(PettyCashProc(), L("pkGestCassaEcon"), fn, args))
+        return false;
+    done(1);
+    return true;
+}
+
+void TFormDlgQuota::retranslateUi()
+{
+    setWindowTitle(m_fixed == Fixed::Movement ? tr("Dettaglio Cassa") : tr("Dettaglio Prelievo"));
+    RetranslateCaptions(this);
+}
+
+void TFormDlgQuota::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+int TFormDlgQuota::ShowForm(Fixed fixed, const QString& year, const QString& key, const QString& side, const QString& mode)
+{
+    TDMEconomato* dm = TDMEconomato::instance();
+    if (!dm)
+        return 2;
+    TFormDlgQuota form(fixed, dm, year, key, side, mode);
+    const int r = g_driver ? (form.show(), g_driver(form)) : form.exec();
+    return r == 1 ? 1 : 2;
+}
+
+} // namespace corvan::petty_cash

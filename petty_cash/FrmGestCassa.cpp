@@ -1,0 +1,485 @@
+#include "petty_cash/FrmGestCassa.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSetModel.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/GridColours.h"
+#include "petty_cash/FrmDlgDettCassa.h"
+#include "petty_cash/PettyCashForms.h"
+#include "petty_cash/data/DMEconomato.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace corvan::petty_cash {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The kinds of deposit: caption and code.
+const std::pair<const char*, const char*> kTypes[] = {
+    {QT_TRANSLATE_NOOP("corvan::petty_cash::TFormGestCassa", "Banca"), "B"},
+    {QT_TRANSLATE_NOOP("corvan::petty_cash::TFormGestCassa", "Posta"), "P"},
+    {QT_TRANSLATE_NOOP("corvan::petty_cash::TFormGestCassa", "Contante"), "C"},
+};
+
+QString One(TCVOraSession* session, const QString& sql, const QVariantList& values)
+{
+    if (!session)
+        return {};
+    TCVOraQuery q(session, sql);
+    const QStringList names = q.paramNames();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        q.paramByName(names.at(i)).setValue(values.at(i));
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("V"))->asString().trimmed();
+}
+
+// The captions of the box lists' columns.
+void LabelBoxes(TDataSet* boxes)
+{
+    LabelFields(boxes, {{"IDCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                        {"APP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
+                        {"DESCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                        {"FLTIPOCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo deposito")},
+                        {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Economo")},
+                        {"CHECKDIGIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Check Digit")},
+                        {"CIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. CIN")},
+                        {"CODABI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. ABI")},
+                        {"CODCAB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CAB")},
+                        {"CCBANC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
+                        {"BBAN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coord. BBAN")},
+                        {"CODIBAN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "IBAN")},
+                        {"CODBIC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. BIC")},
+                        {"CCPOST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C/C Postale")},
+                        {"CODPAESE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Paese")}});
+}
+
+} // namespace
+
+TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(parent), m_dm(dm)
+{
+    setObjectName(L("FormGestCassa"));
+    SetStoredProc(PettyCashProc());
+    table::ApplyGridColours(DBGrid);
+    auto* outer = new QVBoxLayout(EditPanel);
+    PageSide = new QTabBar(EditPanel);
+    PageSide->setObjectName(L("PageSide"));
+    PageSide->addTab(QString());
+    PageSide->addTab(QString());
+    outer->addWidget(PageSide);
+    auto* box = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Dati della Cassa "), tr);
+    outer->addWidget(box);
+    auto* g = new QGridLayout(box);
+    const auto edit = [&](const char* name, int row, int column, const char* caption, int digits = 0) {
+        auto* e = new controls::TCVEdit(box);
+        e->setObjectName(L(name));
+        if (digits > 0) {
+            e->setMaxLength(digits);
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,%1}").arg(digits)), e));
+        }
+        if (caption) {
+            auto* l = TrCaption(new QLabel(box), caption, tr);
+            l->setBuddy(e);
+            g->addWidget(l, row, column);
+        }
+        g->addWidget(e, row, column + 1);
+        return e;
+    };
+    EdtIdCassa = new controls::TCVEdit(box);
+    EdtIdCassa->setObjectName(L("EdtIdCassa"));
+    EdtIdCassa->hide();
+    EdtDesCassa = edit("EdtDesCassa", 0, 0, QT_TR_NOOP("Descrizione"));
+    EdtDesCassa->SetMandatory(true);
+    EdtDesCassa->SetMultiLanguage(true);
+    EdtCodEconomo = edit("EdtCodEconomo", 1, 0, QT_TR_NOOP("Economo"), 9);
+    EdtCodEconomo->SetMandatory(true);
+    CBTipoCassa = new QComboBox(box);
+    CBTipoCassa->setObjectName(L("CBTipoCassa"));
+    for (const auto& t : kTypes)
+        CBTipoCassa->addItem(QString(), L(t.second));
+    g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Tipo deposito"), tr), 1, 2);
+    g->addWidget(CBTipoCassa, 1, 3);
+    EdtCodPaese = edit("EdtCodPaese", 2, 0, QT_TR_NOOP("Cod. Paese"));
+    EdtCodPaese->setMaxLength(2);
+    EdtCheckDigit = edit("EdtCheckDigit", 2, 2, QT_TR_NOOP("Check Digit"), 2);
+    EdtCIN = edit("EdtCIN", 3, 0, QT_TR_NOOP("CIN"));
+    EdtCIN->setMaxLength(1);
+    EdtABI = edit("EdtABI", 3, 2, QT_TR_NOOP("ABI"), 5);
+    EdtCAB = edit("EdtCAB", 4, 0, QT_TR_NOOP("CAB"), 5);
+    EdtCC = edit("EdtCC", 4, 2, QT_TR_NOOP("Conto"));
+    EdtCC->setMaxLength(35);
+    EdtBBAN = edit("EdtBBAN", 5, 0, QT_TR_NOOP("BBAN"));
+    EdtBBAN->setMaxLength(30);
+    EdtCCPost = edit("EdtCCPost", 5, 2, QT_TR_NOOP("C/C Postale"));
+    EdtCCPost->setMaxLength(20);
+    BtnCalcolaCIN = TrCaption(new QPushButton(box), QT_TR_NOOP("Calcola CIN"), tr);
+    BtnCalcolaCIN->setObjectName(L("BtnCalcolaCIN"));
+    BtnCalcolaCheckDigit = TrCaption(new QPushButton(box), QT_TR_NOOP("Calcola CheckDigit"), tr);
+    BtnCalcolaCheckDigit->setObjectName(L("BtnCalcolaCheckDigit"));
+    g->addWidget(BtnCalcolaCIN, 6, 1);
+    g->addWidget(BtnCalcolaCheckDigit, 6, 3);
+
+    // the position and the shares side by side, so that the form fits a small screen
+    auto* lower = new QHBoxLayout;
+    outer->addLayout(lower, 1);
+    auto* position = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Disponibilita' di Cassa"), tr);
+    lower->addWidget(position);
+    auto* pg = new QGridLayout(position);
+    CBAnno = new QComboBox(position);
+    CBAnno->setObjectName(L("CBAnno"));
+    pg->addWidget(TrCaption(new QLabel(position), QT_TR_NOOP("Esercizio"), tr), 0, 0);
+    pg->addWidget(CBAnno, 0, 1);
+    const auto amount = [&](const char* name, int row, const char* caption) {
+        auto* e = new controls::TCVCurrencyEdit(position);
+        e->setObjectName(L(name));
+        e->SetEnabled(false);
+        pg->addWidget(TrCaption(new QLabel(position), caption, tr), row, 0);
+        pg->addWidget(e, row, 1);
+        return e;
+    };
+    EdtTotCassa = amount("EdtTotCassa", 1, QT_TR_NOOP("Totale Cassa"));
+    EdtBuoniReint = amount("EdtBuoniReint", 2, QT_TR_NOOP("Buoni Reintegrati"));
+    EdtBuoniNonReint = amount("EdtBuoniNonReint", 3, QT_TR_NOOP("Buoni non Reintegrati"));
+    EdtDispCassa = amount("EdtDispCassa", 4, QT_TR_NOOP("Disponibilita' di Cassa"));
+
+    auto* shares = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Prelievi assegnati"), tr);
+    lower->addWidget(shares, 1);
+    auto* sv = new QVBoxLayout(shares);
+    DBTreePrel = new controls::TCVwwDBGrid(shares);
+    DBTreePrel->setObjectName(L("DBTreePrel"));
+    DBTreePrel->SetDataSource(m_dm->DsVWFRMECPRELMANDCAS);
+    DBTreePrel->SetColumns({L("DTAPREL"), L("IMPASS")});
+    DBTreePrel->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                 {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+    sv->addWidget(DBTreePrel, 1);
+    auto* sb = new QHBoxLayout;
+    for (auto [b, name, caption] : {std::tuple{&BtnCollega, "BtnCollega", QT_TR_NOOP("Collega Prel./Vers.")},
+                                    {&BtnModQuota, "BtnModQuota", QT_TR_NOOP("Modifica")}, {&BtnDelQuota, "BtnDelQuota", QT_TR_NOOP("Cancella")}}) {
+        *b = TrCaption(new QPushButton(shares), caption, tr);
+        (*b)->setObjectName(L(name));
+        sb->addWidget(*b);
+    }
+    sb->addStretch(1);
+    sv->addLayout(sb);
+    connect(BtnCollega, &QPushButton::clicked, this, [this] { CollegaPrelievo(); });
+    connect(BtnModQuota, &QPushButton::clicked, this, [this] { ModificaQuota(); });
+    connect(BtnDelQuota, &QPushButton::clicked, this, [this] { CancellaQuota(); });
+
+    connect(BtnCalcolaCIN, &QPushButton::clicked, this, [this] { CalcolaCIN(); });
+    connect(BtnCalcolaCheckDigit, &QPushButton::clicked, this, [this] { CalcolaCheckDigit(); });
+    connect(CBTipoCassa, &QComboBox::activated, this, [this] { TipoCassaChanged(); });
+    connect(CBAnno, &QComboBox::currentIndexChanged, this, [this] {
+        openShares();
+        ReadPosition();
+    });
+    connect(PageSide, &QTabBar::tabBarClicked, this, [this](int index) { SetSide(index == 1 ? L("E") : L("S")); });
+
+    SetEntity(L("pkGestCassaEcon"), L("ECCasse"));
+    SetMainDataSet(m_dm->VWFRMECCASSES);
+    SetKeyColumns({L("IDCASSA")});
+    SetEditsOnlyWhileEditing(true);
+    AddField(EdtIdCassa, L("IDCASSA"), 0);
+    AddField(EdtDesCassa, L("DESCASSA"), table::FieldSearch);
+    AddField(EdtCodEconomo, L("IDCREDDEB"), 0);
+    for (auto [e, column] : {std::pair{EdtCheckDigit, "CHECKDIGIT"}, {EdtCIN, "CIN"}, {EdtABI, "CODABI"}, {EdtCAB, "CODCAB"}, {EdtCC, "CCBANC"},
+                             {EdtBBAN, "BBAN"}, {EdtCCPost, "CCPOST"}, {EdtCodPaese, "CODPAESE"}})
+        AddField(e, L(column), 0);
+    DBGrid->SetColumns({L("IDCASSA"), L("DESCASSA")});
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+}
+
+TFormGestCassa::~TFormGestCassa()
+{
+    for (TCVOraQuery* q : {m_dm->VWFRMECCASSES, m_dm->VWFRMECCASSEE, m_dm->QANNOPREL})
+        q->close();
+    SetMainDataSet(nullptr);
+}
+
+void TFormGestCassa::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TDMEconomato dm(PettyCashSession());
+    TFormGestCassa form(&dm);
+    form.Setup(caption, user, rights);
+    form.Open();
+    RunForm(form);
+}
+
+void TFormGestCassa::Open()
+{
+    m_dm->SetUser(m_dm->SessionUser());
+    m_dm->QANNOPREL->open();
+    {
+        const QSignalBlocker quiet(CBAnno);
+        CBAnno->clear();
+        for (m_dm->QANNOPREL->first(); !m_dm->QANNOPREL->eof(); m_dm->QANNOPREL->next())
+            CBAnno->addItem(m_dm->QANNOPREL->fieldByName(L("ESERPREL"))->asString());
+        const int at = CBAnno->findText(QString::number(QDate::currentDate().year()));
+        CBAnno->setCurrentIndex(at >= 0 ? at : CBAnno->count() - 1);
+    }
+    m_dm->VWFRMECCASSES->open();
+    LabelBoxes(m_dm->VWFRMECCASSES);
+    LoadRecord();
+    UpdateControls();
+    DBGrid->setFocus();
+}
+
+bool TFormGestCassa::SetSide(const QString& app)
+{
+    if (Mode() != table::ModeRicerca) {
+        PageSide->setCurrentIndex(m_app == QLatin1String("E") ? 1 : 0);
+        return false;
+    }
+    m_app = app == QLatin1String("E") ? L("E") : L("S");
+    PageSide->setCurrentIndex(m_app == QLatin1String("E") ? 1 : 0);
+    TCVOraQuery* boxes = m_app == QLatin1String("E") ? m_dm->VWFRMECCASSEE : m_dm->VWFRMECCASSES;
+    boxes->open();
+    LabelBoxes(boxes);
+    SetMainDataSet(boxes);
+    DBGrid->SetColumns({L("IDCASSA"), L("DESCASSA")});
+    LoadRecord();
+    UpdateControls();
+    return true;
+}
+
+QString TFormGestCassa::type() const { return CBTipoCassa->currentData().toString(); }
+
+bool TFormGestCassa::foreignBank() const
+{
+    const QString country = EdtCodPaese->GetText().trimmed().toUpper();
+    return type() == QLatin1String("B") && !country.isEmpty() && country != QLatin1String("IT");
+}
+
+QString TFormGestCassa::ComposedBBAN() const
+{
+    if (foreignBank())
+        return EdtBBAN->GetText().trimmed();
+    return EdtCIN->GetText().trimmed() + EdtABI->GetText().trimmed() + EdtCAB->GetText().trimmed() +
+        EdtCC->GetText().trimmed().rightJustified(12, QLatin1Char('0'));
+}
+
+QString TFormGestCassa::branchId() const
+{
+    const QString abi = EdtABI->GetText().trimmed(), cab = EdtCAB->GetText().trimmed();
+    if (abi.isEmpty() || cab.isEmpty())
+        return {};
+    return One(m_dm->Session(),
+               L("SELECT MIN(a.IDRAGENZIA) AS V FROM CPAGENZIA a JOIN CPBANCA b ON b.IDRBANCA = a.IDRBANCA WHERE b.CODABI = :ABI AND a.CODCAB = :CAB"), {abi, cab});
+}
+
+QStringList TFormGestCassa::values(bool update) const
+{
+    // the coordinates of the kind only: cash none, postal its account, bank all but the postal one
+    const QString kind = type();
+    const bool bank = kind == QLatin1String("B"), postal = kind == QLatin1String("P");
+    QStringList v{m_app, update ? EdtDesCassa->GetText() : EdtDesCassa->GetText().trimmed(), kind, EdtCodEconomo->GetText().trimmed(),
+                  bank ? branchId() : QString(), bank ? EdtCheckDigit->GetText().trimmed() : QString(), bank ? EdtCIN->GetText().trimmed() : QString(),
+                  bank ? EdtCC->GetText().trimmed() : QString(), bank ? ComposedBBAN() : QString(), postal ? EdtCCPost->GetText().trimmed() : QString()};
+    return v;
+}
+
+QStringList TFormGestCassa::InsArgs() const
+{
+    QStringList args = values(false);
+    args << GetSessionCode() << L("?");
+    return args;
+}
+
+QStringList TFormGestCassa::UpdArgs() const
+{
+    QStringList args = LockedKey().isEmpty() ? KeyValues() : LockedKey();
+    args << values(true) << GetSessionCode();
+    return args;
+}
+
+bool TFormGestCassa::OwnChecks()
+{
+    // the account is mandatory while it can be typed
+    EdtCC->SetMandatory(type() == QLatin1String("B") && !foreignBank());
+    EdtCCPost->SetMandatory(type() == QLatin1String("P"));
+    return true;
+}
+
+bool TFormGestCassa::CalcolaCIN()
+{
+    const QString abi = EdtABI->GetText().trimmed(), cab = EdtCAB->GetText().trimmed(), account = EdtCC->GetText().trimmed();
+    if (abi.isEmpty() || cab.isEmpty() || account.isEmpty()) {
+        ShowMsgDlg(Caption(), tr("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."), IconWarning, BtnOk);
+        return false;
+    }
+    QStringList args{abi, cab, account, L("?"), L("?")};
+    if (!CallStoredFunction(StoredProc(), L("PkGestServ"), L("fnGeneraCIN"), args))
+        return false;
+    EdtCIN->SetText(args.value(3));
+    EdtBBAN->SetText(args.value(4));
+    return true;
+}
+
+bool TFormGestCassa::CalcolaCheckDigit()
+{
+    const QString country = EdtCodPaese->GetText().trimmed();
+    const bool complete = foreignBank() ? !EdtBBAN->GetText().trimmed().isEmpty()
+                                        : !EdtABI->GetText().trimmed().isEmpty() && !EdtCAB->GetText().trimmed().isEmpty() &&
+                                              !EdtCIN->GetText().trimmed().isEmpty() && !EdtCC->GetText().trimmed().isEmpty();
+    if (country.isEmpty() || !complete) {
+        ShowMsgDlg(Caption(), tr("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."), IconWarning, BtnOk);
+        return false;
+    }
+    QStringList args{country, ComposedBBAN(), L("?"), L("?")};
+    if (!CallStoredFunction(StoredProc(), L("PkGestServ"), L("fnGeneraCheckDigit"), args))
+        return false;
+    EdtCheckDigit->SetText(args.value(2));
+    return true;
+}
+
+void TFormGestCassa::TipoCassaChanged()
+{
+    for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtBBAN, EdtCCPost})
+        e->SetText(QString());
+    UpdateControls();
+}
+
+void TFormGestCassa::ReadPosition()
+{
+    const QString box = EdtIdCassa->GetText().trimmed();
+    if (box.isEmpty() || CBAnno->currentText().isEmpty() || !StoredProc())
+        return;
+    const bool revenue = m_app == QLatin1String("E");
+    QStringList args{box, CBAnno->currentText(), GetSessionCode(), L("?"), L("?")};
+    if (!revenue)
+        args << L("?") << L("?");
+    // a failed call leaves the amounts as they were
+    if (!CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
+        return;
+    const auto set = [&](controls::TCVCurrencyEdit* e, int at) { e->SetText(args.value(at)); };
+    if (revenue) {
+        set(EdtBuoniReint, 3);
+        set(EdtTotCassa, 4);
+    } else {
+        set(EdtTotCassa, 3);
+        set(EdtBuoniReint, 4);
+        set(EdtBuoniNonReint, 5);
+        set(EdtDispCassa, 6);
+    }
+}
+
+void TFormGestCassa::openShares()
+{
+    TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
+    shares->close();
+    bool ok = false;
+    const qint64 box = EdtIdCassa->GetText().trimmed().toLongLong(&ok);
+    if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
+        return;
+    shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
+    shares->paramByName(L("FIDCASSA")).setValue(box);
+    shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
+    shares->open();
+}
+
+bool TFormGestCassa::shareStep(const QString& mode)
+{
+    if (Mode() != table::ModeRicerca || m_app != QLatin1String("S") || EdtIdCassa->GetText().trimmed().isEmpty())
+        return false;
+    // the box's lock for the step, given back after it
+    if (!Modifica())
+        return false;
+    bool done = false;
+    if (mode == QLatin1String("DEL")) {
+        TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
+        if (shares->active() && !shares->isEmpty() &&
+            ShowMsgDlg(Caption(), tr("Confermi la cancellazione del prelievo selezionato?"), IconDel, BtnSi | BtnNo) == ResultYes) {
+            QStringList args{table::CurrentFieldText(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(), GetSessionCode()};
+            done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
+        }
+    } else {
+        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), L("S"), mode) == 1;
+    }
+    SetMode(table::ModeRicerca);
+    openShares();
+    ReadPosition();
+    return done;
+}
+
+bool TFormGestCassa::CollegaPrelievo() { return shareStep(L("INSERIMENTO")); }
+
+bool TFormGestCassa::ModificaQuota()
+{
+    return m_dm->VWFRMECPRELMANDCAS->active() && !m_dm->VWFRMECPRELMANDCAS->isEmpty() && shareStep(L("MODIFICA"));
+}
+
+bool TFormGestCassa::CancellaQuota() { return shareStep(L("DEL")); }
+
+void TFormGestCassa::LoadRecord()
+{
+    TFormTable::LoadRecord();
+    openShares();
+    TDataSet* d = MainDataSet();
+    const QString kind = d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
+    const int at = CBTipoCassa->findData(kind.isEmpty() ? L("C") : kind);
+    CBTipoCassa->setCurrentIndex(at);
+    ReadPosition();
+}
+
+void TFormGestCassa::ClearEdits()
+{
+    TFormTable::ClearEdits();
+    CBTipoCassa->setCurrentIndex(CBTipoCassa->findData(L("C")));
+}
+
+void TFormGestCassa::UpdateControls()
+{
+    TFormTable::UpdateControls();
+    if (!CBTipoCassa || !BtnCollega)
+        return;
+    const bool editing = Mode() != table::ModeRicerca;
+    const bool bank = type() == QLatin1String("B"), postal = type() == QLatin1String("P"), foreign = foreignBank();
+    CBTipoCassa->setEnabled(editing);
+    EdtIdCassa->setEnabled(false);
+    for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtCodPaese})
+        e->setEnabled(editing && bank);
+    EdtBBAN->setEnabled(editing && bank && foreign);
+    EdtCCPost->setEnabled(editing && postal);
+    BtnCalcolaCIN->setEnabled(editing && bank && !foreign);
+    BtnCalcolaCheckDigit->setEnabled(editing && bank);
+    PageSide->setEnabled(!editing);
+    // shares of draws and deposits only on the spending page
+    const bool shares = Mode() == table::ModeRicerca && m_app == QLatin1String("S") && (Rights().modify || Rights().del);
+    for (QPushButton* b : {BtnCollega, BtnModQuota, BtnDelQuota})
+        b->setEnabled(shares);
+    DBTreePrel->setEnabled(m_app == QLatin1String("S"));
+}
+
+void TFormGestCassa::retranslateUi()
+{
+    TFormTable::retranslateUi();
+    if (!CBTipoCassa)
+        return;
+    for (int i = 0; i < CBTipoCassa->count() && i < int(std::size(kTypes)); ++i)
+        CBTipoCassa->setItemText(i, tr(kTypes[i].first));
+    PageSide->setTabText(0, tr("Casse di Spesa"));
+    PageSide->setTabText(1, tr("Casse di Entrata"));
+    if (DBGrid)
+        DBGrid->SetColumnTitles({{"IDCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                                 {"DESCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
+}
+
+} // namespace corvan::petty_cash

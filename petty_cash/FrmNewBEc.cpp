@@ -1,0 +1,652 @@
+#include "petty_cash/FrmNewBEc.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "petty_cash/FrmDlgAccBEc.h"
+#include "petty_cash/PettyCashForms.h"
+#include "petty_cash/data/DMEconomato.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace corvan::petty_cash {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+TFormNewBec::Driver g_driver;
+const QString kRicerca = QStringLiteral("RICERCA"), kInserimento = QStringLiteral("INSERIMENTO"), kModifica = QStringLiteral("MODIFICA");
+
+QString Scalar(TCVOraSession* session, const QString& sql, const QVariant& value)
+{
+    if (!session)
+        return {};
+    TCVOraQuery q(session, sql);
+    q.paramByName(L("K")).setValue(value);
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldByName(L("V"))->asString().trimmed();
+}
+
+} // namespace
+
+TFormNewBec::Driver TFormNewBec::SetDriver(Driver driver)
+{
+    Driver old = std::move(g_driver);
+    g_driver = std::move(driver);
+    return old;
+}
+
+QString TFormNewBec::side(const char* spesa, const char* entrata) const { return L(m_side == Side::Spesa ? spesa : entrata); }
+
+TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QWidget* parent)
+    : QDialog(parent), m_side(side), m_dm(dm), m_caption(caption)
+{
+    setObjectName(side == Side::Spesa ? L("FormNewBec") : L("FormNewBecEntrata"));
+    auto* root = new QVBoxLayout(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(L("PCNEwBEc"));
+    root->addWidget(m_pages, 1);
+    const auto edit = [](QWidget* parent, QGridLayout* g, const char* name, int row, int column, const char* caption, TrFunction tr) {
+        auto* e = new controls::TCVEdit(parent);
+        e->setObjectName(L(name));
+        if (caption) {
+            auto* l = TrCaption(new QLabel(parent), caption, tr);
+            l->setBuddy(e);
+            g->addWidget(l, row, column);
+        }
+        g->addWidget(e, row, column + 1);
+        return e;
+    };
+
+    // the kind
+    auto* choice = TrCaption(new QGroupBox(m_pages), QT_TR_NOOP("Tipologia Buono"), tr);
+    choice->setObjectName(L("TSSceltaGrp"));
+    auto* cv = new QVBoxLayout(choice);
+    const char* kinds[2][3] = {{QT_TR_NOOP("Buono da Impegno Esistente"), QT_TR_NOOP("Buono con Generazione Automatica dell'impegno"),
+                                QT_TR_NOOP("Buono di Anticipo Contante")},
+                               {QT_TR_NOOP("Buono Effettivo"), QT_TR_NOOP("Buono da Cauzione"), nullptr}};
+    for (int i = 0; i < 3; ++i) {
+        const char* text = kinds[side == Side::Spesa ? 0 : 1][i];
+        if (!text)
+            continue;
+        Kinds[i] = TrCaption(new QRadioButton(choice), text, tr);
+        cv->addWidget(Kinds[i]);
+    }
+    Kinds[0]->setChecked(true);
+    m_pages->addWidget(choice);
+
+    // the header (and the commitment)
+    auto* header = new QWidget(m_pages);
+    header->setObjectName(L("TSBEc"));
+    auto* hv = new QVBoxLayout(header);
+    auto* hb = TrCaption(new QGroupBox(header), QT_TR_NOOP("Dati del buono"), tr);
+    auto* hg = new QGridLayout(hb);
+    EdtNumBec = edit(hb, hg, "EdtNumBec", 0, 0, QT_TR_NOOP("Numero"), tr);
+    EdtNumBec->SetMandatory(true);
+    EdtDataBec = edit(hb, hg, "EdtDataBec", 0, 2, QT_TR_NOOP("Data"), tr);
+    EdtDataBec->SetEditMask(L("99/99/9999"));
+    EdtDataBec->SetMandatory(true);
+    EdtCodCassa = edit(hb, hg, "EdtCodCassa", 1, 0, QT_TR_NOOP("Cassa"), tr);
+    EdtCodCassa->SetMandatory(true);
+    EdtCodCred = edit(hb, hg, "EdtCodCred", 1, 2, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
+    EdtCodCred->SetMandatory(true);
+    EdtOggettoBec = edit(hb, hg, "EdtOggettoBec", 2, 0, QT_TR_NOOP("Oggetto"), tr);
+    EdtOggettoBec->SetMultiLanguage(true);
+    MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
+    EdtNumCdrRich = edit(hb, hg, "EdtNumCdrRich", 3, 0, side == Side::Spesa ? QT_TR_NOOP("C.D.R. Rich.") : nullptr, tr);
+    EdtNumCdrRich->setVisible(side == Side::Spesa);
+    hv->addWidget(hb);
+    auto* ib = TrCaption(new QGroupBox(header), QT_TR_NOOP("Testata Impegno"), tr);
+    ib->setObjectName(L("GBImp"));
+    auto* ig = new QGridLayout(ib);
+    EdtNumImp = edit(ib, ig, "EdtNumImp", 0, 0, QT_TR_NOOP("Numero"), tr);
+    EdtDataImp = edit(ib, ig, "EdtDataImp", 0, 2, QT_TR_NOOP("Data"), tr);
+    EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, QT_TR_NOOP("Atto"), tr);
+    MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
+    EdtIdCapitolo = edit(ib, ig, "EdtIdCapitolo", 2, 0, QT_TR_NOOP("Capitolo"), tr);
+    EdtCodGest = edit(ib, ig, "EdtCodGest", 2, 2, QT_TR_NOOP("Codice Gestionale"), tr);
+    EdtImpImp = new controls::TCVCurrencyEdit(ib);
+    EdtImpImp->setObjectName(L("EdtImpImp"));
+    EdtImpImp->SetZeroEmpty(true);
+    ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 3, 0);
+    ig->addWidget(EdtImpImp, 3, 1);
+    ib->setVisible(false);
+    hv->addWidget(ib);
+    m_pages->addWidget(header);
+
+    // the lines
+    auto* lines = new QWidget(m_pages);
+    lines->setObjectName(L("TSDettBEc"));
+    auto* lv = new QGridLayout(lines);
+    EdtImpTotBuono = new controls::TCVCurrencyEdit(lines);
+    EdtImpTotBuono->setObjectName(L("EdtImpTotBuono"));
+    EdtImpTotBuono->SetEnabled(false);
+    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo Totale Buono"), tr), 0, 0);
+    lv->addWidget(EdtImpTotBuono, 0, 1);
+    EdtOggDettBEc = edit(lines, lv, "EdtOggDettBEc", 1, 0, QT_TR_NOOP("Oggetto"), tr);
+    EdtOggDettBEc->SetMultiLanguage(true);
+    EdtCodCausale = edit(lines, lv, "EdtCodCausale", 2, 0, QT_TR_NOOP("Causale"), tr);
+    EdtCodCausale->SetMandatory(true);
+    EdtCodCausale->SetLookupSource(dm->DSCAUSALI);
+    EdtCodCausale->SetLookupField(L("CODCAUSALE"));
+    EdtCodCausale->SetValidateOnChange(true);
+    EdtCodCausale->EnabledValidation = true;
+    EdtImpDettBEc = new controls::TCVCurrencyEdit(lines);
+    EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));
+    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo"), tr), 3, 0);
+    lv->addWidget(EdtImpDettBEc, 3, 1);
+    LblMovimento = LookUpLink(lines, "LblMovimento", side == Side::Spesa ? QT_TR_NOOP("Impegno n°") : QT_TR_NOOP("Accert. n°"), tr);
+    LblNumMov = new QLabel(lines);
+    LblNumMov->setObjectName(L("LblNumMov"));
+    lv->addWidget(LblMovimento, 4, 0);
+    lv->addWidget(LblNumMov, 4, 1);
+    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, QT_TR_NOOP("C.d.C."), tr);
+    // the summary of the chapter
+    LStanzAtt = new QLabel(lines);
+    LStanzAtt->setObjectName(L("LStanzAtt"));
+    LTotImpegnato = new QLabel(lines);
+    LTotImpegnato->setObjectName(L("LTotImpegnato"));
+    LDispImp = new QLabel(lines);
+    LDispImp->setObjectName(L("LDispImp"));
+    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Stanz. Attuale"), tr), 0, 2);
+    lv->addWidget(LStanzAtt, 0, 3);
+    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lines), QT_TR_NOOP("Tot. già impegnato"), tr)
+                                      : TrCaption(new QLabel(lines), QT_TR_NOOP("Tot. già accertato"), tr),
+                  1, 2);
+    lv->addWidget(LTotImpegnato, 1, 3);
+    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad impegnare"), tr)
+                                      : TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad accertare"), tr),
+                  2, 2);
+    lv->addWidget(LDispImp, 2, 3);
+    auto* lb = new QHBoxLayout;
+    const auto button = [&](QPushButton*& b, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
+        b = TrCaption(new QPushButton(parent), caption, tr);
+        b->setObjectName(L(name));
+        row->addWidget(b);
+    };
+    button(BtnUpdDett, "BtnUpdDett", QT_TR_NOOP("Modifica"), lb, lines);
+    button(btnInsDett, "btnInsDett", QT_TR_NOOP("Inserimento"), lb, lines);
+    button(BtnDelDett, "BtnDelDett", QT_TR_NOOP("Cancella"), lb, lines);
+    button(btnAnnullaDett, "btnAnnullaDett", QT_TR_NOOP("Annulla"), lb, lines);
+    button(btnConfermaDett, "btnConfermaDett", QT_TR_NOOP("Conferma"), lb, lines);
+    lv->addLayout(lb, 6, 0, 1, 4);
+    m_pages->addWidget(lines);
+
+    auto* wb = new QHBoxLayout;
+    wb->addStretch(1);
+    button(BtnPrior, "BtnPrior", QT_TR_NOOP("< &Indietro"), wb, this);
+    button(BtnNext, "BtnNext", QT_TR_NOOP("&Avanti >"), wb, this);
+    button(BtnFine, "BtnFine", QT_TR_NOOP("&Fine"), wb, this);
+    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"), wb, this);
+    root->addLayout(wb);
+
+    connect(BtnNext, &QPushButton::clicked, this, [this] { Avanti(); });
+    connect(BtnPrior, &QPushButton::clicked, this, [this] { Indietro(); });
+    connect(BtnFine, &QPushButton::clicked, this, [this] { Fine(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
+    connect(btnInsDett, &QPushButton::clicked, this, [this] { InsDett(); });
+    connect(BtnUpdDett, &QPushButton::clicked, this, [this] { UpdDett(); });
+    connect(BtnDelDett, &QPushButton::clicked, this, [this] { DelDett(); });
+    connect(btnConfermaDett, &QPushButton::clicked, this, [this] { ConfermaDett(); });
+    connect(btnAnnullaDett, &QPushButton::clicked, this, [this] { AnnullaDett(); });
+    connect(LblMovimento, &QPushButton::clicked, this, [this] {
+        if (m_side == Side::Spesa) {
+            QString id;
+            if (expenditure::TFormDlgImpBEc::ShowForm(L("S"), L("B"), id) == 1)
+                SetMovement(id);
+        } else {
+            ChosenAssessment chosen;
+            if (TFormDlgAccBEc::ShowForm(chosen, L("B")) == 1)
+                SetMovement(chosen.idAcc);
+        }
+    });
+    m_dm->ECCAUSALI->close();
+    m_dm->ECCAUSALI->setFilterSql(L("APP = :FAPP"));
+    m_dm->ECCAUSALI->paramByName(L("FAPP")).setValue(side == Side::Spesa ? L("S") : L("E"));
+    m_dm->ECCAUSALI->open();
+    EdtDataBec->SetText(FormatDate(QDate::currentDate()));
+    EdtDataImp->SetText(EdtDataBec->GetText());
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+    updateButtons();
+}
+
+TFormNewBec::~TFormNewBec()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    lines->close();
+}
+
+void TFormNewBec::retranslateUi()
+{
+    setWindowTitle(tr("Autocomposizione Buoni"));
+    RetranslateCaptions(this);
+}
+
+void TFormNewBec::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+int TFormNewBec::Page() const { return m_pages->currentIndex(); }
+
+int TFormNewBec::Kind() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (Kinds[i] && Kinds[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TFormNewBec::SetKind(int kind)
+{
+    if (kind >= 0 && kind < 3 && Kinds[kind])
+        Kinds[kind]->setChecked(true);
+}
+
+bool TFormNewBec::call(const QString& package, const QString& function, QStringList& args)
+{
+    return CallStoredFunction(PettyCashProc(), package, function, args);
+}
+
+int TFormNewBec::lineCount() const
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    return lines->active() ? lines->recordCount() : 0;
+}
+
+void TFormNewBec::proposeNumbers()
+{
+    const std::optional<QDate> date = ParseDate(EdtDataBec->GetText().trimmed());
+    const int year = date ? date->year() : QDate::currentDate().year();
+    EdtNumBec->SetText(QString::number(m_dm->NextNumber(side("S", "E"), year)));
+    if (m_side == Side::Spesa && Kind() == OwnCommitment) {
+        QStringList args{QString::number(year), L("?"), L("?")};
+        if (call(L("pkGestSpeseImp"), L("fnCfImpegniMax"), args)) {
+            EdtNumImp->SetText(args.value(1));
+            // a date that is no date is said, not compared
+            const std::optional<QDate> last = ParseDate(args.value(2).trimmed());
+            const std::optional<QDate> mine = ParseDate(EdtDataImp->GetText().trimmed());
+            if (!last && !args.value(2).trimmed().isEmpty())
+                ShowMsgDlg(windowTitle(), tr("La data restituita non è una data valida: %1").arg(args.value(2)), IconError, BtnOk);
+            else if (last && mine && *last > *mine)
+                ShowMsgDlg(windowTitle(), tr("Attenzione data di lavoro non congruente con gli impegni già esistenti"), IconWarning, BtnOk);
+        }
+    }
+}
+
+bool TFormNewBec::headerComplete()
+{
+    bool ok = !EdtNumBec->GetText().trimmed().isEmpty() && ParseDate(EdtDataBec->GetText().trimmed()).has_value() &&
+              !EdtCodCred->GetText().trimmed().isEmpty();
+    if (m_side == Side::Spesa && Kind() == OwnCommitment)
+        ok = ok && EdtImpImp->GetAmount() > Amount() && !EdtIdCapitolo->GetText().trimmed().isEmpty();
+    if (!ok)
+        ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
+    return ok;
+}
+
+// Deletes what leaving the header wrote: the voucher, then its commitment; false when a deletion fails.
+bool TFormNewBec::deleteWritten()
+{
+    if (!m_voucher.isEmpty()) {
+        QStringList args{m_voucher, GetSessionCode()};
+        if (!m_voucherLocked) {
+            // a voucher whose lock was refused is locked now to be taken away
+            const QString stamp = Scalar(m_dm->Session(), L("SELECT TMSLOCK AS V FROM %1 WHERE %2 = :K").arg(side("ECBECSPESA", "ECBECENTRATA"), side("IDBECSPESA", "IDBECENTRATA")),
+                                         m_voucher.toLongLong());
+            QStringList lock{m_voucher, GetSessionCode(), stamp, L("S"), L("?")};
+            m_voucherLocked = call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1RLkDph").arg(side("Spesa", "Entrata")), lock);
+        }
+        if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1Del").arg(side("Spesa", "Entrata")), args))
+            return false;
+        m_voucher.clear();
+        m_voucherLocked = false;
+    }
+    if (!m_commitment.isEmpty()) {
+        if (!m_commitmentLocked) {
+            const QString stamp = Scalar(m_dm->Session(), L("SELECT TMSLOCK AS V FROM CFIMPEGNI WHERE IDIMP = :K"), m_commitment.toLongLong());
+            QStringList lock{m_commitment, GetSessionCode(), stamp, L("?")};
+            m_commitmentLocked = call(L("pkGestSpeseImp"), L("fnCfImpegniRLkDph"), lock);
+        }
+        QStringList args{m_commitment, GetSessionCode()};
+        if (!call(L("pkGestSpeseImp"), L("fnCfImpegniDel"), args))
+            return false;
+        m_commitment.clear();
+        m_commitmentLocked = false;
+        m_dm->VWFRMCFIMP->close();
+        m_dm->VWFRMCFIMP->setFilterSql(QString());
+    }
+    return true;
+}
+
+bool TFormNewBec::writeHeader()
+{
+    const QString date = EdtDataBec->GetText().trimmed();
+    QStringList args{EdtCodCassa->GetText().trimmed(), date.mid(6), EdtNumBec->GetText().trimmed(), date, EdtCodCred->GetText().trimmed(),
+                     EdtOggettoBec->GetText(), MNote->GetText()};
+    if (m_side == Side::Spesa)
+        args << EdtNumCdrRich->GetText().trimmed();
+    args << GetSessionCode() << L("?");
+    const QString package = side("pkEconomatoSpese", "pkEconomatoEntrate");
+    if (!call(package, L("fnECBEc%1Ins").arg(side("Spesa", "Entrata")), args))
+        return false;
+    m_voucher = args.constLast();
+    const QString stamp = Scalar(m_dm->Session(), L("SELECT TMSLOCK AS V FROM %1 WHERE %2 = :K").arg(side("ECBECSPESA", "ECBECENTRATA"), side("IDBECSPESA", "IDBECENTRATA")),
+                                 m_voucher.toLongLong());
+    QStringList lock{m_voucher, GetSessionCode(), stamp, L("S"), L("?")};
+    m_voucherLocked = call(package, L("fnECBEc%1RLkDph").arg(side("Spesa", "Entrata")), lock);
+    if (!m_voucherLocked) {
+        // no second voucher when the user goes on again
+        deleteWritten();
+        return false;
+    }
+    if (m_side == Side::Spesa && Kind() == OwnCommitment) {
+        const QString chapter = EdtIdCapitolo->GetText().trimmed();
+        const QString centre = Scalar(m_dm->Session(), L("SELECT CODCDR AS V FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K"), chapter.toLongLong());
+        const QString dateImp = EdtDataImp->GetText().trimmed();
+        QStringList imp{dateImp.mid(6), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
+                        MOggettoImp->GetText(), centre, chapter, QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
+                        L("?"), L("?")};
+        if (!call(L("pkGestSpeseImp"), L("fnCfImpegniIns"), imp)) {
+            deleteWritten();
+            proposeNumbers();
+            return false;
+        }
+        m_commitment = imp.value(11);
+        const QString stampImp = Scalar(m_dm->Session(), L("SELECT TMSLOCK AS V FROM CFIMPEGNI WHERE IDIMP = :K"), m_commitment.toLongLong());
+        QStringList lockImp{m_commitment, GetSessionCode(), stampImp, L("?")};
+        m_commitmentLocked = call(L("pkGestSpeseImp"), L("fnCfImpegniRLkDph"), lockImp);
+        if (!m_commitmentLocked) {
+            deleteWritten();
+            return false;
+        }
+        m_dm->VWFRMCFIMP->close();
+        m_dm->VWFRMCFIMP->setFilterSql(L("IDIMP = %1").arg(m_commitment.toLongLong()));
+        m_dm->VWFRMCFIMP->open();
+    }
+    return true;
+}
+
+bool TFormNewBec::Avanti()
+{
+    if (m_lineMode != kRicerca)
+        return false;
+    if (Page() == 0) {
+        m_pages->findChild<QGroupBox*>(L("GBImp"))->setVisible(m_side == Side::Spesa && Kind() == OwnCommitment);
+        proposeNumbers();
+        m_pages->setCurrentIndex(1);
+        updateButtons();
+        return true;
+    }
+    if (Page() != 1 || !headerComplete() || !writeHeader())
+        return false;
+    openLines();
+    clearLine();
+    if (!m_commitment.isEmpty())
+        SetMovement(m_commitment);
+    m_pages->setCurrentIndex(2);
+    updateButtons();
+    return true;
+}
+
+bool TFormNewBec::Indietro()
+{
+    if (m_lineMode != kRicerca)
+        return false;
+    if (Page() == 2) {
+        if (!deleteWritten())
+            return false; // still on the lines, which are still there
+        clearLine();
+        m_pages->setCurrentIndex(1);
+    } else if (Page() == 1) {
+        m_pages->setCurrentIndex(0);
+    }
+    updateButtons();
+    return true;
+}
+
+bool TFormNewBec::Fine()
+{
+    if (Page() != 2 || m_lineMode != kRicerca || lineCount() < 1)
+        return false;
+    // every lock the wizard took goes with it
+    if (m_commitmentLocked) {
+        QStringList args{m_commitment, GetSessionCode()};
+        call(L("pkGestSpeseImp"), L("fnCfImpegniRls"), args);
+        m_commitmentLocked = false;
+    }
+    if (m_voucherLocked) {
+        QStringList args{m_voucher, GetSessionCode()};
+        call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1Rls").arg(side("Spesa", "Entrata")), args);
+        m_voucherLocked = false;
+    }
+    done(1);
+    return true;
+}
+
+void TFormNewBec::Annulla()
+{
+    if (m_lineMode != kRicerca)
+        return;
+    // what was written goes; a deletion refused keeps the wizard open
+    if (Page() == 2 && !deleteWritten())
+        return;
+    QDialog::done(7);
+}
+
+void TFormNewBec::reject() { Annulla(); }
+
+void TFormNewBec::openLines()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    lines->close();
+    lines->paramByName(side("IDBECSPESA", "IDBECENTRATA")).setValue(m_voucher.toLongLong());
+    lines->open();
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    list->close();
+    list->open();
+    EdtImpTotBuono->SetAmount(list->locate(L("ID"), m_voucher.toLongLong()) ? list->fieldByName(L("IMPORTO"))->asAmount() : Amount());
+}
+
+void TFormNewBec::clearLine()
+{
+    m_line.clear();
+    EdtOggDettBEc->SetText(QString());
+    EdtCodCausale->SetText(QString());
+    EdtImpDettBEc->SetText(QString());
+    EdtLkCdc->SetText(QString());
+    if (m_commitment.isEmpty())
+        SetMovement(QString());
+}
+
+void TFormNewBec::loadLine()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    if (!lines->active() || lines->isEmpty())
+        return clearLine();
+    m_line = table::CurrentFieldText(lines, "NUMDETTBEC");
+    EdtOggDettBEc->SetText(lines->fieldByName(L("OGGETTO"))->asString());
+    EdtCodCausale->SetText(table::CurrentFieldText(lines, "CODCAUSALE"));
+    EdtImpDettBEc->SetAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
+    EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
+    SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
+}
+
+void TFormNewBec::SetMovement(const QString& id)
+{
+    m_movement = id.trimmed();
+    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
+    if (!list->active())
+        list->open();
+    const bool found = !m_movement.isEmpty() && list->locate(side("IDIMP", "IDACC"), m_movement.toLongLong());
+    LblNumMov->setText(found ? table::CurrentFieldText(list, m_side == Side::Spesa ? "NUMIMP" : "NUMACC") : QString());
+    readSummary(found ? table::CurrentFieldText(list, "IDCAPITOLO") : QString());
+}
+
+// The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
+void TFormNewBec::readSummary(const QString& chapter)
+{
+    LStanzAtt->clear();
+    LTotImpegnato->clear();
+    LDispImp->clear();
+    if (chapter.isEmpty())
+        return;
+    const bool expense = m_side == Side::Spesa;
+    QStringList args{chapter, GetSessionCode(), L("S")};
+    for (int i = 0; i < (expense ? 10 : 9); ++i)
+        args << L("?");
+    if (!call(expense ? L("pkGestSpeseImp") : L("pkGestEntrateAcc"), expense ? L("fnCfImpegniCap") : L("fnCFAccertamentiCap"), args))
+        return;
+    const int first = expense ? 9 : 8; // allocation, increases, decreases, total
+    const auto amount = [&](int at) { return Amount::parse(args.value(first + at)).value_or(Amount()); };
+    const Amount current = amount(0) + amount(1) - amount(2);
+    LStanzAtt->setText(FormatAmount(current));
+    LTotImpegnato->setText(FormatAmount(amount(3)));
+    LDispImp->setText(FormatAmount(current - amount(3)));
+}
+
+void TFormNewBec::setLineMode(const QString& mode)
+{
+    m_lineMode = mode;
+    updateButtons();
+}
+
+void TFormNewBec::InsDett()
+{
+    if (m_lineMode != kRicerca || Page() != 2)
+        return;
+    clearLine();
+    if (!m_commitment.isEmpty())
+        SetMovement(m_commitment);
+    setLineMode(kInserimento);
+}
+
+bool TFormNewBec::UpdDett()
+{
+    if (m_lineMode != kRicerca || lineCount() < 1)
+        return false;
+    loadLine();
+    setLineMode(kModifica);
+    return true;
+}
+
+void TFormNewBec::AnnullaDett()
+{
+    loadLine();
+    setLineMode(kRicerca);
+}
+
+bool TFormNewBec::ConfermaDett()
+{
+    if (m_lineMode == kRicerca)
+        return false;
+    // the kind decides what a line needs: a commitment (an assessment) unless it is an advance or a deposit
+    const bool needsMovement = m_side == Side::Spesa ? Kind() == Existing : Kind() == Existing;
+    EdtCodCausale->Validate();
+    const bool ok = !EdtCodCausale->GetText().trimmed().isEmpty() && EdtCodCausale->Valid && EdtImpDettBEc->GetAmount() != Amount() &&
+                    (!needsMovement || !m_movement.isEmpty());
+    if (!ok) {
+        ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
+        return false;
+    }
+    const bool insert = m_lineMode == kInserimento;
+    const bool advance = m_side == Side::Spesa ? Kind() == CashAdvance : Kind() == Deposit;
+    QStringList args{m_voucher};
+    if (!insert)
+        args << m_line;
+    args << EdtOggDettBEc->GetText() << EdtImpDettBEc->GetText().trimmed() << EdtCodCausale->GetText().trimmed() << (advance ? QString() : m_movement)
+         << EdtLkCdc->GetText().trimmed() << QString() << GetSessionCode();
+    if (insert)
+        args << L("?");
+    if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1%2").arg(side("Spesa", "Entrata"), insert ? L("Ins") : L("Upd")), args))
+        return false; // the line keeps its mode and what was typed
+    const QString line = insert ? args.constLast() : m_line;
+    openLines();
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    lines->locate(L("NUMDETTBEC"), line.toLongLong());
+    loadLine();
+    setLineMode(kRicerca);
+    return true;
+}
+
+bool TFormNewBec::DelDett()
+{
+    if (m_lineMode != kModifica)
+        return false;
+    if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes) {
+        setLineMode(kRicerca);
+        return false;
+    }
+    QStringList args{m_voucher, m_line, GetSessionCode()};
+    const bool done = call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1Del").arg(side("Spesa", "Entrata")), args);
+    if (done) {
+        openLines();
+        loadLine();
+    }
+    setLineMode(kRicerca);
+    return done;
+}
+
+void TFormNewBec::updateButtons()
+{
+    const bool browsing = m_lineMode == kRicerca;
+    const int page = Page();
+    BtnAnnulla->setEnabled(browsing);
+    BtnNext->setEnabled(browsing && page < 2);
+    BtnPrior->setEnabled(browsing && page > 0);
+    BtnFine->setEnabled(browsing && page == 2 && lineCount() > 0);
+    BtnUpdDett->setEnabled(browsing && lineCount() > 0);
+    btnInsDett->setEnabled(browsing && page == 2);
+    BtnDelDett->setEnabled(m_lineMode == kModifica);
+    btnAnnullaDett->setEnabled(!browsing);
+    btnConfermaDett->setEnabled(!browsing);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtOggDettBEc, EdtCodCausale, EdtImpDettBEc, EdtLkCdc})
+        w->setEnabled(!browsing);
+    const bool movementChosen = m_side == Side::Spesa ? Kind() == Existing || Kind() == CashAdvance : true;
+    LblMovimento->setEnabled(!browsing && movementChosen);
+}
+
+int TFormNewBec::ShowForm(const QString& caption, const QString&, const QString&, QString& id)
+{
+    TDMEconomato* dm = TDMEconomato::instance();
+    if (!dm)
+        return 2;
+    TFormNewBec form(Side::Spesa, dm, caption);
+    const int r = g_driver ? (form.show(), g_driver(form)) : form.exec();
+    if (r == 1)
+        id = form.Voucher();
+    return r == 1 ? 1 : 2;
+}
+
+int TFormNewBecEntrata::ShowForm(const QString& caption, const QString&, const QString&, QString& id)
+{
+    TDMEconomato* dm = TDMEconomato::instance();
+    if (!dm)
+        return 2;
+    TFormNewBec form(TFormNewBec::Side::Entrata, dm, caption);
+    const int r = g_driver ? (form.show(), g_driver(form)) : form.exec();
+    if (r == 1)
+        id = form.Voucher();
+    return r == 1 ? 1 : 2;
+}
+
+} // namespace corvan::petty_cash

@@ -1,0 +1,112 @@
+#pragma once
+// TFormNewBec and TFormNewBecEntrata ("Autocomposizione Buoni"): a new voucher composed in three
+// pages, one wizard for both sides. The choice of the kind (expense: on existing commitments, with
+// its own commitment, cash advance; revenue: on assessments, deposit), the header (the number the
+// year proposes; with its own commitment the commitment too), then the lines, each written when it is
+// confirmed. Leaving the header writes and locks the voucher (and writes and locks the commitment);
+// when a step is refused what it wrote is deleted again. "Annulla", "< Indietro", the frame's close
+// and Esc from the lines delete the voucher (and the commitment); "Fine" keeps them and releases
+// every lock the wizard took.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace corvan {
+namespace controls {
+class TCVCurrencyEdit;
+class TCVEdit;
+}
+}
+
+namespace corvan::petty_cash {
+
+class TDMEconomato;
+
+class TFormNewBec : public QDialog {
+    Q_OBJECT
+public:
+    enum class Side { Spesa, Entrata };
+    enum Kind { Existing = 0, OwnCommitment = 1, CashAdvance = 2, Deposit = 1 };
+    TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QWidget* parent = nullptr);
+    ~TFormNewBec() override;
+    // 1 with the new voucher's id in `id`.
+    static int ShowForm(const QString& caption, const QString& user, const QString& rights, QString& id);
+
+    using Driver = std::function<int(TFormNewBec&)>;
+    static Driver SetDriver(Driver driver);
+
+    // --- wizard steps
+    bool Avanti();
+    bool Indietro();
+    bool Fine();
+    void Annulla();
+    // --- lines
+    void InsDett();
+    bool UpdDett();
+    bool DelDett();
+    bool ConfermaDett();
+    void AnnullaDett();
+    // The line's commitment or assessment (the pickers' choice).
+    void SetMovement(const QString& id);
+
+    int Page() const;
+    int Kind() const;
+    void SetKind(int kind);
+    QString Voucher() const { return m_voucher; }
+    QString Commitment() const { return m_commitment; }
+    QString LineMode() const { return m_lineMode; }
+
+    QRadioButton* Kinds[3] = {};
+    controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
+                      *EdtNumCdrRich = nullptr, *MNote = nullptr;
+    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
+                      *EdtCodGest = nullptr;
+    controls::TCVCurrencyEdit* EdtImpImp = nullptr;
+    controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
+    controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
+    QLabel *LblNumMov = nullptr, *LStanzAtt = nullptr, *LDispImp = nullptr, *LTotImpegnato = nullptr;
+    QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
+    QPushButton *btnInsDett = nullptr, *BtnUpdDett = nullptr, *BtnDelDett = nullptr, *btnAnnullaDett = nullptr, *btnConfermaDett = nullptr,
+                *LblMovimento = nullptr;
+
+    // The frame's close and Esc are "Annulla".
+    void reject() override;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString side(const char* spesa, const char* entrata) const;
+    bool call(const QString& package, const QString& function, QStringList& args);
+    bool headerComplete();
+    bool writeHeader();
+    bool deleteWritten();
+    void proposeNumbers();
+    void openLines();
+    void loadLine();
+    void clearLine();
+    void readSummary(const QString& chapter);
+    void setLineMode(const QString& mode);
+    void updateButtons();
+    int lineCount() const;
+
+    Side m_side;
+    TDMEconomato* m_dm;
+    QString m_caption, m_voucher, m_commitment, m_movement, m_line, m_lineMode = QStringLiteral("RICERCA");
+    bool m_commitmentLocked = false, m_voucherLocked = false;
+    QStackedWidget* m_pages = nullptr;
+};
+
+class TFormNewBecEntrata {
+public:
+    static int ShowForm(const QString& caption, const QString& user, const QString& rights, QString& id);
+};
+
+} // namespace corvan::petty_cash

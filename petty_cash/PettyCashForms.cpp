@@ -1,0 +1,74 @@
+#include "petty_cash/PettyCashForms.h"
+
+#include "core/menu/CommandDispatcher.h"
+#include "movements/DMGestGenerale.h"
+#include "petty_cash/FrmBecSpesa.h"
+#include "petty_cash/FrmCausaliEconomato.h"
+#include "petty_cash/FrmGestCassa.h"
+
+#include "core/data/DataSet.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace corvan::petty_cash {
+
+namespace {
+FormDriver g_driver;
+}
+
+void RegisterPettyCashForms()
+{
+    auto& d = CommandDispatcher::instance();
+    const auto withRights = [&d](const char* name, void (*show)(const QString&, const QString&, const QString&)) {
+        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user, a.rights);
+            return QVariant();
+        });
+    };
+    withRights("TFormCausaliEconomato.ShowForm", &TFormCausaliEconomato::ShowForm);
+    withRights("TFormGestCassa.ShowForm", &TFormGestCassa::ShowForm);
+    withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
+    withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
+}
+
+TCVOraSession* PettyCashSession()
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Session() : nullptr;
+}
+
+TCVStoredProc* PettyCashProc()
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Proc() : nullptr;
+}
+
+FormDriver SetFormDriver(FormDriver driver)
+{
+    FormDriver old = std::move(g_driver);
+    g_driver = std::move(driver);
+    return old;
+}
+
+int RunForm(QDialog& form)
+{
+    if (!g_driver)
+        return form.exec();
+    form.show();
+    const int result = g_driver(form);
+    if (form.isVisible())
+        form.reject();
+    return result;
+}
+
+void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels)
+{
+    if (!dataSet)
+        return;
+    for (const auto& [field, label] : labels)
+        if (TField* f = dataSet->findField(QString::fromLatin1(field)))
+            f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
+}
+
+} // namespace corvan::petty_cash

@@ -1,0 +1,39 @@
+#pragma once
+// The petty-cash commands' open procedures and what the forms share: the session and stored-call
+// object of the run, the modal loop that tests replace.
+
+#include <QString>
+#include <functional>
+
+#include <initializer_list>
+#include <utility>
+
+class QDialog;
+
+namespace corvan {
+class TCVOraSession;
+class TCVStoredProc;
+class TDataSet;
+}
+
+namespace corvan::petty_cash {
+
+// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA with the command
+// dispatcher.
+void RegisterPettyCashForms();
+
+TCVOraSession* PettyCashSession();
+TCVStoredProc* PettyCashProc();
+
+// Tests act on a form in place of the user: the driver gets the form, shown, instead of its modal
+// loop, and its result is the form's. Returns the previous driver.
+using FormDriver = std::function<int(QDialog& form)>;
+FormDriver SetFormDriver(FormDriver driver);
+// Shows the form modally, or hands it to the driver and closes it after.
+int RunForm(QDialog& form);
+
+// The captions of the data set's fields as the look-ups show them, by field name, in the source
+// language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.
+void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels);
+
+} // namespace corvan::petty_cash

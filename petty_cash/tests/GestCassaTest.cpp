@@ -1,0 +1,168 @@
+// The boxes form on the demo body: the bank coordinates it composes and sends, those a cash box does
+// not send, the computations that need their inputs before any call, and the lock asked with the
+// stamp read.
+
+#include "core/admin/db/AdminDatabase.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmDlgDettCassa.h"
+#include "petty_cash/FrmGestCassa.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+class GestCassaTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFANAGRCREDDEB SET FLECONOMO = 'S' WHERE IDCREDDEB = ") + subject);
+        });
+        const QString sql = S("SELECT MIN(a.IDRAGENZIA) FROM CPAGENZIA a JOIN CPBANCA b ON b.IDRBANCA = a.IDRBANCA "
+                              "WHERE b.CODABI = '03069' AND a.CODCAB = '09606'");
+        if (value(sql).isEmpty()) {
+            insert(S("CPBANCA"), { { S("IDRBANCA"), 9901 }, { S("CODABI"), S("03069") }, { S("DESBANCA"), S("Banca di prova") } });
+            insert(S("CPAGENZIA"), { { S("IDRAGENZIA"), 9902 }, { S("IDRBANCA"), 9901 }, { S("CODCAB"), S("09606") }, { S("DESAGENZIA"), S("Filiale") } });
+        }
+        branch = value(sql);
+        form = std::make_unique<TFormGestCassa>(economato.get());
+        form->Setup(S("Casse Economali"), S("ADMIN"), S("11111"));
+        form->Open();
+    }
+    void TearDown() override
+    {
+        TFormDlgQuota::SetDriver({});
+        form.reset();
+        MovementHost::TearDown();
+    }
+    void fill(const char* type)
+    {
+        form->CBTipoCassa->setCurrentIndex(form->CBTipoCassa->findData(S(type)));
+        form->TipoCassaChanged();
+        form->EdtDesCassa->SetText(S("Cassa di prova"));
+        form->EdtCodEconomo->SetText(subject);
+        form->EdtCIN->SetText(S("X"));
+        form->EdtABI->SetText(S("03069"));
+        form->EdtCAB->SetText(S("09606"));
+        form->EdtCC->SetText(S("1234"));
+        form->EdtCCPost->SetText(S("5555"));
+    }
+    std::unique_ptr<TFormGestCassa> form;
+    QString branch; // of ABI 03069 and CAB 09606
+};
+
+TEST_F(GestCassaTest, TheCoordinatesSentAreThoseOfTheBoxsKind)
+{
+    form->Inserimento();
+    ASSERT_EQ(form->Mode(), table::ModeInserimento);
+    // after APP, description, type and cash agent: branch, check digits, CIN, account, BBAN, postal account
+    const struct {
+        const char* type;
+        QStringList coordinates;
+    } cases[] = {
+        { "B", { branch, QString(), S("X"), S("1234"), S("X0306909606000000001234"), QString() } },
+        { "C", { QString(), QString(), QString(), QString(), QString(), QString() } },
+        { "P", { QString(), QString(), QString(), QString(), QString(), QString() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fill(c.type);
+        const QStringList args = form->InsArgs();
+        ASSERT_EQ(args.size(), 12);
+        EXPECT_EQ(args.mid(0, 4), (QStringList { S("S"), S("Cassa di prova"), S(c.type), subject }));
+        EXPECT_EQ(args.mid(4, 5), c.coordinates.mid(0, 5));
+        EXPECT_EQ(args.at(9), S(c.type) == S("P") ? S("5555") : QString());
+    }
+    fill("B");
+    ASSERT_TRUE(form->Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT BBAN || '|' || CCBANC || '|' || IDRAGENZIA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")),
+        S("X0306909606000000001234|1234|") + branch);
+}
+
+TEST_F(GestCassaTest, TheComputationsNeedTheirInputsBeforeAnyCall)
+{
+    form->Inserimento();
+    fill("B");
+    form->EdtCAB->SetText(QString());
+    form->EdtCIN->SetText(S("Q"));
+    boxes.clear();
+    EXPECT_FALSE(form->CalcolaCIN());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, S("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."));
+    EXPECT_EQ(form->EdtCIN->GetText(), S("Q")) << "no call, nothing changed";
+    form->EdtCAB->SetText(S("09606"));
+    ASSERT_TRUE(form->CalcolaCIN()) << boxes.last().text.toStdString();
+    EXPECT_EQ(form->EdtBBAN->GetText().mid(1), S("0306909606000000001234"));
+    boxes.clear();
+    EXPECT_FALSE(form->CalcolaCheckDigit()) << "no country";
+    EXPECT_EQ(boxes.last().text, S("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."));
+    form->EdtCodPaese->SetText(S("IT"));
+    ASSERT_TRUE(form->CalcolaCheckDigit());
+    EXPECT_EQ(form->EdtCheckDigit->GetText().size(), 2);
+}
+
+TEST_F(GestCassaTest, ABoxIsChangedUnderTheLockOfTheStampRead)
+{
+    form->Inserimento();
+    fill("C");
+    ASSERT_TRUE(form->Conferma());
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")).toLongLong()));
+    form->LoadRecord();
+    // another session changed the box meanwhile: the stamp read no longer holds
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE ECCASSE SET TMSLOCK = 'altro' WHERE DESCASSA = 'Cassa di prova'"));
+    });
+    boxes.clear();
+    EXPECT_FALSE(form->Modifica());
+    EXPECT_EQ(form->Mode(), table::ModeRicerca);
+    form->Aggiorna();
+    ASSERT_TRUE(form->Modifica()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    form->EdtDesCassa->SetText(S("Cassa rinominata"));
+    ASSERT_TRUE(form->Conferma());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECCASSE WHERE DESCASSA = 'Cassa rinominata' AND FLTIPOCASSA = 'C' AND BBAN IS NULL")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+}
+
+TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
+{
+    form->Inserimento();
+    fill("C");
+    ASSERT_TRUE(form->Conferma());
+    const QString box = value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'"));
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+    const int year = QDate::currentDate().year();
+    insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9991 }, { S("APP"), S("S") }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
+    economato->QANNOPREL->close();
+    form->Open();
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+    form->LoadRecord();
+    QString locked;
+    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+        locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
+        d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9991")));
+        d.EdtImporto->SetText(S("30,00"));
+        d.BtnConferma->click();
+        return d.result();
+    });
+    ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
+    EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991 AND IDCASSA = ") + box), S("3000"));
+    EXPECT_EQ(form->EdtTotCassa->GetText(), S("30,00")) << "the position read again";
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991")), S("0"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The shares of a draw or deposit over the spending boxes from both ends, on the demo body: the box
+// chosen for a fixed movement, the movement chosen for a fixed box (a deposit too), only the amount
+// changed in "MODIFICA", and what the server refuses leaving the dialog open.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmDlgDettCassa.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+class SplitDialogsTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        insert(S("ECCASSE"), { { S("IDCASSA"), 9971 }, { S("APP"), S("S") }, { S("DESCASSA"), S("Cassa 9971") }, { S("FLTIPOCASSA"), S("C") } });
+        for (auto [id, app] : { std::pair { 9981, "S" }, { 9982, "E" } })
+            insert(S("ECPRELMAND"), { { S("IDPRELMAND"), id }, { S("APP"), S(app) }, { S("DTAPREL"), S("2026-02-01") }, { S("IMPPREL"), qint64(10000) } });
+        // the caller's lock of the box
+        const QString stamp = value(S("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = 9971"));
+        EXPECT_EQ(call(S("pkGestCassaEcon"), S("fnECCasseRLkDph"), { S("9971"), body->sessionText(), stamp, S("?") }).result, 1);
+    }
+    void TearDown() override
+    {
+        TFormDlgQuota::SetDriver({});
+        MovementHost::TearDown();
+    }
+    QString share(int movement) { return value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = ? AND IDCASSA = 9971"), { movement }); }
+};
+
+TEST_F(SplitDialogsTest, ABoxTakesItsShareOfADrawOrADepositOfTheYear)
+{
+    // the box fixed: a deposit chosen among those of the year
+    TFormDlgQuota::SetDriver([](TFormDlgQuota& d) {
+        d.RbVersamento->setChecked(true);
+        EXPECT_EQ(d.DBLkPrel->count(), 1);
+        d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9982")));
+        d.EdtImporto->SetText(S("40,00"));
+        d.BtnConferma->click();
+        return d.result();
+    });
+    ASSERT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S("S"), S("INSERIMENTO")), 1);
+    EXPECT_EQ(share(9982), S("4000"));
+    // the movement fixed: the box chosen by its code, an amount beyond the draw refused
+    int refused = 0;
+    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+        d.EdtCodCassa->SetText(S("9971"));
+        EXPECT_EQ(d.DBLkCassa->currentData().toString(), S("9971")) << "code and list follow each other";
+        d.EdtImporto->SetText(S("100,01"));
+        d.BtnConferma->click();
+        refused = d.isVisible() ? 1 : 0;
+        d.EdtImporto->SetText(S("60,00"));
+        d.BtnConferma->click();
+        return d.result();
+    });
+    ASSERT_EQ(TFormDlgDettCassa::ShowForm(S("2026"), S("9981"), S("S"), S("INSERIMENTO")), 1);
+    EXPECT_EQ(refused, 1) << "the refusal leaves the dialog open";
+    EXPECT_EQ(share(9981), S("6000"));
+    // in MODIFICA only the amount changes
+    economato->VWFRMECPRELMANDCAS->open();
+    ASSERT_TRUE(economato->VWFRMECPRELMANDCAS->locate(S("IDPRELMAND"), 9981));
+    TFormDlgQuota::SetDriver([](TFormDlgQuota& d) {
+        EXPECT_FALSE(d.EdtCodCassa->isEnabled());
+        EXPECT_EQ(d.EdtCodCassa->GetText(), S("9971"));
+        EXPECT_EQ(d.EdtImporto->GetAmount(), Amount::fromCents(6000));
+        d.EdtImporto->SetText(S("55,00"));
+        d.BtnConferma->click();
+        return d.result();
+    });
+    ASSERT_EQ(TFormDlgDettCassa::ShowForm(S("2026"), S("9981"), S("S"), S("MODIFICA")), 1);
+    EXPECT_EQ(share(9981), S("5500"));
+    TFormDlgQuota::SetDriver([](TFormDlgQuota& d) {
+        d.BtnAnnulla->click();
+        return d.result();
+    });
+    EXPECT_EQ(TFormDlgDettCassa::ShowForm(S("2026"), S("9981"), S("S"), S("MODIFICA")), 2);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The voucher forms of both sides on the demo body: a voucher in a statement is not changed, the last
+// line's deletion asks and takes the voucher with it, the list's search binds what was typed, a header
+// change out of the voucher's year is refused and keeps what was typed, and no lock outlives a step.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmBecSpesa.h"
+
+#include <QComboBox>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+class VoucherFormTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = ") + subject);
+        for (auto [id, app] : { std::pair { 9811, "S" }, { 9812, "E" } })
+            insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S("Cassa %1").arg(app) }, { S("FLTIPOCASSA"), S("C") } });
+        for (auto [app, code] : { std::pair { "S", 71 }, { "E", 72 } })
+            insert(S("ECCAUSALI"), { { S("APP"), S(app) }, { S("CODCAUSALE"), code }, { S("DESCAUSALE"), S("Causale %1").arg(code) } });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        MovementHost::TearDown();
+    }
+    void exec(const QString& sql) { db::RunInTransaction(body->connection(), [&](db::SqlRunner& r) { r.exec(sql); }); }
+    static QString pkg(bool expense) { return expense ? S("pkEconomatoSpese") : S("pkEconomatoEntrate"); }
+    static QString side(bool expense) { return expense ? S("Spesa") : S("Entrata"); }
+    // A voucher of the side with lines of these amounts, written and released as a wizard leaves it.
+    QString voucher(bool expense, std::initializer_list<const char*> amounts, const QString& invoice = QString())
+    {
+        QStringList args { expense ? S("9811") : S("9812"), S("2026"), QString(), S("10/03/2026"), subject, S("Buono"), QString() };
+        if (expense)
+            args << QString();
+        args << body->sessionText() << S("?");
+        const db::CallResult r = call(pkg(expense), S("fnECBEc%1Ins").arg(side(expense)), args);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString id = r.values.constLast();
+        const QString stamp = value(S("SELECT TMSLOCK FROM ECBEC%1 WHERE IDBEC%1 = ?").arg(expense ? S("SPESA") : S("ENTRATA")), { id.toLongLong() });
+        EXPECT_EQ(call(pkg(expense), S("fnECBEc%1RLkDph").arg(side(expense)), { id, body->sessionText(), stamp, S("S"), S("?") }).result, 1);
+        for (const char* a : amounts) {
+            const db::CallResult l = call(pkg(expense), S("fnECDettBEc%1Ins").arg(side(expense)),
+                { id, S("Riga"), S(a), expense ? S("71") : S("72"), QString(), QString(), invoice, body->sessionText(), S("?") });
+            EXPECT_EQ(l.result, 1) << l.errDiag.toStdString();
+        }
+        call(pkg(expense), S("fnECBEc%1Rls").arg(side(expense)), { id, body->sessionText() });
+        return id;
+    }
+    TFormBec& open(bool expense)
+    {
+        form = std::make_unique<TFormBec>(expense ? TFormBec::Side::Spesa : TFormBec::Side::Entrata, economato.get());
+        form->Setup(expense ? S("Buoni Spesa") : S("Buoni Entrata"), S("ADMIN"), S("11111"));
+        form->Open();
+        form->DBLKEser->setCurrentIndex(form->DBLKEser->findText(S("2026")));
+        return *form;
+    }
+    TCVOraQuery* list(bool expense) { return expense ? economato->VWFRMECBECSPESA : economato->VWFRMECBECENTRATA; }
+    QString locks() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA LIKE 'ECBEC%'")); }
+
+    std::unique_ptr<TFormBec> form;
+};
+
+TEST_F(VoucherFormTest, AVoucherInAStatementIsNeitherChangedNorGivenLines)
+{
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        const QString id = voucher(expense, { "10,00" });
+        exec(S("UPDATE ECBEC%1 SET NUMREND = 4 WHERE IDBEC%1 = %2").arg(expense ? S("SPESA") : S("ENTRATA"), id));
+        TFormBec& f = open(expense);
+        ASSERT_TRUE(f.ShowVoucher(id));
+        EXPECT_EQ(f.LbRend->text(), S("4"));
+        boxes.clear();
+        EXPECT_FALSE(f.Modifica());
+        EXPECT_EQ(f.Mode(), TFormBec::ModeRicerca);
+        EXPECT_FALSE(f.DettIns());
+        EXPECT_FALSE(f.DettDel());
+        ASSERT_EQ(boxes.count(), 3);
+        for (const MsgRequest& b : boxes.boxes())
+            EXPECT_EQ(b.text, S("Il buono è stato contabilizzato, quindi non può essere modificato."));
+        EXPECT_EQ(locks(), S("0"));
+    }
+}
+
+TEST_F(VoucherFormTest, DeletingTheLastLineAsksAndThenDeletesTheVoucher)
+{
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        const QString id = voucher(expense, { "10,00", "5,00" });
+        TFormBec& f = open(expense);
+        ASSERT_TRUE(f.ShowVoucher(id));
+        boxes.clear();
+        boxes.push(ResultYes);
+        ASSERT_TRUE(f.DettDel());
+        EXPECT_EQ(boxes.last().text, S("Confermi la cancellazione ?"));
+        EXPECT_EQ(f.EdtImportoBec->GetAmount(), Amount::fromCents(500));
+        EXPECT_EQ(locks(), S("0")) << "the lock taken for the line is given back";
+
+        const QString question = expense ? S("L'eliminazione del dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?")
+                                         : S("Eliminare il dettaglio comporterà la cancellazione del buono. Confermi la cancellazione ?");
+        boxes.push(ResultNo);
+        EXPECT_FALSE(f.DettDel());
+        EXPECT_EQ(boxes.last().text, question);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBEC%1 WHERE IDBEC%1 = %2").arg(expense ? S("SPESA") : S("ENTRATA"), id)), S("1"));
+        boxes.push(ResultYes);
+        ASSERT_TRUE(f.DettDel()) << boxes.last().text.toStdString();
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBEC%1 WHERE IDBEC%1 = %2").arg(expense ? S("SPESA") : S("ENTRATA"), id)), S("0"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECDETTBEC%1 WHERE IDBEC%1 = %2").arg(expense ? S("SPESA") : S("ENTRATA"), id)), S("0"));
+        EXPECT_EQ(locks(), S("0"));
+    }
+}
+
+TEST_F(VoucherFormTest, TheSearchBindsWhatWasTyped)
+{
+    insert(S("CIFATTURE"), { { S("IDFATT"), 9821 }, { S("ESER"), 2026 }, { S("IDCREDDEB"), subject.toLongLong() }, { S("NUMFAT"), S("F'12") },
+                               { S("IMPFATT"), qint64(5000) }, { S("FLACQVEN"), S("V") } });
+    voucher(false, { "10,00" }, S("9821"));
+    voucher(false, { "12,50" });
+    TFormBec& f = open(false);
+    ASSERT_EQ(list(false)->recordCount(), 2);
+    const struct {
+        const char* what;
+        const char* amount;
+        const char* invoice;
+        int found;
+    } cases[] = {
+        { "an amount typed without decimals", "10", "", 1 },
+        { "another amount", "12,5", "", 1 },
+        { "an amount no voucher has", "11", "", 0 },
+        { "the invoice number with its quote", "", "F'12", 1 },
+        { "a quoted condition is only a number", "", "x' OR '1'='1", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        f.EdtImpBuono->SetText(S(c.amount));
+        f.EdtNumFatt->SetText(S(c.invoice));
+        f.ApplicaRicerca();
+        EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(list(false)->recordCount(), c.found);
+    }
+    f.VisualizzaTutti();
+    EXPECT_EQ(list(false)->recordCount(), 2);
+}
+
+TEST_F(VoucherFormTest, AHeaderChangeOutOfTheYearIsRefusedAndKeepsWhatWasTyped)
+{
+    const QString id = voucher(true, { "10,00" });
+    TFormBec& f = open(true);
+    ASSERT_TRUE(f.ShowVoucher(id));
+    ASSERT_TRUE(f.Modifica());
+    EXPECT_EQ(locks(), S("1"));
+    f.EdtDataBec->SetText(S("05/01/2027"));
+    f.EdtOggettoBec->SetText(S("Spese minute"));
+    boxes.clear();
+    EXPECT_FALSE(f.Conferma());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(S("non è dell'esercizio 2026"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(f.Mode(), TFormBec::ModeModifica);
+    EXPECT_EQ(f.EdtOggettoBec->GetText(), S("Spese minute"));
+    f.EdtDataBec->SetText(S("20/03/2026"));
+    ASSERT_TRUE(f.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(f.Mode(), TFormBec::ModeRicerca);
+    EXPECT_EQ(value(S("SELECT DTABEC FROM ECBECSPESA WHERE IDBECSPESA = ") + id), S("2026-03-20"));
+    EXPECT_EQ(locks(), S("0")) << "the change released the lock";
+    ASSERT_TRUE(f.Modifica());
+    f.Abbandona();
+    EXPECT_EQ(locks(), S("0")) << "leaving the change releases it";
+    ASSERT_TRUE(f.Modifica());
+    form.reset();
+    EXPECT_EQ(locks(), S("0")) << "closing releases it";
+}
+
+} // namespace

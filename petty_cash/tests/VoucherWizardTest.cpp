@@ -1,0 +1,182 @@
+// The voucher wizards of both sides on the demo body: each kind reaches "Fine" with what its lines
+// need, the year sent is the date's, leaving the lines or cancelling takes the voucher (and its own
+// commitment) away again, a refused step leaves nothing behind, and no lock outlives the wizard.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmNewBEc.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+constexpr qint64 kImp = 9951, kAcc = 9952;
+
+class VoucherWizardTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = ") + subject);
+        });
+        for (auto [id, app] : { std::pair { 9911, "S" }, { 9912, "E" } })
+            insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S("Cassa %1").arg(app) }, { S("FLTIPOCASSA"), S("C") } });
+        for (auto [app, code] : { std::pair { "S", 71 }, { "E", 72 } })
+            insert(S("ECCAUSALI"), { { S("APP"), S(app) }, { S("CODCAUSALE"), code }, { S("DESCAUSALE"), S("Causale %1").arg(code) } });
+        movement(S("CFIMPEGNI"), S("IDIMP"), kImp, { { S("NUMIMP"), 91 }, { S("IMPINI"), qint64(100000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+        movement(S("CFACCERTAMENTI"), S("IDACC"), kAcc, { { S("NUMACC"), 92 }, { S("IMPINI"), qint64(50000) }, { S("IDCAPITOLO"), chapterE.toLongLong() } });
+    }
+    std::unique_ptr<TFormNewBec> wizard(bool expense)
+    {
+        auto w = std::make_unique<TFormNewBec>(expense ? TFormNewBec::Side::Spesa : TFormNewBec::Side::Entrata, economato.get(), S("Autocomposizione Buoni"));
+        w->show();
+        return w;
+    }
+    // The header page filled for a voucher of 15/03/2024.
+    void header(TFormNewBec& w, bool expense, int kind)
+    {
+        w.SetKind(kind);
+        ASSERT_TRUE(w.Avanti());
+        w.EdtDataBec->SetText(S("15/03/2026"));
+        w.EdtCodCassa->SetText(expense ? S("9911") : S("9912"));
+        w.EdtCodCred->SetText(subject);
+    }
+    bool line(TFormNewBec& w, bool expense, const char* amount, const QString& movement)
+    {
+        w.InsDett();
+        w.EdtCodCausale->SetText(expense ? S("71") : S("72"));
+        w.EdtImpDettBEc->SetText(S(amount));
+        if (!movement.isEmpty())
+            w.SetMovement(movement);
+        return w.ConfermaDett();
+    }
+    QString count(const char* table) { return value(S("SELECT COUNT(*) FROM %1").arg(S(table))); }
+    QString locks() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA IN ('ECBECSPESA', 'ECBECENTRATA', 'CFIMPEGNI')")); }
+};
+
+TEST_F(VoucherWizardTest, EachKindReachesFineWithWhatItsLinesNeed)
+{
+    const struct {
+        const char* what;
+        bool expense;
+        int kind;
+        QString movement; // what a line is charged on
+        bool needsMovement;
+    } cases[] = {
+        { "expense on an existing commitment", true, TFormNewBec::Existing, QString::number(kImp), true },
+        { "expense cash advance", true, TFormNewBec::CashAdvance, QString(), false },
+        { "revenue on an assessment", false, TFormNewBec::Existing, QString::number(kAcc), true },
+        { "revenue deposit", false, TFormNewBec::Deposit, QString(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(c.expense);
+        header(*w, c.expense, c.kind);
+        EXPECT_FALSE(w->BtnFine->isEnabled());
+        ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        const QString table = c.expense ? S("ECBECSPESA") : S("ECBECENTRATA");
+        EXPECT_EQ(value(S("SELECT ESER FROM %1 WHERE IDBEC%2 = %3").arg(table, table.mid(5), w->Voucher())), S("2026")) << "the year of the date";
+        EXPECT_FALSE(w->BtnFine->isEnabled()) << "no line yet";
+        boxes.clear();
+        EXPECT_FALSE(line(*w, c.expense, "0,00", c.movement)) << "an amount of 0";
+        EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
+        w->AnnullaDett();
+        if (c.needsMovement) {
+            EXPECT_FALSE(line(*w, c.expense, "5,00", QString())) << "no movement";
+            w->AnnullaDett();
+        }
+        ASSERT_TRUE(line(*w, c.expense, "-5,00", c.movement)) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_TRUE(w->BtnFine->isEnabled());
+        ASSERT_TRUE(w->Fine());
+        EXPECT_EQ(w->result(), 1);
+        EXPECT_EQ(locks(), S("0")) << "Fine releases what the wizard locked";
+        const QString lines = c.expense ? S("ECDETTBECSPESA") : S("ECDETTBECENTRATA");
+        const QString charged = value(S("SELECT %1 FROM %2 WHERE IDBEC%3 = %4").arg(c.expense ? S("IDIMP") : S("IDACC"), lines, table.mid(5), w->Voucher()));
+        EXPECT_EQ(charged, c.needsMovement ? c.movement : QString());
+    }
+}
+
+TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
+{
+    const QString commitments = count("CFIMPEGNI");
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::OwnCommitment);
+    w->EdtIdCapitolo->SetText(chapterS);
+    w->EdtImpImp->SetText(S("100,00"));
+    w->MOggettoImp->SetText(S("Spese minute"));
+    w->EdtIdAttoImp->SetText(act);
+    ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    ASSERT_FALSE(w->Commitment().isEmpty());
+    EXPECT_EQ(w->LblNumMov->text().isEmpty(), false) << "the lines are charged on the new commitment";
+    ASSERT_TRUE(w->Indietro());
+    EXPECT_EQ(w->Page(), 1);
+    EXPECT_EQ(count("ECBECSPESA"), S("0"));
+    EXPECT_EQ(count("CFIMPEGNI"), commitments);
+    // going on again writes one voucher, not two
+    ASSERT_TRUE(w->Avanti());
+    EXPECT_EQ(count("ECBECSPESA"), S("1"));
+    ASSERT_TRUE(line(*w, true, "12,00", QString()));
+    EXPECT_EQ(value(S("SELECT IDIMP FROM ECDETTBECSPESA")), w->Commitment());
+    w->Annulla();
+    EXPECT_EQ(count("ECBECSPESA"), S("0"));
+    EXPECT_EQ(count("ECDETTBECSPESA"), S("0"));
+    EXPECT_EQ(count("CFIMPEGNI"), commitments);
+    EXPECT_EQ(locks(), S("0"));
+}
+
+TEST_F(VoucherWizardTest, ARefusedStepLeavesNothingBehind)
+{
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::OwnCommitment);
+    w->EdtIdCapitolo->SetText(S("999999999"));
+    w->EdtImpImp->SetText(S("100,00"));
+    boxes.clear();
+    EXPECT_FALSE(w->Avanti()) << "a chapter that does not exist";
+    EXPECT_EQ(w->Page(), 1);
+    EXPECT_EQ(count("ECBECSPESA"), S("0")) << "the voucher written is deleted again";
+    EXPECT_EQ(locks(), S("0"));
+    // the frame's close is "Annulla": nothing written, nothing to delete
+    w->reject();
+    EXPECT_EQ(w->result(), 7);
+}
+
+TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariationsAndWhatIsLeft)
+{
+    // 1000 appropriated, 200 added, 50 taken away, 900 committed: the only commitment on the chapter
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000, VARAUM = 20000, VARDIM = 5000 WHERE IDCAPITOLO = ") + chapterS);
+        sql.exec(S("UPDATE CFIMPEGNI SET IDCAPITOLO = NULL WHERE IDCAPITOLO = %1 AND IDIMP <> %2").arg(chapterS).arg(kImp));
+        sql.exec(S("UPDATE CFIMPEGNI SET IMPINI = 90000 WHERE IDIMP = %1").arg(kImp));
+    });
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::Existing);
+    ASSERT_TRUE(w->Avanti());
+    w->InsDett();
+    w->SetMovement(QString::number(kImp));
+    EXPECT_EQ(w->LStanzAtt->text(), S("1.150,00"));
+    EXPECT_EQ(w->LTotImpegnato->text(), S("900,00"));
+    EXPECT_EQ(w->LDispImp->text(), S("250,00"));
+    w->AnnullaDett();
+    w->Annulla();
+    EXPECT_EQ(count("ECBECSPESA"), S("0"));
+}
+
+TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
+{
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+        sql.exec(S("INSERT INTO ECBECSPESA (IDBECSPESA, ESER, NUMERO) VALUES (9961, 2025, 41)"));
+    });
+    EXPECT_EQ(economato->NextNumber(S("S"), 2024), 1);
+    EXPECT_EQ(economato->NextNumber(S("S"), 2025), 42);
+    EXPECT_EQ(economato->NextNumber(S("E"), 2025), 1) << "each side counts alone";
+}
+
+} // namespace
