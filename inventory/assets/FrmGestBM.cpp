@@ -11,16 +11,4 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString&, const Q
     return 2;
 }
 
-int TFormDlgBM::ShowForm(const QString&, QString&, const QString&)
-{
-    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Predisposizione Beni Mobili")), IconInfo, BtnOk);
-    return 2;
-}
-
-int TFormDlgCessBM::ShowForm(const QString&)
-{
-    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Cessazione Beni Mobili")), IconInfo, BtnOk);
-    return 2;
-}
-
 } // namespace corvan::inventory

@@ -3,6 +3,9 @@
 // invoice, recording disposals by a sale invoice, the register tied to an invoice. The register
 // itself is not built yet: each says so and changes nothing.
 
+#include "inventory/assets/FrmDlgBM.h"
+#include "inventory/assets/FrmDlgCessBM.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -16,21 +19,7 @@ public:
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBeneMobile, const QString& rights, bool purchase = true);
     // Whether the register's tables are there to be read.
-    static bool Available() { return false; }
-};
-
-class TFormDlgBM {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormDlgBM)
-public:
-    // An asset prepared from the invoice; `lastMode` is the dialog's own last mode value. 2: none.
-    static int ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb);
-};
-
-class TFormDlgCessBM {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormDlgCessBM)
-public:
-    // The disposal of assets by a sale invoice. 2: none recorded.
-    static int ShowForm(const QString& idFatt);
+    static bool Available() { return true; }
 };
 
 } // namespace corvan::inventory
