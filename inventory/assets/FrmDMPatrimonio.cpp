@@ -51,7 +51,7 @@ TDMPatrimonio::TDMPatrimonio(TCVOraSession* session, QObject* parent) : QObject(
     PIBeniMobili->addCalcField(L("SELECTED"), FieldType::Flag, 1);
     PIBeniMobCess = Make(this, session, "PIBeniMobCess",
         L("SELECT b.IDBENEMOBILE AS ID, b.IDBENEMOBILE, b.PROGRINVENT, b.MATRICOLA, b.CODSTATO, b.IDBMCLASSE, b.QUANTITA, b.IMPUNITA, "
-          "b.IMPTOTALE, b.IMPTOTATTUALE, ") +
+          "b.IMPTOTALE, b.IMPTOTATTUALE, b.TMSLOCK, ") +
             Joined("b", "DESBENEMOBILE") + L(", ") + Joined("cg", "DESBMCATEGORIA") + L(", ") + Joined("cl", "DESBMCLASSE") +
             L(" FROM PIBENIMOBILI b LEFT JOIN PIBMCLASSI cl ON cl.IDBMCLASSE = b.IDBMCLASSE LEFT JOIN PIBMCATEGORIE cg ON "
               "cg.IDBMCATEGORIA = cl.IDBMCATEGORIA") +
