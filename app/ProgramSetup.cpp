@@ -64,6 +64,9 @@
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
 #include "final_accounts/FrmApprConsuntivo.h"
 #endif
+#ifdef CORVAN_HAS_INVENTORY_ASSETS
+#include "inventory/assets/FrmGestBM.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -206,6 +209,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_CLOSING_ENTRIES
     // GENSCRIT
     corvan::economic::RegisterClosingForms();
+#endif
+#ifdef CORVAN_HAS_INVENTORY_ASSETS
+    // INVBMOBILI and VERBALI
+    corvan::inventory::RegisterInventoryAssetsForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS and STPAPPRBIL

@@ -20,6 +20,7 @@
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
+#include "inventory/assets/FrmVerbali.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -769,6 +770,10 @@ void RegisterInventoryAssetsForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestBM.ShowForm"), [](const ShowFormArgs& a) {
         TFormGestBM::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormVerbali.ShowForm"), [](const ShowFormArgs& a) {
+        TFormVerbali::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt() != 0);
         return QVariant();
     });
 }

@@ -24,8 +24,11 @@ QString Year(const QVariant& isoDate) { return isoDate.toString().left(4); }
 void DeclareEntities(Module& m)
 {
     // A number is used once per kind and year.
-    m.entity(S("PkInventario"), S("PIVerbali"), S("PIVERBALI"))
+    const QStringList columns { S("IDTIPOVERBALE"), S("NUMVERBALE"), S("DTAVERBALE"), S("IDFUNZIONARIO"), S("NOTE") };
+    m.entity(S("PkInventarioBis"), S("PIVerbali"), S("PIVERBALI"))
         .generatedKey()
+        .ins(columns)
+        .upd(columns)
         .check([](EntityWrite& w) {
             if (w.op() == EntityOp::Delete) {
                 w.sql().exec(S("DELETE FROM PICONSEGNVERB WHERE IDVERBALE = ?"), { w.value(S("IDVERBALE")) });
@@ -52,7 +55,7 @@ void DeclareDeliveryReports(Module& m)
         .index({ S("CODSES") });
 
     // The first number of a kind not used in the year of the date.
-    RegisterFunction(S("PkInventario"), S("fnPIVerbaliMax"),
+    RegisterFunction(S("PkInventarioBis"), S("fnPIVerbaliMax"),
         { In(S("IDTIPOVERBALE"), ParamType::Integer), In(S("DTAVERBALE"), ParamType::Date), Out(S("NUMVERBALE")) }, [](CallContext& c) {
             const QVariant kind = c.value(S("IDTIPOVERBALE"));
             const QVariant date = c.value(S("DTAVERBALE"));

@@ -205,9 +205,9 @@ TEST_F(AssetsDb, DeliveryReportsProposeTheFirstFreeNumberAndPrintTheirCustodians
     for (auto [id, number, date] : { std::tuple { 9901, 1, "2026-01-10" }, { 9902, 2, "2026-02-10" }, { 9903, 4, "2026-03-10" },
              { 9904, 3, "2025-03-10" } })
         insert(L("PIVERBALI"), { { L("IDVERBALE"), id }, { L("NUMVERBALE"), number }, { L("DTAVERBALE"), L(date) }, { L("IDTIPOVERBALE"), 1 } });
-    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), L("01/05/2026"), L("?") }).values.value(2), L("3"));
-    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), L("01/05/2024"), L("?") }).values.value(2), L("1"));
-    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), QString(), L("?") }).result, 0);
+    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), L("01/05/2026"), L("?") }, "PkInventarioBis").values.value(2), L("3"));
+    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), L("01/05/2024"), L("?") }, "PkInventarioBis").values.value(2), L("1"));
+    EXPECT_EQ(call("fnPIVerbaliMax", { L("1"), QString(), L("?") }, "PkInventarioBis").result, 0);
 
     const QString key = saved(L("11"), L("4"));
     // a custodian and a sub-custodian on report 9901, a custodian on 9903
