@@ -20,7 +20,6 @@ QList<TDMInventario*>& Instances()
     return instances;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("corvan::inventory::TDMInventario", text); }
 
 // The columns of PIBENIMOBILI as the card reads them; language columns joined.
 const char* const kAssetColumns = "b.IDBENEMOBILE, b.PROGRINVENT, b.CODSTATO, b.MATRICOLA, b.IDTIPOBENE, b.IDBMCLASSE, b.IDBMCOLLCONTEC, "
@@ -193,9 +192,9 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
     PIProvenienze->addCalcField(L("DESFLAG"), FieldType::Text, 20);
     PIProvenienze->setOnCalcFields([](TDataSet& d) {
         const QString f = d.fieldByName(L("FLACQUCOSTR"))->asString();
-        d.fieldByName(L("DESFLAG"))->setAsString(f == QLatin1String("A")   ? Tr("Acquisto")
-                                                 : f == QLatin1String("C") ? Tr("Costruzione")
-                                                 : f == QLatin1String("N") ? Tr("Altro")
+        d.fieldByName(L("DESFLAG"))->setAsString(f == QLatin1String("A")   ? QCoreApplication::translate("corvan::inventory::TDMInventario", "Acquisto")
+                                                 : f == QLatin1String("C") ? QCoreApplication::translate("corvan::inventory::TDMInventario", "Costruzione")
+                                                 : f == QLatin1String("N") ? QCoreApplication::translate("corvan::inventory::TDMInventario", "Altro")
                                                                            : QString());
     });
     PIAMMCOEFF = q("PIAMMCOEFF",
@@ -273,13 +272,13 @@ QString TDMInventario::StateText(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
     if (c == QLatin1String("P"))
-        return Tr("Predisposto");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Predisposto");
     if (c == QLatin1String("I"))
-        return Tr("In Inventario");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Inventario");
     if (c == QLatin1String("F"))
-        return Tr("Fuori Inventario");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
     if (c == QLatin1String("A"))
-        return Tr("In Attesa di Cessazione");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Attesa di Cessazione");
     return QString();
 }
 
@@ -287,9 +286,9 @@ QString TDMInventario::DisposalKindText(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
     if (c == QLatin1String("A"))
-        return Tr("Attesa di Cessazione");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Attesa di Cessazione");
     if (c == QLatin1String("F"))
-        return Tr("Fuori Inventario");
+        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
     return QString();
 }
 
