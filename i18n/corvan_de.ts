@@ -31069,5 +31069,21 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Calcola primo progressivo disponibile</source>
         <translation>Erste freie Nummer berechnen</translation>
     </message>
+    <message>
+        <source>Cod. Verbale</source>
+        <translation>Kode Niederschrift</translation>
+    </message>
+    <message>
+        <source>Cod. Funz.</source>
+        <translation>Beamt.-Kode</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kode Art</translation>
+    </message>
+    <message>
+        <source>Tipo Verbale</source>
+        <translation>Art der Niederschrift</translation>
+    </message>
 </context>
 </TS>

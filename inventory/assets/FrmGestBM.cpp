@@ -10,6 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
@@ -332,6 +333,8 @@ void TFormGestBM::buildCard()
     EdtImpAmmContab->setReadOnly(true);
     row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
     Pages->addWidget(page);
+    // the card is taller than a small office screen: it scrolls inside the window
+    controls::ScrollPageContents(page);
 
     MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, m_syncing);
     MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, m_syncing);

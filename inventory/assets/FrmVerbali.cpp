@@ -176,6 +176,18 @@ void TFormVerbali::retranslateUi()
     table::TFormTable::retranslateUi();
     if (BtnProg)
         BtnProg->setToolTip(tr("Calcola primo progressivo disponibile"));
+    // the find form and the grid name the columns as the user reads them
+    if (m_inv && m_inv->PIVerbali->active()) {
+        const struct {
+            const char* field;
+            const char* title;
+        } titles[] = { { "IDVERBALE", QT_TR_NOOP("Cod. Verbale") }, { "NUMVERBALE", QT_TR_NOOP("Numero") }, { "DTAVERBALE", QT_TR_NOOP("Data") },
+            { "IDFUNZIONARIO", QT_TR_NOOP("Cod. Funz.") }, { "IDTIPOVERBALE", QT_TR_NOOP("Cod. Tipo") },
+            { "DESTIPOVERBALE", QT_TR_NOOP("Tipo Verbale") }, { "NOTE", QT_TR_NOOP("Note") } };
+        for (const auto& t : titles)
+            if (TField* f = m_inv->PIVerbali->findField(L(t.field)))
+                f->setDisplayLabel(tr(t.title));
+    }
 }
 
 } // namespace corvan::inventory

@@ -49,7 +49,7 @@ protected:
 
 private:
     std::unique_ptr<TDMInventario> m_own;
-    TDMInventario* m_inv;
+    TDMInventario* m_inv = nullptr;
     bool m_syncing = false;
 };
 
