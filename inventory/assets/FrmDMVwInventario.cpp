@@ -32,16 +32,18 @@ TDMVwInventario::TDMVwInventario(TCVOraSession* session, QObject* parent) : QObj
     setObjectName(L("DMVwInventario"));
     Instances().append(this);
     const QString sep = Separator();
+    // the categories and classes that some asset uses: one probe of the asset's class index each
     PICategorie = Make(this, session, "PICategorie",
-        L("SELECT DISTINCT c.IDBMCATEGORIA AS ID, c.IDBMCATEGORIA, ") + Joined("c", "DESBMCATEGORIA") +
-            L(" FROM PIBMCATEGORIE c JOIN PIBMCLASSI cl ON cl.IDBMCATEGORIA = c.IDBMCATEGORIA JOIN PIBENIMOBILI b ON b.IDBMCLASSE = "
-              "cl.IDBMCLASSE") +
-            sep + L(" ORDER BY 3"),
+        L("SELECT c.IDBMCATEGORIA AS ID, c.IDBMCATEGORIA, ") + Joined("c", "DESBMCATEGORIA") +
+            L(" FROM PIBMCATEGORIE c") + sep +
+            L(" WHERE EXISTS (SELECT 1 FROM PIBMCLASSI cl JOIN PIBENIMOBILI b ON b.IDBMCLASSE = cl.IDBMCLASSE WHERE cl.IDBMCATEGORIA = "
+              "c.IDBMCATEGORIA) ORDER BY 3"),
         &DSCategorie, { L("DESBMCATEGORIA") }, "IDBMCATEGORIA");
     PIClassi = Make(this, session, "PIClassi",
-        L("SELECT DISTINCT cl.IDBMCLASSE AS ID, cl.IDBMCLASSE, cl.IDBMCATEGORIA, cl.CODBMCLASSE, ") + Joined("cl", "DESBMCLASSE") +
-            L(" FROM PIBMCLASSI cl JOIN PIBENIMOBILI b ON b.IDBMCLASSE = cl.IDBMCLASSE") + sep +
-            L(" WHERE cl.IDBMCATEGORIA = :IDBMCATEGORIA ORDER BY 5"),
+        L("SELECT cl.IDBMCLASSE AS ID, cl.IDBMCLASSE, cl.IDBMCATEGORIA, cl.CODBMCLASSE, ") + Joined("cl", "DESBMCLASSE") +
+            L(" FROM PIBMCLASSI cl") + sep +
+            L(" WHERE cl.IDBMCATEGORIA = :IDBMCATEGORIA AND EXISTS (SELECT 1 FROM PIBENIMOBILI b WHERE b.IDBMCLASSE = cl.IDBMCLASSE) "
+              "ORDER BY 5"),
         &DSClassi, { L("DESBMCLASSE") }, "IDBMCLASSE");
     PIClassi->setMasterSource(DSCategorie);
     PIBeniMobili = Make(this, session, "PIBeniMobili", ListSql(), &DSBeniMobili, { L("DESBENEMOBILE"), L("NOTE") }, "IDBENEMOBILE");
