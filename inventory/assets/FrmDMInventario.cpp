@@ -180,12 +180,7 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
             L(", t.CODSES, t.TMSLOCK FROM PITIPIBENE t") + sep + L(" ORDER BY t.DESTIPOBENE"),
         &DSTipiBene, { L("DESTIPOBENE") }, "IDTIPOBENE");
     const auto lookUp = [&](const char* name, const char* table, const char* key, const char* description, TDataSource** source,
-                            const char* more = "") {
-        return q(name,
-            QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined("t", description), L(more), L(table)) +
-                sep + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
-            source, { L(description) }, key);
-    };
+                            const char* more = "") { return LookUp(this, session, name, table, key, description, source, more); };
     PITitoliPropr = lookUp("PITitoliPropr", "PITITOLIPROPR", "IDTITOLOPROPR", "DESTITOLOPROPR", &DSTitoliPropr);
     PIConservaz = lookUp("PIConservaz", "PICONSERVAZ", "IDCONSERVAZ", "DESCONSERVAZ", &DSConservaz);
     PIProvenienze = lookUp("PIProvenienze", "PIPROVENIENZE", "IDPROVENIENZA", "DESPROVENIENZA", &DSProvenienze, ", t.FLACQUCOSTR");

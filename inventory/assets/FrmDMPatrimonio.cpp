@@ -23,12 +23,7 @@ TDMPatrimonio::TDMPatrimonio(TCVOraSession* session, QObject* parent) : QObject(
     Instances().append(this);
     const QString sep = Separator();
     const auto lookUp = [&](const char* name, const char* table, const char* key, const char* description, TDataSource** source,
-                            const char* more = "") {
-        return Make(this, session, name,
-            QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined("t", description), L(more), L(table)) +
-                sep + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
-            source, { L(description) }, key);
-    };
+                            const char* more = "") { return LookUp(this, session, name, table, key, description, source, more); };
     PIRilevCompil = lookUp("PIRilevCompil", "PIRILEVCOMPIL", "IDRILEVCOMPIL", "DESRILEVCOMPIL", &DSRilevCompil, ", t.FLRILEVCOMPIL");
     PIMOTIVICESSAZ = lookUp("PIMOTIVICESSAZ", "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ", &DSMOTIVICESSAZ);
     PITipiManut = lookUp("PITipiManut", "PITIPIMANUT", "IDTIPOMANUT", "DESTIPOMANUT", &DSTipiManut);

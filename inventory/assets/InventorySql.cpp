@@ -38,4 +38,13 @@ TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, cons
     return q;
 }
 
+TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
+                    TDataSource** source, const char* more)
+{
+    return Make(owner, session, name,
+        QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined(L("t"), L(description)), L(more), L(table)) +
+            Separator() + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
+        source, { L(description) }, key);
+}
+
 } // namespace corvan::inventory::sql

@@ -24,4 +24,9 @@ QString Separator();
 TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, const QString& text, TDataSource** source,
                   const QStringList& languages = {}, const char* key = "ID", const char* sourceName = nullptr);
 
+// A look-up table: its key (also as ID), its four-language description and `more` columns, ordered by
+// the description.
+TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
+                    TDataSource** source, const char* more = "");
+
 } // namespace corvan::inventory::sql
