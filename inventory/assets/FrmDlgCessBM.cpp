@@ -64,6 +64,9 @@ TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt,
         m_pat->PIBeniMobCess->open();
         m_assets = m_pat->DSBeniMobCess;
     }
+    // the caller's list is read here when it has not been yet
+    if (TDataSet* list = this->assets(); list && !list->active())
+        list->open();
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->SetDataSource(m_assets);
     DBGrid->SetColumns({ L("IDBENEMOBILE"), L("MATRICOLA"), L("PROGRINVENT"), L("DESBENEMOBILE"), L("CODSTATO"), L("QUANTITA"), L("IMPUNITA"),
