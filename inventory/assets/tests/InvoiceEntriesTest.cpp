@@ -35,7 +35,7 @@ protected:
 TEST_F(InvoiceEntriesTest, TheAssetRecordComputesItsCurrentQuantityResidualValueAndInvoiceDescription)
 {
     const QString plain = savedAsset(1, 3);
-    const QString used = savedAsset(2, 5);
+    const QString used = savedAsset(2, 3);
     const qint64 u = used.toLongLong();
     // disposals of both kinds, variations and depreciation rows booked and not
     insert(S("PIBENIMOBCESSAZ"), { { S("IDBENEMOBCESSAZ"), 9711 }, { S("IDBENEMOBILE"), u }, { S("QUANTITA"), 2 }, { S("FLTIPO"), S("F") } });
@@ -58,8 +58,8 @@ TEST_F(InvoiceEntriesTest, TheAssetRecordComputesItsCurrentQuantityResidualValue
     } cases[] = {
         // unit 100,00 × 3, nothing on it
         { "an asset with no rows", plain, 30000, 30000, 30000, 3, 3, false, 0 },
-        // 500,00 + variation 50,00 − booked 120,00; kind F counted by the card, both kinds by the print
-        { "an asset with disposals, variations and plan rows", used, 50000, 50000, 43000, 3, 2, true, 12000 },
+        // 300,00 + variation 50,00 − booked 120,00 ("Valore Residuo" 230,00); kind F counted by the card, both kinds by the print
+        { "an asset with disposals, variations and plan rows", used, 30000, 30000, 23000, 1, 0, true, 12000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
