@@ -30963,6 +30963,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Sicuro di voler abbandonare ?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Niederschriften</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormStampaVerbali</name>

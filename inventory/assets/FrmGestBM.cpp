@@ -13,6 +13,7 @@
 #include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
@@ -111,6 +112,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     command(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
     command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
     command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
+    command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
     commands->addStretch();
     command(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"));
     top->addLayout(commands);
@@ -133,6 +135,8 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
+    // the delivery reports over the register's own module
+    connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
 
     // the look-ups of the card and the lists
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
@@ -753,6 +757,7 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, co
     } else {
         form.exec();
     }
+    forms::HideWaitFrame();
     return 1;
 }
 

@@ -116,7 +116,7 @@ public:
     QPushButton *BtnCalcProgr = nullptr;
     // commands
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:

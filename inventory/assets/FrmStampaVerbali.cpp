@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmStampaVerbali.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -228,7 +229,10 @@ std::shared_ptr<report::Document> TFormStampaVerbali::stampaReport(const QString
         ShowMsgDlg(m_caption, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    const print::LanguageMenu menu = print::LanguageMenu::standard();
+    // one language: the session's; two: Italian and German in their order
+    TCVOraSession* session = Session();
+    const print::LanguageMenu menu = bilingual || !session ? print::LanguageMenu::standard()
+                                                           : print::LanguageMenu::forLanguage(CurrentLanguageDigit(session->multiLangOrd()));
     const QString path = print::TemplatePath(options, file, &menu, bilingual, false);
     report::TemplateResult t = path.isEmpty() ? report::TemplateResult { nullptr, print::TemplateNotFoundText(options, file, &menu, bilingual, false) }
                                               : report::loadTemplate(path);
