@@ -73,6 +73,9 @@
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/LoansForms.h"
 #endif
+#ifdef CORVAN_HAS_INVENTORY_ASSETS
+#include "inventory/assets/FrmGestBM.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -224,6 +227,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_CLOSING_ENTRIES
     // GENSCRIT
     corvan::economic::RegisterClosingForms();
+#endif
+#ifdef CORVAN_HAS_INVENTORY_ASSETS
+    // INVBMOBILI and VERBALI
+    corvan::inventory::RegisterInventoryAssetsForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

@@ -2426,6 +2426,50 @@
         <source>Coord. BBAN</source>
         <translation>BBAN-Koordinate</translation>
     </message>
+    <message>
+        <source>Cod.Int.</source>
+        <translation>Int. Kode</translation>
+    </message>
+    <message>
+        <source>Prog.</source>
+        <translation>Fortl.</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Q.tà</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Imp.U.tà</source>
+        <translation>Einzelpr.</translation>
+    </message>
+    <message>
+        <source>Imp.Totale</source>
+        <translation>Gesamtbetr.</translation>
+    </message>
+    <message>
+        <source>Imp.Attuale</source>
+        <translation>Akt. Betrag</translation>
+    </message>
+    <message>
+        <source>Progr. Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Q.ta&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Tipo Verbale</source>
+        <translation>Art der Niederschrift</translation>
+    </message>
+    <message>
+        <source>Cod. Funz.</source>
+        <translation>Beamt.-Kode</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -16541,6 +16585,90 @@ MwSt-relevant</translation>
         <source>Predisposizione Beni Mobili</source>
         <translation>Vorbereitung beweglicher Güter</translation>
     </message>
+    <message>
+        <source>Predisposizione del bene</source>
+        <translation>Vorbereitung des Gutes</translation>
+    </message>
+    <message>
+        <source>Dati del bene</source>
+        <translation>Daten des Gutes</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirt.-Buchh.</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Titolo Propr.</source>
+        <translation>Eigentumstitel</translation>
+    </message>
+    <message>
+        <source>Conservaz.</source>
+        <translation>Erhaltungszust.</translation>
+    </message>
+    <message>
+        <source>Scadenza Garanzia</source>
+        <translation>Garantieablauf</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Imp. Unitario</source>
+        <translation>Einzelpreis</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Rilev./Comp.</source>
+        <translation>Erheb./Erst.</translation>
+    </message>
+    <message>
+        <source>Data Compilaz.</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormDlgCessBM</name>
@@ -16551,6 +16679,50 @@ MwSt-relevant</translation>
     <message>
         <source>Cessazione Beni Mobili</source>
         <translation>Abgang beweglicher Güter</translation>
+    </message>
+    <message>
+        <source>Dati del bene</source>
+        <translation>Daten des Gutes</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Atto (Delibera/Determina)</source>
+        <translation>Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Selezionare il bene da cessare.</source>
+        <translation>Das abzugebende Gut auswählen.</translation>
     </message>
 </context>
 <context>
@@ -16565,6 +16737,222 @@ MwSt-relevant</translation>
     <message>
         <source>Gestione Beni Mobili</source>
         <translation>Verwaltung der beweglichen Güter</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot;</source>
+        <translation>Suche - Suchbegriff eingeben und die Taste &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Progr. Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>In inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>Predisposti da fattura</source>
+        <translation>Aus Rechnung vorbereitet</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Fornitore</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Fortl. Nr. berechnen</translation>
+    </message>
+    <message>
+        <source>Progressivo Inventario</source>
+        <translation>Inventarnummer</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirt.-Buchh.</translation>
+    </message>
+    <message>
+        <source>Titolo Propr.</source>
+        <translation>Eigentumstitel</translation>
+    </message>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Note Provenienza</source>
+        <translation>Anmerkungen zur Herkunft</translation>
+    </message>
+    <message>
+        <source>Conservaz.</source>
+        <translation>Erhaltungszust.</translation>
+    </message>
+    <message>
+        <source>Scadenza Garanzia</source>
+        <translation>Garantieablauf</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento Originario</source>
+        <translation>Ursprünglicher Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Anno Inizio</source>
+        <translation>Anfangsjahr</translation>
+    </message>
+    <message>
+        <source>Coeff. Amm.</source>
+        <translation>Abschr.-Koeff.</translation>
+    </message>
+    <message>
+        <source>% Primo Anno</source>
+        <translation>% erstes Jahr</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Importo Unitario</source>
+        <translation>Einzelpreis</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Totale Attuale</source>
+        <translation>Aktueller Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Rilev./Comp.</source>
+        <translation>Erheb./Erst.</translation>
+    </message>
+    <message>
+        <source>Data Compilaz.</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Quantita&apos; attuale</source>
+        <translation>Aktuelle Menge</translation>
+    </message>
+    <message>
+        <source>Valore Residuo</source>
+        <translation>Restwert</translation>
+    </message>
+    <message>
+        <source>Tot. Amm. Contabilizzato</source>
+        <translation>Verbuchte Abschreibung</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Non è stato specificato il tipo di bene.</source>
+        <translation>Die Güterart wurde nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?</source>
+        <translation>Soll das Gut mit allen verbundenen Daten wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Niederschriften</translation>
     </message>
 </context>
 <context>
@@ -33289,6 +33677,334 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>VERSAMENTO</source>
         <translation>EINZAHLUNG</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TDMInventario</name>
+    <message>
+        <source>Acquisto</source>
+        <translation>Kauf</translation>
+    </message>
+    <message>
+        <source>Costruzione</source>
+        <translation>Bau</translation>
+    </message>
+    <message>
+        <source>Altro</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Predisposto</source>
+        <translation>Vorbereitet</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori Inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>In Attesa di Cessazione</source>
+        <translation>Abgang ausstehend</translation>
+    </message>
+    <message>
+        <source>Attesa di Cessazione</source>
+        <translation>Abgang ausstehend</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgCredDeb</name>
+    <message>
+        <source>Anagrafica Creditori/Debitori</source>
+        <translation>Gläubiger/Schuldner</translation>
+    </message>
+    <message>
+        <source>Codice Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Invio avviso di pagamento</source>
+        <translation>Zahlungsavis senden</translation>
+    </message>
+    <message>
+        <source>Dati Identificativi</source>
+        <translation>Kenndaten</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Cellulare</source>
+        <translation>Mobiltelefon</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source> Dati Persona Fisica </source>
+        <translation> Daten natürliche Person </translation>
+    </message>
+    <message>
+        <source> Sesso </source>
+        <translation> Geschlecht </translation>
+    </message>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausland</translation>
+    </message>
+    <message>
+        <source> Dati Fiscali </source>
+        <translation> Steuerdaten </translation>
+    </message>
+    <message>
+        <source>Calcola codice fiscale</source>
+        <translation>Steuernummer berechnen</translation>
+    </message>
+    <message>
+        <source>Omocodice</source>
+        <translation>Homocodice</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt.-Nummer</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Ruoli Inventario</source>
+        <translation>Inventarrollen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Rag. Sociale</source>
+        <translation>Firmenname</translation>
+    </message>
+    <message>
+        <source>Diversi</source>
+        <translation>Sonstige</translation>
+    </message>
+    <message>
+        <source>Residenza</source>
+        <translation>Wohnsitz</translation>
+    </message>
+    <message>
+        <source>Domicilio Fiscale</source>
+        <translation>Steuerdomizil</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato.</source>
+        <translation>Keine Daten ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
+        <translation>Achtung! Die Daten reichen zur Berechnung der Steuernummer nicht aus. Nachname, Vorname, Geburtsdatum und Geburtsort angeben</translation>
+    </message>
+    <message>
+        <source>Fisica</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Giuridica</source>
+        <translation>Juristisch</translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaVerbali</name>
+    <message>
+        <source>Selezione</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormVerbali</name>
+    <message>
+        <source> Dati del verbale </source>
+        <translation> Daten der Niederschrift </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Specificare data e tipo del verbale.</source>
+        <translation>Datum und Art der Niederschrift angeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Calcola primo progressivo disponibile</source>
+        <translation>Erste freie Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Cod. Verbale</source>
+        <translation>Kode Niederschrift</translation>
+    </message>
+    <message>
+        <source>Cod. Funz.</source>
+        <translation>Beamt.-Kode</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kode Art</translation>
+    </message>
+    <message>
+        <source>Tipo Verbale</source>
+        <translation>Art der Niederschrift</translation>
     </message>
 </context>
 </TS>

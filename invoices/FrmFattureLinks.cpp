@@ -869,7 +869,7 @@ int TFattureLinks::OpenDialog(Dialog which, QStringList& io)
     case Dialog::GestBM:
         return inventory::TFormGestBM::ShowFormFattura(io[0], m_form->FormUser, io[1], io[2], io[3], m_form->FormRights, purchases());
     case Dialog::DlgBM: return inventory::TFormDlgBM::ShowForm(io[0], io[1], io[2]);
-    case Dialog::DlgCessBM: return inventory::TFormDlgCessBM::ShowForm(io[0]);
+    case Dialog::DlgCessBM: return inventory::TFormDlgCessBM::ShowForm(io[0], m_form->Iva()->DSBeniDaCess);
     case Dialog::GestBI: return inventory::TFormGestBI::ShowFormFattura(io[0], m_form->FormUser, io[1], io[2], QString(), m_form->FormRights, purchases());
     }
     return 0;

@@ -23,6 +23,7 @@
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -53,6 +54,7 @@ void RegisterAllDatabases()
     RegisterEconomicJournalDatabase();
     RegisterCostCentresDatabase();
     RegisterFinalAccountsDatabase();
+    RegisterInventoryAssetsDatabase();
     RegisterEconomicStatementsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();

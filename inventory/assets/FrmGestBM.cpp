@@ -1,26 +1,789 @@
 #include "inventory/assets/FrmGestBM.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
+#include "core/controls/ScrollPage.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/RightsPanel.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
+#include "inventory/assets/FrmDMStampeInv.h"
+#include "inventory/assets/FrmDMVwInventario.h"
+#include "inventory/assets/FrmVerbali.h"
+#include "inventory/assets/InventorySql.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace corvan::inventory {
 
-int TFormGestBM::ShowFormFattura(const QString& caption, const QString&, const QString&, const QString&, const QString&, const QString&, bool)
+using movements::dialogs::Combo;
+using movements::dialogs::Field;
+using movements::dialogs::MirrorCodeAndCombo;
+using movements::dialogs::Named;
+using sql::L;
+
+namespace {
+
+TFormGestBM::Driver g_driver;
+
+TCVStoredProc* Proc()
 {
-    ShowMsgDlg(caption, CommandNotAvailableText(tr("Gestione Beni Mobili")), IconInfo, BtnOk);
-    return 2;
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Proc() : nullptr;
 }
 
-int TFormDlgBM::ShowForm(const QString&, QString&, const QString&)
+TCVOraSession* Session()
 {
-    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Predisposizione Beni Mobili")), IconInfo, BtnOk);
-    return 2;
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Session() : nullptr;
 }
 
-int TFormDlgCessBM::ShowForm(const QString&)
+controls::TCVEdit* Digits(QWidget* parent, const char* name, int size)
 {
-    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Cessazione Beni Mobili")), IconInfo, BtnOk);
-    return 2;
+    auto* e = Named(new controls::TCVEdit(parent), name);
+    e->setMaxLength(size);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(size)), e));
+    return e;
+}
+
+// the condition on the current row of the tree: a category or a class
+const int KindRole = Qt::UserRole;
+const int KeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
+{
+    Driver previous = std::move(g_driver);
+    g_driver = std::move(driver);
+    return previous;
+}
+
+TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
+    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+{
+    setObjectName(L("FormGestBM"));
+    setWindowTitle(caption);
+    setWindowState(Qt::WindowMaximized);
+    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
+        dm->RipristinaQuery();
+    m_prints = std::make_unique<TDMStampeInv>(Session());
+    m_pat = std::make_unique<TDMPatrimonio>(Session());
+    m_inv = std::make_unique<TDMInventario>(Session());
+    m_vw = std::make_unique<TDMVwInventario>(Session());
+
+    auto* top = new QVBoxLayout(this);
+    auto* commands = new QHBoxLayout;
+    const auto command = [&](QPushButton*& b, const char* name, const char* caption_) {
+        b = TrCaption(Named(new QPushButton(this), name), caption_, tr);
+        commands->addWidget(b);
+    };
+    command(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
+    command(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
+    command(BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche"));
+    command(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
+    command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
+    command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
+    command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
+    commands->addStretch();
+    command(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"));
+    top->addLayout(commands);
+    Pages = Named(new QStackedWidget(this), "Pages");
+    top->addWidget(Pages, 1);
+    buildList();
+    buildCard();
+    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
+    StatusBar->AddPanel(L("Autorizzazione"), 200);
+    StatusBar->AddPanel(L("Utente"), 200);
+    StatusBar->AddPanel(L("Stato"), 120);
+    top->addWidget(StatusBar);
+    StatusBar->Panel(0)->setText(table::PermissionsToText(rights).text);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+
+    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
+    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
+    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
+    // the delivery reports over the register's own module
+    connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
+
+    // the look-ups of the card and the lists
+    m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
+    for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PICategorie, m_inv->PIClassi, m_inv->PIConservaz, m_inv->PIProvenienze,
+             m_inv->PIBMSpecie, m_inv->CIFatture, m_inv->PITitoliPropr, m_inv->PIAMMCOEFF, m_pat->PIRilevCompil, m_pat->PIMOTIVICESSAZ,
+             m_vw->PIConsegnatari, m_vw->PIBeniMobili })
+        q->open();
+    fillTree();
+    DBGridBM->SetDataSource(m_vw->DSBeniMobili);
+    ImpostaModo(ModeViste);
+}
+
+TFormGestBM::~TFormGestBM()
+{
+    // the form goes first, then the modules in the order they were made backwards
+    m_vw.reset();
+    m_inv.reset();
+    m_pat.reset();
+    m_prints.reset();
+}
+
+void TFormGestBM::buildList()
+{
+    auto* page = new QWidget(Pages);
+    auto* split = new QSplitter(page);
+    auto* lay = new QVBoxLayout(page);
+    DBTreeBene = Named(new QTreeWidget(split), "DBTreeBene");
+    DBTreeBene->setHeaderHidden(true);
+    auto* right = new QWidget(split);
+    auto* rl = new QVBoxLayout(right);
+    auto* search = Named(new QGroupBox(right), "GBRicerca");
+    search->setTitle(tr("Ricerca - Inserire il dato da ricercare e premere il tasto \"Applica Ricerca\""));
+    auto* form = new QFormLayout(search);
+    EdtFltMatricola = Named(new controls::TCVEdit(search), "EdtFltMatricola");
+    EdtFltMatricola->setMaxLength(20);
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Cod. Interno"), tr), EdtFltMatricola);
+    CBTipoBeneFlt = Combo(search, "CBTipoBeneFlt", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Tipo Bene"), tr), CBTipoBeneFlt);
+    EdtNumFlt = Digits(search, "EdtNumFlt", 9);
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Progr. Inv."), tr), EdtNumFlt);
+    RGStatoFlt = new QButtonGroup(search);
+    auto* states = new QHBoxLayout;
+    const std::pair<const char*, const char*> stateItems[] = { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") },
+        { "F", QT_TR_NOOP("Fuori inventario") }, { "P", QT_TR_NOOP("Predisposti da fattura") } };
+    int id = 0;
+    for (const auto& [value, caption] : stateItems) {
+        auto* r = TrCaption(Named(new QRadioButton(search), QStringLiteral("RGStatoFlt%1").arg(id).toLatin1().constData()), caption, tr);
+        r->setProperty("value", L(value));
+        RGStatoFlt->addButton(r, id++);
+        states->addWidget(r);
+    }
+    RGStatoFlt->button(0)->setChecked(true);
+    form->addRow(states);
+    EdtCdCFlt = Named(new controls::TCVEdit(search), "EdtCdCFlt");
+    EdtCdCFlt->setMaxLength(4);
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("C.di C."), tr), EdtCdCFlt);
+    EdtConsFlt = Digits(search, "EdtConsFlt", 9);
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Consegn."), tr), EdtConsFlt);
+    EdtFornFlt = Digits(search, "EdtFornFlt", 9);
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Fornitore"), tr), EdtFornFlt);
+    EdtDescr = Named(new controls::TCVEdit(search), "EdtDescr");
+    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Descr."), tr), EdtDescr);
+    auto* buttons = new QHBoxLayout;
+    BtnVisualizzaTutti = TrCaption(Named(new QPushButton(search), "BtnVisualizzaTutti"), QT_TR_NOOP("Visualizza tutti"), tr);
+    BtnVisualizzaTutti->setCheckable(true);
+    BtnApplicaRicerca = TrCaption(Named(new QPushButton(search), "BtnApplicaRicerca"), QT_TR_NOOP("Applica Ricerca"), tr);
+    buttons->addWidget(BtnVisualizzaTutti);
+    buttons->addStretch();
+    buttons->addWidget(BtnApplicaRicerca);
+    form->addRow(buttons);
+    rl->addWidget(search);
+    DBGridBM = Named(new controls::TCVwwDBGrid(right), "DBGridBM");
+    DBGridBM->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridBM->SetColumns({ L("PROGRINVENT"), L("MATRICOLA"), L("DESBENEMOBILE"), L("NOTE"), L("QUANTITA"), L("IMPTOTALE") });
+    DBGridBM->SetColumnTitles({ { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr. Inv.") },
+        { "MATRICOLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Int.") },
+        { "DESBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") },
+        { "QUANTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Q.ta'") }, { "IMPTOTALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
+    rl->addWidget(DBGridBM, 1);
+    lay->addWidget(split);
+    Pages->addWidget(page);
+
+    connect(BtnApplicaRicerca, &QPushButton::clicked, this, [this] { ApplicaRicerca(); });
+    connect(BtnVisualizzaTutti, &QPushButton::toggled, this, [this](bool down) {
+        if (!down) {
+            m_inv->PIAllBeniMobili->setFilterSql(QString());
+        }
+        DBGridBM->SetDataSource(down ? m_inv->DSAllBeniMobili : m_vw->DSBeniMobili);
+        ApplicaRicerca();
+    });
+    connect(DBTreeBene, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_mode == ModeViste)
+            ApplicaRicerca();
+    });
+    connect(DBGridBM, &QAbstractItemView::doubleClicked, this, [this] { Ricerche(); });
+}
+
+void TFormGestBM::buildCard()
+{
+    auto* page = new QWidget(Pages);
+    auto* form = new QFormLayout(page);
+    const auto row = [&](const char* caption, QWidget* w, QWidget* beside = nullptr) {
+        auto* label = TrCaption(new QLabel(page), caption, tr);
+        if (!beside) {
+            form->addRow(label, w);
+            return;
+        }
+        auto* h = new QHBoxLayout;
+        h->addWidget(w);
+        h->addWidget(beside, 1);
+        form->addRow(label, h);
+    };
+    EdtNumBene = Named(new controls::TCVEdit(page), "EdtNumBene");
+    EdtNumBene->hide();
+    EdtProgrProp = Named(new controls::TCVEdit(page), "EdtProgrProp");
+    EdtProgrProp->hide();
+    EdtCodStato = Named(new controls::TCVEdit(page), "EdtCodStato");
+    EdtCodStato->hide();
+    LbCodStato = Named(new QLabel(page), "LbCodStato");
+    form->addRow(LbCodStato);
+    EdtProgr = Digits(page, "EdtProgr", 9);
+    EdtProgr->SetMandatory(true);
+    BtnCalcProgr = TrCaption(Named(new QPushButton(page), "BtnCalcProgr"), QT_TR_NOOP("Calcola N° Progressivo"), tr);
+    row(QT_TR_NOOP("Progressivo Inventario"), EdtProgr, BtnCalcProgr);
+    EdtMatricola = Named(new controls::TCVEdit(page), "EdtMatricola");
+    EdtMatricola->setMaxLength(20);
+    row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
+    EdtLkpTipoBene = Combo(page, "EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
+    EdtLkpTipoBene->SetMandatory(true);
+    row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
+    EdtDesBene = Named(new controls::TCVMemo(page), "EdtDesBene");
+    EdtDesBene->SetMultiLanguage(true);
+    EdtDesBene->SetMandatory(true);
+    EdtDesBene->setMaximumHeight(50);
+    row(QT_TR_NOOP("Descrizione"), EdtDesBene);
+    EdtCategoria = Digits(page, "EdtCategoria", 9);
+    EdtLkpCategoria = Combo(page, "EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
+    row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    EdtClasse = Digits(page, "EdtClasse", 9);
+    EdtClasse->SetMandatory(true);
+    EdtLkpClasse = Combo(page, "EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione") });
+    row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    EdtCollConEc = Digits(page, "EdtCollConEc", 9);
+    row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    CBTitProp = Combo(page, "CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
+    row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
+    EdtProv = Digits(page, "EdtProv", 9);
+    EdtLkpProv = Combo(page, "EdtLkpProv", m_inv->DSProvenienze, "IDPROVENIENZA", { L("DESPROVENIENZA\t40\tDescrizione") });
+    row(QT_TR_NOOP("Provenienza"), EdtProv, EdtLkpProv);
+    EdtDataProv = Named(new controls::TCVDBDateTime(page), "EdtDataProv");
+    EdtDataProv->SetMandatory(true);
+    row(QT_TR_NOOP("Data"), EdtDataProv);
+    NoteProv = Named(new controls::TCVMemo(page), "NoteProv");
+    NoteProv->SetMultiLanguage(true);
+    NoteProv->setMaximumHeight(40);
+    row(QT_TR_NOOP("Note Provenienza"), NoteProv);
+    EdtLkpConserv = Combo(page, "EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
+    row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
+    EdtDataScad = Named(new controls::TCVDBDateTime(page), "EdtDataScad");
+    row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
+    EdtImpAmm = Named(new controls::TCVCurrencyEdit(page), "EdtImpAmm");
+    row(QT_TR_NOOP("Importo Ammortamento Originario"), EdtImpAmm);
+    EdtAnnoInizio = Digits(page, "EdtAnnoInizio", 4);
+    row(QT_TR_NOOP("Anno Inizio"), EdtAnnoInizio);
+    EdtCoeff = Digits(page, "EdtCoeff", 9);
+    CBCoeff = Combo(page, "CBCoeff", m_inv->DSAMMCOEFF, "IDAMMCOEFF", { L("DESCRIZIONE\t40\tDescrizione") });
+    row(QT_TR_NOOP("Coeff. Amm."), EdtCoeff, CBCoeff);
+    EdtPrimoAnno = Named(new QSpinBox(page), "EdtPrimoAnno");
+    EdtPrimoAnno->setRange(50, 100);
+    EdtPrimoAnno->setSingleStep(50);
+    row(QT_TR_NOOP("% Primo Anno"), EdtPrimoAnno);
+    EdtQta = Named(new QSpinBox(page), "EdtQta");
+    EdtQta->setRange(1, 10000000);
+    row(QT_TR_NOOP("Quantita'"), EdtQta);
+    EdtImpUni = Named(new controls::TCVCurrencyEdit(page), "EdtImpUni");
+    row(QT_TR_NOOP("Importo Unitario"), EdtImpUni);
+    EdtTotale = Named(new controls::TCVCurrencyEdit(page), "EdtTotale");
+    EdtTotale->setReadOnly(true);
+    row(QT_TR_NOOP("Totale"), EdtTotale);
+    EdtImpTotAtt = Named(new controls::TCVCurrencyEdit(page), "EdtImpTotAtt");
+    row(QT_TR_NOOP("Totale Attuale"), EdtImpTotAtt);
+    MNote = Named(new controls::TCVMemo(page), "MNote");
+    MNote->SetMultiLanguage(true);
+    MNote->setMaximumHeight(40);
+    row(QT_TR_NOOP("Note"), MNote);
+    EdtRilComp = Digits(page, "EdtRilComp", 9);
+    CBRilComp = Combo(page, "CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL", { L("DESRILEVCOMPIL\t40\tDescrizione") });
+    row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
+    EdtDataComp = Named(new controls::TCVDBDateTime(page), "EdtDataComp");
+    row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
+    EdtQtaAtt = Named(new controls::TCVEdit(page), "EdtQtaAtt");
+    EdtQtaAtt->setReadOnly(true);
+    row(QT_TR_NOOP("Quantita' attuale"), EdtQtaAtt);
+    EdtImpAtt = Named(new controls::TCVCurrencyEdit(page), "EdtImpAtt");
+    EdtImpAtt->setReadOnly(true);
+    row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
+    EdtImpAmmContab = Named(new controls::TCVCurrencyEdit(page), "EdtImpAmmContab");
+    EdtImpAmmContab->setReadOnly(true);
+    row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
+    Pages->addWidget(page);
+    // the card is taller than a small office screen: it scrolls inside the window
+    controls::ScrollPageContents(page);
+
+    MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, m_syncing);
+    MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, m_syncing);
+    MirrorCodeAndCombo(this, EdtProv, EdtLkpProv, m_syncing);
+    MirrorCodeAndCombo(this, EdtCoeff, CBCoeff, m_syncing);
+    MirrorCodeAndCombo(this, EdtRilComp, CBRilComp, m_syncing);
+    const auto total = [this] { EdtTotale->SetAmount(EdtImpUni->GetAmount() * EdtQta->value()); };
+    connect(EdtQta, &QSpinBox::valueChanged, this, total);
+    connect(EdtImpUni, &QLineEdit::textChanged, this, total);
+    connect(BtnCalcProgr, &QPushButton::clicked, this, [this] { CalcolaProgressivo(); });
+}
+
+void TFormGestBM::fillTree()
+{
+    DBTreeBene->clear();
+    TCVOraQuery* categories = m_vw->PICategorie;
+    TCVOraQuery* classes = m_vw->PIClassi;
+    categories->close();
+    categories->open();
+    for (categories->first(); !categories->eof(); categories->next()) {
+        const QString key = categories->fieldByName(L("IDBMCATEGORIA"))->asString();
+        auto* node = new QTreeWidgetItem(DBTreeBene, { key + L(" - ") + categories->languageDisplayText(categories->fieldByName(L("DESBMCATEGORIA"))->asString()) });
+        node->setData(0, KindRole, 1);
+        node->setData(0, KeyRole, key);
+        classes->close();
+        classes->paramByName(L("IDBMCATEGORIA")).setValue(key.toLongLong());
+        classes->open();
+        for (classes->first(); !classes->eof(); classes->next()) {
+            auto* leaf = new QTreeWidgetItem(node, { classes->fieldByName(L("CODBMCLASSE"))->asString() + L(" - ") +
+                                                     classes->languageDisplayText(classes->fieldByName(L("DESBMCLASSE"))->asString()) });
+            leaf->setData(0, KindRole, 2);
+            leaf->setData(0, KeyRole, classes->fieldByName(L("IDBMCLASSE"))->asString());
+        }
+    }
+}
+
+TCVOraQuery* TFormGestBM::Lista() const { return BtnVisualizzaTutti->isChecked() ? m_inv->PIAllBeniMobili : m_vw->PIBeniMobili; }
+
+void TFormGestBM::ApplicaAlbero() { ApplicaRicerca(); }
+
+void TFormGestBM::ApplicaRicerca()
+{
+    // every value goes in as a parameter: what the user typed never becomes SQL text
+    QStringList where;
+    QVariantHash values;
+    const auto add = [&](const QString& condition, const char* name, const QVariant& value) {
+        where << condition;
+        values.insert(L(name), value);
+    };
+    if (QTreeWidgetItem* node = DBTreeBene->currentItem(); node && m_mode == ModeViste) {
+        if (node->data(0, KindRole).toInt() == 1)
+            add(L("cl.IDBMCATEGORIA = :FLTCATEGORIA"), "FLTCATEGORIA", node->data(0, KeyRole).toLongLong());
+        else
+            add(L("b.IDBMCLASSE = :FLTCLASSE"), "FLTCLASSE", node->data(0, KeyRole).toLongLong());
+    }
+    if (const QString type = CBTipoBeneFlt->LookupValue().trimmed(); !type.isEmpty())
+        add(L("b.IDTIPOBENE = :FLTTIPO"), "FLTTIPO", type.toLongLong());
+    if (const QString number = EdtNumFlt->GetText().trimmed(); !number.isEmpty())
+        add(L("b.PROGRINVENT = :FLTPROGR"), "FLTPROGR", number.toLongLong());
+    if (const QString code = EdtFltMatricola->GetText().trimmed(); !code.isEmpty())
+        add(L("b.MATRICOLA = :FLTMATRICOLA"), "FLTMATRICOLA", code);
+    if (const QString state = RGStatoFlt->checkedButton() ? RGStatoFlt->checkedButton()->property("value").toString() : QString(); !state.isEmpty())
+        add(L("b.CODSTATO = :FLTSTATO"), "FLTSTATO", state);
+    if (const QString text = EdtDescr->GetText().trimmed(); !text.isEmpty()) {
+        QString joined = sql::Joined(L("b"), L("DESBENEMOBILE"));
+        joined.chop(QStringLiteral(" AS DESBENEMOBILE").size());
+        add(L("UPPER(") + joined + L(") LIKE :FLTDESCR"), "FLTDESCR", L("%") + text.toUpper() + L("%"));
+    }
+    if (const QString centre = EdtCdCFlt->GetText().trimmed(); !centre.isEmpty())
+        add(L("EXISTS (SELECT 1 FROM PICONSEGNATARI k WHERE k.IDBENEMOBILE = b.IDBENEMOBILE AND k.CODCDC = :FLTCDC)"), "FLTCDC", centre);
+    if (const QString custodian = EdtConsFlt->GetText().trimmed(); !custodian.isEmpty())
+        add(L("EXISTS (SELECT 1 FROM PICONSEGNATARI k WHERE k.IDBENEMOBILE = b.IDBENEMOBILE AND k.IDCREDDEB = :FLTCONS)"), "FLTCONS",
+            custodian.toLongLong());
+    if (const QString supplier = EdtFornFlt->GetText().trimmed(); !supplier.isEmpty())
+        add(L("EXISTS (SELECT 1 FROM PIBENIMOBPROVEN p WHERE p.IDBENEMOBILE = b.IDBENEMOBILE AND p.IDCREDDEB = :FLTFORN)"), "FLTFORN",
+            supplier.toLongLong());
+    TCVOraQuery* list = Lista();
+    list->close();
+    list->setFilterSql(where.join(L(" AND ")));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        list->paramByName(it.key()).setValue(it.value());
+    list->open();
+}
+
+bool TFormGestBM::call(const char* package, const char* function, QStringList& args)
+{
+    TCVStoredProc* proc = Proc();
+    return proc && CallStoredFunction(proc, L(package), L(function), args);
+}
+
+bool TFormGestBM::controlloConsegnatari(const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    QStringList args { key, GetSessionCode(), L("?") };
+    return call("PkInventario", "fnPIBeniMobiliContrConsegn", args) && args.value(2).trimmed().isEmpty();
+}
+
+bool TFormGestBM::ImpostaModo(const QString& mode)
+{
+    const QString requested = mode.trimmed().toUpper();
+    TCVOraQuery* asset = m_inv->PIAllBeniMobili;
+    if (requested == ModeInserimento) {
+        if (!m_rights.insert)
+            return false;
+        QStringList args { GetSessionCode(), L("?") };
+        if (!call("PkInventario", "fnPIBeniMobiliChiave", args))
+            return false;
+        if (m_mode == ModeModifica) {
+            QStringList release { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+            call("pkInventario", "fnPIBeniMobiliRls", release);
+        }
+        svuotaScheda();
+        asset->close();
+        asset->setFilterSql(L("b.IDBENEMOBILE = :IDBENE"));
+        asset->paramByName(L("IDBENE")).setValue(args.value(1).toLongLong());
+        asset->open();
+        EdtNumBene->SetText(args.value(1));
+    } else if (requested == ModeModifica) {
+        if (!m_rights.modify && !m_rights.del)
+            return false;
+        const QString key = EdtNumBene->GetText().trimmed();
+        // never a lock on an empty stamp: the row's own when none was kept
+        const QString stamp = Field(asset, "TMSLOCK");
+        QStringList args { key, GetSessionCode(), stamp, L("?") };
+        if (key.isEmpty() || !call("pkInventario", "fnPIBeniMobiliRLkDph", args))
+            return false;
+        m_stamp = args.value(3);
+    } else if (requested != ModeRicerca && requested != ModeViste) {
+        return false;
+    } else if (m_mode == ModeModifica) {
+        QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+        call("pkInventario", "fnPIBeniMobiliRls", args);
+    }
+    m_mode = requested;
+    Pages->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
+    if (m_mode == ModeViste) {
+        asset->close();
+        asset->setFilterSql(QString());
+        if (BtnVisualizzaTutti->isChecked())
+            asset->open();
+    }
+    StatusBar->Panel(2)->setText(m_mode);
+    abilita();
+    return true;
+}
+
+void TFormGestBM::abilita()
+{
+    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
+    const bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
+    BtnRicerche->setEnabled(browsing);
+    BtnInserimento->setEnabled(m_rights.insert && browsing);
+    BtnModifica->setEnabled(m_rights.modify && browsing);
+    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
+    BtnAbbandona->setEnabled(editing);
+    BtnConferma->setEnabled(editing);
+    BtnCalcProgr->setEnabled(editing);
+    // the card is edited only while entering or changing
+    for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
+             static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
+             static_cast<QWidget*>(EdtClasse), static_cast<QWidget*>(EdtLkpClasse), static_cast<QWidget*>(EdtCollConEc),
+             static_cast<QWidget*>(CBTitProp), static_cast<QWidget*>(EdtProv), static_cast<QWidget*>(EdtLkpProv),
+             static_cast<QWidget*>(EdtDataProv), static_cast<QWidget*>(NoteProv), static_cast<QWidget*>(EdtLkpConserv),
+             static_cast<QWidget*>(EdtDataScad), static_cast<QWidget*>(EdtImpAmm), static_cast<QWidget*>(EdtAnnoInizio),
+             static_cast<QWidget*>(EdtCoeff), static_cast<QWidget*>(CBCoeff), static_cast<QWidget*>(EdtPrimoAnno), static_cast<QWidget*>(EdtQta),
+             static_cast<QWidget*>(EdtImpUni), static_cast<QWidget*>(EdtImpTotAtt), static_cast<QWidget*>(MNote),
+             static_cast<QWidget*>(EdtRilComp), static_cast<QWidget*>(CBRilComp), static_cast<QWidget*>(EdtDataComp) })
+        w->setEnabled(editing);
+}
+
+void TFormGestBM::svuotaScheda()
+{
+    for (controls::TCVEdit* e : { EdtNumBene, EdtProgrProp, EdtProgr, EdtMatricola, EdtCategoria, EdtClasse, EdtCollConEc, EdtProv, EdtAnnoInizio,
+             EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt })
+        e->SetText(QString());
+    for (controls::TCVDBLookupCombo* c : { EdtLkpTipoBene, CBTitProp, EdtLkpConserv })
+        c->SetLookupValue(QString());
+    for (controls::TCVMemo* m : { EdtDesBene, NoteProv, MNote })
+        m->SetMLText(QString());
+    for (controls::TCVDBDateTime* d : { EdtDataProv, EdtDataScad, EdtDataComp })
+        d->SetDate(QDate());
+    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab })
+        a->SetAmount(Amount());
+    EdtQta->setValue(1);
+    EdtPrimoAnno->setValue(100);
+    mostraStato(QString());
+}
+
+void TFormGestBM::mostraStato(const QString& code)
+{
+    EdtCodStato->SetText(code);
+    LbCodStato->setText(TDMInventario::StateText(code));
+    static const QHash<QString, QString> colours { { L("P"), L("green") }, { L("I"), L("navy") }, { L("F"), L("maroon") }, { L("A"), L("olive") } };
+    LbCodStato->setStyleSheet(colours.contains(code) ? L("color: %1; font-weight: bold;").arg(colours.value(code)) : QString());
+}
+
+bool TFormGestBM::CaricaScheda()
+{
+    TCVOraQuery* a = m_inv->PIAllBeniMobili;
+    if (!a->active() || a->isEmpty())
+        return false;
+    const auto text = [a](const char* name) { return Field(a, name); };
+    EdtNumBene->SetText(text("IDBENEMOBILE"));
+    EdtProgrProp->SetText(text("PROGRINVENT"));
+    EdtProgr->SetText(text("PROGRINVENT"));
+    EdtMatricola->SetText(text("MATRICOLA"));
+    EdtLkpTipoBene->SetLookupValue(text("IDTIPOBENE"));
+    EdtDesBene->SetMLText(text("DESBENEMOBILE"));
+    EdtCategoria->SetText(text("IDBMCATEGORIA"));
+    EdtClasse->SetText(text("IDBMCLASSE"));
+    EdtCollConEc->SetText(text("IDBMCOLLCONTEC"));
+    CBTitProp->SetLookupValue(text("IDTITOLOPROPR"));
+    EdtProv->SetText(text("IDPROVENIENZA"));
+    EdtDataProv->SetDate(a->fieldByName(L("DTAPROVEN"))->asDate());
+    NoteProv->SetMLText(text("NOTEPROVEN"));
+    EdtLkpConserv->SetLookupValue(text("IDCONSERVAZ"));
+    EdtDataScad->SetDate(a->fieldByName(L("DTASCADGARANZ"))->asDate());
+    EdtImpAmm->SetAmount(a->fieldByName(L("IMPAMMORT"))->asAmount());
+    EdtAnnoInizio->SetText(text("ANNOINIZIOAMM"));
+    EdtCoeff->SetText(text("IDAMMCOEFF"));
+    EdtPrimoAnno->setValue(a->fieldByName(L("PERCPRIMOANNO"))->isNull() ? 100 : int(a->fieldByName(L("PERCPRIMOANNO"))->asFloat()));
+    EdtQta->setValue(a->fieldByName(L("QUANTITA"))->isNull() ? 1 : int(a->fieldByName(L("QUANTITA"))->asInteger()));
+    EdtImpUni->SetAmount(a->fieldByName(L("IMPUNITA"))->asAmount());
+    EdtImpTotAtt->SetAmount(a->fieldByName(L("IMPTOTATTUALE"))->asAmount());
+    MNote->SetMLText(text("NOTE"));
+    EdtRilComp->SetText(text("IDRILEVCOMPIL"));
+    EdtDataComp->SetDate(a->fieldByName(L("DTACOMPILAZ"))->asDate());
+    EdtQtaAtt->SetText(text("QTAATTUALE"));
+    EdtImpAtt->SetAmount(a->fieldByName(L("IMPATTUALE"))->asAmount());
+    EdtImpAmmContab->SetAmount(a->fieldByName(L("IMPAMMCONTAB"))->asAmount());
+    EdtTotale->SetAmount(a->fieldByName(L("IMPTOTALE"))->asAmount());
+    mostraStato(text("CODSTATO"));
+    return true;
+}
+
+// The asset of the list's current row into PIAllBeniMobili and the card.
+static bool OpenAsset(TCVOraQuery* asset, const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    asset->close();
+    asset->setFilterSql(L("b.IDBENEMOBILE = :IDBENE"));
+    asset->paramByName(L("IDBENE")).setValue(key.toLongLong());
+    asset->open();
+    return !asset->isEmpty();
+}
+
+void TFormGestBM::Ricerche()
+{
+    if (m_mode != ModeViste) {
+        ImpostaModo(ModeViste);
+        return;
+    }
+    const QString key = Field(Lista(), "IDBENEMOBILE");
+    if (!controlloConsegnatari(key))
+        return;
+    if (OpenAsset(m_inv->PIAllBeniMobili, key) && CaricaScheda())
+        ImpostaModo(ModeRicerca);
+}
+
+void TFormGestBM::Inserimento() { ImpostaModo(ModeInserimento); }
+
+void TFormGestBM::Modifica()
+{
+    const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
+    if (!controlloConsegnatari(key))
+        return;
+    if (!OpenAsset(m_inv->PIAllBeniMobili, key) || !CaricaScheda())
+        return;
+    if (!ImpostaModo(ModeModifica) && m_mode == ModeViste)
+        return;
+}
+
+void TFormGestBM::CalcolaProgressivo()
+{
+    if (EdtLkpTipoBene->LookupValue().trimmed().isEmpty()) {
+        ShowMsgDlg(m_caption, tr("Non è stato specificato il tipo di bene."), IconWarning, BtnOk);
+        return;
+    }
+    QStringList args { GetSessionCode(), L("?") };
+    if (call("PKInventario", "fnPIBeniMobiliProgrInv", args))
+        EdtProgr->SetText(args.value(1));
+}
+
+QStringList TFormGestBM::ArgomentiSalvataggio() const
+{
+    return { EdtNumBene->GetText().trimmed(), EdtProgrProp->GetText().trimmed(), EdtProgr->GetText().trimmed(), EdtMatricola->GetText().trimmed(),
+        EdtLkpTipoBene->LookupValue(), EdtDesBene->GetMLText().trimmed(), EdtLkpClasse->LookupValue(), EdtCollConEc->GetText().trimmed(),
+        CBTitProp->LookupValue(), EdtLkpProv->LookupValue(), BlankEmptyDate(EdtDataProv->GetText()), NoteProv->GetMLText().trimmed(),
+        EdtLkpConserv->LookupValue(), BlankEmptyDate(EdtDataScad->GetText()), EdtImpAmm->GetText(), EdtAnnoInizio->GetText().trimmed(),
+        CBCoeff->LookupValue(), QString::number(EdtPrimoAnno->value()), QString::number(EdtQta->value()), EdtImpUni->GetText(),
+        EdtTotale->GetText(), EdtImpTotAtt->GetText(), MNote->GetMLText().trimmed(), EdtRilComp->GetText().trimmed(),
+        BlankEmptyDate(EdtDataComp->GetText()), GetSessionCode(), L("?") };
+}
+
+bool TFormGestBM::Conferma()
+{
+    if (m_mode != ModeInserimento && m_mode != ModeModifica)
+        return false;
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    // an update is confirmed only with the modify right
+    if (m_mode == ModeModifica && !m_rights.modify)
+        return false;
+    QStringList args = ArgomentiSalvataggio();
+    // a refusal keeps the mode and what was typed
+    if (!call("pkInventario", "fnPIBeniMobiliUpd", args))
+        return false;
+    const QString key = args.value(0);
+    if (m_mode == ModeInserimento && m_invoiceEntry && m_inv->CIFatture->locate(L("IDFATT"), m_invoice.toLongLong())) {
+        QStringList origin { key, Field(m_inv->CIFatture, "IDCREDDEB"), m_invoice, m_inv->CIFatture->fieldByName(L("DESFATT"))->asString(),
+            QString(), QString(), QString(), GetSessionCode(), L("?") };
+        call("PkInventario", "fnPIBeniMobProvenIns", origin);
+    }
+    table::RefreshKeepingPosition(Lista());
+    // the save released the lock: leaving "MODIFICA" asks for nothing more
+    m_mode = ModeRicerca;
+    if (OpenAsset(m_inv->PIAllBeniMobili, key) && CaricaScheda())
+        ImpostaModo(ModeRicerca);
+    else
+        ImpostaModo(ModeViste);
+    return true;
+}
+
+void TFormGestBM::Abbandona()
+{
+    if (m_mode == ModeModifica) {
+        ImpostaModo(ModeRicerca);
+        const QString key = EdtNumBene->GetText().trimmed();
+        if (OpenAsset(m_inv->PIAllBeniMobili, key))
+            CaricaScheda();
+    } else if (m_mode == ModeInserimento) {
+        QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+        call("pkInventario", "fnPIBeniMobiliDel", args);
+        m_mode = ModeViste;
+        ImpostaModo(ModeViste);
+    }
+}
+
+void TFormGestBM::Cancella()
+{
+    if (m_mode != ModeModifica)
+        return;
+    if (ShowMsgDlg(m_caption, tr("Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?"), IconDel, BtnSi | BtnNo) !=
+        ResultYes)
+        return;
+    QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+    if (!call("pkInventario", "fnPIBeniMobiliDel", args))
+        return;
+    table::RefreshKeepingPosition(Lista());
+    m_mode = ModeRicerca; // the deletion released the lock
+    ImpostaModo(ModeViste);
+}
+
+bool TFormGestBM::chiudi()
+{
+    if (m_mode == ModeModifica || m_mode == ModeInserimento) {
+        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+            return false;
+        Abbandona();
+    }
+    return true;
+}
+
+void TFormGestBM::closeEvent(QCloseEvent* event)
+{
+    if (!chiudi()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFormGestBM::reject()
+{
+    if (chiudi())
+        QDialog::reject();
+}
+
+void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TFormGestBM form(caption, user, rights);
+    if (g_driver) {
+        g_driver(form);
+        form.chiudi();
+        return;
+    }
+    form.exec();
+}
+
+int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
+                                 const QString& idBeneMobile, const QString& rights, bool purchase)
+{
+    Q_UNUSED(purchase);
+    TFormGestBM form(caption, user, rights);
+    form.m_invoiceEntry = true;
+    form.m_invoice = idFatt.trimmed();
+    form.m_requestedAsset = idBeneMobile.trimmed();
+    form.m_requestedMode = mode.trimmed().toUpper();
+    for (TCVOraQuery* q : { form.m_inv->CIFattureACQ, form.m_inv->CIFattureVEN })
+        q->open();
+    form.BtnVisualizzaTutti->setChecked(true);
+    if (form.m_requestedMode == ModeModifica) {
+        if (OpenAsset(form.m_inv->PIAllBeniMobili, form.m_requestedAsset) && form.CaricaScheda() && form.ImpostaModo(ModeRicerca))
+            form.ImpostaModo(ModeModifica);
+        else
+            form.ImpostaModo(ModeViste);
+    } else if (form.m_requestedMode != ModeViste) {
+        form.Inserimento();
+    }
+    if (g_driver) {
+        g_driver(form);
+        form.chiudi();
+    } else {
+        form.exec();
+    }
+    forms::HideWaitFrame();
+    return 1;
+}
+
+void TFormGestBM::retranslateUi()
+{
+    RetranslateCaptions(this);
+    abilita();
+}
+
+void TFormGestBM::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void RegisterInventoryAssetsForms()
+{
+    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBM.ShowForm"), [](const ShowFormArgs& a) {
+        TFormGestBM::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormVerbali.ShowForm"), [](const ShowFormArgs& a) {
+        TFormVerbali::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt() != 0);
+        return QVariant();
+    });
 }
 
 } // namespace corvan::inventory

@@ -1,36 +1,158 @@
 #pragma once
-// The movable-assets register as the invoice form opens it: preparing an asset from a purchase
-// invoice, recording disposals by a sale invoice, the register tied to an invoice. The register
-// itself is not built yet: each says so and changes nothing.
+// TFormGestBM: the register of the body's movable assets. A list page finds assets by classification
+// tree and search; a card page shows one asset, enters a new one or changes one under its lock. The
+// modes are "VISTE" (the list), "RICERCA" (viewing a card), "INSERIMENTO" and "MODIFICA". The invoice
+// form opens it to add an asset bought with an invoice or to change one of its assets; it also opens
+// the preparation and disposal dialogs of this folder.
 
-#include <QCoreApplication>
-#include <QString>
+#include "core/table/Permissions.h"
+#include "inventory/assets/FrmDlgBM.h"
+#include "inventory/assets/FrmDlgCessBM.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSet;
+}
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVStatusBar;
+class TCVwwDBGrid;
+} // namespace corvan::controls
 
 namespace corvan::inventory {
 
-class TFormGestBM {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormGestBM)
+class TDMInventario;
+class TDMPatrimonio;
+class TDMStampeInv;
+class TDMVwInventario;
+
+class TFormGestBM : public QDialog {
+    Q_OBJECT
 public:
-    // The register on the invoice's assets; mode "INSERIMENTO", "MODIFICA" or "VISTE"; the asset
-    // key is empty for a new asset or for "VISTE". Always 2: nothing was changed.
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
+    TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
+    ~TFormGestBM() override;
+
+    // The menu's entry ("INVBMOBILI").
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    // The invoice form's entry: "INSERIMENTO" (a new asset bought with the invoice), "MODIFICA" (the
+    // asset of the invoice given) or "VISTE". 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBeneMobile, const QString& rights, bool purchase = true);
     // Whether the register's tables are there to be read.
-    static bool Available() { return false; }
+    static bool Available() { return true; }
+    // Tests run the form through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<int(TFormGestBM&)>;
+    static Driver SetDriver(Driver driver);
+
+    // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
+    bool ImpostaModo(const QString& mode);
+    QString Mode() const { return m_mode; }
+    // The search panel's condition on the list, every value bound.
+    void ApplicaRicerca();
+    // The tree's node on the list (none: every asset).
+    void ApplicaAlbero();
+    // The list source: all assets while "Visualizza tutti" is down, else the classified ones.
+    TCVOraQuery* Lista() const;
+
+    void Inserimento();
+    void Modifica();
+    void Ricerche();
+    bool Conferma();
+    void Abbandona();
+    void Cancella();
+    void CalcolaProgressivo();
+    // The card from the asset of PIAllBeniMobili; false when it is not there.
+    bool CaricaScheda();
+    // The 27 values of the save.
+    QStringList ArgomentiSalvataggio() const;
+
+    TDMInventario* Inventario() const { return m_inv.get(); }
+    TDMVwInventario* VwInventario() const { return m_vw.get(); }
+
+    // list page
+    QStackedWidget* Pages = nullptr;
+    QTreeWidget* DBTreeBene = nullptr;
+    controls::TCVEdit *EdtFltMatricola = nullptr, *EdtNumFlt = nullptr, *EdtDescr = nullptr, *EdtCdCFlt = nullptr, *EdtConsFlt = nullptr,
+                      *EdtFornFlt = nullptr;
+    controls::TCVDBLookupCombo* CBTipoBeneFlt = nullptr;
+    QButtonGroup* RGStatoFlt = nullptr;
+    QPushButton *BtnVisualizzaTutti = nullptr, *BtnApplicaRicerca = nullptr;
+    controls::TCVwwDBGrid* DBGridBM = nullptr;
+    // card page
+    controls::TCVEdit *EdtNumBene = nullptr, *EdtProgrProp = nullptr, *EdtProgr = nullptr, *EdtMatricola = nullptr, *EdtCategoria = nullptr,
+                      *EdtClasse = nullptr, *EdtCollConEc = nullptr, *EdtProv = nullptr, *EdtAnnoInizio = nullptr, *EdtCoeff = nullptr,
+                      *EdtRilComp = nullptr, *EdtCodStato = nullptr, *EdtQtaAtt = nullptr;
+    controls::TCVDBLookupCombo *EdtLkpTipoBene = nullptr, *EdtLkpCategoria = nullptr, *EdtLkpClasse = nullptr, *CBTitProp = nullptr,
+                               *EdtLkpProv = nullptr, *EdtLkpConserv = nullptr, *CBCoeff = nullptr, *CBRilComp = nullptr;
+    controls::TCVMemo *EdtDesBene = nullptr, *NoteProv = nullptr, *MNote = nullptr;
+    controls::TCVDBDateTime *EdtDataProv = nullptr, *EdtDataScad = nullptr, *EdtDataComp = nullptr;
+    controls::TCVCurrencyEdit *EdtImpAmm = nullptr, *EdtImpUni = nullptr, *EdtTotale = nullptr, *EdtImpTotAtt = nullptr, *EdtImpAtt = nullptr,
+                              *EdtImpAmmContab = nullptr;
+    QSpinBox* EdtQta = nullptr;
+    QSpinBox* EdtPrimoAnno = nullptr;
+    QLabel* LbCodStato = nullptr;
+    QPushButton *BtnCalcProgr = nullptr;
+    // commands
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
+                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnEsci = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildList();
+    void buildCard();
+    void abilita();
+    void svuotaScheda();
+    void mostraStato(const QString& code);
+    bool controlloConsegnatari(const QString& key);
+    void fillTree();
+    bool call(const char* package, const char* function, QStringList& args);
+    // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then releases or deletes.
+    bool chiudi();
+
+    QString m_caption, m_user;
+    QString m_rightsText;
+    table::TRights m_rights;
+    QString m_mode;
+    bool m_invoiceEntry = false;
+    QString m_requestedAsset, m_invoice, m_requestedMode;
+    QString m_stamp; // of the last lock taken
+    bool m_syncing = false;
+    bool m_closing = false;
+    std::unique_ptr<TDMStampeInv> m_prints;
+    std::unique_ptr<TDMPatrimonio> m_pat;
+    std::unique_ptr<TDMInventario> m_inv;
+    std::unique_ptr<TDMVwInventario> m_vw;
 };
 
-class TFormDlgBM {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormDlgBM)
-public:
-    // An asset prepared from the invoice; `lastMode` is the dialog's own last mode value. 2: none.
-    static int ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb);
-};
-
-class TFormDlgCessBM {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormDlgCessBM)
-public:
-    // The disposal of assets by a sale invoice. 2: none recorded.
-    static int ShowForm(const QString& idFatt);
-};
+// The open procedures of the folder's menu commands.
+void RegisterInventoryAssetsForms();
 
 } // namespace corvan::inventory

@@ -1,0 +1,411 @@
+// The functions of "PkInventario" that make, prepare, save, lock, release and delete a movable asset
+// and record its origins and disposals.
+
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/assets/InventoryAssetsInternal.h"
+
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+
+namespace corvan::db::inventory {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kPackage = QStringLiteral("PkInventario");
+const QString kAssets = QStringLiteral("PIBENIMOBILI");
+const QString kMissing = QStringLiteral("Il bene %1 non esiste più: aggiornare i dati");
+
+QVariant KeyOrNull(const QVariant& v) { return v.isNull() || v.toLongLong() == 0 ? QVariant() : v; }
+
+// The columns the card saves, in the order of its call after the key and the number it loaded.
+const char* const kCardColumns[] = { "PROGRINVENT", "MATRICOLA", "IDTIPOBENE", "DESBENEMOBILE", "IDBMCLASSE", "IDBMCOLLCONTEC",
+    "IDTITOLOPROPR", "IDPROVENIENZA", "DTAPROVEN", "NOTEPROVEN", "IDCONSERVAZ", "DTASCADGARANZ", "IMPAMMORT", "ANNOINIZIOAMM",
+    "IDAMMCOEFF", "PERCPRIMOANNO", "QUANTITA", "IMPUNITA", "IMPTOTALE", "IMPTOTATTUALE", "NOTE", "IDRILEVCOMPIL", "DTACOMPILAZ" };
+
+ParamType TypeOf(const QString& column)
+{
+    if (column.startsWith(QLatin1String("IMP")))
+        return ParamType::Amount;
+    if (column.startsWith(QLatin1String("DTA")))
+        return ParamType::Date;
+    if (column == QLatin1String("PERCPRIMOANNO"))
+        return ParamType::Rate;
+    if (column.startsWith(QLatin1String("ID")) || column == QLatin1String("PROGRINVENT") || column == QLatin1String("QUANTITA") ||
+        column == QLatin1String("ANNOINIZIOAMM"))
+        return ParamType::Integer;
+    return ParamType::Text;
+}
+
+// Quantity less the disposed quantity of `kinds` ("'F'" or "'A','F'").
+qint64 Remaining(SqlRunner& sql, const QVariant& asset, const QString& kinds)
+{
+    const auto row = sql.firstRow(S("SELECT COALESCE(b.QUANTITA, 0) - (SELECT COALESCE(SUM(COALESCE(c.QUANTITA, 0)), 0) FROM "
+                                    "PIBENIMOBCESSAZ c WHERE c.IDBENEMOBILE = b.IDBENEMOBILE AND c.FLTIPO IN (%1)) FROM PIBENIMOBILI b "
+                                    "WHERE b.IDBENEMOBILE = ?")
+                                      .arg(kinds),
+        { asset });
+    return row ? row->at(0).toLongLong() : 0;
+}
+
+// The state that the disposals leave: out of the inventory once they took the whole quantity out,
+// awaiting disposal while some is, in the inventory otherwise. A prepared asset stays prepared.
+QString StateAfterDisposals(SqlRunner& sql, const QVariant& asset)
+{
+    const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
+    if (state == QLatin1String("P"))
+        return state;
+    if (Remaining(sql, asset, S("'F'")) <= 0)
+        return S("F");
+    if (sql.exists(S("SELECT 1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ?"), { asset }))
+        return S("A");
+    return S("I");
+}
+
+void SetState(SqlRunner& sql, const QVariant& asset, const QString& state)
+{
+    sql.exec(S("UPDATE PIBENIMOBILI SET CODSTATO = ? WHERE IDBENEMOBILE = ?"), { state, asset });
+}
+
+// A disposal as the card and the invoice give it: quantity, kind, reason, date, invoice and act.
+void CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replaced)
+{
+    SqlRunner& sql = c.sql();
+    const std::optional<qint64> quantity = c.integer(S("QUANTITA"));
+    if (!quantity || *quantity < 1)
+        c.refuse(S("Indicare la quantità ceduta (almeno 1)."));
+    const QString kind = c.text(S("FLTIPO")).trimmed().toUpper();
+    if (kind != QLatin1String("A") && kind != QLatin1String("F"))
+        c.refuse(S("Il tipo di cessazione deve essere A (in attesa di cessazione) o F (fuori inventario)."));
+    if (!c.date(S("DTACESSAZ")))
+        c.refuse(S("Indicare la data della cessazione."));
+    const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
+    if (state != QLatin1String("I") && state != QLatin1String("A"))
+        c.refuse(S("Si possono cedere soltanto beni in inventario."));
+    // what the other disposals leave of the quantity
+    qint64 available = Remaining(sql, asset, S("'A','F'"));
+    if (!replaced.isNull())
+        available += sql.scalar(S("SELECT COALESCE(QUANTITA, 0) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ?"), { replaced }).toLongLong();
+    if (*quantity > available)
+        c.refuse(S("La quantità ceduta (%1) supera quella disponibile del bene (%2).").arg(*quantity).arg(available));
+    if (const QVariant reason = KeyOrNull(c.value(S("IDMOTIVOCESSAZ"))); !reason.isNull() &&
+        !sql.exists(S("SELECT 1 FROM PIMOTIVICESSAZ WHERE IDMOTIVOCESSAZ = ?"), { reason }))
+        c.refuse(S("Il motivo di cessazione %1 non esiste.").arg(reason.toString()));
+}
+
+QVariantHash DisposalValues(CallContext& c)
+{
+    QVariantHash v;
+    v.insert(S("QUANTITA"), c.value(S("QUANTITA")));
+    v.insert(S("FLTIPO"), c.text(S("FLTIPO")).trimmed().toUpper());
+    for (const char* col : { "IDMOTIVOCESSAZ", "IDFATT", "IDATTO" })
+        v.insert(S(col), KeyOrNull(c.value(S(col))));
+    for (const char* col : { "DTACESSAZ", "DESFATT", "DESATTO", "NOTE" })
+        v.insert(S(col), c.value(S(col)));
+    return v;
+}
+
+std::vector<Param> DisposalParams()
+{
+    return { In(S("QUANTITA"), ParamType::Integer), In(S("FLTIPO")), In(S("IDMOTIVOCESSAZ"), ParamType::Integer),
+        In(S("DTACESSAZ"), ParamType::Date), In(S("IDFATT"), ParamType::Integer), In(S("DESFATT")), In(S("IDATTO"), ParamType::Integer),
+        In(S("DESATTO")), In(S("NOTE")), SessionParam() };
+}
+
+// The card's values that a look-up must hold: (column, table).
+void CheckLookUps(CallContext& c, const QVariantHash& v)
+{
+    static const std::pair<const char*, const char*> lookUps[] = { { "IDTIPOBENE", "PITIPIBENE" }, { "IDBMCLASSE", "PIBMCLASSI" },
+        { "IDBMCOLLCONTEC", "PIBMCOLLCONTEC" }, { "IDTITOLOPROPR", "PITITOLIPROPR" }, { "IDPROVENIENZA", "PIPROVENIENZE" },
+        { "IDCONSERVAZ", "PICONSERVAZ" }, { "IDAMMCOEFF", "PIAMMCOEFF" }, { "IDRILEVCOMPIL", "PIRILEVCOMPIL" } };
+    for (const auto& [column, table] : lookUps) {
+        const QVariant key = v.value(S(column));
+        if (!key.isNull() && !c.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(column)), { key }))
+            c.refuse(S("Il codice %1 di %2 non esiste.").arg(key.toString(), S(column)));
+    }
+}
+
+// The card's values with the total from unit amount and quantity, as the card shows it.
+QVariantHash CardValues(CallContext& c, std::initializer_list<const char*> columns)
+{
+    QVariantHash v;
+    for (const char* col : columns) {
+        const QString name = S(col);
+        QVariant value = c.value(name);
+        if (TypeOf(name) == ParamType::Integer && name != QLatin1String("PROGRINVENT") && name != QLatin1String("QUANTITA") &&
+            name != QLatin1String("ANNOINIZIOAMM"))
+            value = KeyOrNull(value);
+        v.insert(name, value);
+    }
+    const qint64 quantity = c.integer(S("QUANTITA")).value_or(0);
+    if (c.function().indexOf(S("QUANTITA")) >= 0 && quantity < 1)
+        c.refuse(S("La quantità deve essere almeno 1."));
+    const Amount unit = c.amount(S("IMPUNITA")).value_or(Amount());
+    const Amount total = unit * quantity;
+    CheckAmountLimit(total, S("Il totale del bene"));
+    v.insert(S("IMPUNITA"), qint64(unit.cents()));
+    v.insert(S("IMPTOTALE"), qint64(total.cents()));
+    CheckLookUps(c, v);
+    return v;
+}
+
+void DeleteAsset(SqlRunner& sql, const QVariant& asset)
+{
+    sql.exec(S("DELETE FROM PICONSEGNVERB WHERE IDCONSEGN IN (SELECT IDCONSEGN FROM PICONSEGNATARI WHERE IDBENEMOBILE = ?)"), { asset });
+    sql.exec(S("DELETE FROM PIDETTMANUTORD WHERE IDMANUTORD IN (SELECT IDMANUTORD FROM PIMANUTORD WHERE IDBENEMOBILE = ?)"), { asset });
+    for (const char* t : { "PIBENIMOBPROVEN", "PIBENIMOBCESSAZ", "PIVARIAZBENI", "PIPIANIAMMORT", "PIPIANIAMMCONTR", "PICONTRIBUTI",
+             "PICONSEGNATARI", "PIMANUTORD", "PIMANUTSTR" })
+        sql.exec(S("DELETE FROM %1 WHERE IDBENEMOBILE = ?").arg(S(t)), { asset });
+    sql.exec(S("DELETE FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset });
+}
+
+} // namespace
+
+void DeclareAssetFunctions()
+{
+    // A new asset row, locked for the session that fills it: the card's insertion and the
+    // preparation from an invoice save it under that lock, or delete it when abandoned.
+    RegisterFunction(kPackage, S("fnPIBeniMobiliChiave"), { SessionParam(), Out(S("IDBENEMOBILE")) }, [](CallContext& c) {
+        SqlRunner& sql = c.sql();
+        const qint64 key = c.nextId(kAssets);
+        const QString stamp = NewLockStamp();
+        InsertRow(sql, *FindTable(kAssets),
+            { { S("IDBENEMOBILE"), key }, { S("IMPUNITA"), 0 }, { S("IMPTOTALE"), 0 }, { S("IMPTOTATTUALE"), 0 }, { S("IMPAMMORT"), 0 },
+                { S("PERCPRIMOANNO"), 100 }, { S("CODSES"), c.sessionCode() } });
+        const QString written = sql.scalar(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }).toString();
+        TakeLock(sql, kAssets, LockKey({ key }), c.sessionCode(), written);
+        c.setOutput(S("IDBENEMOBILE"), QString::number(key));
+        return 1;
+    });
+
+    RegisterFunction(kPackage, S("fnPIBeniMobiliProgrInv"), { SessionParam(), Out(S("PROGRINVENT")) }, [](CallContext& c) {
+        const qint64 last = c.sql().scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM PIBENIMOBILI")).toLongLong();
+        c.setOutput(S("PROGRINVENT"), QString::number(last + 1));
+        return 1;
+    });
+
+    // The custodian check before a change: empty when the asset's open custodian rows hold no more
+    // than what is left of it, else what is wrong.
+    RegisterFunction(kPackage, S("fnPIBeniMobiliContrConsegn"), { In(S("IDBENEMOBILE"), ParamType::Integer), SessionParam(), Out(S("ESITO")) },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (asset.isNull() || !sql.exists(S("SELECT 1 FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }))
+                return c.fail(kMissing.arg(asset.toString()));
+            const qint64 left = Remaining(sql, asset, S("'A','F'"));
+            QStringList problems;
+            for (const auto& [flag, who] : { std::pair { "N", "consegnatari" }, std::pair { "S", "subconsegnatari" } }) {
+                const qint64 held = sql.scalar(S("SELECT COALESCE(SUM(QUANTITA), 0) FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? AND "
+                                                 "FLSUBCONSEGN = ? AND DTAFINE IS NULL"),
+                                          { asset, S(flag) })
+                                         .toLongLong();
+                if (held > left)
+                    problems << S("I %1 aperti del bene ne detengono %2 unità, più delle %3 rimaste: chiudere prima le consegne.")
+                                    .arg(S(who))
+                                    .arg(held)
+                                    .arg(left);
+            }
+            c.setOutput(S("ESITO"), problems.join(QLatin1Char('\n')));
+            return 1;
+        });
+
+    // The card's save, of a new asset and of a changed one: the whole card, the total from unit
+    // amount and quantity, and the asset in the inventory unless its disposals say otherwise.
+    {
+        std::vector<Param> ps { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("PROGRINVENTPREC"), ParamType::Integer) };
+        for (const char* col : kCardColumns)
+            ps.push_back(In(S(col), TypeOf(S(col))));
+        ps.push_back(SessionParam());
+        ps.push_back(Out(S("CODSTATO")));
+        RegisterFunction(kPackage, S("fnPIBeniMobiliUpd"), ps, [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (asset.isNull())
+                return c.fail(S("Manca il codice del bene."));
+            RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
+            const std::optional<qint64> number = c.integer(S("PROGRINVENT"));
+            if (!number || *number < 1)
+                return c.fail(S("Indicare il progressivo d'inventario."));
+            if (const auto other = sql.firstRow(S("SELECT IDBENEMOBILE FROM PIBENIMOBILI WHERE PROGRINVENT = ? AND IDBENEMOBILE <> ?"),
+                    { *number, asset }))
+                return c.fail(S("Il progressivo d'inventario %1 è già del bene %2.").arg(*number).arg(other->at(0).toString()));
+            if (c.isNull(S("IDTIPOBENE")) || c.text(S("DESBENEMOBILE")).remove(QChar(0x2021)).trimmed().isEmpty() ||
+                c.isNull(S("IDBMCLASSE")) || !c.date(S("DTAPROVEN")))
+                return c.fail(S("Dati obbligatori non inseriti o errati: tipo, descrizione, classe e data di provenienza."));
+            QVariantHash v = CardValues(c, { "PROGRINVENT", "MATRICOLA", "IDTIPOBENE", "DESBENEMOBILE", "IDBMCLASSE", "IDBMCOLLCONTEC",
+                "IDTITOLOPROPR", "IDPROVENIENZA", "DTAPROVEN", "NOTEPROVEN", "IDCONSERVAZ", "DTASCADGARANZ", "IMPAMMORT", "ANNOINIZIOAMM",
+                "IDAMMCOEFF", "PERCPRIMOANNO", "QUANTITA", "IMPUNITA", "IMPTOTATTUALE", "NOTE", "IDRILEVCOMPIL", "DTACOMPILAZ" });
+            for (const char* required : { "IMPAMMORT", "IMPTOTATTUALE" })
+                if (v.value(S(required)).isNull())
+                    v.insert(S(required), S(required) == QLatin1String("IMPTOTATTUALE") ? v.value(S("IMPTOTALE")) : QVariant(0));
+            if (v.value(S("PERCPRIMOANNO")).isNull())
+                v.insert(S("PERCPRIMOANNO"), 100);
+            // the disposals keep their state; a new or prepared asset enters the inventory
+            const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
+            const bool disposed = state == QLatin1String("A") || state == QLatin1String("F");
+            if (disposed && *c.integer(S("QUANTITA")) < sql.scalar(S("SELECT COALESCE(SUM(QUANTITA), 0) FROM PIBENIMOBCESSAZ WHERE "
+                                                                       "IDBENEMOBILE = ?"),
+                                                            { asset })
+                                                            .toLongLong())
+                return c.fail(S("La quantità non può essere minore di quella già ceduta."));
+            v.insert(S("CODSTATO"), disposed ? state : S("I"));
+            v.insert(S("CODSES"), c.sessionCode());
+            v.insert(S("IDBENEMOBILE"), asset);
+            UpdateRow(sql, *FindTable(kAssets), { S("IDBENEMOBILE") }, v);
+            if (disposed)
+                SetState(sql, asset, StateAfterDisposals(sql, asset));
+            ReleaseLock(sql, kAssets, LockKey({ asset }), c.sessionCode());
+            c.setOutput(S("CODSTATO"), sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString());
+            return 1;
+        }).underHeldLock();
+    }
+
+    // An asset prepared from a purchase invoice: the new row of the dialog, in state P, with its
+    // origin row naming the invoice and its supplier.
+    RegisterFunction(kPackage, S("fnPIBeniMobiliPredisp"),
+        { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("MATRICOLA")), In(S("IDTIPOBENE"), ParamType::Integer), In(S("DESBENEMOBILE")),
+            In(S("IDBMCLASSE"), ParamType::Integer), In(S("IDBMCOLLCONTEC"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer),
+            In(S("IDTITOLOPROPR"), ParamType::Integer), In(S("IDFATT"), ParamType::Integer), In(S("DESFATT")),
+            In(S("IDCONSERVAZ"), ParamType::Integer), In(S("DTASCADGARANZ"), ParamType::Date), In(S("QUANTITA"), ParamType::Integer),
+            In(S("IMPUNITA"), ParamType::Amount), In(S("IMPTOTALE"), ParamType::Amount), In(S("NOTE")),
+            In(S("IDRILEVCOMPIL"), ParamType::Integer), In(S("DTACOMPILAZ"), ParamType::Date), SessionParam() },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (asset.isNull())
+                return c.fail(S("Manca il codice del bene da predisporre."));
+            RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
+            const QVariant invoice = KeyOrNull(c.value(S("IDFATT")));
+            if (invoice.isNull() || !sql.exists(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), { invoice }))
+                return c.fail(S("La fattura del bene non esiste."));
+            const QVariant supplier = KeyOrNull(c.value(S("IDCREDDEB")));
+            if (!supplier.isNull() && !sql.exists(S("SELECT 1 FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), { supplier }))
+                return c.fail(S("Il fornitore %1 non esiste.").arg(supplier.toString()));
+            QVariantHash v = CardValues(c, { "MATRICOLA", "IDTIPOBENE", "DESBENEMOBILE", "IDBMCLASSE", "IDBMCOLLCONTEC", "IDTITOLOPROPR",
+                "IDCONSERVAZ", "DTASCADGARANZ", "QUANTITA", "IMPUNITA", "NOTE", "IDRILEVCOMPIL", "DTACOMPILAZ" });
+            v.insert(S("IMPTOTATTUALE"), v.value(S("IMPTOTALE")));
+            v.insert(S("CODSTATO"), S("P"));
+            v.insert(S("CODSES"), c.sessionCode());
+            v.insert(S("IDBENEMOBILE"), asset);
+            UpdateRow(sql, *FindTable(kAssets), { S("IDBENEMOBILE") }, v);
+            InsertRow(sql, *FindTable(S("PIBENIMOBPROVEN")),
+                { { S("IDBENEMOBPROVEN"), c.nextId(S("PIBENIMOBPROVEN")) }, { S("IDBENEMOBILE"), asset }, { S("IDCREDDEB"), supplier },
+                    { S("IDFATT"), invoice }, { S("DESFATT"), c.value(S("DESFATT")) }, { S("CODSES"), c.sessionCode() } });
+            ReleaseLock(sql, kAssets, LockKey({ asset }), c.sessionCode());
+            return 1;
+        })
+        .underHeldLock(S("the lock the new row was made with"));
+
+    // The card's lock of an asset, on the stamp it read, and its release.
+    RegisterFunction(kPackage, S("fnPIBeniMobiliRLkDph"),
+        { In(S("IDBENEMOBILE"), ParamType::Integer), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE")) }, [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            const auto row = sql.firstRow(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset });
+            if (asset.isNull() || !row)
+                return c.fail(kMissing.arg(asset.toString()));
+            const QString read = c.text(S("TMSLOCK")).trimmed();
+            if (read.isEmpty())
+                return c.fail(S("Impossibile bloccare il record: manca il riferimento TMSLOCK letto dai dati"));
+            if (read != row->at(0).toString())
+                return c.fail(S("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
+            TakeLock(sql, kAssets, LockKey({ asset }), c.sessionCode(), read);
+            c.setOutput(S("TMSLOCKATTUALE"), read);
+            return 1;
+        });
+    RegisterFunction(kPackage, S("fnPIBeniMobiliRls"), { In(S("IDBENEMOBILE"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
+        ReleaseLock(c.sql(), kAssets, LockKey({ c.value(S("IDBENEMOBILE")) }), c.sessionCode());
+        return 1;
+    });
+
+    // The asset with everything that hangs on it.
+    RegisterFunction(kPackage, S("fnPIBeniMobiliDel"), { In(S("IDBENEMOBILE"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
+        SqlRunner& sql = c.sql();
+        const QVariant asset = c.value(S("IDBENEMOBILE"));
+        if (asset.isNull())
+            return c.fail(S("Manca il codice del bene."));
+        RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
+        DeleteAsset(sql, asset);
+        ReleaseLock(sql, kAssets, LockKey({ asset }), c.sessionCode());
+        return 1;
+    }).underHeldLock();
+
+    // An origin row added to a saved asset (the invoice entry of the register).
+    RegisterFunction(kPackage, S("fnPIBeniMobProvenIns"),
+        { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer), In(S("IDFATT"), ParamType::Integer),
+            In(S("DESFATT")), In(S("IDATTO"), ParamType::Integer), In(S("DESATTO")), In(S("NOTE")), SessionParam(),
+            Out(S("IDBENEMOBPROVEN")) },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (asset.isNull() || !sql.exists(S("SELECT 1 FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }))
+                return c.fail(kMissing.arg(asset.toString()));
+            CheckNotHeldByOthers(sql, kAssets, LockKey({ asset }), c.sessionCode());
+            const qint64 key = c.nextId(S("PIBENIMOBPROVEN"));
+            InsertRow(sql, *FindTable(S("PIBENIMOBPROVEN")),
+                { { S("IDBENEMOBPROVEN"), key }, { S("IDBENEMOBILE"), asset }, { S("IDCREDDEB"), KeyOrNull(c.value(S("IDCREDDEB"))) },
+                    { S("IDFATT"), KeyOrNull(c.value(S("IDFATT"))) }, { S("DESFATT"), c.value(S("DESFATT")) },
+                    { S("IDATTO"), KeyOrNull(c.value(S("IDATTO"))) }, { S("DESATTO"), c.value(S("DESATTO")) },
+                    { S("NOTE"), c.value(S("NOTE")) }, { S("CODSES"), c.sessionCode() } });
+            c.setOutput(S("IDBENEMOBPROVEN"), QString::number(key));
+            return 1;
+        });
+
+    // A disposal of an asset that this session holds locked; the state follows the quantity left.
+    // The lock stays: the card goes on editing, the invoice's dialog releases it itself.
+    {
+        std::vector<Param> ps { In(S("IDBENEMOBILE"), ParamType::Integer) };
+        for (Param& p : DisposalParams())
+            ps.push_back(p);
+        ps.push_back(Out(S("IDBENEMOBCESSAZ")));
+        ps.push_back(Out(S("CODSTATO")));
+        RegisterFunction(kPackage, S("fnPIBeniMobCessazIns"), ps, [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (asset.isNull())
+                return c.fail(S("Scegliere il bene da cedere."));
+            RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
+            CheckDisposal(c, asset, QVariant());
+            QVariantHash v = DisposalValues(c);
+            const qint64 key = c.nextId(S("PIBENIMOBCESSAZ"));
+            v.insert(S("IDBENEMOBCESSAZ"), key);
+            v.insert(S("IDBENEMOBILE"), asset);
+            v.insert(S("CODSES"), c.sessionCode());
+            InsertRow(sql, *FindTable(S("PIBENIMOBCESSAZ")), v);
+            const QString state = StateAfterDisposals(sql, asset);
+            SetState(sql, asset, state);
+            c.setOutput(S("IDBENEMOBCESSAZ"), QString::number(key));
+            c.setOutput(S("CODSTATO"), state);
+            return 1;
+        }).withoutLock(S("written under the lock of its asset, which the card or the dialog holds"));
+    }
+    {
+        std::vector<Param> ps { In(S("IDBENEMOBCESSAZ"), ParamType::Integer), In(S("IDBENEMOBILE"), ParamType::Integer) };
+        for (Param& p : DisposalParams())
+            ps.push_back(p);
+        ps.push_back(Out(S("CODSTATO")));
+        RegisterFunction(kPackage, S("fnPIBeniMobCessazUpd"), ps, [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant key = c.value(S("IDBENEMOBCESSAZ"));
+            const QVariant asset = c.value(S("IDBENEMOBILE"));
+            if (key.isNull() || asset.isNull() ||
+                !sql.exists(S("SELECT 1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ? AND IDBENEMOBILE = ?"), { key, asset }))
+                return c.fail(S("La cessazione non esiste più: aggiornare i dati"));
+            RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
+            CheckDisposal(c, asset, key);
+            QVariantHash v = DisposalValues(c);
+            v.insert(S("IDBENEMOBCESSAZ"), key);
+            v.insert(S("CODSES"), c.sessionCode());
+            UpdateRow(sql, *FindTable(S("PIBENIMOBCESSAZ")), { S("IDBENEMOBCESSAZ") }, v);
+            const QString state = StateAfterDisposals(sql, asset);
+            SetState(sql, asset, state);
+            c.setOutput(S("CODSTATO"), state);
+            return 1;
+        }).underHeldLock(S("the lock of its asset"));
+    }
+}
+
+} // namespace corvan::db::inventory

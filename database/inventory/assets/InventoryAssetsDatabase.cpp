@@ -1,0 +1,30 @@
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/assets/InventoryAssetsInternal.h"
+
+#include "database/creditors/CreditorsDatabase.h"
+#include "database/economic/EconomicDatabase.h"
+#include "database/engine/Session.h"
+
+#include <mutex>
+
+namespace corvan::db {
+
+void RegisterInventoryAssetsDatabase()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineDatabase();
+        // parties, places and the invoices of the origins and disposals
+        RegisterCreditorsDatabase();
+        // the ledgers and accounts an asset is linked to
+        RegisterEconomicDatabase();
+        Module& m = DeclareModule(QStringLiteral("inventory_assets"), 1);
+        inventory::DeclareTables(m);
+        inventory::DeclareEntities(m);
+        inventory::DeclareAssetFunctions();
+        inventory::DeclareDeliveryReports(m);
+        inventory::DeclareDemo(m);
+    });
+}
+
+} // namespace corvan::db

@@ -1,0 +1,136 @@
+// Tables of the movable assets, of the satellites of an asset card and of the look-ups they share.
+
+#include "database/inventory/assets/InventoryAssetsInternal.h"
+
+#include "database/engine/ColumnList.h"
+
+namespace corvan::db::inventory {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Columns(), with "!" before a name for a required column and kind r for a rate.
+Table& Cols(Table& t, const QString& spec)
+{
+    QStringList plain;
+    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool required = item.startsWith(QLatin1Char('!'));
+        const QString name = item.section(QLatin1Char(':'), 0, 0).remove(QLatin1Char('!'));
+        const QString type = item.section(QLatin1Char(':'), 1);
+        const QChar kind = type.at(0);
+        if (!required && kind != QLatin1Char('r')) {
+            plain << item;
+            continue;
+        }
+        if (!plain.isEmpty())
+            Columns(t, plain.join(QLatin1Char(' ')));
+        plain.clear();
+        const unsigned flags = required ? Required : NoFlags;
+        switch (kind.toLatin1()) {
+        case 'r': t.rate(name, flags); break;
+        case 'a': t.amount(name, flags); break;
+        case 'd': t.date(name, flags); break;
+        case 't': t.text(name, type.mid(1).toInt(), flags); break;
+        default: t.integer(name, flags); break;
+        }
+    }
+    // Columns() makes the key of the starred names it sees: all of them are in the first run
+    if (!plain.isEmpty())
+        Columns(t, plain.join(QLatin1Char(' ')));
+    return t;
+}
+
+// The five owner columns of a satellite row: exactly one is set.
+const char* const kOwners = " IDFABBRICATO:i IDTERRENO:i IDOPERAPUBBL:i IDRETEVIARIA:i IDBENEMOBILE:i";
+
+Table& Satellite(Module& m, const char* table, const char* columns)
+{
+    Table& t = Cols(m.table(S(table)), S(columns) + S(kOwners)).lockStamp(S("CODSES"));
+    t.index({ S("IDBENEMOBILE") });
+    return t;
+}
+
+// A look-up of a key and its four-language description.
+Table& LookUp(Module& m, const char* table, const char* key, const char* description, const char* more = "")
+{
+    return Cols(m.table(S(table)), S("*%1:i %2:m255 %3").arg(S(key), S(description), S(more))).lockStamp(S("CODSES"));
+}
+
+} // namespace
+
+void DeclareTables(Module& m)
+{
+    // classification: categories, their classes, the links of a class to the economic accounts
+    LookUp(m, "PIBMCATEGORIE", "IDBMCATEGORIA", "DESBMCATEGORIA");
+    LookUp(m, "PIBMCLASSI", "IDBMCLASSE", "DESBMCLASSE", "IDBMCATEGORIA:i CODBMCLASSE:t10").references(S("IDBMCATEGORIA"), S("PIBMCATEGORIE")).index({ S("IDBMCATEGORIA") });
+    Columns(m.table(S("PIBMCOLLCONTEC")), S("*IDBMCOLLCONTEC:i MASTRO:t4 CONTO:t40")).lockStamp(S("CODSES"));
+    LookUp(m, "PITIPIBENE", "IDTIPOBENE", "DESTIPOBENE", "GRUPPOTIPOBENE:t2 IDAMMCOEFF:i");
+    LookUp(m, "PITITOLIPROPR", "IDTITOLOPROPR", "DESTITOLOPROPR");
+    LookUp(m, "PICONSERVAZ", "IDCONSERVAZ", "DESCONSERVAZ");
+    LookUp(m, "PIPROVENIENZE", "IDPROVENIENZA", "DESPROVENIENZA", "FLACQUCOSTR:t1").values(S("FLACQUCOSTR"), { S("A"), S("C"), S("N") });
+    LookUp(m, "PIRILEVCOMPIL", "IDRILEVCOMPIL", "DESRILEVCOMPIL", "FLRILEVCOMPIL:t1 NOTE:m4000");
+    LookUp(m, "PIAMMCOEFF", "IDAMMCOEFF", "DESAMMCOEFF", "PERCAMMCOEFF:r");
+    LookUp(m, "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ");
+    LookUp(m, "PITIPIVARIAZ", "IDTIPOVARIAZ", "DESTIPOVARIAZ");
+    LookUp(m, "PITIPIMANUT", "IDTIPOMANUT", "DESTIPOMANUT");
+    LookUp(m, "PITIPIVERBALE", "IDTIPOVERBALE", "DESTIPOVERBALE");
+
+    // the movable asset; the amounts in cents
+    Table& asset = Cols(m.table(S("PIBENIMOBILI")),
+        S("*IDBENEMOBILE:i PROGRINVENT:i CODSTATO:t1 MATRICOLA:t20 IDTIPOBENE:i IDBMCLASSE:i IDBMCOLLCONTEC:i IDTITOLOPROPR:i "
+          "IDPROVENIENZA:i DTAPROVEN:d NOTEPROVEN:m4000 IDCONSERVAZ:i DTASCADGARANZ:d IDRILEVCOMPIL:i DTACOMPILAZ:d QUANTITA:i "
+          "!IMPUNITA:a !IMPTOTALE:a !IMPTOTATTUALE:a !IMPAMMORT:a IDAMMCOEFF:i ANNOINIZIOAMM:i !PERCPRIMOANNO:r "
+          "FLTIPOPIANO:t1 IMPAMMPIANO:a IMPVARPIANO:a DESBENEMOBILE:m4000 NOTE:m4000"));
+    asset.values(S("CODSTATO"), { S("P"), S("I"), S("A"), S("F") })
+        .lockStamp(S("CODSES"))
+        .index({ S("PROGRINVENT") })
+        .index({ S("IDBMCLASSE") })
+        .index({ S("MATRICOLA") });
+
+    // where an asset came from (supplier, invoice, act) and how it left
+    Columns(m.table(S("PIBENIMOBPROVEN")),
+        S("*IDBENEMOBPROVEN:i IDBENEMOBILE:i IDCREDDEB:i IDFATT:i IDATTO:i DESFATT:m255 DESATTO:m255 NOTE:m4000"))
+        .references(S("IDBENEMOBILE"), S("PIBENIMOBILI"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDBENEMOBILE") })
+        .index({ S("IDFATT") });
+    Table& disposal = Cols(m.table(S("PIBENIMOBCESSAZ")),
+        S("*IDBENEMOBCESSAZ:i IDBENEMOBILE:i !QUANTITA:i FLTIPO:t1 IDMOTIVOCESSAZ:i DTACESSAZ:d IDFATT:i IDATTO:i DESFATT:m255 "
+          "DESATTO:m255 NOTE:m4000"));
+    disposal.values(S("FLTIPO"), { S("A"), S("F") })
+        .references(S("IDBENEMOBILE"), S("PIBENIMOBILI"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDBENEMOBILE") })
+        .index({ S("IDFATT") });
+
+    // satellites of an asset card, each of any of the five kinds of asset
+    Satellite(m, "PIVARIAZBENI", "*IDVARIAZBENE:i IDTIPOVARIAZ:i DTAVARIAZ:d ANNOINIAMMORT:i !IMPVARVALORE:a !IMPVARAMMORT:a IDFATT:i "
+                                 "IDMANUTSTR:i !FLTIPOVARIAZ:t1 NOTE:m4000")
+        .index({ S("IDFATT") });
+    Satellite(m, "PIPIANIAMMORT", "*IDPIANOAMMORT:i ANNOAMMORT:i PERCAMMCOEFF:r !IMPAMMORT:a FLCONTABIL:t1");
+    Satellite(m, "PIPIANIAMMCONTR", "*IDPIANOAMMCONTR:i ANNOAMMORT:i PERCAMMCOEFF:r !IMPAMMORT:a FLCONTABIL:t1");
+    Satellite(m, "PICONTRIBUTI", "*IDCONTRIBUTO:i DTACONTR:d DESCRCONTR:m255 ANNOINIAMMORT:i !IMPORTO:a");
+    Satellite(m, "PICONSEGNATARI", "*IDCONSEGN:i FLSUBCONSEGN:t1 CODCDC:t20 IDCREDDEB:i !PERCAPPARTEN:r DTAINIZIO:d DTAFINE:d "
+                                   "!QUANTITA:i IDFUNZIONARIO:i NOTE:m4000")
+        .values(S("FLSUBCONSEGN"), { S("S"), S("N") });
+    Satellite(m, "PIMANUTORD", "*IDMANUTORD:i IDTIPOMANUT:i UNITAPERIOD:t1 MISURAPERIOD:i NOTE:m4000");
+    Cols(m.table(S("PIDETTMANUTORD")), S("*IDMANUTORD:i *NUMDETTMANORD:i IDCREDDEB:i DTAINIZIOLAV:d DTAFINELAV:d !IMPCOSTO:a "
+                                            "IDFUNZIONARIO:i IDATTO:i DESATTO:m255 IDFATT:i"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDFATT") });
+    Satellite(m, "PIMANUTSTR", "*IDMANUTSTR:i IDTIPOMANUT:i IDCREDDEB:i DTAINIZIOLAV:d DTAFINELAV:d !IMPCOSTO:a !PERCRIVALUT:r "
+                               "IDFUNZIONARIO:i IDATTO:i DESATTO:m255 NOTE:m4000 IDFATT:i");
+
+    // delivery reports handing assets to custodians
+    Cols(m.table(S("PIVERBALI")), S("*IDVERBALE:i !NUMVERBALE:i !DTAVERBALE:d IDFUNZIONARIO:i !IDTIPOVERBALE:i NOTE:m4000"))
+        .references(S("IDTIPOVERBALE"), S("PITIPIVERBALE"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDTIPOVERBALE"), S("NUMVERBALE") });
+    Columns(m.table(S("PICONSEGNVERB")), S("*IDCONSEGN:i *IDVERBALE:i"))
+        .references(S("IDCONSEGN"), S("PICONSEGNATARI"))
+        .references(S("IDVERBALE"), S("PIVERBALI"))
+        .index({ S("IDVERBALE") });
+}
+
+} // namespace corvan::db::inventory

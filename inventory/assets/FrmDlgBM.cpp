@@ -1,0 +1,267 @@
+#include "inventory/assets/FrmDlgBM.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace corvan::inventory {
+
+using movements::dialogs::Combo;
+using movements::dialogs::Field;
+using movements::dialogs::MirrorCodeAndCombo;
+using movements::dialogs::Named;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+TFormDlgBM::Driver g_driver;
+
+controls::TCVEdit* Code(QWidget* parent, const char* name)
+{
+    auto* e = Named(new controls::TCVEdit(parent), name);
+    e->setMaxLength(9);
+    e->setValidator(new QIntValidator(0, 999999999, e));
+    return e;
+}
+
+} // namespace
+
+TFormDlgBM::Driver TFormDlgBM::SetDriver(Driver driver)
+{
+    Driver previous = std::move(g_driver);
+    g_driver = std::move(driver);
+    return previous;
+}
+
+TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_inv(inventario), m_pat(patrimonio),
+      m_idFatt(idFatt.trimmed()), m_idCredDeb(idCredDeb.trimmed())
+{
+    setObjectName(L("FormDlgBM"));
+    TrCaption(this, QT_TR_NOOP("Predisposizione del bene"), tr, CaptionRole::WindowTitle);
+    auto* top = new QVBoxLayout(this);
+    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP("Dati del bene"), tr);
+    auto* form = new QFormLayout(group);
+    top->addWidget(group);
+    const auto row = [&](const char* caption, QWidget* w, QWidget* beside = nullptr) {
+        auto* label = TrCaption(new QLabel(group), caption, tr);
+        if (!beside) {
+            form->addRow(label, w);
+            return;
+        }
+        auto* h = new QHBoxLayout;
+        h->addWidget(w);
+        h->addWidget(beside, 1);
+        form->addRow(label, h);
+    };
+
+    EdtNumBene = Named(new controls::TCVEdit(group), "EdtNumBene");
+    EdtNumBene->hide();
+    EdtMatricola = Named(new controls::TCVEdit(group), "EdtMatricola");
+    EdtMatricola->setMaxLength(20);
+    row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
+    EdtLkpTipoBene = Combo(group, "EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
+    row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
+    EdtDesBene = Named(new controls::TCVMemo(group), "EdtDesBene");
+    EdtDesBene->SetMultiLanguage(true);
+    EdtDesBene->setMaximumHeight(60);
+    row(QT_TR_NOOP("Descrizione"), EdtDesBene);
+    EdtCategoria = Code(group, "EdtCategoria");
+    EdtLkpCategoria = Combo(group, "EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
+    row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    EdtClasse = Code(group, "EdtClasse");
+    EdtLkpClasse = Combo(group, "EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione"), L("CODBMCLASSE\t10\tCodice") });
+    row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    EdtCollConEc = Code(group, "EdtCollConEc");
+    LblCollConEc = TrCaption(Named(new QPushButton(group), "LblCollConEc"), QT_TR_NOOP("Coll.Cont.Ec."), tr);
+    LblCollConEc->setFlat(true);
+    LblMastro = Named(new QLabel(group), "LblMastro");
+    LblConto = Named(new QLabel(group), "LblConto");
+    {
+        auto* h = new QHBoxLayout;
+        h->addWidget(EdtCollConEc);
+        h->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Mastro"), tr));
+        h->addWidget(LblMastro, 1);
+        h->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Conto"), tr));
+        h->addWidget(LblConto, 1);
+        form->addRow(LblCollConEc, h);
+    }
+    CBTitProp = Combo(group, "CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
+    row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
+    EdtLkpConserv = Combo(group, "EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
+    row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
+    EdtDataScad = Named(new controls::TCVDBDateTime(group), "EdtDataScad");
+    row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
+    EdtQta = Named(new QSpinBox(group), "EdtQta");
+    EdtQta->setRange(1, 999999999);
+    row(QT_TR_NOOP("Quantita'"), EdtQta);
+    EdtImpUni = Named(new controls::TCVCurrencyEdit(group), "EdtImpUni");
+    row(QT_TR_NOOP("Imp. Unitario"), EdtImpUni);
+    EdtTotale = Named(new controls::TCVCurrencyEdit(group), "EdtTotale");
+    EdtTotale->setReadOnly(true);
+    row(QT_TR_NOOP("Totale"), EdtTotale);
+    MNote = Named(new controls::TCVMemo(group), "MNote");
+    MNote->SetMultiLanguage(true);
+    MNote->setMaximumHeight(60);
+    row(QT_TR_NOOP("Note"), MNote);
+    EdtRilComp = Code(group, "EdtRilComp");
+    CBRilComp = Combo(group, "CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL",
+        { L("DESRILEVCOMPIL\t40\tDescrizione"), L("FLRILEVCOMPIL\t5\tRilev./Comp.") });
+    row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
+    EdtDataComp = Named(new controls::TCVDBDateTime(group), "EdtDataComp");
+    row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
+    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
+    buttons->addWidget(BtnConferma);
+    buttons->addWidget(BtnAnnulla);
+    top->addLayout(buttons);
+
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
+    connect(EdtQta, &QSpinBox::valueChanged, this, [this] { CalcolaTotale(); });
+    connect(EdtImpUni, &QLineEdit::textChanged, this, [this] { CalcolaTotale(); });
+    // a new category empties the class
+    MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, m_syncing, [this] {
+        if (!m_syncing)
+            EdtClasse->SetText(QString());
+    });
+    MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, m_syncing);
+    MirrorCodeAndCombo(this, EdtRilComp, CBRilComp, m_syncing);
+    connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { showAccount(); });
+    connect(LblCollConEc, &QPushButton::clicked, this, [this] {
+        table::TPar p;
+        p.AddParam(L("EdtCollConEc"), L("IDBMCOLLCONTEC"), EdtCollConEc->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSBMSpecie, windowTitle(), QString());
+    });
+}
+
+TFormDlgBM::~TFormDlgBM()
+{
+    for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PICategorie, m_inv->PIClassi, m_inv->PIConservaz, m_inv->PIBMSpecie,
+             m_inv->PITitoliPropr, m_inv->PIBeniMobili, m_inv->CIFatture, m_pat->PIRilevCompil })
+        q->close();
+}
+
+int TFormDlgBM::ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb)
+{
+    Q_UNUSED(lastMode);
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    TDMInventario inventario(dm ? dm->Session() : nullptr);
+    TDMPatrimonio patrimonio(dm ? dm->Session() : nullptr);
+    TFormDlgBM dialog(&inventario, &patrimonio, idFatt, idCredDeb);
+    dialog.Apri();
+    if (g_driver) {
+        const int r = g_driver(dialog);
+        return r == 1 ? 1 : 2;
+    }
+    return dialog.exec() == 1 ? 1 : 2;
+}
+
+void TFormDlgBM::Apri()
+{
+    m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
+    for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PICategorie, m_inv->PIClassi, m_inv->PIConservaz, m_pat->PIRilevCompil,
+             m_inv->PIBMSpecie, m_inv->PITitoliPropr, m_inv->CIFatture })
+        if (!q->active())
+            q->open();
+    QStringList args { GetSessionCode(), L("?") };
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    if (dm && dm->Proc() && CallStoredFunction(dm->Proc(), L("PkInventario"), L("fnPIBeniMobiliChiave"), args))
+        EdtNumBene->SetText(args.value(1));
+    CalcolaTotale();
+}
+
+void TFormDlgBM::CalcolaTotale() { EdtTotale->SetAmount(EdtImpUni->GetAmount() * EdtQta->value()); }
+
+void TFormDlgBM::showAccount()
+{
+    QString ledger, account;
+    TCVOraQuery* s = m_inv->PIBMSpecie;
+    const QString code = EdtCollConEc->GetText().trimmed();
+    if (!code.isEmpty() && s->active() && s->locate(L("IDBMCOLLCONTEC"), code.toLongLong())) {
+        ledger = s->languageDisplayText(s->fieldByName(L("DESMASTRO"))->asString());
+        account = s->languageDisplayText(s->fieldByName(L("DESCONTO"))->asString());
+    }
+    LblMastro->setText(ledger);
+    LblConto->setText(account);
+}
+
+QStringList TFormDlgBM::Argomenti() const
+{
+    // the invoice's description, empty when the invoice is not among the invoices
+    QString invoice;
+    TCVOraQuery* f = m_inv->CIFatture;
+    if (!m_idFatt.isEmpty() && f->active() && f->locate(L("IDFATT"), m_idFatt.toLongLong()))
+        invoice = f->fieldByName(L("DESFATT"))->asString();
+    return { EdtNumBene->GetText().trimmed(), EdtMatricola->GetText().trimmed(), EdtLkpTipoBene->LookupValue(), EdtDesBene->GetMLText().trimmed(),
+        EdtLkpClasse->LookupValue(), EdtCollConEc->GetText().trimmed(), m_idCredDeb, CBTitProp->LookupValue(), m_idFatt, invoice,
+        EdtLkpConserv->LookupValue(), BlankEmptyDate(EdtDataScad->GetText()), QString::number(EdtQta->value()), EdtImpUni->GetText(),
+        EdtTotale->GetText(), MNote->GetMLText().trimmed(), EdtRilComp->GetText().trimmed(), BlankEmptyDate(EdtDataComp->GetText()),
+        GetSessionCode() };
+}
+
+bool TFormDlgBM::Conferma()
+{
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    QStringList args = Argomenti();
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    // a refusal leaves the dialog open with what was typed
+    if (!dm || !dm->Proc() || !CallStoredFunction(dm->Proc(), L("pkInventario"), L("fnPIBeniMobiliPredisp"), args))
+        return false;
+    done(1);
+    return true;
+}
+
+void TFormDlgBM::Annulla()
+{
+    // the new row goes, whether or not its deletion succeeds
+    const QString key = EdtNumBene->GetText().trimmed();
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    if (!key.isEmpty() && dm && dm->Proc()) {
+        QStringList args { key, GetSessionCode() };
+        CallStoredFunction(dm->Proc(), L("pkInventario"), L("fnPIBeniMobiliDel"), args);
+    }
+    done(2);
+}
+
+// Escape is "Annulla": the new row is never left behind.
+void TFormDlgBM::reject() { Annulla(); }
+
+void TFormDlgBM::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgBM::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+} // namespace corvan::inventory

@@ -1,0 +1,74 @@
+#pragma once
+// TFormDlgBM ("Predisposizione del bene"): a movable asset prepared while a purchase invoice is
+// recorded. The new row exists from the opening; "Conferma" prepares it (state P, with its origin
+// row naming the invoice and the supplier), "Annulla" deletes it.
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+} // namespace corvan::controls
+
+namespace corvan::inventory {
+
+class TDMInventario;
+class TDMPatrimonio;
+
+class TFormDlgBM : public QDialog {
+    Q_OBJECT
+public:
+    TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
+               QWidget* parent = nullptr);
+    ~TFormDlgBM() override;
+
+    // The invoice key, the dialog's own last text (kept, never read), the supplier. 1 prepared, 2 none.
+    static int ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb);
+    // Tests run the dialog through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<int(TFormDlgBM&)>;
+    static Driver SetDriver(Driver driver);
+
+    // The key of the new row (empty when none could be had).
+    void Apri();
+    bool Conferma();
+    void Annulla();
+    // "Totale" from unit amount and quantity.
+    void CalcolaTotale();
+    // The 19 values of the preparation, in its order.
+    QStringList Argomenti() const;
+
+    controls::TCVEdit *EdtNumBene = nullptr, *EdtMatricola = nullptr, *EdtCategoria = nullptr, *EdtClasse = nullptr,
+                      *EdtCollConEc = nullptr, *EdtRilComp = nullptr;
+    controls::TCVDBLookupCombo *EdtLkpTipoBene = nullptr, *EdtLkpCategoria = nullptr, *EdtLkpClasse = nullptr, *CBTitProp = nullptr,
+                               *EdtLkpConserv = nullptr, *CBRilComp = nullptr;
+    controls::TCVMemo *EdtDesBene = nullptr, *MNote = nullptr;
+    controls::TCVDBDateTime *EdtDataScad = nullptr, *EdtDataComp = nullptr;
+    QSpinBox* EdtQta = nullptr;
+    controls::TCVCurrencyEdit *EdtImpUni = nullptr, *EdtTotale = nullptr;
+    QLabel *LblMastro = nullptr, *LblConto = nullptr;
+    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr, *LblCollConEc = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void reject() override;
+
+private:
+    void showAccount();
+
+    TDMInventario* m_inv;
+    TDMPatrimonio* m_pat;
+    QString m_idFatt, m_idCredDeb;
+    bool m_syncing = false;
+};
+
+} // namespace corvan::inventory

@@ -1,0 +1,50 @@
+#include "inventory/assets/InventorySql.h"
+
+namespace corvan::inventory::sql {
+
+QString Joined(const QString& alias, const QString& column, const QString& as)
+{
+    QStringList parts;
+    for (const char* suffix : { "", "__1", "__2", "__3" })
+        parts << QStringLiteral("COALESCE(%1.%2%3, '')").arg(alias, column, L(suffix));
+    return parts.join(L(" || sep.SEPARAT || ")) + L(" AS ") + (as.isEmpty() ? column : as);
+}
+
+QString Separator() { return L(" CROSS JOIN VWSELSEPARAT sep"); }
+
+TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, const QString& text, TDataSource** source,
+                  const QStringList& languages, const char* key, const char* sourceName)
+{
+    auto* q = new TCVOraQuery(session, text, owner);
+    q->setObjectName(L(name));
+    q->setKeyFields(L(key));
+    q->setMultiLanguageFields(languages);
+    // SQLite gives untyped values: amounts and dates by their names
+    for (const char* amount : { "IMPUNITA", "IMPTOTALE", "IMPTOTATTUALE", "IMPAMMORT", "IMPATTUALE", "IMPAMMCONTAB", "TOTIMPAMMCONTR",
+             "IMPAMMPIANO", "IMPVARPIANO", "IMPFATT", "IMPVARVALORE", "IMPVARAMMORT", "IMPCOSTO", "IMPORTO", "IMPUNITACONSEGNA",
+             "IMPTOTALECONSEGNA", "IMPTOTATTCONSEGNA" })
+        q->setColumnType(L(amount), FieldType::Amount);
+    for (const char* date : { "DTAPROVEN", "DTASCADGARANZ", "DTACOMPILAZ", "DTACESSAZ", "DTAFAT", "DTASCAD", "DTAANN", "DTAVERBALE",
+             "DTAINIZIO", "DTAFINE", "DTAVARIAZ", "DTACONTR" })
+        q->setColumnType(L(date), FieldType::Date);
+    QString own = L(name);
+    for (const char* prefix : { "PI", "CF", "CI", "CP", "Pi", "Cf", "Ci", "Cp" })
+        if (own.startsWith(L(prefix))) {
+            own = own.mid(2);
+            break;
+        }
+    *source = new TDataSource(q, owner);
+    (*source)->setObjectName(sourceName ? L(sourceName) : L("DS") + own);
+    return q;
+}
+
+TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
+                    TDataSource** source, const char* more)
+{
+    return Make(owner, session, name,
+        QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined(L("t"), L(description)), L(more), L(table)) +
+            Separator() + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
+        source, { L(description) }, key);
+}
+
+} // namespace corvan::inventory::sql

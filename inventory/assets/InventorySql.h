@@ -1,0 +1,32 @@
+#pragma once
+// What the inventory's data modules share: the joined language columns and how a query is made,
+// named and typed.
+
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSet.h"
+
+#include <QStringList>
+
+namespace corvan::inventory::sql {
+
+inline QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The four language versions of `alias.column` joined by the session's separator (VWSELSEPARAT as
+// "sep"), under the column's own name unless `as` is given.
+QString Joined(const QString& alias, const QString& column, const QString& as = QString());
+inline QString Joined(const char* alias, const char* column) { return Joined(L(alias), L(column)); }
+// " CROSS JOIN VWSELSEPARAT sep": every query with a language column joins it.
+QString Separator();
+
+// A query of `owner` on the session, named, keyed and typed (amounts, dates), with its data source
+// named "DS" and its name without the prefix PI, CF, CI or CP (or `sourceName`).
+TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, const QString& text, TDataSource** source,
+                  const QStringList& languages = {}, const char* key = "ID", const char* sourceName = nullptr);
+
+// A look-up table: its key (also as ID), its four-language description and `more` columns, ordered by
+// the description.
+TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
+                    TDataSource** source, const char* more = "");
+
+} // namespace corvan::inventory::sql

@@ -1,0 +1,167 @@
+// The movable-assets register: its search with every value bound, a new asset entered, saved or
+// abandoned, a refused save, and the custodian check and the lock in front of "Modifica".
+
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMVwInventario.h"
+#include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+class FrmGestBMTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        InventoryHost::TearDown();
+    }
+    void open(const char* rights = "11111")
+    {
+        form = std::make_unique<TFormGestBM>(S("Beni Mobili"), S("ADMIN"), S(rights));
+    }
+    QStringList keysOf(TDataSet* d)
+    {
+        QStringList out;
+        for (d->first(); !d->eof(); d->next())
+            out << d->fieldByName(S("IDBENEMOBILE"))->asString();
+        return out;
+    }
+    // the card filled for a new asset
+    void fill(int number)
+    {
+        form->EdtProgr->SetText(QString::number(number));
+        form->EdtLkpTipoBene->SetLookupValue(S("1"));
+        form->EdtDesBene->SetMLText(S("Armadio"));
+        form->EdtCategoria->SetText(S("1"));
+        form->EdtClasse->SetText(S("1"));
+        form->EdtDataProv->SetText(S("01/03/2026"));
+        form->EdtQta->setValue(3);
+        form->EdtImpUni->SetText(S("100,00"));
+    }
+
+    corvan::testing::ScriptedResponder responder;
+    std::unique_ptr<TFormGestBM> form;
+};
+
+TEST_F(FrmGestBMTest, TheSearchFindsAssetsByEachFieldWithTheValuesBound)
+{
+    const QString quoted = savedAsset(21, 1);
+    exec(S("UPDATE PIBENIMOBILI SET MATRICOLA = ? WHERE IDBENEMOBILE = ?"), { S("AB'1"), quoted.toLongLong() });
+    const QString other = savedAsset(22, 2);
+    exec(S("UPDATE PIBENIMOBILI SET DESBENEMOBILE = ? WHERE IDBENEMOBILE = ?"), { S("Tavolo riunioni"), other.toLongLong() });
+    insert(S("PIBENIMOBPROVEN"), { { S("IDBENEMOBPROVEN"), 9751 }, { S("IDBENEMOBILE"), other.toLongLong() }, { S("IDCREDDEB"), subject.toLongLong() } });
+    const QString prepared = savedAsset(23, 1);
+    exec(S("UPDATE PIBENIMOBILI SET CODSTATO = 'P' WHERE IDBENEMOBILE = ?"), { prepared.toLongLong() });
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        QStringList found;
+    } cases[] = {
+        { "nothing typed", [] {}, { quoted, other, prepared } },
+        { "an internal code with a quote", [&] { form->EdtFltMatricola->SetText(S("AB'1")); }, { quoted } },
+        { "a quote that would end the text", [&] { form->EdtFltMatricola->SetText(S("x' OR '1'='1")); }, {} },
+        { "the number", [&] { form->EdtNumFlt->SetText(S("22")); }, { other } },
+        { "part of the description in another case", [&] { form->EdtDescr->SetText(S("RIUNION")); }, { other } },
+        { "the state prepared from an invoice", [&] { form->RGStatoFlt->button(3)->setChecked(true); }, { prepared } },
+        { "the supplier of an origin", [&] { form->EdtFornFlt->SetText(subject); }, { other } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (controls::TCVEdit* e : { form->EdtFltMatricola, form->EdtNumFlt, form->EdtDescr, form->EdtFornFlt })
+            e->SetText(QString());
+        form->RGStatoFlt->button(0)->setChecked(true);
+        c.set();
+        form->BtnApplicaRicerca->click();
+        QStringList found = keysOf(form->Lista());
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
+}
+
+TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSaveKeepsTheCard)
+{
+    savedAsset(5, 1);
+    open();
+    form->BtnInserimento->click();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeInserimento);
+    const QString key = form->EdtNumBene->GetText();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() }), S("1"));
+    fill(5);
+    EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(30000));
+    EXPECT_EQ(form->ArgomentiSalvataggio().size(), 27);
+
+    // a number another asset holds: refused, the mode and the card stay
+    EXPECT_FALSE(form->Conferma());
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeInserimento);
+    EXPECT_EQ(form->EdtProgr->GetText(), S("5"));
+    EXPECT_EQ(form->EdtDesBene->GetMLText(), S("Armadio"));
+    ASSERT_GE(responder.count(), 1);
+
+    form->CalcolaProgressivo();
+    EXPECT_EQ(form->EdtProgr->GetText(), S("6"));
+    ASSERT_TRUE(form->Conferma());
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
+    EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(30000));
+    EXPECT_EQ(locksOf(key), 0);
+
+    form->BtnInserimento->click();
+    const QString abandoned = form->EdtNumBene->GetText();
+    ASSERT_NE(abandoned, key);
+    form->BtnAbbandona->click();
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeViste);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { abandoned.toLongLong() }), S("0"));
+}
+
+TEST_F(FrmGestBMTest, ModificaNeedsTheCustodianCheckAndTheLockThatASecondSessionIsRefused)
+{
+    const QString key = savedAsset(31, 2);
+    open();
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), key.toLongLong()));
+    // custodians holding more than the asset has: the check fails and "Modifica" does nothing
+    insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), 9761 }, { S("IDBENEMOBILE"), key.toLongLong() }, { S("FLSUBCONSEGN"), S("N") },
+                                    { S("PERCAPPARTEN"), 100 }, { S("QUANTITA"), 5 }, { S("IDCREDDEB"), subject.toLongLong() } });
+    form->BtnModifica->click();
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeViste);
+    EXPECT_EQ(locksOf(key), 0);
+
+    exec(S("UPDATE PICONSEGNATARI SET QUANTITA = 1 WHERE IDCONSEGN = 9761"), {});
+    form->BtnModifica->click();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeModifica);
+    EXPECT_EQ(locksOf(key), 1);
+    const QString second = QString::number(body->openSession());
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
+    EXPECT_EQ(inv("fnPIBeniMobiliRLkDph", { key, second, stamp, S("?") }).result, 0);
+    form->BtnAbbandona->click();
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    EXPECT_EQ(locksOf(key), 0);
+    EXPECT_EQ(inv("fnPIBeniMobiliRLkDph", { key, second, stamp, S("?") }).result, 1);
+
+    // a user who may only read sees the card but cannot change it
+    form.reset();
+    open("10000");
+    EXPECT_FALSE(form->BtnInserimento->isEnabled());
+    EXPECT_FALSE(form->BtnModifica->isEnabled());
+    EXPECT_FALSE(form->ImpostaModo(TFormGestBM::ModeInserimento));
+}
+
+} // namespace

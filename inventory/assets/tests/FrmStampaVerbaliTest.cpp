@@ -1,0 +1,129 @@
+// The print of delivery reports: the custodian kind is required, "Entrambi" prints the custodians'
+// and the sub-custodians' documents, or only the one that has rows; each document written to PDF and
+// drawn as an image.
+
+#include "core/controls/CVEdit.h"
+#include "corvan_paths.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMStampeInv.h"
+#include "inventory/assets/FrmStampaVerbali.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+// The body's options the print reads, with or without a second language.
+struct Options : print::OptionSource {
+    QHash<QString, QString> values;
+    std::optional<QString> option(const QString& name, QChar language) const override
+    {
+        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
+        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
+    }
+};
+
+class FrmStampaVerbaliTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    void SetUp() override
+    {
+        InventoryHost::SetUp();
+        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        const QString asset = savedAsset(41, 4, "250,00");
+        insert(S("PIVERBALI"), { { S("IDVERBALE"), 9901 }, { S("NUMVERBALE"), 7 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
+        for (auto [id, sub] : { std::pair { 9811, "N" }, { 9812, "S" } }) {
+            insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), id }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("FLSUBCONSEGN"), S(sub) },
+                                            { S("PERCAPPARTEN"), 100 }, { S("QUANTITA"), 2 }, { S("IDCREDDEB"), subject.toLongLong() } });
+            insert(S("PICONSEGNVERB"), { { S("IDCONSEGN"), id }, { S("IDVERBALE"), 9901 } });
+        }
+        TFormStampaVerbali::SetOutput([](const std::shared_ptr<report::Document>&, bool) {});
+        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("TIPENTE__1"), S("GEMEINDE") },
+            { S("NOMENTE__1"), S("BEISPIEL") }, { S("INDENTE"), S("Piazza Municipio 1") },
+            { S("INDENTE__1"), S("Rathausplatz 1") }, { S("CODFISCENTE"), S("00123456789") }, { S("PARTIVAENTE"), S("00987654321") } };
+        print::SetPrintOptions(&options);
+    }
+    void TearDown() override
+    {
+        TFormStampaVerbali::SetOutput({});
+        print::SetPrintOptions(nullptr);
+        print::setProgramFolder({});
+        InventoryHost::TearDown();
+    }
+    corvan::testing::ScriptedResponder responder;
+    Options options;
+};
+
+TEST_F(FrmStampaVerbaliTest, TheCustodianKindIsRequiredAndEachKindPrintsItsOwnDocument)
+{
+    TDMInventario inv(&session);
+    TDMStampeInv prints(&session);
+    TFormStampaVerbali form(&inv, &prints, S("Stampa verbali"), S("ADMIN"), S("9901"));
+    EXPECT_EQ(form.EdtVerbI->GetText(), S("7")) << "opened on one report";
+
+    form.RGSubCons->setExclusive(false);
+    form.RGSubCons->checkedButton()->setChecked(false);
+    EXPECT_TRUE(form.Stampa(false).empty());
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S("Dati obbligatori non inseriti o errati"));
+    form.RGSubCons->setExclusive(true);
+
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        int who;
+        size_t documents;
+        bool bilingual;
+    } cases[] = {
+        { "custodians", 1, 1, false },
+        { "sub-custodians", 2, 1, false },
+        { "both", 3, 2, false },
+        { "both in two languages", 3, 2, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bilingual) {
+            // an installation in two languages, whose session reads both
+            options.values.insert(S("ORDCOLLANG"), S("0S1S"));
+            session.setMultiLangOrd(S("0S1S----0"));
+        }
+        ASSERT_EQ(print::IsInstallazioneBilingue(options), c.bilingual);
+        responder.clear();
+        form.RGSubCons->button(c.who)->setChecked(true);
+        const auto documents = form.Stampa(false);
+        ASSERT_EQ(documents.size(), c.documents) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        for (size_t i = 0; i < documents.size(); ++i) {
+            const QString pdf = dir.filePath(QStringLiteral("verbale-%1-%2-%3.pdf").arg(c.who).arg(i).arg(c.bilingual));
+            QString error;
+            ASSERT_TRUE(report::exportPdf(*documents[i], pdf, &error)) << error.toStdString();
+            EXPECT_GT(QFile(pdf).size(), 1000);
+            const QImage page = report::renderPageImage(*documents[i], 0, 60);
+            EXPECT_FALSE(page.isNull());
+            if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+                page.save(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("verbale-%1-%2-%3.png").arg(c.who).arg(i).arg(c.bilingual)));
+        }
+    }
+
+    options.values.remove(S("ORDCOLLANG"));
+    // with only sub-custodians' rows: "Dati non trovati" for the custodians' document, then the other
+    exec(S("DELETE FROM PICONSEGNVERB WHERE IDCONSEGN = 9811"), {});
+    responder.clear();
+    form.RGSubCons->button(3)->setChecked(true);
+    EXPECT_EQ(form.Stampa(false).size(), 1u);
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+}
+
+} // namespace
