@@ -6,6 +6,7 @@
 // default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchBody.h"
+#include "bench/StagedFileBaseline.h"
 #include "core/base/MsgDlg.h"
 #include "database/engine/Sql.h"
 #include "database/invoices/InvoicesDatabase.h"
@@ -70,28 +71,10 @@ struct Year10k : bench::SessionBody {
     }
     double bare()
     {
-        QSqlDatabase db = body.connection();
-        const double ms = bench::TimedMs([&] {
-            db.transaction();
-            QSqlQuery q(db);
-            q.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'CS', PRG, 0, 0, "
-                        "TIPOCAMPO || PARTIVA || CODFISC || DTAFAT || DTAREG || NUMFAT || IMPONIBILE || IMPOSTA FROM CTELECLIFORN WHERE ESER = ?"));
-            q.addBindValue(Year);
-            q.exec();
-            db.commit();
-            QSqlQuery read(db);
-            read.setForwardOnly(true);
-            read.exec(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE CODSES = 0 ORDER BY NUM"));
-            QByteArray bytes;
-            while (read.next())
-                bytes += read.value(0).toString().toLatin1() + "\r\n";
-            QFile f(dir.filePath(S("bare.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.close();
-        });
-        db::SqlRunner(db).exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = 0"));
-        return ms;
+        return bench::BareStagedFileMs(body.connection(),
+                                       S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'CS', PRG, 0, 0, "
+                                                   "TIPOCAMPO || PARTIVA || CODFISC || DTAFAT || DTAREG || NUMFAT || IMPONIBILE || IMPOSTA FROM CTELECLIFORN WHERE ESER = ?"),
+                                       {Year}, dir.filePath(S("bare.txt")));
     }
 };
 

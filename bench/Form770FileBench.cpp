@@ -7,6 +7,7 @@
 // on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchBody.h"
+#include "bench/StagedFileBaseline.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -92,29 +93,12 @@ struct Year10k : bench::SessionBody {
     }
     double bare()
     {
-        QSqlDatabase db = body.connection();
-        const double ms = bench::TimedMs([&] {
-            db.transaction();
-            QSqlQuery q(db);
-            q.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'H7', r.IDMAND, 0, 0, "
-                        "'H' || a.CODFISC || a.COGNOME || a.NOME || r.IMPORTO || r.IMPRIT || r.IMPNSOGG FROM CFDETTRIT r "
-                        "JOIN CFDETTMANDATI d ON d.IDMAND = r.IDMAND AND d.NUMDETTMAND = r.NUMDETTMAND "
-                        "JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB WHERE r.IDTIPORIT = 9104"));
-            q.exec();
-            db.commit();
-            QSqlQuery read(db);
-            read.setForwardOnly(true);
-            read.exec(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE CODSES = 0 ORDER BY NUM"));
-            QByteArray bytes;
-            while (read.next())
-                bytes += read.value(0).toString().toLatin1() + "\r\n";
-            QFile f(dir.filePath(S("bare.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.close();
-        });
-        db::SqlRunner(db).exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = 0"));
-        return ms;
+        return bench::BareStagedFileMs(body.connection(),
+                                       S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'H7', r.IDMAND, 0, 0, "
+                                                   "'H' || a.CODFISC || a.COGNOME || a.NOME || r.IMPORTO || r.IMPRIT || r.IMPNSOGG FROM CFDETTRIT r "
+                                                   "JOIN CFDETTMANDATI d ON d.IDMAND = r.IDMAND AND d.NUMDETTMAND = r.NUMDETTMAND "
+                                                   "JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB WHERE r.IDTIPORIT = 9104"),
+                                       {}, dir.filePath(S("bare.txt")));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
+#include "final_accounts/tests/FinalAccountFixture.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVRadioGroup.h"
@@ -53,24 +54,18 @@ QString PdfText(const report::Document& doc, const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-class ClosingPrintFormsTest : public corvan::budget::testing::BudgetCycleTest {
+class ClosingPrintFormsTest : public corvan::final_accounts::testing::FinalAccountTest {
 protected:
     static void SetUpTestSuite()
     {
-        BudgetCycleTest::SetUpTestSuite();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
+        FinalAccountTest::SetUpTestSuite();
         db::RegisterEconomicDatabase();
         // the economic data module opens the journal's print of the balance sheet
         db::RegisterEconomicJournalDatabase();
-        db::RegisterFinalAccountsDatabase();
     }
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        year = value(L("SELECT MAX(ESER) FROM CFCAPITOLIPEG")).toInt();
-        ASSERT_GT(year, 2000);
+        FinalAccountTest::SetUp();
         option("ESERCORSO", QString::number(year));
         // the program's templates, the body's options as the prints read them
         print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
@@ -85,7 +80,7 @@ protected:
         print::setProgramFolder({});
         optionSource.reset();
         options.reset();
-        BudgetCycleTest::TearDown();
+        FinalAccountTest::TearDown();
     }
     // A single-language or a bilingual body, its options read again.
     void bilingual(bool on)
@@ -97,7 +92,6 @@ protected:
     }
     QString date(int month, int day) const { return QDate(year, month, day).toString(L("dd/MM/yyyy")); }
 
-    int year = 0;
     QTemporaryDir dir;
     std::unique_ptr<TCVOraQuery> options;
     std::unique_ptr<print::DataSetOptionSource> optionSource;

@@ -5,6 +5,7 @@
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
+#include "final_accounts/tests/FinalAccountFixture.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -31,27 +32,16 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class FinalAccountFormsTest : public corvan::budget::testing::BudgetCycleTest {
+class FinalAccountFormsTest : public corvan::final_accounts::testing::FinalAccountTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetCycleTest::SetUpTestSuite();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-        db::RegisterFinalAccountsDatabase();
-    }
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        year = value(L("SELECT MAX(ESER) FROM CFCAPITOLIPEG")).toInt();
-        ASSERT_GT(year, 2000);
+        FinalAccountTest::SetUp();
         option("ESERCONSCHIUSO", QString::number(year - 1));
         exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE IN ('ESERCONSGEN', 'DTAGENPRNCONS')"));
     }
     QString optionOf(const char* name) { return value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {L(name)}); }
 
-    int year = 0;
 };
 
 TEST_F(FinalAccountFormsTest, TheFormationOffersTheYearsAfterTheLastApprovedAndFormsTheChosenOne)

@@ -6,6 +6,7 @@
 // account says "Dati non trovati per l'anno selezionato".
 
 #include "budget/preparation/tests/CycleFormsFixture.h"
+#include "final_accounts/tests/FinalAccountFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -39,21 +40,11 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class IndicatorFormsTest : public corvan::budget::testing::BudgetCycleTest {
+class IndicatorFormsTest : public corvan::final_accounts::testing::FinalAccountTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetCycleTest::SetUpTestSuite();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-        db::RegisterFinalAccountsDatabase();
-    }
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        year = value(L("SELECT MAX(ESER) FROM CFCAPITOLIPEG")).toInt();
-        ASSERT_GT(year, 2000);
+        FinalAccountTest::SetUp();
         option("ESERCONSCHIUSO", QString::number(year - 1));
         // a one-language installation unless a test says otherwise
         option("ORDCOLLANG", L("--------"));
@@ -66,7 +57,7 @@ protected:
         print::SetPrintOptions(nullptr);
         options.reset();
         optionsQuery.reset();
-        BudgetCycleTest::TearDown();
+        FinalAccountTest::TearDown();
     }
     void form()
     {
@@ -89,7 +80,6 @@ protected:
         w.CBEser->SetLookupValue(QString::number(y));
         w.BtnNextClick();
     }
-    int year = 0;
     std::unique_ptr<TCVOraQuery> optionsQuery;
     std::unique_ptr<print::DataSetOptionSource> options;
 };
