@@ -6,6 +6,7 @@
 // label. A computation that fails prints nothing; an empty statement says "Dati non trovati" and the
 // next ones still print.
 
+#include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 namespace corvan::controls {
@@ -62,6 +63,8 @@ private:
     TCVOraQuery* current() const;
     TDMConsuntivo* m_dm;
     Statement m_statement = Statement::Revenue;
+    // the statements print their amounts without the currency sign while the form is open
+    report::BlankCurrencySymbol m_noCurrencySign;
 };
 
 } // namespace corvan::final_accounts

@@ -138,14 +138,10 @@ TBudgetPrintForm::TBudgetPrintForm(const QString& objectName, QWidget* parent) :
         connect(a, &QAction::triggered, this, [this] { RefreshCustom(); });
     forms::ApplySessionLanguage(this);
     EnableLadin(false);
-    // amounts print grouped with two decimals and no sign while a budget print is open
-    m_currencySymbol = report::currencySymbol();
-    report::setCurrencySymbol(QString());
 }
 
 TBudgetPrintForm::~TBudgetPrintForm()
 {
-    report::setCurrencySymbol(m_currencySymbol);
     EnableLadin(true);
 }
 

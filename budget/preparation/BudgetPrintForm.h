@@ -7,6 +7,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
+#include "platform/report/Value.h"
 
 #include <QDialog>
 #include <QHash>
@@ -178,7 +179,9 @@ private:
     void AvvisoDatiNonTrovati(const PrintData& data, const QString& reportTitle);
 
     TCVOraTable* m_stampe = nullptr;
-    QString m_caption, m_user, m_templatePath, m_currencySymbol;
+    QString m_caption, m_user, m_templatePath;
+    // amounts print grouped with two decimals and no sign while a budget print is open
+    report::BlankCurrencySymbol m_noCurrencySign;
     QChar m_language;
     bool m_toPrinter = false;
     bool m_designing = false;

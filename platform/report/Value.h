@@ -61,5 +61,17 @@ bool isNumberFormat(const QString& format);
 // What the "$" of a number pattern prints: the euro sign, unless a form blanks it while it is open.
 QString currencySymbol();
 void setCurrencySymbol(const QString& symbol);
+// Blanks the currency symbol for its lifetime and gives back the one it found (a print form that
+// shows amounts without the sign while it is open holds one).
+class BlankCurrencySymbol {
+public:
+    BlankCurrencySymbol() : m_saved(currencySymbol()) { setCurrencySymbol(QString()); }
+    ~BlankCurrencySymbol() { setCurrencySymbol(m_saved); }
+    BlankCurrencySymbol(const BlankCurrencySymbol&) = delete;
+    BlankCurrencySymbol& operator=(const BlankCurrencySymbol&) = delete;
+
+private:
+    QString m_saved;
+};
 
 } // namespace corvan::report
