@@ -255,6 +255,8 @@ void RegisterFinalAccountsDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
+        // the summaries join the budget's surplus view
+        RegisterBudgetPreparationDatabase();
         Declare(DeclareModule(QStringLiteral("final_accounts"), 1));
     });
 }
