@@ -739,6 +739,42 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Quota</source>
+        <translation>Quote</translation>
+    </message>
+    <message>
+        <source>Eser.Cap.</source>
+        <translation>Jahr Kap.</translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Num.Imp.</source>
+        <translation>Nr. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Data Imp.</source>
+        <translation>Datum Zweckb.</translation>
+    </message>
+    <message>
+        <source>Num. Mand.</source>
+        <translation>Nr. Zahlungsanw.</translation>
+    </message>
+    <message>
+        <source>Data Mand.</source>
+        <translation>Datum Zahlungsanw.</translation>
+    </message>
+    <message>
+        <source>Quota Int. Parz.</source>
+        <translation>Teil-Zinsquote</translation>
+    </message>
+    <message>
         <source>Tipo Pagamento</source>
         <translation>Zahlungsart</translation>
     </message>
@@ -31703,6 +31739,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormAnagrMutuo</name>
     <message>
+        <source>Capitoli / Impegni</source>
+        <translation>Kapitel / Zweckbindungen</translation>
+    </message>
+    <message>
         <source>Duplica Cdc Zorak</source>
         <translation>Zorak-KoSt duplizieren</translation>
     </message>
@@ -32380,6 +32420,93 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Selezionare la data di scadenza a partire dal quale verranno duplicati i centri di costo zorak </source>
         <translation>Das Fälligkeitsdatum wählen, ab dem die Zorak-Kostenstellen dupliziert werden </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFrameQuoteMutuo</name>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Raten</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Dati del capitolo / Impegno</source>
+        <translation>Daten des Kapitels / der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Capitolo </source>
+        <translation>Kapitel </translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalquote</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsquote</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Con Mandato</source>
+        <translation>Mit Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Senza Mandato</source>
+        <translation>Ohne Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
     </message>
 </context>
 </TS>

@@ -35,11 +35,7 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = S("PkMutui");
 
-QString Field(TDataSet* ds, const char* name)
-{
-    TField* f = ds && ds->active() && !ds->isEmpty() ? ds->findField(S(name)) : nullptr;
-    return f && !f->isNull() ? f->asString() : QString();
-}
+QString Field(TDataSet* ds, const char* name) { return table::CurrentFieldText(ds, name); }
 
 // The page's object names end in QC (capital) or QI (interest), as the register names them.
 QString Named(const char* stem, int page) { return S(stem) + (page == 0 ? S("QC") : S("QI")); }
@@ -307,18 +303,22 @@ void TFrameQuoteMutuo::MostraPagina(int page)
     if (q->active() && !q->isEmpty() && m_mode == ModeRicerca)
         q->locate(S("TIPO"), page == 0 ? S("Capitale") : S("Interesse"));
     m_loading = false;
-    CaricaRata();
+    fill(false);
 }
 
-void TFrameQuoteMutuo::CaricaRata()
+void TFrameQuoteMutuo::CaricaRata() { fill(true); }
+
+void TFrameQuoteMutuo::fill(bool followRow)
 {
     TCVOraQuery* q = m_dm->MUMANDMUTUI;
     m_loading = true;
-    if (!q->active() || q->isEmpty()) {
-        Pulisci();
-    } else {
-        const int page = quotaField("TIPO") == QLatin1String("Interesse") ? 1 : 0;
-        PCCapImp->setCurrentIndex(page);
+    const bool rows = q->active() && !q->isEmpty();
+    const int kind = quotaField("TIPO") == QLatin1String("Interesse") ? 1 : 0;
+    if (rows && followRow)
+        PCCapImp->setCurrentIndex(kind);
+    const int page = PCCapImp->currentIndex();
+    Pulisci();
+    if (rows && kind == page) {
         Page& p = Pg[page];
         const bool cap = page == 0;
         p.EdtIdCap->SetText(quotaField(cap ? "IDCAPQUOTACAPIT" : "IDCAPQUOTAINTER"));
@@ -356,7 +356,7 @@ void TFrameQuoteMutuo::ChapterChanged(int page)
         p.LUeb->setText(Field(CfCapitoliPeg, "UEB"));
         p.LCdr->setText(Field(CfCapitoliPeg, "NUMCDR"));
         p.LCapArt->setText(Field(CfCapitoliPeg, "CAP") + S("/") + Field(CfCapitoliPeg, "ART"));
-        p.LDesCap->setText(CfCapitoliPeg->findField(S("DESANAGRCAP"))->asString());
+        p.LDesCap->setText(table::ShownText(CfCapitoliPeg->findField(S("DESANAGRCAP"))));
     }
     // an emptied chapter with no commitment takes its cost centre with it
     if (!m_loading && id.isEmpty() && p.EdtIdImp->GetText().trimmed().isEmpty()) {
@@ -388,7 +388,7 @@ void TFrameQuoteMutuo::CentreShown(int page)
     const QString code = p.LblCdc->text().trimmed();
     p.LblDesCdc->clear();
     if (!code.isEmpty() && CFCdc->active() && CFCdc->locate(S("CODCDC"), code))
-        p.LblDesCdc->setText(CFCdc->findField(S("DESCDC"))->asString());
+        p.LblDesCdc->setText(table::ShownText(CFCdc->findField(S("DESCDC"))));
 }
 
 void TFrameQuoteMutuo::ScegliCapitolo(int page)

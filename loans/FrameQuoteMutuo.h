@@ -92,6 +92,8 @@ private:
     void ImpostaModo(const QString& mode);
     void Abilita();
     void Pulisci();
+    // The active page from the current quota row; `followRow` first turns to the row's page.
+    void fill(bool followRow);
     void ChapterChanged(int page);
     void CommitmentChanged(int page);
     void CentreShown(int page);
