@@ -9,11 +9,10 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
 #include "economic/cost_centres/FrmDlgDettCdC.h"
-#include "expenditure/data/MovementQueries.h"
 #include "loans/DMMutui.h"
 #include "loans/FrmEntiMut.h"
+#include "loans/QuotaPickers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QComboBox>
@@ -85,21 +84,10 @@ TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(pare
     buildPage(0);
     buildPage(1);
 
-    using expenditure::AddMovementQuery;
-    TCVOraSession* session = m_dm->MUMANDMUTUI->session();
-    CfCapitoliPeg = AddMovementQuery(this, session, S("CfCapitoliPeg"),
-                                     S("SELECT c.IDCAPITOLO AS ID, c.IDCAPITOLO, c.ESER, c.UEB, c.NUMCDR, c.CAP, c.ART, c.DESANAGRCAP "
-                                       "FROM VWFRMCAPPEGDES c WHERE c.APP = 'S' ORDER BY c.ESER, c.CAP, c.ART"),
-                                     &DSCapitoliPeg, {S("DESANAGRCAP")}, nullptr, S("ID"), S("DSCapitoliPeg"));
-    CFImpegni = AddMovementQuery(this, session, S("CFImpegni"),
-                                 S("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDCAPITOLO, i.OGGETTO FROM CFIMPEGNI i "
-                                   "WHERE i.DTAANN IS NULL ORDER BY i.ESER, i.NUMIMP"),
-                                 &DSImpegni, {S("OGGETTO")}, nullptr, S("ID"), S("DSImpegni"));
-    CFImpegni->setColumnType(S("DTAIMP"), FieldType::Date);
-    CFCdc = AddMovementQuery(this, session, S("CFCdcCapitale"),
-                             S("SELECT c.CODCDC || '/' || CAST(p.IDCAPITOLO AS VARCHAR(20)) AS ID, c.CODCDC, p.IDCAPITOLO, c.DESCDC "
-                               "FROM CFCENTRIDICOSTORICAVO c JOIN CFPEGPERCDC p ON p.CODCDC = c.CODCDC WHERE c.CODCDC <> '0' ORDER BY c.CODCDC"),
-                             &DSCdc, {S("DESCDC")}, nullptr, S("ID"), S("DSCdcCapitale"));
+    Pickers = new TQuotaPickers(m_dm->MUMANDMUTUI->session(), this);
+    CfCapitoliPeg = Pickers->CfCapitoliPeg;
+    CFImpegni = Pickers->CFImpegni;
+    CFCdc = Pickers->CFCdc;
 
     DBGridMand->SetDataSource(m_dm->DSMUMANDMUTUI);
     DBGridMand->SetColumns({S("TIPO"), S("ESERCAP"), S("UEB"), S("NUMCDR"), S("CODRESP"), S("CAP"), S("ART"), S("NUMIMP"), S("DTAIMP"),
@@ -255,9 +243,9 @@ void TFrameQuoteMutuo::SetRegister(std::function<bool()> registerLocked, bool ca
 
 void TFrameQuoteMutuo::Open()
 {
-    for (TCVOraQuery* q : {CfCapitoliPeg, CFImpegni, CFCdc, m_dm->MUMANDMUTUI})
-        if (!q->active())
-            q->open();
+    Pickers->Open();
+    if (!m_dm->MUMANDMUTUI->active())
+        m_dm->MUMANDMUTUI->open();
     const bool zorak = !GetSchemaZorak().isEmpty();
     for (Page& p : Pg)
         p.BtnCentriZorak->setVisible(zorak);
@@ -267,8 +255,7 @@ void TFrameQuoteMutuo::Open()
 void TFrameQuoteMutuo::Close()
 {
     release();
-    for (TCVOraQuery* q : {CfCapitoliPeg, CFImpegni, CFCdc})
-        q->close();
+    Pickers->Close();
 }
 
 QString TFrameQuoteMutuo::position() const { return Field(m_dm->MUPIANIAMMORT, "POSIZIONE"); }
@@ -393,44 +380,22 @@ void TFrameQuoteMutuo::CentreShown(int page)
 
 void TFrameQuoteMutuo::ScegliCapitolo(int page)
 {
-    if (!Pg[page].Lkp[Chapter]->isEnabled())
-        return;
-    table::TPar par;
-    par.AddParam(QString(), S("ESER"), QString::number(year()), S("IN"), true);
-    par.AddParam(Pg[page].EdtIdCap->objectName(), S("IDCAPITOLO"), QString(), S("OUT"));
-    if (table::ShowLookUp(this, par, DSCapitoliPeg, window()->windowTitle(), table::LastLookUpUser())) {
-        // a new chapter leaves no commitment of another
+    // a new chapter leaves no commitment of another
+    if (Pg[page].Lkp[Chapter]->isEnabled() && Pickers->ScegliCapitolo(this, year(), Pg[page].EdtIdCap->objectName()))
         Pg[page].EdtIdImp->SetText(QString());
-    }
 }
 
 void TFrameQuoteMutuo::ScegliImpegno(int page)
 {
-    if (!Pg[page].Lkp[Commitment]->isEnabled())
-        return;
-    const int y = year();
-    CFImpegni->setFilterPredicate([y](const TDataSet& ds) { return ds.findField(QStringLiteral("ESER"))->asInteger() <= y; });
-    CFImpegni->setFiltered(true);
-    table::TPar par;
-    par.AddParam(Pg[page].EdtIdImp->objectName(), S("IDIMP"), QString(), S("OUT"));
-    par.AddParam(Pg[page].EdtIdCap->objectName(), S("IDCAPITOLO"), QString(), S("OUT"));
-    table::ShowLookUp(this, par, DSImpegni, window()->windowTitle(), table::LastLookUpUser());
-    CFImpegni->setFiltered(false);
-    CFImpegni->setFilterPredicate({});
-    CommitmentChanged(page);
+    if (Pg[page].Lkp[Commitment]->isEnabled() && Pickers->ScegliImpegno(this, year(), Pg[page].EdtIdImp->objectName(), Pg[page].EdtIdCap->objectName()))
+        CommitmentChanged(page);
 }
 
 void TFrameQuoteMutuo::ScegliCdc(int page)
 {
     Page& p = Pg[page];
-    const QString chapter = p.EdtIdCap->GetText().trimmed();
-    if (!p.Lkp[Centre]->isEnabled() || chapter.isEmpty())
-        return;
-    table::TPar par;
-    par.AddParam(QString(), S("IDCAPITOLO"), chapter, S("IN"), true);
-    par.AddParam(p.LblCdc->objectName(), S("CODCDC"), QString(), S("OUT"));
-    par.AddParam(p.LblDesCdc->objectName(), S("DESCDC"), QString(), S("OUT"));
-    table::ShowLookUp(this, par, DSCdc, window()->windowTitle(), table::LastLookUpUser());
+    if (p.Lkp[Centre]->isEnabled())
+        Pickers->ScegliCdc(this, p.EdtIdCap->GetText(), p.LblCdc->objectName(), p.LblDesCdc->objectName());
 }
 
 void TFrameQuoteMutuo::Abilita()

@@ -29,6 +29,7 @@ class TCVwwDBGrid;
 namespace corvan::loans {
 
 class TDMMutui;
+class TQuotaPickers;
 
 class TFrameQuoteMutuo : public QWidget {
     Q_OBJECT
@@ -80,8 +81,8 @@ public:
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr, *BtnConferma = nullptr;
     QToolButton *BtnHtml = nullptr, *BtnExcel = nullptr;
     // the look-up data: expenditure chapters, commitments, the cost centres linked to chapters
+    TQuotaPickers* Pickers = nullptr;
     TCVOraQuery *CfCapitoliPeg = nullptr, *CFImpegni = nullptr, *CFCdc = nullptr;
-    TDataSource *DSCapitoliPeg = nullptr, *DSImpegni = nullptr, *DSCdc = nullptr;
 
 protected:
     void retranslateUi();

@@ -7,15 +7,12 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
-#include "core/table/FrmLookUp.h"
 #include "loans/DMMutui.h"
 #include "loans/FrameQuoteMutuo.h"
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/tests/LoanFormsFixture.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -51,21 +48,9 @@ protected:
         dm.reset();
         LoanFormsDb::TearDown();
     }
-    // A click on a clickable label, the look-up answered by choosing the row whose `field` is `key`;
-    // the values of `listedField` of the rows it offered.
-    QStringList choose(QLabel* label, const char* field, const QString& key, const char* listedField = nullptr)
+    static QStringList choose(QLabel* label, const char* field, const QString& key, const char* listedField = nullptr)
     {
-        QStringList listed;
-        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
-            TDataSet* rows = lookUp.DataSet();
-            for (rows->first(); !rows->eof() && listedField; rows->next())
-                listed << rows->fieldByName(S(listedField))->asString();
-            return rows->locate(S(field), key) ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(label, &release);
-        table::SetLookUpDriver({});
-        return listed;
+        return corvan::loans::testing::ChooseInLookUp(label, field, key, listedField);
     }
     QStringList quotaRows()
     {
