@@ -32070,6 +32070,70 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
     <message>
+        <source>Dettagli della quota</source>
+        <translation>Einzelheiten der Quote</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Voce economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Tasto destro per esportare i dati</source>
+        <translation>Rechtsklick, um die Daten zu exportieren</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
         <source> Ente Mutuante </source>
         <translation> Darlehensgeber </translation>
     </message>

@@ -12,7 +12,11 @@ TDMMutui* g_instance = nullptr;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A multi-language column joined with its versions under its own name.
+const QString kLoanColumns = S("a.POSIZIONE AS ID, a.POSIZIONE, a.IDENTEMUTUANTE, a.DTACONCESSIONE, ") + Ml("DESTIPOOPERA", "a") +
+    S(", a.IMPCAPITALENOM, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.FLIMPORT, a.CODSES, a.TMSLOCK FROM MUANAGRMUTUI a");
+
+} // namespace
+
 QString Ml(const char* column, const char* alias)
 {
     const QString c = S(column), a = S(alias);
@@ -21,11 +25,6 @@ QString Ml(const char* column, const char* alias)
         parts << S("COALESCE(%1.%2, '')").arg(a, v);
     return parts.join(S(" || (SELECT SEPARAT FROM VWSELSEPARAT) || ")) + S(" AS ") + c;
 }
-
-const QString kLoanColumns = S("a.POSIZIONE AS ID, a.POSIZIONE, a.IDENTEMUTUANTE, a.DTACONCESSIONE, ") + Ml("DESTIPOOPERA", "a") +
-    S(", a.IMPCAPITALENOM, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.FLIMPORT, a.CODSES, a.TMSLOCK FROM MUANAGRMUTUI a");
-
-} // namespace
 
 TDMMutui* TDMMutui::instance() { return g_instance; }
 
