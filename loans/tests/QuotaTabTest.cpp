@@ -167,6 +167,21 @@ TEST_F(QuotaTabTest, AnOrderedQuotaKeepsItsChapterCommitmentAndCentre)
         quota->Annulla();
     }
     EXPECT_EQ(locks(), S("0"));
+
+    // the plan by its orders; an edit given up leaves the plan on its instalment
+    const struct {
+        int filter, instalments;
+    } filters[] = {{1, 1}, {2, 19}, {0, 20}};
+    for (const auto& f : filters) {
+        quota->FiltraPiano(f.filter);
+        EXPECT_EQ(dm->MUPIANIAMMORT->recordCount(), f.instalments) << f.filter;
+    }
+    ASSERT_TRUE(dm->MUPIANIAMMORT->locate(S("NUMRATA"), qint64(2)));
+    quota->MostraPagina(0);
+    ASSERT_TRUE(quota->Inserimento());
+    quota->Annulla();
+    EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("2"));
+    EXPECT_EQ(locks(), S("0"));
 }
 
 TEST_F(QuotaTabTest, AnotherSessionsLockStopsTheEditBeforeAnythingIsTyped)
