@@ -77,7 +77,8 @@ TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(pare
     DBGridMand = new controls::TCVwwDBGrid(this);
     DBGridMand->setObjectName(S("DBGridMand"));
     DBGridMand->setMinimumHeight(80);
-    v->addWidget(DBGridMand, 1);
+    DBGridMand->setMaximumHeight(120); // an instalment has few quotas: the plan keeps the room
+    v->addWidget(DBGridMand);
     PCCapImp = new QTabWidget(this);
     PCCapImp->setObjectName(S("PCCapImp"));
     v->addWidget(PCCapImp);

@@ -192,7 +192,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     auto* qv = new QVBoxLayout(quotaBox);
     Quote = new TFrameQuoteMutuo(m_dm, quotaBox);
     qv->addWidget(Quote);
-    dv->addWidget(quotaBox, 1);
+    dv->addWidget(quotaBox);
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);

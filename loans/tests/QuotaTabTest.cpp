@@ -140,6 +140,10 @@ TEST_F(QuotaTabTest, AnInstalmentsAssignmentsAreChosenWrittenAndShownEachOnItsPa
     ASSERT_TRUE(quota->Cancella()) << last().toStdString();
     EXPECT_EQ(value(S("SELECT SUM(IMPCAPQUOTAINTER) || ' ' || COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = 'P1' AND NUMRATA = 1")), S("40000 1"));
     EXPECT_EQ(locks(), S("0"));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->resize(1366, 768);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormAnagrMutuoQuote.png"));
+    }
 }
 
 TEST_F(QuotaTabTest, AnOrderedQuotaKeepsItsChapterCommitmentAndCentre)
@@ -161,6 +165,7 @@ TEST_F(QuotaTabTest, AnOrderedQuotaKeepsItsChapterCommitmentAndCentre)
     for (const auto& c : cases) {
         quota->MostraPagina(c.page);
         EXPECT_TRUE(lookUpsOpen(quota->Pg[c.page]).isEmpty()) << c.page << " nothing while only shown";
+        EXPECT_FALSE(quota->Pg[1].EdtImp->isEnabled()) << c.page;
         ASSERT_TRUE(quota->Modifica()) << c.page;
         EXPECT_EQ(lookUpsOpen(quota->Pg[c.page]), c.open) << c.page;
         EXPECT_EQ(quota->Pg[1].EdtImp->isEnabled(), c.page == 1);
