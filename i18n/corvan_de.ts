@@ -2470,6 +2470,42 @@
         <source>Cod. Funz.</source>
         <translation>Beamt.-Kode</translation>
     </message>
+    <message>
+        <source>Quota</source>
+        <translation>Quote</translation>
+    </message>
+    <message>
+        <source>Eser.Cap.</source>
+        <translation>Jahr Kap.</translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Num.Imp.</source>
+        <translation>Nr. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Data Imp.</source>
+        <translation>Datum Zweckb.</translation>
+    </message>
+    <message>
+        <source>Num. Mand.</source>
+        <translation>Nr. Zahlungsanw.</translation>
+    </message>
+    <message>
+        <source>Data Mand.</source>
+        <translation>Datum Zahlungsanw.</translation>
+    </message>
+    <message>
+        <source>Quota Int. Parz.</source>
+        <translation>Teil-Zinsquote</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -32366,6 +32402,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Visualizza</source>
         <translation>Anzeigen</translation>
     </message>
+    <message>
+        <source>Capitoli / Impegni</source>
+        <translation>Kapitel / Zweckbindungen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::loans::TFormEntiMut</name>
@@ -32660,6 +32700,70 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>da Rate in Scadenza</source>
         <translation>aus fälligen Raten</translation>
+    </message>
+    <message>
+        <source>Dettagli della quota</source>
+        <translation>Einzelheiten der Quote</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Voce economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ente mutuante</source>
+        <translation>Darlehensgeber</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Tasto destro per esportare i dati</source>
+        <translation>Rechtsklick, um die Daten zu exportieren</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
     </message>
 </context>
 <context>
@@ -34005,6 +34109,93 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Tipo Verbale</source>
         <translation>Art der Niederschrift</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TFrameQuoteMutuo</name>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Raten</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Dati del capitolo / Impegno</source>
+        <translation>Daten des Kapitels / der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Capitolo </source>
+        <translation>Kapitel </translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>KoSt.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalquote</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsquote</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Con Mandato</source>
+        <translation>Mit Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Senza Mandato</source>
+        <translation>Ohne Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
     </message>
 </context>
 </TS>

@@ -12,7 +12,11 @@ TDMMutui* g_instance = nullptr;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A multi-language column joined with its versions under its own name.
+const QString kLoanColumns = S("a.POSIZIONE AS ID, a.POSIZIONE, a.IDENTEMUTUANTE, a.DTACONCESSIONE, ") + Ml("DESTIPOOPERA", "a") +
+    S(", a.IMPCAPITALENOM, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.FLIMPORT, a.CODSES, a.TMSLOCK FROM MUANAGRMUTUI a");
+
+} // namespace
+
 QString Ml(const char* column, const char* alias)
 {
     const QString c = S(column), a = S(alias);
@@ -21,11 +25,6 @@ QString Ml(const char* column, const char* alias)
         parts << S("COALESCE(%1.%2, '')").arg(a, v);
     return parts.join(S(" || (SELECT SEPARAT FROM VWSELSEPARAT) || ")) + S(" AS ") + c;
 }
-
-const QString kLoanColumns = S("a.POSIZIONE AS ID, a.POSIZIONE, a.IDENTEMUTUANTE, a.DTACONCESSIONE, ") + Ml("DESTIPOOPERA", "a") +
-    S(", a.IMPCAPITALENOM, a.DTAINIZIO, a.NUMDURATA, a.PERCSAGGIO, a.FLIMPORT, a.CODSES, a.TMSLOCK FROM MUANAGRMUTUI a");
-
-} // namespace
 
 TDMMutui* TDMMutui::instance() { return g_instance; }
 
@@ -52,21 +51,27 @@ TDMMutui::TDMMutui(TCVOraSession* session, QObject* parent) : QObject(parent)
                                        "p.IDIMPQUOTACAPIT, p.IDMANDQUOTACAPIT, p.CODCDCQUOTACAPIT, p.IDDESTUSOQUCAPIT, p.CODSES, p.TMSLOCK "
                                        "FROM MUPIANIAMMORT p WHERE p.POSIZIONE = :POSIZIONE ORDER BY p.NUMRATA"),
                                      &DSMUPIANIAMMORT, {}, DSMUANAGRMUTUI);
+    // the quota rows with their chapter, commitment and order as the grid shows them
     MUMANDMUTUI = AddMovementQuery(this, session, S("MUMANDMUTUI"),
-                                   S("SELECT 'C' || p.POSIZIONE AS ID, 'Capitale' AS TIPO, CAST(NULL AS INTEGER) AS IDMANDMUTUO, p.POSIZIONE, p.NUMRATA, "
+                                   S("SELECT x.*, c.ESER AS ESERCAP, c.UEB, c.CAP, c.ART, c.DESANAGRCAP, c.NUMCDR, c.CODRESP, i.NUMIMP, i.DTAIMP, "
+                                     "o.NUMMAND, o.DTAMAND FROM ("
+                                     "SELECT 'C' || p.POSIZIONE AS ID, 'Capitale' AS TIPO, CAST(NULL AS INTEGER) AS IDMANDMUTUO, p.POSIZIONE, p.NUMRATA, "
                                      "p.IDCAPQUOTACAPIT, CAST(NULL AS INTEGER) AS IDCAPQUOTAINTER, p.IDIMPQUOTACAPIT, CAST(NULL AS INTEGER) AS IDIMPQUOTAINTER, "
                                      "p.IDMANDQUOTACAPIT, CAST(NULL AS INTEGER) AS IDMANDQUOTAINTER, p.CODCDCQUOTACAPIT, CAST(NULL AS VARCHAR(9)) AS CODCDCQUOTAINTER, "
                                      "p.IDDESTUSOQUCAPIT, CAST(NULL AS INTEGER) AS IDDESTUSOQUINTER, CAST(NULL AS BIGINT) AS IMPCAPQUOTAINTER "
                                      "FROM MUPIANIAMMORT p WHERE p.POSIZIONE = :POSIZIONE AND p.NUMRATA = :NUMRATA AND p.IDCAPQUOTACAPIT IS NOT NULL UNION ALL "
                                      "SELECT 'I' || CAST(m.IDMANDMUTUO AS VARCHAR(20)), 'Interesse', m.IDMANDMUTUO, m.POSIZIONE, m.NUMRATA, NULL, m.IDCAPQUOTAINTER, "
                                      "NULL, m.IDIMPQUOTAINTER, NULL, m.IDMANDQUOTAINTER, NULL, m.CODCDCQUOTAINTER, NULL, m.IDDESTUSOQUINTER, m.IMPCAPQUOTAINTER "
-                                     "FROM MUMANDMUTUI m WHERE m.POSIZIONE = :POSIZIONE AND m.NUMRATA = :NUMRATA AND m.IDCAPQUOTAINTER IS NOT NULL ORDER BY 1"),
-                                   &DSMUMANDMUTUI, {}, DSMUPIANIAMMORT);
+                                     "FROM MUMANDMUTUI m WHERE m.POSIZIONE = :POSIZIONE AND m.NUMRATA = :NUMRATA AND m.IDCAPQUOTAINTER IS NOT NULL"
+                                     ") x LEFT JOIN VWFRMCAPPEGDES c ON c.IDCAPITOLO = COALESCE(x.IDCAPQUOTACAPIT, x.IDCAPQUOTAINTER) "
+                                     "LEFT JOIN CFIMPEGNI i ON i.IDIMP = COALESCE(x.IDIMPQUOTACAPIT, x.IDIMPQUOTAINTER) "
+                                     "LEFT JOIN CFMANDATI o ON o.IDMAND = COALESCE(x.IDMANDQUOTACAPIT, x.IDMANDQUOTAINTER) ORDER BY x.ID"),
+                                   &DSMUMANDMUTUI, {S("DESANAGRCAP")}, DSMUPIANIAMMORT);
     // SQLite gives untyped values: the amounts and dates as the edits and grids show them
     for (TCVOraQuery* q : {MUENTIMUTUANTI, MUANAGRMUTUI, MUAnagrMutuiAll, MUPIANIAMMORT, MUMANDMUTUI}) {
         for (const char* a : {"IMPCAPITALENOM", "IMPDEBITORES", "IMPQUOTACAPIT", "IMPQUOTAINTER", "IMPCAPQUOTAINTER"})
             q->setColumnType(S(a), FieldType::Amount);
-        for (const char* d : {"DTACONCESSIONE", "DTAINIZIO", "DTASCADRATA", "DATASCADRATA"})
+        for (const char* d : {"DTACONCESSIONE", "DTAINIZIO", "DTASCADRATA", "DATASCADRATA", "DTAIMP", "DTAMAND"})
             q->setColumnType(S(d), FieldType::Date);
     }
 }

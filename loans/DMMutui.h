@@ -4,6 +4,7 @@
 // the same one (instance()).
 
 #include <QObject>
+#include <QString>
 
 namespace corvan {
 class TCVOraQuery;
@@ -12,6 +13,9 @@ class TDataSource;
 }
 
 namespace corvan::loans {
+
+// A multi-language column of `alias` with its versions joined, under its own name, for a query's text.
+QString Ml(const char* column, const char* alias);
 
 class TDMMutui : public QObject {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "loans/DMMutui.h"
 #include "loans/FrmCapImpMutui.h"
 #include "loans/FrmEntiMut.h"
+#include "loans/FrameQuoteMutuo.h"
 #include "loans/FrmNumRateMutui.h"
 
 #include <QCheckBox>
@@ -187,6 +188,11 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     DBGridPA->setObjectName(S("DBGridPA"));
     pv->addWidget(DBGridPA, 1);
     dv->addWidget(planBox, 1);
+    auto* quotaBox = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Capitoli / Impegni"), tr);
+    auto* qv = new QVBoxLayout(quotaBox);
+    Quote = new TFrameQuoteMutuo(m_dm, quotaBox);
+    qv->addWidget(Quote);
+    dv->addWidget(quotaBox);
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);
@@ -222,6 +228,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
 
 TFormAnagrMutuo::~TFormAnagrMutuo()
 {
+    Quote->Close();
     for (TCVOraQuery* q : {m_dm->MUMANDMUTUI, m_dm->MUPIANIAMMORT, m_dm->MUAnagrMutuiAll, m_dm->MUANAGRMUTUI, m_dm->MUENTIMUTUANTI})
         q->close();
 }
@@ -242,6 +249,8 @@ void TFormAnagrMutuo::Open()
     m_dm->MUANAGRMUTUI->open();
     m_dm->MUPIANIAMMORT->open();
     m_dm->MUAnagrMutuiAll->open();
+    Quote->SetRegister([this] { return m_mode == ModeModifica && !m_locked.isEmpty(); }, m_rights.modify);
+    Quote->Open();
     const struct {
         const char* column;
         const char* title;
@@ -367,6 +376,8 @@ void TFormAnagrMutuo::release()
 
 void TFormAnagrMutuo::ImpostaModo(const QString& mode)
 {
+    if (Quote->Mode() != TFrameQuoteMutuo::ModeRicerca)
+        Quote->Annulla(); // an assignment being typed ends with the register's mode
     m_mode = mode;
     if (mode == ModeModifica && m_locked.isEmpty() && !lock())
         m_mode = ModeRicerca;

@@ -27,6 +27,7 @@ class TCVwwDBGrid;
 namespace corvan::loans {
 
 class TDMMutui;
+class TFrameQuoteMutuo;
 
 class TFormAnagrMutuo : public QDialog {
     Q_OBJECT
@@ -78,6 +79,7 @@ public:
     controls::TCVCurrencyEdit* EdtImpCapNom = nullptr;
     QCheckBox* CBImport = nullptr;
     controls::TCVwwDBGrid* DBGridPA = nullptr;
+    TFrameQuoteMutuo* Quote = nullptr; // "Capitoli / Impegni"
     QPushButton* btnLookUp = nullptr;
     QPushButton* BtnInserimento = nullptr;
     QPushButton* BtnModifica = nullptr;

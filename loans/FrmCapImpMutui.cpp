@@ -5,9 +5,12 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "loans/FrmEntiMut.h"
+#include "loans/QuotaPickers.h"
+#include "movements/MovementFormTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,9 +74,13 @@ TFormCapImpMutui::TFormCapImpMutui(QWidget* parent) : QDialog(parent)
         auto* box = TrCaption(new QGroupBox(this), quotas[q], tr);
         auto* g = new QGridLayout(box);
         for (int l = 0; l < 4; ++l) {
-            g->addWidget(TrCaption(new QLabel(box), lines[l], tr), l, 0);
+            Lkp[q][l] = TrCaption(new QLabel(box), lines[l], tr);
+            Lkp[q][l]->setObjectName(S(names[q][l]).replace(S("Edt"), S("Lkp")).replace(S("Lbl"), S("Lkp")));
+            g->addWidget(Lkp[q][l], l, 0);
             Value[q][l] = new controls::TCVEdit(box);
             Value[q][l]->setObjectName(S(names[q][l]));
+            // chapters, commitments and centres are chosen through their look-ups, never typed
+            Value[q][l]->setReadOnly(l < 3);
             g->addWidget(Value[q][l], l, 1);
             Assign[q][l] = TrCaption(new QCheckBox(box), assign[l], tr);
             Remove[q][l] = TrCaption(new QCheckBox(box), remove[l], tr);
@@ -94,9 +101,13 @@ TFormCapImpMutui::TFormCapImpMutui(QWidget* parent) : QDialog(parent)
             });
             connect(e, &QLineEdit::textEdited, this, [a](const QString& t) { a->setChecked(!t.trimmed().isEmpty()); });
         }
+        movements::form::OnLabelClick(Lkp[q][0], [this, q] { ScegliCapitolo(q); });
+        movements::form::OnLabelClick(Lkp[q][1], [this, q] { ScegliImpegno(q); });
+        movements::form::OnLabelClick(Lkp[q][2], [this, q] { ScegliCdc(q); });
         boxes->addWidget(box);
     }
     v->addLayout(boxes);
+    Pickers = new TQuotaPickers(DMMain ? DMMain->Connection : nullptr, this);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     BtnChiudi = TrCaption(new QPushButton(this), QT_TR_NOOP("Chiudi"), tr);
@@ -133,6 +144,35 @@ void TFormCapImpMutui::Open()
     }
     q.close();
     DBGridCap->sortByColumn(0, Qt::AscendingOrder);
+}
+
+int TFormCapImpMutui::year() const { return CBEserFlt->currentText().trimmed().toInt(); }
+
+void TFormCapImpMutui::ScegliCapitolo(int q)
+{
+    const bool chosen = Pickers->ScegliCapitolo(this, year(), Value[q][0]->objectName());
+    Assign[q][0]->setChecked(chosen);
+    if (chosen) {
+        // a chapter of its own leaves no commitment of another
+        Value[q][1]->SetText(QString());
+        Assign[q][1]->setChecked(false);
+    }
+}
+
+void TFormCapImpMutui::ScegliImpegno(int q)
+{
+    const bool chosen = Pickers->ScegliImpegno(this, year(), Value[q][1]->objectName(), Value[q][0]->objectName());
+    Assign[q][1]->setChecked(chosen);
+    // the commitment brings its chapter: the chapter goes alone only without one
+    Assign[q][0]->setChecked(!chosen);
+}
+
+void TFormCapImpMutui::ScegliCdc(int q)
+{
+    if (Value[q][0]->GetText().trimmed().isEmpty())
+        return; // no centre without a chapter
+    Assign[q][2]->setChecked(true);
+    Pickers->ScegliCdc(this, Value[q][0]->GetText(), Value[q][2]->objectName(), QString());
 }
 
 // A new year empties the chapters and commitments of both quotas and their boxes.

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -19,6 +20,8 @@ class TCVEdit;
 }
 
 namespace corvan::loans {
+
+class TQuotaPickers;
 
 class TFormCapImpMutui : public QDialog {
     Q_OBJECT
@@ -41,12 +44,20 @@ public:
     controls::TCVEdit* Value[2][4] = {};
     QCheckBox* Assign[2][4] = {};
     QCheckBox* Remove[2][4] = {};
+    QLabel* Lkp[2][4] = {}; // the clickable labels of the lines
+    TQuotaPickers* Pickers = nullptr;
+
+    // The look-ups of quota q (0 capital, 1 interest), over the year chosen.
+    void ScegliCapitolo(int q);
+    void ScegliImpegno(int q);
+    void ScegliCdc(int q);
 
 protected:
     void retranslateUi();
 
 private:
     void yearChanged();
+    int year() const;
 };
 
 class TFormDlgDuplCapMutui : public QDialog {

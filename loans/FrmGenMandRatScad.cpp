@@ -12,11 +12,16 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "loans/DMMutui.h"
 #include "loans/FrmEntiMut.h"
+#include "movements/FrmDlgCodGest.h"
+#include "movements/MovementFormTools.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -76,6 +81,16 @@ TDMGenMandRatScad::TDMGenMandRatScad(TCVOraSession* session, QObject* parent) : 
                            S("SELECT IDENTEMUTUANTE AS ID, IDENTEMUTUANTE, DESENTEMUTUANTE, IDCREDDEB FROM MUENTIMUTUANTI ORDER BY IDENTEMUTUANTE"),
                            &DSEntiMutuanti);
     MUEntiMutuanti->setKeyFields(S("ID"));
+    CFDettQuota = Query(this, session, "CFDettQuota",
+                        S("SELECT w.IDDISPONIB, c.ESER AS ESERCAP, c.NUMCDR, c.DESCDR, c.CODRESP, c.DESRESP, c.UEB, c.CODVOCE, ") + Ml("DESGEST", "g") + S(", ") +
+                            Ml("DESCDC", "cc") + S(", ") + Ml("DESENTEMUTUANTE", "e") +
+                            S(" FROM MUDISPONIBMAND w LEFT JOIN VWFRMCAPPEGDES c ON c.IDCAPITOLO = w.IDCAPITOLO "
+                              "LEFT JOIN CFCODGESTS g ON g.CODGEST = w.CODGEST AND g.CODVOCEESTESO = c.CODVOCE "
+                              "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = w.CODCDC "
+                              "LEFT JOIN MUENTIMUTUANTI e ON e.IDENTEMUTUANTE = w.IDENTEMUTUANTE "
+                              "WHERE w.IDDISPONIB = :IDDISPONIB AND w.CODSES = :CODSES"),
+                        &DSDettQuota);
+    CFDettQuota->setMultiLanguageFields({S("DESCDR"), S("DESGEST"), S("DESCDC"), S("DESENTEMUTUANTE")});
 }
 
 void TFormGenMandRatScad::SetConfirmation(Confirmation confirm) { ConfirmationOf() = std::move(confirm); }
@@ -157,7 +172,29 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
             if (i->data(0, Qt::UserRole + 1).toLongLong() <= 0)
                 i->setSelected(false);
     });
-    sv->addWidget(DBTreeMand, 2);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(DBTreeMand, 2);
+    auto* details = TrCaption(new QGroupBox(second), QT_TR_NOOP("Dettagli della quota"), tr);
+    details->setObjectName(S("GBDettagli"));
+    auto* dg = new QGridLayout(details);
+    const char* detailCaptions[DetailCount] = {QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Esercizio"),     QT_TR_NOOP("C.di R."),  QT_TR_NOOP("Responsabile"),
+                                               QT_TR_NOOP("UEB"),      QT_TR_NOOP("Voce economica"), QT_TR_NOOP("Impegno"),  QT_TR_NOOP("Mandato"),
+                                               QT_TR_NOOP("Creditore"), QT_TR_NOOP("Ente mutuante"), QT_TR_NOOP("Cod. Gestionale"), QT_TR_NOOP("C.di C.")};
+    const char* detailNames[DetailCount] = {"LblDetCap", "LblDetEser", "LblDetCdr",  "LblDetResp",    "LblDetUeb", "LblDetVoce",
+                                            "LblDetImp", "LblDetMand", "LblDetCred", "LblDetEnte", "LblDetCodGest", "LblDetCdc"};
+    for (int d = 0; d < DetailCount; ++d) {
+        dg->addWidget(TrCaption(new QLabel(details), detailCaptions[d], tr), d, 0);
+        Det[d] = new QLabel(details);
+        Det[d]->setObjectName(S(detailNames[d]));
+        dg->addWidget(Det[d], d, 1);
+    }
+    BtnCodGest = TrCaption(new QPushButton(details), QT_TR_NOOP("Cod. Gestionale"), tr);
+    BtnCodGest->setObjectName(S("BtnCodGest"));
+    dg->addWidget(BtnCodGest, DetailCount, 0, 1, 2);
+    middle->addWidget(details, 1);
+    sv->addLayout(middle, 2);
+    connect(DBTreeMand, &QTreeWidget::currentItemChanged, this, [this] { MostraDettagli(); });
+    connect(BtnCodGest, &QPushButton::clicked, this, [this] { CodiceGestionale(); });
     auto* row = new QHBoxLayout;
     const auto button = [&](QWidget* parent, QBoxLayout* l, const char* name, const char* caption) {
         auto* b = TrCaption(new QPushButton(parent), caption, tr);
@@ -182,6 +219,16 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     auto* ul = new QVBoxLayout(uncovered);
     DBGMandSDisp = new controls::TCVwwDBGrid(uncovered);
     DBGMandSDisp->setObjectName(S("DBGMandSDisp"));
+    TrCaption(DBGMandSDisp, QT_TR_NOOP("Tasto destro per esportare i dati"), tr, CaptionRole::ToolTip);
+    DBGMandSDisp->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto& [caption, format] : {std::pair{QT_TR_NOOP("Html"), movements::form::ExportFormat::Html},
+                                          std::pair{QT_TR_NOOP("Excel"), movements::form::ExportFormat::Excel}}) {
+        auto* action = TrCaption(new QAction(DBGMandSDisp), caption, tr);
+        DBGMandSDisp->addAction(action);
+        connect(action, &QAction::triggered, this, [this, format = format] {
+            movements::form::ExportMovementGrid(DBGMandSDisp, format, m_caption, DBGMandSDisp->actions());
+        });
+    }
     ul->addWidget(DBGMandSDisp);
     grids->addWidget(covered);
     grids->addWidget(uncovered);
@@ -282,6 +329,58 @@ bool TFormGenMandRatScad::fill()
         q->paramByName(S("ENTE")).setValue(lender.toLongLong());
     q->open();
     showQuotas();
+    return true;
+}
+
+void TFormGenMandRatScad::MostraDettagli()
+{
+    for (QLabel* l : Det)
+        l->clear();
+    const QTreeWidgetItem* item = DBTreeMand->currentItem();
+    TCVOraQuery* q = m_dm->CFMovimenti;
+    BtnCodGest->setEnabled(item && !m_checked);
+    if (!item || !q->active() || !q->locate(S("IDDISPONIB"), item->data(0, Qt::UserRole).toLongLong()))
+        return;
+    TCVOraQuery* d = m_dm->CFDettQuota;
+    d->close();
+    d->paramByName(S("IDDISPONIB")).setValue(item->data(0, Qt::UserRole).toLongLong());
+    d->paramByName(S("CODSES")).setValue(GetSessionCode().toLongLong());
+    d->open();
+    const auto shown = [d](const char* f) { return table::ShownText(d->findField(S(f))); };
+    const auto pair = [](const QString& a, const QString& b, const QString& gap) { return b.isEmpty() ? a : a + gap + b; };
+    Det[DetCap]->setText(Text(q, "CAP") + S("/") + Text(q, "ART"));
+    Det[DetEser]->setText(shown("ESERCAP"));
+    Det[DetCdr]->setText(pair(shown("NUMCDR"), shown("DESCDR"), S(" ")));
+    Det[DetResp]->setText(pair(shown("CODRESP"), shown("DESRESP"), S(" ")));
+    Det[DetUeb]->setText(shown("UEB"));
+    Det[DetVoce]->setText(shown("CODVOCE"));
+    if (!Text(q, "NUMIMP").isEmpty())
+        Det[DetImp]->setText(Text(q, "NUMIMP") + S("/") + Text(q, "ESERIMP"));
+    if (!Text(q, "NUMMAND").isEmpty())
+        Det[DetMand]->setText(Text(q, "NUMMAND") + S("/") + Text(q, "ESERMAND"));
+    Det[DetCred]->setText(pair(Text(q, "IDCREDDEB"), Text(q, "DESCREDDEB"), S("  ")));
+    Det[DetEnte]->setText(pair(Text(q, "IDENTEMUTUANTE"), shown("DESENTEMUTUANTE"), S("  ")));
+    Det[DetCodGest]->setText(pair(Text(q, "CODGEST"), shown("DESGEST"), S("  ")));
+    Det[DetCdc]->setText(pair(Text(q, "CODCDC"), shown("DESCDC"), S("  ")));
+    d->close();
+}
+
+bool TFormGenMandRatScad::CodiceGestionale()
+{
+    const QTreeWidgetItem* item = DBTreeMand->currentItem();
+    TCVOraQuery* q = m_dm->CFMovimenti;
+    if (!item || m_checked || !q->active() || !q->locate(S("IDDISPONIB"), item->data(0, Qt::UserRole).toLongLong()))
+        return false;
+    const QString commitment = Text(q, "IDIMP");
+    QString code = Text(q, "CODGEST"), description;
+    if (movements::TFormDlgCodGest::ShowForm(Text(q, "IDCAPITOLO"), commitment, S("S"), commitment.isEmpty() ? S("IMP") : S("MAN"), code,
+                                             description) != 1)
+        return false;
+    QStringList args{Text(q, "IDDISPONIB"), code, GetSessionCode()};
+    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUDisponibMandCodGestUpd"), args))
+        return false;
+    table::RefreshKeepingPosition(q);
+    MostraDettagli();
     return true;
 }
 

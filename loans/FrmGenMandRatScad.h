@@ -42,7 +42,10 @@ public:
     TCVOraQuery* CFMovSenzaDisp = nullptr;
     TCVOraQuery* CFMovGenerati = nullptr;
     TCVOraQuery* MUEntiMutuanti = nullptr;
-    TDataSource *DSMovimenti = nullptr, *DSMovConDisp = nullptr, *DSMovSenzaDisp = nullptr, *DSMovGenerati = nullptr, *DSEntiMutuanti = nullptr;
+    // what the current quota's details show beside its work row: chapter, management code, centre
+    TCVOraQuery* CFDettQuota = nullptr;
+    TDataSource *DSMovimenti = nullptr, *DSMovConDisp = nullptr, *DSMovSenzaDisp = nullptr, *DSMovGenerati = nullptr, *DSEntiMutuanti = nullptr,
+                *DSDettQuota = nullptr;
 };
 
 class TFormGenMandRatScad : public QDialog {
@@ -79,6 +82,15 @@ public:
     QTreeWidget* DBTreeMand = nullptr;
     QTreeWidget* DBTreeGen = nullptr;
     controls::TCVwwDBGrid *DBGMandCDisp = nullptr, *DBGMandSDisp = nullptr;
+    // the current quota's details, by line: chapter, year, centre, responsible, UEB, item, commitment,
+    // order, creditor, lending body, management code, cost centre
+    enum Detail { DetCap, DetEser, DetCdr, DetResp, DetUeb, DetVoce, DetImp, DetMand, DetCred, DetEnte, DetCodGest, DetCdc, DetailCount };
+    QLabel* Det[DetailCount] = {};
+    QPushButton* BtnCodGest = nullptr;
+    // "Cod. Gestionale": the current quota's management code chosen and written into its work row.
+    bool CodiceGestionale();
+    // The details of the quota current in the tree.
+    void MostraDettagli();
     QPushButton *BtnAvanti = nullptr, *BtnIndietro = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr, *BtnSelTutti = nullptr,
                 *BtnControllo = nullptr, *BtnGenera = nullptr, *BtnAnnullaControllo = nullptr;
 

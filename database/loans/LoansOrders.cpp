@@ -12,6 +12,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/Generation.h"
+#include "database/expenditure/generation/OrdersFromCommitment.h"
 
 #include <QDate>
 #include <QHash>
@@ -31,17 +32,6 @@ int CurrentYear(SqlRunner& sql)
     bool ok = false;
     const int y = sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'")).toString().section(QChar(0x2021), 0, 0).trimmed().toInt(&ok);
     return ok && y > 1900 ? y : QDate::currentDate().year();
-}
-
-// The orders are dated today when today falls in the current year, else on its nearer end.
-QString OrderDate(int year)
-{
-    QDate d = QDate::currentDate();
-    if (d.year() > year)
-        d = QDate(year, 12, 31);
-    else if (d.year() < year)
-        d = QDate(year, 1, 1);
-    return d.toString(S("dd/MM/yyyy"));
 }
 
 // fnMUDisponibMandIns: the session's rows, made anew: the capital quotas and the interest assignments
@@ -165,14 +155,6 @@ int CheckAvailability(CallContext& c)
     return 1;
 }
 
-CallResult Nested(CallContext& c, const char* package, const char* function, const QStringList& args, const Quota& r)
-{
-    const CallResult res = c.call(S(package), S(function), args);
-    if (res.result < 1)
-        c.refuse(S("Posizione %1 rata %2: %3").arg(r.position.toString(), r.number.toString(), res.errDiag.isEmpty() ? res.warning : res.errDiag));
-    return res;
-}
-
 QString Subject(const QString& given, const Quota& r)
 {
     const QString t = given.trimmed();
@@ -184,8 +166,9 @@ QString Subject(const QString& given, const Quota& r)
 
 // fnMUGeneraMand: one liquidation and payment order per chosen covered quota, from the detail of its
 // commitment that still has the amount, for the lender's creditor; the orders written back to the
-// quotas. All or nothing: a chosen quota that is not covered, or one that can no longer be ordered,
-// refuses the run.
+// quotas. The quotas that follow one another on one commitment under one management code go through
+// one generation. All or nothing: a chosen quota that is not covered, or one that can no longer be
+// ordered, refuses the run.
 int Generate(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -194,41 +177,39 @@ int Generate(CallContext& c)
         return c.fail(S("Bisogna selezionare i movimenti dai quali generare i mandati."));
     if (sql.exists(S("SELECT 1 FROM MUDISPONIBMAND WHERE CODSES = ? AND FLSELEZIONE = 'S' AND COALESCE(RISDISPONIB, 'N') <> 'S'"), {c.sessionCode()}))
         return c.fail(S("Ci sono rate senza disponibilità: eseguire il controllo della disponibilità."));
-    const QString ses = QString::number(c.sessionCode());
-    const QString date = OrderDate(CurrentYear(sql));
+    const QString date = generation::OrderDateIn(CurrentYear(sql));
     const QString stamp = c.text(S("BOLLO")).trimmed();
     const qint64 run = sql.scalar(S("SELECT COALESCE(MAX(NUMGRUPPOGENER), 0) + 1 FROM MUDISPONIBMAND")).toLongLong();
+    const auto who = [](const Quota& r) { return S("Posizione %1 rata %2").arg(r.position.toString(), r.number.toString()); };
     for (const Quota& r : all) {
         // the quota is still free: another session may have ordered it since the rows were made
         const bool ordered = r.type == QLatin1String("C")
             ? sql.exists(S("SELECT 1 FROM MUPIANIAMMORT WHERE POSIZIONE = ? AND NUMRATA = ? AND IDMANDQUOTACAPIT IS NOT NULL"), {r.position, r.number})
             : sql.exists(S("SELECT 1 FROM MUMANDMUTUI WHERE IDMANDMUTUO = ? AND IDMANDQUOTAINTER IS NOT NULL"), {r.idMandMutuo});
         if (ordered)
-            c.refuse(S("Posizione %1 rata %2: la quota ha già il suo mandato.").arg(r.position.toString(), r.number.toString()));
-        const QString imp = r.commitment.toString();
-        Nested(c, "PkGestSpeseImp", "fnCFGeneraLiqMandIns", {imp, ses}, r);
-        const auto detail = sql.firstRow(S("SELECT ID FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ? AND DISPLIQMAND >= ? ORDER BY NUMDETTIMP LIMIT 1"),
-                                         {c.sessionCode(), r.commitment, r.cents});
-        if (!detail)
-            c.refuse(S("Posizione %1 rata %2: l'impegno non ha più la disponibilità di %3.")
-                         .arg(r.position.toString(), r.number.toString(), Amount::fromCents(r.cents).toWireText()));
-        sql.exec(S("DELETE FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ? AND ID <> ?"), {c.sessionCode(), r.commitment, detail->at(0)});
-        sql.exec(S("UPDATE CFGENERALIQMAND SET FLSELEZIONE = 'S', IDCREDDEB = ?, CODCDC = COALESCE(?, CODCDC), OGGDETTLIQMAND = ?, IMPLIQMAND = ? "
-                   "WHERE ID = ?"),
-                 {r.creditor, r.costCentre, Subject(c.text(S("OGGETTO")), r), r.cents, detail->at(0)});
-        Nested(c, "PkGestSpeseImp", "fnCFGenLiqMandDistintiInOrdine", {imp, date, ses, S("E")}, r);
-        const QVariant order = sql.scalar(S("SELECT IDMANDGEN FROM CFGENERALIQMAND WHERE ID = ?"), {detail->at(0)});
-        Nested(c, "PkGestSpeseImp", "fnConfLiqMandDistinti", {S("E"), stamp, r.codGest.toString(), ses, S("?")}, r);
-        const auto head = sql.firstRow(S("SELECT NUMMAND, ESER FROM CFMANDATI WHERE IDMAND = ?"), {order});
-        if (order.isNull() || !head)
-            c.refuse(S("Posizione %1 rata %2: il mandato generato non si trova.").arg(r.position.toString(), r.number.toString()));
-        if (r.type == QLatin1String("C"))
-            sql.exec(S("UPDATE MUPIANIAMMORT SET IDMANDQUOTACAPIT = ?, CODSES = ? WHERE POSIZIONE = ? AND NUMRATA = ?"),
-                     {order, c.sessionCode(), r.position, r.number});
-        else
-            sql.exec(S("UPDATE MUMANDMUTUI SET IDMANDQUOTAINTER = ?, CODSES = ? WHERE IDMANDMUTUO = ?"), {order, c.sessionCode(), r.idMandMutuo});
-        sql.exec(S("UPDATE MUDISPONIBMAND SET IDMAND = ?, NUMMAND = ?, ESERMAND = ?, NUMGRUPPOGENER = ?, FLSELEZIONE = 'N' WHERE IDDISPONIB = ?"),
-                 {order, head->at(0), head->at(1), run, r.id});
+            c.refuse(S("%1: la quota ha già il suo mandato.").arg(who(r)));
+    }
+    for (size_t from = 0; from < all.size();) {
+        size_t to = from + 1;
+        while (to < all.size() && all[to].commitment == all[from].commitment && all[to].codGest == all[from].codGest)
+            ++to;
+        std::vector<generation::OrderLine> lines;
+        for (size_t i = from; i < to; ++i)
+            lines.push_back({who(all[i]), all[i].cents, all[i].creditor, all[i].costCentre, QVariant(), Subject(c.text(S("OGGETTO")), all[i])});
+        const std::vector<generation::MadeOrder> made =
+            generation::OrdersFromCommitment(c, all[from].commitment, all[from].codGest.toString(), lines, date, stamp);
+        for (size_t i = from; i < to; ++i) {
+            const Quota& r = all[i];
+            const generation::MadeOrder& o = made[i - from];
+            if (r.type == QLatin1String("C"))
+                sql.exec(S("UPDATE MUPIANIAMMORT SET IDMANDQUOTACAPIT = ?, CODSES = ? WHERE POSIZIONE = ? AND NUMRATA = ?"),
+                         {o.id, c.sessionCode(), r.position, r.number});
+            else
+                sql.exec(S("UPDATE MUMANDMUTUI SET IDMANDQUOTAINTER = ?, CODSES = ? WHERE IDMANDMUTUO = ?"), {o.id, c.sessionCode(), r.idMandMutuo});
+            sql.exec(S("UPDATE MUDISPONIBMAND SET IDMAND = ?, NUMMAND = ?, ESERMAND = ?, NUMGRUPPOGENER = ?, FLSELEZIONE = 'N' WHERE IDDISPONIB = ?"),
+                     {o.id, o.number, o.year, run, r.id});
+        }
+        from = to;
     }
     c.setOutput(S("IDGENERAZIONE"), QString::number(run));
     c.setOutput(S("NUMMANDATI"), QString::number(all.size()));

@@ -12,6 +12,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/DetailWrites.h"
+#include "database/expenditure/generation/OrdersFromCommitment.h"
 #include "database/treasury/Staging.h"
 
 #include <QCoreApplication>
@@ -80,17 +81,7 @@ int CurrentYear(SqlRunner& sql)
     return ok && y > 1900 ? y : QDate::currentDate().year();
 }
 
-// The orders are dated today when today falls in the current year, else on its nearer end.
-QString GenerationDate(SqlRunner& sql)
-{
-    const int year = CurrentYear(sql);
-    QDate d = QDate::currentDate();
-    if (d.year() > year)
-        d = QDate(year, 12, 31);
-    else if (d.year() < year)
-        d = QDate(year, 1, 1);
-    return d.toString(S("dd/MM/yyyy"));
-}
+QString GenerationDate(SqlRunner& sql) { return generation::OrderDateIn(CurrentYear(sql)); }
 
 bool ValidIdentifier(const QString& name)
 {
@@ -759,6 +750,13 @@ qint64 NextRun(SqlRunner& sql)
     return sql.scalar(S("SELECT COALESCE(MAX(NUMGRUPPOGENERATO), 0) + 1 FROM CPDISPONIBMANDREV")).toLongLong();
 }
 
+// A movement posted with the order made of it.
+void Post(const Row& r, const QVariant& order, const QVariant& number, const QVariant& year, qint64 run, RowUpdates& posted)
+{
+    posted.add({{S("IDDISPONIB"), r.id}, {S("INDCONTABILIZZATO"), S("S")}, {S("IDMANREV"), order}, {S("NUMMANREV"), number},
+                {S("ESERMANREV"), year}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
+}
+
 // The movements posted with the orders made of them (orders[i] of rows[i], either side): each order's
 // number and year read a few hundred at a time, the movements' rows written with them at the flush.
 void PostWithOrders(CallContext& c, const std::vector<const Row*>& rows, const std::vector<QVariant>& orders, qint64 run, RowUpdates& posted)
@@ -784,127 +782,23 @@ void PostWithOrders(CallContext& c, const std::vector<const Row*>& rows, const s
         const auto head = found.constFind(order.toLongLong());
         if (order.isNull() || head == found.constEnd())
             c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
-        posted.add({{S("IDDISPONIB"), r.id}, {S("INDCONTABILIZZATO"), S("S")}, {S("IDMANREV"), order}, {S("NUMMANREV"), head->first},
-                    {S("ESERMANREV"), head->second}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
+        Post(r, order, head->first, head->second, run, posted);
     }
 }
 
 // The marked movements rows[from, to), one after the other on one commitment under one management
-// code: the commitment staged once, one row for each movement on the detail the check chose for it
-// (for the movement's beneficiary, cost centre, act and amount, the centre's manager as a rewritten
-// row takes it), their orders generated in the movements' order and confirmed at once.
+// code: one order for each, for the movement's beneficiary, cost centre, act and amount.
 void GenerateRun(CallContext& c, const std::vector<Row>& rows, size_t from, size_t to, const QString& date, const QString& stamp,
                  const QString& subject, qint64 run, RowUpdates& posted)
 {
-    SqlRunner& sql = c.sql();
-    const Row& first = rows[from];
-    const QString ses = QString::number(c.sessionCode());
-    const QString imp = Arg(first.movement);
-    const QString staging = S("CFGENERALIQMAND");
-    Nested(c, "PkGestSpeseImp", "fnCFGeneraLiqMandIns", {imp, ses}, first);
-    const Table& table = *FindTable(staging);
-    std::vector<QVariantHash> details;
-    std::vector<qint64> left;
-    {
-        QSqlQuery q = sql.query(S("SELECT * FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ? ORDER BY NUMDETTIMP"), {c.sessionCode(), first.movement});
-        while (q.next()) {
-            const QSqlRecord record = q.record();
-            QVariantHash row;
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i).toUpper(), q.value(i));
-            // a text of several languages as it is written: its versions joined
-            for (const Column& column : table.columns()) {
-                if (!column.multiLang())
-                    continue;
-                QStringList versions{row.value(column.name).toString()};
-                for (int v = 1; v <= 3; ++v)
-                    versions << row.take(S("%1__%2").arg(column.name).arg(v)).toString();
-                while (versions.size() > 1 && versions.last().isEmpty())
-                    versions.removeLast();
-                row.insert(column.name, versions.join(LangSeparator));
-            }
-            left.push_back(row.value(S("DISPLIQMAND")).toLongLong());
-            details.push_back(row);
-        }
-    }
-    // each movement spends the first detail that still has its amount; the centres and acts of the
-    // movements before the first that finds none are asked at once and judged in the movements' order
-    std::vector<size_t> detailOf;
-    std::map<QString, SqlRunner::Pending> centres, acts;
-    size_t none = to;
-    for (size_t i = from; i < to && none == to; ++i) {
-        const Row& r = rows[i];
-        size_t d = 0;
-        while (d < details.size() && left[d] < r.cents)
-            ++d;
-        if (d == details.size()) {
-            none = i;
-            break;
-        }
-        left[d] -= r.cents;
-        detailOf.push_back(d);
-        if (!r.act.isNull() && !acts.count(r.act.toString()))
-            acts.emplace(r.act.toString(), sql.ask(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {r.act}));
-        const QVariant centre = details[d].value(S("CODCDR"));
-        if (!centre.isNull() && !centres.count(centre.toString()))
-            centres.emplace(centre.toString(), details::AskCentre(sql, centre));
-    }
+    std::vector<generation::OrderLine> lines;
     for (size_t i = from; i < to; ++i) {
         const Row& r = rows[i];
-        if (i == none)
-            c.refuse(S("Movimento %1: l'impegno %2/%3 non ha più la disponibilità di %4.")
-                         .arg(r.id.toString(), Arg(r.movNumber), Arg(r.movYear), FormatCurrency(Amount::fromCents(r.cents))));
-        if (!r.act.isNull() && !acts.at(r.act.toString()).exists())
-            c.refuse(S("Movimento %1: L'atto %2 non esiste.").arg(r.id.toString(), r.act.toString()));
-        const QVariant centre = details[detailOf[i - from]].value(S("CODCDR"));
-        if (!centre.isNull()) {
-            try {
-                details::CentreFrom(c, centre, centres.at(centre.toString()));
-            } catch (const Refusal& e) {
-                c.refuse(S("Movimento %1: %2").arg(r.id.toString(), e.message()));
-            }
-        }
+        lines.push_back({S("Movimento %1").arg(r.id.toString()), r.cents, r.subject, r.costCentre, r.act, Subject(subject, r)});
     }
-    // the staged details give way to one row per movement, in the movements' order
-    sql.exec(S("DELETE FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ?"), {c.sessionCode(), first.movement});
-    qint64 id = ReserveIds(sql, staging, qint64(to - from));
-    const qint64 firstId = id;
-    RowInserts staged(sql, table);
-    for (size_t i = from; i < to; ++i) {
-        const Row& r = rows[i];
-        QVariantHash v = details[detailOf[i - from]];
-        v.insert(S("ID"), id++);
-        v.insert(S("FLSELEZIONE"), S("S"));
-        v.insert(S("IDCREDDEB"), r.subject);
-        if (!r.costCentre.isNull())
-            v.insert(S("CODCDC"), r.costCentre);
-        v.insert(S("IDATTODETTLIQMAND"), r.act);
-        v.insert(S("OGGDETTLIQMAND"), TextOrNull(Subject(subject, r)));
-        v.insert(S("IMPLIQMAND"), r.cents);
-        if (const QVariant centre = v.value(S("CODCDR")); !centre.isNull()) {
-            const details::Centre found = details::CentreFrom(c, centre, centres.at(centre.toString()));
-            v.insert(S("NUMCDR"), found.numCdr);
-            v.insert(S("CODRESP"), found.codResp);
-        }
-        staged.add(v);
-    }
-    staged.flush();
-    Nested(c, "PkGestSpeseImp", "fnCFGenLiqMandDistintiInOrdine", {imp, date, ses, S("E")}, first);
-    // the order of each row, read before the confirmation clears the rows
-    std::vector<QVariant> orders(to - from);
-    {
-        QSqlQuery q = sql.query(S("SELECT ID, IDMANDGEN FROM CFGENERALIQMAND WHERE CODSES = ? AND IDIMP = ?"), {c.sessionCode(), first.movement});
-        while (q.next()) {
-            const qint64 at = q.value(0).toLongLong() - firstId;
-            if (at >= 0 && at < qint64(orders.size()))
-                orders[size_t(at)] = q.value(1);
-        }
-    }
-    Nested(c, "PkGestSpeseImp", "fnConfLiqMandDistinti", {S("E"), stamp, Arg(first.codGest), ses, S("?")}, first);
-    std::vector<const Row*> made;
+    const std::vector<generation::MadeOrder> made = generation::OrdersFromCommitment(c, rows[from].movement, Arg(rows[from].codGest), lines, date, stamp);
     for (size_t i = from; i < to; ++i)
-        made.push_back(&rows[i]);
-    PostWithOrders(c, made, orders, run, posted);
+        Post(rows[i], made[i - from].id, made[i - from].number, made[i - from].year, run, posted);
 }
 
 // fnCPGeneraMand: one liquidation and payment order per marked movement, through the generation from

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -34,6 +35,47 @@ protected:
     QString chapters() { return rows(S("SELECT POSIZIONE, NUMRATA, COALESCE(CAST(IDCAPQUOTACAPIT AS VARCHAR(10)), '-') FROM MUPIANIAMMORT ORDER BY 1, 2")); }
     QString locksOfTheTable() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI' AND CHIAVE = '*'")); }
 };
+
+TEST_F(BulkFormsTest, ChaptersCommitmentsAndCentresAreChosenThroughTheirLookUps)
+{
+    using corvan::loans::testing::ChooseInLookUp;
+    TFormCapImpMutui form;
+    form.Open();
+    form.CBEserFlt->setCurrentText(S("2026"));
+    ASSERT_EQ(form.CBEserFlt->currentText(), S("2026"));
+    EXPECT_TRUE(form.Value[0][0]->isReadOnly() && form.Value[1][1]->isReadOnly() && form.Value[0][2]->isReadOnly()) << "never typed";
+
+    EXPECT_EQ(ChooseInLookUp(form.Lkp[1][2], "CODCDC", S("C1")), QStringList{S("<none>")}) << "no centre look-up without a chapter";
+    EXPECT_FALSE(form.Assign[1][2]->isChecked());
+
+    const QStringList years = ChooseInLookUp(form.Lkp[0][0], "IDCAPITOLO", S("9701"), "ESER");
+    ASSERT_FALSE(years.isEmpty());
+    EXPECT_EQ(years.count(S("2026")), years.size()) << "the chapters of the year chosen, not 2027's";
+    EXPECT_EQ(form.Value[0][0]->GetText(), S("9701"));
+    EXPECT_TRUE(form.Assign[0][0]->isChecked());
+
+    const struct {
+        const char* name;
+        const char* commitment; // chosen, or none
+        const char* value, *chapter;
+        bool assignCommitment, assignChapter;
+    } cases[] = {
+        {"a commitment brings its chapter", "101", "101", "9701", true, false},
+        {"none chosen: the chapter goes alone", "", "101", "9701", false, true},
+    };
+    for (const auto& c : cases) {
+        const QStringList offered = ChooseInLookUp(form.Lkp[0][1], "IDIMP", S(c.commitment), "ESER");
+        EXPECT_EQ(offered.filter(S("2027")).size(), 0) << c.name << ": no commitment of a later year";
+        EXPECT_EQ(form.Value[0][1]->GetText(), S(c.value)) << c.name;
+        EXPECT_EQ(form.Value[0][0]->GetText(), S(c.chapter)) << c.name;
+        EXPECT_EQ(form.Assign[0][1]->isChecked(), c.assignCommitment) << c.name;
+        EXPECT_EQ(form.Assign[0][0]->isChecked(), c.assignChapter) << c.name;
+    }
+    // a chapter chosen again empties the commitment it would contradict
+    ChooseInLookUp(form.Lkp[0][0], "IDCAPITOLO", S("9701"));
+    EXPECT_TRUE(form.Value[0][1]->GetText().isEmpty());
+    EXPECT_FALSE(form.Assign[0][1]->isChecked());
+}
 
 TEST_F(BulkFormsTest, TheBoxesSayWhatIsSentForEachLoan)
 {

@@ -7,7 +7,10 @@
 #include "core/data/CVOraQuery.h"
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/tests/LoanFormsFixture.h"
+#include "movements/AttributeDialog.h"
+#include "movements/DMGestGenerale.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -77,6 +80,45 @@ TEST_F(GenMandRatScadTest, ThePeriodMustBeAPeriod)
         EXPECT_EQ(form->Page(), 0);
         EXPECT_EQ(workRows(), S("0")) << "going back drops the rows";
     }
+}
+
+// Moving in the tree shows the quota's chapter, commitment, creditor and lending body; the management
+// code dialog opens for the current quota and, cancelled, writes nothing; once checked it stays shut.
+TEST_F(GenMandRatScadTest, TheCurrentQuotasDetailsAndItsManagementCode)
+{
+    // the shared look-ups the program makes at its start
+    movements::TDMGestGenerale general;
+    general.SetSession(main->Connection, &main->Stored);
+    ASSERT_TRUE(forward()) << last().toStdString();
+    const QString creditor = value(S("SELECT IDCREDDEB FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = ?"), {lender.toLongLong()});
+    const struct {
+        int row;
+        const char* commitment;
+    } cases[] = {{0, "1/2026"}, {1, "2/2026"}};
+    for (const auto& c : cases) {
+        form->DBTreeMand->setCurrentItem(form->DBTreeMand->topLevelItem(c.row));
+        const bool capital = form->DBTreeMand->currentItem()->text(0).contains(S("Quota Capitale"));
+        EXPECT_EQ(form->Det[TFormGenMandRatScad::DetImp]->text(), S(capital ? "1/2026" : "2/2026")) << c.row;
+        EXPECT_TRUE(form->Det[TFormGenMandRatScad::DetCap]->text().startsWith(value(S("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9701")) + S("/")))
+            << c.row;
+        EXPECT_EQ(form->Det[TFormGenMandRatScad::DetEser]->text(), S("2026")) << c.row;
+        EXPECT_TRUE(form->Det[TFormGenMandRatScad::DetCred]->text().startsWith(creditor)) << c.row;
+        EXPECT_TRUE(form->Det[TFormGenMandRatScad::DetEnte]->text().startsWith(lender)) << c.row;
+    }
+    const QString before = value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND CODGEST IS NULL"), {body->sessionCode()});
+    int opened = 0;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog&) {
+        ++opened;
+        return 2;
+    });
+    EXPECT_FALSE(form->CodiceGestionale());
+    movements::TAttributeDialog::SetDriver({});
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND CODGEST IS NULL"), {body->sessionCode()}), before) << "nothing written";
+    form->BtnSelTutti->click();
+    ASSERT_TRUE(form->ControlloDisponibilita()) << last().toStdString();
+    form->DBTreeMand->setCurrentItem(form->DBTreeMand->topLevelItem(0));
+    EXPECT_FALSE(form->BtnCodGest->isEnabled()) << "the checked quotas keep their code";
 }
 
 // One quota with nothing to pay is never chosen; one without a commitment keeps the generation shut;

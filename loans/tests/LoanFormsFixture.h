@@ -5,8 +5,13 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "database/loans/tests/LoansDbFixture.h"
+#include "core/table/FrmLookUp.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
 #include <memory>
 
 namespace corvan::loans::testing {
@@ -31,6 +36,25 @@ struct MainOnBody {
     }
     std::unique_ptr<TDMMain> main;
 };
+
+// A click on a clickable label whose look-up is answered by choosing the row whose `field` is `key`
+// (none chosen when `key` is empty); the values of `listedField` of the rows it offered, or
+// {"<none>"} when no look-up opened.
+inline QStringList ChooseInLookUp(QLabel* label, const char* field, const QString& key, const char* listedField = nullptr)
+{
+    QStringList listed{QStringLiteral("<none>")};
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        listed.clear();
+        TDataSet* rows = lookUp.DataSet();
+        for (rows->first(); !rows->eof() && listedField; rows->next())
+            listed << rows->fieldByName(QString::fromLatin1(listedField))->asString();
+        return !key.isEmpty() && rows->locate(QString::fromLatin1(field), key) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    table::SetLookUpDriver({});
+    return listed;
+}
 
 class LoanFormsDb : public db::testing::LoansDb {
 protected:

@@ -169,6 +169,24 @@ TEST_F(PegInfoPagesTest, TheLoansPageListsEveryQuotaRowAndAlignsTheProposal)
     EXPECT_EQ(form->EdtImpPro->GetAmount().cents(), 25000);
 }
 
+TEST_F(PegInfoPagesTest, TwoInterestAssignmentsOfOneInstalmentBothCountOnTheLoansPage)
+{
+    for (const char* t : {"MUMANDMUTUI", "MUPIANIAMMORT", "MUANAGRMUTUI"})
+        exec(L("DELETE FROM %1").arg(L(t)));
+    exec(L("INSERT INTO MUANAGRMUTUI (POSIZIONE, DESTIPOOPERA, FLIMPORT, TMSLOCK) VALUES ('M01', 'Scuola', 'N', 'T0')"));
+    exec(L("INSERT INTO MUPIANIAMMORT (POSIZIONE, NUMRATA, DTASCADRATA, IMPQUOTACAPIT, IMPQUOTAINTER) VALUES ('M01', 1, '2026-07-01', 50000, 30000)"));
+    // the register's way: under the loan's lock, one assignment after the other on the same instalment
+    QStringList lock{L("M01"), GetSessionCode(), L("T0"), L("?")};
+    ASSERT_TRUE(CallStoredFunction(&proc, L("PkMutui"), L("fnMUAnagrMutuiRLkDph"), lock));
+    for (const char* part : {"100,00", "200,00"}) {
+        QStringList args{L("M01"), L("1"), L(kChapter12), QString(), QString(), QString(), QString(), L(part), GetSessionCode(), L("?")};
+        ASSERT_TRUE(CallStoredFunction(&proc, L("PkMutui"), L("fnMUMandMutuiQIIns"), args)) << part;
+    }
+    TPegInfoPages* info = showInfo(L(kChapter12));
+    EXPECT_EQ(rows(info->DBGridMutuiCap), 1) << "one row for the loan";
+    EXPECT_EQ(info->LblTotMutui->text(), Euro(30000)) << "both assignments of the instalment counted";
+}
+
 TEST_F(PegInfoPagesTest, ThePersonnelForecastReadsTheBodiesOfTheOptionOneByOne)
 {
     sibling("DRM", {L("CREATE TABLE <S>.GPRISCONTBP (IDRBILPREV INTEGER, IDCDC INTEGER, IDCAPITOLO INTEGER, CODMESEDET INTEGER, IMPMANREV BIGINT)"),

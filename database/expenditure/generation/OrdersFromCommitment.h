@@ -1,0 +1,39 @@
+#pragma once
+// Payment orders made by a caller's own lines from one commitment, through the expenditure's generation
+// from a commitment (staging, generation in the lines' order, confirmation), as the payroll movements
+// and the loans' instalments post them. Any failure refuses the whole call, naming the line.
+
+#include "database/engine/Function.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace corvan::db::generation {
+
+// The date of the orders generated now for `year`: today when it falls in that year, else the
+// year's nearer end (dd/mm/yyyy, as the generation takes it).
+QString OrderDateIn(int year);
+
+// One order to make: for its creditor, cost centre, act, subject and amount.
+struct OrderLine {
+    QString who; // names the line in a refusal ("Movimento 12")
+    qint64 cents = 0;
+    QVariant creditor, costCentre, act;
+    QString subject;
+};
+
+// The order made of a line, with its number and year.
+struct MadeOrder {
+    QVariant id, number, year;
+};
+
+// One liquidation and payment order per line, all from `commitment` under the management code
+// `codGest`: the commitment's details staged once and each line put on the first detail that still
+// has its amount once the lines before it took theirs (the detail's centre checked and its manager
+// taken as it stands now); the orders generated in the lines' order, dated `date`, and confirmed
+// with `stamp`. Returns the order of each line, in the lines' order.
+std::vector<MadeOrder> OrdersFromCommitment(CallContext& c, const QVariant& commitment, const QString& codGest, const std::vector<OrderLine>& lines,
+                                            const QString& date, const QString& stamp);
+
+} // namespace corvan::db::generation

@@ -1,0 +1,575 @@
+#include "loans/FrameQuoteMutuo.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "economic/cost_centres/FrmDlgDettCdC.h"
+#include "loans/DMMutui.h"
+#include "loans/FrmEntiMut.h"
+#include "loans/QuotaPickers.h"
+#include "movements/MovementFormTools.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvan::loans {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPackage = S("PkMutui");
+
+QString Field(TDataSet* ds, const char* name) { return table::CurrentFieldText(ds, name); }
+
+// The page's object names end in QC (capital) or QI (interest), as the register names them.
+QString Named(const char* stem, int page) { return S(stem) + (page == 0 ? S("QC") : S("QI")); }
+
+} // namespace
+
+TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(S("FrameQuoteMutuo"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    const auto button = [&](const char* name, const char* caption) {
+        auto* b = TrCaption(new QPushButton(this), caption, tr);
+        b->setObjectName(S(name));
+        bar->addWidget(b);
+        return b;
+    };
+    BtnInserimento = button("BtnInserimentoQuota", QT_TR_NOOP("Inserimento"));
+    BtnModifica = button("BtnModificaQuota", QT_TR_NOOP("Modifica"));
+    BtnCancella = button("BtnCancellaQuota", QT_TR_NOOP("Cancella"));
+    BtnAnnulla = button("BtnAnnullaQuota", QT_TR_NOOP("Annulla"));
+    BtnConferma = button("BtnConfermaQuota", QT_TR_NOOP("Conferma"));
+    bar->addStretch(1);
+    auto* filterLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Rate"), tr);
+    bar->addWidget(filterLabel);
+    CBFiltroMand = new QComboBox(this);
+    CBFiltroMand->setObjectName(S("CBFiltroMand"));
+    bar->addWidget(CBFiltroMand);
+    const auto tool = [&](const char* name, const char* caption) {
+        auto* b = TrCaption(new QToolButton(this), caption, tr);
+        b->setObjectName(S(name));
+        bar->addWidget(b);
+        return b;
+    };
+    BtnHtml = tool("BtnHtmlMand", QT_TR_NOOP("Html"));
+    BtnExcel = tool("BtnExcelMand", QT_TR_NOOP("Excel"));
+    v->addLayout(bar);
+
+    DBGridMand = new controls::TCVwwDBGrid(this);
+    DBGridMand->setObjectName(S("DBGridMand"));
+    DBGridMand->setMinimumHeight(80);
+    DBGridMand->setMaximumHeight(120); // an instalment has few quotas: the plan keeps the room
+    v->addWidget(DBGridMand);
+    PCCapImp = new QTabWidget(this);
+    PCCapImp->setObjectName(S("PCCapImp"));
+    v->addWidget(PCCapImp);
+    buildPage(0);
+    buildPage(1);
+
+    Pickers = new TQuotaPickers(m_dm->MUMANDMUTUI->session(), this);
+    CfCapitoliPeg = Pickers->CfCapitoliPeg;
+    CFImpegni = Pickers->CFImpegni;
+    CFCdc = Pickers->CFCdc;
+
+    DBGridMand->SetDataSource(m_dm->DSMUMANDMUTUI);
+    DBGridMand->SetColumns({S("TIPO"), S("ESERCAP"), S("UEB"), S("NUMCDR"), S("CODRESP"), S("CAP"), S("ART"), S("NUMIMP"), S("DTAIMP"),
+                            S("NUMMAND"), S("DTAMAND"), S("IMPCAPQUOTAINTER")});
+    DBGridMand->SetColumnTitles({{"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Quota")},
+                                 {"ESERCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.Cap.")},
+                                 {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")},
+                                 {"NUMCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di R.")},
+                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Resp.")},
+                                 {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                                 {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                                 {"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.Imp.")},
+                                 {"DTAIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Imp.")},
+                                 {"NUMMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Mand.")},
+                                 {"DTAMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Mand.")},
+                                 {"IMPCAPQUOTAINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Quota Int. Parz.")}});
+
+    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
+    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnHtml, &QToolButton::clicked, this,
+            [this] { movements::form::ExportMovementGrid(DBGridMand, movements::form::ExportFormat::Html, window()->windowTitle(), {}); });
+    connect(BtnExcel, &QToolButton::clicked, this,
+            [this] { movements::form::ExportMovementGrid(DBGridMand, movements::form::ExportFormat::Excel, window()->windowTitle(), {}); });
+    connect(CBFiltroMand, &QComboBox::activated, this, [this](int i) { FiltraPiano(i); });
+    connect(PCCapImp, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!m_loading)
+            MostraPagina(page);
+    });
+    // the quota rows follow the instalment; the page follows the quota row
+    for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterOpen})
+        connect(m_dm->MUMANDMUTUI, signal, this, [this] {
+            if (!m_loading && m_mode == ModeRicerca)
+                CaricaRata();
+        });
+    retranslateUi();
+    ImpostaModo(ModeRicerca);
+}
+
+TFrameQuoteMutuo::~TFrameQuoteMutuo() { release(); }
+
+void TFrameQuoteMutuo::buildPage(int page)
+{
+    Page& p = Pg[page];
+    auto* w = new QWidget(PCCapImp);
+    w->setObjectName(page == 0 ? S("TSQuotaCapitale") : S("TSQuotaInteressi"));
+    PCCapImp->addTab(w, QString());
+    auto* outer = new QVBoxLayout(w);
+    auto* box = TrCaption(new QGroupBox(w), QT_TR_NOOP("Dati del capitolo / Impegno"), tr);
+    outer->addWidget(box);
+    auto* g = new QGridLayout(box);
+    const auto label = [&](const QString& name) {
+        auto* l = new QLabel(box);
+        l->setObjectName(name);
+        return l;
+    };
+    const auto hidden = [&](const char* stem) {
+        auto* e = new controls::TCVEdit(box);
+        e->setObjectName(Named(stem, page));
+        e->hide();
+        return e;
+    };
+    p.EdtIdCap = hidden("EdtIdCap");
+    p.EdtIdImp = hidden("EdtIdImp");
+    p.EdtIdMand = hidden("EdtIdMand");
+    const char* lkp[LineCount] = {"LblCapLkp", "LblImpLkp", "LblCdcLkp"};
+    const char* captions[LineCount] = {QT_TR_NOOP("Capitolo "), QT_TR_NOOP("Impegno"), QT_TR_NOOP("C.di C.")};
+    for (int line = 0; line < LineCount; ++line) {
+        p.Lkp[line] = TrCaption(label(Named(lkp[line], page)), captions[line], tr);
+        p.Del[line] = new QToolButton(box);
+        p.Del[line]->setObjectName(Named(lkp[line], page).replace(S("Lkp"), S("Del")));
+        p.Del[line]->setText(S("X"));
+        g->addWidget(p.Lkp[line], line, 0);
+        g->addWidget(p.Del[line], line, 7);
+    }
+    p.LEser = label(Named("LEserCap", page));
+    p.LUeb = label(Named("LUeb", page));
+    p.LCdr = label(Named("LCdr", page));
+    p.LCapArt = label(Named("LCapArt", page));
+    p.LDesCap = label(Named("LDesCap", page));
+    int col = 1;
+    for (QLabel* l : {p.LEser, p.LUeb, p.LCdr, p.LCapArt, p.LDesCap})
+        g->addWidget(l, Chapter, col++);
+    p.LEserImp = label(Named("LEserImp", page));
+    p.LNumImp = label(Named("LNumImp", page));
+    p.LDtaImp = label(Named("LDtaImp", page));
+    col = 1;
+    for (QLabel* l : {p.LEserImp, p.LNumImp, p.LDtaImp})
+        g->addWidget(l, Commitment, col++);
+    p.LblCdc = label(page == 0 ? S("LblCdcCap") : S("LblCdcInt"));
+    p.LblDesCdc = label(page == 0 ? S("LblDesCdcCap") : S("LblDesCdcInt"));
+    g->addWidget(p.LblCdc, Centre, 1);
+    g->addWidget(p.LblDesCdc, Centre, 2, 1, 4);
+    if (page == 1) {
+        p.EdtImp = new controls::TCVCurrencyEdit(box);
+        p.EdtImp->setObjectName(S("EdtImpCapQI"));
+        auto* l = TrCaption(new QLabel(box), QT_TR_NOOP("Importo"), tr);
+        l->setBuddy(p.EdtImp);
+        g->addWidget(l, LineCount, 0);
+        g->addWidget(p.EdtImp, LineCount, 1, 1, 2);
+    }
+    p.BtnCentriZorak = TrCaption(new QPushButton(box), QT_TR_NOOP("Gestione Centri Zorak"), tr);
+    TrCaption(p.BtnCentriZorak, QT_TR_NOOP("Apre la dialog per la gestione dei Centri Zorak"), tr, CaptionRole::ToolTip);
+    p.BtnCentriZorak->setObjectName(page == 0 ? S("BtnCentriZorakQc") : S("BtnCentriZorakQi"));
+    g->addWidget(p.BtnCentriZorak, LineCount + 1, 0, 1, 3);
+
+    movements::form::OnLabelClick(p.Lkp[Chapter], [this, page] { ScegliCapitolo(page); });
+    movements::form::OnLabelClick(p.Lkp[Commitment], [this, page] { ScegliImpegno(page); });
+    movements::form::OnLabelClick(p.Lkp[Centre], [this, page] { ScegliCdc(page); });
+    connect(p.Del[Chapter], &QToolButton::clicked, this, [this, page] {
+        Pg[page].EdtIdCap->SetText(QString());
+        if (Pg[page].EdtImp)
+            Pg[page].EdtImp->SetAmount(Amount());
+    });
+    connect(p.Del[Commitment], &QToolButton::clicked, this, [this, page] { Pg[page].EdtIdImp->SetText(QString()); });
+    connect(p.Del[Centre], &QToolButton::clicked, this, [this, page] {
+        Pg[page].LblCdc->clear();
+        Pg[page].LblDesCdc->clear();
+    });
+    connect(p.EdtIdCap, &QLineEdit::textChanged, this, [this, page] { ChapterChanged(page); });
+    connect(p.EdtIdImp, &QLineEdit::textChanged, this, [this, page] { CommitmentChanged(page); });
+    connect(p.BtnCentriZorak, &QPushButton::clicked, this, [this] { CentriZorak(); });
+}
+
+void TFrameQuoteMutuo::retranslateUi()
+{
+    RetranslateCaptions(this);
+    PCCapImp->setTabText(0, tr("Quota Capitale"));
+    PCCapImp->setTabText(1, tr("Quota Interessi"));
+    const int at = std::max(0, CBFiltroMand->currentIndex());
+    CBFiltroMand->blockSignals(true);
+    CBFiltroMand->clear();
+    CBFiltroMand->addItems({tr("Tutte"), tr("Con Mandato"), tr("Senza Mandato")});
+    CBFiltroMand->setCurrentIndex(at);
+    CBFiltroMand->blockSignals(false);
+}
+
+void TFrameQuoteMutuo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TFrameQuoteMutuo::SetRegister(std::function<bool()> registerLocked, bool canModify)
+{
+    m_registerLocked = std::move(registerLocked);
+    m_canModify = canModify;
+    Abilita();
+}
+
+void TFrameQuoteMutuo::Open()
+{
+    Pickers->Open();
+    if (!m_dm->MUMANDMUTUI->active())
+        m_dm->MUMANDMUTUI->open();
+    const bool zorak = !GetSchemaZorak().isEmpty();
+    for (Page& p : Pg)
+        p.BtnCentriZorak->setVisible(zorak);
+    CaricaRata();
+}
+
+void TFrameQuoteMutuo::Close()
+{
+    release();
+    Pickers->Close();
+}
+
+QString TFrameQuoteMutuo::position() const { return Field(m_dm->MUPIANIAMMORT, "POSIZIONE"); }
+QString TFrameQuoteMutuo::number() const { return Field(m_dm->MUPIANIAMMORT, "NUMRATA"); }
+QString TFrameQuoteMutuo::quotaField(const char* name) const { return Field(m_dm->MUMANDMUTUI, name); }
+
+int TFrameQuoteMutuo::year() const
+{
+    const QString due = Field(m_dm->MUPIANIAMMORT, "DTASCADRATA");
+    const QDate d = QDate::fromString(due.left(10), Qt::ISODate);
+    return d.isValid() ? d.year() : QDate::fromString(due, S("dd/MM/yyyy")).year();
+}
+
+void TFrameQuoteMutuo::FiltraPiano(int index)
+{
+    TCVOraQuery* plan = m_dm->MUPIANIAMMORT;
+    // an instalment is ordered when its capital quota or one of its interest assignments has its order
+    static const QString ordered = S("(p.IDMANDQUOTACAPIT IS NOT NULL OR EXISTS (SELECT 1 FROM MUMANDMUTUI m WHERE m.POSIZIONE = p.POSIZIONE "
+                                     "AND m.NUMRATA = p.NUMRATA AND m.IDMANDQUOTAINTER IS NOT NULL))");
+    const bool wasActive = plan->active();
+    plan->close();
+    plan->setFilterSql(index == 1 ? ordered : index == 2 ? S("NOT ") + ordered : QString());
+    if (wasActive)
+        plan->open();
+}
+
+void TFrameQuoteMutuo::MostraPagina(int page)
+{
+    m_loading = true;
+    PCCapImp->setCurrentIndex(page);
+    TCVOraQuery* q = m_dm->MUMANDMUTUI;
+    if (q->active() && !q->isEmpty() && m_mode == ModeRicerca)
+        q->locate(S("TIPO"), page == 0 ? S("Capitale") : S("Interesse"));
+    m_loading = false;
+    fill(false);
+}
+
+void TFrameQuoteMutuo::CaricaRata() { fill(true); }
+
+void TFrameQuoteMutuo::fill(bool followRow)
+{
+    TCVOraQuery* q = m_dm->MUMANDMUTUI;
+    m_loading = true;
+    const bool rows = q->active() && !q->isEmpty();
+    const int kind = quotaField("TIPO") == QLatin1String("Interesse") ? 1 : 0;
+    if (rows && followRow)
+        PCCapImp->setCurrentIndex(kind);
+    const int page = PCCapImp->currentIndex();
+    Pulisci();
+    if (rows && kind == page) {
+        Page& p = Pg[page];
+        const bool cap = page == 0;
+        p.EdtIdCap->SetText(quotaField(cap ? "IDCAPQUOTACAPIT" : "IDCAPQUOTAINTER"));
+        p.EdtIdMand->SetText(quotaField(cap ? "IDMANDQUOTACAPIT" : "IDMANDQUOTAINTER"));
+        p.EdtIdImp->SetText(quotaField(cap ? "IDIMPQUOTACAPIT" : "IDIMPQUOTAINTER"));
+        p.LblCdc->setText(quotaField(cap ? "CODCDCQUOTACAPIT" : "CODCDCQUOTAINTER"));
+        CentreShown(page);
+        if (p.EdtImp)
+            p.EdtImp->SetAmount(q->findField(S("IMPCAPQUOTAINTER"))->asAmount());
+    }
+    m_loading = false;
+    Abilita();
+}
+
+void TFrameQuoteMutuo::Pulisci()
+{
+    for (Page& p : Pg) {
+        for (controls::TCVEdit* e : {p.EdtIdCap, p.EdtIdImp, p.EdtIdMand})
+            e->SetText(QString());
+        p.LblCdc->clear();
+        p.LblDesCdc->clear();
+        if (p.EdtImp)
+            p.EdtImp->SetAmount(Amount());
+    }
+}
+
+void TFrameQuoteMutuo::ChapterChanged(int page)
+{
+    Page& p = Pg[page];
+    for (QLabel* l : {p.LEser, p.LUeb, p.LCdr, p.LCapArt, p.LDesCap})
+        l->clear();
+    const QString id = p.EdtIdCap->GetText().trimmed();
+    if (!id.isEmpty() && CfCapitoliPeg->active() && CfCapitoliPeg->locate(S("IDCAPITOLO"), id.toLongLong())) {
+        p.LEser->setText(Field(CfCapitoliPeg, "ESER"));
+        p.LUeb->setText(Field(CfCapitoliPeg, "UEB"));
+        p.LCdr->setText(Field(CfCapitoliPeg, "NUMCDR"));
+        p.LCapArt->setText(Field(CfCapitoliPeg, "CAP") + S("/") + Field(CfCapitoliPeg, "ART"));
+        p.LDesCap->setText(table::ShownText(CfCapitoliPeg->findField(S("DESANAGRCAP"))));
+    }
+    // an emptied chapter with no commitment takes its cost centre with it
+    if (!m_loading && id.isEmpty() && p.EdtIdImp->GetText().trimmed().isEmpty()) {
+        p.LblCdc->clear();
+        p.LblDesCdc->clear();
+    }
+    if (!m_loading)
+        Abilita();
+}
+
+void TFrameQuoteMutuo::CommitmentChanged(int page)
+{
+    Page& p = Pg[page];
+    for (QLabel* l : {p.LEserImp, p.LNumImp, p.LDtaImp})
+        l->clear();
+    const QString id = p.EdtIdImp->GetText().trimmed();
+    if (!id.isEmpty() && CFImpegni->active() && CFImpegni->locate(S("IDIMP"), id.toLongLong())) {
+        p.LEserImp->setText(Field(CFImpegni, "ESER"));
+        p.LNumImp->setText(Field(CFImpegni, "NUMIMP"));
+        p.LDtaImp->setText(CFImpegni->findField(S("DTAIMP"))->asDate().toString(S("dd/MM/yyyy")));
+    }
+    if (!m_loading)
+        Abilita();
+}
+
+void TFrameQuoteMutuo::CentreShown(int page)
+{
+    Page& p = Pg[page];
+    const QString code = p.LblCdc->text().trimmed();
+    p.LblDesCdc->clear();
+    if (!code.isEmpty() && CFCdc->active() && CFCdc->locate(S("CODCDC"), code))
+        p.LblDesCdc->setText(table::ShownText(CFCdc->findField(S("DESCDC"))));
+}
+
+void TFrameQuoteMutuo::ScegliCapitolo(int page)
+{
+    // a new chapter leaves no commitment of another
+    if (Pg[page].Lkp[Chapter]->isEnabled() && Pickers->ScegliCapitolo(this, year(), Pg[page].EdtIdCap->objectName()))
+        Pg[page].EdtIdImp->SetText(QString());
+}
+
+void TFrameQuoteMutuo::ScegliImpegno(int page)
+{
+    if (Pg[page].Lkp[Commitment]->isEnabled() && Pickers->ScegliImpegno(this, year(), Pg[page].EdtIdImp->objectName(), Pg[page].EdtIdCap->objectName()))
+        CommitmentChanged(page);
+}
+
+void TFrameQuoteMutuo::ScegliCdc(int page)
+{
+    Page& p = Pg[page];
+    if (p.Lkp[Centre]->isEnabled())
+        Pickers->ScegliCdc(this, p.EdtIdCap->GetText(), p.LblCdc->objectName(), p.LblDesCdc->objectName());
+}
+
+void TFrameQuoteMutuo::Abilita()
+{
+    const bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    const int active = PCCapImp->currentIndex();
+    for (int page = 0; page < 2; ++page) {
+        Page& p = Pg[page];
+        const bool mine = editing && page == active;
+        // a quota paid by its order keeps its chapter, commitment and cost centre
+        const bool free = p.EdtIdMand->GetText().trimmed().isEmpty();
+        const bool chapterSet = !p.EdtIdCap->GetText().trimmed().isEmpty();
+        const bool commitmentSet = !p.EdtIdImp->GetText().trimmed().isEmpty();
+        p.Lkp[Chapter]->setEnabled(mine && free);
+        p.Lkp[Commitment]->setEnabled(mine && free);
+        p.Lkp[Centre]->setEnabled(mine && free && (chapterSet || commitmentSet));
+        for (int line = 0; line < LineCount; ++line)
+            p.Del[line]->setEnabled(p.Lkp[line]->isEnabled());
+        if (p.EdtImp)
+            p.EdtImp->setEnabled(mine);
+        p.BtnCentriZorak->setEnabled(!editing && m_canModify && page == active && !m_dm->MUMANDMUTUI->isEmpty());
+    }
+    const bool plan = m_dm->MUPIANIAMMORT->active() && !m_dm->MUPIANIAMMORT->isEmpty();
+    const bool row = m_dm->MUMANDMUTUI->active() && !m_dm->MUMANDMUTUI->isEmpty() &&
+        (quotaField("TIPO") == QLatin1String("Interesse")) == (active == 1);
+    // the capital quota has one assignment: a new one only while the instalment has none
+    const bool capitalFree = Field(m_dm->MUPIANIAMMORT, "IDCAPQUOTACAPIT").isEmpty();
+    BtnInserimento->setEnabled(!editing && m_canModify && plan && (active == 1 || capitalFree));
+    BtnModifica->setEnabled(!editing && m_canModify && row);
+    BtnCancella->setEnabled(!editing && m_canModify && row);
+    BtnAnnulla->setEnabled(editing);
+    BtnConferma->setEnabled(editing);
+    PCCapImp->tabBar()->setEnabled(!editing);
+}
+
+void TFrameQuoteMutuo::ImpostaModo(const QString& mode)
+{
+    m_mode = mode;
+    if (m_mode == ModeRicerca)
+        release();
+    Abilita();
+}
+
+bool TFrameQuoteMutuo::lock()
+{
+    if (m_registerLocked && m_registerLocked())
+        return true; // the register's MODIFICA holds it
+    const QString pos = position();
+    const QString stamp = Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
+    if (pos.isEmpty() || stamp.isEmpty())
+        return false;
+    QStringList args{pos, GetSessionCode(), stamp, S("?")};
+    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRLkDph"), args))
+        return false;
+    m_locked = pos;
+    return true;
+}
+
+void TFrameQuoteMutuo::release()
+{
+    if (m_locked.isEmpty())
+        return;
+    QStringList args{m_locked, GetSessionCode()};
+    m_locked.clear();
+    CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRls"), args);
+    // the loan's stamp changed with the release
+    table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
+}
+
+bool TFrameQuoteMutuo::Inserimento()
+{
+    if (!BtnInserimento->isEnabled() || !lock())
+        return false;
+    const int page = PCCapImp->currentIndex();
+    m_loading = true;
+    Pulisci();
+    m_loading = false;
+    if (page == 1)
+        Pg[1].EdtImp->SetAmount(m_dm->MUPIANIAMMORT->findField(S("IMPQUOTAINTER"))->asAmount());
+    ImpostaModo(ModeInserimento);
+    return true;
+}
+
+bool TFrameQuoteMutuo::Modifica()
+{
+    if (!BtnModifica->isEnabled() || !lock())
+        return false;
+    ImpostaModo(ModeModifica);
+    return true;
+}
+
+void TFrameQuoteMutuo::Annulla()
+{
+    ImpostaModo(ModeRicerca);
+    CaricaRata();
+}
+
+bool TFrameQuoteMutuo::Conferma()
+{
+    if (!BtnConferma->isEnabled())
+        return false;
+    const int page = PCCapImp->currentIndex();
+    const Page& p = Pg[page];
+    const bool insert = m_mode == ModeInserimento;
+    QStringList args{position(), number(), p.EdtIdCap->GetText().trimmed(), p.EdtIdImp->GetText().trimmed(), p.LblCdc->text().trimmed(),
+                     page == 0 ? quotaField("IDDESTUSOQUCAPIT") : quotaField("IDDESTUSOQUINTER"), p.EdtIdMand->GetText().trimmed()};
+    if (insert)
+        args[5].clear(); // a new assignment starts with no destination of use
+    QString function;
+    if (page == 0) {
+        function = insert ? S("fnMUPianiAmmortQCIns") : S("fnMUPianiAmmortQCUpd");
+        args << GetSessionCode();
+    } else {
+        args << p.EdtImp->GetAmount().toWireText() << GetSessionCode();
+        if (insert)
+            args << S("?");
+        else
+            args.prepend(quotaField("IDMANDMUTUO"));
+        function = insert ? S("fnMUMandMutuiQIIns") : S("fnMUMandMutuiQIUpd");
+    }
+    if (!CallStoredFunction(LoansProc(), kPackage, function, args))
+        return false; // the typed assignment and the mode stay
+    const QString kept = page == 1 ? (insert ? args.last() : args.first()) : QString();
+    ImpostaModo(ModeRicerca);
+    refresh();
+    m_loading = true;
+    if (page == 1)
+        m_dm->MUMANDMUTUI->locate(S("IDMANDMUTUO"), kept.toLongLong());
+    else
+        m_dm->MUMANDMUTUI->locate(S("TIPO"), S("Capitale"));
+    m_loading = false;
+    CaricaRata();
+    return true;
+}
+
+bool TFrameQuoteMutuo::Cancella()
+{
+    if (!BtnCancella->isEnabled())
+        return false;
+    if (ShowMsgDlg(window()->windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return false;
+    if (!lock())
+        return false;
+    const bool capital = PCCapImp->currentIndex() == 0;
+    QStringList args = capital ? QStringList{position(), number(), GetSessionCode()}
+                               : QStringList{quotaField("IDMANDMUTUO"), position(), GetSessionCode()};
+    const bool done = CallStoredFunction(LoansProc(), kPackage, capital ? S("fnMUPianiAmmortQCDel") : S("fnMUMandMutuiQIDel"), args);
+    ImpostaModo(ModeRicerca);
+    if (done)
+        refresh();
+    CaricaRata();
+    return done;
+}
+
+void TFrameQuoteMutuo::CentriZorak()
+{
+    const int page = PCCapImp->currentIndex();
+    if (!Pg[page].BtnCentriZorak->isEnabled() || !lock())
+        return; // a refused lock opens no dialog
+    ImpostaModo(ModeModifica);
+    if (page == 0)
+        economic::TFormDlgDettCdC::ShowForm(false, position(), number(), 6);
+    else
+        economic::TFormDlgDettCdC::ShowForm(false, quotaField("IDMANDMUTUO"), QString(), 5);
+    ImpostaModo(ModeRicerca);
+}
+
+void TFrameQuoteMutuo::refresh()
+{
+    m_loading = true;
+    table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
+    table::RefreshKeepingPosition(m_dm->MUMANDMUTUI);
+    m_loading = false;
+}
+
+} // namespace corvan::loans

@@ -1,0 +1,205 @@
+// The register's quota tab over the commitments of the expenditure's generation (2026, chapter 9701,
+// commitments 101 and 102): an instalment's capital and interest assignments chosen through the
+// look-ups, written under the loan's lock and shown each on its page; an ordered quota keeps its
+// look-ups shut; another session's lock stops an edit before anything is typed.
+
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "loans/DMMutui.h"
+#include "loans/FrameQuoteMutuo.h"
+#include "loans/FrmAnagrMutuo.h"
+#include "loans/tests/LoanFormsFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace corvan;
+using namespace corvan::loans;
+using namespace corvan::db::testing;
+
+namespace {
+
+using Frame = TFrameQuoteMutuo;
+
+// P1: 100.000,00 at 4 % from 01/01/2026 over 10 years, 2 a year; the register shows it on its
+// first instalment (due 01/07/2026).
+class QuotaTabTest : public corvan::loans::testing::LoanFormsDb {
+protected:
+    void SetUp() override
+    {
+        LoanFormsDb::SetUp();
+        ASSERT_EQ(loan(S("P1")).result, 1);
+        ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
+        dm = std::make_unique<TDMMutui>(main->Connection);
+        form = std::make_unique<TFormAnagrMutuo>(dm.get(), S("Mutui"), S("ADMIN"), S("11111"));
+        form->Open();
+        ASSERT_TRUE(dm->MUAnagrMutuiAll->locate(S("POSIZIONE"), S("P1")));
+        form->Visualizza();
+        quota = form->Quote;
+    }
+    void TearDown() override
+    {
+        table::SetLookUpDriver({});
+        form.reset();
+        dm.reset();
+        LoanFormsDb::TearDown();
+    }
+    static QStringList choose(QLabel* label, const char* field, const QString& key, const char* listedField = nullptr)
+    {
+        return corvan::loans::testing::ChooseInLookUp(label, field, key, listedField);
+    }
+    QStringList quotaRows()
+    {
+        QStringList out;
+        TCVOraQuery* q = dm->MUMANDMUTUI;
+        for (q->first(); !q->eof(); q->next())
+            out << S("%1 %2 %3 %4").arg(q->fieldByName(S("TIPO"))->asString(), q->fieldByName(S("CAP"))->asString(),
+                                        q->fieldByName(S("NUMIMP"))->asString(), q->fieldByName(S("IMPCAPQUOTAINTER"))->asString());
+        return out;
+    }
+    QString locks() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")); }
+    static QStringList lookUpsOpen(const Frame::Page& p)
+    {
+        QStringList out;
+        for (int line = 0; line < Frame::LineCount; ++line) {
+            if (p.Lkp[line]->isEnabled())
+                out << p.Lkp[line]->objectName();
+            if (p.Del[line]->isEnabled())
+                out << p.Del[line]->objectName();
+        }
+        return out;
+    }
+
+    std::unique_ptr<TDMMutui> dm;
+    std::unique_ptr<TFormAnagrMutuo> form;
+    Frame* quota = nullptr;
+};
+
+TEST_F(QuotaTabTest, AnInstalmentsAssignmentsAreChosenWrittenAndShownEachOnItsPage)
+{
+    ASSERT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("1"));
+    EXPECT_TRUE(quotaRows().isEmpty());
+    EXPECT_FALSE(quota->BtnModifica->isEnabled()) << "nothing to change yet";
+
+    // the capital quota: chapter, then a commitment that brings its chapter
+    quota->MostraPagina(0);
+    ASSERT_TRUE(quota->Inserimento());
+    EXPECT_EQ(locks(), S("1")) << "the edit holds the loan's lock";
+    Frame::Page& cap = quota->Pg[0];
+    const QStringList years = choose(cap.Lkp[Frame::Chapter], "IDCAPITOLO", S("9701"), "ESER");
+    ASSERT_FALSE(years.isEmpty());
+    EXPECT_EQ(years.size(), years.count(S("2026"))) << "only the chapters of the instalment's year";
+    EXPECT_EQ(cap.EdtIdCap->GetText(), S("9701"));
+    EXPECT_EQ(cap.LCapArt->text().isEmpty(), false) << "the chapter's labels filled";
+    choose(cap.Lkp[Frame::Commitment], "IDIMP", S("101"));
+    EXPECT_EQ(cap.EdtIdImp->GetText(), S("101"));
+    EXPECT_EQ(cap.LNumImp->text(), S("1"));
+    ASSERT_TRUE(quota->Conferma()) << last().toStdString();
+    EXPECT_EQ(value(S("SELECT IDCAPQUOTACAPIT || '/' || IDIMPQUOTACAPIT FROM MUPIANIAMMORT WHERE POSIZIONE = 'P1' AND NUMRATA = 1")), S("9701/101"));
+    EXPECT_EQ(locks(), S("0")) << "the lock taken for the edit released";
+    EXPECT_FALSE(quota->BtnInserimento->isEnabled()) << "one capital assignment an instalment";
+
+    // two interest assignments: the first preset with the whole interest quota
+    for (const char* part : {"1500,00", "500,00"}) {
+        quota->MostraPagina(1);
+        ASSERT_TRUE(quota->Inserimento()) << quota->BtnInserimento->isEnabled() << last().toStdString();
+        if (QString::fromLatin1(part) == QLatin1String("1500,00"))
+            EXPECT_EQ(quota->Pg[1].EdtImp->GetAmount().cents(), 200000) << "the instalment's interest quota";
+        choose(quota->Pg[1].Lkp[Frame::Commitment], "IDIMP", S("102"));
+        quota->Pg[1].EdtImp->SetText(S(part));
+        ASSERT_TRUE(quota->Conferma()) << part << last().toStdString();
+    }
+    const QStringList rows = quotaRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.first().startsWith(S("Capitale "))) << rows.first().toStdString();
+    EXPECT_EQ(rows.filter(S("Interesse ")).size(), 2);
+    // moving between the rows shows each on its page with its own amount
+    QStringList shown;
+    for (dm->MUMANDMUTUI->first(); !dm->MUMANDMUTUI->eof(); dm->MUMANDMUTUI->next())
+        shown << QString::number(quota->PCCapImp->currentIndex()) + S(" ") +
+                (quota->PCCapImp->currentIndex() == 1 ? quota->Pg[1].EdtImp->GetAmount().toWireText() : quota->Pg[0].EdtIdImp->GetText());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{S("0 101"), S("1 1500,00"), S("1 500,00")}));
+
+    // one interest assignment changed, the other deleted
+    ASSERT_TRUE(dm->MUMANDMUTUI->locate(S("IMPCAPQUOTAINTER"), qint64(50000)));
+    ASSERT_TRUE(quota->Modifica());
+    quota->Pg[1].EdtImp->SetText(S("3000,00"));
+    boxes.clear();
+    EXPECT_FALSE(quota->Conferma()) << "more than the interest quota is refused";
+    EXPECT_EQ(quota->Mode(), Frame::ModeModifica) << "a refused save keeps what was typed";
+    EXPECT_EQ(quota->Pg[1].EdtImp->GetAmount().cents(), 300000);
+    quota->Pg[1].EdtImp->SetText(S("400,00"));
+    ASSERT_TRUE(quota->Conferma()) << last().toStdString();
+    ASSERT_TRUE(dm->MUMANDMUTUI->locate(S("IMPCAPQUOTAINTER"), qint64(150000)));
+    boxes.push(ResultYes);
+    ASSERT_TRUE(quota->Cancella()) << last().toStdString();
+    EXPECT_EQ(value(S("SELECT SUM(IMPCAPQUOTAINTER) || ' ' || COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = 'P1' AND NUMRATA = 1")), S("40000 1"));
+    EXPECT_EQ(locks(), S("0"));
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->resize(1366, 768);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormAnagrMutuoQuote.png"));
+    }
+}
+
+TEST_F(QuotaTabTest, AnOrderedQuotaKeepsItsChapterCommitmentAndCentre)
+{
+    db::SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 9701, IDIMPQUOTACAPIT = 101, IDMANDQUOTACAPIT = 777 WHERE POSIZIONE = 'P1' AND NUMRATA = 1"));
+    sql.exec(S("INSERT INTO MUMANDMUTUI (IDMANDMUTUO, POSIZIONE, NUMRATA, IDCAPQUOTAINTER, IDIMPQUOTAINTER, IMPCAPQUOTAINTER) "
+               "VALUES (9901, 'P1', 1, 9701, 102, 100000)"));
+    dm->MUPIANIAMMORT->refresh();
+    dm->MUMANDMUTUI->refresh();
+    ASSERT_EQ(quotaRows().size(), 2);
+    const struct {
+        int page;
+        QStringList open; // the look-ups and delete buttons usable in MODIFICA
+    } cases[] = {
+        {0, {}},
+        {1, {S("LblCapLkpQI"), S("LblCapDelQI"), S("LblImpLkpQI"), S("LblImpDelQI"), S("LblCdcLkpQI"), S("LblCdcDelQI")}},
+    };
+    for (const auto& c : cases) {
+        quota->MostraPagina(c.page);
+        EXPECT_TRUE(lookUpsOpen(quota->Pg[c.page]).isEmpty()) << c.page << " nothing while only shown";
+        EXPECT_FALSE(quota->Pg[1].EdtImp->isEnabled()) << c.page;
+        ASSERT_TRUE(quota->Modifica()) << c.page;
+        EXPECT_EQ(lookUpsOpen(quota->Pg[c.page]), c.open) << c.page;
+        EXPECT_EQ(quota->Pg[1].EdtImp->isEnabled(), c.page == 1);
+        quota->Annulla();
+    }
+    EXPECT_EQ(locks(), S("0"));
+
+    // the plan by its orders; an edit given up leaves the plan on its instalment
+    const struct {
+        int filter, instalments;
+    } filters[] = {{1, 1}, {2, 19}, {0, 20}};
+    for (const auto& f : filters) {
+        quota->FiltraPiano(f.filter);
+        EXPECT_EQ(dm->MUPIANIAMMORT->recordCount(), f.instalments) << f.filter;
+    }
+    ASSERT_TRUE(dm->MUPIANIAMMORT->locate(S("NUMRATA"), qint64(2)));
+    quota->MostraPagina(0);
+    ASSERT_TRUE(quota->Inserimento());
+    quota->Annulla();
+    EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("2"));
+    EXPECT_EQ(locks(), S("0"));
+}
+
+TEST_F(QuotaTabTest, AnotherSessionsLockStopsTheEditBeforeAnythingIsTyped)
+{
+    const qint64 other = body->openSession();
+    ASSERT_EQ(lockLoan(S("P1"), other).result, 1);
+    quota->MostraPagina(0);
+    boxes.clear();
+    EXPECT_FALSE(quota->Inserimento());
+    EXPECT_EQ(quota->Mode(), Frame::ModeRicerca);
+    EXPECT_FALSE(quota->Pg[0].Lkp[Frame::Chapter]->isEnabled());
+    EXPECT_EQ(boxes.count(), 1) << "the refusal said";
+    ASSERT_EQ(releaseLoan(S("P1"), other).result, 1);
+}
+
+} // namespace
