@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,7 +180,10 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     line(4, 0, QT_TR_NOOP("Capit. Nominale"), EdtImpCapNom);
     g->addWidget(CBImport, 4, 2, 1, 2);
     dv->addWidget(data);
-    auto* planBox = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Piano di ammortamento"), tr);
+    // the plan and its instalments' chapters are pages of one tab, so the card fits a small screen
+    auto* planTabs = new QTabWidget(detail);
+    planTabs->setObjectName(S("PageControlPiano"));
+    auto* planBox = new QWidget(planTabs);
     auto* pv = new QVBoxLayout(planBox);
     BtnCalcPianoAmmCost = TrCaption(new QPushButton(planBox), QT_TR_NOOP("Calcolo Piano Rate Costanti"), tr);
     BtnCalcPianoAmmCost->setObjectName(S("BtnCalcPianoAmmCost"));
@@ -187,12 +191,15 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     DBGridPA = new controls::TCVwwDBGrid(planBox);
     DBGridPA->setObjectName(S("DBGridPA"));
     pv->addWidget(DBGridPA, 1);
-    dv->addWidget(planBox, 1);
-    auto* quotaBox = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Capitoli / Impegni"), tr);
+    planTabs->addTab(planBox, QString());
+    TrCaption(planBox, QT_TR_NOOP("Piano di ammortamento"), tr, CaptionRole::TabTitle);
+    auto* quotaBox = new QWidget(planTabs);
     auto* qv = new QVBoxLayout(quotaBox);
     Quote = new TFrameQuoteMutuo(m_dm, quotaBox);
     qv->addWidget(Quote);
-    dv->addWidget(quotaBox);
+    planTabs->addTab(quotaBox, QString());
+    TrCaption(quotaBox, QT_TR_NOOP("Capitoli / Impegni"), tr, CaptionRole::TabTitle);
+    dv->addWidget(planTabs, 1);
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);

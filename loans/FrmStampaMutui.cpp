@@ -30,9 +30,6 @@ TFormStampaMutui::TFormStampaMutui(TDMMutui* dm, QWidget* parent)
     : print::TPrintForm("FormStampaMutui", true, DMMain ? DMMain->Connection : nullptr, LoansProc(), S("PkMutui"), parent), m_dm(dm)
 {
     UseTr(&TFormStampaMutui::tr);
-    // the amounts print without the currency symbol while the form is open
-    m_currencySymbol = report::currencySymbol();
-    report::setCurrencySymbol(QString());
     MUEserIn = new TCVOraQuery(Session(), S("SELECT DISTINCT ESER AS ID, ESER FROM VWPRNELENCOMUTUI ORDER BY ESER"), this);
     MUEserIn->setObjectName(S("MUEserIn"));
     DSEserIn = new TDataSource(MUEserIn, this);
@@ -85,7 +82,6 @@ TFormStampaMutui::TFormStampaMutui(TDMMutui* dm, QWidget* parent)
 TFormStampaMutui::~TFormStampaMutui()
 {
     done(QDialog::Rejected);
-    report::setCurrencySymbol(m_currencySymbol);
 }
 
 void TFormStampaMutui::ShowForm(const QString& caption, const QString& user)

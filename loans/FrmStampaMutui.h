@@ -4,6 +4,7 @@
 // ("RptMutui.rtm") or the detailed layout ("RptMutuiDett.rtm"). The server prepares the session's view
 // of the figures; amounts print without the currency symbol while the form is open.
 
+#include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 namespace corvan::loans {
@@ -38,7 +39,8 @@ protected:
 
 private:
     TDMMutui* m_dm;
-    QString m_currencySymbol;
+    // the amounts print without the currency sign while the form is open
+    report::BlankCurrencySymbol m_noCurrencySign;
 };
 
 } // namespace corvan::loans

@@ -30,8 +30,6 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
     : print::TPrintForm(objectName, false, DMMain ? DMMain->Connection : nullptr, LoansProc(), S("PkMutui"), parent), m_dm(dm), m_byChapter(byChapter)
 {
     UseTr(&TFormStampaQuoteMutui::tr);
-    m_currencySymbol = report::currencySymbol();
-    report::setCurrencySymbol(QString());
     m_years = new TCVOraQuery(Session(), S("SELECT DISTINCT ESER AS ID, ESER FROM VWPRNELENCOMUTUI ORDER BY ESER"), this);
     m_yearSource = new TDataSource(m_years, this);
     m_units = new TCVOraQuery(Session(), S("SELECT UEB AS ID, UEB, DESUEB FROM VWFRMCFANAGRAFICAUEB WHERE APP = 'S' ORDER BY UEB"), this);
@@ -91,7 +89,6 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
 TFormStampaQuoteMutui::~TFormStampaQuoteMutui()
 {
     done(QDialog::Rejected);
-    report::setCurrencySymbol(m_currencySymbol);
 }
 
 void TFormStampaQuoteMutui::OnShow()

@@ -5,6 +5,7 @@
 // chapters between two, compared as chapter and article). Both read the quotas' view with their
 // criteria bound; amounts print without the currency symbol while the form is open.
 
+#include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 namespace corvan::loans {
@@ -34,7 +35,8 @@ protected:
     bool m_byChapter;
     TCVOraQuery *m_years = nullptr, *m_units = nullptr, *m_chapters = nullptr;
     TDataSource *m_yearSource = nullptr, *m_unitSource = nullptr, *m_chapterSource = nullptr;
-    QString m_currencySymbol;
+    // the amounts print without the currency sign while the form is open
+    report::BlankCurrencySymbol m_noCurrencySign;
 };
 
 class TFormStampaMutuiUEB : public TFormStampaQuoteMutui {
