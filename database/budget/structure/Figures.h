@@ -327,6 +327,72 @@ inline QString OrderedByChapter(Side side, const QString& where = QString())
                           .arg(from, t.reductions, t.orderKey, live)});
 }
 
+// The figures of every movement (or detail) at once, for the lists that show many: each table read
+// once and grouped, rows keyed as the movement (detail) to join to it, where the forms above work out
+// their sums again for each row. The same rules; `asAt` (an SQL date expression that binds no "?",
+// such as a column of a WITH query) as there.
+namespace setwise {
+inline QString Dated(const QString& date, const QString& asAt)
+{
+    return asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(%1, '') <= %2").arg(date, asAt);
+}
+// The grouped sums V of `rows` (a UNION ALL of rows K, V, with N too when `detail`) by movement.
+inline QString Grouped(Side side, const QString& rows, bool detail)
+{
+    const QString key = TablesOf(side).key;
+    return detail ? QStringLiteral("SELECT fw.K AS %1, fw.N AS NUMDETT%2, CAST(SUM(fw.V) AS BIGINT) AS IMP FROM (%3) fw GROUP BY fw.K, fw.N")
+                        .arg(key, key.mid(2), rows)
+                  : QStringLiteral("SELECT fw.K AS %1, CAST(SUM(fw.V) AS BIGINT) AS IMP FROM (%2) fw GROUP BY fw.K").arg(key, rows);
+}
+} // namespace setwise
+
+// The variations of each movement that has any, rows <key>, IMP: what Variations sums for it.
+inline QString VariationsByMovement(Side side, const QString& asAt = QString())
+{
+    const SideTables& t = TablesOf(side);
+    return setwise::Grouped(side,
+                            QStringLiteral("SELECT fv.%1 AS K, %2 AS V FROM %3 fv WHERE 1 = 1%4 UNION ALL "
+                                           "SELECT fh.%1, CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
+                                           "THEN -fh.%5 ELSE fh.%5 END FROM %6 fh WHERE 1 = 1%7")
+                                .arg(t.key, t.detailVariation, t.detailVariations, setwise::Dated(QStringLiteral("fv.DTAMOV"), asAt), t.headerAmount,
+                                     t.headerVariations, setwise::Dated(QStringLiteral("fh.") + t.headerDate, asAt)),
+                            false);
+}
+
+// The variations of each detail of a movement that has any, rows <key>, NUMDETT<key>, IMP: what
+// DetailCommitted adds to the detail's initial amount.
+inline QString DetailVariationsByDetail(Side side, const QString& asAt = QString())
+{
+    const SideTables& t = TablesOf(side);
+    return setwise::Grouped(side,
+                            QStringLiteral("SELECT fv.%1 AS K, fv.NUMDETT%2 AS N, %3 AS V FROM %4 fv WHERE 1 = 1%5")
+                                .arg(t.key, t.key.mid(2), t.detailVariation, t.detailVariations, setwise::Dated(QStringLiteral("fv.DTAMOV"), asAt)),
+                            true);
+}
+
+// Committed (assessed) on the movement or detail `m` whose variations, joined from the grouped rows
+// above, are `variations` (null for none): Committed and DetailCommitted set-wise.
+inline QString CommittedWith(const QString& m, const QString& variations)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + COALESCE(%2, 0))").arg(m, variations);
+}
+
+// What the orders took of each movement (with `detail` of each of its details) at the end of `asAt`,
+// rows <key>[, NUMDETT<key>], IMP: OrderedAsAt of those that have any orders.
+inline QString OrderedAsAtByMovement(Side side, const QString& asAt, bool detail = false)
+{
+    const SideTables& t = TablesOf(side);
+    const QString live = QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2)").arg(t.orderDate, asAt);
+    const QString n = detail ? QStringLiteral(", fd.NUMDETT%1 AS N").arg(t.key.mid(2)) : QString();
+    return setwise::Grouped(side,
+                            QStringLiteral("SELECT fd.%1 AS K%2, COALESCE(fd.IMPINI, 0) AS V FROM %3 fd JOIN %4 fo ON fo.%5 = fd.%5 WHERE %6 UNION ALL "
+                                           "SELECT fd.%1%2, -(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)) FROM %7 fr "
+                                           "JOIN %3 fd ON fd.%5 = fr.%5 AND fd.NUMDETT%8 = fr.NUMDETT%8 JOIN %4 fo ON fo.%5 = fd.%5 WHERE %6%9")
+                                .arg(t.key, n, t.orderDetails, t.orders, t.orderKey, live, t.reductions, t.orderKey.mid(2),
+                                     setwise::Dated(QStringLiteral("fr.DTAMOV"), asAt)),
+                            detail);
+}
+
 // The chapter-level sums for the chapter `chapter` (a bound "?" or a column of an outer query, used
 // once); null when nothing stands on it. With `asAt` the movements standing at the end of that day,
 // each as it stood then.

@@ -84,24 +84,38 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     w.add(S("c.UEB BETWEEN ? AND ?"), {c.text(S("UEBDA")).trimmed(), c.text(S("UEBA")).trimmed()});
     w.ifSet(c.value(S("CDCDA")), S("d.CODCDC >= ?"));
     w.ifSet(c.value(S("CDCA")), S("d.CODCDC <= ?"));
-    const QString asAt = S("p.D");
+    // the date as a column of the statement's own WITH query, so that the grouped figures bind no value
+    const QString asAt = S("(SELECT p.D FROM p)");
     const QString detail = S("CASE WHEN d.%1 IS NULL THEN 0 ELSE %2 END").arg(s.detail);
-    const QString committed = detail.arg(figures::DetailCommitted(s.side, S("d"), asAt));
-    const QString drawn = detail.arg(figures::OrderedAsAt(s.side, S("d"), asAt, true));
+    const QString committed = detail.arg(figures::CommittedWith(S("d"), S("zv.IMP")));
+    const QString drawn = detail.arg(S("COALESCE(zd.IMP, 0)"));
+    // the figures of every movement and detail grouped once, not worked out again for each row
+    const QString byDetail = S(" AND %1.%2 = d.%2 AND %1.%3 = d.%3");
+    const QString figuresJoined = S(" LEFT JOIN (%1) zm ON zm.%2 = m.%2 LEFT JOIN (%3) zv ON 1 = 1%4 LEFT JOIN (%5) zd ON 1 = 1%6")
+                                      .arg(figures::VariationsByMovement(s.side, asAt), t.key, figures::DetailVariationsByDetail(s.side, asAt),
+                                           byDetail.arg(S("zv"), t.key, s.detail), figures::OrderedAsAtByMovement(s.side, asAt, true),
+                                           byDetail.arg(S("zd"), t.key, s.detail));
+    // the texts of each chapter and of its centre put together once for the chapter, not again for each of its rows
+    const QString texts = S("tx AS MATERIALIZED (SELECT c.IDCAPITOLO, %1 AS DESCDR, %2 AS DESANAGRCAP FROM CFCAPITOLIPEG c "
+                            "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR "
+                            "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
+                            "WHERE c.ESER = %3 AND c.APP = '%4')")
+                              .arg(MlJoinSql(S("DESCDR"), S("cd")), MlJoinSql(S("DESANAGRCAP"), S("g")),
+                                   QString::number(c.integer(S("ESER")).value_or(0)), s.app);
     const QString select =
-        S("SELECT c.IDCAPITOLO, a.NUMCDR, ") + MlJoinSql(S("DESCDR"), S("cd")) + S(", a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, ") +
-        MlJoinSql(S("DESANAGRCAP"), S("g")) + S(", m.%1, d.%2, m.ESER, m.%3, m.%4, ").arg(t.key, s.detail, s.number, t.date) +
-        MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::Committed(s.side, S("m"), asAt) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
+        S("SELECT c.IDCAPITOLO, a.NUMCDR, tx.DESCDR, a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, tx.DESANAGRCAP, m.%1, d.%2, m.ESER, "
+          "m.%3, m.%4, ")
+            .arg(t.key, s.detail, s.number, t.date) +
+        MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::CommittedWith(S("m"), S("zm.IMP")) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
         MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(" AS FLINE, ") + drawn + S(" AS FDRAWN") +
-        S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c "
+        S(" FROM p CROSS JOIN CFCAPITOLIPEG c "
           "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
-          "LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
-          "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
+          "JOIN tx ON tx.IDCAPITOLO = c.IDCAPITOLO LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
           "JOIN %1 m ON m.IDCAPITOLO = c.IDCAPITOLO AND m.ESER = c.ESER "
           "%2 %3 d ON d.%4 = m.%4 AND COALESCE(d.DTAMOV, '') <= p.D "
-          "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
+          "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB%7 "
           "WHERE c.APP = '%5' AND COALESCE(m.%6, '') <= p.D AND (m.DTAANN IS NULL OR m.DTAANN > p.D)")
-            .arg(t.head, s.withoutDetails ? S("LEFT JOIN") : S("JOIN"), S("CFDETT") + t.head.mid(2), t.key, s.app, t.date) +
+            .arg(t.head, s.withoutDetails ? S("LEFT JOIN") : S("JOIN"), S("CFDETT") + t.head.mid(2), t.key, s.app, t.date, figuresJoined) +
         w.sql;
     const QVariant date = c.date(S("DTARIF")) ? c.value(S("DTARIF")) : QVariant(S("9999-12-31"));
     QVariantList values{date};
@@ -112,9 +126,9 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                    .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
                  s.left +
                  // what is left, committed less drawn, as each row is written
-                 S(") SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.*, "
-                   "q.FLINE - q.FDRAWN FROM (%4) q")
-                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
+                 S(") WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D), %5 SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, "
+                   "q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.*, q.FLINE - q.FDRAWN FROM (%4) q")
+                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select, texts),
              values);
 
     // each chapter of the rows once, with its figures worked out for all of them at once

@@ -4,6 +4,7 @@
 // test's own. Each place must give the figure worked out by hand.
 
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
+#include "database/budget/structure/Figures.h"
 #include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
@@ -418,6 +419,69 @@ TEST_F(ChapterFiguresDb, TheCommitmentsLedgerShowsEachDetailsFigures)
     for (const auto& p : places) {
         SCOPED_TRACE(p.name);
         EXPECT_EQ(sum(p.sql), p.expected);
+    }
+}
+
+// The figures of every movement and detail grouped at once are those worked out a row at a time, on
+// both sides of the demo body and on the commitment above (detail and header variations, a reduced
+// order and a cancelled one), undated and at the end of days before, between and after its changes.
+TEST_F(ChapterFiguresDb, TheGroupedFiguresOfEachMovementAreThoseOfARowAtATime)
+{
+    using figures::Side;
+    const QStringList dates{QString(), iso(1, 31), iso(2, 1), iso(4, 3), iso(4, 10), S("9999-12-31")};
+    qint64 compared = 0;
+    for (const Side side : {Side::Expenditure, Side::Revenue}) {
+        const figures::SideTables& t = figures::TablesOf(side);
+        const QString n = S("NUMDETT") + t.key.mid(2);
+        for (const QString& day : dates) {
+            SCOPED_TRACE((t.head + S(" at ") + (day.isEmpty() ? S("any date") : day)).toStdString());
+            const QString at = day.isEmpty() ? QString() : S("'%1'").arg(day);
+            // an undated order figure is the one at the end of time
+            const QString orderedAt = day.isEmpty() ? S("'9999-12-31'") : at;
+            const QString movements =
+                S("SELECT m.%1 AS K, 0 AS N, %2 AS A, %3 AS B, %4 AS C, COALESCE(zo.IMP, 0) AS D FROM %5 m LEFT JOIN (%6) zm ON zm.%1 = m.%1 "
+                  "LEFT JOIN (%7) zo ON zo.%1 = m.%1")
+                    .arg(t.key, figures::Committed(side, S("m"), at), figures::CommittedWith(S("m"), S("zm.IMP")),
+                         figures::OrderedAsAt(side, S("m"), orderedAt), t.head, figures::VariationsByMovement(side, at),
+                         figures::OrderedAsAtByMovement(side, orderedAt));
+            const QString details =
+                S("SELECT d.%1 AS K, d.%2 AS N, %3 AS A, %4 AS B, %5 AS C, COALESCE(zo.IMP, 0) AS D FROM %6 d LEFT JOIN (%7) zv ON zv.%1 = d.%1 "
+                  "AND zv.%2 = d.%2 LEFT JOIN (%8) zo ON zo.%1 = d.%1 AND zo.%2 = d.%2")
+                    .arg(t.key, n, figures::DetailCommitted(side, S("d"), at), figures::CommittedWith(S("d"), S("zv.IMP")),
+                         figures::OrderedAsAt(side, S("d"), orderedAt, true), S("CFDETT") + t.head.mid(2),
+                         figures::DetailVariationsByDetail(side, at), figures::OrderedAsAtByMovement(side, orderedAt, true));
+            for (const QString& sql : {movements, details}) {
+                EXPECT_EQ(rows(S("SELECT x.K, x.N, x.A, x.B, x.C, x.D FROM (%1) x WHERE x.A <> x.B OR x.C <> x.D").arg(sql)), QStringList());
+                compared += count(S("SELECT COUNT(*) FROM (%1) x WHERE x.A <> 0 OR x.C <> 0").arg(sql));
+            }
+        }
+    }
+    EXPECT_GT(compared, 100) << "the demo body's movements with something on them";
+
+    // the commitment's own: committed and ordered of it and of its details, worked out by hand
+    const struct {
+        QString day;
+        QStringList expected; // detail|committed|ordered, 0 for the movement itself
+    } cases[] = {
+        {iso(1, 31), {S("0|300000|0"), S("1|100000|0"), S("2|200000|0")}},
+        {iso(2, 1), {S("0|310000|0"), S("1|100000|0"), S("2|210000|0")}},
+        {iso(4, 3), {S("0|350000|160000"), S("1|100000|90000"), S("2|210000|70000")}},
+        {iso(4, 10), {S("0|350000|120000"), S("1|100000|60000"), S("2|210000|60000")}},
+        {S("9999-12-31"), {S("0|350000|120000"), S("1|100000|60000"), S("2|210000|60000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.toStdString());
+        const QString at = S("'%1'").arg(c.day);
+        EXPECT_EQ(rows(S("SELECT 0, %1, COALESCE(zo.IMP, 0) FROM CFIMPEGNI m LEFT JOIN (%2) zm ON zm.IDIMP = m.IDIMP "
+                         "LEFT JOIN (%3) zo ON zo.IDIMP = m.IDIMP WHERE m.IDIMP = %4 UNION ALL "
+                         "SELECT d.NUMDETTIMP, %5, COALESCE(zo.IMP, 0) FROM CFDETTIMPEGNI d LEFT JOIN (%6) zv ON zv.IDIMP = d.IDIMP "
+                         "AND zv.NUMDETTIMP = d.NUMDETTIMP LEFT JOIN (%7) zo ON zo.IDIMP = d.IDIMP AND zo.NUMDETTIMP = d.NUMDETTIMP "
+                         "WHERE d.IDIMP = %4 ORDER BY 1")
+                           .arg(figures::CommittedWith(S("m"), S("zm.IMP")), figures::VariationsByMovement(Side::Expenditure, at),
+                                figures::OrderedAsAtByMovement(Side::Expenditure, at), QString::number(kCommitment),
+                                figures::CommittedWith(S("d"), S("zv.IMP")), figures::DetailVariationsByDetail(Side::Expenditure, at),
+                                figures::OrderedAsAtByMovement(Side::Expenditure, at, true))),
+                  c.expected);
     }
 }
 
