@@ -42,10 +42,17 @@ TFormGeneraMandRevRit::Confirmation& ConfirmationOf()
     return c;
 }
 
+// As shown: a text of many languages in the session's one, a date as the user reads it.
 QString Text(TDataSet* ds, const char* name)
 {
     TField* f = ds->findField(S(name));
-    return f && !f->isNull() ? f->asString() : QString();
+    return f && !f->isNull() ? f->displayText() : QString();
+}
+
+// The row's key, as stored.
+QString KeyOf(TDataSet* ds)
+{
+    return ds->fieldByName(S("IDREV"))->asString() + S("/") + ds->fieldByName(S("NUMDETTREV"))->asString();
 }
 
 QString Money(TDataSet* ds, const char* name)
@@ -293,7 +300,7 @@ void TFormGeneraMandRevRit::openCandidates()
         auto* item = new QTreeWidgetItem(DBTreeRevRit);
         item->setText(0, tr("Rev. n:") + S(" ") + Text(q, "NUMREV") + S(" ") + tr("del") + S(" ") + Text(q, "DTAREV") + S(" ") + tr("Deb.") +
                              S(" ") + Text(q, "DESCREDDEB") + S(" ") + tr("Importo") + S(" ") + Money(q, "IMPINI"));
-        item->setData(0, Qt::UserRole, Text(q, "IDREV") + S("/") + Text(q, "NUMDETTREV"));
+        item->setData(0, Qt::UserRole, KeyOf(q));
     }
     Choose(chosen);
 }
@@ -304,9 +311,9 @@ void TFormGeneraMandRevRit::showCandidate()
     TCVOraQuery* q = m_dm->vwFRMCFGenMandDaNRev;
     QStringList lines;
     if (item && q->active()) {
-        const QStringList key = item->data(0, Qt::UserRole).toString().split(QLatin1Char('/'));
+        const QString key = item->data(0, Qt::UserRole).toString();
         for (q->first(); !q->eof(); q->next())
-            if (Text(q, "IDREV") == key.value(0) && Text(q, "NUMDETTREV") == key.value(1))
+            if (KeyOf(q) == key)
                 break;
         if (!q->eof()) {
             lines << tr("Num rev.") + S(": ") + Text(q, "NUMREV") << tr("Data rev.") + S(": ") + Text(q, "DTAREV")

@@ -271,6 +271,8 @@ int LockCandidates(CallContext& c)
         } catch (const Refusal& e) {
             c.refuse(S("La reversale n. %1/%2: %3").arg(r[2].toString()).arg(year).arg(e.message()));
         }
+        // a row left by a session that no longer counts goes with its lock
+        sql.exec(S("DELETE FROM %1 WHERE IDREV = ? AND NUMDETTREV = ?").arg(kCandidates), {r[0], r[1]});
         sql.exec(S("INSERT INTO %1 (IDREV, NUMDETTREV, CODSES, FLSEL) VALUES (?, ?, ?, 'N')").arg(kCandidates), {r[0], r[1], ses});
     }
     return 1;
@@ -331,6 +333,10 @@ int Generate(CallContext& c)
     // by type in the order of their first source, else one by one
     std::vector<std::vector<Source>> groups;
     for (const auto& [rev, dett] : marked) {
+        // the session's lock may have lapsed and been taken by another
+        const auto holder = FindLock(sql, S("CFDETTREVERSALI"), CandidateKey(rev, dett));
+        if (!holder || holder->session != ses)
+            c.refuse(S("Il dettaglio %1 della reversale non è più bloccato dalla sessione: ripetere la scelta.").arg(dett.toString()));
         Source s = ReadSource(c, rev, dett);
         auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.front().type == s.type; });
         if (byType && same != groups.end())

@@ -140,6 +140,11 @@ TEST_F(FrmGeneraMandRevRitTest, TheChosenDetailsBecomeOrdersListedOnTheLastPage)
     ASSERT_EQ(form->DBTreeRevRit->topLevelItemCount(), 3);
     EXPECT_TRUE(form->DBTreeRevRit->topLevelItem(0)->text(0).contains(S("30,00"))) << form->DBTreeRevRit->topLevelItem(0)->text(0).toStdString();
     EXPECT_EQ(form->Chosen(), QStringList{S("99501/2")});
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+        form->DBTreeRevRit->setCurrentItem(form->DBTreeRevRit->topLevelItem(1));
+        form->resize(900, 600);
+        form->grab().save(QString::fromLocal8Bit(keep) + S("/FormGeneraMandRevRit.png"));
+    }
     // nothing chosen: asked for nothing
     form->Choose({});
     boxes.clear();
@@ -187,6 +192,15 @@ TEST_F(FrmGeneraMandRevRitTest, AFailedMarkStopsTheGenerationAndClosingGivesTheL
     EXPECT_EQ(paidOver(), S("0"));
     EXPECT_EQ(form->Page(), 1);
     EXPECT_EQ(locks(), 3);
+    {
+        // a generation that finds no order of the session keeps the page to choose again
+        const db::StoredFunction saved = *db::FindFunction(S("pkRitenute"), S("fnGenMandDaNRev"));
+        db::RegisterFunction(saved.package, saved.name, saved.params, [](db::CallContext&) { return 1; });
+        EXPECT_FALSE(form->GeneraMandati());
+        db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl);
+        EXPECT_EQ(form->Page(), 1);
+        EXPECT_TRUE(form->BtnAnnulla->isEnabled());
+    }
     // closed by other means than its buttons
     form->reject();
     EXPECT_EQ(locks(), 0);

@@ -282,6 +282,13 @@ TEST_F(PayOverWizardDb, RefusalsNameTheHolderAndWriteNothing)
     EXPECT_EQ(written(), before);
     EXPECT_EQ(held(), S("2")) << "the session keeps its candidates to choose again";
     EXPECT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("X"), kSes}).result, 0);
+    // the session's lock lapsed and another took the detail: the generation is refused
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 100000 WHERE IDIMP = 601"));
+    SqlRunner(body->connection()).exec(S("UPDATE CFLOCKS SET CODSESSIONE = ? WHERE TABELLA = 'CFDETTREVERSALI'"), {rossi});
+    const CallResult lapsed = rit("fnGenMandDaNRev", {S("S"), QString(), QString(), kSes});
+    EXPECT_EQ(lapsed.result, 0);
+    EXPECT_TRUE(lapsed.errDiag.contains(S("non è più bloccato"))) << lapsed.errDiag.toStdString();
+    EXPECT_EQ(written(), before);
 }
 
 } // namespace
