@@ -86,6 +86,7 @@
 #include "invoices/VatMiscForms.h"
 #endif
 #ifdef CORVAN_HAS_WITHHOLDING
+#include "withholding/FrmGeneraMandRevRit.h"
 #include "withholding/WithholdingForms.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
@@ -219,6 +220,9 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_WITHHOLDING
     // TIPIRIT, CODTRIB and GEST770RECH
     corvan::withholding::RegisterWithholdingForms();
+#ifdef CORVAN_HAS_EXPENDITURE
+    corvan::withholding::TFormGeneraMandRevRit::SetConfirmation(&corvan::expenditure::TFormConfermaGen::ShowForm);
+#endif
 #endif
 #ifdef CORVAN_HAS_ECONOMIC
     // NOTACONTI and the journal entries of a movement ("Prima Nota")

@@ -34198,4 +34198,167 @@ und Wirtschaftsindikatoren</translation>
         <translation>Löschen bestätigen?</translation>
     </message>
 </context>
+<context>
+    <name>corvan::withholding::TFormGeneraMandRevRit</name>
+    <message>
+        <source>Generazione mandati per ritenute</source>
+        <translation>Generierung der Zahlungsanordnungen für Einbehalte</translation>
+    </message>
+    <message>
+        <source> Scelta reversali </source>
+        <translation> Auswahl der Einnahmeanordnungen </translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Da data</source>
+        <translation>Ab Datum</translation>
+    </message>
+    <message>
+        <source>A data</source>
+        <translation>Bis Datum</translation>
+    </message>
+    <message>
+        <source>Tipo ritenuta</source>
+        <translation>Einbehaltsart</translation>
+    </message>
+    <message>
+        <source>Reversali con ritenute</source>
+        <translation>Einnahmeanordnungen mit Einbehalten</translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Raggruppa mandati per tipo ritenuta</source>
+        <translation>Zahlungsanordnungen nach Einbehaltsart gruppieren</translation>
+    </message>
+    <message>
+        <source>Genera Mandati</source>
+        <translation>Zahlungsanordnungen generieren</translation>
+    </message>
+    <message>
+        <source> Dati del movimento </source>
+        <translation> Daten der Bewegung </translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Generierte Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Num. Rev.</source>
+        <translation>Nr. Einn.-Anord.</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Data Rev.</source>
+        <translation>Datum Einn.-Anord.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Rev. n:</source>
+        <translation>Einn.-Anord. Nr.:</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Deb.</source>
+        <translation>Schuldn.</translation>
+    </message>
+    <message>
+        <source>Num rev.</source>
+        <translation>Nr. Einn.-Anord.</translation>
+    </message>
+    <message>
+        <source>Data rev.</source>
+        <translation>Datum Einn.-Anord.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Dati del Capitolo</source>
+        <translation>Daten des Kapitels</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftsposten</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Capitolo/Art</source>
+        <translation>Kapitel/Art</translation>
+    </message>
+    <message>
+        <source>Movimenti non disponibili.</source>
+        <translation>Keine Bewegungen verfügbar.</translation>
+    </message>
+    <message>
+        <source>Non sono state selezionate reversali</source>
+        <translation>Es wurden keine Einnahmeanordnungen ausgewählt</translation>
+    </message>
+    <message>
+        <source>Mand. N:</source>
+        <translation>Zahl.-Anord. Nr.:</translation>
+    </message>
+</context>
 </TS>

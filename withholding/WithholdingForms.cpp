@@ -4,6 +4,7 @@
 #include "withholding/Frm770RecH.h"
 #include "withholding/FrmCodTributo.h"
 #include "withholding/FrmFront770.h"
+#include "withholding/FrmGeneraMandRevRit.h"
 #include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
@@ -22,6 +23,9 @@ void RegisterWithholdingForms()
     d.RegisterShowForm(QStringLiteral("TFormFront770.ShowForm"), [](const ShowFormArgs& a) {
         TFormFront770::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormGeneraMandRevRit.ShowForm"), [](const ShowFormArgs& a) {
+        return QVariant(TFormGeneraMandRevRit::ShowForm(a.caption, a.user, a.rights));
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
         TFormTipiRitenute::ShowForm(a.caption, a.user, a.rights);

@@ -5,6 +5,8 @@
 #include "database/expenditure/OrderSubstitute.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
 
+#include "database/withholding/WithholdingDatabase.h"
+
 #include <mutex>
 
 namespace corvan::db {
@@ -28,6 +30,7 @@ void RegisterRevenueDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareRevenueDemo();
+        DeclareWithholdingRevenueViews();
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"),
             ChapterTotal::Assessments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),

@@ -5,11 +5,14 @@
 #include "core/base/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Session.h"
 #include "database/expenditure/Generation.h"
 #include "database/withholding/WithholdingDatabase.h"
 #include "database/withholding/WithholdingOrders.h"
 
 #include <QDate>
+#include <algorithm>
+#include <array>
 
 namespace corvan::db {
 
@@ -26,12 +29,12 @@ struct Source {
     Amount amount;
 };
 
-Source ReadSource(CallContext& c)
+Source ReadSource(CallContext& c, const QVariant& idRev, const QVariant& numDett)
 {
     SqlRunner& sql = c.sql();
     Source s;
-    s.order = c.value(0);
-    s.detail = c.value(1);
+    s.order = idRev;
+    s.detail = numDett;
     if (s.order.isNull() || s.detail.isNull())
         c.refuse(S("Dettaglio della reversale non specificato."));
     // the order's own row, so that two sessions paying the same detail over queue up
@@ -137,19 +140,34 @@ Commitment ChooseCommitment(CallContext& c, const PayOverSide& p, const QDate& d
             row->at(9)};
 }
 
-int MandDaRev(CallContext& c)
+// One payment order paying over the sources, all of one type: its total on one liquidation of the
+// type's commitment, each source linked back to it. Subject: the one given, else the only source's,
+// else the type's; stamp: the mode given, if any. Returns the order's key.
+QVariant PayOver(CallContext& c, const std::vector<Source>& sources, const QDate& date, const QString& givenSubject,
+                 const QString& stamp)
 {
     SqlRunner& sql = c.sql();
-    const Source s = ReadSource(c);
-    const QDate date = c.date(S("DATA")).value_or(QDate::currentDate());
+    const Source& s = sources.front();
     const int year = date.year();
     const PayOverSide p = ReadSide(c, s, year);
-    const Commitment imp = ChooseCommitment(c, p, date, s.amount);
+    Amount total;
+    for (const Source& one : sources)
+        total = total + one.amount;
+    const Commitment imp = ChooseCommitment(c, p, date, total);
+    QString subject = givenSubject.trimmed();
+    if (subject.isEmpty())
+        subject = sources.size() == 1
+            ? s.subject
+            : S("Versamento ritenute %1")
+                  .arg(sql.scalar(S("SELECT %1 FROM CFTIPIRITENUTE t WHERE t.IDTIPORIT = ?").arg(MlJoinSql(S("DESTIPORIT"), S("t"))), {s.type})
+                           .toString()
+                           .section(LangSeparator, 0, 0)
+                           .trimmed());
 
     const QString day = date.toString(Qt::ISODate);
-    const qint64 cents = s.amount.cents();
+    const qint64 cents = total.cents();
     const QVariantHash common{{S("ESER"), year},           {S("IDIMP"), imp.id},          {S("IDATTO"), imp.act},
-                              {S("OGGETTO"), s.subject},   {S("IMPINI"), cents},          {S("CODCDR"), imp.codCdr},
+                              {S("OGGETTO"), subject},     {S("IMPINI"), cents},          {S("CODCDR"), imp.codCdr},
                               {S("NUMCDR"), imp.numCdr},   {S("CODRESP"), imp.codResp},   {S("CODSES"), c.sessionCode()},
                               {S("CODSESGEN"), c.sessionCode()}};
     QVariantHash liqHead = common;
@@ -161,10 +179,12 @@ int MandDaRev(CallContext& c)
     order.insert(S("IDDESTUSO"), imp.destination);
     order.insert(S("CODGEST"), imp.codGest);
     order.insert(S("DTAMAND"), day);
+    if (!stamp.trimmed().isEmpty())
+        order.insert(S("BOLLO"), stamp.trimmed().toUpper().left(1));
     const QVariant mand = withholding::InsertFinalHeader(c, Kind::PaymentOrder, year, order);
 
     const QVariantHash detail{{S("IDIMP"), imp.id},         {S("NUMDETTIMP"), imp.detail}, {S("DTAMOV"), day},
-                              {S("IDATTO"), imp.act},       {S("IDCREDDEB"), p.creditor}, {S("OGGETTO"), s.subject},
+                              {S("IDATTO"), imp.act},       {S("IDCREDDEB"), p.creditor}, {S("OGGETTO"), subject},
                               {S("CODCDC"), p.costCentre},  {S("IMPINI"), cents},          {S("CODCDR"), imp.codCdr},
                               {S("NUMCDR"), imp.numCdr},    {S("CODRESP"), imp.codResp},   {S("CODSES"), c.sessionCode()}};
     QVariantHash liqDetail = detail;
@@ -186,8 +206,149 @@ int MandDaRev(CallContext& c)
     mandDetail.insert(S("CODCUP"), imp.cup);
     InsertRow(sql, *FindTable(S("CFDETTMANDATI")), mandDetail);
 
-    UpdateRow(sql, *FindTable(S("CFDETTREVERSALI")), {S("IDREV"), S("NUMDETTREV")},
-              {{S("IDREV"), s.order}, {S("NUMDETTREV"), s.detail}, {S("IDMANDDAREV"), mand}, {S("NUMDETTMANDDAREV"), 1}});
+    for (const Source& one : sources)
+        UpdateRow(sql, *FindTable(S("CFDETTREVERSALI")), {S("IDREV"), S("NUMDETTREV")},
+                  {{S("IDREV"), one.order}, {S("NUMDETTREV"), one.detail}, {S("IDMANDDAREV"), mand}, {S("NUMDETTMANDDAREV"), 1}});
+    return mand;
+}
+
+int MandDaRev(CallContext& c)
+{
+    const Source s = ReadSource(c, c.value(0), c.value(1));
+    PayOver(c, {s}, c.date(S("DATA")).value_or(QDate::currentDate()), QString(), QString());
+    return 1;
+}
+
+
+// The wizard of the orders from withholdings works on the session's candidates: the lock takes every
+// candidate of the criteria (refused, naming the user, when another session holds one), the marks
+// choose among them, and the generation pays over the marked ones, one order each or one per type.
+const QString kCandidates = S("CFGENMANDREVSEL");
+const QString kGenerated = S("CFMANDDAREVGEN");
+
+QString CandidateKey(const QVariant& rev, const QVariant& dett) { return LockKey({rev, dett}); }
+
+// One key at a time: on PostgreSQL the batched release let go of the first key only.
+void ReleaseEach(SqlRunner& sql, const QStringList& keys, qint64 ses)
+{
+    for (const QString& key : keys)
+        ReleaseLock(sql, S("CFDETTREVERSALI"), key, ses);
+}
+
+int LockCandidates(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 ses = c.sessionCode();
+    bool ok = false;
+    const int year = c.text(S("ESER")).trimmed().toInt(&ok);
+    if (!ok)
+        c.refuse(S("Esercizio non specificato."));
+    QString where = S("ESER = ?");
+    QVariantList values{year};
+    for (const auto& [name, op] : {std::pair{"DADATA", ">="}, std::pair{"ADATA", "<="}})
+        if (const auto day = c.date(S(name))) {
+            where += S(" AND DTAREV %1 ?").arg(S(op));
+            values << day->toString(Qt::ISODate);
+        }
+    if (const QString type = c.text(S("IDTIPORIT")).trimmed(); !type.isEmpty()) {
+        where += S(" AND IDTIPORIT = ?");
+        values << type.toLongLong();
+    }
+    // what this session held before is given back first: the criteria may have changed
+    QSqlQuery old = sql.query(S("SELECT IDREV, NUMDETTREV FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
+    QStringList oldKeys;
+    while (old.next())
+        oldKeys << CandidateKey(old.value(0), old.value(1));
+    ReleaseEach(sql, oldKeys, ses);
+    sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
+    QSqlQuery q = sql.query(S("SELECT IDREV, NUMDETTREV, NUMREV FROM VWFRMCFGENMANDDANREV WHERE %1 ORDER BY IDREV, NUMDETTREV").arg(where), values);
+    std::vector<std::array<QVariant, 3>> rows;
+    while (q.next())
+        rows.push_back({q.value(0), q.value(1), q.value(2)});
+    for (const auto& r : rows) {
+        try {
+            TakeLock(sql, S("CFDETTREVERSALI"), CandidateKey(r[0], r[1]), ses);
+        } catch (const Refusal& e) {
+            c.refuse(S("La reversale n. %1/%2: %3").arg(r[2].toString()).arg(year).arg(e.message()));
+        }
+        // a row left by a session that no longer counts goes with its lock
+        sql.exec(S("DELETE FROM %1 WHERE IDREV = ? AND NUMDETTREV = ?").arg(kCandidates), {r[0], r[1]});
+        sql.exec(S("INSERT INTO %1 (IDREV, NUMDETTREV, CODSES, FLSEL) VALUES (?, ?, ?, 'N')").arg(kCandidates), {r[0], r[1], ses});
+    }
+    return 1;
+}
+
+int ReleaseCandidates(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 ses = c.sessionCode();
+    QSqlQuery q = sql.query(S("SELECT IDREV, NUMDETTREV FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
+    QStringList keys;
+    while (q.next())
+        keys << CandidateKey(q.value(0), q.value(1));
+    ReleaseEach(sql, keys, ses);
+    sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
+    sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kGenerated), {ses});
+    return 1;
+}
+
+QString Flag(CallContext& c, const char* name)
+{
+    const QString f = c.text(S(name)).trimmed().toUpper();
+    if (f != QLatin1String("S") && f != QLatin1String("N"))
+        c.refuse(S("Indicatore di selezione non valido: \"%1\".").arg(f));
+    return f;
+}
+
+int MarkAll(CallContext& c)
+{
+    c.sql().exec(S("UPDATE %1 SET FLSEL = ? WHERE CODSES = ?").arg(kCandidates), {Flag(c, "FLSEL"), c.sessionCode()});
+    return 1;
+}
+
+int MarkOne(CallContext& c)
+{
+    const QString flag = Flag(c, "FLSEL");
+    const int n = c.sql().exec(S("UPDATE %1 SET FLSEL = ? WHERE IDREV = ? AND NUMDETTREV = ? AND CODSES = ?").arg(kCandidates),
+                               {flag, c.value(0), c.value(1), c.sessionCode()});
+    if (n != 1)
+        c.refuse(S("Il dettaglio %1 della reversale non è tra quelli bloccati dalla sessione: ripetere la scelta.").arg(c.value(1).toString()));
+    return 1;
+}
+
+int Generate(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 ses = c.sessionCode();
+    const bool byType = Flag(c, "FLRAGGR") == QLatin1String("S");
+    const QString subject = c.text(S("OGGETTO"));
+    const QString stamp = c.text(S("BOLLO"));
+    QSqlQuery q = sql.query(S("SELECT IDREV, NUMDETTREV FROM %1 WHERE CODSES = ? AND FLSEL = 'S' ORDER BY IDREV, NUMDETTREV").arg(kCandidates), {ses});
+    std::vector<std::pair<QVariant, QVariant>> marked;
+    while (q.next())
+        marked.emplace_back(q.value(0), q.value(1));
+    if (marked.empty())
+        c.refuse(S("Nessuna reversale scelta da cui generare i mandati."));
+    sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kGenerated), {ses});
+    // by type in the order of their first source, else one by one
+    std::vector<std::vector<Source>> groups;
+    for (const auto& [rev, dett] : marked) {
+        // the session's lock may have lapsed and been taken by another
+        const auto holder = FindLock(sql, S("CFDETTREVERSALI"), CandidateKey(rev, dett));
+        if (!holder || holder->session != ses)
+            c.refuse(S("Il dettaglio %1 della reversale non è più bloccato dalla sessione: ripetere la scelta.").arg(dett.toString()));
+        Source s = ReadSource(c, rev, dett);
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.front().type == s.type; });
+        if (byType && same != groups.end())
+            same->push_back(std::move(s));
+        else
+            groups.push_back({std::move(s)});
+    }
+    const QDate today = QDate::currentDate();
+    for (const auto& g : groups) {
+        const QVariant mand = PayOver(c, g, today, subject, stamp);
+        sql.exec(S("INSERT INTO %1 (IDMAND, CODSES) VALUES (?, ?)").arg(kGenerated), {mand, ses});
+    }
     return 1;
 }
 
@@ -223,6 +384,23 @@ void RegisterWithholdingPayOver()
                      MandDaRev)
         .withoutLock(QStringLiteral("la maschera non blocca: reversale e impegno sono letti in aggiornamento e rifiutati se un'altra "
                                     "sessione li tiene"));
+    const QString pk = QStringLiteral("pkRitenute");
+    const QString held = QStringLiteral("il blocco dei dettagli scelti, preso con fnGenMandDaNRevRLkDph");
+    RegisterFunction(pk, QStringLiteral("fnGenMandDaNRevRLkDph"),
+                     {In(QStringLiteral("ESER")), In(QStringLiteral("DADATA"), ParamType::Date), In(QStringLiteral("ADATA"), ParamType::Date),
+                      In(QStringLiteral("IDTIPORIT")), SessionParam(), In(QStringLiteral("FLAG"))},
+                     LockCandidates);
+    RegisterFunction(pk, QStringLiteral("fnGenMandDaNRevRls"), {SessionParam(), In(QStringLiteral("FLAG"))}, ReleaseCandidates);
+    RegisterFunction(pk, QStringLiteral("fnMandDaRevSelRitTuttiUpd"), {In(QStringLiteral("FLSEL")), SessionParam()}, MarkAll).withoutLock(held);
+    RegisterFunction(pk, QStringLiteral("fnMandDaRevSelRitUpd"),
+                     {In(QStringLiteral("IDREV"), ParamType::Integer), In(QStringLiteral("NUMDETTREV"), ParamType::Integer), In(QStringLiteral("FLSEL")),
+                      SessionParam()},
+                     MarkOne)
+        .withoutLock(held);
+    RegisterFunction(pk, QStringLiteral("fnGenMandDaNRev"),
+                     {In(QStringLiteral("FLRAGGR")), In(QStringLiteral("OGGETTO")), In(QStringLiteral("BOLLO")), SessionParam()}, Generate)
+        .withoutLock(held);
 }
+
 
 } // namespace corvan::db

@@ -55,6 +55,16 @@ void RegisterWithholdingDatabase()
         Columns(m.table(QStringLiteral("CFTIPIRITCAPPEG")),
                 QStringLiteral("*IDTIPORIT:i *ESER:i IDCAPENTRATA:i IDCAPSPESA:i IDCREDDEBS:i CODCDCENTRATA:t4 CODCDCSPESA:t4"))
             .lockStamp(QStringLiteral("CODSES"));
+        // The candidates of the orders from withholdings that a session holds, and its choice; the
+        // orders its last generation made.
+        Table& candidates = m.table(QStringLiteral("CFGENMANDREVSEL"));
+        Columns(candidates, QStringLiteral("*IDREV:i *NUMDETTREV:i CODSES:i FLSEL:f"));
+        candidates.index({QStringLiteral("CODSES")});
+        Table& generated = m.table(QStringLiteral("CFMANDDAREVGEN"));
+        Columns(generated, QStringLiteral("*IDMAND:i CODSES:i"));
+        generated.index({QStringLiteral("CODSES")});
+        DeclareSessionRows(QStringLiteral("CFGENMANDREVSEL"));
+        DeclareSessionRows(QStringLiteral("CFMANDDAREVGEN"));
         DeclareForm770(m);
         DeclareWithholdingDemo(m);
         RegisterWithholdingTypes();

@@ -9,5 +9,8 @@ namespace corvan::db {
 
 // Declares the module "withholding". Idempotent.
 void RegisterWithholdingDatabase();
+// Declares the lists of the orders from withholdings, which read collection orders: with the revenue
+// side. Idempotent.
+void DeclareWithholdingRevenueViews();
 
 } // namespace corvan::db

@@ -172,4 +172,123 @@ TEST_F(PayOverOrderDb, EachRefusalNamesWhatIsMissingAndWritesNothing)
     EXPECT_EQ(written(), before);
 }
 
+// The wizard's side: the candidates of the criteria locked for the session, the choice marked, the
+// orders generated from the marked ones only, one each or one per type, and found by the session.
+class PayOverWizardDb : public PayOverOrderDb {
+protected:
+    void SetUp() override
+    {
+        PayOverOrderDb::SetUp();
+        // the commitment holds every generation of the tests
+        SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 100000 WHERE IDIMP = 601"));
+    }
+    CallResult rit(const char* fn, const QStringList& args, qint64 session = 0) { return call(S("pkRitenute"), S(fn), args, session); }
+    CallResult lockFor(const char* from = "", const char* to = "", const char* type = "", qint64 session = 0)
+    {
+        return rit("fnGenMandDaNRevRLkDph", {S("2026"), S(from), S(to), S(type), kSes, S("S")}, session);
+    }
+    QString held(qint64 session = 0)
+    {
+        return value(S("SELECT COUNT(*) FROM VWFRMCFGENMANDDANREV WHERE CODSES = ?"), {session ? session : body->sessionCode()});
+    }
+    int locks(const char* table) { return int(cents(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), {S(table)})); }
+    QString generated()
+    {
+        return value(S("SELECT COUNT(*) || ' ' || COALESCE(SUM(IMPINI), 0) FROM VWFRMCFMANDDAREVRIT WHERE FLSELRIT = 'S' AND CODSES = ?"),
+                     {body->sessionCode()});
+    }
+};
+
+TEST_F(PayOverWizardDb, TheCriteriaChooseWhatIsLocked)
+{
+    const struct {
+        const char *from, *to, *type;
+        int candidates;
+    } cases[] = {{"", "", "", 2},           {"01/03/2026", "01/03/2026", "", 2}, {"02/03/2026", "", "", 0},
+                 {"", "28/02/2026", "", 0}, {"", "", "31", 2},                   {"", "", "32", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to + "-" + c.type);
+        const CallResult r = lockFor(c.from, c.to, c.type);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(held(), QString::number(c.candidates));
+        EXPECT_EQ(locks("CFDETTREVERSALI"), c.candidates);
+        ASSERT_EQ(rit("fnGenMandDaNRevRls", {kSes, S("S")}).result, 1);
+        EXPECT_EQ(held(), S("0"));
+        EXPECT_EQ(locks("CFDETTREVERSALI"), 0);
+    }
+}
+
+TEST_F(PayOverWizardDb, TheMarkedDetailsBecomeOrdersOneEachOrOnePerType)
+{
+    const struct {
+        const char* grouping;
+        const char* subject;
+        QString orders;   // "count total" found by the session
+        QString subjects; // of the orders, in number order
+    } cases[] = {{"S", "", S("1 15000"), S("Versamento ritenute IRPEF lavoro autonomo")},
+                 {"N", "", S("2 15000"), S("Ritenuta fattura 12|Ritenuta fattura 12")},
+                 {"S", "Ritenute di giugno", S("1 15000"), S("Ritenute di giugno")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grouping);
+        SqlRunner sql(body->connection());
+        sql.exec(S("UPDATE CFDETTREVERSALI SET IDMANDDAREV = NULL, NUMDETTMANDDAREV = NULL"));
+        ASSERT_EQ(lockFor().result, 1);
+        // everything marked, then cleared and the two chosen, as the wizard does
+        ASSERT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("S"), kSes}).result, 1);
+        ASSERT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("N"), kSes}).result, 1);
+        for (const auto& [rev, dett] : {std::pair{"501", "2"}, std::pair{"502", "1"}})
+            ASSERT_EQ(rit("fnMandDaRevSelRitUpd", {S(rev), S(dett), S("S"), kSes}).result, 1);
+        const CallResult r = rit("fnGenMandDaNRev", {S(c.grouping), S(c.subject), S("E"), kSes});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(generated(), c.orders);
+        QSqlQuery q = sql.query(S("SELECT m.OGGETTO, m.BOLLO FROM VWFRMCFMANDDAREVRIT v JOIN CFMANDATI m ON m.IDMAND = v.IDMAND "
+                                  "WHERE v.FLSELRIT = 'S' AND v.CODSES = ? ORDER BY v.NUMMAND"),
+                                {body->sessionCode()});
+        QStringList subjects;
+        while (q.next()) {
+            subjects << q.value(0).toString();
+            EXPECT_EQ(q.value(1).toString(), S("E")) << "the stamp-duty mode chosen";
+        }
+        EXPECT_EQ(subjects.join(QLatin1Char('|')).toStdString(), c.subjects.toStdString());
+        EXPECT_EQ(held(), S("0")) << "the paid-over details are offered no more";
+        ASSERT_EQ(rit("fnGenMandDaNRevRls", {kSes, S("S")}).result, 1);
+        EXPECT_EQ(generated(), S("0 0")) << "the release forgets the generation";
+        EXPECT_EQ(locks("CFDETTREVERSALI"), 0);
+    }
+}
+
+TEST_F(PayOverWizardDb, RefusalsNameTheHolderAndWriteNothing)
+{
+    // another session holds the candidates: refused naming its user, nothing taken
+    ASSERT_EQ(lockFor("", "", "", rossi).result, 1);
+    const CallResult taken = lockFor();
+    EXPECT_EQ(taken.result, 0);
+    EXPECT_TRUE(taken.errDiag.contains(S("ROSSI"))) << taken.errDiag.toStdString();
+    EXPECT_EQ(held(), S("0"));
+    EXPECT_EQ(rit("fnMandDaRevSelRitUpd", {S("501"), S("2"), S("S"), kSes}).result, 0) << "a detail another session holds";
+    ASSERT_EQ(rit("fnGenMandDaNRevRls", {kSes, S("S")}, rossi).result, 1);
+
+    ASSERT_EQ(lockFor().result, 1);
+    const QString before = written();
+    const CallResult none = rit("fnGenMandDaNRev", {S("S"), QString(), QString(), kSes});
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.errDiag, S("Nessuna reversale scelta da cui generare i mandati."));
+    // the group is more than the commitment holds: the whole generation is refused
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 12000 WHERE IDIMP = 601"));
+    ASSERT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("S"), kSes}).result, 1);
+    const CallResult small = rit("fnGenMandDaNRev", {S("S"), QString(), QString(), kSes});
+    EXPECT_EQ(small.result, 0);
+    EXPECT_TRUE(small.errDiag.contains(S("150,00"))) << small.errDiag.toStdString();
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(held(), S("2")) << "the session keeps its candidates to choose again";
+    EXPECT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("X"), kSes}).result, 0);
+    // the session's lock lapsed and another took the detail: the generation is refused
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 100000 WHERE IDIMP = 601"));
+    SqlRunner(body->connection()).exec(S("UPDATE CFLOCKS SET CODSESSIONE = ? WHERE TABELLA = 'CFDETTREVERSALI'"), {rossi});
+    const CallResult lapsed = rit("fnGenMandDaNRev", {S("S"), QString(), QString(), kSes});
+    EXPECT_EQ(lapsed.result, 0);
+    EXPECT_TRUE(lapsed.errDiag.contains(S("non è più bloccato"))) << lapsed.errDiag.toStdString();
+    EXPECT_EQ(written(), before);
+}
+
 } // namespace
