@@ -345,8 +345,24 @@ void Link::run()
     // one result and the end of it for each command that went out
     auto take = [&](const Item& it) {
         Result r(PQgetResult(m_conn));
-        while (PGresult* extra = PQgetResult(m_conn))
+        // A query the driver read row by row just before can leave libpq's single-row mode on for the
+        // first command of the pipeline: its rows then come one result each and are gathered here.
+        if (r && PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE)
+            r.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS | PG_COPYRES_TUPLES));
+        while (PGresult* extra = PQgetResult(m_conn)) {
+            const ExecStatusType est = PQresultStatus(extra);
+            if (r && est == PGRES_SINGLE_TUPLE) {
+                const int row = PQntuples(r.get());
+                for (int f = 0; f < PQnfields(extra); ++f)
+                    PQsetvalue(r.get(), row, f, PQgetisnull(extra, 0, f) ? nullptr : PQgetvalue(extra, 0, f),
+                        PQgetisnull(extra, 0, f) ? -1 : PQgetlength(extra, 0, f));
+            } else if (est != PGRES_TUPLES_OK && est != PGRES_COMMAND_OK && est != PGRES_PIPELINE_SYNC) {
+                // the rows stopped with an error: the command's answer is that error
+                r.reset(extra);
+                continue;
+            }
             PQclear(extra);
+        }
         const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (failure.isEmpty() && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_PIPELINE_ABORTED) {
             failure = ErrorText(r.get(), m_conn);

@@ -228,13 +228,6 @@ const QString kGenerated = S("CFMANDDAREVGEN");
 
 QString CandidateKey(const QVariant& rev, const QVariant& dett) { return LockKey({rev, dett}); }
 
-// One key at a time: on PostgreSQL the batched release let go of the first key only.
-void ReleaseEach(SqlRunner& sql, const QStringList& keys, qint64 ses)
-{
-    for (const QString& key : keys)
-        ReleaseLock(sql, S("CFDETTREVERSALI"), key, ses);
-}
-
 int LockCandidates(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -259,7 +252,7 @@ int LockCandidates(CallContext& c)
     QStringList oldKeys;
     while (old.next())
         oldKeys << CandidateKey(old.value(0), old.value(1));
-    ReleaseEach(sql, oldKeys, ses);
+    ReleaseLocks(sql, S("CFDETTREVERSALI"), oldKeys, ses);
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
     QSqlQuery q = sql.query(S("SELECT IDREV, NUMDETTREV, NUMREV FROM VWFRMCFGENMANDDANREV WHERE %1 ORDER BY IDREV, NUMDETTREV").arg(where), values);
     std::vector<std::array<QVariant, 3>> rows;
@@ -286,7 +279,7 @@ int ReleaseCandidates(CallContext& c)
     QStringList keys;
     while (q.next())
         keys << CandidateKey(q.value(0), q.value(1));
-    ReleaseEach(sql, keys, ses);
+    ReleaseLocks(sql, S("CFDETTREVERSALI"), keys, ses);
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kCandidates), {ses});
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kGenerated), {ses});
     return 1;

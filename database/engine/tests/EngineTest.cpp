@@ -97,6 +97,21 @@ void RegisterTestModule()
         c.sql().execDirect(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
         return 1;
     });
+    // Takes or lets go, within a call, the locks of three keys of two columns.
+    static const QStringList twoColumnKeys{LockKey({7, 1}), LockKey({7, 2}), LockKey({8, 1})};
+    RegisterFunction(Pkg, QStringLiteral("fnBloccaChiavi"), { SessionParam() }, [](CallContext& c) {
+        for (const QString& k : twoColumnKeys)
+            TakeLock(c.sql(), QStringLiteral("TTVOCI"), k, c.sessionCode());
+        return 1;
+    });
+    RegisterFunction(Pkg, QStringLiteral("fnRilasciaChiavi"), { SessionParam() }, [](CallContext& c) {
+        // the keys read by a query still open, as a caller reads them from its own rows
+        QSqlQuery q = c.sql().query(QStringLiteral("SELECT TABELLA FROM CFLOCKS"));
+        while (q.next()) {
+        }
+        ReleaseLocks(c.sql(), QStringLiteral("TTVOCI"), twoColumnKeys, c.sessionCode());
+        return 1;
+    });
     RegisterFunction(Pkg, QStringLiteral("fnVistaSessione"), { SessionParam(), Out(QStringLiteral("VISTA")) }, [](CallContext& c) {
         c.sql().exec(QStringLiteral("INSERT INTO TTLAVORO (CODSESSIONE, TESTO) VALUES (?, ?)"), { c.sessionCode(), QStringLiteral("riga") });
         c.registerWorkTable(QStringLiteral("TTLAVORO"));
@@ -1208,3 +1223,25 @@ TEST_F(EngineTest, TwoConnectionsContendForOneRow)
 }
 
 } // namespace
+
+// Keys of more than one column are let go together as they were taken, by the engine's statements
+// and within a call: one release of several keys leaves none of them locked.
+TEST_F(EngineTest, ReleasingSeveralKeysOfTwoColumnsLetsGoOfEveryOne)
+{
+    const QString table = QStringLiteral("TTVOCI");
+    const QStringList keys{LockKey({7, 1}), LockKey({7, 2}), LockKey({8, 1})};
+    const auto held = [&] {
+        return SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), {table}).toInt();
+    };
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        for (const QString& k : keys)
+            RecordLock(sql, table, k, mario);
+    });
+    RunInTransaction(db, [&](SqlRunner& sql) { ReleaseLocks(sql, table, keys, mario); });
+    EXPECT_EQ(held(), 0);
+
+    ASSERT_EQ(call(QStringLiteral("fnBloccaChiavi"), {s(mario)}).result, 1);
+    EXPECT_EQ(held(), 3);
+    ASSERT_EQ(call(QStringLiteral("fnRilasciaChiavi"), {s(mario)}).result, 1);
+    EXPECT_EQ(held(), 0) << "a release within a call";
+}
