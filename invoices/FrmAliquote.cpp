@@ -38,6 +38,7 @@ const char* const kKindCaptions[] = {QT_TRANSLATE_NOOP("corvan::invoices::TFormA
 TFormAliquote::TFormAliquote(TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FormAliquote"));
+    SetGridHiddenWhileFinding(true);
     table::ApplyGridColours(DBGrid);
     auto* outer = new QHBoxLayout(EditPanel);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -263,16 +264,6 @@ void TFormAliquote::UpdateControls()
     CBDesNaturaEse->setEnabled(nature);
     LblNaturaEse->setEnabled(nature);
     DBGrid->setEnabled(search);
-}
-
-bool TFormAliquote::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = table::TFormTable::Trova();
-    DBGrid->show();
-    return chosen;
 }
 
 QString TFormAliquote::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }

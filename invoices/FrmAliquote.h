@@ -58,7 +58,6 @@ public:
     QLabel* LblPercComp = nullptr;
     QLabel* LblNaturaEse = nullptr;
 
-    bool Trova() override;
     void LoadRecord() override;
     void ClearEdits() override;
 

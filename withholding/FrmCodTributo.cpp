@@ -28,6 +28,7 @@ const QString kPackage = QStringLiteral("pkIvaTabBase");
 TFormCodTributo::TFormCodTributo(invoices::TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FormCodTributo"));
+    SetGridHiddenWhileFinding(true);
     table::ApplyGridColours(DBGrid);
     auto* outer = new QHBoxLayout(EditPanel);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -136,18 +137,6 @@ void TFormCodTributo::UpdateControls()
     EdtDescrTributo->setEnabled(editing);
     CB770S->setEnabled(editing);
     DBGrid->setEnabled(Mode() != table::ModeModifica);
-}
-
-bool TFormCodTributo::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = table::TFormTable::Trova();
-    DBGrid->show();
-    if (chosen)
-        LoadRecord();
-    return chosen;
 }
 
 QString TFormCodTributo::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }

@@ -31,7 +31,6 @@ public:
     controls::TCVEdit* EdtDescrTributo = nullptr;
     QCheckBox* CB770S = nullptr;
 
-    bool Trova() override;
     void LoadRecord() override;
     void ClearEdits() override;
 

@@ -55,6 +55,7 @@ const char* const kCdcSql = "SELECT c.CODCDC AS ID, c.CODCDC, c.DESCDC, p.IDCAPI
 TFormTipiRitenute::TFormTipiRitenute(invoices::TDMIva* dm, QWidget* parent) : TVatTableForm(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FormTipiRitenute"));
+    SetGridHiddenWhileFinding(true);
     TCVOraSession* session = dm->CfTipiRitenute->session();
     CFCapRit = new TCVOraQuery(session, L(kLinkSql), this);
     CFCapRit->setObjectName(QStringLiteral("CFCapRit"));
@@ -571,18 +572,6 @@ void TFormTipiRitenute::UpdateControls()
     BtnScollega->setEnabled(Rights().del && Mode() == table::ModeModifica);
     DBLkEserRit->setEnabled(read);
     DBGrid->setEnabled(Mode() != table::ModeModifica);
-}
-
-bool TFormTipiRitenute::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = table::TFormTable::Trova();
-    DBGrid->show();
-    if (chosen)
-        LoadRecord();
-    return chosen;
 }
 
 QString TFormTipiRitenute::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }

@@ -75,7 +75,6 @@ public:
     TCVOraQuery* CFCdcSpese = nullptr;
 
     bool Conferma() override;
-    bool Trova() override;
     void LoadRecord() override;
     void ClearEdits() override;
     void Inserimento() override;

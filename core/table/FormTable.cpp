@@ -523,7 +523,12 @@ bool TFormTable::Trova()
     for (const TTableField& f : m_fields)
         if ((f.flags & FieldSearch) && f.control)
             par.AddParam(f.control->objectName(), f.column, controlText(f.control), f.direction);
+    const bool hide = m_hideGridWhileFinding && DBGrid;
+    if (hide)
+        DBGrid->hide();
     const bool chosen = ShowLookUp(this, par, m_source, m_caption, m_user);
+    if (hide)
+        DBGrid->show();
     if (chosen)
         LoadRecord();
     return chosen;

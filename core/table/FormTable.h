@@ -100,6 +100,8 @@ public:
     void SetHasRefresh(bool on);
     // Forms whose entity has no lock functions: "MODIFICA" is entered without asking a lock.
     void SetWithoutLock(bool on) { m_withoutLock = on; }
+    // Forms whose grid moves with the find form's choices: the grid is hidden while it is shown.
+    void SetGridHiddenWhileFinding(bool on) { m_hideGridWhileFinding = on; }
 
     // --- state
     const QString& Mode() const { return m_mode; }
@@ -193,6 +195,7 @@ private:
     bool m_editsOnlyWhileEditing = false;
     bool m_hasPrint = false;
     bool m_withoutLock = false;
+    bool m_hideGridWhileFinding = false;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
 protected:
     // Sets the captions again in the language now loaded (also on a language change).
