@@ -16771,6 +16771,26 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
     <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Per Classificazione</source>
+        <translation>Nach Klassifizierung</translation>
+    </message>
+    <message>
         <source>Gestione Beni Mobili</source>
         <translation>Verwaltung der beweglichen Güter</translation>
     </message>
@@ -33820,6 +33840,12 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::inventory::TFormDlgCredDeb</name>
+    <message>
+        <source>Comune di Nascita
+( Italiano )</source>
+        <translation>Geburtsgemeinde
+( Italienisch )</translation>
+    </message>
     <message>
         <source>Anagrafica Creditori/Debitori</source>
         <translation>Gläubiger/Schuldner</translation>

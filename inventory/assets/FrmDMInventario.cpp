@@ -197,6 +197,9 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
             L(", CAST(t.PERCAMMCOEFF AS VARCHAR(12)) || '% ' || COALESCE(t.DESAMMCOEFF, '') AS DESCRIZIONE FROM PIAMMCOEFF t") + sep +
             L(" ORDER BY 5"),
         &DSAMMCOEFF, { L("DESAMMCOEFF") }, "IDAMMCOEFF");
+    PICentriCosto = q("PICentriCosto",
+        L("SELECT c.CODCDC AS ID, c.CODCDC, c.CODRESP, ") + Joined("c", "DESCDC") + L(" FROM CFCENTRIDICOSTORICAVO c") + sep + L(" ORDER BY 2"),
+        &DSCentriCosto, { L("DESCDC") }, "CODCDC");
     CFCredDeb = q("CFCredDeb", L("SELECT c.IDCREDDEB AS ID, c.* FROM CFANAGRCREDDEB c ORDER BY c.DENOMINAZIONE"), &DSCredDeb, {}, "IDCREDDEB");
     CFAtti = q("CFAtti",
         L("SELECT a.IDATTO AS ID, a.IDATTO, a.NUMATTO, a.DTAATTO, a.IDTIPOATTO, ") + Joined("a", "OGGETTO") +

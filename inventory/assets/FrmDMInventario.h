@@ -48,14 +48,16 @@ public:
     TCVOraQuery *PICategorie = nullptr, *PIClassi = nullptr, *PIBMSpecie = nullptr, *CfContiPatr = nullptr, *CFMastri = nullptr,
                 *PITipiBene = nullptr, *PITitoliPropr = nullptr, *PIConservaz = nullptr, *PIProvenienze = nullptr,
                 *CFCredDeb = nullptr, *CFAtti = nullptr, *CIFatture = nullptr, *CIFattureACQ = nullptr, *CIFattureVEN = nullptr,
-                *PIVerbali = nullptr, *PITipiVerbale = nullptr, *CPCitta = nullptr, *CPNazioni = nullptr, *PIAMMCOEFF = nullptr;
+                *PIVerbali = nullptr, *PITipiVerbale = nullptr, *CPCitta = nullptr, *CPNazioni = nullptr, *PIAMMCOEFF = nullptr,
+                *PICentriCosto = nullptr;
     TDataSource *DSAllBeniMobili = nullptr, *DSBeniMobili = nullptr, *DSBeniMobProven = nullptr, *DSBeniMobCessaz = nullptr,
                 *DSConsegnatari = nullptr, *DSConsegnVerb = nullptr, *DSVariazBeni = nullptr, *DSPianoAmmort = nullptr,
                 *DSPianiAmmContr = nullptr, *DSContributi = nullptr, *DSManuStr = nullptr, *DSManutOrd = nullptr;
     TDataSource *DSCategorie = nullptr, *DSClassi = nullptr, *DSBMSpecie = nullptr, *DSContiPatr = nullptr, *DSMastri = nullptr,
                 *DSTipiBene = nullptr, *DSTitoliPropr = nullptr, *DSConservaz = nullptr, *DSProvenienze = nullptr,
                 *DSCredDeb = nullptr, *DSAtti = nullptr, *DSFatture = nullptr, *DSFattureACQ = nullptr, *DSFattureVEN = nullptr,
-                *DSVerbali = nullptr, *DSTipiVerbale = nullptr, *DSCitta = nullptr, *DSNazioni = nullptr, *DSAMMCOEFF = nullptr;
+                *DSVerbali = nullptr, *DSTipiVerbale = nullptr, *DSCitta = nullptr, *DSNazioni = nullptr, *DSAMMCOEFF = nullptr,
+                *DSCentriCosto = nullptr;
 
 private:
     TCVOraSession* m_session;

@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmDlgCredDeb.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -146,7 +147,8 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     birth->addWidget(CVEComN, 1);
     birth->addWidget(CVEProvN);
     birth->addWidget(EdtCodComN);
-    person->addRow(TrCaption(new QLabel(GBPersona), QT_TR_NOOP("Comune di Nascita"), tr), birth);
+    LblComN = LookUpLink(GBPersona, "LblComN", QT_TR_NOOP("Comune di Nascita\n( Italiano )"), tr);
+    person->addRow(LblComN, birth);
     CBStatoEstero = Combo(GBPersona, "CBStatoEstero", m_inv->DSNazioni, "IDRNAZIONE", { L("DESNAZIONE\t40\tNazione") });
     person->addRow(TrCaption(new QLabel(GBPersona), QT_TR_NOOP("Stato Estero"), tr), CBStatoEstero);
     top->addWidget(GBPersona);
@@ -181,7 +183,8 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     residence->addWidget(CVEComRF, 1);
     residence->addWidget(CVEProvRF);
     residence->addWidget(EdtCodComRF);
-    address->addRow(TrCaption(new QLabel(GBIndirizzo), QT_TR_NOOP("Comune"), tr), residence);
+    LblComRF = LookUpLink(GBIndirizzo, "LblComRF", QT_TR_NOOP("Comune"), tr);
+    address->addRow(LblComRF, residence);
     top->addWidget(GBIndirizzo);
     Note = Named(new controls::TCVMemo(this), "Note");
     Note->SetMultiLanguage(true);
@@ -223,6 +226,15 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
         connect(key, &QLineEdit::textChanged, this, [this, key = key, post = post, prov = prov, name = name] {
             TFormAttiPr::ImpostaDatiCitta(m_inv->CPCitta, post, name, prov, key->GetText(), true);
         });
+    for (controls::TCVEdit* e : { CVECAPN, CVEProvN, CVEComN, CVECAPRF, CVEProvRF, CVEComRF })
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            // only what the user changed: leaving an edit untouched keeps its place
+            if (e->isModified())
+                CercaComune(e);
+            e->setModified(false);
+        });
+    connect(LblComN, &QPushButton::clicked, this, [this] { ScegliComune(true); });
+    connect(LblComRF, &QPushButton::clicked, this, [this] { ScegliComune(false); });
     retranslateUi();
 
     // every row of the register is visible while the editor is open
@@ -348,7 +360,7 @@ void TFormDlgCredDeb::nazionalitaChange()
 {
     const bool foreign = RGNazionalita->GetValue() == QLatin1String("S");
     const bool editing = m_mode != kRicerca;
-    for (QWidget* w : { static_cast<QWidget*>(CVECAPN), static_cast<QWidget*>(CVEProvN), static_cast<QWidget*>(CVEComN) })
+    for (QWidget* w : { static_cast<QWidget*>(CVECAPN), static_cast<QWidget*>(CVEProvN), static_cast<QWidget*>(CVEComN), static_cast<QWidget*>(LblComN) })
         w->setEnabled(editing && !foreign);
     CBStatoEstero->setEnabled(editing && foreign);
     if (foreign) {
@@ -365,6 +377,99 @@ void TFormDlgCredDeb::nazionalitaChange()
         if (editing)
             CBStatoEstero->SetLookupValue(QString());
     }
+}
+
+void TFormDlgCredDeb::CercaComune(controls::TCVEdit* left)
+{
+    const bool birth = left == CVECAPN || left == CVEProvN || left == CVEComN;
+    controls::TCVEdit* cap = birth ? CVECAPN : CVECAPRF;
+    controls::TCVEdit* name = birth ? CVEComN : CVEComRF;
+    controls::TCVEdit* prov = birth ? CVEProvN : CVEProvRF;
+    controls::TCVEdit* key = birth ? EdtCodComN : EdtCodComRF;
+    TCVOraQuery* cities = m_inv->CPCitta;
+    // the municipality of the key, or none: the three edits as the loading of a record shows them
+    const auto fill = [&](const QString& id) {
+        key->SetText(id);
+        TFormAttiPr::ImpostaDatiCitta(cities, cap, name, prov, id, true);
+        for (controls::TCVEdit* e : { cap, name, prov })
+            e->setModified(false);
+    };
+    if (left->GetText().trimmed().isEmpty()) {
+        fill(QString());
+        return;
+    }
+    const QString own = cities->filterSql();
+    const bool wasOpen = cities->active();
+    // every typed value bound; the name matches its first language as the lists show it
+    const auto narrow = [&](bool onlyLeft) {
+        QStringList where;
+        QVariantHash values;
+        const auto typed = [&](controls::TCVEdit* e) { return (!onlyLeft || e == left) ? e->GetText().trimmed().toUpper() : QString(); };
+        if (const QString v = typed(cap); !v.isEmpty()) {
+            where << L("UPPER(CODCAP) = :CITTACAP");
+            values.insert(L("CITTACAP"), v);
+        }
+        if (const QString v = typed(name); !v.isEmpty()) {
+            where << L("(UPPER(DESCITTA) = :CITTANOME OR UPPER(DESCITTA) LIKE :CITTANOMEML)");
+            values.insert(L("CITTANOME"), v);
+            values.insert(L("CITTANOMEML"), v + MultiLangSeparator + QLatin1Char('%'));
+        }
+        if (const QString v = typed(prov); !v.isEmpty()) {
+            where << L("UPPER(DESSIGLAPROV) = :CITTAPROV");
+            values.insert(L("CITTAPROV"), v);
+        }
+        cities->close();
+        cities->setFilterSql(where.join(L(" AND ")));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            cities->paramByName(it.key()).setValue(it.value());
+        cities->open();
+        return cities->recordCount();
+    };
+    int found = narrow(false);
+    if (found == 0)
+        found = narrow(true);
+    const auto chosen = [&] { return cities->fieldByName(L("IDRCITTA"))->asString(); };
+    if (found == 1) {
+        fill(chosen());
+    } else if (found > 1) {
+        table::TPar params;
+        for (auto [edit, field] : { std::pair { name, "DESCITTA" }, { cap, "CODCAP" }, { prov, "DESSIGLAPROV" }, { key, "IDRCITTA" } })
+            params.AddParam(edit->objectName(), L(field), QString(), L("OUT"));
+        if (table::ShowLookUp(this, params, m_inv->DSCitta, windowTitle(), table::LastLookUpUser()) && !cities->isEmpty())
+            fill(chosen());
+        else
+            fill(QString());
+    } else {
+        fill(QString());
+    }
+    // the municipalities go back as they were
+    cities->close();
+    cities->setFilterSql(own);
+    if (wasOpen)
+        cities->open();
+}
+
+void TFormDlgCredDeb::ScegliComune(bool birth)
+{
+    if (m_mode == kRicerca || (birth && RGNazionalita->GetValue() == QLatin1String("S")))
+        return;
+    controls::TCVEdit* cap = birth ? CVECAPN : CVECAPRF;
+    controls::TCVEdit* name = birth ? CVEComN : CVEComRF;
+    controls::TCVEdit* prov = birth ? CVEProvN : CVEProvRF;
+    controls::TCVEdit* key = birth ? EdtCodComN : EdtCodComRF;
+    // the birth place starts from what is typed, the address's from every municipality
+    const QString direction = birth ? L("INOUT") : L("OUT");
+    table::TPar params;
+    for (auto [edit, field] : { std::pair { cap, "CODCAP" }, { prov, "DESSIGLAPROV" }, { name, "DESCITTA" }, { key, "IDRCITTA" } })
+        params.AddParam(edit->objectName(), L(field), birth ? edit->GetText().trimmed() : QString(), direction);
+    TCVOraQuery* cities = m_inv->CPCitta;
+    if (!cities->active())
+        cities->open();
+    if (!table::ShowLookUp(this, params, m_inv->DSCitta, windowTitle(), table::LastLookUpUser()) || cities->isEmpty())
+        return;
+    const QString id = cities->fieldByName(L("IDRCITTA"))->asString();
+    key->SetText(id);
+    TFormAttiPr::ImpostaDatiCitta(cities, cap, name, prov, id, true);
 }
 
 void TFormDlgCredDeb::ImpostaModo(const QString& mode)
@@ -386,7 +491,7 @@ void TFormDlgCredDeb::ImpostaModo(const QString& mode)
              static_cast<QWidget*>(CvERagSoc), static_cast<QWidget*>(CVECognome), static_cast<QWidget*>(CVENome), static_cast<QWidget*>(CVETel),
              static_cast<QWidget*>(CVEFax), static_cast<QWidget*>(CVECell), static_cast<QWidget*>(CVEemail), static_cast<QWidget*>(EdtDataNas),
              static_cast<QWidget*>(CVECodFisc), static_cast<QWidget*>(CVEPIVA), static_cast<QWidget*>(CVEIndRF), static_cast<QWidget*>(CVECAPRF),
-             static_cast<QWidget*>(CVEProvRF), static_cast<QWidget*>(CVEComRF) })
+             static_cast<QWidget*>(CVEProvRF), static_cast<QWidget*>(CVEComRF), static_cast<QWidget*>(LblComN), static_cast<QWidget*>(LblComRF) })
         w->setEnabled(!viewing);
     Note->setReadOnly(viewing);
     tipoChange();

@@ -57,6 +57,12 @@ public:
     void Applica();
     void Ruoli();
     void CalcolaCodiceFiscale();
+    // The edit just left completes its address's postcode, name, province and key from the
+    // municipalities (typed together, else the edit's own alone): one match fills the four, several
+    // open the look-up, none or an empty edit empties them.
+    void CercaComune(controls::TCVEdit* left);
+    // The look-up of the birth municipality (filtered on what is typed) or of the address's (unfiltered).
+    void ScegliComune(bool birth);
     // The 23 values of insert and update after the id, in the entity's order.
     QStringList Valori() const;
 
@@ -75,6 +81,8 @@ public:
                 *BtnCalcolaCF = nullptr, *BtnOmocodice = nullptr, *BtnRuoli = nullptr, *BtnApplica = nullptr;
     QGroupBox *GBPersona = nullptr, *GBFiscali = nullptr, *GBIndirizzo = nullptr;
     QLabel* LblNome = nullptr;
+    // the municipality captions: a click opens the municipalities' look-up
+    QPushButton *LblComN = nullptr, *LblComRF = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:

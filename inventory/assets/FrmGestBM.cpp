@@ -38,7 +38,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +117,10 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
     command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
     commands->addStretch();
+    command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
+    command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
+    command(BtnNext, "BtnNext", QT_TR_NOOP("Successivo"));
+    command(BtnLast, "BtnLast", QT_TR_NOOP("Ultimo"));
     command(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"));
     top->addLayout(commands);
     Pages = Named(new QStackedWidget(this), "Pages");
@@ -135,6 +142,13 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
+    connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
+    connect(BtnPrior, &QPushButton::clicked, this, [this] { Naviga(Passo::Precedente); });
+    connect(BtnNext, &QPushButton::clicked, this, [this] { Naviga(Passo::Successivo); });
+    connect(BtnLast, &QPushButton::clicked, this, [this] { Naviga(Passo::Ultimo); });
+    // a row chosen in the grid moves the list: the buttons follow it
+    for (TCVOraQuery* list : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
+        connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
     // the delivery reports over the register's own module
     connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
 
@@ -142,7 +156,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
     for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PICategorie, m_inv->PIClassi, m_inv->PIConservaz, m_inv->PIProvenienze,
              m_inv->PIBMSpecie, m_inv->CIFatture, m_inv->PITitoliPropr, m_inv->PIAMMCOEFF, m_pat->PIRilevCompil, m_pat->PIMOTIVICESSAZ,
-             m_vw->PIConsegnatari, m_vw->PIBeniMobili })
+             m_inv->PICentriCosto, m_inv->CFCredDeb, m_vw->PIConsegnatari, m_vw->PIBeniMobili })
         q->open();
     fillTree();
     DBGridBM->SetDataSource(m_vw->DSBeniMobili);
@@ -163,7 +177,10 @@ void TFormGestBM::buildList()
     auto* page = new QWidget(Pages);
     auto* split = new QSplitter(page);
     auto* lay = new QVBoxLayout(page);
-    DBTreeBene = Named(new QTreeWidget(split), "DBTreeBene");
+    TabAlbero = Named(new QTabWidget(split), "TabAlbero");
+    DBTreeBene = Named(new QTreeWidget(TabAlbero), "DBTreeBene");
+    TabAlbero->addTab(DBTreeBene, QString());
+    TrCaption(DBTreeBene, QT_TR_NOOP("Per Classificazione"), tr, CaptionRole::TabTitle);
     DBTreeBene->setHeaderHidden(true);
     auto* right = new QWidget(split);
     auto* rl = new QVBoxLayout(right);
@@ -190,13 +207,24 @@ void TFormGestBM::buildList()
     }
     RGStatoFlt->button(0)->setChecked(true);
     form->addRow(states);
+    // each code edit beside its look-up: either one chooses
+    const auto paired = [&](const char* caption, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(edit);
+        h->addWidget(combo, 1);
+        form->addRow(TrCaption(new QLabel(search), caption, tr), h);
+        MirrorCodeAndCombo(this, edit, combo, m_syncing);
+    };
     EdtCdCFlt = Named(new controls::TCVEdit(search), "EdtCdCFlt");
     EdtCdCFlt->setMaxLength(4);
-    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("C.di C."), tr), EdtCdCFlt);
+    CBCdCFlt = Combo(search, "CBCdCFlt", m_inv->DSCentriCosto, "CODCDC", { L("CODCDC\t6\tCodice"), L("DESCDC\t40\tDescrizione") });
+    paired(QT_TR_NOOP("C.di C."), EdtCdCFlt, CBCdCFlt);
     EdtConsFlt = Digits(search, "EdtConsFlt", 9);
-    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Consegn."), tr), EdtConsFlt);
+    CBConsFlt = Combo(search, "CBConsFlt", m_vw->DSConsegnatari, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    paired(QT_TR_NOOP("Consegn."), EdtConsFlt, CBConsFlt);
     EdtFornFlt = Digits(search, "EdtFornFlt", 9);
-    form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Fornitore"), tr), EdtFornFlt);
+    CBFornFlt = Combo(search, "CBFornFlt", m_inv->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    paired(QT_TR_NOOP("Fornitore"), EdtFornFlt, CBFornFlt);
     EdtDescr = Named(new controls::TCVEdit(search), "EdtDescr");
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Descr."), tr), EdtDescr);
     auto* buttons = new QHBoxLayout;
@@ -226,6 +254,15 @@ void TFormGestBM::buildList()
         }
         DBGridBM->SetDataSource(down ? m_inv->DSAllBeniMobili : m_vw->DSBeniMobili);
         ApplicaRicerca();
+    });
+    // the tree's page changes only while choosing an asset
+    connect(TabAlbero, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_mode != ModeViste && index != m_treePage) {
+            const QSignalBlocker block(TabAlbero);
+            TabAlbero->setCurrentIndex(m_treePage);
+            return;
+        }
+        m_treePage = index;
     });
     connect(DBTreeBene, &QTreeWidget::currentItemChanged, this, [this] {
         if (m_mode == ModeViste)
@@ -421,6 +458,7 @@ void TFormGestBM::ApplicaRicerca()
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         list->paramByName(it.key()).setValue(it.value());
     list->open();
+    abilitaNavigazione();
 }
 
 bool TFormGestBM::call(const char* package, const char* function, QStringList& args)
@@ -498,6 +536,8 @@ void TFormGestBM::abilita()
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnCalcProgr->setEnabled(editing);
+    TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
+    abilitaNavigazione();
     // the card is edited only while entering or changing
     for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
              static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
@@ -509,6 +549,38 @@ void TFormGestBM::abilita()
              static_cast<QWidget*>(EdtImpUni), static_cast<QWidget*>(EdtImpTotAtt), static_cast<QWidget*>(MNote),
              static_cast<QWidget*>(EdtRilComp), static_cast<QWidget*>(CBRilComp), static_cast<QWidget*>(EdtDataComp) })
         w->setEnabled(editing);
+}
+
+void TFormGestBM::abilitaNavigazione()
+{
+    // never while a card is entered or changed: the save would go to the asset moved to, not the one locked
+    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
+    TCVOraQuery* list = Lista();
+    const bool open = browsing && list->active() && !list->isEmpty();
+    const int at = open ? list->recNo() : 0;
+    const int count = open ? list->recordCount() : 0;
+    BtnFirst->setEnabled(open && at > 1);
+    BtnPrior->setEnabled(open && at > 1);
+    BtnNext->setEnabled(open && at < count);
+    BtnLast->setEnabled(open && at < count);
+}
+
+void TFormGestBM::Naviga(Passo passo)
+{
+    if (m_mode != ModeViste && m_mode != ModeRicerca)
+        return;
+    TCVOraQuery* list = Lista();
+    if (!list->active())
+        return;
+    switch (passo) {
+    case Passo::Primo: list->first(); break;
+    case Passo::Precedente: list->prior(); break;
+    case Passo::Successivo: list->next(); break;
+    case Passo::Ultimo: list->last(); break;
+    }
+    if (m_mode != ModeViste && !(apriBene(Field(list, "IDBENEMOBILE")) && CaricaScheda()))
+        ImpostaModo(ModeViste);
+    abilitaNavigazione();
 }
 
 void TFormGestBM::svuotaScheda()
@@ -588,6 +660,15 @@ static bool OpenAsset(TCVOraQuery* asset, const QString& key)
     return !asset->isEmpty();
 }
 
+bool TFormGestBM::apriBene(const QString& key)
+{
+    // all assets listed: the card is the list's own row, so moving along the list stays possible
+    TCVOraQuery* asset = m_inv->PIAllBeniMobili;
+    if (Lista() == asset && asset->active() && !key.isEmpty() && asset->locate(L("IDBENEMOBILE"), key.toLongLong()))
+        return true;
+    return OpenAsset(asset, key);
+}
+
 void TFormGestBM::Ricerche()
 {
     if (m_mode != ModeViste) {
@@ -597,7 +678,7 @@ void TFormGestBM::Ricerche()
     const QString key = Field(Lista(), "IDBENEMOBILE");
     if (!controlloConsegnatari(key))
         return;
-    if (OpenAsset(m_inv->PIAllBeniMobili, key) && CaricaScheda())
+    if (apriBene(key) && CaricaScheda())
         ImpostaModo(ModeRicerca);
 }
 
@@ -608,7 +689,7 @@ void TFormGestBM::Modifica()
     const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
     if (!controlloConsegnatari(key))
         return;
-    if (!OpenAsset(m_inv->PIAllBeniMobili, key) || !CaricaScheda())
+    if (!apriBene(key) || !CaricaScheda())
         return;
     if (!ImpostaModo(ModeModifica) && m_mode == ModeViste)
         return;
@@ -658,7 +739,7 @@ bool TFormGestBM::Conferma()
     table::RefreshKeepingPosition(Lista());
     // the save released the lock: leaving "MODIFICA" asks for nothing more
     m_mode = ModeRicerca;
-    if (OpenAsset(m_inv->PIAllBeniMobili, key) && CaricaScheda())
+    if (apriBene(key) && CaricaScheda())
         ImpostaModo(ModeRicerca);
     else
         ImpostaModo(ModeViste);
@@ -670,7 +751,10 @@ void TFormGestBM::Abbandona()
     if (m_mode == ModeModifica) {
         ImpostaModo(ModeRicerca);
         const QString key = EdtNumBene->GetText().trimmed();
-        if (OpenAsset(m_inv->PIAllBeniMobili, key))
+        // the release changed the row's stamp: read it again
+        if (Lista() == m_inv->PIAllBeniMobili)
+            table::RefreshKeepingPosition(Lista());
+        if (apriBene(key))
             CaricaScheda();
     } else if (m_mode == ModeInserimento) {
         QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };

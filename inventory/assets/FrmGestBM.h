@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -85,6 +86,9 @@ public:
     void CalcolaProgressivo();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
     bool CaricaScheda();
+    // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
+    enum class Passo { Primo, Precedente, Successivo, Ultimo };
+    void Naviga(Passo passo);
     // The 27 values of the save.
     QStringList ArgomentiSalvataggio() const;
 
@@ -96,7 +100,8 @@ public:
     QTreeWidget* DBTreeBene = nullptr;
     controls::TCVEdit *EdtFltMatricola = nullptr, *EdtNumFlt = nullptr, *EdtDescr = nullptr, *EdtCdCFlt = nullptr, *EdtConsFlt = nullptr,
                       *EdtFornFlt = nullptr;
-    controls::TCVDBLookupCombo* CBTipoBeneFlt = nullptr;
+    controls::TCVDBLookupCombo *CBTipoBeneFlt = nullptr, *CBCdCFlt = nullptr, *CBConsFlt = nullptr, *CBFornFlt = nullptr;
+    QTabWidget* TabAlbero = nullptr;
     QButtonGroup* RGStatoFlt = nullptr;
     QPushButton *BtnVisualizzaTutti = nullptr, *BtnApplicaRicerca = nullptr;
     controls::TCVwwDBGrid* DBGridBM = nullptr;
@@ -115,6 +120,7 @@ public:
     QLabel* LbCodStato = nullptr;
     QPushButton *BtnCalcProgr = nullptr;
     // commands
+    QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
                 *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
@@ -129,6 +135,8 @@ private:
     void buildList();
     void buildCard();
     void abilita();
+    void abilitaNavigazione();
+    bool apriBene(const QString& key);
     void svuotaScheda();
     void mostraStato(const QString& code);
     bool controlloConsegnatari(const QString& key);
@@ -145,6 +153,7 @@ private:
     QString m_requestedAsset, m_invoice, m_requestedMode;
     QString m_stamp; // of the last lock taken
     bool m_syncing = false;
+    int m_treePage = 0;
     bool m_closing = false;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;

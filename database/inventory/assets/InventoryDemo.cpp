@@ -1,15 +1,67 @@
 // The look-ups a demo body starts with: a category with two classes, asset types, titles, conservation
-// states, origins, disposal reasons and report kinds.
+// states, origins, disposal reasons and report kinds; and three movable assets in the inventory, each
+// with its custodian, so that a new clerk finds the register's tree filled.
 
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
 #include "database/engine/Entity.h"
+
+#include <QDate>
 
 namespace corvan::db::inventory {
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 QString Both(const char* it, const char* de) { return S(it) + QChar(0x2021) + S(de); }
+} // namespace
+
+namespace {
+
+void DemoAssets(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    if (sql.exists(S("SELECT 1 FROM PIBENIMOBILI")))
+        return;
+    // the custodian: the body's first person of the register, marked as one
+    const QVariant custodian = sql.tableExists(S("CFANAGRCREDDEB"))
+        ? sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLTIPOSOGG = 'F'"))
+        : QVariant();
+    if (!custodian.isNull())
+        sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { custodian });
+    const QVariant centre = sql.tableExists(S("CFCENTRIDICOSTORICAVO")) ? sql.scalar(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO")) : QVariant();
+    const int year = QDate::currentDate().year();
+    const QString bought = QDate(year, 1, 15).toString(Qt::ISODate);
+    const struct {
+        int number;
+        const char* code;
+        int classKey;
+        const char *it, *de;
+        int quantity;
+        qint64 unit;
+    } assets[] = {
+        { 1, "SCR-01", 1, "Scrivania per ufficio", "Büroschreibtisch", 2, 35000 },
+        { 2, "ARM-01", 1, "Armadio per archivio", "Archivschrank", 1, 48000 },
+        { 3, "PC-01", 2, "Personal computer", "Personal Computer", 3, 90000 },
+    };
+    for (const auto& a : assets) {
+        const qint64 key = d.nextId(S("PIBENIMOBILI"));
+        const qint64 total = a.unit * a.quantity;
+        d.insert(S("PIBENIMOBILI"), { { S("IDBENEMOBILE"), key }, { S("PROGRINVENT"), a.number }, { S("CODSTATO"), S("I") },
+                                        { S("MATRICOLA"), S(a.code) }, { S("IDTIPOBENE"), 1 }, { S("IDBMCLASSE"), a.classKey },
+                                        { S("IDTITOLOPROPR"), 1 }, { S("IDPROVENIENZA"), 1 }, { S("DTAPROVEN"), bought }, { S("IDCONSERVAZ"), 1 },
+                                        { S("QUANTITA"), a.quantity }, { S("IMPUNITA"), a.unit }, { S("IMPTOTALE"), total },
+                                        { S("IMPTOTATTUALE"), total }, { S("IMPAMMORT"), qint64(0) }, { S("ANNOINIZIOAMM"), year },
+                                        { S("PERCPRIMOANNO"), 100 }, { S("DESBENEMOBILE"), Both(a.it, a.de) } });
+        if (custodian.isNull())
+            continue;
+        QVariantHash holder { { S("IDCONSEGN"), d.nextId(S("PICONSEGNATARI")) }, { S("IDBENEMOBILE"), key }, { S("FLSUBCONSEGN"), S("N") },
+            { S("IDCREDDEB"), custodian }, { S("PERCAPPARTEN"), 100 }, { S("QUANTITA"), a.quantity }, { S("DTAINIZIO"), bought } };
+        if (!centre.isNull())
+            holder.insert(S("CODCDC"), centre);
+        d.insert(S("PICONSEGNATARI"), holder);
+    }
+}
+
 } // namespace
 
 void DeclareDemo(Module& m)
@@ -27,6 +79,7 @@ void DeclareDemo(Module& m)
         d.insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 1 }, { S("DESMOTIVOCESSAZ"), Both("Vendita", "Verkauf") } });
         d.insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 2 }, { S("DESMOTIVOCESSAZ"), Both("Fuori uso", "Unbrauchbar") } });
         d.insert(S("PITIPIVERBALE"), { { S("IDTIPOVERBALE"), 1 }, { S("DESTIPOVERBALE"), Both("Consegna", "Übergabe") } });
+        DemoAssets(d);
     });
 }
 

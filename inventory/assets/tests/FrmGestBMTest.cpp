@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -162,6 +164,122 @@ TEST_F(FrmGestBMTest, ModificaNeedsTheCustodianCheckAndTheLockThatASecondSession
     EXPECT_FALSE(form->BtnInserimento->isEnabled());
     EXPECT_FALSE(form->BtnModifica->isEnabled());
     EXPECT_FALSE(form->ImpostaModo(TFormGestBM::ModeInserimento));
+}
+
+TEST_F(FrmGestBMTest, TheSearchLookUpsFollowTheirCodesAndNarrowTheListByCustodianRowsAndOrigins)
+{
+    insert(S("CFCENTRIDICOSTORICAVO"), { { S("CODCDC"), S("CC7") }, { S("DESCDC"), S("Scuole") } });
+    insert(S("CFCENTRIDICOSTORICAVO"), { { S("CODCDC"), S("CC8") }, { S("DESCDC"), S("Biblioteca") } });
+    exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    const QString school = savedAsset(41, 1);
+    const QString library = savedAsset(42, 1);
+    const QString bought = savedAsset(43, 1);
+    const auto custodian = [&](int id, const QString& asset, const char* centre) {
+        insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), id }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("FLSUBCONSEGN"), S("N") },
+                                        { S("PERCAPPARTEN"), 100 }, { S("QUANTITA"), 1 }, { S("CODCDC"), S(centre) },
+                                        { S("IDCREDDEB"), subject.toLongLong() } });
+    };
+    custodian(9771, school, "CC7");
+    custodian(9772, library, "CC8");
+    insert(S("PIBENIMOBPROVEN"), { { S("IDBENEMOBPROVEN"), 9773 }, { S("IDBENEMOBILE"), bought.toLongLong() }, { S("IDCREDDEB"), subject.toLongLong() } });
+    open();
+    // a choice in the combo as the user makes it: the row activated
+    const auto choose = [](controls::TCVDBLookupCombo* combo, const QString& key) {
+        const int row = combo->findData(key, Qt::UserRole);
+        ASSERT_GE(row, 0) << key.toStdString();
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+    };
+    const struct {
+        const char* name;
+        controls::TCVEdit* edit;
+        controls::TCVDBLookupCombo* combo;
+        bool typed; // the code typed in the edit, else chosen in the combo
+        QString code;
+        QStringList found;
+    } cases[] = {
+        { "a cost centre chosen", form->EdtCdCFlt, form->CBCdCFlt, false, S("CC7"), { school } },
+        { "a cost centre typed", form->EdtCdCFlt, form->CBCdCFlt, true, S("CC8"), { library } },
+        { "a custodian typed", form->EdtConsFlt, form->CBConsFlt, true, subject, { school, library } },
+        { "a custodian chosen", form->EdtConsFlt, form->CBConsFlt, false, subject, { school, library } },
+        { "a supplier chosen", form->EdtFornFlt, form->CBFornFlt, false, subject, { bought } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (controls::TCVEdit* e : { form->EdtCdCFlt, form->EdtConsFlt, form->EdtFornFlt })
+            e->SetText(QString());
+        for (controls::TCVDBLookupCombo* b : { form->CBCdCFlt, form->CBConsFlt, form->CBFornFlt })
+            EXPECT_TRUE(b->LookupValue().isEmpty());
+        if (c.typed)
+            c.edit->SetText(S(" ") + c.code + S(" "));
+        else
+            choose(c.combo, c.code);
+        EXPECT_EQ(c.combo->LookupValue(), c.code);
+        EXPECT_EQ(c.edit->GetText().trimmed(), c.code);
+        form->BtnApplicaRicerca->click();
+        QStringList found = keysOf(form->Lista());
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
+    // the custodians' combo offers only subjects who hold assets
+    exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'N' WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    form.reset();
+    open();
+    EXPECT_LT(form->CBConsFlt->findData(subject, Qt::UserRole), 0);
+    EXPECT_GE(form->CBFornFlt->findData(subject, Qt::UserRole), 0);
+}
+
+TEST_F(FrmGestBMTest, TheNavigationMovesTheListAndTheCardOnlyWhileBrowsingAndTheTreePageOnlyInTheList)
+{
+    const QStringList keys { savedAsset(51, 1), savedAsset(52, 1), savedAsset(53, 1) };
+    for (const bool all : { false, true }) {
+        SCOPED_TRACE(all ? "every asset" : "the classified assets");
+        form.reset();
+        open();
+        form->BtnVisualizzaTutti->setChecked(all);
+        TDataSet* list = form->Lista();
+        ASSERT_EQ(list->recordCount(), 3);
+        list->first();
+        const auto buttons = [&] {
+            return QList<bool> { form->BtnFirst->isEnabled(), form->BtnPrior->isEnabled(), form->BtnNext->isEnabled(), form->BtnLast->isEnabled() };
+        };
+        EXPECT_EQ(buttons(), (QList<bool> { false, false, true, true }));
+        EXPECT_TRUE(form->TabAlbero->tabBar()->isEnabled());
+
+        // viewing a card: each move loads the card of the row moved to, the list keeps its rows
+        form->BtnRicerche->click();
+        ASSERT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+        EXPECT_FALSE(form->TabAlbero->tabBar()->isEnabled());
+        const QString firstCard = form->EdtNumBene->GetText();
+        form->BtnNext->click();
+        EXPECT_EQ(form->EdtNumBene->GetText(), list->fieldByName(S("IDBENEMOBILE"))->asString());
+        EXPECT_NE(form->EdtNumBene->GetText(), firstCard);
+        EXPECT_EQ(buttons(), (QList<bool> { true, true, true, true }));
+        form->BtnLast->click();
+        EXPECT_EQ(list->recNo(), 3);
+        EXPECT_EQ(form->EdtNumBene->GetText(), list->fieldByName(S("IDBENEMOBILE"))->asString());
+        EXPECT_EQ(buttons(), (QList<bool> { true, true, false, false }));
+        form->BtnFirst->click();
+        EXPECT_EQ(form->EdtNumBene->GetText(), firstCard);
+
+        // a locked card stays the one saved: no move while changing it
+        form->BtnModifica->click();
+        ASSERT_EQ(form->Mode(), TFormGestBM::ModeModifica);
+        EXPECT_EQ(buttons(), (QList<bool> { false, false, false, false }));
+        form->Naviga(TFormGestBM::Passo::Successivo);
+        EXPECT_EQ(form->EdtNumBene->GetText(), firstCard);
+        EXPECT_EQ(list->fieldByName(S("IDBENEMOBILE"))->asString(), firstCard);
+        form->BtnAbbandona->click();
+        EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+        EXPECT_EQ(locksOf(firstCard), 0);
+        EXPECT_EQ(form->EdtNumBene->GetText(), firstCard);
+        EXPECT_TRUE(form->BtnNext->isEnabled());
+        form->BtnRicerche->click();
+        EXPECT_EQ(form->Mode(), TFormGestBM::ModeViste);
+        EXPECT_TRUE(form->TabAlbero->tabBar()->isEnabled());
+    }
 }
 
 } // namespace

@@ -18,6 +18,9 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the demo's assets out of the way: each test counts and numbers its own
+        for (const char* table : { "PICONSEGNATARI", "PIBENIMOBILI" })
+            exec(S("DELETE FROM %1").arg(S(table)), {});
         insert(S("CIFATTURE"), { { S("IDFATT"), 9701 }, { S("NUMFAT"), S("7") }, { S("DTAFAT"), S("2012-03-15") }, { S("ESER"), 2012 },
                                    { S("FLACQVEN"), S("V") }, { S("IMPFATT"), qint64(123456) }, { S("IDCREDDEB"), subject.toLongLong() } });
     }

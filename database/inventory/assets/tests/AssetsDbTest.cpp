@@ -8,6 +8,7 @@
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "testing/BodyFixture.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -238,6 +239,30 @@ TEST_F(AssetsDb, DeliveryReportsProposeTheFirstFreeNumberAndPrintTheirCustodians
     }
     EXPECT_EQ(call("fnVwPRNVerbale", { QString(), QString(), QString(), QString(), QString(), QString(), session(), L("?") }, "pkInventStampe").errDiag,
         L("Dati obbligatori non inseriti o errati"));
+}
+
+TEST_F(AssetsDb, TheDemoBodysAssetsStandInTheInventoryUnderItsClassesWithCustodiansThatPassTheCheck)
+{
+    // what the register's tree and list show: classified assets in the inventory
+    const int listed = scalar(L("SELECT COUNT(*) FROM PIBENIMOBILI b JOIN PIBMCLASSI cl ON cl.IDBMCLASSE = b.IDBMCLASSE "
+                                "JOIN PIBMCATEGORIE cg ON cg.IDBMCATEGORIA = cl.IDBMCATEGORIA WHERE b.CODSTATO = 'I'"))
+                           .toInt();
+    ASSERT_GE(listed, 3);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBENIMOBILI b WHERE b.IMPTOTALE <> b.IMPUNITA * b.QUANTITA")).toInt(), 0);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBENIMOBILI b WHERE NOT EXISTS (SELECT 1 FROM PICONSEGNATARI k JOIN CFANAGRCREDDEB c ON "
+                       "c.IDCREDDEB = k.IDCREDDEB WHERE k.IDBENEMOBILE = b.IDBENEMOBILE AND c.FLCONSEGNAT = 'S')"))
+                  .toInt(),
+        0)
+        << "each with a custodian the search offers";
+    QStringList keys;
+    for (QSqlQuery q = SqlRunner(body->connection()).query(L("SELECT IDBENEMOBILE FROM PIBENIMOBILI")); q.next();)
+        keys << q.value(0).toString();
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const CallResult r = call("fnPIBeniMobiliContrConsegn", { key, session(), L("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_TRUE(r.values.value(2).trimmed().isEmpty()) << r.values.value(2).toStdString();
+    }
 }
 
 } // namespace
