@@ -33158,6 +33158,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Dati non Inseriti correttamente</source>
         <translation>Daten nicht korrekt eingegeben</translation>
     </message>
+    <message>
+        <source>Gestione Centri ZORAK</source>
+        <translation>Verwaltung ZORAK-Stellen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormBec</name>
@@ -33368,6 +33372,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Gestione Spese</source>
         <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
     </message>
 </context>
 <context>

@@ -12,11 +12,13 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "economic/cost_centres/FrameDettCdCFin.h"
 #include "movements/FrmCastellettoCap.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
@@ -240,6 +242,12 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     lb->addStretch(1);
     lg->addLayout(lb);
     rv->addWidget(lines, 1);
+    TSCentri = TrCaption(new QGroupBox(record), QT_TR_NOOP("Centri"), tr);
+    TSCentri->setObjectName(L("TSCentri"));
+    FrameDettCdCZORAK1 = new economic::TFrameDettCdCZORAK(TSCentri);
+    (new QVBoxLayout(TSCentri))->addWidget(FrameDettCdCZORAK1);
+    TSCentri->setVisible(false);
+    rv->addWidget(TSCentri, 1);
     Pages->addWidget(record);
     StatusBar = new controls::TCVStatusBar(this);
     for (int i = 0; i < 3; ++i)
@@ -278,6 +286,11 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     });
     for (auto [b, move] : {std::pair{btnFirst, Move::First}, {btnPrior, Move::Prior}, {btnNext, Move::Next}, {btnLast, Move::Last}})
         connect(b, &QToolButton::clicked, this, [this, move] { Navigate(move); });
+    connect(FrameDettCdCZORAK1, &economic::TFrameDettCdC::GridDoubleClicked, this, [this] {
+        if (FrameDettCdCZORAK1->BtnUpd->isEnabled())
+            FrameDettCdCZORAK1->BtnUpd->click();
+    });
+    connect(side == Side::Spesa ? dm->VWFRMECDETTBECSPESA : dm->VWFRMECDETTBECENTRATA, &TDataSet::afterScroll, this, [this] { loadCentres(); });
     connect(BtnCastelletto, &QPushButton::clicked, this, [this] { Castelletto(); });
     connect(BtnCastellettoCassa, &QPushButton::clicked, this, [this] { CastellettoCassa(); });
     (void)vouchers;
@@ -348,6 +361,8 @@ void TFormBec::Open()
     m_dm->CFANAGRCRED->close();
     m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
     m_dm->CFANAGRCRED->open();
+    if (!GetSchemaZorak().trimmed().isEmpty())
+        FrameDettCdCZORAK1->CaricaAzioni();
     ApplicaRicerca();
 }
 
@@ -446,6 +461,27 @@ void TFormBec::openLines()
     lines->close();
     lines->paramByName(side("IDBECSPESA", "IDBECENTRATA")).setValue(m_voucher.toLongLong());
     lines->open();
+    loadCentres();
+}
+
+// The tab shows only with the sibling schema and a split on the line's movement; a voucher in a
+// statement shows its split read only.
+void TFormBec::loadCentres()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    const bool rows = lines->active() && !lines->isEmpty();
+    const QString movement = rows ? Text(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC") : QString();
+    const bool shown = !m_voucher.isEmpty() && ZorakSplitOn(m_side == Side::Spesa, movement);
+    TSCentri->setVisible(shown);
+    if (!shown)
+        return;
+    if (!rows) {
+        FrameDettCdCZORAK1->AbilitaModifica(false);
+        return;
+    }
+    FrameDettCdCZORAK1->Inizializza(m_voucher, Text(lines, "NUMDETTBEC"), m_side == Side::Spesa ? 3 : 4);
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    FrameDettCdCZORAK1->AbilitaModifica(Text(list, "NUMREND").isEmpty());
 }
 
 void TFormBec::refreshList()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +29,10 @@ class TCVEdit;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
+}
+
+namespace corvan::economic {
+class TFrameDettCdCZORAK;
 }
 
 namespace corvan::petty_cash {
@@ -99,6 +104,9 @@ public:
     QToolButton *btnExit = nullptr, *btnStampa = nullptr, *BtnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr,
                 *btnLast = nullptr;
     QPushButton *BtnCastelletto = nullptr, *BtnCastellettoCassa = nullptr;
+    // the line's split over the sibling product's centres, only with its schema and a split on the movement
+    QGroupBox* TSCentri = nullptr;
+    economic::TFrameDettCdCZORAK* FrameDettCdCZORAK1 = nullptr;
 
 protected:
     void retranslateUi();
@@ -113,6 +121,7 @@ private:
     void updateControls();
     void loadHeader();
     void openLines();
+    void loadCentres();
     bool inStatement();
     bool lock();
     void release();

@@ -1,5 +1,6 @@
 #include "petty_cash/PettyCashForms.h"
 
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
 #include "petty_cash/FrmBecSpesa.h"
@@ -69,6 +70,13 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
     for (const auto& [field, label] : labels)
         if (TField* f = dataSet->findField(QString::fromLatin1(field)))
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
+}
+
+bool ZorakSplitOn(bool expense, const QString& movement)
+{
+    if (GetSchemaZorak().trimmed().isEmpty())
+        return false;
+    return expense ? SpacchettPresente(movement, QString(), QStringLiteral("EC")) : SpacchettPresente(QString(), movement, QStringLiteral("EC"));
 }
 
 } // namespace corvan::petty_cash

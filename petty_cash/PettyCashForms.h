@@ -36,4 +36,8 @@ int RunForm(QDialog& form);
 // language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.
 void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels);
 
+// True when the sibling product's schema is named and the line's commitment (expense) or
+// assessment (revenue) has a split over its centres.
+bool ZorakSplitOn(bool expense, const QString& movement);
+
 } // namespace corvan::petty_cash

@@ -6,11 +6,17 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
+#include "database/economic/cost_centres/CostCentresDatabase.h"
+#include "database/economic/journal/JournalDatabase.h"
+#include "economic/cost_centres/FrameDettCdCFin.h"
 #include "movements/FrmCastellettoCap.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmBecSpesa.h"
+#include "petty_cash/FrmDlgDettBEc.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -290,4 +296,89 @@ TEST_F(VoucherFormTest, TheCastellettoButtonsShowTheLineCommitmentAndTheBox)
         EXPECT_EQ(seen.initial, c.withMovement ? Amount::fromCents(100000) : Amount());
     }
     movements::TFormCastellettoCap::SetDriver(previous);
+}
+
+// The sibling product's centres: the split shows only with its schema named and a split on the
+// line's movement, read only for a voucher in a statement.
+class VoucherZorakTest : public VoucherFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        VoucherFormTest::SetUpTestSuite();
+        db::RegisterCostCentresDatabase();
+    }
+    void SetUp() override
+    {
+        VoucherFormTest::SetUp();
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body->connectionName());
+        main->Connection->setUserName(body->bodyUser());
+        main->Connection->setConnected(true);
+        main->BindStoredToConnection();
+        DMMain = main.get();
+        schema = S("zorak_") + body->database().schemaName().right(12).toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+        db::OpenSiblingSchema(body->connection(), schema, true);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DMMain = nullptr;
+        main.reset();
+        if (corvan::testing::IsPostgresRun())
+            db::SqlRunner(body->connection()).execDirect(S("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        VoucherFormTest::TearDown();
+    }
+    void option(const QString& v)
+    {
+        if (db::SqlRunner(body->connection()).exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'SCHEMAZORAK'"), { v }) == 0)
+            exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL) VALUES ('SCHEMAZORAK', '%1', 'SCHEMAZORAK', 0, 1)").arg(v));
+        main->CFOpzioni->close();
+        main->CFOpzioni->open();
+    }
+    std::unique_ptr<TDMMain> main;
+    QString schema;
+};
+
+TEST_F(VoucherZorakTest, TheSplitShowsOnlyWithTheSchemaAndASplitOnTheMovement)
+{
+    movement(S("CFIMPEGNI"), S("IDIMP"), 101, { { S("NUMIMP"), 1 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    movement(S("CFIMPEGNI"), S("IDIMP"), 102, { { S("NUMIMP"), 2 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    insert(S("CFFINPERCDCZORAK"), { { S("IDFINPERCDCZORAK"), 9901 }, { S("IDIMP"), 101 }, { S("IMPORTO"), qint64(100000) } });
+    const QString split = voucher(true, { "10,00" }), plain = voucher(true, { "10,00" }), closed = voucher(true, { "10,00" });
+    exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 101 WHERE IDBECSPESA IN (%1, %2)").arg(split, closed));
+    exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 102 WHERE IDBECSPESA = ") + plain);
+    exec(S("UPDATE ECBECSPESA SET NUMREND = 3 WHERE IDBECSPESA = ") + closed);
+    const struct {
+        const char* what;
+        const char* schemaOption;
+        const QString& voucher;
+        bool shown, changeable;
+    } cases[] = {
+        { "no schema named", "", split, false, false },
+        { "a movement without a split", "*", plain, false, false },
+        { "a split on the line's commitment", "*", split, true, true },
+        { "a voucher in a statement", "*", closed, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        option(*c.schemaOption ? schema : QString());
+        form.reset();
+        TFormBec& f = open(true);
+        ASSERT_TRUE(f.ShowVoucher(c.voucher));
+        EXPECT_EQ(f.TSCentri->isVisibleTo(&f), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(f.FrameDettCdCZORAK1->Kind(), 3);
+            EXPECT_EQ(f.FrameDettCdCZORAK1->BtnUpd->isEnabled() || f.FrameDettCdCZORAK1->BtnUpdTest->isEnabled(), c.changeable);
+        }
+        bool button = false;
+        const auto previous = TFormDlgDettBEc::SetDriver([&](TFormDlgDettBEc& d) {
+            button = d.BtnCentriZorak->isVisibleTo(&d) && d.BtnCentriZorak->isEnabled();
+            return 2;
+        });
+        if (c.voucher != closed) {
+            f.DettUpd();
+            EXPECT_EQ(button, c.shown) << "the line dialog offers the split likewise";
+        }
+        TFormDlgDettBEc::SetDriver(previous);
+    }
 }
