@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmDlgImpBEc.h"
+#include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
@@ -117,7 +118,17 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     auto* ig = new QGridLayout(ib);
     EdtNumImp = edit(ib, ig, "EdtNumImp", 0, 0, QT_TR_NOOP("Numero"), tr);
     EdtDataImp = edit(ib, ig, "EdtDataImp", 0, 2, QT_TR_NOOP("Data"), tr);
-    EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, QT_TR_NOOP("Atto"), tr);
+    // the act is chosen in its dialog: the id stays hidden, its description shows
+    LAttoImp = LookUpLink(ib, "LAttoImp", QT_TR_NOOP("Atto"), tr);
+    ig->addWidget(LAttoImp, 1, 0);
+    EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, nullptr, tr);
+    EdtIdAttoImp->setVisible(false);
+    EdtAttoImp = new controls::TCVEdit(ib);
+    EdtAttoImp->setObjectName(L("EdtAttoImp"));
+    EdtAttoImp->setReadOnly(true);
+    ig->addWidget(EdtAttoImp, 1, 1);
+    connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
+    connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
     MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
     EdtIdCapitolo = edit(ib, ig, "EdtIdCapitolo", 2, 0, QT_TR_NOOP("Capitolo"), tr);
     EdtCodGest = edit(ib, ig, "EdtCodGest", 2, 2, QT_TR_NOOP("Codice Gestionale"), tr);
@@ -503,6 +514,34 @@ void TFormNewBec::SetMovement(const QString& id)
 }
 
 // The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
+int TFormNewBec::ChooseAct()
+{
+    qint64 id = 0;
+    const int r = movements::TFormDlgAtti::ShowForm(id);
+    if (r == 1)
+        EdtIdAttoImp->SetText(QString::number(id));
+    return r;
+}
+
+void TFormNewBec::actChanged()
+{
+    const QString id = EdtIdAttoImp->GetText().trimmed();
+    if (id.isEmpty()) {
+        EdtAttoImp->SetText(QString());
+        MOggettoImp->SetText(QString());
+        return;
+    }
+    if (!m_dm->Session())
+        return;
+    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
+    q.paramByName(L("IDATTO")).setValue(id.toLongLong());
+    q.open();
+    if (q.isEmpty())
+        return;
+    EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
+    MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+}
+
 void TFormNewBec::readSummary(const QString& chapter)
 {
     LStanzAtt->clear();

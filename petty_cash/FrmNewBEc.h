@@ -66,7 +66,10 @@ public:
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
     controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
-                      *EdtCodGest = nullptr;
+                      *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
+    QPushButton* LAttoImp = nullptr;
+    // The act dialog; on OK its act goes into the commitment's act id.
+    int ChooseAct();
     controls::TCVCurrencyEdit* EdtImpImp = nullptr;
     controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
@@ -93,6 +96,7 @@ private:
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
+    void actChanged();
     void setLineMode(const QString& mode);
     void updateButtons();
     int lineCount() const;

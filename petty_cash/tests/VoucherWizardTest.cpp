@@ -6,6 +6,8 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
 
@@ -180,3 +182,34 @@ TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
 }
 
 } // namespace
+
+TEST_F(VoucherWizardTest, TheActDialogFillsTheCommitmentsActAndObject)
+{
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::OwnCommitment);
+    const QString description = value(S("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = ?"), { act.toLongLong() });
+    const QString object = value(S("SELECT OGGETTO FROM VWFRMCFATTI WHERE IDATTO = ?"), { act.toLongLong() });
+    const struct {
+        const char* what;
+        int result;
+        QString id, description, object;
+    } cases[] = {
+        { "an act chosen", 1, act, description, object },
+        { "the dialog left: what was there stays", 2, act, description, object },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto previous = movements::TFormDlgAtti::SetDriver([&](movements::TFormDlgAtti&) {
+            EXPECT_TRUE(dm->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+            return c.result;
+        });
+        EXPECT_EQ(w->ChooseAct(), c.result);
+        movements::TFormDlgAtti::SetDriver(previous);
+        EXPECT_EQ(w->EdtIdAttoImp->GetText(), c.id);
+        EXPECT_EQ(w->EdtAttoImp->GetText(), c.description);
+        EXPECT_EQ(w->MOggettoImp->GetText(), c.object);
+    }
+    w->EdtIdAttoImp->SetText(QString());
+    EXPECT_EQ(w->EdtAttoImp->GetText(), QString()) << "no act, no description";
+    EXPECT_EQ(w->MOggettoImp->GetText(), QString());
+}
