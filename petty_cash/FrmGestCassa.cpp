@@ -125,6 +125,18 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtABI = edit("EdtABI", 3, 2, QT_TR_NOOP("ABI"), 5);
     EdtCAB = edit("EdtCAB", 4, 0, QT_TR_NOOP("CAB"), 5);
     EdtCC = edit("EdtCC", 4, 2, QT_TR_NOOP("Conto"));
+    const auto shown = [&](QLabel*& l, const char* name, int row, int column) {
+        l = new QLabel(box);
+        l->setObjectName(L(name));
+        g->addWidget(l, row, column);
+    };
+    shown(LblDesBanca, "LblDesBanca", 3, 4);
+    shown(LblDesAgenzia, "LblDesAgenzia", 4, 4);
+    shown(LblDesIndirizzo, "LblDesIndirizzo", 4, 5);
+    shown(LblProvB, "LblProvB", 4, 6);
+    shown(LBBIC, "LBBIC", 4, 7);
+    connect(EdtABI, &controls::TCVEdit::OnExit, this, [this] { AbiExit(); });
+    connect(EdtCAB, &controls::TCVEdit::OnExit, this, [this] { CabExit(); });
     EdtCC->setMaxLength(35);
     EdtBBAN = edit("EdtBBAN", 5, 0, QT_TR_NOOP("BBAN"));
     EdtBBAN->setMaxLength(30);
@@ -354,7 +366,58 @@ void TFormGestCassa::TipoCassaChanged()
 {
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtBBAN, EdtCCPost})
         e->SetText(QString());
+    IdrBanca.clear();
+    IdrAgenzia.clear();
+    for (QLabel* l : {LblDesBanca, LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
+        l->clear();
     UpdateControls();
+}
+
+void TFormGestCassa::AbiExit()
+{
+    const QString abi = EdtABI->GetText().trimmed();
+    QStringList bank;
+    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
+        TCVOraQuery q(m_dm->Session(), abi.isEmpty() ? L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE IDRBANCA = :K")
+                                                     : L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE CODABI = :K"));
+        q.setMultiLanguageFields({L("DESBANCA")});
+        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
+        q.open();
+        if (!q.isEmpty())
+            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA")))};
+    }
+    IdrBanca = bank.value(0);
+    if (!bank.isEmpty())
+        EdtABI->SetText(bank.value(1));
+    LblDesBanca->setText(bank.value(2));
+    EdtCAB->setFocus();
+}
+
+void TFormGestCassa::CabExit()
+{
+    const QString cab = EdtCAB->GetText().trimmed();
+    QStringList branch;
+    if (m_dm->Session() && (!cab.isEmpty() ? !IdrBanca.isEmpty() : !IdrAgenzia.isEmpty())) {
+        TCVOraQuery q(m_dm->Session(),
+                      L("SELECT IDRAGENZIA, CODCAB, DESAGENZIA, DESINDIRIZZO, CODPROVINCIA, CODBIC FROM VWFRMCPAGENZIA WHERE ") +
+                          (cab.isEmpty() ? L("IDRAGENZIA = :K") : L("IDRBANCA = :B AND CODCAB = :K")));
+        q.setMultiLanguageFields({L("DESAGENZIA"), L("DESINDIRIZZO")});
+        if (!cab.isEmpty())
+            q.paramByName(L("B")).setValue(IdrBanca.toLongLong());
+        q.paramByName(L("K")).setValue(cab.isEmpty() ? QVariant(IdrAgenzia.toLongLong()) : QVariant(cab));
+        q.open();
+        if (!q.isEmpty())
+            branch = QStringList{q.fieldByName(L("IDRAGENZIA"))->asString(), q.fieldByName(L("CODCAB"))->asString(),
+                                 table::ShownText(q.fieldByName(L("DESAGENZIA"))), table::ShownText(q.fieldByName(L("DESINDIRIZZO"))),
+                                 q.fieldByName(L("CODPROVINCIA"))->asString(), q.fieldByName(L("CODBIC"))->asString()};
+    }
+    IdrAgenzia = branch.value(0);
+    if (!branch.isEmpty())
+        EdtCAB->SetText(branch.value(1));
+    LblDesAgenzia->setText(branch.value(2));
+    LblDesIndirizzo->setText(branch.value(3));
+    LblProvB->setText(branch.value(4));
+    LBBIC->setText(branch.value(5));
 }
 
 void TFormGestCassa::ReadPosition()

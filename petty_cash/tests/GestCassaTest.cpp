@@ -11,6 +11,7 @@
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/FrmGestCassa.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QDate>
 #include <QPushButton>
@@ -166,3 +167,48 @@ TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
 }
 
 } // namespace
+
+TEST_F(GestCassaTest, LeavingAbiAndCabFindsTheBankAndItsBranchOrClearsThem)
+{
+    const QString bank = value(S("SELECT IDRBANCA FROM CPAGENZIA WHERE IDRAGENZIA = ?"), { branch.toLongLong() });
+    const QString bic = value(S("SELECT CODBIC FROM CPAGENZIA WHERE IDRAGENZIA = ?"), { branch.toLongLong() });
+    form->Inserimento();
+    form->CBTipoCassa->setCurrentIndex(form->CBTipoCassa->findData(S("B")));
+    form->TipoCassaChanged();
+    const struct {
+        const char* what;
+        const char* abi;
+        const char* cab;
+        QString bank, branch;
+    } cases[] = {
+        { "bank and branch found", "03069", "09606", bank, branch },
+        { "a CAB the bank has not", "03069", "99999", bank, QString() },
+        { "an ABI nobody has", "99999", "09606", QString(), QString() },
+        { "a quoted code is only a code", "0' OR '1'='1", "09606", QString(), QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->EdtABI->SetText(S(c.abi));
+        form->AbiExit();
+        form->EdtCAB->SetText(S(c.cab));
+        form->CabExit();
+        EXPECT_EQ(form->IdrBanca, c.bank);
+        EXPECT_EQ(form->LblDesBanca->text().isEmpty(), c.bank.isEmpty());
+        EXPECT_EQ(form->IdrAgenzia, c.branch);
+        EXPECT_EQ(form->LblDesAgenzia->text().isEmpty(), c.branch.isEmpty());
+        EXPECT_EQ(form->LBBIC->text(), c.branch.isEmpty() ? QString() : bic);
+    }
+    // an empty ABI finds the bank held, an empty CAB the branch held
+    form->EdtABI->SetText(S("03069"));
+    form->AbiExit();
+    form->EdtCAB->SetText(S("09606"));
+    form->CabExit();
+    form->EdtABI->SetText(QString());
+    form->AbiExit();
+    EXPECT_EQ(form->EdtABI->GetText(), S("03069"));
+    form->EdtCAB->SetText(QString());
+    form->CabExit();
+    EXPECT_EQ(form->EdtCAB->GetText(), S("09606"));
+    form->TipoCassaChanged();
+    EXPECT_TRUE(form->IdrBanca.isEmpty() && form->IdrAgenzia.isEmpty() && form->LblDesBanca->text().isEmpty());
+}
