@@ -33504,6 +33504,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Prelievi assegnati</source>
         <translation>Zugewiesene Entnahmen</translation>
     </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>

@@ -11,6 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/PettyCashForms.h"
@@ -109,7 +110,9 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtDesCassa = edit("EdtDesCassa", 0, 0, QT_TR_NOOP("Descrizione"));
     EdtDesCassa->SetMandatory(true);
     EdtDesCassa->SetMultiLanguage(true);
-    EdtCodEconomo = edit("EdtCodEconomo", 1, 0, QT_TR_NOOP("Economo"), 9);
+    EdtCodEconomo = edit("EdtCodEconomo", 1, 0, nullptr, 9);
+    LabelEconomo = LookUpLink(box, "LabelEconomo", QT_TR_NOOP("Economo"), tr);
+    g->addWidget(LabelEconomo, 1, 0);
     EdtCodEconomo->SetMandatory(true);
     CBTipoCassa = new QComboBox(box);
     CBTipoCassa->setObjectName(L("CBTipoCassa"));
@@ -122,8 +125,20 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtCheckDigit = edit("EdtCheckDigit", 2, 2, QT_TR_NOOP("Check Digit"), 2);
     EdtCIN = edit("EdtCIN", 3, 0, QT_TR_NOOP("CIN"));
     EdtCIN->setMaxLength(1);
-    EdtABI = edit("EdtABI", 3, 2, QT_TR_NOOP("ABI"), 5);
-    EdtCAB = edit("EdtCAB", 4, 0, QT_TR_NOOP("CAB"), 5);
+    EdtABI = edit("EdtABI", 3, 2, nullptr, 5);
+    LabelABI = LookUpLink(box, "LabelABI", QT_TR_NOOP("Banca"), tr);
+    g->addWidget(LabelABI, 3, 2);
+    EdtCAB = edit("EdtCAB", 4, 0, nullptr, 5);
+    LabelCAB = LookUpLink(box, "LabelCAB", QT_TR_NOOP("Agenzia"), tr);
+    g->addWidget(LabelCAB, 4, 0);
+    for (auto [holder, name] : {std::pair{&EdtIdrBanca, "EdtIdrBanca"}, {&EdtIdrAgenzia, "EdtIdrAgenzia"}}) {
+        *holder = new controls::TCVEdit(box);
+        (*holder)->setObjectName(L(name));
+        (*holder)->hide();
+    }
+    connect(LabelEconomo, &QPushButton::clicked, this, [this] { LookUpEconomo(); });
+    connect(LabelABI, &QPushButton::clicked, this, [this] { LookUpBanca(); });
+    connect(LabelCAB, &QPushButton::clicked, this, [this] { LookUpAgenzia(); });
     EdtCC = edit("EdtCC", 4, 2, QT_TR_NOOP("Conto"));
     const auto shown = [&](QLabel*& l, const char* name, int row, int column) {
         l = new QLabel(box);
@@ -418,6 +433,48 @@ void TFormGestCassa::CabExit()
     LblDesIndirizzo->setText(branch.value(3));
     LblProvB->setText(branch.value(4));
     LBBIC->setText(branch.value(5));
+}
+
+bool TFormGestCassa::LookUpEconomo()
+{
+    table::TPar par;
+    par.AddParam(EdtCodEconomo->objectName(), L("IDCREDDEB"), EdtCodEconomo->GetText().trimmed(), L("INOUT"));
+    par.AddParam(QString(), L("FLECONOMO"), L("S"), L("IN"), true);
+    return table::ShowLookUp(this, par, m_dm->DSAnagrCred, windowTitle(), QString());
+}
+
+bool TFormGestCassa::LookUpBanca()
+{
+    // the bank chosen goes into the holder; the ABI exit shows it
+    controls::TCVEdit* holder = EdtIdrBanca;
+    holder->SetText(QString());
+    table::TPar par;
+    par.AddParam(holder->objectName(), L("IDRBANCA"), QString(), L("OUT"));
+    const bool chosen = table::ShowLookUp(this, par, m_dm->DsVWFRMCPBANCA, windowTitle(), QString()) && !holder->GetText().trimmed().isEmpty();
+    if (chosen) {
+        IdrBanca = holder->GetText().trimmed();
+        EdtABI->SetText(QString());
+        AbiExit();
+    }
+    return chosen;
+}
+
+bool TFormGestCassa::LookUpAgenzia()
+{
+    if (IdrBanca.isEmpty())
+        return false;
+    controls::TCVEdit* holder = EdtIdrAgenzia;
+    holder->SetText(QString());
+    table::TPar par;
+    par.AddParam(holder->objectName(), L("IDRAGENZIA"), QString(), L("OUT"));
+    par.AddParam(QString(), L("IDRBANCA"), IdrBanca, L("IN"), true);
+    const bool chosen = table::ShowLookUp(this, par, m_dm->DsVWFRMCPAGENZIA, windowTitle(), QString()) && !holder->GetText().trimmed().isEmpty();
+    if (chosen) {
+        IdrAgenzia = holder->GetText().trimmed();
+        EdtCAB->SetText(QString());
+        CabExit();
+    }
+    return chosen;
 }
 
 void TFormGestCassa::ReadPosition()

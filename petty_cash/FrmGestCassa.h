@@ -48,6 +48,10 @@ public:
     // Leaving ABI or CAB: the bank (then the branch of the bank held) is found and shown, or cleared.
     void AbiExit();
     void CabExit();
+    // The look-ups of "Economo" (cash agents only), "Banca" and "Agenzia" (branches of the bank held).
+    bool LookUpEconomo();
+    bool LookUpBanca();
+    bool LookUpAgenzia();
     // The box's shares of the draws of the year: linked, changed or removed under the box's lock,
     // which goes back when the step ends.
     bool CollegaPrelievo();
@@ -67,6 +71,8 @@ public:
     controls::TCVwwDBGrid* DBTreePrel = nullptr;
     QLabel *LblDesBanca = nullptr, *LblDesAgenzia = nullptr, *LblDesIndirizzo = nullptr, *LblProvB = nullptr, *LBBIC = nullptr;
     QString IdrBanca, IdrAgenzia; // the bank and branch held
+    controls::TCVEdit *EdtIdrBanca = nullptr, *EdtIdrAgenzia = nullptr; // where the look-ups return their id
+    QPushButton *LabelEconomo = nullptr, *LabelABI = nullptr, *LabelCAB = nullptr;
     controls::TCVCurrencyEdit *EdtTotCassa = nullptr, *EdtBuoniReint = nullptr, *EdtBuoniNonReint = nullptr, *EdtDispCassa = nullptr;
 
 protected:
