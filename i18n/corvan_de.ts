@@ -33687,6 +33687,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Tot. già impegnato</source>
         <translation>Bereits zweckgebunden</translation>
     </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>

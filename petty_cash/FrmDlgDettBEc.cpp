@@ -342,26 +342,13 @@ void TFormDlgDettBEc::chooseMovement()
 
 void TFormDlgDettBEc::chooseInvoice()
 {
-    TCVOraQuery* invoices = m_dm->CIFattAcq;
-    bool ok = false;
-    const qint64 party = m_party.toLongLong(&ok);
-    if (!ok)
+    TChosenInvoice chosen;
+    if (!ChooseInvoice(this, m_dm, m_side == Side::Spesa, m_party, caption(), chosen))
         return;
-    invoices->close();
-    invoices->setFilterSql(L("IDCREDDEB = :FIDCREDDEB AND IMPDISP > 0 AND FLACQVEN = :FFLACQVEN"));
-    invoices->paramByName(L("FIDCREDDEB")).setValue(party);
-    invoices->paramByName(L("FFLACQVEN")).setValue(m_side == Side::Spesa ? L("A") : L("V"));
-    invoices->open();
-    table::TPar par;
-    par.AddParam(L("EdtNumFattBec"), L("NUMFAT"), EdtNumFattBec->text(), L("OUT"));
-    if (table::ShowLookUp(this, par, m_dm->DsFattAcq, caption(), QString()) && !invoices->isEmpty()) {
-        m_invoice = Text(invoices, "IDFATT");
-        EdtNumFattBec->setText(Text(invoices, "NUMFAT"));
-        EdtDataFattBec->setText(Text(invoices, "DTAFAT"));
-        EdtDataScadFattBec->setText(Text(invoices, "DTASCAD"));
-    }
-    invoices->close();
-    invoices->setFilterSql(QString());
+    m_invoice = chosen.id;
+    EdtNumFattBec->setText(chosen.number);
+    EdtDataFattBec->setText(chosen.date);
+    EdtDataScadFattBec->setText(chosen.due);
 }
 
 bool TFormDlgDettBEc::Conferma()

@@ -168,6 +168,12 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     lv->addWidget(LblMovimento, 4, 0);
     lv->addWidget(LblNumMov, 4, 1);
     EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, QT_TR_NOOP("C.d.C."), tr);
+    LFattColl = LookUpLink(lines, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
+    EdtNumFattBec = new QLabel(lines);
+    EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
+    lv->addWidget(LFattColl, 5, 2);
+    lv->addWidget(EdtNumFattBec, 5, 3);
+    connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
     // the summary of the chapter
     LStanzAtt = new QLabel(lines);
     LStanzAtt->setObjectName(L("LStanzAtt"));
@@ -485,6 +491,8 @@ void TFormNewBec::clearLine()
     EdtCodCausale->SetText(QString());
     EdtImpDettBEc->SetText(QString());
     EdtLkCdc->SetText(QString());
+    m_invoice.clear();
+    EdtNumFattBec->clear();
     if (m_commitment.isEmpty())
         SetMovement(QString());
 }
@@ -499,6 +507,8 @@ void TFormNewBec::loadLine()
     EdtCodCausale->SetText(table::CurrentFieldText(lines, "CODCAUSALE"));
     EdtImpDettBEc->SetAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
     EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
+    m_invoice = table::CurrentFieldText(lines, "IDFATT");
+    EdtNumFattBec->setText(table::CurrentFieldText(lines, "NUMFAT"));
     SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
 }
 
@@ -514,6 +524,16 @@ void TFormNewBec::SetMovement(const QString& id)
 }
 
 // The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
+bool TFormNewBec::ChooseInvoice()
+{
+    TChosenInvoice chosen;
+    if (!petty_cash::ChooseInvoice(this, m_dm, m_side == Side::Spesa, EdtCodCred->GetText().trimmed(), windowTitle(), chosen))
+        return false;
+    m_invoice = chosen.id;
+    EdtNumFattBec->setText(chosen.number);
+    return true;
+}
+
 int TFormNewBec::ChooseAct()
 {
     qint64 id = 0;
@@ -613,7 +633,7 @@ bool TFormNewBec::ConfermaDett()
     if (!insert)
         args << m_line;
     args << EdtOggDettBEc->GetText() << EdtImpDettBEc->GetText().trimmed() << EdtCodCausale->GetText().trimmed() << (advance ? QString() : m_movement)
-         << EdtLkCdc->GetText().trimmed() << QString() << GetSessionCode();
+         << EdtLkCdc->GetText().trimmed() << m_invoice << GetSessionCode();
     if (insert)
         args << L("?");
     if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1%2").arg(side("Spesa", "Entrata"), insert ? L("Ins") : L("Upd")), args))

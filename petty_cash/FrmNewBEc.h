@@ -67,7 +67,10 @@ public:
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
     controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
                       *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
-    QPushButton* LAttoImp = nullptr;
+    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr;
+    QLabel* EdtNumFattBec = nullptr;
+    // The invoice of the voucher's party that the line settles.
+    bool ChooseInvoice();
     // The act dialog; on OK its act goes into the commitment's act id.
     int ChooseAct();
     controls::TCVCurrencyEdit* EdtImpImp = nullptr;
@@ -103,7 +106,7 @@ private:
 
     Side m_side;
     TDMEconomato* m_dm;
-    QString m_caption, m_voucher, m_commitment, m_movement, m_line, m_lineMode = QStringLiteral("RICERCA");
+    QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
     bool m_commitmentLocked = false, m_voucherLocked = false;
     QStackedWidget* m_pages = nullptr;
 };
