@@ -33282,6 +33282,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Dati non Inseriti correttamente</source>
         <translation>Daten nicht korrekt eingegeben</translation>
     </message>
+    <message>
+        <source>Gestione Centri ZORAK</source>
+        <translation>Verwaltung ZORAK-Stellen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormBec</name>
@@ -33453,6 +33457,50 @@ und Wirtschaftsindikatoren</translation>
         <source>Visualizza tutti</source>
         <translation>Alle anzeigen</translation>
     </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormGestCassa</name>
@@ -33579,6 +33627,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Prelievi assegnati</source>
         <translation>Zugewiesene Entnahmen</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
     </message>
 </context>
 <context>
@@ -33758,6 +33810,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Tot. già impegnato</source>
         <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
     </message>
 </context>
 <context>

@@ -12,16 +12,20 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "economic/cost_centres/FrameDettCdCFin.h"
+#include "movements/FrmCastellettoCap.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -32,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::petty_cash {
@@ -57,7 +62,15 @@ controls::TCVEdit* Edit(QWidget* parent, const char* name, int digits = 0)
     return e;
 }
 
+TFormBec::PrintOpener& PrintHook()
+{
+    static TFormBec::PrintOpener opener;
+    return opener;
+}
+
 } // namespace
+
+TFormBec::PrintOpener TFormBec::SetPrintOpener(PrintOpener opener) { return std::exchange(PrintHook(), std::move(opener)); }
 
 QString TFormBec::side(const char* spesa, const char* entrata) const { return L(m_side == Side::Spesa ? spesa : entrata); }
 
@@ -66,6 +79,21 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     setObjectName(side == Side::Spesa ? L("FormBecSpesa") : L("FormBecEntrata"));
     m_proc = PettyCashProc();
     auto* root = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    const auto tool = [&](QToolButton*& b, const char* name, const char* caption) {
+        b = TrCaption(new QToolButton(this), caption, tr);
+        b->setObjectName(L(name));
+        tools->addWidget(b);
+    };
+    tool(btnExit, "btnExit", QT_TR_NOOP("Esci"));
+    tool(btnStampa, "btnStampa", QT_TR_NOOP("Stampa"));
+    tool(BtnRefresh, side == Side::Spesa ? "BtnRefresh" : "btnRefresh", QT_TR_NOOP("Aggiorna"));
+    tool(btnFirst, "btnFirst", QT_TR_NOOP("Primo"));
+    tool(btnPrior, "btnPrior", QT_TR_NOOP("Precedente"));
+    tool(btnNext, "btnNext", QT_TR_NOOP("Successivo"));
+    tool(btnLast, "btnLast", QT_TR_NOOP("Ultimo"));
+    tools->addStretch(1);
+    root->addLayout(tools);
     auto* commands = new QHBoxLayout;
     const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
         b = TrCaption(new QPushButton(this), caption, tr);
@@ -123,6 +151,10 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     sg->addWidget(EdtCassaFlt, 2, 1);
     sg->addWidget(side == Side::Spesa ? TrCaption(new QLabel(search), QT_TR_NOOP("Creditore"), tr) : TrCaption(new QLabel(search), QT_TR_NOOP("Debitore"), tr), 2, 2);
     sg->addWidget(EdtCredFlt, 2, 3);
+    BtnCastellettoCassa = TrCaption(new QPushButton(search), QT_TR_NOOP("Castelletto"), tr);
+    BtnCastellettoCassa->setObjectName(L("BtnCastellettoCassa"));
+    BtnCastellettoCassa->setVisible(side == Side::Spesa);
+    sg->addWidget(BtnCastellettoCassa, 2, 4);
     sg->addWidget(BtnRicerca, 2, 6);
     sg->addWidget(BtnViewAll, 2, 7);
     lv->addWidget(search);
@@ -205,9 +237,17 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     lineButton(BtnDettIns, "BtnDettIns", QT_TR_NOOP("Inserisci"));
     lineButton(BtnDettUpd, "BtnDettUpd", QT_TR_NOOP("Modifica"));
     lineButton(BtnDettDel, "BtnDettDel", QT_TR_NOOP("Cancella"));
+    lineButton(BtnCastelletto, "BtnCastelletto", QT_TR_NOOP("Castelletto"));
+    BtnCastelletto->setVisible(side == Side::Spesa);
     lb->addStretch(1);
     lg->addLayout(lb);
     rv->addWidget(lines, 1);
+    TSCentri = TrCaption(new QGroupBox(record), QT_TR_NOOP("Centri"), tr);
+    TSCentri->setObjectName(L("TSCentri"));
+    FrameDettCdCZORAK1 = new economic::TFrameDettCdCZORAK(TSCentri);
+    (new QVBoxLayout(TSCentri))->addWidget(FrameDettCdCZORAK1);
+    TSCentri->setVisible(false);
+    rv->addWidget(TSCentri, 1);
     Pages->addWidget(record);
     StatusBar = new controls::TCVStatusBar(this);
     for (int i = 0; i < 3; ++i)
@@ -236,6 +276,23 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         }
     });
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { ApplicaRicerca(); });
+    connect(btnExit, &QToolButton::clicked, this, [this] { close(); });
+    connect(btnStampa, &QToolButton::clicked, this, [this] { Stampa(); });
+    connect(BtnRefresh, &QToolButton::clicked, this, [this] {
+        refreshList();
+        if (m_mode == ModeRicerca)
+            loadHeader();
+        updateControls();
+    });
+    for (auto [b, move] : {std::pair{btnFirst, Move::First}, {btnPrior, Move::Prior}, {btnNext, Move::Next}, {btnLast, Move::Last}})
+        connect(b, &QToolButton::clicked, this, [this, move] { Navigate(move); });
+    connect(FrameDettCdCZORAK1, &economic::TFrameDettCdC::GridDoubleClicked, this, [this] {
+        if (FrameDettCdCZORAK1->BtnUpd->isEnabled())
+            FrameDettCdCZORAK1->BtnUpd->click();
+    });
+    connect(side == Side::Spesa ? dm->VWFRMECDETTBECSPESA : dm->VWFRMECDETTBECENTRATA, &TDataSet::afterScroll, this, [this] { loadCentres(); });
+    connect(BtnCastelletto, &QPushButton::clicked, this, [this] { Castelletto(); });
+    connect(BtnCastellettoCassa, &QPushButton::clicked, this, [this] { CastellettoCassa(); });
     (void)vouchers;
     retranslateUi();
     forms::ApplySessionLanguage(this);
@@ -304,6 +361,8 @@ void TFormBec::Open()
     m_dm->CFANAGRCRED->close();
     m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
     m_dm->CFANAGRCRED->open();
+    if (!GetSchemaZorak().trimmed().isEmpty())
+        FrameDettCdCZORAK1->CaricaAzioni();
     ApplicaRicerca();
 }
 
@@ -402,6 +461,27 @@ void TFormBec::openLines()
     lines->close();
     lines->paramByName(side("IDBECSPESA", "IDBECENTRATA")).setValue(m_voucher.toLongLong());
     lines->open();
+    loadCentres();
+}
+
+// The tab shows only with the sibling schema and a split on the line's movement; a voucher in a
+// statement shows its split read only.
+void TFormBec::loadCentres()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    const bool rows = lines->active() && !lines->isEmpty();
+    const QString movement = rows ? Text(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC") : QString();
+    const bool shown = !m_voucher.isEmpty() && ZorakSplitOn(m_side == Side::Spesa, movement);
+    TSCentri->setVisible(shown);
+    if (!shown)
+        return;
+    if (!rows) {
+        FrameDettCdCZORAK1->AbilitaModifica(false);
+        return;
+    }
+    FrameDettCdCZORAK1->Inizializza(m_voucher, Text(lines, "NUMDETTBEC"), m_side == Side::Spesa ? 3 : 4);
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    FrameDettCdCZORAK1->AbilitaModifica(Text(list, "NUMREND").isEmpty());
 }
 
 void TFormBec::refreshList()
@@ -616,9 +696,97 @@ void TFormBec::updateControls()
     BtnDettIns->setEnabled(lines);
     BtnDettUpd->setEnabled(lines);
     BtnDettDel->setEnabled(lines);
-    (void)view;
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    const bool rows = list->active() && !list->isEmpty();
+    btnStampa->setEnabled(r.print && rows && PrintHook() != nullptr);
+    const int at = rows ? list->recNo() : 0, count = rows ? list->recordCount() : 0;
+    btnFirst->setEnabled(!modify && at >= 2);
+    btnPrior->setEnabled(!modify && at >= 2);
+    btnNext->setEnabled(!modify && at < count);
+    btnLast->setEnabled(!modify && at < count);
+    TCVOraQuery* detail = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    BtnCastelletto->setEnabled(!view && detail->active() && !detail->isEmpty());
+    BtnCastellettoCassa->setEnabled(!boxOfList().isEmpty());
     if (StatusBar->PanelCount() > 2)
         StatusBar->Panel(2)->setText(m_mode);
+}
+
+void TFormBec::Navigate(Move move)
+{
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    if (m_mode == ModeModifica || !list->active() || list->isEmpty())
+        return;
+    switch (move) {
+    case Move::First: list->first(); break;
+    case Move::Prior: list->prior(); break;
+    case Move::Next: list->next(); break;
+    case Move::Last: list->last(); break;
+    }
+    loadHeader();
+    updateControls();
+}
+
+// The box filter typed, else the box of the voucher under the list's cursor.
+QString TFormBec::boxOfList() const
+{
+    const QString typed = EdtCassaFlt->GetText().trimmed();
+    if (!typed.isEmpty())
+        return typed;
+    return Text(m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA, "IDCASSA");
+}
+
+int TFormBec::Castelletto()
+{
+    TCVOraQuery* lines = m_dm->VWFRMECDETTBECSPESA;
+    if (m_side != Side::Spesa || !lines->active() || lines->isEmpty())
+        return 0;
+    const std::optional<QDate> date = ParseDate(EdtDataBec->GetText().trimmed());
+    const QString year = date && date->isValid() ? QString::number(date->year()) : LEser->text();
+    return movements::TFormCastellettoCap::ShowForm(Text(lines, "IDCAPITOLO"), Text(lines, "IDIMP"), EdtCodCassa->GetText().trimmed(),
+        Text(lines, "IMPINI"), year, movements::TFormCastellettoCap::Buono);
+}
+
+int TFormBec::CastellettoCassa()
+{
+    const QString box = boxOfList();
+    if (m_side != Side::Spesa || box.isEmpty())
+        return 0;
+    return movements::TFormCastellettoCap::ShowForm(QString(), QString(), box, QString(), DBLKEser->currentText(),
+        movements::TFormCastellettoCap::Buono);
+}
+
+void TFormBec::Stampa()
+{
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    if (!btnStampa->isEnabled() || !PrintHook())
+        return;
+    PrintHook()(m_side, m_caption, m_user, Text(list, "NUMERO"), Text(list, "ESERBEC"));
+}
+
+bool TFormBec::FormClose()
+{
+    if (m_mode == ModeModifica &&
+        ShowMsgDlg(m_side == Side::Spesa ? tr("Gestione Spese") : tr("Gestione Buoni Entrata"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    m_closing = true;
+    release();
+    return true;
+}
+
+void TFormBec::reject()
+{
+    if (!m_closing && !FormClose())
+        return;
+    QDialog::reject();
+}
+
+void TFormBec::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !FormClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TFormBec::done(int result)

@@ -14,10 +14,12 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 namespace corvan {
 class TCVStoredProc;
@@ -27,6 +29,10 @@ class TCVEdit;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
+}
+
+namespace corvan::economic {
+class TFrameDettCdCZORAK;
 }
 
 namespace corvan::petty_cash {
@@ -64,6 +70,20 @@ public:
     bool DettDel();
     // Shows the voucher of `id` (false when the list does not hold it).
     bool ShowVoucher(const QString& id);
+    // Navigator: moves the list and shows the voucher it stands on.
+    enum class Move { First, Prior, Next, Last };
+    void Navigate(Move move);
+    // The chapter position of the current line's commitment, and of a box (spending side).
+    int Castelletto();
+    int CastellettoCassa();
+    void Stampa();
+    // Asks before unsaved changes are dropped; false keeps the form open.
+    bool FormClose();
+    void reject() override;
+
+    // The voucher print opens through this (side, caption, user, number, year); the button is off without it.
+    using PrintOpener = std::function<void(Side, const QString&, const QString&, const QString&, const QString&)>;
+    static PrintOpener SetPrintOpener(PrintOpener opener);
 
     // --- widgets
     QComboBox* DBLKEser = nullptr;
@@ -81,11 +101,18 @@ public:
                 *BtnConferma = nullptr, *BtnDettIns = nullptr, *BtnDettUpd = nullptr, *BtnDettDel = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
     QStackedWidget* Pages = nullptr;
+    QToolButton *btnExit = nullptr, *btnStampa = nullptr, *BtnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr,
+                *btnLast = nullptr;
+    QPushButton *BtnCastelletto = nullptr, *BtnCastellettoCassa = nullptr;
+    // the line's split over the sibling product's centres, only with its schema and a split on the movement
+    QGroupBox* TSCentri = nullptr;
+    economic::TFrameDettCdCZORAK* FrameDettCdCZORAK1 = nullptr;
 
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
     void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString side(const char* spesa, const char* entrata) const;
@@ -94,10 +121,12 @@ private:
     void updateControls();
     void loadHeader();
     void openLines();
+    void loadCentres();
     bool inStatement();
     bool lock();
     void release();
     bool deleteVoucher();
+    QString boxOfList() const;
     void refreshList();
     bool lineDialog(const QString& mode);
     bool call(const QString& function, QStringList& args);
@@ -106,6 +135,7 @@ private:
     TDMEconomato* m_dm;
     TCVStoredProc* m_proc = nullptr;
     QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked;
+    bool m_closing = false;
 };
 
 class TFormBecSpesa {

@@ -12,6 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "economic/cost_centres/FrmDlgDettCdC.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PettyCashForms.h"
@@ -149,7 +150,15 @@ TFormDlgDettBEc::TFormDlgDettBEc(Side side, TDMEconomato* dm, const QString& mod
     fg->addWidget(LkCdC, 3, 0);
     fg->addWidget(EdtLkCdc, 3, 1);
     fg->addWidget(EdtCDCImpImp, 3, 2, 1, 6);
+    BtnCentriZorak = TrCaption(new QPushButton(fin), QT_TR_NOOP("Gestione Centri ZORAK"), tr);
+    BtnCentriZorak->setObjectName(L("BtnCentriZorak"));
+    fg->addWidget(BtnCentriZorak, 4, 0, 1, 2);
     root->addWidget(fin);
+    // the split belongs to a saved line: changed lines only
+    BtnCentriZorak->setEnabled(mode == QLatin1String("MODIFICA"));
+    connect(BtnCentriZorak, &QPushButton::clicked, this, [this] {
+        economic::TFormDlgDettCdC::ShowForm(false, m_voucher, m_line, m_side == Side::Spesa ? 3 : 4);
+    });
 
     auto* inv = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Fattura Collegata "), tr);
     auto* ig = new QHBoxLayout(inv);
@@ -291,6 +300,12 @@ void TFormDlgDettBEc::SetMovement(const QString& id)
     for (QWidget* w : std::initializer_list<QWidget*>{LkCdC, EdtLkCdc, EdtCDCImpImp})
         w->setEnabled(linked);
     OfferCentresOf(chapter);
+    showZorakButton();
+}
+
+void TFormDlgDettBEc::showZorakButton()
+{
+    BtnCentriZorak->setVisible(ZorakSplitOn(m_side == Side::Spesa, m_movement));
 }
 
 void TFormDlgDettBEc::OfferCentresOf(const QString& chapter)
@@ -327,26 +342,13 @@ void TFormDlgDettBEc::chooseMovement()
 
 void TFormDlgDettBEc::chooseInvoice()
 {
-    TCVOraQuery* invoices = m_dm->CIFattAcq;
-    bool ok = false;
-    const qint64 party = m_party.toLongLong(&ok);
-    if (!ok)
+    TChosenInvoice chosen;
+    if (!ChooseInvoice(this, m_dm, m_side == Side::Spesa, m_party, caption(), chosen))
         return;
-    invoices->close();
-    invoices->setFilterSql(L("IDCREDDEB = :FIDCREDDEB AND IMPDISP > 0 AND FLACQVEN = :FFLACQVEN"));
-    invoices->paramByName(L("FIDCREDDEB")).setValue(party);
-    invoices->paramByName(L("FFLACQVEN")).setValue(m_side == Side::Spesa ? L("A") : L("V"));
-    invoices->open();
-    table::TPar par;
-    par.AddParam(L("EdtNumFattBec"), L("NUMFAT"), EdtNumFattBec->text(), L("OUT"));
-    if (table::ShowLookUp(this, par, m_dm->DsFattAcq, caption(), QString()) && !invoices->isEmpty()) {
-        m_invoice = Text(invoices, "IDFATT");
-        EdtNumFattBec->setText(Text(invoices, "NUMFAT"));
-        EdtDataFattBec->setText(Text(invoices, "DTAFAT"));
-        EdtDataScadFattBec->setText(Text(invoices, "DTASCAD"));
-    }
-    invoices->close();
-    invoices->setFilterSql(QString());
+    m_invoice = chosen.id;
+    EdtNumFattBec->setText(chosen.number);
+    EdtDataFattBec->setText(chosen.date);
+    EdtDataScadFattBec->setText(chosen.due);
 }
 
 bool TFormDlgDettBEc::Conferma()

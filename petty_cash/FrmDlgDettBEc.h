@@ -46,7 +46,8 @@ public:
     controls::TCVEdit *edtnumbuono = nullptr, *EdtData = nullptr, *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpTotBuono = nullptr, *EdtImpDettBEc = nullptr;
     controls::TCVDBLookupCombo *DBLkpDesCas = nullptr, *EdtCDCImpImp = nullptr;
-    QPushButton *Label16 = nullptr, *LkCdC = nullptr, *LFattColl = nullptr, *BtnSvuota = nullptr, *BtnConferma = nullptr, *BtnAnnulla = nullptr;
+    QPushButton *Label16 = nullptr, *LkCdC = nullptr, *LFattColl = nullptr, *BtnSvuota = nullptr, *BtnConferma = nullptr, *BtnAnnulla = nullptr,
+                *BtnCentriZorak = nullptr;
     QLabel *LblNumMov = nullptr, *LblEserMov = nullptr, *LblDataMov = nullptr, *LblImpMov = nullptr, *LblAtto = nullptr, *LblCapArt = nullptr,
            *LblDesCap = nullptr, *EdtNumFattBec = nullptr, *EdtDataFattBec = nullptr, *EdtDataScadFattBec = nullptr;
 
@@ -61,6 +62,7 @@ private:
     void loadLine();
     void chooseMovement();
     void chooseInvoice();
+    void showZorakButton();
     QString caption() const;
 
     Side m_side;

@@ -11,6 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/PettyCashForms.h"
@@ -109,7 +110,9 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtDesCassa = edit("EdtDesCassa", 0, 0, QT_TR_NOOP("Descrizione"));
     EdtDesCassa->SetMandatory(true);
     EdtDesCassa->SetMultiLanguage(true);
-    EdtCodEconomo = edit("EdtCodEconomo", 1, 0, QT_TR_NOOP("Economo"), 9);
+    EdtCodEconomo = edit("EdtCodEconomo", 1, 0, nullptr, 9);
+    LabelEconomo = LookUpLink(box, "LabelEconomo", QT_TR_NOOP("Economo"), tr);
+    g->addWidget(LabelEconomo, 1, 0);
     EdtCodEconomo->SetMandatory(true);
     CBTipoCassa = new QComboBox(box);
     CBTipoCassa->setObjectName(L("CBTipoCassa"));
@@ -122,9 +125,33 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtCheckDigit = edit("EdtCheckDigit", 2, 2, QT_TR_NOOP("Check Digit"), 2);
     EdtCIN = edit("EdtCIN", 3, 0, QT_TR_NOOP("CIN"));
     EdtCIN->setMaxLength(1);
-    EdtABI = edit("EdtABI", 3, 2, QT_TR_NOOP("ABI"), 5);
-    EdtCAB = edit("EdtCAB", 4, 0, QT_TR_NOOP("CAB"), 5);
+    EdtABI = edit("EdtABI", 3, 2, nullptr, 5);
+    LabelABI = LookUpLink(box, "LabelABI", QT_TR_NOOP("Banca"), tr);
+    g->addWidget(LabelABI, 3, 2);
+    EdtCAB = edit("EdtCAB", 4, 0, nullptr, 5);
+    LabelCAB = LookUpLink(box, "LabelCAB", QT_TR_NOOP("Agenzia"), tr);
+    g->addWidget(LabelCAB, 4, 0);
+    for (auto [holder, name] : {std::pair{&EdtIdrBanca, "EdtIdrBanca"}, {&EdtIdrAgenzia, "EdtIdrAgenzia"}}) {
+        *holder = new controls::TCVEdit(box);
+        (*holder)->setObjectName(L(name));
+        (*holder)->hide();
+    }
+    connect(LabelEconomo, &QPushButton::clicked, this, [this] { LookUpEconomo(); });
+    connect(LabelABI, &QPushButton::clicked, this, [this] { LookUpBanca(); });
+    connect(LabelCAB, &QPushButton::clicked, this, [this] { LookUpAgenzia(); });
     EdtCC = edit("EdtCC", 4, 2, QT_TR_NOOP("Conto"));
+    const auto shown = [&](QLabel*& l, const char* name, int row, int column) {
+        l = new QLabel(box);
+        l->setObjectName(L(name));
+        g->addWidget(l, row, column);
+    };
+    shown(LblDesBanca, "LblDesBanca", 3, 4);
+    shown(LblDesAgenzia, "LblDesAgenzia", 4, 4);
+    shown(LblDesIndirizzo, "LblDesIndirizzo", 4, 5);
+    shown(LblProvB, "LblProvB", 4, 6);
+    shown(LBBIC, "LBBIC", 4, 7);
+    connect(EdtABI, &controls::TCVEdit::OnExit, this, [this] { AbiExit(); });
+    connect(EdtCAB, &controls::TCVEdit::OnExit, this, [this] { CabExit(); });
     EdtCC->setMaxLength(35);
     EdtBBAN = edit("EdtBBAN", 5, 0, QT_TR_NOOP("BBAN"));
     EdtBBAN->setMaxLength(30);
@@ -354,7 +381,100 @@ void TFormGestCassa::TipoCassaChanged()
 {
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtBBAN, EdtCCPost})
         e->SetText(QString());
+    IdrBanca.clear();
+    IdrAgenzia.clear();
+    for (QLabel* l : {LblDesBanca, LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
+        l->clear();
     UpdateControls();
+}
+
+void TFormGestCassa::AbiExit()
+{
+    const QString abi = EdtABI->GetText().trimmed();
+    QStringList bank;
+    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
+        TCVOraQuery q(m_dm->Session(), abi.isEmpty() ? L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE IDRBANCA = :K")
+                                                     : L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE CODABI = :K"));
+        q.setMultiLanguageFields({L("DESBANCA")});
+        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
+        q.open();
+        if (!q.isEmpty())
+            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA")))};
+    }
+    IdrBanca = bank.value(0);
+    if (!bank.isEmpty())
+        EdtABI->SetText(bank.value(1));
+    LblDesBanca->setText(bank.value(2));
+    EdtCAB->setFocus();
+}
+
+void TFormGestCassa::CabExit()
+{
+    const QString cab = EdtCAB->GetText().trimmed();
+    QStringList branch;
+    if (m_dm->Session() && (!cab.isEmpty() ? !IdrBanca.isEmpty() : !IdrAgenzia.isEmpty())) {
+        TCVOraQuery q(m_dm->Session(),
+                      L("SELECT IDRAGENZIA, CODCAB, DESAGENZIA, DESINDIRIZZO, CODPROVINCIA, CODBIC FROM VWFRMCPAGENZIA WHERE ") +
+                          (cab.isEmpty() ? L("IDRAGENZIA = :K") : L("IDRBANCA = :B AND CODCAB = :K")));
+        q.setMultiLanguageFields({L("DESAGENZIA"), L("DESINDIRIZZO")});
+        if (!cab.isEmpty())
+            q.paramByName(L("B")).setValue(IdrBanca.toLongLong());
+        q.paramByName(L("K")).setValue(cab.isEmpty() ? QVariant(IdrAgenzia.toLongLong()) : QVariant(cab));
+        q.open();
+        if (!q.isEmpty())
+            branch = QStringList{q.fieldByName(L("IDRAGENZIA"))->asString(), q.fieldByName(L("CODCAB"))->asString(),
+                                 table::ShownText(q.fieldByName(L("DESAGENZIA"))), table::ShownText(q.fieldByName(L("DESINDIRIZZO"))),
+                                 q.fieldByName(L("CODPROVINCIA"))->asString(), q.fieldByName(L("CODBIC"))->asString()};
+    }
+    IdrAgenzia = branch.value(0);
+    if (!branch.isEmpty())
+        EdtCAB->SetText(branch.value(1));
+    LblDesAgenzia->setText(branch.value(2));
+    LblDesIndirizzo->setText(branch.value(3));
+    LblProvB->setText(branch.value(4));
+    LBBIC->setText(branch.value(5));
+}
+
+bool TFormGestCassa::LookUpEconomo()
+{
+    table::TPar par;
+    par.AddParam(EdtCodEconomo->objectName(), L("IDCREDDEB"), EdtCodEconomo->GetText().trimmed(), L("INOUT"));
+    par.AddParam(QString(), L("FLECONOMO"), L("S"), L("IN"), true);
+    return table::ShowLookUp(this, par, m_dm->DSAnagrCred, windowTitle(), QString());
+}
+
+bool TFormGestCassa::LookUpBanca()
+{
+    // the bank chosen goes into the holder; the ABI exit shows it
+    controls::TCVEdit* holder = EdtIdrBanca;
+    holder->SetText(QString());
+    table::TPar par;
+    par.AddParam(holder->objectName(), L("IDRBANCA"), QString(), L("OUT"));
+    const bool chosen = table::ShowLookUp(this, par, m_dm->DsVWFRMCPBANCA, windowTitle(), QString()) && !holder->GetText().trimmed().isEmpty();
+    if (chosen) {
+        IdrBanca = holder->GetText().trimmed();
+        EdtABI->SetText(QString());
+        AbiExit();
+    }
+    return chosen;
+}
+
+bool TFormGestCassa::LookUpAgenzia()
+{
+    if (IdrBanca.isEmpty())
+        return false;
+    controls::TCVEdit* holder = EdtIdrAgenzia;
+    holder->SetText(QString());
+    table::TPar par;
+    par.AddParam(holder->objectName(), L("IDRAGENZIA"), QString(), L("OUT"));
+    par.AddParam(QString(), L("IDRBANCA"), IdrBanca, L("IN"), true);
+    const bool chosen = table::ShowLookUp(this, par, m_dm->DsVWFRMCPAGENZIA, windowTitle(), QString()) && !holder->GetText().trimmed().isEmpty();
+    if (chosen) {
+        IdrAgenzia = holder->GetText().trimmed();
+        EdtCAB->SetText(QString());
+        CabExit();
+    }
+    return chosen;
 }
 
 void TFormGestCassa::ReadPosition()

@@ -19,6 +19,8 @@ class TCVwwDBGrid;
 }
 }
 
+class QLabel;
+
 namespace corvan::petty_cash {
 
 class TDMEconomato;
@@ -43,6 +45,13 @@ public:
     void ReadPosition();
     // The deposit type's change: the coordinates emptied.
     void TipoCassaChanged();
+    // Leaving ABI or CAB: the bank (then the branch of the bank held) is found and shown, or cleared.
+    void AbiExit();
+    void CabExit();
+    // The look-ups of "Economo" (cash agents only), "Banca" and "Agenzia" (branches of the bank held).
+    bool LookUpEconomo();
+    bool LookUpBanca();
+    bool LookUpAgenzia();
     // The box's shares of the draws of the year: linked, changed or removed under the box's lock,
     // which goes back when the step ends.
     bool CollegaPrelievo();
@@ -60,6 +69,10 @@ public:
                       *EdtCheckDigit = nullptr, *EdtBBAN = nullptr, *EdtCCPost = nullptr, *EdtCodPaese = nullptr, *EdtIdCassa = nullptr;
     QPushButton *BtnCalcolaCIN = nullptr, *BtnCalcolaCheckDigit = nullptr, *BtnCollega = nullptr, *BtnModQuota = nullptr, *BtnDelQuota = nullptr;
     controls::TCVwwDBGrid* DBTreePrel = nullptr;
+    QLabel *LblDesBanca = nullptr, *LblDesAgenzia = nullptr, *LblDesIndirizzo = nullptr, *LblProvB = nullptr, *LBBIC = nullptr;
+    QString IdrBanca, IdrAgenzia; // the bank and branch held
+    controls::TCVEdit *EdtIdrBanca = nullptr, *EdtIdrAgenzia = nullptr; // where the look-ups return their id
+    QPushButton *LabelEconomo = nullptr, *LabelABI = nullptr, *LabelCAB = nullptr;
     controls::TCVCurrencyEdit *EdtTotCassa = nullptr, *EdtBuoniReint = nullptr, *EdtBuoniNonReint = nullptr, *EdtDispCassa = nullptr;
 
 protected:

@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmDlgImpBEc.h"
+#include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
@@ -117,7 +118,17 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     auto* ig = new QGridLayout(ib);
     EdtNumImp = edit(ib, ig, "EdtNumImp", 0, 0, QT_TR_NOOP("Numero"), tr);
     EdtDataImp = edit(ib, ig, "EdtDataImp", 0, 2, QT_TR_NOOP("Data"), tr);
-    EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, QT_TR_NOOP("Atto"), tr);
+    // the act is chosen in its dialog: the id stays hidden, its description shows
+    LAttoImp = LookUpLink(ib, "LAttoImp", QT_TR_NOOP("Atto"), tr);
+    ig->addWidget(LAttoImp, 1, 0);
+    EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, nullptr, tr);
+    EdtIdAttoImp->setVisible(false);
+    EdtAttoImp = new controls::TCVEdit(ib);
+    EdtAttoImp->setObjectName(L("EdtAttoImp"));
+    EdtAttoImp->setReadOnly(true);
+    ig->addWidget(EdtAttoImp, 1, 1);
+    connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
+    connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
     MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
     EdtIdCapitolo = edit(ib, ig, "EdtIdCapitolo", 2, 0, QT_TR_NOOP("Capitolo"), tr);
     EdtCodGest = edit(ib, ig, "EdtCodGest", 2, 2, QT_TR_NOOP("Codice Gestionale"), tr);
@@ -157,6 +168,12 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     lv->addWidget(LblMovimento, 4, 0);
     lv->addWidget(LblNumMov, 4, 1);
     EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, QT_TR_NOOP("C.d.C."), tr);
+    LFattColl = LookUpLink(lines, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
+    EdtNumFattBec = new QLabel(lines);
+    EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
+    lv->addWidget(LFattColl, 5, 2);
+    lv->addWidget(EdtNumFattBec, 5, 3);
+    connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
     // the summary of the chapter
     LStanzAtt = new QLabel(lines);
     LStanzAtt->setObjectName(L("LStanzAtt"));
@@ -474,6 +491,8 @@ void TFormNewBec::clearLine()
     EdtCodCausale->SetText(QString());
     EdtImpDettBEc->SetText(QString());
     EdtLkCdc->SetText(QString());
+    m_invoice.clear();
+    EdtNumFattBec->clear();
     if (m_commitment.isEmpty())
         SetMovement(QString());
 }
@@ -488,6 +507,8 @@ void TFormNewBec::loadLine()
     EdtCodCausale->SetText(table::CurrentFieldText(lines, "CODCAUSALE"));
     EdtImpDettBEc->SetAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
     EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
+    m_invoice = table::CurrentFieldText(lines, "IDFATT");
+    EdtNumFattBec->setText(table::CurrentFieldText(lines, "NUMFAT"));
     SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
 }
 
@@ -503,6 +524,44 @@ void TFormNewBec::SetMovement(const QString& id)
 }
 
 // The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
+bool TFormNewBec::ChooseInvoice()
+{
+    TChosenInvoice chosen;
+    if (!petty_cash::ChooseInvoice(this, m_dm, m_side == Side::Spesa, EdtCodCred->GetText().trimmed(), windowTitle(), chosen))
+        return false;
+    m_invoice = chosen.id;
+    EdtNumFattBec->setText(chosen.number);
+    return true;
+}
+
+int TFormNewBec::ChooseAct()
+{
+    qint64 id = 0;
+    const int r = movements::TFormDlgAtti::ShowForm(id);
+    if (r == 1)
+        EdtIdAttoImp->SetText(QString::number(id));
+    return r;
+}
+
+void TFormNewBec::actChanged()
+{
+    const QString id = EdtIdAttoImp->GetText().trimmed();
+    if (id.isEmpty()) {
+        EdtAttoImp->SetText(QString());
+        MOggettoImp->SetText(QString());
+        return;
+    }
+    if (!m_dm->Session())
+        return;
+    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
+    q.paramByName(L("IDATTO")).setValue(id.toLongLong());
+    q.open();
+    if (q.isEmpty())
+        return;
+    EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
+    MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+}
+
 void TFormNewBec::readSummary(const QString& chapter)
 {
     LStanzAtt->clear();
@@ -574,7 +633,7 @@ bool TFormNewBec::ConfermaDett()
     if (!insert)
         args << m_line;
     args << EdtOggDettBEc->GetText() << EdtImpDettBEc->GetText().trimmed() << EdtCodCausale->GetText().trimmed() << (advance ? QString() : m_movement)
-         << EdtLkCdc->GetText().trimmed() << QString() << GetSessionCode();
+         << EdtLkCdc->GetText().trimmed() << m_invoice << GetSessionCode();
     if (insert)
         args << L("?");
     if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1%2").arg(side("Spesa", "Entrata"), insert ? L("Ins") : L("Upd")), args))

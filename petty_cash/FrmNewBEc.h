@@ -66,7 +66,13 @@ public:
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
     controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
-                      *EdtCodGest = nullptr;
+                      *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
+    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr;
+    QLabel* EdtNumFattBec = nullptr;
+    // The invoice of the voucher's party that the line settles.
+    bool ChooseInvoice();
+    // The act dialog; on OK its act goes into the commitment's act id.
+    int ChooseAct();
     controls::TCVCurrencyEdit* EdtImpImp = nullptr;
     controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
@@ -93,13 +99,14 @@ private:
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
+    void actChanged();
     void setLineMode(const QString& mode);
     void updateButtons();
     int lineCount() const;
 
     Side m_side;
     TDMEconomato* m_dm;
-    QString m_caption, m_voucher, m_commitment, m_movement, m_line, m_lineMode = QStringLiteral("RICERCA");
+    QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
     bool m_commitmentLocked = false, m_voucherLocked = false;
     QStackedWidget* m_pages = nullptr;
 };

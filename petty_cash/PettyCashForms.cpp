@@ -1,5 +1,10 @@
 #include "petty_cash/PettyCashForms.h"
 
+#include "core/main/FrmDMMain.h"
+#include "petty_cash/data/DMEconomato.h"
+#include "core/data/CVOraQuery.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
 #include "petty_cash/FrmBecSpesa.h"
@@ -69,6 +74,36 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
     for (const auto& [field, label] : labels)
         if (TField* f = dataSet->findField(QString::fromLatin1(field)))
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
+}
+
+bool ZorakSplitOn(bool expense, const QString& movement)
+{
+    if (GetSchemaZorak().trimmed().isEmpty())
+        return false;
+    return expense ? SpacchettPresente(movement, QString(), QStringLiteral("EC")) : SpacchettPresente(QString(), movement, QStringLiteral("EC"));
+}
+
+bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QString& party, const QString& caption, TChosenInvoice& chosen)
+{
+    TCVOraQuery* invoices = dm->CIFattAcq;
+    bool ok = false;
+    const qint64 id = party.toLongLong(&ok);
+    if (!ok)
+        return false;
+    invoices->close();
+    invoices->setFilterSql(QStringLiteral("IDCREDDEB = :FIDCREDDEB AND IMPDISP > 0 AND FLACQVEN = :FFLACQVEN"));
+    invoices->paramByName(QStringLiteral("FIDCREDDEB")).setValue(id);
+    invoices->paramByName(QStringLiteral("FFLACQVEN")).setValue(expense ? QStringLiteral("A") : QStringLiteral("V"));
+    invoices->open();
+    table::TPar par;
+    par.AddParam(QString(), QStringLiteral("NUMFAT"), QString(), QStringLiteral("OUT"));
+    const bool found = table::ShowLookUp(parent, par, dm->DsFattAcq, caption, QString()) && !invoices->isEmpty();
+    if (found)
+        chosen = {table::CurrentFieldText(invoices, "IDFATT"), table::CurrentFieldText(invoices, "NUMFAT"), table::CurrentFieldText(invoices, "DTAFAT"),
+                  table::CurrentFieldText(invoices, "DTASCAD")};
+    invoices->close();
+    invoices->setFilterSql(QString());
+    return found;
 }
 
 } // namespace corvan::petty_cash

@@ -9,6 +9,7 @@
 #include <utility>
 
 class QDialog;
+class QWidget;
 
 namespace corvan {
 class TCVOraSession;
@@ -35,5 +36,18 @@ int RunForm(QDialog& form);
 // The captions of the data set's fields as the look-ups show them, by field name, in the source
 // language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.
 void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels);
+
+class TDMEconomato;
+
+// The invoices of the party with something still available (purchase ones for expense, sale ones
+// for revenue) offered in the look-up; true with the one chosen in `id`, number, date and due date.
+struct TChosenInvoice {
+    QString id, number, date, due;
+};
+bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QString& party, const QString& caption, TChosenInvoice& chosen);
+
+// True when the sibling product's schema is named and the line's commitment (expense) or
+// assessment (revenue) has a split over its centres.
+bool ZorakSplitOn(bool expense, const QString& movement);
 
 } // namespace corvan::petty_cash

@@ -7,13 +7,16 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/FrmGestCassa.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -166,3 +169,86 @@ TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
 }
 
 } // namespace
+
+TEST_F(GestCassaTest, LeavingAbiAndCabFindsTheBankAndItsBranchOrClearsThem)
+{
+    const QString bank = value(S("SELECT IDRBANCA FROM CPAGENZIA WHERE IDRAGENZIA = ?"), { branch.toLongLong() });
+    const QString bic = value(S("SELECT CODBIC FROM CPAGENZIA WHERE IDRAGENZIA = ?"), { branch.toLongLong() });
+    form->Inserimento();
+    form->CBTipoCassa->setCurrentIndex(form->CBTipoCassa->findData(S("B")));
+    form->TipoCassaChanged();
+    const struct {
+        const char* what;
+        const char* abi;
+        const char* cab;
+        QString bank, branch;
+    } cases[] = {
+        { "bank and branch found", "03069", "09606", bank, branch },
+        { "a CAB the bank has not", "03069", "99999", bank, QString() },
+        { "an ABI nobody has", "99999", "09606", QString(), QString() },
+        { "a quoted code is only a code", "0' OR '1'='1", "09606", QString(), QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->EdtABI->SetText(S(c.abi));
+        form->AbiExit();
+        form->EdtCAB->SetText(S(c.cab));
+        form->CabExit();
+        EXPECT_EQ(form->IdrBanca, c.bank);
+        EXPECT_EQ(form->LblDesBanca->text().isEmpty(), c.bank.isEmpty());
+        EXPECT_EQ(form->IdrAgenzia, c.branch);
+        EXPECT_EQ(form->LblDesAgenzia->text().isEmpty(), c.branch.isEmpty());
+        EXPECT_EQ(form->LBBIC->text(), c.branch.isEmpty() ? QString() : bic);
+    }
+    // an empty ABI finds the bank held, an empty CAB the branch held
+    form->EdtABI->SetText(S("03069"));
+    form->AbiExit();
+    form->EdtCAB->SetText(S("09606"));
+    form->CabExit();
+    form->EdtABI->SetText(QString());
+    form->AbiExit();
+    EXPECT_EQ(form->EdtABI->GetText(), S("03069"));
+    form->EdtCAB->SetText(QString());
+    form->CabExit();
+    EXPECT_EQ(form->EdtCAB->GetText(), S("09606"));
+    form->TipoCassaChanged();
+    EXPECT_TRUE(form->IdrBanca.isEmpty() && form->IdrAgenzia.isEmpty() && form->LblDesBanca->text().isEmpty());
+}
+
+TEST_F(GestCassaTest, TheLookUpsOfBankBranchAndCashAgentFillTheirFields)
+{
+    const QString bank = value(S("SELECT IDRBANCA FROM CPAGENZIA WHERE IDRAGENZIA = ?"), { branch.toLongLong() });
+    form->Inserimento();
+    form->CBTipoCassa->setCurrentIndex(form->CBTipoCassa->findData(S("B")));
+    form->TipoCassaChanged();
+    EXPECT_FALSE(form->LookUpAgenzia()) << "no branch before a bank";
+    std::function<void()> pick;
+    const auto previous = table::SetLookUpDriver([&](table::TFrmLookUp&) {
+        pick();
+        return int(QDialog::Accepted);
+    });
+    pick = [&] { EXPECT_TRUE(economato->VWFRMCPBANCA->locate(S("IDRBANCA"), bank.toLongLong())); };
+    ASSERT_TRUE(form->LookUpBanca());
+    EXPECT_EQ(form->IdrBanca, bank);
+    EXPECT_EQ(form->EdtABI->GetText(), S("03069"));
+    pick = [&] {
+        TDataSet* d = economato->VWFRMCPAGENZIA;
+        for (d->first(); !d->eof(); d->next())
+            EXPECT_EQ(d->fieldByName(S("IDRBANCA"))->asString(), bank) << "branches of the bank held only";
+        EXPECT_TRUE(d->locate(S("IDRAGENZIA"), branch.toLongLong()));
+    };
+    ASSERT_TRUE(form->LookUpAgenzia());
+    EXPECT_EQ(form->IdrAgenzia, branch);
+    EXPECT_EQ(form->EdtCAB->GetText(), S("09606"));
+    pick = [&] {
+        TDataSet* d = economato->CFANAGRCRED;
+        ASSERT_FALSE(d->isEmpty());
+        for (d->first(); !d->eof(); d->next())
+            EXPECT_EQ(d->fieldByName(S("FLECONOMO"))->asString(), S("S")) << "cash agents only";
+        EXPECT_TRUE(d->locate(S("IDCREDDEB"), subject.toLongLong()));
+    };
+    form->EdtCodEconomo->SetText(QString());
+    ASSERT_TRUE(form->LookUpEconomo());
+    EXPECT_EQ(form->EdtCodEconomo->GetText(), subject);
+    table::SetLookUpDriver(previous);
+}

@@ -6,10 +6,20 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
+#include "database/economic/cost_centres/CostCentresDatabase.h"
+#include "database/economic/journal/JournalDatabase.h"
+#include "economic/cost_centres/FrameDettCdCFin.h"
+#include "movements/FrmCastellettoCap.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmBecSpesa.h"
+#include "petty_cash/FrmDlgDettBEc.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -180,3 +190,195 @@ TEST_F(VoucherFormTest, AHeaderChangeOutOfTheYearIsRefusedAndKeepsWhatWasTyped)
 }
 
 } // namespace
+
+TEST_F(VoucherFormTest, TheNavigatorMovesAndStopsWhileAVoucherIsChanged)
+{
+    QStringList ids;
+    for (const char* a : { "10,00", "20,00", "30,00" })
+        ids << voucher(true, { a });
+    TFormBec& f = open(true);
+    ASSERT_EQ(list(true)->recordCount(), 3);
+    ASSERT_TRUE(f.Ricerche());
+    const struct {
+        TFormBec::Move move;
+        int at;
+        bool back, forward;
+    } steps[] = {
+        { TFormBec::Move::Next, 2, true, true },
+        { TFormBec::Move::Last, 3, true, false },
+        { TFormBec::Move::Prior, 2, true, true },
+        { TFormBec::Move::First, 1, false, true },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        f.Navigate(s.move);
+        EXPECT_EQ(list(true)->recNo(), s.at);
+        EXPECT_EQ(f.CurrentVoucher(), list(true)->fieldByName(S("ID"))->asString()) << "the header follows the list";
+        EXPECT_EQ(f.btnFirst->isEnabled(), s.back);
+        EXPECT_EQ(f.btnPrior->isEnabled(), s.back);
+        EXPECT_EQ(f.btnNext->isEnabled(), s.forward);
+        EXPECT_EQ(f.btnLast->isEnabled(), s.forward);
+    }
+    ASSERT_TRUE(f.Modifica());
+    for (QWidget* b : std::initializer_list<QWidget*> { f.btnFirst, f.btnPrior, f.btnNext, f.btnLast })
+        EXPECT_FALSE(b->isEnabled());
+    const QString held = f.CurrentVoucher();
+    f.Navigate(TFormBec::Move::Last);
+    EXPECT_EQ(f.CurrentVoucher(), held) << "no move away from a voucher being changed";
+    EXPECT_FALSE(f.btnStampa->isEnabled()) << "no print form registered";
+}
+
+TEST_F(VoucherFormTest, ClosingWhileChangingAsksAndKeepsTheLockOnNo)
+{
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        const QString id = voucher(expense, { "10,00" });
+        TFormBec& f = open(expense);
+        ASSERT_TRUE(f.ShowVoucher(id));
+        boxes.clear();
+        f.reject();
+        EXPECT_EQ(boxes.count(), 0) << "nothing unsaved while only shown";
+        form.reset();
+        TFormBec& g = open(expense);
+        ASSERT_TRUE(g.ShowVoucher(id));
+        ASSERT_TRUE(g.Modifica());
+        g.EdtOggettoBec->SetText(S("Scritto"));
+        boxes.push(ResultNo);
+        g.reject();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, S("Sicuro di voler abbandonare ?"));
+        EXPECT_EQ(boxes.last().caption, expense ? S("Gestione Spese") : S("Gestione Buoni Entrata"));
+        EXPECT_EQ(g.Mode(), TFormBec::ModeModifica);
+        EXPECT_EQ(g.EdtOggettoBec->GetText(), S("Scritto"));
+        EXPECT_EQ(locks(), S("1"));
+        boxes.push(ResultYes);
+        g.reject();
+        EXPECT_EQ(locks(), S("0")) << "leaving gives the lock back";
+        form.reset();
+    }
+}
+
+TEST_F(VoucherFormTest, TheCastellettoButtonsShowTheLineCommitmentAndTheBox)
+{
+    movement(S("CFIMPEGNI"), S("IDIMP"), 101, { { S("NUMIMP"), 1 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    const QString id = voucher(true, { "10,00" });
+    exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 101 WHERE IDBECSPESA = ") + id);
+    TFormBec& f = open(true);
+    EXPECT_TRUE(f.BtnCastellettoCassa->isEnabled()) << "the box of the voucher under the cursor";
+    struct Seen {
+        bool chapter = false, commitment = false, box = false, onBox = false;
+        Amount initial;
+    } seen;
+    const auto previous = movements::TFormCastellettoCap::SetDriver([&](movements::TFormCastellettoCap& w) {
+        const QList<QWidget*> offered = w.OfferedPages();
+        seen = { offered.contains(w.ClCap), offered.contains(w.ClImp), offered.contains(w.ClCassa), w.ActivePage() == w.ClCassa,
+                 w.LImpIniImp->GetAmount() };
+        return 1;
+    });
+    ASSERT_TRUE(f.ShowVoucher(id));
+    EXPECT_TRUE(f.BtnCastelletto->isEnabled());
+    const struct {
+        const char* what;
+        std::function<int()> press;
+        bool withMovement;
+    } cases[] = {
+        { "the line's chapter and commitment", [&] { return f.Castelletto(); }, true },
+        { "the box alone", [&] { return f.CastellettoCassa(); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen = {};
+        ASSERT_EQ(c.press(), 1);
+        EXPECT_EQ(seen.chapter, c.withMovement);
+        EXPECT_EQ(seen.commitment, c.withMovement);
+        EXPECT_TRUE(seen.box);
+        EXPECT_TRUE(seen.onBox);
+        EXPECT_EQ(seen.initial, c.withMovement ? Amount::fromCents(100000) : Amount());
+    }
+    movements::TFormCastellettoCap::SetDriver(previous);
+}
+
+// The sibling product's centres: the split shows only with its schema named and a split on the
+// line's movement, read only for a voucher in a statement.
+class VoucherZorakTest : public VoucherFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        VoucherFormTest::SetUpTestSuite();
+        db::RegisterCostCentresDatabase();
+    }
+    void SetUp() override
+    {
+        VoucherFormTest::SetUp();
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body->connectionName());
+        main->Connection->setUserName(body->bodyUser());
+        main->Connection->setConnected(true);
+        main->BindStoredToConnection();
+        DMMain = main.get();
+        schema = S("zorak_") + body->database().schemaName().right(12).toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+        db::OpenSiblingSchema(body->connection(), schema, true);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DMMain = nullptr;
+        main.reset();
+        if (corvan::testing::IsPostgresRun())
+            db::SqlRunner(body->connection()).execDirect(S("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        VoucherFormTest::TearDown();
+    }
+    void option(const QString& v)
+    {
+        if (db::SqlRunner(body->connection()).exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'SCHEMAZORAK'"), { v }) == 0)
+            exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL) VALUES ('SCHEMAZORAK', '%1', 'SCHEMAZORAK', 0, 1)").arg(v));
+        main->CFOpzioni->close();
+        main->CFOpzioni->open();
+    }
+    std::unique_ptr<TDMMain> main;
+    QString schema;
+};
+
+TEST_F(VoucherZorakTest, TheSplitShowsOnlyWithTheSchemaAndASplitOnTheMovement)
+{
+    movement(S("CFIMPEGNI"), S("IDIMP"), 101, { { S("NUMIMP"), 1 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    movement(S("CFIMPEGNI"), S("IDIMP"), 102, { { S("NUMIMP"), 2 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    insert(S("CFFINPERCDCZORAK"), { { S("IDFINPERCDCZORAK"), 9901 }, { S("IDIMP"), 101 }, { S("IMPORTO"), qint64(100000) } });
+    const QString split = voucher(true, { "10,00" }), plain = voucher(true, { "10,00" }), closed = voucher(true, { "10,00" });
+    exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 101 WHERE IDBECSPESA IN (%1, %2)").arg(split, closed));
+    exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 102 WHERE IDBECSPESA = ") + plain);
+    exec(S("UPDATE ECBECSPESA SET NUMREND = 3 WHERE IDBECSPESA = ") + closed);
+    const struct {
+        const char* what;
+        const char* schemaOption;
+        const QString& voucher;
+        bool shown, changeable;
+    } cases[] = {
+        { "no schema named", "", split, false, false },
+        { "a movement without a split", "*", plain, false, false },
+        { "a split on the line's commitment", "*", split, true, true },
+        { "a voucher in a statement", "*", closed, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        option(*c.schemaOption ? schema : QString());
+        form.reset();
+        TFormBec& f = open(true);
+        ASSERT_TRUE(f.ShowVoucher(c.voucher));
+        EXPECT_EQ(f.TSCentri->isVisibleTo(&f), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(f.FrameDettCdCZORAK1->Kind(), 3);
+            EXPECT_EQ(f.FrameDettCdCZORAK1->BtnUpd->isEnabled() || f.FrameDettCdCZORAK1->BtnUpdTest->isEnabled(), c.changeable);
+        }
+        bool button = false;
+        const auto previous = TFormDlgDettBEc::SetDriver([&](TFormDlgDettBEc& d) {
+            button = d.BtnCentriZorak->isVisibleTo(&d) && d.BtnCentriZorak->isEnabled();
+            return 2;
+        });
+        if (c.voucher != closed) {
+            f.DettUpd();
+            EXPECT_EQ(button, c.shown) << "the line dialog offers the split likewise";
+        }
+        TFormDlgDettBEc::SetDriver(previous);
+    }
+}

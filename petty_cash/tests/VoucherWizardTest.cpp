@@ -6,6 +6,9 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
 
@@ -180,3 +183,75 @@ TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
 }
 
 } // namespace
+
+TEST_F(VoucherWizardTest, TheActDialogFillsTheCommitmentsActAndObject)
+{
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::OwnCommitment);
+    const QString description = value(S("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = ?"), { act.toLongLong() });
+    const QString object = value(S("SELECT OGGETTO FROM VWFRMCFATTI WHERE IDATTO = ?"), { act.toLongLong() });
+    const struct {
+        const char* what;
+        int result;
+        QString id, description, object;
+    } cases[] = {
+        { "an act chosen", 1, act, description, object },
+        { "the dialog left: what was there stays", 2, act, description, object },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto previous = movements::TFormDlgAtti::SetDriver([&](movements::TFormDlgAtti&) {
+            EXPECT_TRUE(dm->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+            return c.result;
+        });
+        EXPECT_EQ(w->ChooseAct(), c.result);
+        movements::TFormDlgAtti::SetDriver(previous);
+        EXPECT_EQ(w->EdtIdAttoImp->GetText(), c.id);
+        EXPECT_EQ(w->EdtAttoImp->GetText(), c.description);
+        EXPECT_EQ(w->MOggettoImp->GetText(), c.object);
+    }
+    w->EdtIdAttoImp->SetText(QString());
+    EXPECT_EQ(w->EdtAttoImp->GetText(), QString()) << "no act, no description";
+    EXPECT_EQ(w->MOggettoImp->GetText(), QString());
+}
+
+TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
+{
+    const struct {
+        qint64 id;
+        const char* number;
+        const char* kind;
+        qint64 party;
+    } invoices[] = {
+        { 9831, "A-1", "A", subject.toLongLong() },
+        { 9832, "V-1", "V", subject.toLongLong() },
+    };
+    for (const auto& i : invoices)
+        insert(S("CIFATTURE"), { { S("IDFATT"), i.id }, { S("ESER"), 2026 }, { S("IDCREDDEB"), i.party }, { S("NUMFAT"), S(i.number) },
+                                   { S("IMPFATT"), qint64(5000) }, { S("FLACQVEN"), S(i.kind) } });
+    auto w = wizard(true);
+    header(*w, true, TFormNewBec::CashAdvance);
+    ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    w->InsDett();
+    QStringList offered;
+    const auto previous = table::SetLookUpDriver([&](table::TFrmLookUp&) {
+        TDataSet* d = economato->CIFattAcq;
+        for (d->first(); !d->eof(); d->next())
+            offered << d->fieldByName(S("NUMFAT"))->asString();
+        d->locate(S("IDFATT"), 9831);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(w->ChooseInvoice());
+    table::SetLookUpDriver(previous);
+    EXPECT_TRUE(offered.contains(S("A-1")));
+    EXPECT_FALSE(offered.contains(S("V-1"))) << "purchase invoices only";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('%1') AND (IDCREDDEB <> ? OR FLACQVEN <> 'A')").arg(offered.join(S("','"))),
+                  { subject.toLongLong() }),
+        S("0")) << "of the creditor";
+    EXPECT_EQ(w->EdtNumFattBec->text(), S("A-1"));
+    w->EdtCodCausale->SetText(S("71"));
+    w->EdtImpDettBEc->SetText(S("10,00"));
+    ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT IDFATT FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { w->Voucher().toLongLong() }), S("9831"));
+    w->Annulla();
+}
