@@ -3,7 +3,7 @@
 // 100,000 collection orders, formed once outside the time. The figure is the composition of the
 // certificate as the form does it: the walk over the chart's titles and categories with a server call
 // for each level's detail and total, read back from the session's view, and the file written. Beside
-// it the bare statement that sums the same formed rows by title, category and resource. Counters:
+// it the bare read of the same formed rows in title, category and resource order. Counters:
 // bare_ms and ratio (certificate / bare), the movements. On SQLite by default, on PostgreSQL with
 // CORVAN_TEST_ENGINE.
 
@@ -31,10 +31,10 @@ constexpr qint64 FirstChapter = 9700001;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const QString kBare = S("SELECT CODTIT, CODCAT, CODRIS, SUM(IMPRESBIL), SUM(IMPCOMPBIL), SUM(IMPTOTBIL), SUM(IMPRESRISC), SUM(IMPCOMPRISC), "
-                        "SUM(IMPTOTRISC), SUM(IMPRESRIP), SUM(IMPCOMPRIP), SUM(IMPTOTRIP), SUM(IMPRESACC), SUM(IMPCOMPACC), SUM(IMPTOTACC), "
-                        "SUM(IMPMAGGMINRESSEGN), SUM(IMPMAGGMINCOMPSEGN) FROM CFSTAMPACONSE WHERE ESER = ? GROUP BY CODTIT, CODCAT, CODRIS "
-                        "ORDER BY CODTIT, CODCAT, CODRIS");
+// the bare read of the formed rows the certificate walks, in its order
+const QString kBare = S("SELECT CODTIT, CODCAT, CODRIS, IMPRESBIL, IMPCOMPBIL, IMPTOTBIL, IMPRESRISC, IMPCOMPRISC, IMPTOTRISC, IMPRESRIP, "
+                        "IMPCOMPRIP, IMPTOTRIP, IMPRESACC, IMPCOMPACC, IMPTOTACC, IMPMAGGMINRESSEGN, IMPMAGGMINCOMPSEGN FROM CFSTAMPACONSE "
+                        "WHERE ESER = ? ORDER BY CODTIT, CODCAT, CODRIS");
 
 struct FormedYear : bench::SessionBody {
     QTemporaryDir folder;

@@ -3,7 +3,7 @@
 // before (the residues), a fifth of each side's movements collected or paid by an order with its
 // detail. The figure: the revenue and the expenditure part of the formation (fnPRNConsEntr then
 // fnPRNConsSpese) as the formation form calls them. Beside it, the bare statements that read the
-// same rows: each side's movements, details and orders summed by chapter on the same connection.
+// same rows: each side's movements with their details and its orders with theirs, on the same connection.
 // Counters: bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchTiming.h"
@@ -125,9 +125,9 @@ void BM_FormTheAccountOfTheYear(benchmark::State& state)
     step.baseline = [&] {
         return bench::TimedMs([&] {
             for (const Side& s : kSides) {
-                b.read(S("SELECT m.IDCAPITOLO, SUM(m.IMPINI), SUM(d.IMPINI) FROM %1 m JOIN %2 d ON d.%3 = m.%3 GROUP BY m.IDCAPITOLO")
+                b.read(S("SELECT m.IDCAPITOLO, m.IMPINI, d.IMPINI FROM %1 m JOIN %2 d ON d.%3 = m.%3 ORDER BY m.IDCAPITOLO")
                            .arg(S(s.head), S(s.detail), S(s.key)));
-                b.read(S("SELECT o.IDCAPITOLO, SUM(o.IMPINI), SUM(d.IMPINI) FROM %1 o JOIN %2 d ON d.%3 = o.%3 GROUP BY o.IDCAPITOLO")
+                b.read(S("SELECT o.IDCAPITOLO, o.IMPINI, d.IMPINI FROM %1 o JOIN %2 d ON d.%3 = o.%3 ORDER BY o.IDCAPITOLO")
                            .arg(S(s.orders), S(s.orderDetail), S(s.orderKey)));
             }
         });

@@ -83,7 +83,7 @@ struct YearOfVouchers : bench::ConnectedBody {
     double bare()
     {
         const QString sql = S("SELECT b.IDBECSPESA, b.ESER, b.NUMERO, b.DTABEC, b.OGGETTO, a.DENOMINAZIONE, "
-                              "(SELECT SUM(d.IMPORTO) FROM ECDETTBECSPESA d WHERE d.IDBECSPESA = b.IDBECSPESA) FROM ECBECSPESA b "
+                              "d.IMPORTO FROM ECBECSPESA b JOIN ECDETTBECSPESA d ON d.IDBECSPESA = b.IDBECSPESA "
                               "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = b.IDCREDDEB WHERE b.ESER = ?");
         return bench::TimedMs([&] {
             bench::ReadRows(body.connection(), sql, {Year}, 100);
