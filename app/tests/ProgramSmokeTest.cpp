@@ -562,8 +562,8 @@ protected:
         return out;
     }
 
-    // Runs every registered command; returns what went wrong, one line per fault.
-    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false)
+    // Runs every registered command (or only those named); returns what went wrong, one line per fault.
+    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false, const QStringList& only = {})
     {
         QStringList problems;
         const QSize size = main->size();
@@ -594,6 +594,8 @@ protected:
         if (commands.isEmpty())
             problems << QStringLiteral("nessun comando con una finestra registrata nel menu");
         for (const Command& c : commands) {
+            if (!only.isEmpty() && !only.contains(c.leaf->CommandCode))
+                continue;
             const QString what = c.leaf->CommandCode + QStringLiteral(" (") + c.leaf->Description + QStringLiteral(")");
             if (!select(c)) {
                 problems << what + QStringLiteral(": non si trova nel menu");
@@ -756,7 +758,7 @@ TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
 
 TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)
 {
-    // the same walk over a copy of the program's templates without one of them
+    // the walk of the command printing it, over a copy of the program's templates without one of them
     QTemporaryDir folder;
     for (const QString& sub : QDir(print::programFolder()).entryList({ QStringLiteral("Report*") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir(folder.path()).mkpath(sub);
@@ -768,7 +770,7 @@ TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)
     print::setProgramFolder(folder.path());
     auto back = qScopeGuard([] { print::setProgramFolder({}); });
     startAsAdmin();
-    const QStringList problems = walkEveryCommand();
+    const QStringList problems = walkEveryCommand(nullptr, nullptr, false, {QStringLiteral("TPPAGAM")});
     EXPECT_TRUE(problems.join(QLatin1Char('\n')).contains(QStringLiteral("Modello di stampa non trovato: Report__0/RptTipiPagamenti.rtm")))
         << problems.join(QLatin1Char('\n')).toStdString();
 }
