@@ -313,6 +313,10 @@ int Generate(CallContext& c, Orders orders)
     }
     std::vector<Made> made(rows.size());
     QHash<qint64, Made> byDetail;
+    // the orders' keys taken at once, as one by one they would have come, and the rows written many
+    // to a statement
+    qint64 nextRev = ReserveIds(sql, S("CFREVERSALI"), qint64(groups.size()));
+    RowInserts heads(sql, TableOf(S("CFREVERSALI"))), lines(sql, TableOf(S("CFDETTREVERSALI")));
     for (const std::vector<const Row*>& group : groups) {
         const Row& first = *group.front();
         // the row's own, or the assessment's where a row in order has none
@@ -321,10 +325,9 @@ int Generate(CallContext& c, Orders orders)
         Amount total;
         for (const Row* r : group)
             total = total + r->amount;
-        const QVariant rev = c.nextId(S("CFREVERSALI"));
+        const QVariant rev = nextRev++;
         const qint64 number = ++last;
-        InsertRow(sql, TableOf(S("CFREVERSALI")),
-                  {{S("IDREV"), rev},
+        heads.add({{S("IDREV"), rev},
                    {S("ESER"), year},
                    {S("NUMREV"), number},
                    {S("DTAREV"), day},
@@ -342,8 +345,7 @@ int Generate(CallContext& c, Orders orders)
         int n = 0;
         for (const Row* r : group) {
             ++n;
-            InsertRow(sql, TableOf(S("CFDETTREVERSALI")),
-                      {{S("IDREV"), rev},           {S("NUMDETTREV"), n},           {S("IDACC"), idAcc},
+            lines.add({{S("IDREV"), rev},           {S("NUMDETTREV"), n},           {S("IDACC"), idAcc},
                        {S("NUMDETTACC"), r->number}, {S("DTAMOV"), day},             {S("IDATTO"), r->act},
                        {S("IDCREDDEB"), r->creditor}, {S("OGGETTO"), r->subject},    {S("CODCDC"), r->costCentre},
                        {S("IMPINI"), qint64(r->amount.cents())}, {S("CODCDR"), r->codCdr}, {S("NUMCDR"), r->numCdr},
@@ -353,6 +355,8 @@ int Generate(CallContext& c, Orders orders)
             sql.later(S("UPDATE CFGENERAREV SET IDREVGEN = ?, NUMDETTREVGEN = ?, NUMREV = ?, DTAREV = ? WHERE ID = ?"), {rev, n, number, day, r->id});
         }
     }
+    heads.flush();
+    lines.flush();
     CoverAvailability(c, head, idAcc, rows, made, *date);
     CarryInvoices(c, idAcc, byDetail);
     return 1;
