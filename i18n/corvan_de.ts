@@ -33632,6 +33632,14 @@ und Wirtschaftsindikatoren</translation>
         <source>Agenzia</source>
         <translation>Filiale</translation>
     </message>
+    <message>
+        <source>Nazione di appartenenza della banca</source>
+        <translation>Staat, dem die Bank angehört</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>
@@ -33814,6 +33822,34 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Fattura n°</source>
         <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
     </message>
 </context>
 <context>

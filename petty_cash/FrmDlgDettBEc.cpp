@@ -308,24 +308,7 @@ void TFormDlgDettBEc::showZorakButton()
     BtnCentriZorak->setVisible(ZorakSplitOn(m_side == Side::Spesa, m_movement));
 }
 
-void TFormDlgDettBEc::OfferCentresOf(const QString& chapter)
-{
-    TCVOraQuery* centres = m_dm->VWFRMCFCENTRIDICOSTORICDES;
-    bool own = false;
-    bool ok = false;
-    const qint64 id = chapter.toLongLong(&ok);
-    if (ok && m_dm->Session()) {
-        TCVOraQuery q(m_dm->Session(), L("SELECT COUNT(*) AS N FROM CFPEGPERCDC WHERE IDCAPITOLO = :IDCAPITOLO AND CODCDC <> '0' AND CODCDC <> '0000'"));
-        q.paramByName(L("IDCAPITOLO")).setValue(id);
-        q.open();
-        own = !q.isEmpty() && q.fieldByName(L("N"))->asString().toLongLong() > 0;
-    }
-    centres->close();
-    centres->setFilterSql(own ? L("CODCDC IN (SELECT CODCDC FROM CFPEGPERCDC WHERE IDCAPITOLO = :FIDCAPITOLO)") : QString());
-    if (own)
-        centres->paramByName(L("FIDCAPITOLO")).setValue(id);
-    centres->open();
-}
+void TFormDlgDettBEc::OfferCentresOf(const QString& chapter) { petty_cash::OfferCentresOf(m_dm, chapter); }
 
 void TFormDlgDettBEc::chooseMovement()
 {

@@ -1,16 +1,22 @@
 #include "petty_cash/FrmNewBEc.h"
 
+#include "budget/structure/FramCapArt.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "expenditure/data/MovementQueries.h"
 #include "expenditure/FrmDlgImpBEc.h"
+#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PettyCashForms.h"
@@ -112,12 +118,19 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
     EdtNumCdrRich = edit(hb, hg, "EdtNumCdrRich", 3, 0, side == Side::Spesa ? QT_TR_NOOP("C.D.R. Rich.") : nullptr, tr);
     EdtNumCdrRich->setVisible(side == Side::Spesa);
+    DbLkpDesCdrRich = movements::dialogs::Combo(hb, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
+    DbLkpDesCdrRich->setVisible(side == Side::Spesa);
+    hg->addWidget(DbLkpDesCdrRich, 3, 2, 1, 2);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
     hv->addWidget(hb);
     auto* ib = TrCaption(new QGroupBox(header), QT_TR_NOOP("Testata Impegno"), tr);
     ib->setObjectName(L("GBImp"));
     auto* ig = new QGridLayout(ib);
     EdtNumImp = edit(ib, ig, "EdtNumImp", 0, 0, QT_TR_NOOP("Numero"), tr);
     EdtDataImp = edit(ib, ig, "EdtDataImp", 0, 2, QT_TR_NOOP("Data"), tr);
+    EdtDataImp->setReadOnly(true);
+    EdtEserImp = edit(ib, ig, "EdtEserImp", 0, 4, QT_TR_NOOP("Eser."), tr);
+    EdtEserImp->setReadOnly(true);
     // the act is chosen in its dialog: the id stays hidden, its description shows
     LAttoImp = LookUpLink(ib, "LAttoImp", QT_TR_NOOP("Atto"), tr);
     ig->addWidget(LAttoImp, 1, 0);
@@ -130,13 +143,28 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
     MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
-    EdtIdCapitolo = edit(ib, ig, "EdtIdCapitolo", 2, 0, QT_TR_NOOP("Capitolo"), tr);
-    EdtCodGest = edit(ib, ig, "EdtCodGest", 2, 2, QT_TR_NOOP("Codice Gestionale"), tr);
+    // the chapter through the frame the movement forms share; its management codes beside it
+    FramCapArt = new budget::TFramCapArt(dm->Session(), PettyCashProc(), ib);
+    FramCapArt->setObjectName(L("FramCapArt"));
+    ig->addWidget(FramCapArt, 2, 0, 1, 6);
+    CFCodGestCap = expenditure::AddMovementQuery(
+        this, dm->Session(), L("CFCodGestCap"),
+        L("Select * from VwFrmCfCodGestS Where CODTIT =:CodTit and CODint =:Codint and CODVOCEESTESO =:CodVoce"), &DSCodGestCap,
+        {L("DESGEST")}, nullptr, L("CODGEST"), L("DSCodGestCap"));
+    CFCodGestCap->setColumnType(L("DTAINIZIO"), FieldType::Date);
+    CFCodGestCap->setColumnType(L("DTAFINE"), FieldType::Date);
+    EdtCodGest = edit(ib, ig, "EdtCodGest", 3, 0, QT_TR_NOOP("Codice Gestionale"), tr);
+    EdtCodGest->setMaxLength(4);
+    EdtDesCodGest = movements::dialogs::Combo(ib, "EdtDesCodGest", DSCodGestCap, "CODGEST", {});
+    ig->addWidget(EdtDesCodGest, 3, 2, 1, 4);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodGest, EdtDesCodGest, m_syncing);
+    connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { chapterChanged(); });
+    connect(EdtEserImp, &QLineEdit::textChanged, this, [this] { FramCapArt->ImpostaEsercizio(EdtEserImp->GetText().trimmed()); });
     EdtImpImp = new controls::TCVCurrencyEdit(ib);
     EdtImpImp->setObjectName(L("EdtImpImp"));
     EdtImpImp->SetZeroEmpty(true);
-    ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 3, 0);
-    ig->addWidget(EdtImpImp, 3, 1);
+    ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 4, 0);
+    ig->addWidget(EdtImpImp, 4, 1);
     ib->setVisible(false);
     hv->addWidget(ib);
     m_pages->addWidget(header);
@@ -167,12 +195,28 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     LblNumMov->setObjectName(L("LblNumMov"));
     lv->addWidget(LblMovimento, 4, 0);
     lv->addWidget(LblNumMov, 4, 1);
-    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, QT_TR_NOOP("C.d.C."), tr);
+    // the cost centre among those the line's chapter offers
+    LkCdC = LookUpLink(lines, "LkCdC", QT_TR_NOOP("C.d.C."), tr);
+    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, nullptr, tr);
+    lv->addWidget(LkCdC, 5, 0);
+    EdtLkCdc->setMaxLength(4);
+    EdtLkCdc->SetLookupSource(dm->DSVWFRMCFCENTRIDICOSTORICDES);
+    EdtLkCdc->SetLookupField(L("CODCDC"));
+    EdtLkCdc->SetValidateOnChange(true);
+    EdtLkCdc->EnabledValidation = true;
+    EdtCDCImpImp = movements::dialogs::Combo(lines, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
+    lv->addWidget(EdtCDCImpImp, 5, 2, 1, 2);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImpImp, m_syncing);
+    connect(LkCdC, &QPushButton::clicked, this, [this] {
+        table::TPar par;
+        par.AddParam(L("EdtLkCdc"), L("CODCDC"), EdtLkCdc->GetText(), L("INOUT"));
+        table::ShowLookUp(this, par, m_dm->DSVWFRMCFCENTRIDICOSTORICDES, windowTitle(), QString());
+    });
     LFattColl = LookUpLink(lines, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
     EdtNumFattBec = new QLabel(lines);
     EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
-    lv->addWidget(LFattColl, 5, 2);
-    lv->addWidget(EdtNumFattBec, 5, 3);
+    lv->addWidget(LFattColl, 7, 0);
+    lv->addWidget(EdtNumFattBec, 7, 1);
     connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
     // the summary of the chapter
     LStanzAtt = new QLabel(lines);
@@ -202,7 +246,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     button(BtnDelDett, "BtnDelDett", QT_TR_NOOP("Cancella"), lb, lines);
     button(btnAnnullaDett, "btnAnnullaDett", QT_TR_NOOP("Annulla"), lb, lines);
     button(btnConfermaDett, "btnConfermaDett", QT_TR_NOOP("Conferma"), lb, lines);
-    lv->addLayout(lb, 6, 0, 1, 4);
+    lv->addLayout(lb, 8, 0, 1, 4);
     m_pages->addWidget(lines);
 
     auto* wb = new QHBoxLayout;
@@ -237,7 +281,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     m_dm->ECCAUSALI->setFilterSql(L("APP = :FAPP"));
     m_dm->ECCAUSALI->paramByName(L("FAPP")).setValue(side == Side::Spesa ? L("S") : L("E"));
     m_dm->ECCAUSALI->open();
-    EdtDataBec->SetText(FormatDate(QDate::currentDate()));
+    if (side == Side::Spesa && !m_dm->CfCentriResp->active())
+        m_dm->CfCentriResp->open();
+    EdtDataBec->SetText(FormatDate(CurrentWorkDate()));
     EdtDataImp->SetText(EdtDataBec->GetText());
     retranslateUi();
     forms::ApplySessionLanguage(this);
@@ -246,6 +292,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 
 TFormNewBec::~TFormNewBec()
 {
+    FramCapArt->ChiudiDataset();
+    CFCodGestCap->close();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     lines->close();
 }
@@ -254,6 +302,9 @@ void TFormNewBec::retranslateUi()
 {
     setWindowTitle(tr("Autocomposizione Buoni"));
     RetranslateCaptions(this);
+    DbLkpDesCdrRich->SetSelected({L("DESCDR\t40\t") + tr("Centro di Responsabilità"), L("NUMCDR\t6\t") + tr("Numero")});
+    EdtDesCodGest->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"), L("DTAFINE\t10\t") + tr("Data Fine")});
+    EdtCDCImpImp->SetSelected({L("DESCDC\t50\t") + tr("Descr. C.C.R."), L("CODCDC\t4\t") + tr("Codice")});
 }
 
 void TFormNewBec::changeEvent(QEvent* event)
@@ -296,7 +347,7 @@ void TFormNewBec::proposeNumbers()
     const int year = date ? date->year() : QDate::currentDate().year();
     EdtNumBec->SetText(QString::number(m_dm->NextNumber(side("S", "E"), year)));
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
-        QStringList args{QString::number(year), L("?"), L("?")};
+        QStringList args{EdtEserImp->GetText().trimmed(), L("?"), L("?")};
         if (call(L("pkGestSpeseImp"), L("fnCfImpegniMax"), args)) {
             EdtNumImp->SetText(args.value(1));
             // a date that is no date is said, not compared
@@ -315,7 +366,7 @@ bool TFormNewBec::headerComplete()
     bool ok = !EdtNumBec->GetText().trimmed().isEmpty() && ParseDate(EdtDataBec->GetText().trimmed()).has_value() &&
               !EdtCodCred->GetText().trimmed().isEmpty();
     if (m_side == Side::Spesa && Kind() == OwnCommitment)
-        ok = ok && EdtImpImp->GetAmount() > Amount() && !EdtIdCapitolo->GetText().trimmed().isEmpty();
+        ok = ok && EdtImpImp->GetAmount() > Amount() && FramCapArt->CapitoloValido();
     if (!ok)
         ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
     return ok;
@@ -377,11 +428,9 @@ bool TFormNewBec::writeHeader()
         return false;
     }
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
-        const QString chapter = EdtIdCapitolo->GetText().trimmed();
-        const QString centre = Scalar(m_dm->Session(), L("SELECT CODCDR AS V FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K"), chapter.toLongLong());
         const QString dateImp = EdtDataImp->GetText().trimmed();
-        QStringList imp{dateImp.mid(6), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
-                        MOggettoImp->GetText(), centre, chapter, QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
+        QStringList imp{EdtEserImp->GetText().trimmed(), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
+                        MOggettoImp->GetText(), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
                         L("?"), L("?")};
         if (!call(L("pkGestSpeseImp"), L("fnCfImpegniIns"), imp)) {
             deleteWritten();
@@ -409,6 +458,8 @@ bool TFormNewBec::Avanti()
         return false;
     if (Page() == 0) {
         m_pages->findChild<QGroupBox*>(L("GBImp"))->setVisible(m_side == Side::Spesa && Kind() == OwnCommitment);
+        if (m_side == Side::Spesa && Kind() == OwnCommitment)
+            startCommitment();
         proposeNumbers();
         m_pages->setCurrentIndex(1);
         updateButtons();
@@ -451,6 +502,8 @@ bool TFormNewBec::Fine()
         call(L("pkGestSpeseImp"), L("fnCfImpegniRls"), args);
         m_commitmentLocked = false;
     }
+    FramCapArt->ChiudiDataset();
+    CFCodGestCap->close();
     if (m_voucherLocked) {
         QStringList args{m_voucher, GetSessionCode()};
         call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1Rls").arg(side("Spesa", "Entrata")), args);
@@ -520,7 +573,10 @@ void TFormNewBec::SetMovement(const QString& id)
         list->open();
     const bool found = !m_movement.isEmpty() && list->locate(side("IDIMP", "IDACC"), m_movement.toLongLong());
     LblNumMov->setText(found ? table::CurrentFieldText(list, m_side == Side::Spesa ? "NUMIMP" : "NUMACC") : QString());
-    readSummary(found ? table::CurrentFieldText(list, "IDCAPITOLO") : QString());
+    const QString chapter = found ? table::CurrentFieldText(list, "IDCAPITOLO") : QString();
+    readSummary(chapter);
+    OfferCentresOf(m_dm, chapter);
+    updateButtons();
 }
 
 // The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
@@ -543,23 +599,59 @@ int TFormNewBec::ChooseAct()
     return r;
 }
 
+// The commitment's header as a new one starts: the working year and date, no act, no chapter yet,
+// the frame on the expense chapters of that year and the codes of the chapter it will fix.
+void TFormNewBec::startCommitment()
+{
+    const QDate work = CurrentWorkDate();
+    const QString year = QString::number(work.year());
+    EdtEserImp->SetText(year);
+    EdtDataImp->SetText(FormatDate(work));
+    FramCapArt->Inizializza(L("S"), year);
+    CFCodGestCap->close();
+    CFCodGestCap->setMasterSource(FramCapArt->GetDSCapitoliPeg());
+    CFCodGestCap->open();
+    EdtIdAttoImp->SetText(QString());
+    actChanged();
+    EdtImpImp->SetAmount(Amount());
+    chapterChanged();
+}
+
 void TFormNewBec::actChanged()
 {
     const QString id = EdtIdAttoImp->GetText().trimmed();
     if (id.isEmpty()) {
         EdtAttoImp->SetText(QString());
         MOggettoImp->SetText(QString());
+        FramCapArt->FiltraPerCentroResp(QString(), QString());
         return;
     }
     if (!m_dm->Session())
         return;
-    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
+    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO, NUMCDR, CODRESP FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
     q.paramByName(L("IDATTO")).setValue(id.toLongLong());
     q.open();
     if (q.isEmpty())
         return;
     EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
     MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+    // the chapters offered are those of the act's centre and manager
+    FramCapArt->FiltraPerCentroResp(table::CurrentFieldText(&q, "NUMCDR"), table::CurrentFieldText(&q, "CODRESP"));
+}
+
+void TFormNewBec::chapterChanged()
+{
+    const QString id = FramCapArt->IdCapitolo->GetText().trimmed();
+    m_idCapitolo = id;
+    QString code;
+    if (!id.isEmpty()) {
+        TCVOraQuery* chapters = FramCapArt->CfCapitoliPeg;
+        if (chapters && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.toLongLong()))
+            code = table::CurrentFieldText(chapters, "CODGEST");
+    }
+    EdtCodGest->SetText(code);
+    EdtCodGest->setEnabled(!id.isEmpty());
+    EdtDesCodGest->setEnabled(!id.isEmpty());
 }
 
 void TFormNewBec::readSummary(const QString& chapter)
@@ -621,8 +713,11 @@ bool TFormNewBec::ConfermaDett()
     // the kind decides what a line needs: a commitment (an assessment) unless it is an advance or a deposit
     const bool needsMovement = m_side == Side::Spesa ? Kind() == Existing : Kind() == Existing;
     EdtCodCausale->Validate();
+    EdtLkCdc->Validate();
+    // a centre typed must be one the line's chapter offers
+    const bool centre = EdtLkCdc->GetText().trimmed().isEmpty() || EdtLkCdc->Valid;
     const bool ok = !EdtCodCausale->GetText().trimmed().isEmpty() && EdtCodCausale->Valid && EdtImpDettBEc->GetAmount() != Amount() &&
-                    (!needsMovement || !m_movement.isEmpty());
+                    (!needsMovement || !m_movement.isEmpty()) && centre;
     if (!ok) {
         ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
         return false;
@@ -678,8 +773,11 @@ void TFormNewBec::updateButtons()
     BtnDelDett->setEnabled(m_lineMode == kModifica);
     btnAnnullaDett->setEnabled(!browsing);
     btnConfermaDett->setEnabled(!browsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtOggDettBEc, EdtCodCausale, EdtImpDettBEc, EdtLkCdc})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtOggDettBEc, EdtCodCausale, EdtImpDettBEc})
         w->setEnabled(!browsing);
+    // a centre belongs to the chapter of the line's commitment (assessment)
+    for (QWidget* w : std::initializer_list<QWidget*>{LkCdC, EdtLkCdc, EdtCDCImpImp})
+        w->setEnabled(!browsing && !LblNumMov->text().isEmpty());
     const bool movementChosen = m_side == Side::Spesa ? Kind() == Existing || Kind() == CashAdvance : true;
     LblMovimento->setEnabled(!browsing && movementChosen);
 }

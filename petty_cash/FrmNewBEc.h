@@ -18,8 +18,14 @@ class QRadioButton;
 class QStackedWidget;
 
 namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+namespace budget {
+class TFramCapArt;
+}
 namespace controls {
 class TCVCurrencyEdit;
+class TCVDBLookupCombo;
 class TCVEdit;
 }
 }
@@ -65,9 +71,15 @@ public:
     QRadioButton* Kinds[3] = {};
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
-    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
+    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtEserImp = nullptr,
                       *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
-    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr;
+    // The commitment's chapter, chosen through the chapter frame; the management codes it allows.
+    budget::TFramCapArt* FramCapArt = nullptr;
+    controls::TCVDBLookupCombo *EdtDesCodGest = nullptr, *DbLkpDesCdrRich = nullptr, *EdtCDCImpImp = nullptr;
+    TCVOraQuery* CFCodGestCap = nullptr;
+    TDataSource* DSCodGestCap = nullptr;
+    QString IdCapitolo() const { return m_idCapitolo; }
+    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr, *LkCdC = nullptr;
     QLabel* EdtNumFattBec = nullptr;
     // The invoice of the voucher's party that the line settles.
     bool ChooseInvoice();
@@ -100,6 +112,8 @@ private:
     void clearLine();
     void readSummary(const QString& chapter);
     void actChanged();
+    void chapterChanged();
+    void startCommitment();
     void setLineMode(const QString& mode);
     void updateButtons();
     int lineCount() const;
@@ -107,7 +121,8 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
-    bool m_commitmentLocked = false, m_voucherLocked = false;
+    QString m_idCapitolo;
+    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false;
     QStackedWidget* m_pages = nullptr;
 };
 

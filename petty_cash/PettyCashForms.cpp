@@ -20,6 +20,7 @@ namespace corvan::petty_cash {
 
 namespace {
 FormDriver g_driver;
+QString L(const char* s) { return QString::fromUtf8(s); }
 }
 
 void RegisterPettyCashForms()
@@ -104,6 +105,25 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     invoices->close();
     invoices->setFilterSql(QString());
     return found;
+}
+
+void OfferCentresOf(TDMEconomato* dm, const QString& chapter)
+{
+    TCVOraQuery* centres = dm->VWFRMCFCENTRIDICOSTORICDES;
+    bool own = false;
+    bool ok = false;
+    const qint64 id = chapter.toLongLong(&ok);
+    if (ok && dm->Session()) {
+        TCVOraQuery q(dm->Session(), L("SELECT COUNT(*) AS N FROM CFPEGPERCDC WHERE IDCAPITOLO = :IDCAPITOLO AND CODCDC <> '0' AND CODCDC <> '0000'"));
+        q.paramByName(L("IDCAPITOLO")).setValue(id);
+        q.open();
+        own = !q.isEmpty() && q.fieldByName(L("N"))->asString().toLongLong() > 0;
+    }
+    centres->close();
+    centres->setFilterSql(own ? L("CODCDC IN (SELECT CODCDC FROM CFPEGPERCDC WHERE IDCAPITOLO = :FIDCAPITOLO)") : QString());
+    if (own)
+        centres->paramByName(L("FIDCAPITOLO")).setValue(id);
+    centres->open();
 }
 
 } // namespace corvan::petty_cash

@@ -46,6 +46,9 @@ struct TChosenInvoice {
 };
 bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QString& party, const QString& caption, TChosenInvoice& chosen);
 
+// The cost centres the line's chapter offers: its own when it has any, else all of them.
+void OfferCentresOf(TDMEconomato* dm, const QString& chapter);
+
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);
