@@ -13,6 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
+#include "creditors/NationList.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
@@ -122,6 +123,17 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     g->addWidget(CBTipoCassa, 1, 3);
     EdtCodPaese = edit("EdtCodPaese", 2, 0, QT_TR_NOOP("Cod. Paese"));
     EdtCodPaese->setMaxLength(2);
+    EdtCodPaese->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[A-Za-z]{0,2}")), EdtCodPaese));
+    connect(EdtCodPaese, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper())
+            EdtCodPaese->SetText(text.toUpper());
+    });
+    CBNazione = new QComboBox(box);
+    CBNazione->setObjectName(L("CBNazione"));
+    CBNazione->setEnabled(false);
+    SetTrCaption(CBNazione, QT_TR_NOOP("Nazione di appartenenza della banca"), tr, CaptionRole::ToolTip);
+    g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Nazione"), tr), 2, 4);
+    g->addWidget(CBNazione, 2, 5, 1, 3);
     EdtCheckDigit = edit("EdtCheckDigit", 2, 2, QT_TR_NOOP("Check Digit"), 2);
     EdtCIN = edit("EdtCIN", 3, 0, QT_TR_NOOP("CIN"));
     EdtCIN->setMaxLength(1);
@@ -253,6 +265,9 @@ void TFormGestCassa::ShowForm(const QString& caption, const QString& user, const
 void TFormGestCassa::Open()
 {
     m_dm->SetUser(m_dm->SessionUser());
+    if (!m_dm->CPNazioni->active())
+        m_dm->CPNazioni->open();
+    creditors::FillNations(CBNazione, m_dm->CPNazioni);
     m_dm->QANNOPREL->open();
     {
         const QSignalBlocker quiet(CBAnno);
@@ -291,8 +306,8 @@ QString TFormGestCassa::type() const { return CBTipoCassa->currentData().toStrin
 
 bool TFormGestCassa::foreignBank() const
 {
-    const QString country = EdtCodPaese->GetText().trimmed().toUpper();
-    return type() == QLatin1String("B") && !country.isEmpty() && country != QLatin1String("IT");
+    const QString nation = CBNazione->currentData().toString();
+    return type() == QLatin1String("B") && !nation.isEmpty() && nation != QLatin1String("1");
 }
 
 QString TFormGestCassa::ComposedBBAN() const
@@ -381,30 +396,50 @@ void TFormGestCassa::TipoCassaChanged()
 {
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtBBAN, EdtCCPost})
         e->SetText(QString());
-    IdrBanca.clear();
     IdrAgenzia.clear();
-    for (QLabel* l : {LblDesBanca, LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
+    clearBank();
+    for (QLabel* l : {LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
         l->clear();
+    UpdateControls();
+}
+
+void TFormGestCassa::clearBank()
+{
+    IdrBanca.clear();
+    LblDesBanca->clear();
+    CBNazione->setCurrentIndex(0);
+    EdtCodPaese->SetText(QString());
+}
+
+void TFormGestCassa::showBank()
+{
+    const QString abi = EdtABI->GetText().trimmed();
+    QStringList bank;
+    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
+        const QString columns = L("SELECT IDRBANCA, CODABI, DESBANCA, IDRNAZIONE, CODPAESE FROM VWFRMCPBANCA WHERE ");
+        TCVOraQuery q(m_dm->Session(), columns + (abi.isEmpty() ? L("IDRBANCA = :K") : L("CODABI = :K")));
+        q.setMultiLanguageFields({L("DESBANCA")});
+        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
+        q.open();
+        if (!q.isEmpty())
+            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA"))),
+                               q.fieldByName(L("IDRNAZIONE"))->asString(), q.fieldByName(L("CODPAESE"))->asString().trimmed().toUpper()};
+    }
+    if (bank.isEmpty()) {
+        clearBank();
+    } else {
+        IdrBanca = bank.value(0);
+        EdtABI->SetText(bank.value(1));
+        LblDesBanca->setText(bank.value(2));
+        CBNazione->setCurrentIndex(qMax(0, CBNazione->findData(bank.value(3))));
+        EdtCodPaese->SetText(bank.value(4));
+    }
     UpdateControls();
 }
 
 void TFormGestCassa::AbiExit()
 {
-    const QString abi = EdtABI->GetText().trimmed();
-    QStringList bank;
-    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
-        TCVOraQuery q(m_dm->Session(), abi.isEmpty() ? L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE IDRBANCA = :K")
-                                                     : L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE CODABI = :K"));
-        q.setMultiLanguageFields({L("DESBANCA")});
-        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
-        q.open();
-        if (!q.isEmpty())
-            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA")))};
-    }
-    IdrBanca = bank.value(0);
-    if (!bank.isEmpty())
-        EdtABI->SetText(bank.value(1));
-    LblDesBanca->setText(bank.value(2));
+    showBank();
     EdtCAB->setFocus();
 }
 
@@ -553,9 +588,15 @@ void TFormGestCassa::LoadRecord()
     TFormTable::LoadRecord();
     openShares();
     TDataSet* d = MainDataSet();
-    const QString kind = d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
+    const bool row = d && d->active() && !d->isEmpty();
+    const QString kind = row ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
     const int at = CBTipoCassa->findData(kind.isEmpty() ? L("C") : kind);
     CBTipoCassa->setCurrentIndex(at);
+    // the box's bank and branch, the bank's nation with them
+    IdrBanca = row ? table::CurrentFieldText(d, "IDRBANCA") : QString();
+    IdrAgenzia = row ? table::CurrentFieldText(d, "IDRAGENZIA") : QString();
+    showBank();
+    CabExit();
     ReadPosition();
 }
 
@@ -577,6 +618,12 @@ void TFormGestCassa::UpdateControls()
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtCodPaese})
         e->setEnabled(editing && bank);
     EdtBBAN->setEnabled(editing && bank && foreign);
+    // a foreign bank has no Italian coordinates
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtCIN, EdtCC, BtnCalcolaCIN})
+        w->setVisible(!foreign);
+    for (QLabel* l : EditPanel->findChildren<QLabel*>())
+        if (l->buddy() == EdtCIN || l->buddy() == EdtCC)
+            l->setVisible(!foreign);
     EdtCCPost->setEnabled(editing && postal);
     BtnCalcolaCIN->setEnabled(editing && bank && !foreign);
     BtnCalcolaCheckDigit->setEnabled(editing && bank);
@@ -595,6 +642,7 @@ void TFormGestCassa::retranslateUi()
         return;
     for (int i = 0; i < CBTipoCassa->count() && i < int(std::size(kTypes)); ++i)
         CBTipoCassa->setItemText(i, tr(kTypes[i].first));
+    creditors::RenameNations(CBNazione, m_dm->CPNazioni);
     PageSide->setTabText(0, tr("Casse di Spesa"));
     PageSide->setTabText(1, tr("Casse di Entrata"));
     if (DBGrid)

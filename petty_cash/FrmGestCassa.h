@@ -65,6 +65,9 @@ public:
 
     QTabBar* PageSide = nullptr;
     QComboBox *CBTipoCassa = nullptr, *CBAnno = nullptr;
+    // The bank's nation, shown only: it comes with the bank. A bank of another nation than the
+    // first has no Italian coordinates.
+    QComboBox* CBNazione = nullptr;
     controls::TCVEdit *EdtDesCassa = nullptr, *EdtCodEconomo = nullptr, *EdtABI = nullptr, *EdtCAB = nullptr, *EdtCC = nullptr, *EdtCIN = nullptr,
                       *EdtCheckDigit = nullptr, *EdtBBAN = nullptr, *EdtCCPost = nullptr, *EdtCodPaese = nullptr, *EdtIdCassa = nullptr;
     QPushButton *BtnCalcolaCIN = nullptr, *BtnCalcolaCheckDigit = nullptr, *BtnCollega = nullptr, *BtnModQuota = nullptr, *BtnDelQuota = nullptr;
@@ -83,6 +86,10 @@ protected:
 private:
     QString type() const;
     bool foreignBank() const;
+    // The bank of the ABI typed (with none, of the bank held) into its fields, nation and country
+    // code with it; cleared when there is none.
+    void showBank();
+    void clearBank();
     QString branchId() const;
     QStringList values(bool update) const;
     void openShares();

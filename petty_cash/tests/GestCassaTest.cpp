@@ -252,3 +252,59 @@ TEST_F(GestCassaTest, TheLookUpsOfBankBranchAndCashAgentFillTheirFields)
     EXPECT_EQ(form->EdtCodEconomo->GetText(), subject);
     table::SetLookUpDriver(previous);
 }
+
+TEST_F(GestCassaTest, TheBanksNationComesWithTheBankAndAForeignBankSendsItsBBANAsTyped)
+{
+    if (value(S("SELECT COUNT(*) FROM CPNAZIONE WHERE IDRNAZIONE = 1")) == S("0"))
+        insert(S("CPNAZIONE"), { { S("IDRNAZIONE"), 1 }, { S("DESNAZIONE"), S("ITALIA") }, { S("CODPAESE"), S("IT") }, { S("INDESTERO"), S("N") }, { S("INDATTIVO"), S("S") } });
+    insert(S("CPNAZIONE"), { { S("IDRNAZIONE"), 9903 }, { S("DESNAZIONE"), S("GERMANIA") }, { S("CODPAESE"), S("de") }, { S("INDESTERO"), S("S") }, { S("INDATTIVO"), S("S") } });
+    insert(S("CPBANCA"), { { S("IDRBANCA"), 9904 }, { S("CODABI"), S("10020") }, { S("DESBANCA"), S("Banca estera") }, { S("IDRNAZIONE"), 9903 } });
+    insert(S("CPAGENZIA"), { { S("IDRAGENZIA"), 9905 }, { S("IDRBANCA"), 9904 }, { S("CODCAB"), S("00001") }, { S("DESAGENZIA"), S("Filiale estera") } });
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("UPDATE CPBANCA SET IDRNAZIONE = 1 WHERE CODABI = '03069'")); });
+    economato->CPNazioni->close();
+    form->Open();
+    const QString italy = value(S("SELECT CODPAESE FROM CPNAZIONE WHERE IDRNAZIONE = 1")).trimmed().toUpper();
+    const struct {
+        const char* what;
+        const char* abi;
+        const char* cab;
+        QString nation, country;
+        bool foreign;
+        QString bban; // as sent
+    } cases[] = {
+        { "a bank of the first nation", "03069", "09606", S("1"), italy, false, S("X0306909606000000001234") },
+        { "a bank of another nation", "10020", "00001", S("9903"), S("DE"), true, S("370400440532013000") },
+        { "no bank: no nation", "99999", "09606", QString(), QString(), false, S("X9999909606000000001234") },
+    };
+    form->Inserimento();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill("B");
+        form->EdtABI->SetText(S(c.abi));
+        form->AbiExit();
+        form->EdtCAB->SetText(S(c.cab));
+        form->CabExit();
+        form->EdtBBAN->SetText(S(" 370400440532013000 "));
+        EXPECT_EQ(form->CBNazione->currentData().toString(), c.nation);
+        EXPECT_FALSE(form->CBNazione->isEnabled()) << "the nation comes with the bank";
+        EXPECT_EQ(form->EdtCodPaese->GetText(), c.country);
+        EXPECT_EQ(form->EdtCIN->isHidden(), c.foreign) << "no Italian coordinates for a foreign bank";
+        EXPECT_EQ(form->EdtCC->isHidden(), c.foreign);
+        EXPECT_EQ(form->EdtBBAN->isEnabled(), c.foreign);
+        EXPECT_EQ(form->InsArgs().at(8), c.bban);
+    }
+    fill("B");
+    form->EdtABI->SetText(S("10020"));
+    form->AbiExit();
+    form->EdtCAB->SetText(S("00001"));
+    form->CabExit();
+    form->EdtBBAN->SetText(S("370400440532013000"));
+    ASSERT_TRUE(form->Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    // shown again, the box's bank brings its nation back
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")).toLongLong()));
+    form->CBNazione->setCurrentIndex(0);
+    form->LoadRecord();
+    EXPECT_EQ(form->CBNazione->currentData().toString(), S("9903"));
+    EXPECT_EQ(form->EdtCodPaese->GetText(), S("DE"));
+    EXPECT_EQ(value(S("SELECT BBAN FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")), S("370400440532013000"));
+}
