@@ -33851,6 +33851,38 @@ und Wirtschaftsindikatoren</translation>
         <source>Codice</source>
         <translation>Code</translation>
     </message>
+    <message>
+        <source>Totali sulla cassa</source>
+        <translation>Summen zur Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. Prel. Cassa</source>
+        <translation>Kassenentnahme</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Reintegrati</source>
+        <translation>Erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Non Reintegrati</source>
+        <translation>Nicht erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. Disp. Cassa</source>
+        <translation>Verfügbar in der Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Scaricati</source>
+        <translation>Entlastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilità di cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Calcola la disponibilità di cassa</source>
+        <translation>Kassenbestand berechnen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>

@@ -518,21 +518,19 @@ void TFormGestCassa::ReadPosition()
     if (box.isEmpty() || CBAnno->currentText().isEmpty() || !StoredProc())
         return;
     const bool revenue = m_app == QLatin1String("E");
-    QStringList args{box, CBAnno->currentText(), GetSessionCode(), L("?"), L("?")};
-    if (!revenue)
-        args << L("?") << L("?");
+    const QStringList position = CashPosition(StoredProc(), revenue, box, CBAnno->currentText());
     // a failed call leaves the amounts as they were
-    if (!CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
+    if (position.isEmpty())
         return;
-    const auto set = [&](controls::TCVCurrencyEdit* e, int at) { e->SetText(args.value(at)); };
+    const auto set = [&](controls::TCVCurrencyEdit* e, int at) { e->SetText(position.value(at)); };
     if (revenue) {
-        set(EdtBuoniReint, 3);
-        set(EdtTotCassa, 4);
+        set(EdtBuoniReint, 0);
+        set(EdtTotCassa, 1);
     } else {
-        set(EdtTotCassa, 3);
-        set(EdtBuoniReint, 4);
-        set(EdtBuoniNonReint, 5);
-        set(EdtDispCassa, 6);
+        set(EdtTotCassa, 0);
+        set(EdtBuoniReint, 1);
+        set(EdtBuoniNonReint, 2);
+        set(EdtDispCassa, 3);
     }
 }
 

@@ -123,6 +123,24 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     hg->addWidget(DbLkpDesCdrRich, 3, 2, 1, 2);
     movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
     hv->addWidget(hb);
+    BtnDispCassa = TrCaption(new QPushButton(header), QT_TR_NOOP("Disponibilità di cassa"), tr);
+    BtnDispCassa->setObjectName(L("BtnDispCassa"));
+    BtnDispCassa->setCheckable(true);
+    SetTrCaption(BtnDispCassa, QT_TR_NOOP("Calcola la disponibilità di cassa"), tr, CaptionRole::ToolTip);
+    hv->addWidget(BtnDispCassa, 0, Qt::AlignLeft);
+    PnlDispCassa = cashPanel(header, LDispCassa);
+    PnlDispCassa->setObjectName(L("PnlDispCassa"));
+    PnlDispCassa->setVisible(false);
+    hv->addWidget(PnlDispCassa);
+    connect(BtnDispCassa, &QPushButton::toggled, this, [this](bool down) {
+        PnlDispCassa->setVisible(down);
+        if (down)
+            ReadCash();
+    });
+    connect(EdtCodCassa, &QLineEdit::editingFinished, this, [this] {
+        if (BtnDispCassa->isChecked())
+            ReadCash();
+    });
     auto* ib = TrCaption(new QGroupBox(header), QT_TR_NOOP("Testata Impegno"), tr);
     ib->setObjectName(L("GBImp"));
     auto* ig = new QGridLayout(ib);
@@ -235,6 +253,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
                                       : TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad accertare"), tr),
                   2, 2);
     lv->addWidget(LDispImp, 2, 3);
+    auto* cash = cashPanel(lines, LCassa);
+    cash->setObjectName(L("GBTotCassa"));
+    lv->addWidget(cash, 3, 2, 2, 2);
     auto* lb = new QHBoxLayout;
     const auto button = [&](QPushButton*& b, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
         b = TrCaption(new QPushButton(parent), caption, tr);
@@ -535,6 +556,41 @@ void TFormNewBec::openLines()
     list->close();
     list->open();
     EdtImpTotBuono->SetAmount(list->locate(L("ID"), m_voucher.toLongLong()) ? list->fieldByName(L("IMPORTO"))->asAmount() : Amount());
+    ReadCash();
+}
+
+QWidget* TFormNewBec::cashPanel(QWidget* parent, QLabel* (&labels)[4])
+{
+    auto* box = TrCaption(new QGroupBox(parent), QT_TR_NOOP("Totali sulla cassa"), tr);
+    auto* g = new QGridLayout(box);
+    const char* expense[4] = {QT_TR_NOOP("Imp. Prel. Cassa"), QT_TR_NOOP("Imp. BEC Reintegrati"), QT_TR_NOOP("Imp. BEC Non Reintegrati"),
+                              QT_TR_NOOP("Imp. Disp. Cassa")};
+    const char* revenue[4] = {QT_TR_NOOP("Imp. BEC Scaricati"), QT_TR_NOOP("Imp. Disp. Cassa"), nullptr, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        const char* caption = m_side == Side::Spesa ? expense[i] : revenue[i];
+        labels[i] = new QLabel(box);
+        labels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!caption) {
+            labels[i]->hide();
+            continue;
+        }
+        g->addWidget(TrCaption(new QLabel(box), caption, tr), i, 0);
+        g->addWidget(labels[i], i, 1);
+    }
+    return box;
+}
+
+void TFormNewBec::ReadCash()
+{
+    const std::optional<QDate> date = ParseDate(EdtDataBec->GetText().trimmed());
+    const QStringList position =
+        CashPosition(PettyCashProc(), m_side == Side::Entrata, EdtCodCassa->GetText().trimmed(), date ? QString::number(date->year()) : QString());
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Amount> a = Amount::parse(position.value(i));
+        const QString shown = a ? FormatAmount(*a) : QString();
+        LCassa[i]->setText(shown);
+        LDispCassa[i]->setText(shown);
+    }
 }
 
 void TFormNewBec::clearLine()

@@ -89,6 +89,13 @@ public:
     controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
     QLabel *LblNumMov = nullptr, *LStanzAtt = nullptr, *LDispImp = nullptr, *LTotImpegnato = nullptr;
+    // "Totali sulla cassa" of the line page and the header's cash panel (toggled by BtnDispCassa):
+    // expense drawn, refunded, not refunded, available; revenue discharged, available.
+    QLabel *LCassa[4] = {}, *LDispCassa[4] = {};
+    QPushButton* BtnDispCassa = nullptr;
+    QWidget* PnlDispCassa = nullptr;
+    // The box's position in the voucher's year into both.
+    void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
     QPushButton *btnInsDett = nullptr, *BtnUpdDett = nullptr, *BtnDelDett = nullptr, *btnAnnullaDett = nullptr, *btnConfermaDett = nullptr,
                 *LblMovimento = nullptr;
@@ -112,6 +119,7 @@ private:
     void clearLine();
     void readSummary(const QString& chapter);
     void actChanged();
+    QWidget* cashPanel(QWidget* parent, QLabel* (&labels)[4]);
     void chapterChanged();
     void startCommitment();
     void setLineMode(const QString& mode);

@@ -3,6 +3,7 @@
 #include "core/main/FrmDMMain.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
@@ -105,6 +106,18 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     invoices->close();
     invoices->setFilterSql(QString());
     return found;
+}
+
+QStringList CashPosition(TCVStoredProc* proc, bool revenue, const QString& box, const QString& year)
+{
+    if (!proc || box.trimmed().isEmpty() || year.trimmed().isEmpty())
+        return {};
+    QStringList args{box.trimmed(), year.trimmed(), GetSessionCode(), L("?"), L("?")};
+    if (!revenue)
+        args << L("?") << L("?");
+    if (!CallStoredFunction(proc, L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
+        return {};
+    return args.mid(3);
 }
 
 void OfferCentresOf(TDMEconomato* dm, const QString& chapter)

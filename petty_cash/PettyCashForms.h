@@ -49,6 +49,11 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
 // The cost centres the line's chapter offers: its own when it has any, else all of them.
 void OfferCentresOf(TDMEconomato* dm, const QString& chapter);
 
+// A box's cash position in a year as the server computes it: for a spending box what was drawn less
+// what was deposited, the vouchers refunded, those not refunded and what is available; for a revenue
+// box the vouchers discharged and what the box holds. Empty when the call failed (its message shown).
+QStringList CashPosition(TCVStoredProc* proc, bool revenue, const QString& box, const QString& year);
+
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);

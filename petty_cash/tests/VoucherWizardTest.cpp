@@ -401,3 +401,33 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     EXPECT_EQ(value(S("SELECT IDFATT FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { w->Voucher().toLongLong() }), S("9831"));
     w->Annulla();
 }
+
+TEST_F(VoucherWizardTest, TheCashTotalsFollowTheLinesWritten)
+{
+    // a line of 7,50 not yet refunded (discharged): how each figure of the box moves
+    const struct {
+        const char* what;
+        bool expense;
+        qint64 change[4];
+    } cases[] = {
+        { "expense: drawn and refunded stay, not refunded grows, available shrinks", true, { 0, 0, 750, -750 } },
+        { "revenue: discharged stays, what the box holds grows", false, { 0, 750, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        w->BtnDispCassa->setChecked(true);
+        EXPECT_FALSE(w->PnlDispCassa->isHidden());
+        const auto cents = [](QLabel* l) { return Amount::parse(l->text()).value_or(Amount()).cents(); };
+        EXPECT_FALSE(w->LDispCassa[1]->text().isEmpty()) << "the header's panel reads the box chosen";
+        qint64 before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = cents(w->LDispCassa[i]);
+        ASSERT_TRUE(w->Avanti());
+        ASSERT_TRUE(line(*w, c.expense, "7,50", QString::number(c.expense ? kImp : kAcc)));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cents(w->LCassa[i]), before[i] + c.change[i]) << "figure " << i;
+        w->Annulla();
+    }
+}
