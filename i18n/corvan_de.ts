@@ -33640,6 +33640,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Nazione</source>
         <translation>Staat</translation>
     </message>
+    <message>
+        <source>Buoni Scaricati</source>
+        <translation>Entlastete Belege</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>
@@ -33882,6 +33886,22 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Calcola la disponibilità di cassa</source>
         <translation>Kassenbestand berechnen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
     </message>
 </context>
 <context>

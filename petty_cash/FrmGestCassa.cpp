@@ -190,7 +190,9 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
         auto* e = new controls::TCVCurrencyEdit(position);
         e->setObjectName(L(name));
         e->SetEnabled(false);
-        pg->addWidget(TrCaption(new QLabel(position), caption, tr), row, 0);
+        auto* l = TrCaption(new QLabel(position), caption, tr);
+        l->setBuddy(e);
+        pg->addWidget(l, row, 0);
         pg->addWidget(e, row, 1);
         return e;
     };
@@ -297,9 +299,28 @@ bool TFormGestCassa::SetSide(const QString& app)
     LabelBoxes(boxes);
     SetMainDataSet(boxes);
     DBGrid->SetColumns({L("IDCASSA"), L("DESCASSA")});
+    sideCaptions();
     LoadRecord();
     UpdateControls();
     return true;
+}
+
+void TFormGestCassa::sideCaptions()
+{
+    const bool revenue = m_app == QLatin1String("E");
+    const auto labelOf = [this](QWidget* e) -> QLabel* {
+        for (QLabel* l : EditPanel->findChildren<QLabel*>())
+            if (l->buddy() == e)
+                return l;
+        return nullptr;
+    };
+    if (QLabel* l = labelOf(EdtBuoniReint))
+        SetTrCaption(l, revenue ? QT_TR_NOOP("Buoni Scaricati") : QT_TR_NOOP("Buoni Reintegrati"), tr);
+    // a revenue box has no refunds to wait for, nothing available to spend and no draws
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtBuoniNonReint, labelOf(EdtBuoniNonReint), EdtDispCassa, labelOf(EdtDispCassa),
+                                                      DBTreePrel->parentWidget()})
+        if (w)
+            w->setVisible(!revenue);
 }
 
 QString TFormGestCassa::type() const { return CBTipoCassa->currentData().toString(); }

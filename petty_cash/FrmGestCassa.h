@@ -90,6 +90,8 @@ private:
     // code with it; cleared when there is none.
     void showBank();
     void clearBank();
+    // The position's captions and what each page shows of it.
+    void sideCaptions();
     QString branchId() const;
     QStringList values(bool update) const;
     void openShares();

@@ -111,6 +111,11 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtDataBec->SetMandatory(true);
     EdtCodCassa = edit(hb, hg, "EdtCodCassa", 1, 0, QT_TR_NOOP("Cassa"), tr);
     EdtCodCassa->SetMandatory(true);
+    TCVOraQuery* boxes = side == Side::Spesa ? dm->VWFRMECCASSES : dm->VWFRMECCASSEE;
+    if (!boxes->active())
+        boxes->open();
+    DBLkpDesCassa = movements::dialogs::Combo(hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
+    hg->addWidget(DBLkpDesCassa, 4, 0, 1, 2);
     EdtCodCred = edit(hb, hg, "EdtCodCred", 1, 2, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
     EdtCodCred->SetMandatory(true);
     EdtOggettoBec = edit(hb, hg, "EdtOggettoBec", 2, 0, QT_TR_NOOP("Oggetto"), tr);
@@ -137,7 +142,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         if (down)
             ReadCash();
     });
-    connect(EdtCodCassa, &QLineEdit::editingFinished, this, [this] {
+    // choosing a box shows its position when the panel is open
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing, [this] {
         if (BtnDispCassa->isChecked())
             ReadCash();
     });
@@ -204,6 +210,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtCodCausale->SetLookupField(L("CODCAUSALE"));
     EdtCodCausale->SetValidateOnChange(true);
     EdtCodCausale->EnabledValidation = true;
+    DBLkpDesCas = movements::dialogs::Combo(lines, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
+    lv->addWidget(DBLkpDesCas, 2, 2, 1, 2);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
     EdtImpDettBEc = new controls::TCVCurrencyEdit(lines);
     EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));
     lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo"), tr), 3, 0);
@@ -212,7 +221,26 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     LblNumMov = new QLabel(lines);
     LblNumMov->setObjectName(L("LblNumMov"));
     lv->addWidget(LblMovimento, 4, 0);
-    lv->addWidget(LblNumMov, 4, 1);
+    auto* mv = new QHBoxLayout;
+    mv->addWidget(LblNumMov);
+    auto* ma = new QHBoxLayout;
+    const auto shown = [&](QLabel*& l, const char* name, const char* caption, QHBoxLayout* row) {
+        if (caption)
+            row->addWidget(TrCaption(new QLabel(lines), caption, tr));
+        l = new QLabel(lines);
+        l->setObjectName(L(name));
+        row->addWidget(l);
+    };
+    shown(LblEserMov, "LblEserMov", QT_TR_NOOP("Esercizio"), mv);
+    shown(LblDataMov, "LblDataMov", QT_TR_NOOP("del"), mv);
+    shown(LblImpMov, "LblImpMov", QT_TR_NOOP("Importo"), mv);
+    shown(LblAtto, "LblAtto", QT_TR_NOOP("Atto"), ma);
+    shown(LblCapArt, "LblCapArt", QT_TR_NOOP("Cap."), ma);
+    shown(LblDesCap, "LblDesCap", nullptr, ma);
+    mv->addStretch(1);
+    ma->addStretch(1);
+    lv->addLayout(mv, 4, 1);
+    lv->addLayout(ma, 6, 0, 1, 4);
     // the cost centre among those the line's chapter offers
     LkCdC = LookUpLink(lines, "LkCdC", QT_TR_NOOP("C.d.C."), tr);
     EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, nullptr, tr);
@@ -323,6 +351,8 @@ void TFormNewBec::retranslateUi()
 {
     setWindowTitle(tr("Autocomposizione Buoni"));
     RetranslateCaptions(this);
+    DBLkpDesCassa->SetSelected({L("DESCASSA\t40\t") + tr("Descrizione"), L("IDCASSA\t6\t") + tr("Codice")});
+    DBLkpDesCas->SetSelected({L("DESCAUSALE\t40\t") + tr("Descrizione"), L("CODCAUSALE\t9\t") + tr("Codice")});
     DbLkpDesCdrRich->SetSelected({L("DESCDR\t40\t") + tr("Centro di Responsabilità"), L("NUMCDR\t6\t") + tr("Numero")});
     EdtDesCodGest->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"), L("DTAFINE\t10\t") + tr("Data Fine")});
     EdtCDCImpImp->SetSelected({L("DESCDC\t50\t") + tr("Descr. C.C.R."), L("CODCDC\t4\t") + tr("Codice")});
@@ -624,12 +654,8 @@ void TFormNewBec::loadLine()
 void TFormNewBec::SetMovement(const QString& id)
 {
     m_movement = id.trimmed();
-    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
-    if (!list->active())
-        list->open();
-    const bool found = !m_movement.isEmpty() && list->locate(side("IDIMP", "IDACC"), m_movement.toLongLong());
-    LblNumMov->setText(found ? table::CurrentFieldText(list, m_side == Side::Spesa ? "NUMIMP" : "NUMACC") : QString());
-    const QString chapter = found ? table::CurrentFieldText(list, "IDCAPITOLO") : QString();
+    const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement,
+                                         {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
     OfferCentresOf(m_dm, chapter);
     updateButtons();

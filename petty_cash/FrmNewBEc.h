@@ -88,6 +88,8 @@ public:
     controls::TCVCurrencyEdit* EdtImpImp = nullptr;
     controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
+    QLabel *LblEserMov = nullptr, *LblDataMov = nullptr, *LblImpMov = nullptr, *LblAtto = nullptr, *LblCapArt = nullptr, *LblDesCap = nullptr;
+    controls::TCVDBLookupCombo *DBLkpDesCassa = nullptr, *DBLkpDesCas = nullptr;
     QLabel *LblNumMov = nullptr, *LStanzAtt = nullptr, *LDispImp = nullptr, *LTotImpegnato = nullptr;
     // "Totali sulla cassa" of the line page and the header's cash panel (toggled by BtnDispCassa):
     // expense drawn, refunded, not refunded, available; revenue discharged, available.

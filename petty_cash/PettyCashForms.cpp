@@ -1,5 +1,6 @@
 #include "petty_cash/PettyCashForms.h"
 
+#include "core/base/Formats.h"
 #include "core/main/FrmDMMain.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "core/data/CVOraQuery.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 
 namespace corvan::petty_cash {
 
@@ -118,6 +120,36 @@ QStringList CashPosition(TCVStoredProc* proc, bool revenue, const QString& box, 
     if (!CallStoredFunction(proc, L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
         return {};
     return args.mid(3);
+}
+
+QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TMovementLabels& labels)
+{
+    TCVOraTable* list = expense ? dm->VWFRMCFIMP : dm->VWFRMCFACC;
+    if (!list->active())
+        list->open();
+    const bool found = !id.trimmed().isEmpty() && list->locate(expense ? L("IDIMP") : L("IDACC"), id.trimmed().toLongLong());
+    const auto text = [&](const char* field) { return found ? table::CurrentFieldText(list, field) : QString(); };
+    const auto set = [](QLabel* l, const QString& t) {
+        if (l)
+            l->setText(t);
+    };
+    set(labels.number, text(expense ? "NUMIMP" : "NUMACC"));
+    set(labels.year, text("ESER"));
+    set(labels.date, text(expense ? "DTAIMP" : "DTAACC"));
+    set(labels.amount, found ? FormatCurrency(list->fieldByName(L("IMPINI"))->asAmount()) : QString());
+    set(labels.act, text("DESESTESA"));
+    set(labels.chapter, found ? text("CAP") + L("/") + text("ART") : QString());
+    const QString chapter = text("IDCAPITOLO");
+    QString description;
+    if (!chapter.isEmpty() && dm->Session()) {
+        TCVOraQuery q(dm->Session(), L("SELECT DESANAGRCAP FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"));
+        q.setMultiLanguageFields({L("DESANAGRCAP")});
+        q.paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+        q.open();
+        description = q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESANAGRCAP")));
+    }
+    set(labels.description, description);
+    return chapter;
 }
 
 void OfferCentresOf(TDMEconomato* dm, const QString& chapter)

@@ -6,6 +6,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/tests/MovementHost.h"
@@ -307,4 +308,28 @@ TEST_F(GestCassaTest, TheBanksNationComesWithTheBankAndAForeignBankSendsItsBBANA
     EXPECT_EQ(form->CBNazione->currentData().toString(), S("9903"));
     EXPECT_EQ(form->EdtCodPaese->GetText(), S("DE"));
     EXPECT_EQ(value(S("SELECT BBAN FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")), S("370400440532013000"));
+}
+
+TEST_F(GestCassaTest, TheRevenuePageShowsOnlyWhatARevenueBoxHas)
+{
+    const struct {
+        const char* app;
+        const char* caption;
+        bool spendingOnly; // not refunded, available, the draws
+    } cases[] = {
+        { "E", "Buoni Scaricati", false },
+        { "S", "Buoni Reintegrati", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        ASSERT_TRUE(form->SetSide(S(c.app)));
+        QString caption;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->buddy() == form->EdtBuoniReint)
+                caption = l->text();
+        EXPECT_EQ(caption, S(c.caption));
+        EXPECT_EQ(!form->EdtBuoniNonReint->isHidden(), c.spendingOnly);
+        EXPECT_EQ(!form->EdtDispCassa->isHidden(), c.spendingOnly);
+        EXPECT_EQ(!form->DBTreePrel->parentWidget()->isHidden(), c.spendingOnly);
+    }
 }

@@ -227,6 +227,10 @@ TEST_F(VoucherWizardTest, TheChapterChosenThroughTheFrameLandsOnTheVoucherLine)
         value(S("SELECT IDCAPITOLO || '|' || COALESCE(CODCDR, 0) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { chapterS.toLongLong() }))
         << "the commitment on the frame's chapter and its centre";
     w->InsDett();
+    EXPECT_EQ(w->LblCapArt->text(), value(S("SELECT CAP || '/' || ART FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { chapterS.toLongLong() }))
+        << "the line shows its commitment's chapter";
+    EXPECT_EQ(w->LblEserMov->text(), w->EdtEserImp->GetText());
+    EXPECT_TRUE(w->LblImpMov->text().endsWith(S("100,00"))) << w->LblImpMov->text().toStdString();
     TCVOraQuery* centres = economato->VWFRMCFCENTRIDICOSTORICDES;
     ASSERT_EQ(centres->recordCount(), 1) << "the chapter's own centres only";
     EXPECT_EQ(centres->fieldByName(S("CODCDC"))->asString(), own);
