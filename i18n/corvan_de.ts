@@ -33903,6 +33903,26 @@ und Wirtschaftsindikatoren</translation>
         <source>Descrizione</source>
         <translation>Beschreibung</translation>
     </message>
+    <message>
+        <source>Disponibilità capitolo</source>
+        <translation>Verfügbarkeit des Kapitels</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Disp. Impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>

@@ -189,6 +189,27 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtImpImp->SetZeroEmpty(true);
     ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 4, 0);
     ig->addWidget(EdtImpImp, 4, 1);
+    BtnDispCapitolo = TrCaption(new QPushButton(ib), QT_TR_NOOP("Disponibilità capitolo"), tr);
+    BtnDispCapitolo->setObjectName(L("BtnDispCapitolo"));
+    BtnDispCapitolo->setCheckable(true);
+    ig->addWidget(BtnDispCapitolo, 4, 2);
+    PnlDispCapitolo = new QWidget(ib);
+    PnlDispCapitolo->setObjectName(L("PnlDispCapitolo"));
+    auto* dg = new QGridLayout(PnlDispCapitolo);
+    const char* figures[6] = {QT_TR_NOOP("Stanziato"), QT_TR_NOOP("Var. Aumento"), QT_TR_NOOP("Var. Diminuzione"),
+                              QT_TR_NOOP("Stanz. Attuale"), QT_TR_NOOP("Tot. già impegnato"), QT_TR_NOOP("Disp. Impegnare")};
+    for (int i = 0; i < 6; ++i) {
+        LDispCapitolo[i] = new QLabel(PnlDispCapitolo);
+        LDispCapitolo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        dg->addWidget(TrCaption(new QLabel(PnlDispCapitolo), figures[i], tr), i / 3, (i % 3) * 2);
+        dg->addWidget(LDispCapitolo[i], i / 3, (i % 3) * 2 + 1);
+    }
+    PnlDispCapitolo->setVisible(false);
+    ig->addWidget(PnlDispCapitolo, 5, 0, 1, 6);
+    connect(BtnDispCapitolo, &QPushButton::toggled, this, [this](bool down) {
+        PnlDispCapitolo->setVisible(down);
+        readAvailability();
+    });
     ib->setVisible(false);
     hv->addWidget(ib);
     m_pages->addWidget(header);
@@ -734,6 +755,24 @@ void TFormNewBec::chapterChanged()
     EdtCodGest->SetText(code);
     EdtCodGest->setEnabled(!id.isEmpty());
     EdtDesCodGest->setEnabled(!id.isEmpty());
+    readAvailability();
+}
+
+QList<Amount> TFormNewBec::chapterFigures(const QString& chapter)
+{
+    if (chapter.isEmpty())
+        return {};
+    const bool expense = m_side == Side::Spesa;
+    QStringList args{chapter, GetSessionCode(), L("S")};
+    for (int i = 0; i < (expense ? 10 : 9); ++i)
+        args << L("?");
+    if (!call(expense ? L("pkGestSpeseImp") : L("pkGestEntrateAcc"), expense ? L("fnCfImpegniCap") : L("fnCFAccertamentiCap"), args))
+        return {};
+    const int first = expense ? 9 : 8;
+    QList<Amount> out;
+    for (int at = 0; at < 4; ++at)
+        out << Amount::parse(args.value(first + at)).value_or(Amount());
+    return out;
 }
 
 void TFormNewBec::readSummary(const QString& chapter)
@@ -741,20 +780,29 @@ void TFormNewBec::readSummary(const QString& chapter)
     LStanzAtt->clear();
     LTotImpegnato->clear();
     LDispImp->clear();
-    if (chapter.isEmpty())
+    const QList<Amount> f = chapterFigures(chapter);
+    if (f.size() < 4)
         return;
-    const bool expense = m_side == Side::Spesa;
-    QStringList args{chapter, GetSessionCode(), L("S")};
-    for (int i = 0; i < (expense ? 10 : 9); ++i)
-        args << L("?");
-    if (!call(expense ? L("pkGestSpeseImp") : L("pkGestEntrateAcc"), expense ? L("fnCfImpegniCap") : L("fnCFAccertamentiCap"), args))
-        return;
-    const int first = expense ? 9 : 8; // allocation, increases, decreases, total
-    const auto amount = [&](int at) { return Amount::parse(args.value(first + at)).value_or(Amount()); };
-    const Amount current = amount(0) + amount(1) - amount(2);
+    const Amount current = f[0] + f[1] - f[2];
     LStanzAtt->setText(FormatAmount(current));
-    LTotImpegnato->setText(FormatAmount(amount(3)));
-    LDispImp->setText(FormatAmount(current - amount(3)));
+    LTotImpegnato->setText(FormatAmount(f[3]));
+    LDispImp->setText(FormatAmount(current - f[3]));
+}
+
+// The availability of the chapter fixed in the frame, while its panel is open.
+void TFormNewBec::readAvailability()
+{
+    for (QLabel* l : LDispCapitolo)
+        l->clear();
+    if (!BtnDispCapitolo->isChecked())
+        return;
+    const QList<Amount> f = chapterFigures(m_idCapitolo);
+    if (f.size() < 4)
+        return;
+    const Amount current = f[0] + f[1] - f[2];
+    const Amount shown[6] = {f[0], f[1], f[2], current, f[3], current - f[3]};
+    for (int i = 0; i < 6; ++i)
+        LDispCapitolo[i]->setText(FormatAmount(shown[i]));
 }
 
 void TFormNewBec::setLineMode(const QString& mode)

@@ -8,7 +8,10 @@
 // and Esc from the lines delete the voucher (and the commitment); "Fine" keeps them and releases
 // every lock the wizard took.
 
+#include "core/base/Amount.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -94,7 +97,11 @@ public:
     // "Totali sulla cassa" of the line page and the header's cash panel (toggled by BtnDispCassa):
     // expense drawn, refunded, not refunded, available; revenue discharged, available.
     QLabel *LCassa[4] = {}, *LDispCassa[4] = {};
-    QPushButton* BtnDispCassa = nullptr;
+    QPushButton *BtnDispCassa = nullptr, *BtnDispCapitolo = nullptr;
+    // The chapter's availability for the new commitment (toggled by BtnDispCapitolo): appropriated,
+    // increases, decreases, current appropriation, committed, available.
+    QLabel* LDispCapitolo[6] = {};
+    QWidget* PnlDispCapitolo = nullptr;
     QWidget* PnlDispCassa = nullptr;
     // The box's position in the voucher's year into both.
     void ReadCash();
@@ -120,6 +127,10 @@ private:
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
+    // fnCfImpegniCap (revenue fnCFAccertamentiCap) on the chapter: allocation, increases,
+    // decreases, total committed (assessed); empty when there is no chapter or the call failed.
+    QList<Amount> chapterFigures(const QString& chapter);
+    void readAvailability();
     void actChanged();
     QWidget* cashPanel(QWidget* parent, QLabel* (&labels)[4]);
     void chapterChanged();

@@ -320,6 +320,19 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
     w->AnnullaDett();
     w->Annulla();
     EXPECT_EQ(count("ECBECSPESA"), S("0"));
+
+    // the header of a voucher with its own commitment shows the same for the chapter fixed in the frame
+    auto own = wizard(true);
+    header(*own, true, TFormNewBec::OwnCommitment);
+    own->EdtIdAttoImp->SetText(act);
+    own->BtnDispCapitolo->setChecked(true);
+    EXPECT_EQ(own->LDispCapitolo[3]->text(), QString()) << "no chapter yet";
+    chooseChapter(*own, chapterS);
+    QStringList shown;
+    for (QLabel* l : own->LDispCapitolo)
+        shown << l->text();
+    EXPECT_EQ(shown, (QStringList { S("1.000,00"), S("200,00"), S("50,00"), S("1.150,00"), S("900,00"), S("250,00") }));
+    own->Annulla();
 }
 
 TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
