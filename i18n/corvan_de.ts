@@ -33644,6 +33644,18 @@ und Wirtschaftsindikatoren</translation>
         <source>Buoni Scaricati</source>
         <translation>Entlastete Belege</translation>
     </message>
+    <message>
+        <source>PRELIEVI</source>
+        <translation>ENTNAHMEN</translation>
+    </message>
+    <message>
+        <source>VERSAMENTI</source>
+        <translation>EINZAHLUNGEN</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del versamento selezionato?</source>
+        <translation>Löschen der ausgewählten Einzahlung bestätigen?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>

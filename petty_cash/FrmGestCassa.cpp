@@ -202,15 +202,29 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtDispCassa = amount("EdtDispCassa", 4, QT_TR_NOOP("Disponibilita' di Cassa"));
 
     auto* shares = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Prelievi assegnati"), tr);
+    PPrelievi = shares;
     lower->addWidget(shares, 1);
     auto* sv = new QVBoxLayout(shares);
-    DBTreePrel = new controls::TCVwwDBGrid(shares);
-    DBTreePrel->setObjectName(L("DBTreePrel"));
-    DBTreePrel->SetDataSource(m_dm->DsVWFRMECPRELMANDCAS);
-    DBTreePrel->SetColumns({L("DTAPREL"), L("IMPASS")});
-    DBTreePrel->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
-                                 {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
-    sv->addWidget(DBTreePrel, 1);
+    // the box's shares of the year's draws and of its deposits; the list last entered is the one
+    // the buttons act on
+    auto* trees = new QHBoxLayout;
+    for (auto [grid, name, caption, source, app] :
+         {std::tuple{&DBTreePrel, "DBTreePrel", QT_TR_NOOP("PRELIEVI"), m_dm->DsVWFRMECPRELMANDCAS, "S"},
+          {&DBTreeVers, "DBTreeVers", QT_TR_NOOP("VERSAMENTI"), m_dm->DsVWFRMECVERSREVCAS, "E"}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(TrCaption(new QLabel(shares), caption, tr));
+        *grid = new controls::TCVwwDBGrid(shares);
+        (*grid)->setObjectName(L(name));
+        (*grid)->SetDataSource(source);
+        (*grid)->SetColumns({L("DTAPREL"), L("IMPASS")});
+        (*grid)->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                  {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+        const QString side = L(app);
+        connect(*grid, &QAbstractItemView::pressed, this, [this, side] { EnterShares(side); });
+        column->addWidget(*grid, 1);
+        trees->addLayout(column);
+    }
+    sv->addLayout(trees, 1);
     auto* sb = new QHBoxLayout;
     for (auto [b, name, caption] : {std::tuple{&BtnCollega, "BtnCollega", QT_TR_NOOP("Collega Prel./Vers.")},
                                     {&BtnModQuota, "BtnModQuota", QT_TR_NOOP("Modifica")}, {&BtnDelQuota, "BtnDelQuota", QT_TR_NOOP("Cancella")}}) {
@@ -318,7 +332,7 @@ void TFormGestCassa::sideCaptions()
         SetTrCaption(l, revenue ? QT_TR_NOOP("Buoni Scaricati") : QT_TR_NOOP("Buoni Reintegrati"), tr);
     // a revenue box has no refunds to wait for, nothing available to spend and no draws
     for (QWidget* w : std::initializer_list<QWidget*>{EdtBuoniNonReint, labelOf(EdtBuoniNonReint), EdtDispCassa, labelOf(EdtDispCassa),
-                                                      DBTreePrel->parentWidget()})
+                                                      PPrelievi})
         if (w)
             w->setVisible(!revenue);
 }
@@ -557,16 +571,28 @@ void TFormGestCassa::ReadPosition()
 
 void TFormGestCassa::openShares()
 {
-    TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
-    shares->close();
     bool ok = false;
     const qint64 box = EdtIdCassa->GetText().trimmed().toLongLong(&ok);
-    if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
-        return;
-    shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
-    shares->paramByName(L("FIDCASSA")).setValue(box);
-    shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
-    shares->open();
+    for (TCVOraQuery* shares : {m_dm->VWFRMECPRELMANDCAS, m_dm->VWFRMECVERSREVCAS}) {
+        shares->close();
+        if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
+            continue;
+        shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
+        shares->paramByName(L("FIDCASSA")).setValue(box);
+        shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
+        shares->open();
+    }
+}
+
+TCVOraQuery* TFormGestCassa::sharesEntered() const
+{
+    return m_shareSide == QLatin1String("E") ? m_dm->VWFRMECVERSREVCAS : m_dm->VWFRMECPRELMANDCAS;
+}
+
+void TFormGestCassa::EnterShares(const QString& side)
+{
+    m_shareSide = side == QLatin1String("E") ? L("E") : L("S");
+    UpdateControls();
 }
 
 bool TFormGestCassa::shareStep(const QString& mode)
@@ -578,18 +604,20 @@ bool TFormGestCassa::shareStep(const QString& mode)
         return false;
     bool done = false;
     if (mode == QLatin1String("DEL")) {
-        TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
-        if (shares->active() && !shares->isEmpty() &&
-            ShowMsgDlg(Caption(), tr("Confermi la cancellazione del prelievo selezionato?"), IconDel, BtnSi | BtnNo) == ResultYes) {
+        TCVOraQuery* shares = sharesEntered();
+        const QString question = m_shareSide == QLatin1String("E") ? tr("Confermi la cancellazione del versamento selezionato?")
+                                                                   : tr("Confermi la cancellazione del prelievo selezionato?");
+        if (shares->active() && !shares->isEmpty() && ShowMsgDlg(Caption(), question, IconDel, BtnSi | BtnNo) == ResultYes) {
             QStringList args{table::CurrentFieldText(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(), GetSessionCode()};
             done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
         }
     } else {
-        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), L("S"), mode) == 1;
+        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), m_shareSide, mode) == 1;
     }
     SetMode(table::ModeRicerca);
     openShares();
     ReadPosition();
+    UpdateControls();
     return done;
 }
 
@@ -597,7 +625,7 @@ bool TFormGestCassa::CollegaPrelievo() { return shareStep(L("INSERIMENTO")); }
 
 bool TFormGestCassa::ModificaQuota()
 {
-    return m_dm->VWFRMECPRELMANDCAS->active() && !m_dm->VWFRMECPRELMANDCAS->isEmpty() && shareStep(L("MODIFICA"));
+    return sharesEntered()->active() && !sharesEntered()->isEmpty() && shareStep(L("MODIFICA"));
 }
 
 bool TFormGestCassa::CancellaQuota() { return shareStep(L("DEL")); }
@@ -649,9 +677,13 @@ void TFormGestCassa::UpdateControls()
     PageSide->setEnabled(!editing);
     // shares of draws and deposits only on the spending page
     const bool shares = Mode() == table::ModeRicerca && m_app == QLatin1String("S") && (Rights().modify || Rights().del);
-    for (QPushButton* b : {BtnCollega, BtnModQuota, BtnDelQuota})
-        b->setEnabled(shares);
+    BtnCollega->setEnabled(shares);
+    // changing and removing act on a share of the list last entered
+    const bool rows = sharesEntered()->active() && !sharesEntered()->isEmpty();
+    for (QPushButton* b : {BtnModQuota, BtnDelQuota})
+        b->setEnabled(shares && rows);
     DBTreePrel->setEnabled(m_app == QLatin1String("S"));
+    DBTreeVers->setEnabled(m_app == QLatin1String("S"));
 }
 
 void TFormGestCassa::retranslateUi()

@@ -143,30 +143,49 @@ TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
     fill("C");
     ASSERT_TRUE(form->Conferma());
     const QString box = value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'"));
-    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
     const int year = QDate::currentDate().year();
-    insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9991 }, { S("APP"), S("S") }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
+    // the list entered last decides: a draw adds to the box's total, a deposit takes from it
+    const struct {
+        const char* what;
+        const char* app;
+        qint64 movement;
+        const char* total;
+        const char* question;
+    } cases[] = {
+        { "a draw", "S", 9991, "30,00", "Confermi la cancellazione del prelievo selezionato?" },
+        { "a deposit", "E", 9992, "-30,00", "Confermi la cancellazione del versamento selezionato?" },
+    };
+    for (const auto& c : cases)
+        insert(S("ECPRELMAND"), { { S("IDPRELMAND"), c.movement }, { S("APP"), S(c.app) }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
     economato->QANNOPREL->close();
     form->Open();
-    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
-    form->LoadRecord();
-    QString locked;
-    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
-        locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
-        d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9991")));
-        d.EdtImporto->SetText(S("30,00"));
-        d.BtnConferma->click();
-        return d.result();
-    });
-    ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
-    EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
-    EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991 AND IDCASSA = ") + box), S("3000"));
-    EXPECT_EQ(form->EdtTotCassa->GetText(), S("30,00")) << "the position read again";
-    boxes.push(ResultYes);
-    ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991")), S("0"));
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+        form->LoadRecord();
+        form->EnterShares(S(c.app));
+        EXPECT_FALSE(form->BtnDelQuota->isEnabled()) << "no share of this list yet";
+        QString locked, side;
+        TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+            locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
+            d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(QString::number(c.movement)));
+            d.EdtImporto->SetText(S("30,00"));
+            d.BtnConferma->click();
+            return d.result();
+        });
+        ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
+        EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = %1 AND IDCASSA = %2").arg(c.movement).arg(box)), S("3000"));
+        EXPECT_EQ(form->EdtTotCassa->GetText(), S(c.total)) << "the position read again";
+        EXPECT_TRUE(form->BtnDelQuota->isEnabled());
+        boxes.clear();
+        boxes.push(ResultYes);
+        ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(boxes.last().text, S(c.question));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = %1").arg(c.movement)), S("0"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+    }
 }
 
 } // namespace
@@ -330,6 +349,6 @@ TEST_F(GestCassaTest, TheRevenuePageShowsOnlyWhatARevenueBoxHas)
         EXPECT_EQ(caption, S(c.caption));
         EXPECT_EQ(!form->EdtBuoniNonReint->isHidden(), c.spendingOnly);
         EXPECT_EQ(!form->EdtDispCassa->isHidden(), c.spendingOnly);
-        EXPECT_EQ(!form->DBTreePrel->parentWidget()->isHidden(), c.spendingOnly);
+        EXPECT_EQ(!form->PPrelievi->isHidden(), c.spendingOnly);
     }
 }
