@@ -232,7 +232,15 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtCodCausale->SetValidateOnChange(true);
     EdtCodCausale->EnabledValidation = true;
     DBLkpDesCas = movements::dialogs::Combo(lines, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
-    lv->addWidget(DBLkpDesCas, 2, 2, 1, 2);
+    {
+        // the reason's code and its combo side by side, left of the chapter's figures
+        lv->removeWidget(EdtCodCausale);
+        auto* rr = new QHBoxLayout;
+        EdtCodCausale->setMaximumWidth(90);
+        rr->addWidget(EdtCodCausale);
+        rr->addWidget(DBLkpDesCas, 1);
+        lv->addLayout(rr, 2, 1);
+    }
     movements::dialogs::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
     EdtImpDettBEc = new controls::TCVCurrencyEdit(lines);
     EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));

@@ -137,7 +137,7 @@ QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TM
     set(labels.year, text("ESER"));
     set(labels.date, text(expense ? "DTAIMP" : "DTAACC"));
     set(labels.amount, found ? FormatCurrency(list->fieldByName(L("IMPINI"))->asAmount()) : QString());
-    set(labels.act, text("DESESTESA"));
+    set(labels.act, found ? table::ShownText(list->fieldByName(L("DESESTESA"))) : QString());
     set(labels.chapter, found ? text("CAP") + L("/") + text("ART") : QString());
     const QString chapter = text("IDCAPITOLO");
     QString description;
