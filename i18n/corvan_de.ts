@@ -33632,6 +33632,30 @@ und Wirtschaftsindikatoren</translation>
         <source>Agenzia</source>
         <translation>Filiale</translation>
     </message>
+    <message>
+        <source>Nazione di appartenenza della banca</source>
+        <translation>Staat, dem die Bank angehört</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Buoni Scaricati</source>
+        <translation>Entlastete Belege</translation>
+    </message>
+    <message>
+        <source>PRELIEVI</source>
+        <translation>ENTNAHMEN</translation>
+    </message>
+    <message>
+        <source>VERSAMENTI</source>
+        <translation>EINZAHLUNGEN</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del versamento selezionato?</source>
+        <translation>Löschen der ausgewählten Einzahlung bestätigen?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>
@@ -33814,6 +33838,102 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Fattura n°</source>
         <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Totali sulla cassa</source>
+        <translation>Summen zur Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. Prel. Cassa</source>
+        <translation>Kassenentnahme</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Reintegrati</source>
+        <translation>Erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Non Reintegrati</source>
+        <translation>Nicht erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. Disp. Cassa</source>
+        <translation>Verfügbar in der Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Scaricati</source>
+        <translation>Entlastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilità di cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Calcola la disponibilità di cassa</source>
+        <translation>Kassenbestand berechnen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilità capitolo</source>
+        <translation>Verfügbarkeit des Kapitels</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Disp. Impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
     </message>
 </context>
 <context>
