@@ -31603,6 +31603,48 @@ und Wirtschaftsindikatoren</translation>
         <source>Seleziona tutti</source>
         <translation>Alle auswählen</translation>
     </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Mandato </source>
+        <translation> Zahlungsanweisung </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Nome Creditore</source>
+        <translation>Name des Gläubigers</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Kode des Gläubigers</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaRitPerCred</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Stampa centri di costo</source>
+        <translation>Kostenstellen drucken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaElContrRit</name>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TFormTipiRitenute</name>
