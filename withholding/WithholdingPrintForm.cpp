@@ -131,6 +131,9 @@ void TWithholdingPrintForm::OpenCriteria()
 {
     CFAnno->open();
     CFRitenute->open();
+    // no type is chosen until the user chooses it (the tree's current node is no choice)
+    if (DBTreeRitenute)
+        DBTreeRitenute->clearSelection();
     if (EdtCreditoreInizio)
         m_dm->CFAnagrCred->open();
 }

@@ -18,6 +18,7 @@
 #include "withholding/DMSostImposta.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace corvan::withholding::testing {
 
@@ -89,6 +90,14 @@ protected:
         if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
             report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + S(".png"));
         return revenue::testing::PdfText(pdf).simplified();
+    }
+    // A picture of the form for a look, when CORVAN_SHOT_DIR names a folder.
+    static void picture(QWidget* form, const QString& name)
+    {
+        if (const QString folder = qEnvironmentVariable("CORVAN_SHOT_DIR"); !folder.isEmpty()) {
+            form->resize(1280, 700);
+            form->grab().save(folder + QLatin1Char('/') + name + S(".png"));
+        }
     }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 

@@ -36,6 +36,7 @@ protected:
 
 TEST_F(FrmSostImpPrevTest, ProposesTheYearAndPutsTheCriteriaBackKeepingTheTypes)
 {
+    picture(form.get(), S("FrmSostImpPrev"));
     const auto proposed = [&] {
         return (form->Esercizio->LookupValue() + S(" ") + form->DataInizio->GetText() + S("-") + form->DataFine->GetText() + S(" ") +
                 form->EdtCreditoreInizio->GetText() + S("-") + form->EdtCreditoreFine->GetText())
@@ -43,6 +44,7 @@ TEST_F(FrmSostImpPrevTest, ProposesTheYearAndPutsTheCriteriaBackKeepingTheTypes)
     };
     const std::string expected = (S("2026 01/01/2026-31/12/2026 ") + creditorA + S("-") + creditorB).toStdString();
     EXPECT_EQ(proposed(), expected);
+    EXPECT_TRUE(form->ChosenTypes().isEmpty()) << "no type is chosen for the user";
     form->ChooseTypes({S("99032")});
     form->DataInizio->SetText(S("29/02/2028"));
     form->EdtCreditoreFine->SetText(creditorA);

@@ -38,6 +38,7 @@ protected:
 
 TEST_F(FrmStampaElContrRitTest, ListsTheOrdersOfTheRangeAndTheDates)
 {
+    picture(form.get(), S("FrmStampaElContrRit"));
     EXPECT_EQ((form->Esercizio->LookupValue() + S(" ") + form->DataInizio->GetText() + S("-") + form->DataFine->GetText() + S(" [") +
                form->EdtMandI->GetText() + S("-") + form->EdtMandF->GetText() + S("]"))
                   .toStdString(),

@@ -41,6 +41,7 @@ protected:
 
 TEST_F(FrmStampaRitPerCredTest, SortsTheCreditorsByNameOrCodeWithTheTypeInnermost)
 {
+    picture(form.get(), S("FrmStampaRitPerCred"));
     const QString a = creditorA, b = creditorB;
     const struct {
         const char* name;
