@@ -13,10 +13,12 @@
 #include "revenue/tests/PrintTestHelpers.h"
 
 #include "core/data/DataSet.h"
+#include "core/table/FrmLookUp.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "withholding/DMSostImposta.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -90,6 +92,16 @@ protected:
         if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
             report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + S(".png"));
         return revenue::testing::PdfText(pdf).simplified();
+    }
+    // Clicks the look-up link `link` of `form` and chooses the creditor `code` there.
+    static void chooseCreditor(QWidget* form, const char* link, const QString& code)
+    {
+        table::SetLookUpDriver([code](table::TFrmLookUp& lookUp) {
+            return lookUp.DataSet()->locate(S("IDCREDDEB"), code) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        if (auto* button = form->findChild<QPushButton*>(S(link)))
+            button->click();
+        table::SetLookUpDriver({});
     }
     // A picture of the form for a look, when CORVAN_SHOT_DIR names a folder.
     static void picture(QWidget* form, const QString& name)

@@ -45,6 +45,10 @@ TEST_F(FrmSostImpPrevTest, ProposesTheYearAndPutsTheCriteriaBackKeepingTheTypes)
     const std::string expected = (S("2026 01/01/2026-31/12/2026 ") + creditorA + S("-") + creditorB).toStdString();
     EXPECT_EQ(proposed(), expected);
     EXPECT_TRUE(form->ChosenTypes().isEmpty()) << "no type is chosen for the user";
+    // the links look the creditors up and write the one chosen
+    chooseCreditor(form.get(), "LblRevInizio", creditorB);
+    chooseCreditor(form.get(), "LblRevFine", creditorA);
+    EXPECT_EQ((form->EdtCreditoreInizio->GetText() + S("-") + form->EdtCreditoreFine->GetText()), creditorB + S("-") + creditorA);
     form->ChooseTypes({S("99032")});
     form->DataInizio->SetText(S("29/02/2028"));
     form->EdtCreditoreFine->SetText(creditorA);

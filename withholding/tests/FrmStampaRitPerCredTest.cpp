@@ -91,8 +91,9 @@ TEST_F(FrmStampaRitPerCredTest, TotalsEachCreditorAndTheYear)
 
 TEST_F(FrmStampaRitPerCredTest, FindsNothingOutsideTheCriteria)
 {
+    chooseCreditor(form.get(), "LblRevInizio", creditorB);
+    EXPECT_EQ(form->EdtCreditoreInizio->GetText(), creditorB) << "the look-up reads the creditors on their code";
     form->ChooseTypes({S("99032")});
-    form->EdtCreditoreInizio->SetText(creditorB);
     EXPECT_FALSE(form->Report());
     EXPECT_EQ(lastText(), S("Dati non trovati"));
     form->ChooseTypes({});
