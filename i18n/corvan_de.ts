@@ -31555,6 +31555,98 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::withholding::TFormSostImpPrev</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TWithholdingPrintForm</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenuta</source>
+        <translation>Einbehalt</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Mandato </source>
+        <translation> Zahlungsanweisung </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Nome Creditore</source>
+        <translation>Name des Gläubigers</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Kode des Gläubigers</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaRitPerCred</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Stampa centri di costo</source>
+        <translation>Kostenstellen drucken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaElContrRit</name>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::withholding::TFormTipiRitenute</name>
     <message>
         <source>Erariali</source>

@@ -5,6 +5,9 @@
 #include "withholding/FrmCodTributo.h"
 #include "withholding/FrmFront770.h"
 #include "withholding/FrmGeneraMandRevRit.h"
+#include "withholding/FrmSostImpPrev.h"
+#include "withholding/FrmStampaElContrRit.h"
+#include "withholding/FrmStampaRitPerCred.h"
 #include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
@@ -26,6 +29,18 @@ void RegisterWithholdingForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormGeneraMandRevRit.ShowForm"), [](const ShowFormArgs& a) {
         return QVariant(TFormGeneraMandRevRit::ShowForm(a.caption, a.user, a.rights));
+    });
+    d.RegisterShowForm(QStringLiteral("TFormSostImpPrev.ShowForm"), [](const ShowFormArgs& a) {
+        TFormSostImpPrev::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRitPerCred.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRitPerCred::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaElContrRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElContrRit::ShowForm(a.caption, a.user);
+        return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
         TFormTipiRitenute::ShowForm(a.caption, a.user, a.rights);
