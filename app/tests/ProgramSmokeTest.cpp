@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -285,7 +286,7 @@ public:
     int previews = 0;
     // What a clerk types before a print that has no default for a choice of its own: by form class,
     // the edit's name and the text.
-    // by the form's class: its fields (an edit, a date, a choice of a list) and what the clerk puts there
+    // by the form's class: its fields (an edit, a date, a choice of a list, a tick "S" or "N") and what the clerk puts there
     std::map<QString, std::vector<std::pair<QString, QString>>> typed;
 
 private:
@@ -300,6 +301,8 @@ private:
             } else if (auto* choice = w->findChild<QComboBox*>(field); choice && choice->findText(text) >= 0) {
                 choice->setCurrentIndex(choice->findText(text));
                 emit choice->activated(choice->currentIndex());
+            } else if (auto* tick = w->findChild<QCheckBox*>(field)) {
+                tick->setChecked(text == QLatin1String("S"));
             } else if (auto* edit = w->findChild<QLineEdit*>(field)) {
                 edit->setFocus();
                 edit->setText(text);
@@ -587,6 +590,9 @@ protected:
             walker.typed[QStringLiteral("corvan::final_accounts::TFormStampaMonitoraggio")] = {
                 {QStringLiteral("EdtEsercizio"), year}, {QStringLiteral("EdtDataCalc"), QStringLiteral("01/07/") + year}};
         }
+        // the withholding prints choose no type of their own: the clerk ticks them all
+        for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit"})
+            walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};
         if (german)
             for (const QString& left : ItalianLeftovers(main))
                 problems << QStringLiteral("in tedesco la finestra principale mostra ancora: ") + left;
