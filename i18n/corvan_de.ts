@@ -31253,6 +31253,37 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::withholding::TCertificatePrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati da Inserire sulla Stampa</source>
+        <translation>Auf dem Druck einzufügende Daten</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
     <name>corvan::withholding::TForm770RecH</name>
     <message>
         <source>CODICE FISCALE DEL SOSTITUTO D&apos;IMPOSTA</source>
@@ -31552,6 +31583,45 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>770S</source>
         <translation>770S</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaLettVersRit</name>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un tipo di ritenuta.</source>
+        <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
     </message>
 </context>
 <context>

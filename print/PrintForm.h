@@ -106,6 +106,8 @@ protected:
                QWidget* parent);
     TCVOraSession* Session() const { return m_session; }
     TCVStoredProc* Proc() const { return m_proc; }
+    // The custom-template bars read again, for a template that the criteria changed.
+    void RefreshCustomBars() { showCustomBars(); }
     // Whether the last print went to the printer ("Stampa") rather than the screen, or none was made.
     bool LastSentToPrinter() const { return m_lastToPrinter; }
 

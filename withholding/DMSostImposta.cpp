@@ -40,6 +40,33 @@ TDMSostImposta::TDMSostImposta(TCVOraSession* session, QObject* parent) : QObjec
     CFCapitoliPeg = Query(this, session, "CFCapitoliPeg",
                           L("SELECT IDCAPITOLO, CAP, ART, ESER, UEB, CODVOCE, CODCDR FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"),
                           "IDCAPITOLO", &DSCapitoliPeg);
+    CFAnagrCred = Query(this, session, "CFAnagrCred",
+                        L("SELECT IDCREDDEB AS ID, DENOMINAZIONE, IDCREDDEB, INDATTIVO, CODFISC, PARTIVA, CODSOSTITUZIONE, FLCREDDEB, "
+                          "FLTIPOSOGG, FLECONDIP, FLECONOMO, FLCONSEGNAT, FLCONCESSION, FLFUNZIONARIO FROM VWFRMCFDESANCREDDEB "
+                          "WHERE FLCREDDEB IN ('C', 'E') ORDER BY IDCREDDEB"),
+                        "ID", &DSAnagrCred);
+    CFFATRIT = new TCVOraTable(session, L("VWPRNFATRIT"), this);
+    CFFATRIT->setObjectName(L("CFFATRIT"));
+    CFFATRIT->setOrderFields(L("ESER;IDTIPORIT;NUMMAND"));
+    CFFATRIT->setMultiLanguageFields({L("OGGETTO"), L("DESTIPORIT")});
+    for (const char* a : {"IMPFIN", "IMPFATT", "IMPRIT", "IMPRITMANDLORDO", "IMPRITMAND", "IMPRITMANDSOGG", "IMPRITMANDNSOGG", "IVA", "RITDUEPERC",
+                          "PAGATO"})
+        CFFATRIT->setColumnType(L(a), FieldType::Amount);
+    for (const char* d : {"DTAMAND", "DTAFAT"})
+        CFFATRIT->setColumnType(L(d), FieldType::Date);
+    DSFatRit = new TDataSource(CFFATRIT, this);
+    VwDatiCred = Query(this, session, "VwDatiCred", L("SELECT * FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = :IDCREDDEB"), "IDCREDDEB", &DSDatiCred);
+    VwDatiCred->setLanguageFields({L("NOTE")});
+    VwDatiCred->setColumnType(L("DTANAS"), FieldType::Date);
+    CPCitta = Query(this, session, "CPCitta",
+                    L("SELECT DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE IDRCITTA = :IDRCITTANAS UNION ALL "
+                      "SELECT DESNAZIONE, DESSIGLASTATO FROM VWFRMCPNAZIONE WHERE IDRNAZIONE = :IDRNAZIONE"),
+                    "DESCITTA", &DSCitta);
+    CPCitta->setLanguageFields({L("DESCITTA")});
+    CPCitta->setMasterSource(DSDatiCred);
+    CPCittaRes = Query(this, session, "CPCittaRes", L("SELECT * FROM VWFRMCPCITTA WHERE IDRCITTA = :IDRCITTARES"), "IDRCITTA", &DSCittaRes);
+    CPCittaRes->setLanguageFields({L("DESCITTA"), L("DESNAZIONE")});
+    CPCittaRes->setMasterSource(DSDatiCred);
 }
 
 TDMSostImposta::~TDMSostImposta() = default;

@@ -8,6 +8,7 @@
 namespace corvan {
 class TCVOraQuery;
 class TCVOraSession;
+class TCVOraTable;
 class TDataSource;
 }
 
@@ -34,6 +35,19 @@ public:
     // Parameter IDCAPITOLO.
     TCVOraQuery* CFCapitoliPeg = nullptr;
     TDataSource* DSCapitoliPeg = nullptr;
+    // The certificates and letters of withholdings paid: the creditors of the range, the rows of
+    // VWPRNFATRIT (each print sets its condition and order), the creditor of the current row with
+    // its places of birth (or nation) and residence.
+    TCVOraQuery* CFAnagrCred = nullptr;
+    TDataSource* DSAnagrCred = nullptr;
+    TCVOraTable* CFFATRIT = nullptr;
+    TDataSource* DSFatRit = nullptr;
+    TCVOraQuery* VwDatiCred = nullptr;
+    TDataSource* DSDatiCred = nullptr;
+    TCVOraQuery* CPCitta = nullptr;
+    TDataSource* DSCitta = nullptr;
+    TCVOraQuery* CPCittaRes = nullptr;
+    TDataSource* DSCittaRes = nullptr;
 
 private:
     TCVOraSession* m_session;

@@ -5,6 +5,8 @@
 #include "withholding/FrmCodTributo.h"
 #include "withholding/FrmFront770.h"
 #include "withholding/FrmGeneraMandRevRit.h"
+#include "withholding/FrmStampaCertVersRit.h"
+#include "withholding/FrmStampaLettVersRit.h"
 #include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
@@ -26,6 +28,14 @@ void RegisterWithholdingForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormGeneraMandRevRit.ShowForm"), [](const ShowFormArgs& a) {
         return QVariant(TFormGeneraMandRevRit::ShowForm(a.caption, a.user, a.rights));
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaCertVersRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaCertVersRit::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaLettVersRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaLettVersRit::ShowForm(a.caption, a.user);
+        return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {
         TFormTipiRitenute::ShowForm(a.caption, a.user, a.rights);

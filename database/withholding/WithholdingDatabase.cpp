@@ -12,6 +12,7 @@ void RegisterWithholdingPayOver();
 void RegisterWithholdingCollection();
 void DeclareWithholdingDemo(Module& m);
 void RegisterWithholdingTypes();
+void DeclareCertificatePrints(Module& m);
 
 void RegisterWithholdingDatabase()
 {
@@ -67,6 +68,7 @@ void RegisterWithholdingDatabase()
         DeclareSessionRows(QStringLiteral("CFMANDDAREVGEN"));
         DeclareForm770(m);
         DeclareWithholdingDemo(m);
+        DeclareCertificatePrints(m);
         RegisterWithholdingTypes();
         RegisterForm770();
         RegisterForm770File();
