@@ -48,6 +48,9 @@ bool TFormFront770::stampa(const QString& templateName)
         print::CaricaStemma(options, *arms);
     if (report::Component* title = t->component(L("LabelComune")))
         title->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    // the supply code beside the header, as stored
+    if (report::Component* code = t->component(L("LblCodFornitura")))
+        code->text = rows->fieldByName(L("CODFORNITURA"))->asString();
     report::ReportRunner runner(t);
     report::DataSetPipeline pipeline(L("DBFront770"), rows);
     runner.setPipeline(&pipeline);

@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -300,6 +301,8 @@ private:
             } else if (auto* choice = w->findChild<QComboBox*>(field); choice && choice->findText(text) >= 0) {
                 choice->setCurrentIndex(choice->findText(text));
                 emit choice->activated(choice->currentIndex());
+            } else if (auto* box = w->findChild<QCheckBox*>(field)) {
+                box->setChecked(text == QLatin1String("1"));
             } else if (auto* edit = w->findChild<QLineEdit*>(field)) {
                 edit->setFocus();
                 edit->setText(text);
@@ -581,6 +584,8 @@ protected:
             else
                 problems << QStringLiteral("nessun creditore con impegni dell'anno per la comunicazione degli impegni");
         }
+        // the letters of withholdings paid are of the types chosen: all of them
+        walker.typed[QStringLiteral("corvan::withholding::TFormStampaLettVersRit")] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("1")}};
         // the monitoring starts with neither year nor day: the current year at its first of July
         {
             const QString year = QString::number(QDate::currentDate().year());
