@@ -90,8 +90,7 @@ TFormStampaLettVersRit::TFormStampaLettVersRit(TDMSostImposta* dm, QWidget* pare
     });
     ToolBarLang->addWidget(SpeedButton3);
     ToolBarLang->setVisible(bilingual);
-    if (auto* outer = qobject_cast<QVBoxLayout*>(layout()))
-        outer->insertWidget(0, ToolBarLang);
+    AddBesideLanguageFrame(ToolBarLang);
     // one language alone prints the Italian letter, whatever the menu shows
     if (!bilingual)
         SetPrintLanguage(QLatin1Char('0'));

@@ -230,6 +230,10 @@ TEST_F(CertificatePrintsTest, TheBilingualLetterSetsTheLanguagesSideBySide)
         const std::shared_ptr<report::Document> doc = form.Report();
         ASSERT_TRUE(doc) << said(boxes);
         keep(*doc, germanFirst ? S("RptLettVersRitBilDeu") : S("RptLettVersRitBil"));
+        if (const QString folder = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !folder.isEmpty() && !germanFirst) {
+            form.resize(1366, 768);
+            form.grab().save(folder + S("/FormStampaLettVersRit.png"));
+        }
         EXPECT_EQ(doc->pageCount(), 2);
         for (const auto& [italian, german] : {std::pair{"Spett.le", "An"}, std::pair{"Totali", "Insgesamt"}}) {
             const double it = left(*doc, italian), de = left(*doc, german);
