@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataSet.h"
 #include "invoices/VatTableForms.h"
 #include "core/controls/CVEdit.h"
 #include "platform/report/DataSetPipeline.h"
@@ -21,6 +22,15 @@ TFormStampaCertVersRit::TFormStampaCertVersRit(TDMSostImposta* dm, QWidget* pare
 {
     UseTr(&TFormStampaCertVersRit::tr);
     Criteria()->addStretch(1);
+    TCVOraTable* rows = m_dm->CFFATRIT;
+    rows->addCalcField(L("PAGATOUNA"), FieldType::Amount);
+    rows->addCalcField(L("IVAUNA"), FieldType::Amount);
+    rows->setOnCalcFields([this](TDataSet& d) {
+        const QString key = d.fieldByName(L("IDMAND"))->asString() + QLatin1Char('/') + d.fieldByName(L("NUMDETTMAND"))->asString();
+        const bool first = m_firstType.value(key, -1) == d.fieldByName(L("IDTIPORIT"))->asInteger();
+        d.fieldByName(L("PAGATOUNA"))->setAsAmount(first ? d.fieldByName(L("PAGATO"))->asAmount() : Amount());
+        d.fieldByName(L("IVAUNA"))->setAsAmount(first ? d.fieldByName(L("IVA"))->asAmount() : Amount());
+    });
     retranslateUi();
 }
 
@@ -35,7 +45,23 @@ void TFormStampaCertVersRit::ShowForm(const QString& caption, const QString& use
 
 QString TFormStampaCertVersRit::TemplateName() const { return L("RptCertVersRit.rtm"); }
 
-bool TFormStampaCertVersRit::PreparaDati() { return OpenRows(L("ESER;IDCREDDEB;IDMAND;IDTIPORIT")); }
+bool TFormStampaCertVersRit::PreparaDati()
+{
+    m_firstType.clear();
+    if (!OpenRows(L("ESER;IDCREDDEB;IDMAND;IDTIPORIT")))
+        return false;
+    TCVOraTable* rows = m_dm->CFFATRIT;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const QString key = rows->fieldByName(L("IDMAND"))->asString() + QLatin1Char('/') + rows->fieldByName(L("NUMDETTMAND"))->asString();
+        if (!m_firstType.contains(key))
+            m_firstType.insert(key, rows->fieldByName(L("IDTIPORIT"))->asInteger());
+    }
+    rows->invalidateCalcFields();
+    rows->first();
+    return true;
+}
+
+void TFormStampaCertVersRit::AfterPrint() { m_firstType.clear(); }
 
 std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaCertVersRit::Pipelines()
 {

@@ -5,6 +5,8 @@
 
 #include "withholding/CertificatePrintForm.h"
 
+#include <QHash>
+
 namespace corvan::withholding {
 
 class TFormStampaCertVersRit : public TCertificatePrintForm {
@@ -18,8 +20,14 @@ public:
 
 protected:
     bool PreparaDati() override;
+    void AfterPrint() override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void Adapt(report::ReportDefinition& t) override;
+
+private:
+    // Of each payment-order detail, the type of its first row: a detail withholding for two types
+    // hands over its net and its VAT once in the creditor's totals.
+    QHash<QString, qint64> m_firstType;
 };
 
 } // namespace corvan::withholding

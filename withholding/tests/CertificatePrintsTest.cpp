@@ -168,6 +168,8 @@ TEST_F(CertificatePrintsTest, EachCreditorStartsAPageWithItsOwnTotals)
         EXPECT_TRUE(zeta.contains(S("300,00"))) << zeta.toStdString();
         EXPECT_TRUE(zeta.contains(S("901")) && zeta.contains(S("902")) && !zeta.contains(S("903"))) << zeta.toStdString();
         EXPECT_TRUE(alfa.contains(S("80,00")) && alfa.contains(S("35,60")) && alfa.contains(S("903")) && !alfa.contains(S("300,00"))) << alfa.toStdString();
+        // ALFA's one detail hands over 284,40 once, though it withholds for two types
+        EXPECT_TRUE(alfa.contains(S("284,40")) && !alfa.contains(S("568,80"))) << alfa.toStdString();
     }
 }
 
