@@ -1,4 +1,5 @@
 #include "creditors/FrmDebCred.h"
+#include "creditors/NationList.h"
 #include "core/controls/ScrollPage.h"
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -491,7 +492,7 @@ void TFormDebCred::buildUi()
     EdtCodPaese = Edit(GrpFiscali, "EdtCodPaese", 2);
     EdtCodPaese->setReadOnly(true);
     connect(CmbNazioneFisc, &QComboBox::currentIndexChanged, this, [this] {
-        EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
+        EdtCodPaese->SetText(CmbNazioneFisc->currentData(kCountryCodeRole).toString());
     });
     BtnCalcolaCF = TrCaption(new QPushButton(GrpFiscali), QT_TR_NOOP("Calcola codice fiscale"), tr);
     BtnCalcolaCF->setObjectName(QStringLiteral("BtnCalcolaCF"));
@@ -641,29 +642,13 @@ void TFormDebCred::closeData()
     m_dm->RestoreDefaultFilters();
 }
 
-void TFormDebCred::fillNations(QComboBox* box)
-{
-    box->clear();
-    box->addItem(QString(), QString());
-    TCVOraQuery* n = m_dm->CPNazioni;
-    for (n->first(); !n->eof(); n->next()) {
-        box->addItem(n->fieldByName(QStringLiteral("DESNAZIONE"))->displayText(), n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
-        box->setItemData(box->count() - 1, n->fieldByName(QStringLiteral("CODPAESE"))->asString(), Qt::UserRole + 1);
-    }
-}
+void TFormDebCred::fillNations(QComboBox* box) { FillNations(box, m_dm->CPNazioni); }
 
 // The nations' names follow the language the user switches to; the choice stays.
 void TFormDebCred::renameNations()
 {
-    TCVOraQuery* n = m_dm->CPNazioni;
-    if (!n->active())
-        return;
-    QHash<QString, QString> names;
-    for (n->first(); !n->eof(); n->next())
-        names.insert(n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString(), n->fieldByName(QStringLiteral("DESNAZIONE"))->displayText());
     for (QComboBox* box : {CmbStatoNascita, CmbNazioneFisc})
-        for (int i = 1; i < box->count(); ++i)
-            box->setItemText(i, names.value(box->itemData(i).toString(), box->itemText(i)));
+        RenameNations(box, m_dm->CPNazioni);
 }
 
 void TFormDebCred::fillLanguages()
@@ -979,7 +964,7 @@ void TFormDebCred::LoadRecord()
     applyKindTabs();
     (field(QStringLiteral("FLESTERO")) == QLatin1String("S") ? RbNazEstera : RbNazItaliana)->setChecked(true);
     CmbNazioneFisc->setCurrentIndex(qMax(0, CmbNazioneFisc->findData(field(QStringLiteral("IDRNAZIONEFISC")))));
-    EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
+    EdtCodPaese->SetText(CmbNazioneFisc->currentData(kCountryCodeRole).toString());
     applyCodeRules();
     EdtTelefono->SetText(field(QStringLiteral("TELEFONO")));
     EdtCellulare->SetText(field(QStringLiteral("CELLULARE")));

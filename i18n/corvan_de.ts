@@ -31586,6 +31586,13 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::withholding::TFormSostImpPrev</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::withholding::TFormStampaLettVersRit</name>
     <message>
         <source>Ritenute</source>
@@ -31622,6 +31629,91 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Selezionare almeno un tipo di ritenuta.</source>
         <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TWithholdingPrintForm</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenuta</source>
+        <translation>Einbehalt</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Mandato </source>
+        <translation> Zahlungsanweisung </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Nome Creditore</source>
+        <translation>Name des Gläubigers</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Kode des Gläubigers</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaRitPerCred</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Stampa centri di costo</source>
+        <translation>Kostenstellen drucken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaElContrRit</name>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
     </message>
 </context>
 <context>
@@ -33774,6 +33866,30 @@ und Wirtschaftsindikatoren</translation>
         <source>Agenzia</source>
         <translation>Filiale</translation>
     </message>
+    <message>
+        <source>Nazione di appartenenza della banca</source>
+        <translation>Staat, dem die Bank angehört</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Buoni Scaricati</source>
+        <translation>Entlastete Belege</translation>
+    </message>
+    <message>
+        <source>PRELIEVI</source>
+        <translation>ENTNAHMEN</translation>
+    </message>
+    <message>
+        <source>VERSAMENTI</source>
+        <translation>EINZAHLUNGEN</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del versamento selezionato?</source>
+        <translation>Löschen der ausgewählten Einzahlung bestätigen?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormNewBec</name>
@@ -33956,6 +34072,102 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Fattura n°</source>
         <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Totali sulla cassa</source>
+        <translation>Summen zur Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. Prel. Cassa</source>
+        <translation>Kassenentnahme</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Reintegrati</source>
+        <translation>Erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Non Reintegrati</source>
+        <translation>Nicht erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. Disp. Cassa</source>
+        <translation>Verfügbar in der Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Scaricati</source>
+        <translation>Entlastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilità di cassa</source>
+        <translation>Kassenbestand</translation>
+    </message>
+    <message>
+        <source>Calcola la disponibilità di cassa</source>
+        <translation>Kassenbestand berechnen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Disponibilità capitolo</source>
+        <translation>Verfügbarkeit des Kapitels</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Disp. Impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
     </message>
 </context>
 <context>

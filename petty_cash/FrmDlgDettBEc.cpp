@@ -278,24 +278,7 @@ void TFormDlgDettBEc::loadLine()
 void TFormDlgDettBEc::SetMovement(const QString& id)
 {
     m_movement = id.trimmed();
-    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
-    const bool found = !m_movement.isEmpty() && list->active() && list->locate(m_side == Side::Spesa ? L("IDIMP") : L("IDACC"), m_movement.toLongLong());
-    LblNumMov->setText(found ? Text(list, m_side == Side::Spesa ? "NUMIMP" : "NUMACC") : QString());
-    LblEserMov->setText(found ? Text(list, "ESER") : QString());
-    LblDataMov->setText(found ? Text(list, m_side == Side::Spesa ? "DTAIMP" : "DTAACC") : QString());
-    LblImpMov->setText(found ? FormatCurrency(list->fieldByName(L("IMPINI"))->asAmount()) : QString());
-    LblAtto->setText(found ? Text(list, "DESESTESA") : QString());
-    LblCapArt->setText(found ? Text(list, "CAP") + L("/") + Text(list, "ART") : QString());
-    const QString chapter = found ? Text(list, "IDCAPITOLO") : QString();
-    QString description;
-    if (!chapter.isEmpty() && m_dm->Session()) {
-        TCVOraQuery q(m_dm->Session(), L("SELECT DESANAGRCAP FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"));
-        q.setMultiLanguageFields({L("DESANAGRCAP")});
-        q.paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-        q.open();
-        description = q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESANAGRCAP")));
-    }
-    LblDesCap->setText(description);
+    const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement, {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     const bool linked = !m_movement.isEmpty();
     for (QWidget* w : std::initializer_list<QWidget*>{LkCdC, EdtLkCdc, EdtCDCImpImp})
         w->setEnabled(linked);
@@ -308,24 +291,7 @@ void TFormDlgDettBEc::showZorakButton()
     BtnCentriZorak->setVisible(ZorakSplitOn(m_side == Side::Spesa, m_movement));
 }
 
-void TFormDlgDettBEc::OfferCentresOf(const QString& chapter)
-{
-    TCVOraQuery* centres = m_dm->VWFRMCFCENTRIDICOSTORICDES;
-    bool own = false;
-    bool ok = false;
-    const qint64 id = chapter.toLongLong(&ok);
-    if (ok && m_dm->Session()) {
-        TCVOraQuery q(m_dm->Session(), L("SELECT COUNT(*) AS N FROM CFPEGPERCDC WHERE IDCAPITOLO = :IDCAPITOLO AND CODCDC <> '0' AND CODCDC <> '0000'"));
-        q.paramByName(L("IDCAPITOLO")).setValue(id);
-        q.open();
-        own = !q.isEmpty() && q.fieldByName(L("N"))->asString().toLongLong() > 0;
-    }
-    centres->close();
-    centres->setFilterSql(own ? L("CODCDC IN (SELECT CODCDC FROM CFPEGPERCDC WHERE IDCAPITOLO = :FIDCAPITOLO)") : QString());
-    if (own)
-        centres->paramByName(L("FIDCAPITOLO")).setValue(id);
-    centres->open();
-}
+void TFormDlgDettBEc::OfferCentresOf(const QString& chapter) { petty_cash::OfferCentresOf(m_dm, chapter); }
 
 void TFormDlgDettBEc::chooseMovement()
 {

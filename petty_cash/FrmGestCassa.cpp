@@ -13,6 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
+#include "creditors/NationList.h"
 #include "petty_cash/FrmDlgDettCassa.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
@@ -122,6 +123,17 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     g->addWidget(CBTipoCassa, 1, 3);
     EdtCodPaese = edit("EdtCodPaese", 2, 0, QT_TR_NOOP("Cod. Paese"));
     EdtCodPaese->setMaxLength(2);
+    EdtCodPaese->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[A-Za-z]{0,2}")), EdtCodPaese));
+    connect(EdtCodPaese, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper())
+            EdtCodPaese->SetText(text.toUpper());
+    });
+    CBNazione = new QComboBox(box);
+    CBNazione->setObjectName(L("CBNazione"));
+    CBNazione->setEnabled(false);
+    SetTrCaption(CBNazione, QT_TR_NOOP("Nazione di appartenenza della banca"), tr, CaptionRole::ToolTip);
+    g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Nazione"), tr), 2, 4);
+    g->addWidget(CBNazione, 2, 5, 1, 3);
     EdtCheckDigit = edit("EdtCheckDigit", 2, 2, QT_TR_NOOP("Check Digit"), 2);
     EdtCIN = edit("EdtCIN", 3, 0, QT_TR_NOOP("CIN"));
     EdtCIN->setMaxLength(1);
@@ -178,7 +190,9 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
         auto* e = new controls::TCVCurrencyEdit(position);
         e->setObjectName(L(name));
         e->SetEnabled(false);
-        pg->addWidget(TrCaption(new QLabel(position), caption, tr), row, 0);
+        auto* l = TrCaption(new QLabel(position), caption, tr);
+        l->setBuddy(e);
+        pg->addWidget(l, row, 0);
         pg->addWidget(e, row, 1);
         return e;
     };
@@ -188,15 +202,29 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtDispCassa = amount("EdtDispCassa", 4, QT_TR_NOOP("Disponibilita' di Cassa"));
 
     auto* shares = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Prelievi assegnati"), tr);
+    PPrelievi = shares;
     lower->addWidget(shares, 1);
     auto* sv = new QVBoxLayout(shares);
-    DBTreePrel = new controls::TCVwwDBGrid(shares);
-    DBTreePrel->setObjectName(L("DBTreePrel"));
-    DBTreePrel->SetDataSource(m_dm->DsVWFRMECPRELMANDCAS);
-    DBTreePrel->SetColumns({L("DTAPREL"), L("IMPASS")});
-    DBTreePrel->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
-                                 {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
-    sv->addWidget(DBTreePrel, 1);
+    // the box's shares of the year's draws and of its deposits; the list last entered is the one
+    // the buttons act on
+    auto* trees = new QHBoxLayout;
+    for (auto [grid, name, caption, source, app] :
+         {std::tuple{&DBTreePrel, "DBTreePrel", QT_TR_NOOP("PRELIEVI"), m_dm->DsVWFRMECPRELMANDCAS, "S"},
+          {&DBTreeVers, "DBTreeVers", QT_TR_NOOP("VERSAMENTI"), m_dm->DsVWFRMECVERSREVCAS, "E"}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(TrCaption(new QLabel(shares), caption, tr));
+        *grid = new controls::TCVwwDBGrid(shares);
+        (*grid)->setObjectName(L(name));
+        (*grid)->SetDataSource(source);
+        (*grid)->SetColumns({L("DTAPREL"), L("IMPASS")});
+        (*grid)->SetColumnTitles({{"DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                  {"IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+        const QString side = L(app);
+        connect(*grid, &QAbstractItemView::pressed, this, [this, side] { EnterShares(side); });
+        column->addWidget(*grid, 1);
+        trees->addLayout(column);
+    }
+    sv->addLayout(trees, 1);
     auto* sb = new QHBoxLayout;
     for (auto [b, name, caption] : {std::tuple{&BtnCollega, "BtnCollega", QT_TR_NOOP("Collega Prel./Vers.")},
                                     {&BtnModQuota, "BtnModQuota", QT_TR_NOOP("Modifica")}, {&BtnDelQuota, "BtnDelQuota", QT_TR_NOOP("Cancella")}}) {
@@ -253,6 +281,9 @@ void TFormGestCassa::ShowForm(const QString& caption, const QString& user, const
 void TFormGestCassa::Open()
 {
     m_dm->SetUser(m_dm->SessionUser());
+    if (!m_dm->CPNazioni->active())
+        m_dm->CPNazioni->open();
+    creditors::FillNations(CBNazione, m_dm->CPNazioni);
     m_dm->QANNOPREL->open();
     {
         const QSignalBlocker quiet(CBAnno);
@@ -282,17 +313,36 @@ bool TFormGestCassa::SetSide(const QString& app)
     LabelBoxes(boxes);
     SetMainDataSet(boxes);
     DBGrid->SetColumns({L("IDCASSA"), L("DESCASSA")});
+    sideCaptions();
     LoadRecord();
     UpdateControls();
     return true;
+}
+
+void TFormGestCassa::sideCaptions()
+{
+    const bool revenue = m_app == QLatin1String("E");
+    const auto labelOf = [this](QWidget* e) -> QLabel* {
+        for (QLabel* l : EditPanel->findChildren<QLabel*>())
+            if (l->buddy() == e)
+                return l;
+        return nullptr;
+    };
+    if (QLabel* l = labelOf(EdtBuoniReint))
+        SetTrCaption(l, revenue ? QT_TR_NOOP("Buoni Scaricati") : QT_TR_NOOP("Buoni Reintegrati"), tr);
+    // a revenue box has no refunds to wait for, nothing available to spend and no draws
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtBuoniNonReint, labelOf(EdtBuoniNonReint), EdtDispCassa, labelOf(EdtDispCassa),
+                                                      PPrelievi})
+        if (w)
+            w->setVisible(!revenue);
 }
 
 QString TFormGestCassa::type() const { return CBTipoCassa->currentData().toString(); }
 
 bool TFormGestCassa::foreignBank() const
 {
-    const QString country = EdtCodPaese->GetText().trimmed().toUpper();
-    return type() == QLatin1String("B") && !country.isEmpty() && country != QLatin1String("IT");
+    const QString nation = CBNazione->currentData().toString();
+    return type() == QLatin1String("B") && !nation.isEmpty() && nation != QLatin1String("1");
 }
 
 QString TFormGestCassa::ComposedBBAN() const
@@ -381,30 +431,50 @@ void TFormGestCassa::TipoCassaChanged()
 {
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtBBAN, EdtCCPost})
         e->SetText(QString());
-    IdrBanca.clear();
     IdrAgenzia.clear();
-    for (QLabel* l : {LblDesBanca, LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
+    clearBank();
+    for (QLabel* l : {LblDesAgenzia, LblDesIndirizzo, LblProvB, LBBIC})
         l->clear();
+    UpdateControls();
+}
+
+void TFormGestCassa::clearBank()
+{
+    IdrBanca.clear();
+    LblDesBanca->clear();
+    CBNazione->setCurrentIndex(0);
+    EdtCodPaese->SetText(QString());
+}
+
+void TFormGestCassa::showBank()
+{
+    const QString abi = EdtABI->GetText().trimmed();
+    QStringList bank;
+    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
+        const QString columns = L("SELECT IDRBANCA, CODABI, DESBANCA, IDRNAZIONE, CODPAESE FROM VWFRMCPBANCA WHERE ");
+        TCVOraQuery q(m_dm->Session(), columns + (abi.isEmpty() ? L("IDRBANCA = :K") : L("CODABI = :K")));
+        q.setMultiLanguageFields({L("DESBANCA")});
+        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
+        q.open();
+        if (!q.isEmpty())
+            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA"))),
+                               q.fieldByName(L("IDRNAZIONE"))->asString(), q.fieldByName(L("CODPAESE"))->asString().trimmed().toUpper()};
+    }
+    if (bank.isEmpty()) {
+        clearBank();
+    } else {
+        IdrBanca = bank.value(0);
+        EdtABI->SetText(bank.value(1));
+        LblDesBanca->setText(bank.value(2));
+        CBNazione->setCurrentIndex(qMax(0, CBNazione->findData(bank.value(3))));
+        EdtCodPaese->SetText(bank.value(4));
+    }
     UpdateControls();
 }
 
 void TFormGestCassa::AbiExit()
 {
-    const QString abi = EdtABI->GetText().trimmed();
-    QStringList bank;
-    if (m_dm->Session() && (!abi.isEmpty() || !IdrBanca.isEmpty())) {
-        TCVOraQuery q(m_dm->Session(), abi.isEmpty() ? L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE IDRBANCA = :K")
-                                                     : L("SELECT IDRBANCA, CODABI, DESBANCA FROM VWFRMCPBANCA WHERE CODABI = :K"));
-        q.setMultiLanguageFields({L("DESBANCA")});
-        q.paramByName(L("K")).setValue(abi.isEmpty() ? QVariant(IdrBanca.toLongLong()) : QVariant(abi));
-        q.open();
-        if (!q.isEmpty())
-            bank = QStringList{q.fieldByName(L("IDRBANCA"))->asString(), q.fieldByName(L("CODABI"))->asString(), table::ShownText(q.fieldByName(L("DESBANCA")))};
-    }
-    IdrBanca = bank.value(0);
-    if (!bank.isEmpty())
-        EdtABI->SetText(bank.value(1));
-    LblDesBanca->setText(bank.value(2));
+    showBank();
     EdtCAB->setFocus();
 }
 
@@ -483,36 +553,46 @@ void TFormGestCassa::ReadPosition()
     if (box.isEmpty() || CBAnno->currentText().isEmpty() || !StoredProc())
         return;
     const bool revenue = m_app == QLatin1String("E");
-    QStringList args{box, CBAnno->currentText(), GetSessionCode(), L("?"), L("?")};
-    if (!revenue)
-        args << L("?") << L("?");
+    const QStringList position = CashPosition(StoredProc(), revenue, box, CBAnno->currentText());
     // a failed call leaves the amounts as they were
-    if (!CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
+    if (position.isEmpty())
         return;
-    const auto set = [&](controls::TCVCurrencyEdit* e, int at) { e->SetText(args.value(at)); };
+    const auto set = [&](controls::TCVCurrencyEdit* e, int at) { e->SetText(position.value(at)); };
     if (revenue) {
-        set(EdtBuoniReint, 3);
-        set(EdtTotCassa, 4);
+        set(EdtBuoniReint, 0);
+        set(EdtTotCassa, 1);
     } else {
-        set(EdtTotCassa, 3);
-        set(EdtBuoniReint, 4);
-        set(EdtBuoniNonReint, 5);
-        set(EdtDispCassa, 6);
+        set(EdtTotCassa, 0);
+        set(EdtBuoniReint, 1);
+        set(EdtBuoniNonReint, 2);
+        set(EdtDispCassa, 3);
     }
 }
 
 void TFormGestCassa::openShares()
 {
-    TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
-    shares->close();
     bool ok = false;
     const qint64 box = EdtIdCassa->GetText().trimmed().toLongLong(&ok);
-    if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
-        return;
-    shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
-    shares->paramByName(L("FIDCASSA")).setValue(box);
-    shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
-    shares->open();
+    for (TCVOraQuery* shares : {m_dm->VWFRMECPRELMANDCAS, m_dm->VWFRMECVERSREVCAS}) {
+        shares->close();
+        if (!ok || m_app != QLatin1String("S") || Mode() == table::ModeInserimento)
+            continue;
+        shares->setFilterSql(L("IDCASSA = :FIDCASSA AND ESER = :FESER"));
+        shares->paramByName(L("FIDCASSA")).setValue(box);
+        shares->paramByName(L("FESER")).setValue(CBAnno->currentText().toInt());
+        shares->open();
+    }
+}
+
+TCVOraQuery* TFormGestCassa::sharesEntered() const
+{
+    return m_shareSide == QLatin1String("E") ? m_dm->VWFRMECVERSREVCAS : m_dm->VWFRMECPRELMANDCAS;
+}
+
+void TFormGestCassa::EnterShares(const QString& side)
+{
+    m_shareSide = side == QLatin1String("E") ? L("E") : L("S");
+    UpdateControls();
 }
 
 bool TFormGestCassa::shareStep(const QString& mode)
@@ -524,18 +604,20 @@ bool TFormGestCassa::shareStep(const QString& mode)
         return false;
     bool done = false;
     if (mode == QLatin1String("DEL")) {
-        TCVOraQuery* shares = m_dm->VWFRMECPRELMANDCAS;
-        if (shares->active() && !shares->isEmpty() &&
-            ShowMsgDlg(Caption(), tr("Confermi la cancellazione del prelievo selezionato?"), IconDel, BtnSi | BtnNo) == ResultYes) {
+        TCVOraQuery* shares = sharesEntered();
+        const QString question = m_shareSide == QLatin1String("E") ? tr("Confermi la cancellazione del versamento selezionato?")
+                                                                   : tr("Confermi la cancellazione del prelievo selezionato?");
+        if (shares->active() && !shares->isEmpty() && ShowMsgDlg(Caption(), question, IconDel, BtnSi | BtnNo) == ResultYes) {
             QStringList args{table::CurrentFieldText(shares, "IDPRELMAND"), EdtIdCassa->GetText().trimmed(), GetSessionCode()};
             done = CallStoredFunction(StoredProc(), L("pkGestCassaEcon"), L("fnECPrelMandCasDel"), args);
         }
     } else {
-        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), L("S"), mode) == 1;
+        done = TFormDlgDettPrel::ShowForm(CBAnno->currentText(), EdtIdCassa->GetText().trimmed(), m_shareSide, mode) == 1;
     }
     SetMode(table::ModeRicerca);
     openShares();
     ReadPosition();
+    UpdateControls();
     return done;
 }
 
@@ -543,7 +625,7 @@ bool TFormGestCassa::CollegaPrelievo() { return shareStep(L("INSERIMENTO")); }
 
 bool TFormGestCassa::ModificaQuota()
 {
-    return m_dm->VWFRMECPRELMANDCAS->active() && !m_dm->VWFRMECPRELMANDCAS->isEmpty() && shareStep(L("MODIFICA"));
+    return sharesEntered()->active() && !sharesEntered()->isEmpty() && shareStep(L("MODIFICA"));
 }
 
 bool TFormGestCassa::CancellaQuota() { return shareStep(L("DEL")); }
@@ -553,9 +635,15 @@ void TFormGestCassa::LoadRecord()
     TFormTable::LoadRecord();
     openShares();
     TDataSet* d = MainDataSet();
-    const QString kind = d && d->active() && !d->isEmpty() ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
+    const bool row = d && d->active() && !d->isEmpty();
+    const QString kind = row ? table::CurrentFieldText(d, "FLTIPOCASSA") : QString();
     const int at = CBTipoCassa->findData(kind.isEmpty() ? L("C") : kind);
     CBTipoCassa->setCurrentIndex(at);
+    // the box's bank and branch, the bank's nation with them
+    IdrBanca = row ? table::CurrentFieldText(d, "IDRBANCA") : QString();
+    IdrAgenzia = row ? table::CurrentFieldText(d, "IDRAGENZIA") : QString();
+    showBank();
+    CabExit();
     ReadPosition();
 }
 
@@ -577,15 +665,25 @@ void TFormGestCassa::UpdateControls()
     for (controls::TCVEdit* e : {EdtABI, EdtCAB, EdtCC, EdtCIN, EdtCheckDigit, EdtCodPaese})
         e->setEnabled(editing && bank);
     EdtBBAN->setEnabled(editing && bank && foreign);
+    // a foreign bank has no Italian coordinates
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtCIN, EdtCC, BtnCalcolaCIN})
+        w->setVisible(!foreign);
+    for (QLabel* l : EditPanel->findChildren<QLabel*>())
+        if (l->buddy() == EdtCIN || l->buddy() == EdtCC)
+            l->setVisible(!foreign);
     EdtCCPost->setEnabled(editing && postal);
     BtnCalcolaCIN->setEnabled(editing && bank && !foreign);
     BtnCalcolaCheckDigit->setEnabled(editing && bank);
     PageSide->setEnabled(!editing);
     // shares of draws and deposits only on the spending page
     const bool shares = Mode() == table::ModeRicerca && m_app == QLatin1String("S") && (Rights().modify || Rights().del);
-    for (QPushButton* b : {BtnCollega, BtnModQuota, BtnDelQuota})
-        b->setEnabled(shares);
+    BtnCollega->setEnabled(shares);
+    // changing and removing act on a share of the list last entered
+    const bool rows = sharesEntered()->active() && !sharesEntered()->isEmpty();
+    for (QPushButton* b : {BtnModQuota, BtnDelQuota})
+        b->setEnabled(shares && rows);
     DBTreePrel->setEnabled(m_app == QLatin1String("S"));
+    DBTreeVers->setEnabled(m_app == QLatin1String("S"));
 }
 
 void TFormGestCassa::retranslateUi()
@@ -595,6 +693,7 @@ void TFormGestCassa::retranslateUi()
         return;
     for (int i = 0; i < CBTipoCassa->count() && i < int(std::size(kTypes)); ++i)
         CBTipoCassa->setItemText(i, tr(kTypes[i].first));
+    creditors::RenameNations(CBNazione, m_dm->CPNazioni);
     PageSide->setTabText(0, tr("Casse di Spesa"));
     PageSide->setTabText(1, tr("Casse di Entrata"));
     if (DBGrid)

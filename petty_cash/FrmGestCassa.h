@@ -12,6 +12,7 @@ class QComboBox;
 class QTabBar;
 
 namespace corvan {
+class TCVOraQuery;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVEdit;
@@ -65,10 +66,17 @@ public:
 
     QTabBar* PageSide = nullptr;
     QComboBox *CBTipoCassa = nullptr, *CBAnno = nullptr;
+    // The bank's nation, shown only: it comes with the bank. A bank of another nation than the
+    // first has no Italian coordinates.
+    QComboBox* CBNazione = nullptr;
     controls::TCVEdit *EdtDesCassa = nullptr, *EdtCodEconomo = nullptr, *EdtABI = nullptr, *EdtCAB = nullptr, *EdtCC = nullptr, *EdtCIN = nullptr,
                       *EdtCheckDigit = nullptr, *EdtBBAN = nullptr, *EdtCCPost = nullptr, *EdtCodPaese = nullptr, *EdtIdCassa = nullptr;
     QPushButton *BtnCalcolaCIN = nullptr, *BtnCalcolaCheckDigit = nullptr, *BtnCollega = nullptr, *BtnModQuota = nullptr, *BtnDelQuota = nullptr;
-    controls::TCVwwDBGrid* DBTreePrel = nullptr;
+    controls::TCVwwDBGrid *DBTreePrel = nullptr, *DBTreeVers = nullptr;
+    QWidget* PPrelievi = nullptr;
+    // The list of shares entered last, "S" draws (the default) or "E" deposits.
+    void EnterShares(const QString& side);
+    QString SharesEntered() const { return m_shareSide; }
     QLabel *LblDesBanca = nullptr, *LblDesAgenzia = nullptr, *LblDesIndirizzo = nullptr, *LblProvB = nullptr, *LBBIC = nullptr;
     QString IdrBanca, IdrAgenzia; // the bank and branch held
     controls::TCVEdit *EdtIdrBanca = nullptr, *EdtIdrAgenzia = nullptr; // where the look-ups return their id
@@ -83,13 +91,21 @@ protected:
 private:
     QString type() const;
     bool foreignBank() const;
+    // The bank of the ABI typed (with none, of the bank held) into its fields, nation and country
+    // code with it; cleared when there is none.
+    void showBank();
+    void clearBank();
+    // The position's captions and what each page shows of it.
+    void sideCaptions();
     QString branchId() const;
     QStringList values(bool update) const;
     void openShares();
     bool shareStep(const QString& mode);
+    TCVOraQuery* sharesEntered() const;
 
     TDMEconomato* m_dm;
     QString m_app = QStringLiteral("S");
+    QString m_shareSide = QStringLiteral("S");
 };
 
 } // namespace corvan::petty_cash

@@ -1,16 +1,22 @@
 #include "petty_cash/FrmNewBEc.h"
 
+#include "budget/structure/FramCapArt.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "expenditure/data/MovementQueries.h"
 #include "expenditure/FrmDlgImpBEc.h"
+#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PettyCashForms.h"
@@ -105,6 +111,11 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtDataBec->SetMandatory(true);
     EdtCodCassa = edit(hb, hg, "EdtCodCassa", 1, 0, QT_TR_NOOP("Cassa"), tr);
     EdtCodCassa->SetMandatory(true);
+    TCVOraQuery* boxes = side == Side::Spesa ? dm->VWFRMECCASSES : dm->VWFRMECCASSEE;
+    if (!boxes->active())
+        boxes->open();
+    DBLkpDesCassa = movements::dialogs::Combo(hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
+    hg->addWidget(DBLkpDesCassa, 4, 0, 1, 2);
     EdtCodCred = edit(hb, hg, "EdtCodCred", 1, 2, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
     EdtCodCred->SetMandatory(true);
     EdtOggettoBec = edit(hb, hg, "EdtOggettoBec", 2, 0, QT_TR_NOOP("Oggetto"), tr);
@@ -112,12 +123,38 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
     EdtNumCdrRich = edit(hb, hg, "EdtNumCdrRich", 3, 0, side == Side::Spesa ? QT_TR_NOOP("C.D.R. Rich.") : nullptr, tr);
     EdtNumCdrRich->setVisible(side == Side::Spesa);
+    DbLkpDesCdrRich = movements::dialogs::Combo(hb, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
+    DbLkpDesCdrRich->setVisible(side == Side::Spesa);
+    hg->addWidget(DbLkpDesCdrRich, 3, 2, 1, 2);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
     hv->addWidget(hb);
+    BtnDispCassa = TrCaption(new QPushButton(header), QT_TR_NOOP("Disponibilità di cassa"), tr);
+    BtnDispCassa->setObjectName(L("BtnDispCassa"));
+    BtnDispCassa->setCheckable(true);
+    SetTrCaption(BtnDispCassa, QT_TR_NOOP("Calcola la disponibilità di cassa"), tr, CaptionRole::ToolTip);
+    hv->addWidget(BtnDispCassa, 0, Qt::AlignLeft);
+    PnlDispCassa = cashPanel(header, LDispCassa);
+    PnlDispCassa->setObjectName(L("PnlDispCassa"));
+    PnlDispCassa->setVisible(false);
+    hv->addWidget(PnlDispCassa);
+    connect(BtnDispCassa, &QPushButton::toggled, this, [this](bool down) {
+        PnlDispCassa->setVisible(down);
+        if (down)
+            ReadCash();
+    });
+    // choosing a box shows its position when the panel is open
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing, [this] {
+        if (BtnDispCassa->isChecked())
+            ReadCash();
+    });
     auto* ib = TrCaption(new QGroupBox(header), QT_TR_NOOP("Testata Impegno"), tr);
     ib->setObjectName(L("GBImp"));
     auto* ig = new QGridLayout(ib);
     EdtNumImp = edit(ib, ig, "EdtNumImp", 0, 0, QT_TR_NOOP("Numero"), tr);
     EdtDataImp = edit(ib, ig, "EdtDataImp", 0, 2, QT_TR_NOOP("Data"), tr);
+    EdtDataImp->setReadOnly(true);
+    EdtEserImp = edit(ib, ig, "EdtEserImp", 0, 4, QT_TR_NOOP("Eser."), tr);
+    EdtEserImp->setReadOnly(true);
     // the act is chosen in its dialog: the id stays hidden, its description shows
     LAttoImp = LookUpLink(ib, "LAttoImp", QT_TR_NOOP("Atto"), tr);
     ig->addWidget(LAttoImp, 1, 0);
@@ -130,13 +167,49 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
     MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
-    EdtIdCapitolo = edit(ib, ig, "EdtIdCapitolo", 2, 0, QT_TR_NOOP("Capitolo"), tr);
-    EdtCodGest = edit(ib, ig, "EdtCodGest", 2, 2, QT_TR_NOOP("Codice Gestionale"), tr);
+    // the chapter through the frame the movement forms share; its management codes beside it
+    FramCapArt = new budget::TFramCapArt(dm->Session(), PettyCashProc(), ib);
+    FramCapArt->setObjectName(L("FramCapArt"));
+    ig->addWidget(FramCapArt, 2, 0, 1, 6);
+    CFCodGestCap = expenditure::AddMovementQuery(
+        this, dm->Session(), L("CFCodGestCap"),
+        L("Select * from VwFrmCfCodGestS Where CODTIT =:CodTit and CODint =:Codint and CODVOCEESTESO =:CodVoce"), &DSCodGestCap,
+        {L("DESGEST")}, nullptr, L("CODGEST"), L("DSCodGestCap"));
+    CFCodGestCap->setColumnType(L("DTAINIZIO"), FieldType::Date);
+    CFCodGestCap->setColumnType(L("DTAFINE"), FieldType::Date);
+    EdtCodGest = edit(ib, ig, "EdtCodGest", 3, 0, QT_TR_NOOP("Codice Gestionale"), tr);
+    EdtCodGest->setMaxLength(4);
+    EdtDesCodGest = movements::dialogs::Combo(ib, "EdtDesCodGest", DSCodGestCap, "CODGEST", {});
+    ig->addWidget(EdtDesCodGest, 3, 2, 1, 4);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodGest, EdtDesCodGest, m_syncing);
+    connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { chapterChanged(); });
+    connect(EdtEserImp, &QLineEdit::textChanged, this, [this] { FramCapArt->ImpostaEsercizio(EdtEserImp->GetText().trimmed()); });
     EdtImpImp = new controls::TCVCurrencyEdit(ib);
     EdtImpImp->setObjectName(L("EdtImpImp"));
     EdtImpImp->SetZeroEmpty(true);
-    ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 3, 0);
-    ig->addWidget(EdtImpImp, 3, 1);
+    ig->addWidget(TrCaption(new QLabel(ib), QT_TR_NOOP("Importo"), tr), 4, 0);
+    ig->addWidget(EdtImpImp, 4, 1);
+    BtnDispCapitolo = TrCaption(new QPushButton(ib), QT_TR_NOOP("Disponibilità capitolo"), tr);
+    BtnDispCapitolo->setObjectName(L("BtnDispCapitolo"));
+    BtnDispCapitolo->setCheckable(true);
+    ig->addWidget(BtnDispCapitolo, 4, 2);
+    PnlDispCapitolo = new QWidget(ib);
+    PnlDispCapitolo->setObjectName(L("PnlDispCapitolo"));
+    auto* dg = new QGridLayout(PnlDispCapitolo);
+    const char* figures[6] = {QT_TR_NOOP("Stanziato"), QT_TR_NOOP("Var. Aumento"), QT_TR_NOOP("Var. Diminuzione"),
+                              QT_TR_NOOP("Stanz. Attuale"), QT_TR_NOOP("Tot. già impegnato"), QT_TR_NOOP("Disp. Impegnare")};
+    for (int i = 0; i < 6; ++i) {
+        LDispCapitolo[i] = new QLabel(PnlDispCapitolo);
+        LDispCapitolo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        dg->addWidget(TrCaption(new QLabel(PnlDispCapitolo), figures[i], tr), i / 3, (i % 3) * 2);
+        dg->addWidget(LDispCapitolo[i], i / 3, (i % 3) * 2 + 1);
+    }
+    PnlDispCapitolo->setVisible(false);
+    ig->addWidget(PnlDispCapitolo, 5, 0, 1, 6);
+    connect(BtnDispCapitolo, &QPushButton::toggled, this, [this](bool down) {
+        PnlDispCapitolo->setVisible(down);
+        readAvailability();
+    });
     ib->setVisible(false);
     hv->addWidget(ib);
     m_pages->addWidget(header);
@@ -158,6 +231,17 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtCodCausale->SetLookupField(L("CODCAUSALE"));
     EdtCodCausale->SetValidateOnChange(true);
     EdtCodCausale->EnabledValidation = true;
+    DBLkpDesCas = movements::dialogs::Combo(lines, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
+    {
+        // the reason's code and its combo side by side, left of the chapter's figures
+        lv->removeWidget(EdtCodCausale);
+        auto* rr = new QHBoxLayout;
+        EdtCodCausale->setMaximumWidth(90);
+        rr->addWidget(EdtCodCausale);
+        rr->addWidget(DBLkpDesCas, 1);
+        lv->addLayout(rr, 2, 1);
+    }
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
     EdtImpDettBEc = new controls::TCVCurrencyEdit(lines);
     EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));
     lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo"), tr), 3, 0);
@@ -166,13 +250,48 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     LblNumMov = new QLabel(lines);
     LblNumMov->setObjectName(L("LblNumMov"));
     lv->addWidget(LblMovimento, 4, 0);
-    lv->addWidget(LblNumMov, 4, 1);
-    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, QT_TR_NOOP("C.d.C."), tr);
+    auto* mv = new QHBoxLayout;
+    mv->addWidget(LblNumMov);
+    auto* ma = new QHBoxLayout;
+    const auto shown = [&](QLabel*& l, const char* name, const char* caption, QHBoxLayout* row) {
+        if (caption)
+            row->addWidget(TrCaption(new QLabel(lines), caption, tr));
+        l = new QLabel(lines);
+        l->setObjectName(L(name));
+        row->addWidget(l);
+    };
+    shown(LblEserMov, "LblEserMov", QT_TR_NOOP("Esercizio"), mv);
+    shown(LblDataMov, "LblDataMov", QT_TR_NOOP("del"), mv);
+    shown(LblImpMov, "LblImpMov", QT_TR_NOOP("Importo"), mv);
+    shown(LblAtto, "LblAtto", QT_TR_NOOP("Atto"), ma);
+    shown(LblCapArt, "LblCapArt", QT_TR_NOOP("Cap."), ma);
+    shown(LblDesCap, "LblDesCap", nullptr, ma);
+    mv->addStretch(1);
+    ma->addStretch(1);
+    lv->addLayout(mv, 4, 1);
+    lv->addLayout(ma, 6, 0, 1, 4);
+    // the cost centre among those the line's chapter offers
+    LkCdC = LookUpLink(lines, "LkCdC", QT_TR_NOOP("C.d.C."), tr);
+    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, nullptr, tr);
+    lv->addWidget(LkCdC, 5, 0);
+    EdtLkCdc->setMaxLength(4);
+    EdtLkCdc->SetLookupSource(dm->DSVWFRMCFCENTRIDICOSTORICDES);
+    EdtLkCdc->SetLookupField(L("CODCDC"));
+    EdtLkCdc->SetValidateOnChange(true);
+    EdtLkCdc->EnabledValidation = true;
+    EdtCDCImpImp = movements::dialogs::Combo(lines, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
+    lv->addWidget(EdtCDCImpImp, 5, 2, 1, 2);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImpImp, m_syncing);
+    connect(LkCdC, &QPushButton::clicked, this, [this] {
+        table::TPar par;
+        par.AddParam(L("EdtLkCdc"), L("CODCDC"), EdtLkCdc->GetText(), L("INOUT"));
+        table::ShowLookUp(this, par, m_dm->DSVWFRMCFCENTRIDICOSTORICDES, windowTitle(), QString());
+    });
     LFattColl = LookUpLink(lines, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
     EdtNumFattBec = new QLabel(lines);
     EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
-    lv->addWidget(LFattColl, 5, 2);
-    lv->addWidget(EdtNumFattBec, 5, 3);
+    lv->addWidget(LFattColl, 7, 0);
+    lv->addWidget(EdtNumFattBec, 7, 1);
     connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
     // the summary of the chapter
     LStanzAtt = new QLabel(lines);
@@ -191,6 +310,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
                                       : TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad accertare"), tr),
                   2, 2);
     lv->addWidget(LDispImp, 2, 3);
+    auto* cash = cashPanel(lines, LCassa);
+    cash->setObjectName(L("GBTotCassa"));
+    lv->addWidget(cash, 3, 2, 2, 2);
     auto* lb = new QHBoxLayout;
     const auto button = [&](QPushButton*& b, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
         b = TrCaption(new QPushButton(parent), caption, tr);
@@ -202,7 +324,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     button(BtnDelDett, "BtnDelDett", QT_TR_NOOP("Cancella"), lb, lines);
     button(btnAnnullaDett, "btnAnnullaDett", QT_TR_NOOP("Annulla"), lb, lines);
     button(btnConfermaDett, "btnConfermaDett", QT_TR_NOOP("Conferma"), lb, lines);
-    lv->addLayout(lb, 6, 0, 1, 4);
+    lv->addLayout(lb, 8, 0, 1, 4);
     m_pages->addWidget(lines);
 
     auto* wb = new QHBoxLayout;
@@ -237,7 +359,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     m_dm->ECCAUSALI->setFilterSql(L("APP = :FAPP"));
     m_dm->ECCAUSALI->paramByName(L("FAPP")).setValue(side == Side::Spesa ? L("S") : L("E"));
     m_dm->ECCAUSALI->open();
-    EdtDataBec->SetText(FormatDate(QDate::currentDate()));
+    if (side == Side::Spesa && !m_dm->CfCentriResp->active())
+        m_dm->CfCentriResp->open();
+    EdtDataBec->SetText(FormatDate(CurrentWorkDate()));
     EdtDataImp->SetText(EdtDataBec->GetText());
     retranslateUi();
     forms::ApplySessionLanguage(this);
@@ -246,6 +370,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 
 TFormNewBec::~TFormNewBec()
 {
+    FramCapArt->ChiudiDataset();
+    CFCodGestCap->close();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     lines->close();
 }
@@ -254,6 +380,11 @@ void TFormNewBec::retranslateUi()
 {
     setWindowTitle(tr("Autocomposizione Buoni"));
     RetranslateCaptions(this);
+    DBLkpDesCassa->SetSelected({L("DESCASSA\t40\t") + tr("Descrizione"), L("IDCASSA\t6\t") + tr("Codice")});
+    DBLkpDesCas->SetSelected({L("DESCAUSALE\t40\t") + tr("Descrizione"), L("CODCAUSALE\t9\t") + tr("Codice")});
+    DbLkpDesCdrRich->SetSelected({L("DESCDR\t40\t") + tr("Centro di Responsabilità"), L("NUMCDR\t6\t") + tr("Numero")});
+    EdtDesCodGest->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"), L("DTAFINE\t10\t") + tr("Data Fine")});
+    EdtCDCImpImp->SetSelected({L("DESCDC\t50\t") + tr("Descr. C.C.R."), L("CODCDC\t4\t") + tr("Codice")});
 }
 
 void TFormNewBec::changeEvent(QEvent* event)
@@ -296,7 +427,7 @@ void TFormNewBec::proposeNumbers()
     const int year = date ? date->year() : QDate::currentDate().year();
     EdtNumBec->SetText(QString::number(m_dm->NextNumber(side("S", "E"), year)));
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
-        QStringList args{QString::number(year), L("?"), L("?")};
+        QStringList args{EdtEserImp->GetText().trimmed(), L("?"), L("?")};
         if (call(L("pkGestSpeseImp"), L("fnCfImpegniMax"), args)) {
             EdtNumImp->SetText(args.value(1));
             // a date that is no date is said, not compared
@@ -315,7 +446,7 @@ bool TFormNewBec::headerComplete()
     bool ok = !EdtNumBec->GetText().trimmed().isEmpty() && ParseDate(EdtDataBec->GetText().trimmed()).has_value() &&
               !EdtCodCred->GetText().trimmed().isEmpty();
     if (m_side == Side::Spesa && Kind() == OwnCommitment)
-        ok = ok && EdtImpImp->GetAmount() > Amount() && !EdtIdCapitolo->GetText().trimmed().isEmpty();
+        ok = ok && EdtImpImp->GetAmount() > Amount() && FramCapArt->CapitoloValido();
     if (!ok)
         ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
     return ok;
@@ -377,11 +508,9 @@ bool TFormNewBec::writeHeader()
         return false;
     }
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
-        const QString chapter = EdtIdCapitolo->GetText().trimmed();
-        const QString centre = Scalar(m_dm->Session(), L("SELECT CODCDR AS V FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K"), chapter.toLongLong());
         const QString dateImp = EdtDataImp->GetText().trimmed();
-        QStringList imp{dateImp.mid(6), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
-                        MOggettoImp->GetText(), centre, chapter, QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
+        QStringList imp{EdtEserImp->GetText().trimmed(), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
+                        MOggettoImp->GetText(), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
                         L("?"), L("?")};
         if (!call(L("pkGestSpeseImp"), L("fnCfImpegniIns"), imp)) {
             deleteWritten();
@@ -409,6 +538,8 @@ bool TFormNewBec::Avanti()
         return false;
     if (Page() == 0) {
         m_pages->findChild<QGroupBox*>(L("GBImp"))->setVisible(m_side == Side::Spesa && Kind() == OwnCommitment);
+        if (m_side == Side::Spesa && Kind() == OwnCommitment)
+            startCommitment();
         proposeNumbers();
         m_pages->setCurrentIndex(1);
         updateButtons();
@@ -451,6 +582,8 @@ bool TFormNewBec::Fine()
         call(L("pkGestSpeseImp"), L("fnCfImpegniRls"), args);
         m_commitmentLocked = false;
     }
+    FramCapArt->ChiudiDataset();
+    CFCodGestCap->close();
     if (m_voucherLocked) {
         QStringList args{m_voucher, GetSessionCode()};
         call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECBEc%1Rls").arg(side("Spesa", "Entrata")), args);
@@ -482,6 +615,41 @@ void TFormNewBec::openLines()
     list->close();
     list->open();
     EdtImpTotBuono->SetAmount(list->locate(L("ID"), m_voucher.toLongLong()) ? list->fieldByName(L("IMPORTO"))->asAmount() : Amount());
+    ReadCash();
+}
+
+QWidget* TFormNewBec::cashPanel(QWidget* parent, QLabel* (&labels)[4])
+{
+    auto* box = TrCaption(new QGroupBox(parent), QT_TR_NOOP("Totali sulla cassa"), tr);
+    auto* g = new QGridLayout(box);
+    const char* expense[4] = {QT_TR_NOOP("Imp. Prel. Cassa"), QT_TR_NOOP("Imp. BEC Reintegrati"), QT_TR_NOOP("Imp. BEC Non Reintegrati"),
+                              QT_TR_NOOP("Imp. Disp. Cassa")};
+    const char* revenue[4] = {QT_TR_NOOP("Imp. BEC Scaricati"), QT_TR_NOOP("Imp. Disp. Cassa"), nullptr, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        const char* caption = m_side == Side::Spesa ? expense[i] : revenue[i];
+        labels[i] = new QLabel(box);
+        labels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!caption) {
+            labels[i]->hide();
+            continue;
+        }
+        g->addWidget(TrCaption(new QLabel(box), caption, tr), i, 0);
+        g->addWidget(labels[i], i, 1);
+    }
+    return box;
+}
+
+void TFormNewBec::ReadCash()
+{
+    const std::optional<QDate> date = ParseDate(EdtDataBec->GetText().trimmed());
+    const QStringList position =
+        CashPosition(PettyCashProc(), m_side == Side::Entrata, EdtCodCassa->GetText().trimmed(), date ? QString::number(date->year()) : QString());
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Amount> a = Amount::parse(position.value(i));
+        const QString shown = a ? FormatAmount(*a) : QString();
+        LCassa[i]->setText(shown);
+        LDispCassa[i]->setText(shown);
+    }
 }
 
 void TFormNewBec::clearLine()
@@ -515,12 +683,11 @@ void TFormNewBec::loadLine()
 void TFormNewBec::SetMovement(const QString& id)
 {
     m_movement = id.trimmed();
-    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
-    if (!list->active())
-        list->open();
-    const bool found = !m_movement.isEmpty() && list->locate(side("IDIMP", "IDACC"), m_movement.toLongLong());
-    LblNumMov->setText(found ? table::CurrentFieldText(list, m_side == Side::Spesa ? "NUMIMP" : "NUMACC") : QString());
-    readSummary(found ? table::CurrentFieldText(list, "IDCAPITOLO") : QString());
+    const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement,
+                                         {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
+    readSummary(chapter);
+    OfferCentresOf(m_dm, chapter);
+    updateButtons();
 }
 
 // The chapter's appropriation after its variations, what it has committed (assessed) and what is left.
@@ -543,23 +710,77 @@ int TFormNewBec::ChooseAct()
     return r;
 }
 
+// The commitment's header as a new one starts: the working year and date, no act, no chapter yet,
+// the frame on the expense chapters of that year and the codes of the chapter it will fix.
+void TFormNewBec::startCommitment()
+{
+    const QDate work = CurrentWorkDate();
+    const QString year = QString::number(work.year());
+    EdtEserImp->SetText(year);
+    EdtDataImp->SetText(FormatDate(work));
+    FramCapArt->Inizializza(L("S"), year);
+    CFCodGestCap->close();
+    CFCodGestCap->setMasterSource(FramCapArt->GetDSCapitoliPeg());
+    CFCodGestCap->open();
+    EdtIdAttoImp->SetText(QString());
+    actChanged();
+    EdtImpImp->SetAmount(Amount());
+    chapterChanged();
+}
+
 void TFormNewBec::actChanged()
 {
     const QString id = EdtIdAttoImp->GetText().trimmed();
     if (id.isEmpty()) {
         EdtAttoImp->SetText(QString());
         MOggettoImp->SetText(QString());
+        FramCapArt->FiltraPerCentroResp(QString(), QString());
         return;
     }
     if (!m_dm->Session())
         return;
-    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
+    TCVOraQuery q(m_dm->Session(), L("SELECT DESESTESA, OGGETTO, NUMCDR, CODRESP FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
     q.paramByName(L("IDATTO")).setValue(id.toLongLong());
     q.open();
     if (q.isEmpty())
         return;
     EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
     MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+    // the chapters offered are those of the act's centre and manager
+    FramCapArt->FiltraPerCentroResp(table::CurrentFieldText(&q, "NUMCDR"), table::CurrentFieldText(&q, "CODRESP"));
+}
+
+void TFormNewBec::chapterChanged()
+{
+    const QString id = FramCapArt->IdCapitolo->GetText().trimmed();
+    m_idCapitolo = id;
+    QString code;
+    if (!id.isEmpty()) {
+        TCVOraQuery* chapters = FramCapArt->CfCapitoliPeg;
+        if (chapters && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.toLongLong()))
+            code = table::CurrentFieldText(chapters, "CODGEST");
+    }
+    EdtCodGest->SetText(code);
+    EdtCodGest->setEnabled(!id.isEmpty());
+    EdtDesCodGest->setEnabled(!id.isEmpty());
+    readAvailability();
+}
+
+QList<Amount> TFormNewBec::chapterFigures(const QString& chapter)
+{
+    if (chapter.isEmpty())
+        return {};
+    const bool expense = m_side == Side::Spesa;
+    QStringList args{chapter, GetSessionCode(), L("S")};
+    for (int i = 0; i < (expense ? 10 : 9); ++i)
+        args << L("?");
+    if (!call(expense ? L("pkGestSpeseImp") : L("pkGestEntrateAcc"), expense ? L("fnCfImpegniCap") : L("fnCFAccertamentiCap"), args))
+        return {};
+    const int first = expense ? 9 : 8;
+    QList<Amount> out;
+    for (int at = 0; at < 4; ++at)
+        out << Amount::parse(args.value(first + at)).value_or(Amount());
+    return out;
 }
 
 void TFormNewBec::readSummary(const QString& chapter)
@@ -567,20 +788,29 @@ void TFormNewBec::readSummary(const QString& chapter)
     LStanzAtt->clear();
     LTotImpegnato->clear();
     LDispImp->clear();
-    if (chapter.isEmpty())
+    const QList<Amount> f = chapterFigures(chapter);
+    if (f.size() < 4)
         return;
-    const bool expense = m_side == Side::Spesa;
-    QStringList args{chapter, GetSessionCode(), L("S")};
-    for (int i = 0; i < (expense ? 10 : 9); ++i)
-        args << L("?");
-    if (!call(expense ? L("pkGestSpeseImp") : L("pkGestEntrateAcc"), expense ? L("fnCfImpegniCap") : L("fnCFAccertamentiCap"), args))
-        return;
-    const int first = expense ? 9 : 8; // allocation, increases, decreases, total
-    const auto amount = [&](int at) { return Amount::parse(args.value(first + at)).value_or(Amount()); };
-    const Amount current = amount(0) + amount(1) - amount(2);
+    const Amount current = f[0] + f[1] - f[2];
     LStanzAtt->setText(FormatAmount(current));
-    LTotImpegnato->setText(FormatAmount(amount(3)));
-    LDispImp->setText(FormatAmount(current - amount(3)));
+    LTotImpegnato->setText(FormatAmount(f[3]));
+    LDispImp->setText(FormatAmount(current - f[3]));
+}
+
+// The availability of the chapter fixed in the frame, while its panel is open.
+void TFormNewBec::readAvailability()
+{
+    for (QLabel* l : LDispCapitolo)
+        l->clear();
+    if (!BtnDispCapitolo->isChecked())
+        return;
+    const QList<Amount> f = chapterFigures(m_idCapitolo);
+    if (f.size() < 4)
+        return;
+    const Amount current = f[0] + f[1] - f[2];
+    const Amount shown[6] = {f[0], f[1], f[2], current, f[3], current - f[3]};
+    for (int i = 0; i < 6; ++i)
+        LDispCapitolo[i]->setText(FormatAmount(shown[i]));
 }
 
 void TFormNewBec::setLineMode(const QString& mode)
@@ -621,8 +851,11 @@ bool TFormNewBec::ConfermaDett()
     // the kind decides what a line needs: a commitment (an assessment) unless it is an advance or a deposit
     const bool needsMovement = m_side == Side::Spesa ? Kind() == Existing : Kind() == Existing;
     EdtCodCausale->Validate();
+    EdtLkCdc->Validate();
+    // a centre typed must be one the line's chapter offers
+    const bool centre = EdtLkCdc->GetText().trimmed().isEmpty() || EdtLkCdc->Valid;
     const bool ok = !EdtCodCausale->GetText().trimmed().isEmpty() && EdtCodCausale->Valid && EdtImpDettBEc->GetAmount() != Amount() &&
-                    (!needsMovement || !m_movement.isEmpty());
+                    (!needsMovement || !m_movement.isEmpty()) && centre;
     if (!ok) {
         ShowMsgDlg(tr("Gestione Buoni"), tr("Campi obbligatori non inseriti o errati "), IconWarning, BtnOk);
         return false;
@@ -678,8 +911,11 @@ void TFormNewBec::updateButtons()
     BtnDelDett->setEnabled(m_lineMode == kModifica);
     btnAnnullaDett->setEnabled(!browsing);
     btnConfermaDett->setEnabled(!browsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtOggDettBEc, EdtCodCausale, EdtImpDettBEc, EdtLkCdc})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtOggDettBEc, EdtCodCausale, EdtImpDettBEc})
         w->setEnabled(!browsing);
+    // a centre belongs to the chapter of the line's commitment (assessment)
+    for (QWidget* w : std::initializer_list<QWidget*>{LkCdC, EdtLkCdc, EdtCDCImpImp})
+        w->setEnabled(!browsing && !LblNumMov->text().isEmpty());
     const bool movementChosen = m_side == Side::Spesa ? Kind() == Existing || Kind() == CashAdvance : true;
     LblMovimento->setEnabled(!browsing && movementChosen);
 }

@@ -8,7 +8,10 @@
 // and Esc from the lines delete the voucher (and the commitment); "Fine" keeps them and releases
 // every lock the wizard took.
 
+#include "core/base/Amount.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -18,8 +21,14 @@ class QRadioButton;
 class QStackedWidget;
 
 namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+namespace budget {
+class TFramCapArt;
+}
 namespace controls {
 class TCVCurrencyEdit;
+class TCVDBLookupCombo;
 class TCVEdit;
 }
 }
@@ -65,9 +74,15 @@ public:
     QRadioButton* Kinds[3] = {};
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
-    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtIdCapitolo = nullptr,
+    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtEserImp = nullptr,
                       *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
-    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr;
+    // The commitment's chapter, chosen through the chapter frame; the management codes it allows.
+    budget::TFramCapArt* FramCapArt = nullptr;
+    controls::TCVDBLookupCombo *EdtDesCodGest = nullptr, *DbLkpDesCdrRich = nullptr, *EdtCDCImpImp = nullptr;
+    TCVOraQuery* CFCodGestCap = nullptr;
+    TDataSource* DSCodGestCap = nullptr;
+    QString IdCapitolo() const { return m_idCapitolo; }
+    QPushButton *LAttoImp = nullptr, *LFattColl = nullptr, *LkCdC = nullptr;
     QLabel* EdtNumFattBec = nullptr;
     // The invoice of the voucher's party that the line settles.
     bool ChooseInvoice();
@@ -76,7 +91,20 @@ public:
     controls::TCVCurrencyEdit* EdtImpImp = nullptr;
     controls::TCVEdit *EdtOggDettBEc = nullptr, *EdtCodCausale = nullptr, *EdtLkCdc = nullptr;
     controls::TCVCurrencyEdit *EdtImpDettBEc = nullptr, *EdtImpTotBuono = nullptr;
+    QLabel *LblEserMov = nullptr, *LblDataMov = nullptr, *LblImpMov = nullptr, *LblAtto = nullptr, *LblCapArt = nullptr, *LblDesCap = nullptr;
+    controls::TCVDBLookupCombo *DBLkpDesCassa = nullptr, *DBLkpDesCas = nullptr;
     QLabel *LblNumMov = nullptr, *LStanzAtt = nullptr, *LDispImp = nullptr, *LTotImpegnato = nullptr;
+    // "Totali sulla cassa" of the line page and the header's cash panel (toggled by BtnDispCassa):
+    // expense drawn, refunded, not refunded, available; revenue discharged, available.
+    QLabel *LCassa[4] = {}, *LDispCassa[4] = {};
+    QPushButton *BtnDispCassa = nullptr, *BtnDispCapitolo = nullptr;
+    // The chapter's availability for the new commitment (toggled by BtnDispCapitolo): appropriated,
+    // increases, decreases, current appropriation, committed, available.
+    QLabel* LDispCapitolo[6] = {};
+    QWidget* PnlDispCapitolo = nullptr;
+    QWidget* PnlDispCassa = nullptr;
+    // The box's position in the voucher's year into both.
+    void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
     QPushButton *btnInsDett = nullptr, *BtnUpdDett = nullptr, *BtnDelDett = nullptr, *btnAnnullaDett = nullptr, *btnConfermaDett = nullptr,
                 *LblMovimento = nullptr;
@@ -99,7 +127,14 @@ private:
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
+    // fnCfImpegniCap (revenue fnCFAccertamentiCap) on the chapter: allocation, increases,
+    // decreases, total committed (assessed); empty when there is no chapter or the call failed.
+    QList<Amount> chapterFigures(const QString& chapter);
+    void readAvailability();
     void actChanged();
+    QWidget* cashPanel(QWidget* parent, QLabel* (&labels)[4]);
+    void chapterChanged();
+    void startCommitment();
     void setLineMode(const QString& mode);
     void updateButtons();
     int lineCount() const;
@@ -107,7 +142,8 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
-    bool m_commitmentLocked = false, m_voucherLocked = false;
+    QString m_idCapitolo;
+    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false;
     QStackedWidget* m_pages = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "petty_cash/PettyCashForms.h"
 
+#include "core/base/Formats.h"
 #include "core/main/FrmDMMain.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
@@ -15,11 +17,13 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 
 namespace corvan::petty_cash {
 
 namespace {
 FormDriver g_driver;
+QString L(const char* s) { return QString::fromUtf8(s); }
 }
 
 void RegisterPettyCashForms()
@@ -104,6 +108,67 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     invoices->close();
     invoices->setFilterSql(QString());
     return found;
+}
+
+QStringList CashPosition(TCVStoredProc* proc, bool revenue, const QString& box, const QString& year)
+{
+    if (!proc || box.trimmed().isEmpty() || year.trimmed().isEmpty())
+        return {};
+    QStringList args{box.trimmed(), year.trimmed(), GetSessionCode(), L("?"), L("?")};
+    if (!revenue)
+        args << L("?") << L("?");
+    if (!CallStoredFunction(proc, L("pkGestCassaEcon"), revenue ? L("fnCastECCasseE") : L("fnCastECCasseS"), args))
+        return {};
+    return args.mid(3);
+}
+
+QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TMovementLabels& labels)
+{
+    TCVOraTable* list = expense ? dm->VWFRMCFIMP : dm->VWFRMCFACC;
+    if (!list->active())
+        list->open();
+    const bool found = !id.trimmed().isEmpty() && list->locate(expense ? L("IDIMP") : L("IDACC"), id.trimmed().toLongLong());
+    const auto text = [&](const char* field) { return found ? table::CurrentFieldText(list, field) : QString(); };
+    const auto set = [](QLabel* l, const QString& t) {
+        if (l)
+            l->setText(t);
+    };
+    set(labels.number, text(expense ? "NUMIMP" : "NUMACC"));
+    set(labels.year, text("ESER"));
+    set(labels.date, text(expense ? "DTAIMP" : "DTAACC"));
+    set(labels.amount, found ? FormatCurrency(list->fieldByName(L("IMPINI"))->asAmount()) : QString());
+    set(labels.act, found ? table::ShownText(list->fieldByName(L("DESESTESA"))) : QString());
+    set(labels.chapter, found ? text("CAP") + L("/") + text("ART") : QString());
+    const QString chapter = text("IDCAPITOLO");
+    QString description;
+    if (!chapter.isEmpty() && dm->Session()) {
+        TCVOraQuery q(dm->Session(), L("SELECT DESANAGRCAP FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"));
+        q.setMultiLanguageFields({L("DESANAGRCAP")});
+        q.paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+        q.open();
+        description = q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESANAGRCAP")));
+    }
+    set(labels.description, description);
+    return chapter;
+}
+
+void OfferCentresOf(TDMEconomato* dm, const QString& chapter)
+{
+    TCVOraQuery* centres = dm->VWFRMCFCENTRIDICOSTORICDES;
+    bool own = false;
+    bool ok = false;
+    const qint64 id = chapter.toLongLong(&ok);
+    if (ok && dm->Session()) {
+        TCVOraQuery q(dm->Session(), L("SELECT COUNT(*) AS N FROM CFPEGPERCDC WHERE IDCAPITOLO = :IDCAPITOLO AND CODCDC <> '0' AND CODCDC <> '0000'"));
+        q.paramByName(L("IDCAPITOLO")).setValue(id);
+        q.open();
+        own = !q.isEmpty() && q.fieldByName(L("N"))->asString().toLongLong() > 0;
+    }
+    centres->close();
+    centres->setFilterSql(own ? L("CODCDC IN (SELECT CODCDC FROM CFPEGPERCDC WHERE IDCAPITOLO = :FIDCAPITOLO)") : QString());
+    if (own)
+        centres->paramByName(L("FIDCAPITOLO")).setValue(id);
+    centres->open();
 }
 
 } // namespace corvan::petty_cash

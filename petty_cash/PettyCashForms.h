@@ -9,6 +9,7 @@
 #include <utility>
 
 class QDialog;
+class QLabel;
 class QWidget;
 
 namespace corvan {
@@ -45,6 +46,22 @@ struct TChosenInvoice {
     QString id, number, date, due;
 };
 bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QString& party, const QString& caption, TChosenInvoice& chosen);
+
+// The cost centres the line's chapter offers: its own when it has any, else all of them.
+void OfferCentresOf(TDMEconomato* dm, const QString& chapter);
+
+// A box's cash position in a year as the server computes it: for a spending box what was drawn less
+// what was deposited, the vouchers refunded, those not refunded and what is available; for a revenue
+// box the vouchers discharged and what the box holds. Empty when the call failed (its message shown).
+QStringList CashPosition(TCVStoredProc* proc, bool revenue, const QString& box, const QString& year);
+
+// The labels of a line's commitment (revenue: assessment): number, year, date, amount, act, chapter
+// and article, the chapter's description. ShowMovement fills them for the movement (empty when it is
+// not among the side's movements) and returns its chapter id.
+struct TMovementLabels {
+    QLabel *number = nullptr, *year = nullptr, *date = nullptr, *amount = nullptr, *act = nullptr, *chapter = nullptr, *description = nullptr;
+};
+QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TMovementLabels& labels);
 
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.

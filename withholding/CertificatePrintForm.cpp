@@ -12,6 +12,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "withholding/DMSostImposta.h"
+#include "withholding/WithholdingPrintForm.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -64,14 +65,6 @@ TCertificatePrintForm::TCertificatePrintForm(const char* objectName, TDMSostImpo
 
 TCertificatePrintForm::~TCertificatePrintForm() = default;
 
-QDate TCertificatePrintForm::MoveIntoYear(const QDate& date, int year)
-{
-    if (!date.isValid())
-        return {};
-    const int day = std::min(date.day(), QDate(year, date.month(), 1).daysInMonth());
-    return QDate(year, date.month(), day);
-}
-
 QDate TCertificatePrintForm::PrintDate() const
 {
     return EdtData->IsEmpty() ? CurrentWorkDate() : EdtData->Date();
@@ -85,7 +78,7 @@ void TCertificatePrintForm::yearChanged()
         return;
     m_year = year;
     if (!EdtData->IsEmpty())
-        EdtData->SetDate(MoveIntoYear(EdtData->Date(), year));
+        EdtData->SetDate(SameDayIn(EdtData->Date(), year));
 }
 
 void TCertificatePrintForm::OnShow()

@@ -22,8 +22,6 @@ public:
     ~TCertificatePrintForm() override;
 
     void Abbandona() override;
-    // The same day and month in another year; 29 February of a year that has none is the 28th.
-    static QDate MoveIntoYear(const QDate& date, int year);
     // The date the page carries: the one typed, else the working date.
     QDate PrintDate() const;
 

@@ -5,8 +5,11 @@
 #include "withholding/FrmCodTributo.h"
 #include "withholding/FrmFront770.h"
 #include "withholding/FrmGeneraMandRevRit.h"
+#include "withholding/FrmSostImpPrev.h"
 #include "withholding/FrmStampaCertVersRit.h"
+#include "withholding/FrmStampaElContrRit.h"
 #include "withholding/FrmStampaLettVersRit.h"
+#include "withholding/FrmStampaRitPerCred.h"
 #include "withholding/FrmTipiRitenute.h"
 
 namespace corvan::withholding {
@@ -35,6 +38,18 @@ void RegisterWithholdingForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaLettVersRit.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaLettVersRit::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormSostImpPrev.ShowForm"), [](const ShowFormArgs& a) {
+        TFormSostImpPrev::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRitPerCred.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRitPerCred::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaElContrRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElContrRit::ShowForm(a.caption, a.user);
         return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormTipiRitenute.ShowForm"), [](const ShowFormArgs& a) {

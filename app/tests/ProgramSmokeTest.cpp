@@ -286,7 +286,7 @@ public:
     int previews = 0;
     // What a clerk types before a print that has no default for a choice of its own: by form class,
     // the edit's name and the text.
-    // by the form's class: its fields (an edit, a date, a choice of a list) and what the clerk puts there
+    // by the form's class: its fields (an edit, a date, a choice of a list, a tick "S" or "N") and what the clerk puts there
     std::map<QString, std::vector<std::pair<QString, QString>>> typed;
 
 private:
@@ -301,8 +301,8 @@ private:
             } else if (auto* choice = w->findChild<QComboBox*>(field); choice && choice->findText(text) >= 0) {
                 choice->setCurrentIndex(choice->findText(text));
                 emit choice->activated(choice->currentIndex());
-            } else if (auto* box = w->findChild<QCheckBox*>(field)) {
-                box->setChecked(text == QLatin1String("1"));
+            } else if (auto* tick = w->findChild<QCheckBox*>(field)) {
+                tick->setChecked(text == QLatin1String("S"));
             } else if (auto* edit = w->findChild<QLineEdit*>(field)) {
                 edit->setFocus();
                 edit->setText(text);
@@ -565,8 +565,8 @@ protected:
         return out;
     }
 
-    // Runs every registered command; returns what went wrong, one line per fault.
-    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false)
+    // Runs every registered command (or only those named); returns what went wrong, one line per fault.
+    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false, const QStringList& only = {})
     {
         QStringList problems;
         const QSize size = main->size();
@@ -584,14 +584,15 @@ protected:
             else
                 problems << QStringLiteral("nessun creditore con impegni dell'anno per la comunicazione degli impegni");
         }
-        // the letters of withholdings paid are of the types chosen: all of them
-        walker.typed[QStringLiteral("corvan::withholding::TFormStampaLettVersRit")] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("1")}};
         // the monitoring starts with neither year nor day: the current year at its first of July
         {
             const QString year = QString::number(QDate::currentDate().year());
             walker.typed[QStringLiteral("corvan::final_accounts::TFormStampaMonitoraggio")] = {
                 {QStringLiteral("EdtEsercizio"), year}, {QStringLiteral("EdtDataCalc"), QStringLiteral("01/07/") + year}};
         }
+        // the withholding prints choose no type of their own: the clerk ticks them all
+        for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
+            walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};
         if (german)
             for (const QString& left : ItalianLeftovers(main))
                 problems << QStringLiteral("in tedesco la finestra principale mostra ancora: ") + left;
@@ -599,6 +600,8 @@ protected:
         if (commands.isEmpty())
             problems << QStringLiteral("nessun comando con una finestra registrata nel menu");
         for (const Command& c : commands) {
+            if (!only.isEmpty() && !only.contains(c.leaf->CommandCode))
+                continue;
             const QString what = c.leaf->CommandCode + QStringLiteral(" (") + c.leaf->Description + QStringLiteral(")");
             if (!select(c)) {
                 problems << what + QStringLiteral(": non si trova nel menu");
@@ -761,7 +764,7 @@ TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
 
 TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)
 {
-    // the same walk over a copy of the program's templates without one of them
+    // the walk of the command printing it, over a copy of the program's templates without one of them
     QTemporaryDir folder;
     for (const QString& sub : QDir(print::programFolder()).entryList({ QStringLiteral("Report*") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir(folder.path()).mkpath(sub);
@@ -773,7 +776,7 @@ TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)
     print::setProgramFolder(folder.path());
     auto back = qScopeGuard([] { print::setProgramFolder({}); });
     startAsAdmin();
-    const QStringList problems = walkEveryCommand();
+    const QStringList problems = walkEveryCommand(nullptr, nullptr, false, {QStringLiteral("TPPAGAM")});
     EXPECT_TRUE(problems.join(QLatin1Char('\n')).contains(QStringLiteral("Modello di stampa non trovato: Report__0/RptTipiPagamenti.rtm")))
         << problems.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,7 +3,8 @@
 // - staging: one session row per detail that still has something to collect (CFGENERAREV) and one
 //   per sale-invoice link not yet in an order (CFGENFATFIN, FLDALIQ "A");
 // - provisional generation: real orders marked with the session (CODSESGEN), one for every selected
-//   row or one per row, their numbers and date written back into the staging rows, the invoices'
+//   row, one per row or, for a caller that wrote its rows, one per row in the rows' order (as many
+//   rows on one detail as it likes), their numbers and date written back into the staging rows, the invoices'
 //   links carried on to them; what is available is read again inside the generation's transaction,
 //   and a row taken above its detail's availability (the page asked the clerk) raises the detail by
 //   the excess with an increase variation that lives and dies with the provisional order;
@@ -43,6 +44,16 @@ const Table& TableOf(const QString& name) { return *FindTable(name); }
 void RemoveProvisionalOrders(CallContext& c, qint64 session);
 
 const Source& Assessment() { return FromAssessment(RemoveProvisionalOrders); }
+
+const Source& AssessmentInRowOrder()
+{
+    static const Source s = [] {
+        Source inOrder = Assessment();
+        inOrder.inRowOrder = true;
+        return inOrder;
+    }();
+    return s;
+}
 
 // The invoices' links as they were before the session's generation, then its orders and their
 // details gone and its staging rows without numbers.
@@ -169,24 +180,32 @@ void RaiseDetail(CallContext& c, const Head& head, const QVariant& idAcc, const 
 
 // None of the selected details may stand below zero with this generation written. A row the clerk
 // took above what its detail had when the rows were made raises the detail by what it now lacks;
-// what another session collected since is never made up that way: that is refused.
+// what another session collected since is never made up that way: that is refused. Rows on one
+// detail are counted in their order, each raising by what it lacks once the rows before it took
+// theirs. made[i]: the order of rows[i].
 void CoverAvailability(CallContext& c, const Head& head, const QVariant& idAcc, const std::vector<Row>& rows,
-                       const QHash<qint64, Made>& made, const QDate& date)
+                       const std::vector<Made>& made, const QDate& date)
 {
     QSqlQuery q = c.sql().query(S("SELECT d.NUMDETTACC, %1 FROM CFDETTACCERTAMENTI d WHERE d.IDACC = ?").arg(AvailableSql(Assessment(), S("d"))),
                                 {idAcc});
+    // what each detail has once the generation's orders are written, given back row by row
     QHash<qint64, qint64> left;
     while (q.next())
         left.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-    for (const Row& r : rows) {
-        const qint64 after = left.value(r.number.toLongLong());
+    for (const Row& r : rows)
+        left[r.number.toLongLong()] += r.amount.cents();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        qint64& before = left[r.number.toLongLong()];
+        const qint64 after = before - r.amount.cents();
+        before = std::max<qint64>(after, 0);
         if (after >= 0)
             continue;
         const qint64 agreed = r.amount.cents() - r.available.cents();
         if (-after > agreed)
             c.refuse(S("Attenzione! L'importo della reversale di %1 (%2) è maggiore della disponibilità (%3): aggiornare i dati.")
                          .arg(r.creditorName, FormatCurrency(r.amount), details::Available(Amount::fromCents(after) + r.amount)));
-        RaiseDetail(c, head, idAcc, r, -after, made.value(r.number.toLongLong()).rev, date);
+        RaiseDetail(c, head, idAcc, r, -after, made[i].rev, date);
     }
 }
 
@@ -252,9 +271,14 @@ void CarryInvoices(CallContext& c, const QVariant& idAcc, const QHash<qint64, Ma
 }
 
 // One order for every selected row (it takes the assessment's act, subject and centre, which the
-// confirmation may replace) or one per row (each takes its row's).
-int Generate(CallContext& c, bool distinct)
+// confirmation may replace), one per row (each takes its row's) or one per row in the rows' order
+// (each takes its row's, the assessment's where the row has none, as the one order of the row
+// confirmed with the row's values would).
+enum class Orders { One, PerRow, PerRowInOrder };
+
+int Generate(CallContext& c, Orders orders)
 {
+    const bool distinct = orders != Orders::One, inOrder = orders == Orders::PerRowInOrder;
     SqlRunner& sql = c.sql();
     const QVariant idAcc = c.value(0);
     if (idAcc.isNull())
@@ -267,11 +291,11 @@ int Generate(CallContext& c, bool distinct)
     if (HasProvisionalGeneration(sql, c.sessionCode()))
         return c.fail(S("Esiste già una generazione provvisoria: confermarla o annullarla prima di generare di nuovo."));
     RemoveAbandonedOrders(c);
-    const std::vector<Row> rows = CheckSelection(c, Assessment());
+    const std::vector<Row> rows = CheckSelection(c, inOrder ? AssessmentInRowOrder() : Assessment());
     for (const Row& r : rows)
         if (r.key.toLongLong() != idAcc.toLongLong())
             return c.fail(S("Le righe della generazione non sono dell'accertamento %1: ricaricarle.").arg(idAcc.toString()));
-    if (distinct && rows.size() < 2)
+    if (orders == Orders::PerRow && rows.size() < 2)
         return c.fail(S("Per generare reversali distinte selezionare almeno due debitori."));
     // the assessment's details, so that another session drawing on them waits for this one's commit
     if (sql.isPostgres())
@@ -287,45 +311,54 @@ int Generate(CallContext& c, bool distinct)
             groups.emplace_back();
         groups.back().push_back(&r);
     }
-    QHash<qint64, Made> made;
+    std::vector<Made> made(rows.size());
+    QHash<qint64, Made> byDetail;
+    // the orders' keys taken at once, as one by one they would have come, and the rows written many
+    // to a statement
+    qint64 nextRev = ReserveIds(sql, S("CFREVERSALI"), qint64(groups.size()));
+    RowInserts heads(sql, TableOf(S("CFREVERSALI"))), lines(sql, TableOf(S("CFDETTREVERSALI")));
     for (const std::vector<const Row*>& group : groups) {
         const Row& first = *group.front();
+        // the row's own, or the assessment's where a row in order has none
+        const auto own = [&](const QVariant& row, const QVariant& assessment) { return inOrder && row.isNull() ? assessment : row; };
+        const bool ownCentre = !inOrder || !first.codCdr.isNull();
         Amount total;
         for (const Row* r : group)
             total = total + r->amount;
-        const QVariant rev = c.nextId(S("CFREVERSALI"));
+        const QVariant rev = nextRev++;
         const qint64 number = ++last;
-        InsertRow(sql, TableOf(S("CFREVERSALI")),
-                  {{S("IDREV"), rev},
+        heads.add({{S("IDREV"), rev},
                    {S("ESER"), year},
                    {S("NUMREV"), number},
                    {S("DTAREV"), day},
                    {S("IDACC"), idAcc},
                    {S("IDCAPITOLO"), head.chapter},
-                   {S("IDATTO"), distinct ? first.act : head.act},
-                   {S("OGGETTO"), distinct ? first.subject : head.subject},
+                   {S("IDATTO"), distinct ? own(first.act, head.act) : head.act},
+                   {S("OGGETTO"), distinct && !(inOrder && first.subject.isEmpty()) ? first.subject : head.subject},
                    {S("IMPINI"), qint64(total.cents())},
-                   {S("CODCDR"), distinct ? first.codCdr : head.codCdr},
-                   {S("NUMCDR"), distinct ? first.numCdr : head.numCdr},
-                   {S("CODRESP"), distinct ? first.codResp : head.codResp},
+                   {S("CODCDR"), distinct && ownCentre ? first.codCdr : head.codCdr},
+                   {S("NUMCDR"), distinct && ownCentre ? first.numCdr : head.numCdr},
+                   {S("CODRESP"), distinct && ownCentre ? first.codResp : head.codResp},
                    {S("CODGEST"), head.codGest},
                    {S("CODSES"), c.sessionCode()},
                    {S("CODSESGEN"), c.sessionCode()}});
         int n = 0;
         for (const Row* r : group) {
             ++n;
-            InsertRow(sql, TableOf(S("CFDETTREVERSALI")),
-                      {{S("IDREV"), rev},           {S("NUMDETTREV"), n},           {S("IDACC"), idAcc},
+            lines.add({{S("IDREV"), rev},           {S("NUMDETTREV"), n},           {S("IDACC"), idAcc},
                        {S("NUMDETTACC"), r->number}, {S("DTAMOV"), day},             {S("IDATTO"), r->act},
                        {S("IDCREDDEB"), r->creditor}, {S("OGGETTO"), r->subject},    {S("CODCDC"), r->costCentre},
                        {S("IMPINI"), qint64(r->amount.cents())}, {S("CODCDR"), r->codCdr}, {S("NUMCDR"), r->numCdr},
                        {S("CODRESP"), r->codResp},  {S("CODSES"), c.sessionCode()}});
-            made.insert(r->number.toLongLong(), Made{rev, n});
+            made[size_t(r - rows.data())] = Made{rev, n};
+            byDetail.insert(r->number.toLongLong(), Made{rev, n});
             sql.later(S("UPDATE CFGENERAREV SET IDREVGEN = ?, NUMDETTREVGEN = ?, NUMREV = ?, DTAREV = ? WHERE ID = ?"), {rev, n, number, day, r->id});
         }
     }
+    heads.flush();
+    lines.flush();
     CoverAvailability(c, head, idAcc, rows, made, *date);
-    CarryInvoices(c, idAcc, made);
+    CarryInvoices(c, idAcc, byDetail);
     return 1;
 }
 
@@ -425,6 +458,8 @@ QString SessionViewSql()
 
 } // namespace
 
+const generation::Source& AssessmentInRowOrderSource() { return AssessmentInRowOrder(); }
+
 void DeclareOrderGenerationSchema(Module& m)
 {
     // DISPACC: what the detail had to collect when the rows were made (the generation reads it again);
@@ -461,8 +496,10 @@ void RegisterOrderGenerationFunctions()
         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFGENREV"), SessionViewSql()));
         return 1;
     });
-    RegisterFunction(kAcc, S("FnCfGeneraRevUnica"), {id("IDACC"), date, SessionParam()}, [](CallContext& c) { return Generate(c, false); });
-    RegisterFunction(kAcc, S("FnCfGeneraRevDistinte"), {id("IDACC"), date, SessionParam()}, [](CallContext& c) { return Generate(c, true); });
+    RegisterFunction(kAcc, S("FnCfGeneraRevUnica"), {id("IDACC"), date, SessionParam()}, [](CallContext& c) { return Generate(c, Orders::One); });
+    RegisterFunction(kAcc, S("FnCfGeneraRevDistinte"), {id("IDACC"), date, SessionParam()}, [](CallContext& c) { return Generate(c, Orders::PerRow); });
+    RegisterFunction(kAcc, S("FnCfGeneraRevDistinteInOrdine"), {id("IDACC"), date, SessionParam()},
+                     [](CallContext& c) { return Generate(c, Orders::PerRowInOrder); });
     RegisterFunction(kAcc, S("fnAnnRev"), {SessionParam()}, [](CallContext& c) {
         RemoveProvisionalOrders(c, c.sessionCode());
         return 1;

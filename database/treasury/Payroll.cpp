@@ -1,6 +1,7 @@
 // The payroll movements (Payroll.h): their table, the booking of a kind P file and the import from a
 // personnel schema, the lock of a year's side, the marks, the availability check, the generation of
-// one order per marked movement and the session views of years, groups and generated orders.
+// one order per marked movement (in runs, a run for the movements that follow one another on one
+// commitment or assessment) and the session views of years, groups and generated orders.
 
 #include "database/treasury/Payroll.h"
 
@@ -719,14 +720,6 @@ int CheckAvailability(CallContext& c, const Source& s)
 
 // ---------------------------------------------------------------- generation
 
-CallResult Nested(CallContext& c, const char* package, const char* function, const QStringList& args, const Row& r)
-{
-    const CallResult res = c.call(S(package), S(function), args);
-    if (res.result < 1)
-        c.refuse(S("Movimento %1: %2").arg(r.id.toString(), res.errDiag.isEmpty() ? res.warning : res.errDiag));
-    return res;
-}
-
 QString Subject(const QString& given, const Row& r)
 {
     const QString t = given.trimmed();
@@ -757,54 +750,54 @@ void Post(const Row& r, const QVariant& order, const QVariant& number, const QVa
                 {S("ESERMANREV"), year}, {S("NUMGRUPPOGENERATO"), run}, {S("FLSELEZIONE"), S("N")}, {S("TMSLOCK"), NewLockStamp()}});
 }
 
-// The movements posted with the orders made of them (orders[i] of rows[i], either side): each order's
-// number and year read a few hundred at a time, the movements' rows written with them at the flush.
-void PostWithOrders(CallContext& c, const std::vector<const Row*>& rows, const std::vector<QVariant>& orders, qint64 run, RowUpdates& posted)
-{
-    if (rows.empty())
-        return;
-    const bool revenue = rows.front()->side.toString() == QLatin1String("E");
-    const QString heads = revenue ? S("SELECT IDREV, NUMREV, ESER FROM CFREVERSALI WHERE IDREV IN (?%1)")
-                                  : S("SELECT IDMAND, NUMMAND, ESER FROM CFMANDATI WHERE IDMAND IN (?%1)");
-    QHash<qint64, std::pair<QVariant, QVariant>> found;
-    for (size_t at = 0; at < orders.size(); at += 500) {
-        const size_t n = std::min<size_t>(500, orders.size() - at);
-        QVariantList values;
-        for (size_t k = 0; k < n; ++k)
-            values << orders[at + k];
-        QSqlQuery q = c.sql().query(heads.arg(S(", ?").repeated(qsizetype(n) - 1)), values);
-        while (q.next())
-            found.insert(q.value(0).toLongLong(), {q.value(1), q.value(2)});
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& r = *rows[i];
-        const QVariant& order = orders[i];
-        const auto head = found.constFind(order.toLongLong());
-        if (order.isNull() || head == found.constEnd())
-            c.refuse(S("Movimento %1: l'ordinativo generato non si trova.").arg(r.id.toString()));
-        Post(r, order, head->first, head->second, run, posted);
-    }
-}
+// What a generation of either side is given.
+struct Posting {
+    generation::OrderSide side;
+    QString date, stamp, subject, destination;
+    qint64 run = 0;
+};
 
-// The marked movements rows[from, to), one after the other on one commitment under one management
-// code: one order for each, for the movement's beneficiary, cost centre, act and amount.
-void GenerateRun(CallContext& c, const std::vector<Row>& rows, size_t from, size_t to, const QString& date, const QString& stamp,
-                 const QString& subject, qint64 run, RowUpdates& posted)
+// The marked movements rows[from, to), one after the other on one commitment or assessment under one
+// management code: one order for each, for the movement's beneficiary or debtor, cost centre, act and
+// amount.
+void GenerateRun(CallContext& c, const std::vector<Row>& rows, size_t from, size_t to, const Posting& p, RowUpdates& posted)
 {
+    if (p.side == generation::OrderSide::Revenue && rows[from].movement.isNull())
+        c.refuse(S("Movimento %1: manca l'accertamento (numero e anno non trovati o non indicati).").arg(rows[from].id.toString()));
     std::vector<generation::OrderLine> lines;
     for (size_t i = from; i < to; ++i) {
         const Row& r = rows[i];
-        lines.push_back({S("Movimento %1").arg(r.id.toString()), r.cents, r.subject, r.costCentre, r.act, Subject(subject, r)});
+        lines.push_back({S("Movimento %1").arg(r.id.toString()), r.cents, r.subject, r.costCentre, r.act, Subject(p.subject, r)});
     }
-    const std::vector<generation::MadeOrder> made = generation::OrdersFromCommitment(c, rows[from].movement, Arg(rows[from].codGest), lines, date, stamp);
+    const std::vector<generation::MadeOrder> made =
+        generation::OrdersFromMovement(c, p.side, rows[from].movement, Arg(rows[from].codGest), lines, p.date, p.stamp, p.destination);
     for (size_t i = from; i < to; ++i)
-        Post(rows[i], made[i - from].id, made[i - from].number, made[i - from].year, run, posted);
+        Post(rows[i], made[i - from].id, made[i - from].number, made[i - from].year, p.run, posted);
+}
+
+// The orders of the marked movements of a side, the movements that follow one another on one
+// commitment or assessment under one management code through one generation. All or nothing: a
+// movement that cannot be ordered refuses the run.
+int GenerateOrders(CallContext& c, const std::vector<Row>& rows, Posting p)
+{
+    SqlRunner& sql = c.sql();
+    p.run = NextRun(sql);
+    RowUpdates posted(sql, *FindTable(kTable), S("IDDISPONIB"));
+    for (size_t from = 0; from < rows.size();) {
+        size_t to = from + 1;
+        while (to < rows.size() && rows[to].movement == rows[from].movement && rows[to].codGest == rows[from].codGest)
+            ++to;
+        GenerateRun(c, rows, from, to, p, posted);
+        from = to;
+    }
+    posted.flush();
+    c.setOutput(S("IDGENERAZIONE"), QString::number(p.run));
+    return 1;
 }
 
 // fnCPGeneraMand: one liquidation and payment order per marked movement, through the generation from
 // a commitment: the detail chosen as the check chose it, for the movement's beneficiary, cost centre,
-// act and amount. The movements that follow one another on one commitment go through one generation.
-// All or nothing: a movement that cannot be ordered refuses the run.
+// act and amount.
 int GeneratePaymentOrders(CallContext& c, const Source& s)
 {
     SqlRunner& sql = c.sql();
@@ -817,21 +810,9 @@ int GeneratePaymentOrders(CallContext& c, const Source& s)
                      "AND COALESCE(RISDISPONIB, 'N') <> 'S'"),
                    {s.appl, c.sessionCode()}))
         return c.fail(S("Ci sono movimenti senza disponibilità: eseguire il controllo della disponibilità."));
-    const QString date = GenerationDate(sql);
-    const QString stamp = c.text(S("BOLLO")).trimmed();
-    const QString subject = s.grouped ? c.text(S("OGGETTO")) : QString();
-    const qint64 run = NextRun(sql);
-    RowUpdates posted(sql, *FindTable(kTable), S("IDDISPONIB"));
-    for (size_t from = 0; from < rows.size();) {
-        size_t to = from + 1;
-        while (to < rows.size() && rows[to].movement == rows[from].movement && rows[to].codGest == rows[from].codGest)
-            ++to;
-        GenerateRun(c, rows, from, to, date, stamp, subject, run, posted);
-        from = to;
-    }
-    posted.flush();
-    c.setOutput(S("IDGENERAZIONE"), QString::number(run));
-    return 1;
+    return GenerateOrders(c, rows,
+                          {generation::OrderSide::Expenditure, GenerationDate(sql), c.text(S("BOLLO")).trimmed(),
+                           s.grouped ? c.text(S("OGGETTO")) : QString(), QString()});
 }
 
 // fnCPGeneraRev: one collection order per marked revenue movement, through the generation from its
@@ -847,46 +828,9 @@ int GenerateCollectionOrders(CallContext& c, const Source& s)
     const std::vector<Row> rows = Marked(c, s, S("E"), OrderOf(c));
     if (rows.empty())
         return c.fail(S("Bisogna selezionare i movimenti dai quali generare le reversali."));
-    const QString ses = QString::number(c.sessionCode());
-    const QString date = GenerationDate(sql);
-    const QString stamp = c.text(S("BOLLO")).trimmed();
-    const QString subject = s.grouped ? c.text(S("OGGETTO")) : QString();
-    const QString destination = c.text(S("IDDEST")).trimmed();
-    const qint64 run = NextRun(sql);
-    // the movements are posted together once every order is made: all or nothing
-    std::vector<const Row*> made;
-    std::vector<QVariant> orders;
-    for (const Row& r : rows) {
-        if (r.movement.isNull())
-            c.refuse(S("Movimento %1: manca l'accertamento (numero e anno non trovati o non indicati).").arg(r.id.toString()));
-        if (r.subject.isNull())
-            c.refuse(S("Movimento %1: manca il debitore.").arg(r.id.toString()));
-        const QString acc = Arg(r.movement);
-        Nested(c, "pkGestEntrateAcc", "FnCfGeneraRevIns", {acc, ses}, r);
-        const auto detail = sql.firstRow(S("SELECT ID, CODCDR FROM CFGENERAREV WHERE CODSES = ? AND IDACC = ? ORDER BY NUMDETTACC LIMIT 1"),
-                                         {c.sessionCode(), r.movement});
-        if (!detail)
-            c.refuse(S("Movimento %1: l'accertamento %2/%3 non ha più nulla da riscuotere.")
-                         .arg(r.id.toString(), Arg(r.movNumber), Arg(r.movYear)));
-        sql.exec(S("UPDATE CFGENERAREV SET IDCREDDEB = ?, CODCDC = COALESCE(?, CODCDC) WHERE ID = ?"), {r.subject, r.costCentre, detail->at(0)});
-        Nested(c, "pkGestEntrateAcc", "fnCfGeneraRevUpd",
-               {detail->at(0).toString(), S("S"), Arg(r.act), Subject(subject, r), Amount::fromCents(r.cents).toWireText(),
-                Arg(detail->at(1)), ses},
-               r);
-        // one order of one row: the generation "unica" of the assessment
-        Nested(c, "pkGestEntrateAcc", "FnCfGeneraRevUnica", {acc, date, ses}, r);
-        const CallResult confirmed = Nested(c, "pkGestEntrateAcc", "fnConfRevUnica",
-                                            {acc, QString(), Subject(subject, r), Arg(r.act), Arg(detail->at(1)), stamp,
-                                             Arg(r.codGest), QString(), destination, QString(), ses, S("?")},
-                                            r);
-        made.push_back(&r);
-        orders.push_back(confirmed.values.value(11));
-    }
-    RowUpdates posted(sql, *FindTable(kTable), S("IDDISPONIB"));
-    PostWithOrders(c, made, orders, run, posted);
-    posted.flush();
-    c.setOutput(S("IDGENERAZIONE"), QString::number(run));
-    return 1;
+    return GenerateOrders(c, rows,
+                          {generation::OrderSide::Revenue, GenerationDate(sql), c.text(S("BOLLO")).trimmed(),
+                           s.grouped ? c.text(S("OGGETTO")) : QString(), c.text(S("IDDEST")).trimmed()});
 }
 
 // The orders of one generation run of the session's movements, as the wizard's last page lists them.

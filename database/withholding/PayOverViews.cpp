@@ -20,6 +20,7 @@ void DeclareWithholdingRevenueViews()
     static std::once_flag once;
     std::call_once(once, [] {
         Module& m = DeclareModule(S("withholding_orders"), 1);
+        DeclareWithholdingPrintViews();
         // A detail collecting a withholding of a payment order qualifies while it has something left to
         // pay over, no order was issued from it and its order is final and not annulled. CODSES: the
         // session that holds it in the wizard.

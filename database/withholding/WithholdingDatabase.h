@@ -12,5 +12,8 @@ void RegisterWithholdingDatabase();
 // Declares the lists of the orders from withholdings, which read collection orders: with the revenue
 // side. Idempotent.
 void DeclareWithholdingRevenueViews();
+// Declares the views of the withholding agent's prints, which read collection orders: with the
+// revenue side. Idempotent.
+void DeclareWithholdingPrintViews();
 
 } // namespace corvan::db

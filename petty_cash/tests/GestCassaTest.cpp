@@ -6,6 +6,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/tests/MovementHost.h"
@@ -142,30 +143,49 @@ TEST_F(GestCassaTest, ADrawIsSharedToTheBoxUnderItsLockAndTheShareRemoved)
     fill("C");
     ASSERT_TRUE(form->Conferma());
     const QString box = value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'"));
-    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
     const int year = QDate::currentDate().year();
-    insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9991 }, { S("APP"), S("S") }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
+    // the list entered last decides: a draw adds to the box's total, a deposit takes from it
+    const struct {
+        const char* what;
+        const char* app;
+        qint64 movement;
+        const char* total;
+        const char* question;
+    } cases[] = {
+        { "a draw", "S", 9991, "30,00", "Confermi la cancellazione del prelievo selezionato?" },
+        { "a deposit", "E", 9992, "-30,00", "Confermi la cancellazione del versamento selezionato?" },
+    };
+    for (const auto& c : cases)
+        insert(S("ECPRELMAND"), { { S("IDPRELMAND"), c.movement }, { S("APP"), S(c.app) }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(10000) } });
     economato->QANNOPREL->close();
     form->Open();
-    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
-    form->LoadRecord();
-    QString locked;
-    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
-        locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
-        d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9991")));
-        d.EdtImporto->SetText(S("30,00"));
-        d.BtnConferma->click();
-        return d.result();
-    });
-    ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
-    EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
-    EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991 AND IDCASSA = ") + box), S("3000"));
-    EXPECT_EQ(form->EdtTotCassa->GetText(), S("30,00")) << "the position read again";
-    boxes.push(ResultYes);
-    ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = 9991")), S("0"));
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), box.toLongLong()));
+        form->LoadRecord();
+        form->EnterShares(S(c.app));
+        EXPECT_FALSE(form->BtnDelQuota->isEnabled()) << "no share of this list yet";
+        QString locked, side;
+        TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+            locked = value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'"));
+            d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(QString::number(c.movement)));
+            d.EdtImporto->SetText(S("30,00"));
+            d.BtnConferma->click();
+            return d.result();
+        });
+        ASSERT_TRUE(form->CollegaPrelievo()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(locked, S("1")) << "the dialog runs under the box's lock";
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0")) << "and gives it back";
+        EXPECT_EQ(value(S("SELECT IMPASS FROM ECPRELMANDCAS WHERE IDPRELMAND = %1 AND IDCASSA = %2").arg(c.movement).arg(box)), S("3000"));
+        EXPECT_EQ(form->EdtTotCassa->GetText(), S(c.total)) << "the position read again";
+        EXPECT_TRUE(form->BtnDelQuota->isEnabled());
+        boxes.clear();
+        boxes.push(ResultYes);
+        ASSERT_TRUE(form->CancellaQuota()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(boxes.last().text, S(c.question));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMANDCAS WHERE IDPRELMAND = %1").arg(c.movement)), S("0"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECCASSE'")), S("0"));
+    }
 }
 
 } // namespace
@@ -251,4 +271,84 @@ TEST_F(GestCassaTest, TheLookUpsOfBankBranchAndCashAgentFillTheirFields)
     ASSERT_TRUE(form->LookUpEconomo());
     EXPECT_EQ(form->EdtCodEconomo->GetText(), subject);
     table::SetLookUpDriver(previous);
+}
+
+TEST_F(GestCassaTest, TheBanksNationComesWithTheBankAndAForeignBankSendsItsBBANAsTyped)
+{
+    if (value(S("SELECT COUNT(*) FROM CPNAZIONE WHERE IDRNAZIONE = 1")) == S("0"))
+        insert(S("CPNAZIONE"), { { S("IDRNAZIONE"), 1 }, { S("DESNAZIONE"), S("ITALIA") }, { S("CODPAESE"), S("IT") }, { S("INDESTERO"), S("N") }, { S("INDATTIVO"), S("S") } });
+    insert(S("CPNAZIONE"), { { S("IDRNAZIONE"), 9903 }, { S("DESNAZIONE"), S("GERMANIA") }, { S("CODPAESE"), S("de") }, { S("INDESTERO"), S("S") }, { S("INDATTIVO"), S("S") } });
+    insert(S("CPBANCA"), { { S("IDRBANCA"), 9904 }, { S("CODABI"), S("10020") }, { S("DESBANCA"), S("Banca estera") }, { S("IDRNAZIONE"), 9903 } });
+    insert(S("CPAGENZIA"), { { S("IDRAGENZIA"), 9905 }, { S("IDRBANCA"), 9904 }, { S("CODCAB"), S("00001") }, { S("DESAGENZIA"), S("Filiale estera") } });
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("UPDATE CPBANCA SET IDRNAZIONE = 1 WHERE CODABI = '03069'")); });
+    economato->CPNazioni->close();
+    form->Open();
+    const QString italy = value(S("SELECT CODPAESE FROM CPNAZIONE WHERE IDRNAZIONE = 1")).trimmed().toUpper();
+    const struct {
+        const char* what;
+        const char* abi;
+        const char* cab;
+        QString nation, country;
+        bool foreign;
+        QString bban; // as sent
+    } cases[] = {
+        { "a bank of the first nation", "03069", "09606", S("1"), italy, false, S("X0306909606000000001234") },
+        { "a bank of another nation", "10020", "00001", S("9903"), S("DE"), true, S("370400440532013000") },
+        { "no bank: no nation", "99999", "09606", QString(), QString(), false, S("X9999909606000000001234") },
+    };
+    form->Inserimento();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill("B");
+        form->EdtABI->SetText(S(c.abi));
+        form->AbiExit();
+        form->EdtCAB->SetText(S(c.cab));
+        form->CabExit();
+        form->EdtBBAN->SetText(S(" 370400440532013000 "));
+        EXPECT_EQ(form->CBNazione->currentData().toString(), c.nation);
+        EXPECT_FALSE(form->CBNazione->isEnabled()) << "the nation comes with the bank";
+        EXPECT_EQ(form->EdtCodPaese->GetText(), c.country);
+        EXPECT_EQ(form->EdtCIN->isHidden(), c.foreign) << "no Italian coordinates for a foreign bank";
+        EXPECT_EQ(form->EdtCC->isHidden(), c.foreign);
+        EXPECT_EQ(form->EdtBBAN->isEnabled(), c.foreign);
+        EXPECT_EQ(form->InsArgs().at(8), c.bban);
+    }
+    fill("B");
+    form->EdtABI->SetText(S("10020"));
+    form->AbiExit();
+    form->EdtCAB->SetText(S("00001"));
+    form->CabExit();
+    form->EdtBBAN->SetText(S("370400440532013000"));
+    ASSERT_TRUE(form->Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    // shown again, the box's bank brings its nation back
+    ASSERT_TRUE(economato->VWFRMECCASSES->locate(S("IDCASSA"), value(S("SELECT IDCASSA FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")).toLongLong()));
+    form->CBNazione->setCurrentIndex(0);
+    form->LoadRecord();
+    EXPECT_EQ(form->CBNazione->currentData().toString(), S("9903"));
+    EXPECT_EQ(form->EdtCodPaese->GetText(), S("DE"));
+    EXPECT_EQ(value(S("SELECT BBAN FROM ECCASSE WHERE DESCASSA = 'Cassa di prova'")), S("370400440532013000"));
+}
+
+TEST_F(GestCassaTest, TheRevenuePageShowsOnlyWhatARevenueBoxHas)
+{
+    const struct {
+        const char* app;
+        const char* caption;
+        bool spendingOnly; // not refunded, available, the draws
+    } cases[] = {
+        { "E", "Buoni Scaricati", false },
+        { "S", "Buoni Reintegrati", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        ASSERT_TRUE(form->SetSide(S(c.app)));
+        QString caption;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->buddy() == form->EdtBuoniReint)
+                caption = l->text();
+        EXPECT_EQ(caption, S(c.caption));
+        EXPECT_EQ(!form->EdtBuoniNonReint->isHidden(), c.spendingOnly);
+        EXPECT_EQ(!form->EdtDispCassa->isHidden(), c.spendingOnly);
+        EXPECT_EQ(!form->PPrelievi->isHidden(), c.spendingOnly);
+    }
 }

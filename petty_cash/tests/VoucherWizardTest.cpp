@@ -2,7 +2,9 @@
 // need, the year sent is the date's, leaving the lines or cancelling takes the voucher (and its own
 // commitment) away again, a refused step leaves nothing behind, and no lock outlives the wizard.
 
+#include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
@@ -12,8 +14,10 @@
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -61,6 +65,37 @@ protected:
             w.SetMovement(movement);
         return w.ConfermaDett();
     }
+    // The commitment's chapter as a clerk fixes it in the frame: on the page by chapter its chapter
+    // and article, then the UEB, the centre and the manager under which it stands.
+    void chooseChapter(TFormNewBec& w, const QString& id)
+    {
+        budget::TFramCapArt* f = w.FramCapArt;
+        f->PCCapitolo->setCurrentWidget(f->TSCapitolo);
+        const auto of = [&](const char* column) {
+            return value(S("SELECT %1 FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = ?").arg(S(column)), { id.toLongLong() }).trimmed();
+        };
+        for (auto [edit, text] : { std::pair { f->EdtCapImp2, of("CAP") }, { f->EdtArtImp2, of("ART") } }) {
+            edit->SetText(text);
+            edit->Validate();
+            emit edit->OnExit();
+        }
+        const auto pick = [](controls::TCVDBLookupCombo* c, const QString& key) {
+            for (int i = 0; i < c->count(); ++i)
+                if (c->itemData(i, Qt::UserRole).toString().trimmed() == key) {
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                    return;
+                }
+            ADD_FAILURE() << c->objectName().toStdString() << " offers no " << key.toStdString();
+        };
+        pick(f->EdtUeb2, of("DESUEB"));
+        if (f->IdCapitolo->GetText().trimmed() != id)
+            pick(f->EdtCdrImp2, of("NUMCDR"));
+        if (f->IdCapitolo->GetText().trimmed() != id)
+            pick(f->EdtRespImp2, of("CODRESP"));
+        QApplication::processEvents();
+    }
+    void exec(const QString& sql) { db::RunInTransaction(body->connection(), [&](db::SqlRunner& r) { r.exec(sql); }); }
     QString count(const char* table) { return value(S("SELECT COUNT(*) FROM %1").arg(S(table))); }
     QString locks() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA IN ('ECBECSPESA', 'ECBECENTRATA', 'CFIMPEGNI')")); }
 };
@@ -112,10 +147,10 @@ TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
     const QString commitments = count("CFIMPEGNI");
     auto w = wizard(true);
     header(*w, true, TFormNewBec::OwnCommitment);
-    w->EdtIdCapitolo->SetText(chapterS);
+    w->EdtIdAttoImp->SetText(act);
+    chooseChapter(*w, chapterS);
     w->EdtImpImp->SetText(S("100,00"));
     w->MOggettoImp->SetText(S("Spese minute"));
-    w->EdtIdAttoImp->SetText(act);
     ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     ASSERT_FALSE(w->Commitment().isEmpty());
     EXPECT_EQ(w->LblNumMov->text().isEmpty(), false) << "the lines are charged on the new commitment";
@@ -137,18 +172,133 @@ TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
 
 TEST_F(VoucherWizardTest, ARefusedStepLeavesNothingBehind)
 {
+    const QString commitments = count("CFIMPEGNI");
+    const struct {
+        const char* what;
+        bool chapter; // fixed in the frame
+        const char* code; // the management code sent
+        const char* message;
+    } cases[] = {
+        { "no chapter fixed: the header check stops it", false, "", "Campi obbligatori non inseriti o errati " },
+        { "a code the server does not know: the commitment is refused", true, "9999", "Il codice gestionale 9999 non esiste." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(true);
+        header(*w, true, TFormNewBec::OwnCommitment);
+        w->EdtIdAttoImp->SetText(act);
+        if (c.chapter)
+            chooseChapter(*w, chapterS);
+        w->EdtCodGest->SetText(S(c.code));
+        w->EdtImpImp->SetText(S("100,00"));
+        boxes.clear();
+        EXPECT_FALSE(w->Avanti());
+        ASSERT_GT(boxes.count(), 0);
+        EXPECT_EQ(boxes.last().text.left(QString::fromUtf8(c.message).size()), S(c.message));
+        EXPECT_EQ(w->Page(), 1);
+        EXPECT_EQ(count("ECBECSPESA"), S("0")) << "the voucher written is deleted again";
+        EXPECT_EQ(count("CFIMPEGNI"), commitments);
+        EXPECT_EQ(locks(), S("0"));
+        // the frame's close is "Annulla": nothing written, nothing to delete
+        w->reject();
+        EXPECT_EQ(w->result(), 7);
+    }
+}
+
+TEST_F(VoucherWizardTest, TheChapterChosenThroughTheFrameLandsOnTheVoucherLine)
+{
+    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    const QString other = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    ASSERT_NE(own, other);
+    exec(S("DELETE FROM CFPEGPERCDC WHERE IDCAPITOLO = ") + chapterS);
+    insert(S("CFPEGPERCDC"), { { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("CODCDC"), own } });
     auto w = wizard(true);
     header(*w, true, TFormNewBec::OwnCommitment);
-    w->EdtIdCapitolo->SetText(S("999999999"));
+    EXPECT_FALSE(w->EdtCodGest->isEnabled()) << "no chapter, no management code";
+    w->EdtIdAttoImp->SetText(act);
+    chooseChapter(*w, chapterS);
+    ASSERT_EQ(w->IdCapitolo(), chapterS);
+    EXPECT_TRUE(w->EdtCodGest->isEnabled());
+    EXPECT_EQ(w->EdtCodGest->GetText(), value(S("SELECT COALESCE(CODGEST, '') FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { chapterS.toLongLong() }).trimmed())
+        << "the chapter's own code";
     w->EdtImpImp->SetText(S("100,00"));
+    ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT IDCAPITOLO || '|' || COALESCE(CODCDR, 0) FROM CFIMPEGNI WHERE IDIMP = ?"), { w->Commitment().toLongLong() }),
+        value(S("SELECT IDCAPITOLO || '|' || COALESCE(CODCDR, 0) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { chapterS.toLongLong() }))
+        << "the commitment on the frame's chapter and its centre";
+    w->InsDett();
+    EXPECT_EQ(w->LblCapArt->text(), value(S("SELECT CAP || '/' || ART FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { chapterS.toLongLong() }))
+        << "the line shows its commitment's chapter";
+    EXPECT_EQ(w->LblEserMov->text(), w->EdtEserImp->GetText());
+    EXPECT_TRUE(w->LblImpMov->text().endsWith(S("100,00"))) << w->LblImpMov->text().toStdString();
+    TCVOraQuery* centres = economato->VWFRMCFCENTRIDICOSTORICDES;
+    ASSERT_EQ(centres->recordCount(), 1) << "the chapter's own centres only";
+    EXPECT_EQ(centres->fieldByName(S("CODCDC"))->asString(), own);
+    EXPECT_TRUE(w->EdtLkCdc->isEnabled());
+    w->EdtCodCausale->SetText(S("71"));
+    w->EdtImpDettBEc->SetText(S("12,00"));
+    w->EdtLkCdc->SetText(other);
     boxes.clear();
-    EXPECT_FALSE(w->Avanti()) << "a chapter that does not exist";
-    EXPECT_EQ(w->Page(), 1);
-    EXPECT_EQ(count("ECBECSPESA"), S("0")) << "the voucher written is deleted again";
+    EXPECT_FALSE(w->ConfermaDett()) << "a centre the chapter does not offer";
+    EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
+    w->EdtLkCdc->SetText(own);
+    ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT i.IDCAPITOLO || '|' || d.CODCDC FROM ECDETTBECSPESA d JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP WHERE d.IDBECSPESA = ?"),
+                  { w->Voucher().toLongLong() }),
+        chapterS + S("|") + own);
+    ASSERT_TRUE(w->Fine());
     EXPECT_EQ(locks(), S("0"));
-    // the frame's close is "Annulla": nothing written, nothing to delete
-    w->reject();
-    EXPECT_EQ(w->result(), 7);
+}
+
+TEST_F(VoucherWizardTest, ALineTheServerRefusesKeepsWhatWasTypedAndItsMode)
+{
+    const struct {
+        const char* what;
+        bool expense;
+        bool change; // a line written first, then changed
+    } cases[] = {
+        { "expense, new line", true, false },
+        { "expense, line changed", true, true },
+        { "revenue, new line", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString movement = QString::number(c.expense ? kImp : kAcc);
+        const QString table = c.expense ? S("CFIMPEGNI") : S("CFACCERTAMENTI");
+        const QString key = c.expense ? S("IDIMP") : S("IDACC");
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        if (c.change) {
+            ASSERT_TRUE(line(*w, c.expense, "3,00", movement));
+            ASSERT_TRUE(w->UpdDett());
+        } else {
+            w->InsDett();
+            w->SetMovement(movement);
+        }
+        const QString mode = w->LineMode();
+        w->EdtOggDettBEc->SetText(S("Francobolli"));
+        w->EdtCodCausale->SetText(c.expense ? S("71") : S("72"));
+        w->EdtImpDettBEc->SetText(S("7,50"));
+        const QString lines = value(S("SELECT COUNT(*) || '|' || COALESCE(SUM(IMPORTO), 0) FROM ECDETTBEC%1").arg(c.expense ? S("SPESA") : S("ENTRATA")));
+        // the movement chosen is cancelled meanwhile: the server refuses the line
+        exec(S("UPDATE %1 SET DTAANN = '2026-03-20' WHERE %2 = %3").arg(table, key, movement));
+        boxes.clear();
+        EXPECT_FALSE(w->ConfermaDett());
+        ASSERT_GT(boxes.count(), 0);
+        EXPECT_TRUE(boxes.last().text.contains(S("annullato"))) << boxes.last().text.toStdString();
+        EXPECT_EQ(w->LineMode(), mode);
+        EXPECT_EQ(w->EdtOggDettBEc->GetText(), S("Francobolli"));
+        EXPECT_EQ(w->EdtCodCausale->GetText(), c.expense ? S("71") : S("72"));
+        EXPECT_EQ(w->EdtImpDettBEc->GetAmount(), Amount::fromCents(750));
+        EXPECT_EQ(w->LblNumMov->text().isEmpty(), false);
+        EXPECT_FALSE(w->BtnFine->isEnabled()) << "the line is still being typed";
+        EXPECT_EQ(value(S("SELECT COUNT(*) || '|' || COALESCE(SUM(IMPORTO), 0) FROM ECDETTBEC%1").arg(c.expense ? S("SPESA") : S("ENTRATA"))), lines);
+        exec(S("UPDATE %1 SET DTAANN = NULL WHERE %2 = %3").arg(table, key, movement));
+        w->AnnullaDett();
+        w->Annulla();
+        EXPECT_EQ(locks(), S("0"));
+    }
 }
 
 TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariationsAndWhatIsLeft)
@@ -170,6 +320,19 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
     w->AnnullaDett();
     w->Annulla();
     EXPECT_EQ(count("ECBECSPESA"), S("0"));
+
+    // the header of a voucher with its own commitment shows the same for the chapter fixed in the frame
+    auto own = wizard(true);
+    header(*own, true, TFormNewBec::OwnCommitment);
+    own->EdtIdAttoImp->SetText(act);
+    own->BtnDispCapitolo->setChecked(true);
+    EXPECT_EQ(own->LDispCapitolo[3]->text(), QString()) << "no chapter yet";
+    chooseChapter(*own, chapterS);
+    QStringList shown;
+    for (QLabel* l : own->LDispCapitolo)
+        shown << l->text();
+    EXPECT_EQ(shown, (QStringList { S("1.000,00"), S("200,00"), S("50,00"), S("1.150,00"), S("900,00"), S("250,00") }));
+    own->Annulla();
 }
 
 TEST_F(VoucherWizardTest, TheNumberProposedIsTheYearsNext)
@@ -254,4 +417,34 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     EXPECT_EQ(value(S("SELECT IDFATT FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { w->Voucher().toLongLong() }), S("9831"));
     w->Annulla();
+}
+
+TEST_F(VoucherWizardTest, TheCashTotalsFollowTheLinesWritten)
+{
+    // a line of 7,50 not yet refunded (discharged): how each figure of the box moves
+    const struct {
+        const char* what;
+        bool expense;
+        qint64 change[4];
+    } cases[] = {
+        { "expense: drawn and refunded stay, not refunded grows, available shrinks", true, { 0, 0, 750, -750 } },
+        { "revenue: discharged stays, what the box holds grows", false, { 0, 750, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        w->BtnDispCassa->setChecked(true);
+        EXPECT_FALSE(w->PnlDispCassa->isHidden());
+        const auto cents = [](QLabel* l) { return Amount::parse(l->text()).value_or(Amount()).cents(); };
+        EXPECT_FALSE(w->LDispCassa[1]->text().isEmpty()) << "the header's panel reads the box chosen";
+        qint64 before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = cents(w->LDispCassa[i]);
+        ASSERT_TRUE(w->Avanti());
+        ASSERT_TRUE(line(*w, c.expense, "7,50", QString::number(c.expense ? kImp : kAcc)));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cents(w->LCassa[i]), before[i] + c.change[i]) << "figure " << i;
+        w->Annulla();
+    }
 }

@@ -249,19 +249,9 @@ TEST_F(CertificatePrintsTest, TheBilingualLetterSetsTheLanguagesSideBySide)
 }
 
 // The date of the page follows the year chosen: day and month kept, 29 February into a year
-// without one is the 28th.
+// without one is the 28th; without a date the working date signs.
 TEST_F(CertificatePrintsTest, ADateMovedIntoAnotherYearKeepsDayAndMonth)
 {
-    const struct {
-        QDate from;
-        int year;
-        QDate to;
-    } cases[] = {{QDate(2024, 2, 29), 2025, QDate(2025, 2, 28)},
-                 {QDate(2024, 2, 29), 2028, QDate(2028, 2, 29)},
-                 {QDate(2025, 2, 28), 2024, QDate(2024, 2, 28)},
-                 {QDate(2025, 12, 31), 2026, QDate(2026, 12, 31)}};
-    for (const auto& c : cases)
-        EXPECT_EQ(TCertificatePrintForm::MoveIntoYear(c.from, c.year), c.to) << c.from.toString(Qt::ISODate).toStdString() << " " << c.year;
     TFormStampaCertVersRit form(sodim.get());
     form.Setup(S("Certificazioni"), S("ADMIN"));
     form.FormShow();
@@ -269,7 +259,9 @@ TEST_F(CertificatePrintsTest, ADateMovedIntoAnotherYearKeepsDayAndMonth)
     form.EdtData->SetDate(QDate(2024, 2, 29));
     form.CBEser->SetText(S("2025"));
     EXPECT_EQ(form.EdtData->Date(), QDate(2025, 2, 28));
-    EXPECT_EQ(form.PrintDate(), QDate(2025, 2, 28));
+    form.CBEser->SetText(S("2028"));
+    EXPECT_EQ(form.EdtData->Date(), QDate(2028, 2, 28)) << "the 28th stays the 28th";
+    EXPECT_EQ(form.PrintDate(), QDate(2028, 2, 28));
     form.EdtData->SetDate(QDate());
     EXPECT_EQ(form.PrintDate(), CurrentWorkDate()) << "no date typed: the working date signs";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Payment orders made by a caller's own lines from one commitment, through the expenditure's generation
 // from a commitment (staging, generation in the lines' order, confirmation), as the payroll movements
-// and the loans' instalments post them. Any failure refuses the whole call, naming the line.
+// and the loans' instalments post them; collection orders the same way from one assessment, through
+// the revenue's generation. Any failure refuses the whole call, naming the line.
 
 #include "database/engine/Function.h"
 
@@ -35,5 +36,16 @@ struct MadeOrder {
 // with `stamp`. Returns the order of each line, in the lines' order.
 std::vector<MadeOrder> OrdersFromCommitment(CallContext& c, const QVariant& commitment, const QString& codGest, const std::vector<OrderLine>& lines,
                                             const QString& date, const QString& stamp);
+
+enum class OrderSide { Expenditure, Revenue };
+
+// The same for either side: payment orders from a commitment, or collection orders from an
+// assessment. A revenue line takes the first detail that still has something to collect, raised by
+// what it lacks (an increase variation that goes with the order), and needs its debtor; each order
+// takes its line's act, subject and the detail's centre, the assessment's where those have none, and
+// the destination of use `destination` (an id, or empty).
+std::vector<MadeOrder> OrdersFromMovement(CallContext& c, OrderSide side, const QVariant& movement, const QString& codGest,
+                                          const std::vector<OrderLine>& lines, const QString& date, const QString& stamp,
+                                          const QString& destination = QString());
 
 } // namespace corvan::db::generation

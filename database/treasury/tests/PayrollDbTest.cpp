@@ -5,6 +5,8 @@
 
 #include "database/treasury/tests/PayrollFixture.h"
 
+#include <QSqlRecord>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -302,6 +304,210 @@ TEST_F(PayrollDbTest, RevenueMovementsBecomeCollectionOrdersOnTheirAssessment)
     }
     EXPECT_NE(column("IDMANREV", "ritenuta"), column("IDMANREV", "addizionale"));
     EXPECT_EQ(column("INDCONTABILIZZATO", "senza accertamento"), S("N"));
+}
+
+// The revenue movements of the tests below, each one of a due date so that they are ordered as
+// listed: on assessment 301 (901: detail 1 of 800,00 with the centre, detail 2 of 100,00 added here)
+// and 302 (902, 50,00 on one detail, act 7002), with an act, a cost centre or a management code on some.
+class PayrollRevenueRunDb : public PayrollDb {
+protected:
+    struct Movement {
+        const char* cause;
+        int number; // of the assessment
+        qint64 cents;
+        bool second = false;
+        QVariant act = QVariant(), costCentre = QVariant(), codGest = QVariant();
+    };
+    void SetUp() override
+    {
+        PayrollDb::SetUp();
+        insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 301}, {S("NUMDETTACC"), 2}, {S("IDCREDDEB"), second.toLongLong()}, {S("IMPINI"), qint64(10000)}});
+        SqlRunner(body->connection()).exec(S("UPDATE CFACCERTAMENTI SET IMPINI = 90000 WHERE IDACC = 301"));
+        insert(S("CFACCERTAMENTI"), {{S("IDACC"), 302}, {S("ESER"), 2026}, {S("NUMACC"), 902}, {S("DTAACC"), S("2026-01-10")}, {S("IDCAPITOLO"), 9702},
+                                     {S("IMPINI"), qint64(5000)}, {S("OGGETTO"), S("Canoni")}, {S("IDATTO"), 7002}});
+        insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 302}, {S("NUMDETTACC"), 1}, {S("IDCREDDEB"), first.toLongLong()}, {S("IMPINI"), qint64(5000)}});
+        SqlRunner(body->connection()).exec(S("INSERT INTO CFDESTINAZIONI (IDDEST, DESDEST) VALUES (72, 'Scuole')"));
+    }
+    // The movements booked, the revenue side locked and every one of them marked.
+    void book(const std::vector<Movement>& movements)
+    {
+        QStringList lines, causes;
+        int day = 0;
+        for (const Movement& m : movements) {
+            const QByteArray due = S("202603%1").arg(++day, 2, 10, QLatin1Char('0')).toUtf8();
+            lines << PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, m.number, m.second ? second : first, "Rossi", m.cents, due.constData(), m.cause});
+            causes << S(m.cause);
+        }
+        stage(lines);
+        ASSERT_EQ(PayrollDb::book("N").result, 1);
+        SqlRunner sql(body->connection());
+        for (const Movement& m : movements)
+            sql.exec(S("UPDATE CPDISPONIBMANDREV SET IDATTO = ?, CODCDC = ?, CODGEST = ? WHERE DESELAB = ?"),
+                     {m.act.isValid() ? m.act : NullValue(), m.costCentre.isValid() ? m.costCentre : NullValue(),
+                      m.codGest.isValid() ? m.codGest : NullValue(), S(m.cause)});
+        ASSERT_EQ(lock("E").result, 1);
+        mark(causes, "E");
+    }
+    CallResult lockAssessment(int id, qint64 session = 0)
+    {
+        return call(S("pkGestEntrateAcc"), S("fnCFAccCFRevRlkDph"),
+                    {QString::number(id), kSes, value(S("SELECT TMSLOCK FROM CFACCERTAMENTI WHERE IDACC = ?"), {id}), S("?")}, session);
+    }
+    CallResult run(const char* destination = "72")
+    {
+        return pk("fnCPGeneraRev", {S("2026"), S("1"), S(""), S("E"), S(""), S(destination), kSes, S("?"), S("?")});
+    }
+    // One order of one movement through the assessment's own generation, as a clerk makes it: the
+    // rows of the assessment, the first given the movement's debtor, centre, act, subject and amount,
+    // the one order of that row, confirmed with the row's values. The order, or the refusal.
+    CallResult oneByOne(const Movement& m, const char* destination = "72")
+    {
+        const QString acc = QString::number(300 + m.number - 900), ses = kSes;
+        const QString movement = idOf(m.cause);
+        const auto refused = [&](const CallResult& r) {
+            CallResult out = r;
+            out.errDiag = S("Movimento %1: %2").arg(movement, r.errDiag);
+            return out;
+        };
+        CallResult r = call(S("pkGestEntrateAcc"), S("FnCfGeneraRevIns"), {acc, ses});
+        if (r.result < 1)
+            return refused(r);
+        const QString row = value(S("SELECT ID FROM CFGENERAREV WHERE CODSES = ? AND IDACC = ? ORDER BY NUMDETTACC LIMIT 1"), {body->sessionCode(), acc});
+        const QString centre = value(S("SELECT COALESCE(CAST(CODCDR AS VARCHAR(20)), '') FROM CFGENERAREV WHERE ID = ?"), {row});
+        SqlRunner(body->connection())
+            .exec(S("UPDATE CFGENERAREV SET IDCREDDEB = ?, CODCDC = COALESCE(?, CODCDC) WHERE ID = ?"),
+                  {(m.second ? second : first).toLongLong(), m.costCentre.isValid() ? m.costCentre : NullValue(), row});
+        const QString act = m.act.isValid() ? m.act.toString() : QString(), amount = Amount::fromCents(m.cents).toWireText();
+        r = call(S("pkGestEntrateAcc"), S("fnCfGeneraRevUpd"), {row, S("S"), act, S(m.cause), amount, centre, ses});
+        if (r.result < 1)
+            return refused(r);
+        QDate today = QDate::currentDate();
+        today = today.year() > 2026 ? QDate(2026, 12, 31) : today.year() < 2026 ? QDate(2026, 1, 1) : today;
+        r = call(S("pkGestEntrateAcc"), S("FnCfGeneraRevUnica"), {acc, today.toString(S("dd/MM/yyyy")), ses});
+        if (r.result < 1)
+            return refused(r);
+        r = call(S("pkGestEntrateAcc"), S("fnConfRevUnica"),
+                 {acc, QString(), S(m.cause), act, centre, S("E"), m.codGest.isValid() ? m.codGest.toString() : QString(), QString(),
+                  S(destination), QString(), ses, S("?")});
+        return r.result < 1 ? refused(r) : r;
+    }
+    // Every row the orders wrote, without the orders' ids and lock stamps: each order by its number.
+    QStringList written()
+    {
+        QStringList out;
+        const auto rows = [&](const char* what, const QString& sql, const QSet<QString>& skipped) {
+            QSqlQuery q = SqlRunner(body->connection()).query(sql);
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    if (!skipped.contains(q.record().fieldName(i).toUpper()))
+                        cells << q.record().fieldName(i).toUpper() + S("=") + (q.value(i).isNull() ? S("-") : q.value(i).toString());
+                out << S(what) + S(" ") + cells.join(S(" "));
+            }
+        };
+        rows("order", S("SELECT * FROM CFREVERSALI WHERE IDACC IN (301, 302) ORDER BY NUMREV"), {S("IDREV"), S("TMSLOCK")});
+        rows("detail",
+             S("SELECT r.NUMREV AS ORDERNUM, d.* FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV WHERE d.IDACC IN (301, 302) "
+               "ORDER BY r.NUMREV, d.NUMDETTREV"),
+             {S("IDREV"), S("TMSLOCK")});
+        rows("increase",
+             S("SELECT r.NUMREV AS ORDERNUM, v.* FROM CFVARACC v LEFT JOIN CFREVERSALI r ON r.IDREV = v.IDREVGEN WHERE v.IDACC IN (301, 302) "
+               "ORDER BY v.IDACC, v.NUMDETTACC, v.NUMVARACC"),
+             {S("IDREVGEN"), S("TMSLOCK")});
+        return out;
+    }
+    void removeOrders()
+    {
+        SqlRunner sql(body->connection());
+        call(S("pkGestEntrateAcc"), S("fnCfGeneraRevDel"), {kSes});
+        for (const char* t : {"CFVARACC", "CFDETTREVERSALI", "CFREVERSALI"})
+            sql.exec(S("DELETE FROM %1 WHERE IDACC IN (301, 302)").arg(S(t)));
+    }
+};
+
+TEST_F(PayrollRevenueRunDb, MovementsGeneratedInRunsWriteTheRowsOfOneGenerationPerMovement)
+{
+    // a and b on detail 1 (b takes what is left and raises it by the rest), c on detail 2 under its
+    // own code, d on the other assessment, e back on 301 raising detail 2
+    const std::vector<Movement> movements{
+        {"a", 901, 50000, false, 7001},
+        {"b", 901, 40000, true, QVariant(), S("C01")},
+        {"c", 901, 6000, false, QVariant(), QVariant(), S("G01")},
+        {"d", 902, 3000, true},
+        {"e", 901, 7000, false, 7002, S("C02")},
+    };
+    book(movements);
+    ASSERT_EQ(lockAssessment(301).result, 1) << "the increases are written under the assessment's lock";
+    QStringList numbers;
+    for (const Movement& m : movements) {
+        const CallResult r = oneByOne(m);
+        ASSERT_EQ(r.result, 1) << m.cause << ": " << r.errDiag.toStdString();
+        numbers << value(S("SELECT NUMREV FROM CFREVERSALI WHERE IDREV = ?"), {r.values.value(11)});
+    }
+    const QStringList expected = written();
+    ASSERT_EQ(count(S("SELECT COUNT(*) FROM CFVARACC WHERE IDREVGEN IS NOT NULL")), 2) << "the case raises two details";
+    removeOrders();
+
+    const CallResult r = run();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(written(), expected);
+    for (int i = 0; i < int(movements.size()); ++i) {
+        SCOPED_TRACE(movements[size_t(i)].cause);
+        EXPECT_EQ(column("NUMMANREV", movements[size_t(i)].cause), numbers.at(i));
+        EXPECT_EQ(value(S("SELECT NUMREV FROM CFREVERSALI WHERE IDREV = ?"), {column("IDMANREV", movements[size_t(i)].cause)}), numbers.at(i));
+    }
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFGENERAREV")), 0) << "no work rows left";
+}
+
+TEST_F(PayrollRevenueRunDb, ARunIsRefusedWithTheMessageOfTheMovementThatOneGenerationPerMovementStopsAt)
+{
+    const struct {
+        const char* name;
+        std::vector<Movement> movements;
+        const char* destination;
+        const char* fault; // what the body is given before the generation
+    } cases[] = {
+        {"an act that does not exist", {{"a", 901, 1000}, {"b", 901, 1000, false, 7999}}, "72", ""},
+        {"a destination that does not exist", {{"a", 901, 1000}}, "79", ""},
+        {"the assessment held by another session", {{"a", 902, 1000}, {"b", 901, 1000}}, "72", "lock"},
+        {"an annulled assessment", {{"a", 901, 1000}, {"b", 902, 1000}}, "72", "annulled"},
+        {"more than the detail has, without its lock", {{"a", 902, 4000}, {"b", 902, 2000}}, "72", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        book(k.movements);
+        SqlRunner sql(body->connection());
+        if (S(k.fault) == S("lock")) {
+            ASSERT_EQ(lockAssessment(301, rossi).result, 1);
+        }
+        if (S(k.fault) == S("annulled"))
+            sql.exec(S("UPDATE CFACCERTAMENTI SET DTAANN = '2026-02-01' WHERE IDACC = 302"));
+        CallResult expected;
+        for (const Movement& m : k.movements)
+            if ((expected = oneByOne(m, k.destination)).result < 1)
+                break;
+        ASSERT_EQ(expected.result, 0) << "the case is refused one movement at a time";
+        removeOrders();
+        const CallResult r = run(k.destination);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, expected.errDiag);
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC IN (301, 302)")), 0) << "all or nothing";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE INDCONTABILIZZATO = 'S'")), 0);
+        // back to the body for the next case
+        call(S("pkGestEntrateAcc"), S("fnCfAccCfRevRls"), {S("301"), kSes}, rossi);
+        sql.exec(S("UPDATE CFACCERTAMENTI SET DTAANN = NULL"));
+        pk("fnCPDisponibMandRevRls", {S("2026"), S("1"), S("E"), kSes});
+        sql.exec(S("DELETE FROM CPDISPONIBMANDREV"));
+    }
+}
+
+TEST_F(PayrollRevenueRunDb, AMovementWithNothingLeftToCollectIsNamed)
+{
+    book({{"a", 902, 5000}, {"b", 902, 1000}});
+    const CallResult r = run();
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, S("Movimento %1: l'accertamento 902/2026 non ha più nulla da riscuotere.").arg(idOf("b")));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC IN (301, 302)")), 0);
 }
 
 TEST_F(PayrollDbTest, KindEReadsThePayTableOfThePersonnelSchemaNamedByTheOptions)

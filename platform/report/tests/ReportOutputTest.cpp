@@ -410,9 +410,12 @@ TEST_F(OrdersReport, SameReportGoesToHtmlRtfXlsxPngAndTiff)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>%1</v>").arg(euros))) << euros.toStdString();
     EXPECT_EQ(strings.count(QStringLiteral("Comune di Valdoria")), 1); // the page heading once
 
+    // one picture a page: three pages show it as well as all, without compressing every page
+    Document firstThree = *m_doc;
+    firstThree.pages.resize(3);
     QStringList pngs;
-    ASSERT_TRUE(exportPng(*m_doc, path(QStringLiteral("mandati.png")), 100, &err, &pngs)) << err.toStdString();
-    ASSERT_EQ(pngs.size(), m_doc->pageCount());
+    ASSERT_TRUE(exportPng(firstThree, path(QStringLiteral("mandati.png")), 100, &err, &pngs)) << err.toStdString();
+    ASSERT_EQ(pngs.size(), 3);
     for (const QString& f : {pngs.first(), pngs.last()}) {
         QImage img(f);
         ASSERT_FALSE(img.isNull());
