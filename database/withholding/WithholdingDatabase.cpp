@@ -12,7 +12,6 @@ void RegisterWithholdingPayOver();
 void RegisterWithholdingCollection();
 void DeclareWithholdingDemo(Module& m);
 void RegisterWithholdingTypes();
-void DeclareCertificatePrints(Module& m);
 
 void RegisterWithholdingDatabase()
 {
@@ -68,7 +67,6 @@ void RegisterWithholdingDatabase()
         DeclareSessionRows(QStringLiteral("CFMANDDAREVGEN"));
         DeclareForm770(m);
         DeclareWithholdingDemo(m);
-        DeclareCertificatePrints(m);
         RegisterWithholdingTypes();
         RegisterForm770();
         RegisterForm770File();
