@@ -31253,6 +31253,37 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::withholding::TCertificatePrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati da Inserire sulla Stampa</source>
+        <translation>Auf dem Druck einzufügende Daten</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
     <name>corvan::withholding::TForm770RecH</name>
     <message>
         <source>CODICE FISCALE DEL SOSTITUTO D&apos;IMPOSTA</source>
@@ -31559,6 +31590,45 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Campi obbligatori non inseriti o errati</source>
         <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormStampaLettVersRit</name>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un tipo di ritenuta.</source>
+        <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
     </message>
 </context>
 <context>
@@ -32334,6 +32404,78 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>59. Rete di imprese</source>
         <translation>59. Unternehmensnetz</translation>
+    </message>
+    <message>
+        <source>Stampa Frontespizio</source>
+        <translation>Titelblatt drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Fornitura</source>
+        <translation>Lieferung drucken</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Dati relativi al Sostituto</source>
+        <translation>Daten des Steuersubstituten</translation>
+    </message>
+    <message>
+        <source>Persone Fisiche</source>
+        <translation>Natürliche Personen</translation>
+    </message>
+    <message>
+        <source>Altri Soggetti</source>
+        <translation>Andere Rechtsträger</translation>
+    </message>
+    <message>
+        <source>Residenza anagrafica o  (se diverso) Domicilio fiscale</source>
+        <translation>Meldeamtlicher Wohnsitz oder (falls abweichend) Steuerwohnsitz</translation>
+    </message>
+    <message>
+        <source>Domicilio fiscale (se diverso dalla sede legale)</source>
+        <translation>Steuerwohnsitz (falls vom Rechtssitz abweichend)</translation>
+    </message>
+    <message>
+        <source>Sede legale</source>
+        <translation>Rechtssitz</translation>
+    </message>
+    <message>
+        <source>Se il Codice fiscale è numerico oppure ha lunghezza inferiore a 16, è obbligatorio inserire solo la Denominazione alternativamente ai campi Cognome, Nome, Sesso, Data-Comune-Prov. di nascita.</source>
+        <translation>Ist die Steuernummer numerisch oder kürzer als 16 Zeichen, darf nur die Bezeichnung eingegeben werden, anstelle der Felder Nachname, Vorname, Geschlecht, Datum-Ort-Prov. der Geburt.</translation>
+    </message>
+    <message>
+        <source>Attenzione: se è stato selezionato un valore per la casella &quot;Soggetto&quot; deve essere presente il &quot;Codice Fiscale&quot;.</source>
+        <translation>Achtung: Ist im Feld &quot;Rechtsträger&quot; ein Wert gewählt, muss die &quot;Steuernummer&quot; angegeben sein.</translation>
+    </message>
+    <message>
+        <source>Attenzione: se presente il &quot;Codice Fiscale&quot; selezionare un valore per la casella &quot;Soggetto&quot;.</source>
+        <translation>Achtung: Ist die &quot;Steuernummer&quot; angegeben, im Feld &quot;Rechtsträger&quot; einen Wert wählen.</translation>
+    </message>
+    <message>
+        <source>Gestione 770</source>
+        <translation>Verwaltung 770</translation>
+    </message>
+    <message>
+        <source>Attenzione: selezionando la casella &quot;Soggetto&quot; a &quot;2&quot; è obbligatorio compilare un&apos;altra sezione sottostante  selezionando la casella &quot;Soggetto&quot; a &quot;3&quot;, con &quot;Codice Fiscale&quot; della società di revisione e senza selezionare la &quot;Firma&quot;.</source>
+        <translation>Achtung: Wird im Feld &quot;Rechtsträger&quot; &quot;2&quot; gewählt, muss ein weiterer Abschnitt darunter  mit &quot;Rechtsträger&quot; &quot;3&quot;, der &quot;Steuernummer&quot; der Prüfungsgesellschaft und ohne &quot;Unterschrift&quot; ausgefüllt werden.</translation>
+    </message>
+    <message>
+        <source>Attenzione: il &quot;Codice Fiscale&quot; del Soggetto deve essere numerico.</source>
+        <translation>Achtung: Die &quot;Steuernummer&quot; des Rechtsträgers muss numerisch sein.</translation>
+    </message>
+    <message>
+        <source>Attenzione: selezionando la casella &quot;Soggetto&quot; a &quot;3&quot; non deve essere selezionata la &quot;Firma&quot;.</source>
+        <translation>Achtung: Wird im Feld &quot;Rechtsträger&quot; &quot;3&quot; gewählt, darf die &quot;Unterschrift&quot; nicht angekreuzt werden.</translation>
+    </message>
+    <message>
+        <source>Attenzione: se è stato selezionato un valore per la casella &quot;Soggetto&quot; oppure è presente il &quot;Codice Fiscale&quot; deve essere selezionata la &quot;Firma&quot;.</source>
+        <translation>Achtung: Ist im Feld &quot;Rechtsträger&quot; ein Wert gewählt oder die &quot;Steuernummer&quot; angegeben, muss die &quot;Unterschrift&quot; angekreuzt werden.</translation>
+    </message>
+    <message>
+        <source>Dati non trovati.</source>
+        <translation>Keine Daten gefunden.</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -219,6 +220,21 @@ void TPrintForm::showCustomBars()
 bool TPrintForm::CustomPrint() const { return m_customTemplates && !ToolBar1->isHidden() && ChkStpPers->isChecked(); }
 
 QChar TPrintForm::PrintLanguage() const { return m_language.isNull() ? PrintLanguageOf(FrmFramLang1) : m_language; }
+
+void TPrintForm::AddBesideLanguageFrame(QWidget* w)
+{
+    const std::function<QBoxLayout*(QLayout*)> rowOf = [&](QLayout* l) -> QBoxLayout* {
+        for (int i = 0; l && i < l->count(); ++i) {
+            if (l->itemAt(i)->widget() == FrmFramLang1)
+                return qobject_cast<QBoxLayout*>(l);
+            if (QBoxLayout* inner = rowOf(l->itemAt(i)->layout()))
+                return inner;
+        }
+        return nullptr;
+    };
+    if (QBoxLayout* row = rowOf(layout()))
+        row->insertWidget(row->indexOf(FrmFramLang1), w);
+}
 
 QGridLayout* TPrintForm::AddBox(const char* caption, const char* name, QGroupBox** box)
 {

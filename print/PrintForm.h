@@ -106,6 +106,10 @@ protected:
                QWidget* parent);
     TCVOraSession* Session() const { return m_session; }
     TCVStoredProc* Proc() const { return m_proc; }
+    // Puts `w` in the tool row, just before the language frame.
+    void AddBesideLanguageFrame(QWidget* w);
+    // The custom-template bars read again, for a template that the criteria changed.
+    void RefreshCustomBars() { showCustomBars(); }
     // Whether the last print went to the printer ("Stampa") rather than the screen, or none was made.
     bool LastSentToPrinter() const { return m_lastToPrinter; }
 

@@ -28,6 +28,10 @@
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
+#include <QAction>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace corvan::withholding {
@@ -281,6 +285,21 @@ void TFormFront770::build()
     btnExport = CaptionedButton(this, "btnExport", QT_TR_NOOP("Genera Certificazioni Lavoro Autonomo"));
     for (QPushButton* b : {BtnModifica, BtnConferma, BtnAnnulla, btnExport})
         tools->addWidget(b);
+    // the prints read the stored rows: they do not depend on the mode
+    PMStampe = new QMenu(this);
+    PMStampe->setObjectName(QStringLiteral("PMStampe"));
+    StampaFrontespizioItem = TrCaption(PMStampe->addAction(QString()), QT_TR_NOOP("Stampa Frontespizio"), &TFormFront770::tr);
+    StampaFornituraItem = TrCaption(PMStampe->addAction(QString()), QT_TR_NOOP("Stampa Fornitura"), &TFormFront770::tr);
+    StampaFrontespizioItem->setObjectName(QStringLiteral("StampaFrontespizio"));
+    StampaFornituraItem->setObjectName(QStringLiteral("StampaFornitura"));
+    connect(StampaFrontespizioItem, &QAction::triggered, this, [this] { StampaFrontespizio(); });
+    connect(StampaFornituraItem, &QAction::triggered, this, [this] { StampaFornitura(); });
+    SpeedButton3 = new QToolButton(this);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    TrCaption(SpeedButton3, QT_TR_NOOP("Stampa"), &TFormFront770::tr);
+    SpeedButton3->setMenu(PMStampe);
+    SpeedButton3->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(SpeedButton3);
     tools->addStretch(1);
     auto* year = TrCaption(new QLabel(this), QT_TR_NOOP("Anno Dich."), tr);
     EdtCodAnno = new controls::TCVEdit(this);
@@ -312,16 +331,46 @@ void TFormFront770::build()
         scroll->setWidget(page);
         Pages->addTab(scroll, QString());
     }
+    // the "Ente" page in its three groups: the declarant, the natural person's birth and residence,
+    // the other subject's registered office, fiscal domicile and state
+    struct Placed {
+        QWidget* w;
+        const char* caption;
+        QString key;
+    };
+    std::vector<Placed> groups[3];
+    QGroupBox** boxes[3] = {&GBSostituto, &GBPersoneFisiche, &GBAltriSoggetti};
+    const char* const groupCaptions[3] = {QT_TR_NOOP("Dati relativi al Sostituto"), QT_TR_NOOP("Persone Fisiche"), QT_TR_NOOP("Altri Soggetti")};
+    const char* const groupNames[3] = {"GBSostituto", "GBPersoneFisiche", "GBAltriSoggetti"};
+    for (int g = 0; g < 3; ++g) {
+        *boxes[g] = TrCaption(new QGroupBox(grids[0]->parentWidget()), groupCaptions[g], &TFormFront770::tr);
+        (*boxes[g])->setObjectName(QString::fromLatin1(groupNames[g]));
+        grids[0]->addWidget(*boxes[g], g, 0);
+    }
+    const auto groupOf = [](const QString& key) {
+        static const QStringList declarant{L("CFSSOGGDICH"), L("DESCOGNOME"), L("DESNOME"), L("DESDENOM"), L("CODATTIVITA"),
+                                           L("NUMTEL"), L("NUMFAX"), L("DESEMAIL")};
+        static const QStringList natural{L("DESCITTANAS"), L("DESPROVNAS"), L("DTANASC"), L("CODSESSO")};
+        if (declarant.contains(key))
+            return 0;
+        return natural.contains(key) || key.startsWith(QLatin1String("RES.")) ? 1 : 2;
+    };
+    const auto pairAt = [](QGridLayout* grid, int r, QLabel* l, QWidget* w) {
+        grid->addWidget(l, r / 2, (r % 2) * 2);
+        grid->addWidget(w, r / 2, (r % 2) * 2 + 1);
+    };
     const auto place = [&](int p, QWidget* w, const char* caption, const QString& key) {
+        if (p == 0) {
+            groups[groupOf(key)].push_back({w, caption, key});
+            return;
+        }
         QWidget* page = grids[p]->parentWidget();
         w->setParent(page);
         auto* l = new QLabel(page);
         l->setObjectName(QStringLiteral("Lbl") + QString(key).replace(QLatin1Char('.'), QLatin1Char('_')));
         l->setProperty("caption", QString::fromUtf8(caption));
         l->setBuddy(w);
-        const int r = rows[p]++;
-        grids[p]->addWidget(l, r / 2, (r % 2) * 2);
-        grids[p]->addWidget(w, r / 2, (r % 2) * 2 + 1);
+        pairAt(grids[p], rows[p]++, l, w);
     };
     for (const Field& f : kFront) {
         const QString kind = L(f.kind);
@@ -353,6 +402,59 @@ void TFormFront770::build()
         m_controls.insert(column, w);
         place(f.page, w, f.caption, column);
     }
+    // inside each group: the registered office before the fiscal domicile, each under its heading
+    const auto rank = [](const QString& key) {
+        if (key.endsWith(QLatin1String("SEDE")))
+            return 0;
+        return key.startsWith(QLatin1String("DOM.")) ? 1 : 2;
+    };
+    std::stable_sort(groups[2].begin(), groups[2].end(), [&](const Placed& a, const Placed& b) { return rank(a.key) < rank(b.key); });
+    for (int g = 0; g < 3; ++g) {
+        auto* grid = new QGridLayout(*boxes[g]);
+        int r = 0;
+        QString section;
+        for (const Placed& item : groups[g]) {
+            const char* heading = nullptr;
+            const QString now = item.key.startsWith(QLatin1String("RES.")) ? L("RES")
+                                : item.key.startsWith(QLatin1String("DOM."))  ? L("DOM")
+                                : item.key.endsWith(QLatin1String("SEDE"))    ? L("SEDE")
+                                                                               : QString();
+            if (now != section && !now.isEmpty())
+                heading = now == QLatin1String("RES")   ? QT_TR_NOOP("Residenza anagrafica o  (se diverso) Domicilio fiscale")
+                          : now == QLatin1String("DOM") ? QT_TR_NOOP("Domicilio fiscale (se diverso dalla sede legale)")
+                                                        : QT_TR_NOOP("Sede legale");
+            section = now.isEmpty() ? section : now;
+            if (heading) {
+                r += r % 2;
+                auto* h = TrCaption(new QLabel(*boxes[g]), heading, &TFormFront770::tr);
+                h->setObjectName(QStringLiteral("LblTitolo") + now);
+                QFont f = h->font();
+                f.setItalic(true);
+                h->setFont(f);
+                grid->addWidget(h, r / 2, 0, 1, 4);
+                r += 2;
+            }
+            item.w->setParent(*boxes[g]);
+            auto* l = new QLabel(*boxes[g]);
+            l->setObjectName(QStringLiteral("Lbl") + QString(item.key).replace(QLatin1Char('.'), QLatin1Char('_')));
+            l->setProperty("caption", QString::fromUtf8(item.caption));
+            l->setBuddy(item.w);
+            pairAt(grid, r++, l, item.w);
+        }
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+    }
+    grids[0]->setRowStretch(3, 1);
+
+    // the warnings of the representative and of the auditor sections, on the user's own changes
+    connect(Edit(L("CODFISRF")), &controls::TCVEdit::textEdited, this, &TFormFront770::representativeCodeEdited);
+    for (int i = 1; i <= 5; ++i) {
+        const QString n = QString::number(i);
+        connect(Edit(L("CFSSOGG") + n), &controls::TCVEdit::editingFinished, this, [this, i] { auditorCodeLeft(i); });
+        connect(Combo(L("CODSOGG") + n), &QComboBox::activated, this, [this, i] { auditorSubjectChosen(i); });
+        connect(Box(L("INDFIRMASOGG") + n), &QCheckBox::clicked, this, [this, i] { auditorSignatureChecked(i); });
+    }
+
     MemoTrasmissione = new QPlainTextEdit(grids[3]->parentWidget());
     MemoTrasmissione->setObjectName(QStringLiteral("MemoTrasmissione"));
     grids[3]->addWidget(MemoTrasmissione, 100, 0, 1, 4);
@@ -531,6 +633,10 @@ TFormFront770::Supplier TFormFront770::supplier() const
 
 void TFormFront770::denominationChanged()
 {
+    struct Groups {
+        TFormFront770* f;
+        ~Groups() { f->abilitaGruppi(); }
+    } groups{this};
     if (Edit(L("DESDENOM"))->GetText().trimmed().isEmpty())
         return;
     for (const char* c : {"DESCOGNOME", "DESNOME", "DESCITTANAS", "DESPROVNAS", "DTANASC", "CODSESSO"})
@@ -541,6 +647,10 @@ void TFormFront770::denominationChanged()
 
 void TFormFront770::nameChanged()
 {
+    struct Groups {
+        TFormFront770* f;
+        ~Groups() { f->abilitaGruppi(); }
+    } groups{this};
     if (Edit(L("DESCOGNOME"))->GetText().trimmed().isEmpty() && Edit(L("DESNOME"))->GetText().trimmed().isEmpty())
         return;
     Edit(L("DESDENOM"))->SetText(QString());
@@ -634,6 +744,7 @@ void TFormFront770::CaricaFrontespizio()
     }
     MemoTrasmissione->setPlainText(b.value(L("DESSERTEL")).toString());
     m_loading = false;
+    abilitaGruppi();
 }
 
 QStringList TFormFront770::ValoriFornitura() const

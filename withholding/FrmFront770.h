@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +16,14 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QToolButton;
+class QMenu;
+class QAction;
+class QGroupBox;
+
+namespace corvan::report {
+struct Document;
+}
 
 namespace corvan::controls {
 class TCVEdit;
@@ -48,6 +57,12 @@ public:
     void CaricaFornitura();
     void CaricaFrontespizio();
     void PulisciCampi();
+    // The stored records A and B as they were last saved, whatever the form holds: "Dati non trovati."
+    // when B has no row; false after a message.
+    bool StampaFrontespizio();
+    bool StampaFornitura();
+    // Tests take the document in place of the preview.
+    static void SetPrintHook(std::function<void(const report::Document&)> hook);
 
     // The 26 values of record A and the 103 of record B, in the order of their calls.
     QStringList ValoriFornitura() const;
@@ -69,6 +84,12 @@ public:
     QPlainTextEdit* MemoTrasmissione = nullptr;
     QTabWidget* Pages = nullptr;
     QPushButton *BtnModifica = nullptr, *BtnConferma = nullptr, *BtnAnnulla = nullptr, *btnExport = nullptr;
+    // the prints' menu, under the button of the certificates
+    QToolButton* SpeedButton3 = nullptr;
+    QMenu* PMStampe = nullptr;
+    QAction *StampaFrontespizioItem = nullptr, *StampaFornituraItem = nullptr;
+    // the groups of the "Ente" page
+    QGroupBox *GBSostituto = nullptr, *GBPersoneFisiche = nullptr, *GBAltriSoggetti = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
     // Record B's control of a column (its edit, box or list); record A's by "A." and its column,
@@ -93,6 +114,14 @@ private:
     void denominationChanged();
     void nameChanged();
     bool checkSupplyCode();
+    bool stampa(const QString& templateName);
+    void abilitaGruppi();
+    // the cross-checks of the representative and of the auditor sections: warnings only
+    void representativeCodeEdited();
+    void auditorCodeLeft(int section);
+    void auditorSubjectChosen(int section);
+    void auditorSignatureChecked(int section);
+    void warn(const QString& text, const QString& caption = QString());
 
     TDM770RecH* m_dm;
     QString m_caption, m_user;

@@ -6,7 +6,9 @@
 #include "withholding/FrmFront770.h"
 #include "withholding/FrmGeneraMandRevRit.h"
 #include "withholding/FrmSostImpPrev.h"
+#include "withholding/FrmStampaCertVersRit.h"
 #include "withholding/FrmStampaElContrRit.h"
+#include "withholding/FrmStampaLettVersRit.h"
 #include "withholding/FrmStampaRitPerCred.h"
 #include "withholding/FrmTipiRitenute.h"
 
@@ -29,6 +31,14 @@ void RegisterWithholdingForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormGeneraMandRevRit.ShowForm"), [](const ShowFormArgs& a) {
         return QVariant(TFormGeneraMandRevRit::ShowForm(a.caption, a.user, a.rights));
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaCertVersRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaCertVersRit::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaLettVersRit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaLettVersRit::ShowForm(a.caption, a.user);
+        return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormSostImpPrev.ShowForm"), [](const ShowFormArgs& a) {
         TFormSostImpPrev::ShowForm(a.caption, a.user);

@@ -92,7 +92,8 @@ void InsertFirmeKinds(DemoContext& d)
 {
     const char* kinds[][2] = {{FirmeKindDistMand, "Distinta dei mandati"}, {FirmeKindDistRev, "Distinta delle reversali"},
                               {FirmeKindMandati, "Mandati di pagamento"}, {FirmeKindReversali, "Reversali di incasso"},
-                              {FirmeKindOrdine, "Ordini di acquisto"}};
+                              {FirmeKindOrdine, "Ordini di acquisto"},
+                              {FirmeKindLetteraCert, "Lettere di certificazione delle ritenute"}};
     int id = 1;
     for (const auto& k : kinds)
         d.insert(S("CFDESCRATTI"), {{S("IDDESCRATTO"), id++}, {S("DESCRATTO"), S(k[0])}, {S("DESESTESA"), S(k[1])}});
@@ -118,9 +119,14 @@ void RegisterPrintDatabase()
         m.demo([](DemoContext& d) {
             if (d.sql().scalar(S("SELECT COUNT(*) FROM CFDESCRATTI")).toLongLong() == 0)
                 InsertFirmeKinds(d);
-            d.insert(S("CFFIRME"), {{S("IDFIRMA"), d.nextId(S("CFFIRME"))}, {S("TITOLO"), QStringLiteral("Il Responsabile del Servizio Finanziario\u2021Der Verantwortliche des Finanzdienstes")},
+            const qint64 signature = d.nextId(S("CFFIRME"));
+            d.insert(S("CFFIRME"), {{S("IDFIRMA"), signature}, {S("TITOLO"), QStringLiteral("Il Responsabile del Servizio Finanziario\u2021Der Verantwortliche des Finanzdienstes")},
                                     {S("NOME"), S("Maria")}, {S("COGNOME"), S("Bianchi")}, {S("DATAINIZIO"), S("01/01/2024")},
                                     {S("DATAFINE"), S("31/12/2030")}, {S("FIRMA"), S("Dott.ssa Maria Bianchi")}, {S("RUOLO"), 1}});
+            // the letters of withholdings paid are signed by the head of the financial service
+            const QVariant letters = d.sql().scalar(S("SELECT IDDESCRATTO FROM CFDESCRATTI WHERE DESCRATTO = ?"), {S(FirmeKindLetteraCert)});
+            if (!letters.isNull())
+                d.insert(S("CFFIRMEATTI"), {{S("IDFIRMEATTI"), d.nextId(S("CFFIRMEATTI"))}, {S("IDFIRMA"), signature}, {S("IDDESCRATTO"), letters}});
         });
     });
 }

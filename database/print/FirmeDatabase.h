@@ -10,7 +10,7 @@ namespace corvan::db {
 // Declares the print module (tables, views, entities, demo rows) once per process.
 void RegisterPrintDatabase();
 
-// Inserts the five document kinds into a schema that has none (new bodies, tests).
+// Inserts the document kinds into a schema that has none (new bodies, tests).
 void LoadFirmeKinds(QSqlDatabase db);
 
 // The document kinds the prints look their signatures up by.
@@ -19,5 +19,6 @@ inline constexpr const char* FirmeKindDistRev = "DISTREV";
 inline constexpr const char* FirmeKindMandati = "MANDATI";
 inline constexpr const char* FirmeKindReversali = "REVERSALI";
 inline constexpr const char* FirmeKindOrdine = "ORDINE";
+inline constexpr const char* FirmeKindLetteraCert = "LETTERACERT";
 
 } // namespace corvan::db

@@ -146,17 +146,7 @@ TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* sp
         connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
         ToolBarLang->addWidget(BtnBiLang);
         ToolBarLang->setVisible(bilingual);
-        const std::function<QBoxLayout*(QLayout*)> rowOf = [&](QLayout* l) -> QBoxLayout* {
-            for (int i = 0; l && i < l->count(); ++i) {
-                if (l->itemAt(i)->widget() == FrmFramLang1)
-                    return qobject_cast<QBoxLayout*>(l);
-                if (QBoxLayout* inner = rowOf(l->itemAt(i)->layout()))
-                    return inner;
-            }
-            return nullptr;
-        };
-        if (QBoxLayout* row = rowOf(layout()))
-            row->insertWidget(row->indexOf(FrmFramLang1), ToolBarLang);
+        AddBesideLanguageFrame(ToolBarLang);
         BtnEMail = TrCaption(new QPushButton(this), QT_TR_NOOP("eMail"), &TFormStampaAvvisoPag::tr);
         BtnEMail->setObjectName(L("BtnEMail"));
         SetTrCaption(BtnEMail, QT_TR_NOOP("Invia Mail per gli avvisi di pagamento filtrati"), &TFormStampaAvvisoPag::tr, CaptionRole::ToolTip);

@@ -9,11 +9,17 @@
 #include "database/withholding/WithholdingDatabase.h"
 #include "invoices/tests/VatTablesFixture.h"
 #include "movements/tests/MovementHost.h"
+#include "corvan_paths.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/FrmFront770.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QTest>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -197,6 +203,155 @@ TEST_F(FrmFront770Test, BothRecordsOrNeitherUnderTheLockAndUnsavedInputAsks)
     form->reject();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECB'")), S("0"));
+}
+
+} // namespace
+
+namespace {
+
+// Both prints read the stored records as last saved, also while the form holds other input, under the
+// year of the declaration; with no front page both say "Dati non trovati.".
+TEST_F(FrmFront770Test, ThePrintsShowTheStoredRecordsUnderTheYear)
+{
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    std::vector<std::shared_ptr<report::Document>> printed;
+    TFormFront770::SetPrintHook([&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
+    open();
+    EXPECT_FALSE(form->StampaFrontespizio());
+    EXPECT_EQ(lastText(), S("Dati non trovati."));
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    type("77S14");
+    form->Box(S("INDQUADROSS"))->setChecked(true);
+    form->Box(S("INDCONFERMA"))->setChecked(true);
+    ASSERT_TRUE(form->Salva()) << lastText().toStdString();
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    form->Edit(S("DESDENOM"))->SetText(S("NON ANCORA SALVATO"));
+    ASSERT_TRUE(form->StampaFrontespizio());
+    ASSERT_TRUE(form->StampaFornitura());
+    ASSERT_EQ(printed.size(), 2u);
+    const QString front = printed.at(0)->plainText(), supply = printed.at(1)->plainText();
+    for (const char* e : {"Modello 770 Semplificato 2014 - Frontespizio", "Dati relativi al Sostituto", "COMUNE DI PROVA", "00123450789",
+                          "Soggetto 5 che sottoscrive la relazione di revisione"})
+        EXPECT_TRUE(front.contains(S(e))) << e;
+    EXPECT_FALSE(front.contains(S("NON ANCORA SALVATO")));
+    for (const char* e : {"Modello 770 Semplificato 2014  - Fornitura", "77S14", "Persona non fisica", "COMUNE DI PROVA"})
+        EXPECT_TRUE(supply.contains(S(e))) << e;
+    // the box of schedule SS saved ticked prints ticked
+    int ticked = 0;
+    for (const report::Page& page : printed.at(0)->pages)
+        for (const report::DrawItem& it : page.items)
+            ticked += it.kind == report::DrawItem::Check && it.checked;
+    EXPECT_EQ(ticked, 2) << "SS and the confirmed return, as saved";
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        for (int i = 0; i < 2; ++i)
+            report::exportPng(*printed.at(size_t(i)), keep + (i ? S("/RptFornitura770.png") : S("/RptFrontespizio770.png")));
+    TFormFront770::SetPrintHook({});
+    print::setProgramFolder({});
+}
+
+// The representative's fiscal code and the auditor sections warn on what the user does, never block,
+// and loading warns of nothing.
+TEST_F(FrmFront770Test, TheCrossChecksWarnOnTheUsersChanges)
+{
+    open();
+    form->Setup(S("Modello 770"), S("ADMIN"), S("11111"));
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    const QString lengthWarning = S("Se il Codice fiscale è numerico oppure ha lunghezza inferiore a 16, è obbligatorio inserire solo la Denominazione "
+                                    "alternativamente ai campi Cognome, Nome, Sesso, Data-Comune-Prov. di nascita.");
+    const struct {
+        const char* surname;
+        const char* code;
+        bool warns;
+    } representative[] = {{"ROSSI", "01234567890", true}, {"", "01234567890", false}, {"ROSSI", "RSSMRA80A01H501U", false}};
+    for (const auto& c : representative) {
+        SCOPED_TRACE(c.code);
+        boxes.clear();
+        form->Edit(S("DESCOGNOMERF"))->SetText(S(c.surname));
+        form->Edit(S("CODFISRF"))->SetText(S(c.code).chopped(1));
+        QTest::keyClicks(form->Edit(S("CODFISRF")), S(c.code).right(1));
+        EXPECT_EQ(!boxes.boxes().isEmpty() && boxes.last().text == lengthWarning, c.warns);
+        EXPECT_EQ(form->Edit(S("CODFISRF"))->GetText(), S(c.code)) << "the value stays as typed";
+    }
+    const QString needsCode = S("Attenzione: se è stato selezionato un valore per la casella \"Soggetto\" deve essere presente il \"Codice Fiscale\".");
+    const QString needsSubject = S("Attenzione: se presente il \"Codice Fiscale\" selezionare un valore per la casella \"Soggetto\".");
+    const QString noSignature = S("Attenzione: selezionando la casella \"Soggetto\" a \"3\" non deve essere selezionata la \"Firma\".");
+    const QString needsSignature = S("Attenzione: se è stato selezionato un valore per la casella \"Soggetto\" oppure è presente il \"Codice Fiscale\" deve "
+                                     "essere selezionata la \"Firma\".");
+    const QString numeric = S("Attenzione: il \"Codice Fiscale\" del Soggetto deve essere numerico.");
+    enum Act { Subject, Sign, Unsign, LeaveCode };
+    const struct {
+        int section;
+        const char* code;
+        int subject;
+        Act act;
+        QStringList said;
+        bool ownTitle; // the last box has the subject list's own title, not the form's
+    } auditors[] = {
+        {1, "", 0, LeaveCode, {}, false}, // an empty section never warns
+        {2, "01234567890", 3, Subject, {numeric}, false}, // (3) asks a numeric code
+        {2, "01234567890", 3, Unsign, {}, false}, // (3) without signature: nothing
+        {2, "01234567890", 3, Sign, {noSignature}, false}, // (3) signed warns
+        {3, "RSSMRA80A01H501U", 1, Unsign, {needsSignature}, false}, // (1) with the signature cleared
+        {4, "RSSMRA80A01H501U", 0, Subject, {needsSubject}, true},
+        {5, "", 4, LeaveCode, {needsCode, needsSignature}, false}, // a subject without code, nor signed
+    };
+    for (const auto& c : auditors) {
+        SCOPED_TRACE(c.section);
+        const QString n = QString::number(c.section);
+        QComboBox* subject = form->Combo(S("CODSOGG") + n);
+        QCheckBox* signature = form->Box(S("INDFIRMASOGG") + n);
+        form->Edit(S("CFSSOGG") + n)->SetText(S(c.code));
+        subject->setCurrentIndex(c.subject);
+        signature->setChecked(c.act == Unsign);
+        boxes.clear();
+        switch (c.act) {
+        case Subject:
+            emit subject->activated(c.subject);
+            break;
+        case Sign:
+        case Unsign:
+            signature->click();
+            break;
+        case LeaveCode:
+            emit form->Edit(S("CFSSOGG") + n)->editingFinished();
+            break;
+        }
+        QStringList said;
+        for (const MsgRequest& b : boxes.boxes())
+            said << b.text;
+        EXPECT_EQ(said, c.said);
+        if (!said.isEmpty())
+            EXPECT_EQ(boxes.last().caption, c.ownTitle ? S("Gestione 770") : S("Modello 770"));
+    }
+    // loading what was typed raises none of them
+    form->Abbandona();
+    boxes.clear();
+    form->CaricaFrontespizio();
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// The "Ente" page groups the declarant, the natural person and the other subject; a group takes input
+// only for its kind of declarant.
+TEST_F(FrmFront770Test, TheEntePageGroupsItsDataByKindOfDeclarant)
+{
+    open();
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    EXPECT_EQ(form->Edit(S("DESDENOM"))->parentWidget(), form->GBSostituto);
+    EXPECT_EQ(form->Edit(S("DTANASC"))->parentWidget(), form->GBPersoneFisiche);
+    EXPECT_EQ(form->Edit(S("RES.DESCITTA"))->parentWidget(), form->GBPersoneFisiche);
+    EXPECT_EQ(form->Edit(S("DOM.DESCITTA"))->parentWidget(), form->GBAltriSoggetti);
+    EXPECT_EQ(form->Combo(S("CODNATGIUR"))->parentWidget(), form->GBAltriSoggetti);
+    const struct {
+        const char *surname, *denomination;
+        bool natural, other;
+    } cases[] = {{"", "COMUNE DI PROVA", false, true}, {"ROSSI", "", true, false}, {"", "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surname);
+        form->Edit(S("DESCOGNOME"))->SetText(S(c.surname));
+        form->Edit(S("DESDENOM"))->SetText(S(c.denomination));
+        EXPECT_EQ(form->GBPersoneFisiche->isEnabled(), c.natural);
+        EXPECT_EQ(form->GBAltriSoggetti->isEnabled(), c.other);
+    }
 }
 
 } // namespace

@@ -1,0 +1,223 @@
+#include "withholding/FrmStampaLettVersRit.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "invoices/VatTableForms.h"
+#include "movements/DMGestGenerale.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportModel.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "withholding/DMSostImposta.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvan::withholding {
+
+namespace {
+QString L(const char* s) { return QString::fromUtf8(s); }
+movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
+} // namespace
+
+TFormStampaLettVersRit::TFormStampaLettVersRit(TDMSostImposta* dm, QWidget* parent)
+    : TCertificatePrintForm("FormStampaLettVersRit", dm, parent)
+{
+    UseTr(&TFormStampaLettVersRit::tr);
+    CFRitenute = new TCVOraQuery(Session(), L("SELECT IDTIPORIT AS ID, IDTIPORIT, DESTIPORIT FROM VWFRMCFTIPIRITENUTE ORDER BY IDTIPORIT"), this);
+    CFRitenute->setObjectName(L("CFRitenute"));
+    CFRitenute->setLanguageFields({L("DESTIPORIT")});
+    auto* types = new TDataSource(CFRitenute, this);
+
+    QGridLayout* box = AddBox(QT_TR_NOOP("Ritenute"), "GBRitenute");
+    DBTreeRitenute = new controls::TCVDBTreeView(box->parentWidget());
+    DBTreeRitenute->setObjectName(L("DBTreeRitenute"));
+    DBTreeRitenute->setHeaderHidden(true);
+    DBTreeRitenute->setSelectionMode(QAbstractItemView::MultiSelection);
+    DBTreeRitenute->SetDataSource(types, {L("IDTIPORIT"), L("'-'"), L("DESTIPORIT")});
+    DBTreeRitenute->setMinimumHeight(110);
+    box->addWidget(DBTreeRitenute, 0, 0);
+    CBSelezionaTutti = TrCaption(new QCheckBox(box->parentWidget()), QT_TR_NOOP("Seleziona tutti"), &TFormStampaLettVersRit::tr);
+    CBSelezionaTutti->setObjectName(L("CBSelezionaTutti"));
+    box->addWidget(CBSelezionaTutti, 1, 0);
+    connect(CBSelezionaTutti, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            DBTreeRitenute->selectAll();
+        else
+            DBTreeRitenute->clearSelection();
+    });
+
+    RGScelta = AddRadio(QT_TR_NOOP("Tipo di stampa"), "RGScelta", {{QT_TR_NOOP("Sintetica"), "S"}, {QT_TR_NOOP("Dettagliata"), "D"}});
+    RGScelta->SetColumns(2);
+    connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] { RefreshCustomBars(); });
+    Criteria()->addStretch(1);
+
+    // the order of the two languages, shown in a bilingual installation only
+    const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
+    ToolBarLang = new QToolBar(this);
+    ToolBarLang->setObjectName(L("ToolBarLang"));
+    PMBiLang = new QMenu(this);
+    PMBiLang->setObjectName(L("PMBiLang"));
+    auto* languages = new QActionGroup(PMBiLang);
+    ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaLettVersRit::tr);
+    TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaLettVersRit::tr);
+    ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
+    TedescoItaliano->setObjectName(L("TedescoItaliano"));
+    for (QAction* a : {ItalianoTedesco, TedescoItaliano}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    ItalianoTedesco->setChecked(true);
+    SpeedButton3 = new QToolButton(ToolBarLang);
+    SpeedButton3->setObjectName(L("SpeedButton3"));
+    SetTrCaption(SpeedButton3, QT_TR_NOOP("Ordine di stampa delle lingue"), &TFormStampaLettVersRit::tr, CaptionRole::ToolTip);
+    SpeedButton3->setDefaultAction(ItalianoTedesco);
+    SpeedButton3->setMenu(PMBiLang);
+    SpeedButton3->setPopupMode(QToolButton::InstantPopup);
+    connect(languages, &QActionGroup::triggered, SpeedButton3, [this](QAction* a) {
+        SpeedButton3->setDefaultAction(a);
+        RefreshCustomBars();
+    });
+    ToolBarLang->addWidget(SpeedButton3);
+    ToolBarLang->setVisible(bilingual);
+    AddBesideLanguageFrame(ToolBarLang);
+    // one language alone prints the Italian letter, whatever the menu shows
+    if (!bilingual)
+        SetPrintLanguage(QLatin1Char('0'));
+    retranslateUi();
+}
+
+TFormStampaLettVersRit::~TFormStampaLettVersRit() { done(QDialog::Rejected); }
+
+void TFormStampaLettVersRit::ShowForm(const QString& caption, const QString& user)
+{
+    if (movements::TDMGestGenerale* g = General())
+        g->RipristinaQuery();
+    TDMSostImposta dm(invoices::VatSession());
+    TFormStampaLettVersRit form(&dm);
+    Run(form, caption, user);
+}
+
+QString TFormStampaLettVersRit::TemplateName() const
+{
+    return RGScelta->GetValue() == QLatin1String("D") ? L("RptLettVersRit.rtm") : L("RptLettVersRitNoIva.rtm");
+}
+
+void TFormStampaLettVersRit::SetGermanFirst(bool on) { (on ? TedescoItaliano : ItalianoTedesco)->setChecked(true); }
+
+QChar TFormStampaLettVersRit::BiLanguage() const { return TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0'); }
+
+bool TFormStampaLettVersRit::BilingualTemplate() const { return print::IsInstallazioneBilingue(print::PrintOptions()); }
+
+void TFormStampaLettVersRit::OnShow()
+{
+    CFRitenute->open();
+    // no type is proposed: the user chooses
+    DBTreeRitenute->Rebuild();
+    DBTreeRitenute->clearSelection();
+    TCertificatePrintForm::OnShow();
+    RGScelta->SetItemIndex(0);
+}
+
+QVariantList TFormStampaLettVersRit::SelectedTypes() const
+{
+    QVariantList ids;
+    for (QTreeWidgetItem* item : DBTreeRitenute->selectedItems())
+        ids << DBTreeRitenute->NodeOf(item).values.value(L("IDTIPORIT"));
+    return ids;
+}
+
+bool TFormStampaLettVersRit::Check()
+{
+    if (!TCertificatePrintForm::Check())
+        return false;
+    // a letter of no type would certify nothing: the user is told, not left wondering
+    if (SelectedTypes().isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Selezionare almeno un tipo di ritenuta."), IconWarning, BtnOk);
+        return false;
+    }
+    return true;
+}
+
+bool TFormStampaLettVersRit::PreparaDati()
+{
+    QStringList names;
+    QVariantHash values;
+    const QVariantList types = SelectedTypes();
+    for (int i = 0; i < types.size(); ++i) {
+        names << L(":T%1").arg(i);
+        values.insert(L("T%1").arg(i), types.at(i).toLongLong());
+    }
+    OpenRows(L("DENOMINAZ;IDCREDDEB;IDTIPORIT;NUMMAND"), L("IDTIPORIT IN (%1)").arg(names.join(L(", "))), values);
+    if (movements::TDMGestGenerale* g = General()) {
+        // the signature of whoever signs the letters on the day the page carries
+        const QString day = PrintDate().toString(Qt::ISODate);
+        TCVOraQuery* f = g->VwFirme;
+        f->close();
+        f->paramByName(L("descratto")).setValue(L("LETTERACERT"));
+        f->setFilterSql(L("DATAINIZIO <= :DTAINI AND DATAFINE >= :DTAFIN"));
+        f->paramByName(L("DTAINI")).setValue(day);
+        f->paramByName(L("DTAFIN")).setValue(day);
+        f->setLanguageFields({L("TITOLO")});
+        f->open();
+    }
+    return true;
+}
+
+std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaLettVersRit::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), m_dm->CFFATRIT));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDatiCred"), m_dm->VwDatiCred));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCitta"), m_dm->CPCitta));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCittaRes"), m_dm->CPCittaRes));
+    if (movements::TDMGestGenerale* g = General())
+        p.push_back(std::make_unique<report::DataSetPipeline>(L("DBFirme"), g->VwFirme));
+    return p;
+}
+
+void TFormStampaLettVersRit::Adapt(report::ReportDefinition& t)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    if (BilingualTemplate()) {
+        const print::LanguageMenu both = print::LanguageMenu::standard();
+        const QStringList names = print::GetNomeEnteLingue(options, true, &both), kinds = print::GetTipoEnteLingue(options, true, &both);
+        for (int i = 0; i < 2; ++i) {
+            const QString suffix = i == 0 ? L("Ita") : L("Deu");
+            if (report::Component* c = t.component(L("LabelComune") + suffix))
+                c->text = names.value(i);
+            if (report::Component* c = t.component(L("LabelTipoEnte") + suffix))
+                c->text = kinds.value(i);
+            SetOptionLabels(t, suffix, i == 0 ? QLatin1Char('0') : QLatin1Char('1'));
+        }
+        SetProtocol(t, L("LblNumProtBil"), L("LblDataBil"));
+        print::AdattaReportBilingue(options, t, BiLanguage());
+        return;
+    }
+    if (report::Component* arms = t.component(L("StemmaC")))
+        print::CaricaStemma(options, *arms);
+    SetOptionLabels(t, QString(), QLatin1Char('0'));
+    SetProtocol(t, L("LblNumProt"), L("LblData"));
+}
+
+void TFormStampaLettVersRit::CloseData()
+{
+    TCertificatePrintForm::CloseData();
+    CFRitenute->close();
+    if (movements::TDMGestGenerale* g = General()) {
+        g->VwFirme->close();
+        g->VwFirme->setFilterSql(QString());
+    }
+}
+
+} // namespace corvan::withholding

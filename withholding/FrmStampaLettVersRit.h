@@ -1,0 +1,54 @@
+#pragma once
+// TFormStampaLettVersRit: the letter that certifies to each creditor of the range, in alphabetical
+// order, the withholdings of the chosen types operated in a year, totalled by type: "Sintetica"
+// ("RptLettVersRitNoIva.rtm") or "Dettagliata" ("RptLettVersRit.rtm"), in a bilingual installation
+// with the Italian and German texts side by side in the order chosen. It is signed by whoever signs
+// the letters on the date of the page.
+
+#include "withholding/CertificatePrintForm.h"
+
+class QMenu;
+class QToolButton;
+
+namespace corvan::controls {
+class TCVDBTreeView;
+}
+
+namespace corvan::withholding {
+
+class TFormStampaLettVersRit : public TCertificatePrintForm {
+    Q_OBJECT
+public:
+    explicit TFormStampaLettVersRit(TDMSostImposta* dm, QWidget* parent = nullptr);
+    ~TFormStampaLettVersRit() override;
+
+    static void ShowForm(const QString& caption, const QString& user);
+    QString TemplateName() const override;
+    // The types chosen in the tree.
+    QVariantList SelectedTypes() const;
+    // "Tedesco/Italiano": the German texts first.
+    void SetGermanFirst(bool on);
+
+    TCVOraQuery* CFRitenute = nullptr;
+    controls::TCVDBTreeView* DBTreeRitenute = nullptr;
+    QCheckBox* CBSelezionaTutti = nullptr;
+    controls::TCVRadioGroup* RGScelta = nullptr;
+    QToolBar* ToolBarLang = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QMenu* PMBiLang = nullptr;
+    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    bool BilingualTemplate() const override;
+    void Adapt(report::ReportDefinition& t) override;
+    void CloseData() override;
+
+private:
+    QChar BiLanguage() const;
+};
+
+} // namespace corvan::withholding
