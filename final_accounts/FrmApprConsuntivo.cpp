@@ -1,4 +1,6 @@
 #include "final_accounts/FrmApprConsuntivo.h"
+#include "final_accounts/FrmAvDisav.h"
+#include "final_accounts/FrmDatiAggQDiff.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmContoBilancio.h"
@@ -94,6 +96,14 @@ bool TFormApprConsuntivo::btnEseguiClick()
 
 void RegisterFinalAccountForms()
 {
+    CommandDispatcher::instance().RegisterShowForm(L("TFormAvDisav.ShowForm"), [](const ShowFormArgs& a) {
+        TFormAvDisav::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {
+        TFormDatiAggQDiff::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestBilCons.ShowForm"), [](const ShowFormArgs& a) {
         TFormGestBilCons::ShowForm(a.caption, a.user, a.rights);
         return QVariant();

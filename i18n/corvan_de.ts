@@ -34443,4 +34443,274 @@ und Wirtschaftsindikatoren</translation>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormAvDisav</name>
+    <message>
+        <source>Vincolato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Finanziamento investimenti</source>
+        <translation>Investitionsfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Non Vincolato</source>
+        <translation>Nicht zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disavanzo</source>
+        <translation>Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Mutui dei debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Avanzo dei debiti fuori bilancio</source>
+        <translation>Überschuss für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Avanzo </source>
+        <translation>Überschuss </translation>
+    </message>
+    <message>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>TOTALE</source>
+        <translation>GESAMT</translation>
+    </message>
+    <message>
+        <source>Rendiconto </source>
+        <translation>Rechnungslegung </translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Riporta l'avanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Überschuss der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Riporta il disavanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Fehlbetrag der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Specificare la tipologia.</source>
+        <translation>Die Art angeben.</translation>
+    </message>
+    <message>
+        <source>Gli importi modificati e non confermati non saranno stampati e andranno persi. Continuare?</source>
+        <translation>Die geänderten und nicht bestätigten Beträge werden nicht gedruckt und gehen verloren. Fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormDatiAggQDiff</name>
+    <message>
+        <source>Quote oneri di urbanizzazione</source>
+        <translation>Anteile der Erschließungsbeiträge</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione
+destinato a spese correnti</source>
+        <translation>Verwaltungsüberschuss
+für laufende Ausgaben</translation>
+    </message>
+    <message>
+        <source>Mutui per debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Quote di Capitale dei Mutui in Estinzione</source>
+        <translation>Kapitalanteile der zu tilgenden Darlehen</translation>
+    </message>
+    <message>
+        <source>Fondi Vincolati</source>
+        <translation>Zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>Fondi per Spese in
+Finanziamento in Conto Capitale</source>
+        <translation>Fonds für Ausgaben zur
+Finanzierung auf Kapitalkonto</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Fondi non Vincolati</source>
+        <translation>Nicht zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi di gestione</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Gebarung</translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi dei risultati differenziali</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Differenzergebnisse</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Previsioni iniziali</source>
+        <translation>Anfängliche Voranschläge</translation>
+    </message>
+    <message>
+        <source>Previsioni definitive</source>
+        <translation>Endgültige Voranschläge</translation>
+    </message>
+    <message>
+        <source>Accertamenti o Impegni</source>
+        <translation>Feststellungen oder Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Riscossioni o Pagamenti</source>
+        <translation>Einhebungen oder Zahlungen</translation>
+    </message>
+    <message>
+        <source>Residui Conservati</source>
+        <translation>Beibehaltene Rückstände</translation>
+    </message>
+    <message>
+        <source>Riscossi o Pagati</source>
+        <translation>Eingehoben oder bezahlt</translation>
+    </message>
+    <message>
+        <source>Residui Rimasti</source>
+        <translation>Verbliebene Rückstände</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci Atto</source>
+        <translation>Akt eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Atto</source>
+        <translation>Akt ändern</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Trova Atto</source>
+        <translation>Akt suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella riga selezionata</source>
+        <translation>Ausgewählte Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Quote di capitale dei mutui in estinzione calcolate</source>
+        <translation>Berechnete Kapitalanteile der zu tilgenden Darlehen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+</context>
 </TS>
