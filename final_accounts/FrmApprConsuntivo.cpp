@@ -1,6 +1,7 @@
 #include "final_accounts/FrmApprConsuntivo.h"
 #include "final_accounts/FrmAvDisav.h"
 #include "final_accounts/FrmDatiAggQDiff.h"
+#include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmContoBilancio.h"
@@ -98,6 +99,10 @@ void RegisterFinalAccountForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormAvDisav.ShowForm"), [](const ShowFormArgs& a) {
         TFormAvDisav::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRias.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaQuadriRias::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {

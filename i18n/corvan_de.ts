@@ -34713,4 +34713,66 @@ Finanzierung auf Kapitalkonto</translation>
         <translation>Löschen bestätigen?</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormStampaQuadriRias</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Risultati Differenziali</source>
+        <translation>Differenzergebnisse</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TSummaryPrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Selezione Stampa</source>
+        <translation>Druckauswahl</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima nel Browser dell'xml</source>
+        <translation>Vorschau des Xml im Browser</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Valida Xml generato</source>
+        <translation>Erstelltes Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
+    </message>
+    <message>
+        <source>Creazione Xml</source>
+        <translation>XML-Erstellung</translation>
+    </message>
+</context>
 </TS>

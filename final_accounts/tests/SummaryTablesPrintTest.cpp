@@ -1,0 +1,206 @@
+// The general summary tables of a small formed year, printed: the percentages of each row (0 when
+// either figure is 0), the partial total of final revenue under title 4 alone, the general totals
+// with the surplus and the cash fund, the differential results' sections and net balances; and the
+// three certificates, byte for byte against their golden files, valid and read back.
+
+#include "corvan_paths.h"
+#include "budget/preparation/tests/BudgetPrintFixture.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/shell/Shell.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/final_accounts/FinalAccountsDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
+#include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/FrmStampaQuadriRias.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace corvan;
+using namespace corvan::final_accounts;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+constexpr int kYear = 2013;
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The line of a print's text that holds `label`, its blanks squeezed.
+QString LineOf(const QString& text, const QString& label)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(label))
+            return line.simplified();
+    return {};
+}
+
+TEST(SummaryTablesNetBalance, NinthAgainstTenthLine)
+{
+    const struct {
+        qint64 r9, r10, finance, employ;
+    } cases[] = {{100000, 150000, 50000, 0}, {150000, 100000, 0, 50000}, {100000, 100000, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        const NetBalance b = SaldoNetto(c.r9, c.r10);
+        EXPECT_EQ(b.finance, c.finance) << c.r9 << "/" << c.r10;
+        EXPECT_EQ(b.employ, c.employ) << c.r9 << "/" << c.r10;
+    }
+}
+
+class SummaryTablesPrintTest : public corvan::budget::testing::BudgetPrintTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BudgetPrintTest::SetUpTestSuite();
+        db::RegisterMovementsDatabase();
+        db::RegisterExpenditureDatabase();
+        db::RegisterRevenueDatabase();
+        db::RegisterFinalAccountsDatabase();
+    }
+    void SetUp() override
+    {
+        BudgetPrintTest::SetUp();
+        dm = std::make_unique<TDMConsuntivo>();
+        for (const char* t : {"CFSTAMPACONSE", "CFSTAMPACONSS", "CFDATIQUADRI", "CFDATIQUADRIESER"})
+            exec(L("DELETE FROM %1").arg(L(t)));
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"SIGLATIPOENTE", "C"}, {"CODISTAT", "021008"}, {"DTAAPPCONSCONS", "05/07/2013"}, {"NUMAPPCONSCONS", "12"},
+                 {"PARTIVAENTE", "00123450215"}, {"NOMENTE", "ESEMPIO"}, {"SIGLAPROV", "BZ"}})
+            option(name, L(value));
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'SUPERFICIE'"));
+        // the year before leaves a cash fund of 1.000,00
+        revenue(kYear - 1, "1", 0, 0, 0, 100000);
+        // title 1: no initial forecast; title 4: 200 grown to 500; title 6 after the final revenue
+        revenue(kYear, "1", 0, 50000, 40000, 30000);
+        revenue(kYear, "4", 20000, 50000, 50000, 50000);
+        revenue(kYear, "6", 10000, 10000, 10000, 10000);
+        expenditure(kYear, "1", 30000, 40000, 35000, 20000);
+        expenditure(kYear, "2", 10000, 20000, 20000, 5000);
+        exec(L("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (?, 1, 7000, 0)"), {kYear});
+        exec(L("DELETE FROM CFINFOBASE WHERE ESER IN (?, ?)"), {kYear, kYear - 1});
+        exec(L("INSERT INTO CFINFOBASE (ESER, POPOLAZIONE) VALUES (?, 4321), (?, 999)"), {kYear, kYear - 1});
+    }
+    void TearDown() override
+    {
+        SetUrlOpener({});
+        print::TXmlCertificateWriter::SetSaveName({});
+        print::setProgramFolder({});
+        dm.reset();
+        BudgetPrintTest::TearDown();
+    }
+    void revenue(int year, const char* tit, qint64 ini, qint64 fin, qint64 acc, qint64 risc)
+    {
+        exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
+               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP) VALUES (?, ?, ?, ?, '01', '0101', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+             {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
+              acc - risc});
+    }
+    void expenditure(int year, const char* tit, qint64 ini, qint64 fin, qint64 imp, qint64 mand)
+    {
+        exec(L("INSERT INTO CFSTAMPACONSS (ESER, UEB, CODTIT, DESTIT, CODFNZ, CODSER, CODINT, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPIMP, IMPTOTIMP, "
+               "IMPCOMPMAND, IMPTOTMAND, IMPCOMPRIP, IMPRESIMP, IMPRESMAND, IMPRESRIP) VALUES (?, ?, ?, ?, '01', '01', '01', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+             {year, L(tit), L(tit), L("Spese del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, imp, imp, mand, mand,
+              imp - mand});
+    }
+    std::unique_ptr<TFormStampaQuadriRias> form()
+    {
+        auto f = std::make_unique<TFormStampaQuadriRias>(dm.get());
+        f->Setup(L("Quadro Generale Riassuntivo"), L("ADMIN"));
+        f->show();
+        return f;
+    }
+    std::unique_ptr<TDMConsuntivo> dm;
+    QTemporaryDir folder;
+};
+
+TEST_F(SummaryTablesPrintTest, RevenueExpenditureAndDifferentialTablesPrintTheirRowsTotalsAndBalances)
+{
+    auto f = form();
+    ASSERT_EQ(f->Year(), QString::number(kYear));
+    f->RGEntr_Spese->SetItemIndex(TFormStampaQuadriRias::Entrate);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString revenue = text(int(jobs.size()) - 1);
+    // title 1: no initial forecast, 0,00 %; title 4: 200 to 500, 250,00 %
+    EXPECT_TRUE(LineOf(revenue, L("TITOLO 1")).startsWith(L("TITOLO 1 0,00 500,00 0,00 400,00 300,00 75,00"))) << LineOf(revenue, L("TITOLO 1")).toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("TITOLO 4")).startsWith(L("TITOLO 4 200,00 500,00 250,00"))) << LineOf(revenue, L("TITOLO 4")).toStdString();
+    EXPECT_EQ(revenue.count(L("Totale entrate finali")), 1) << revenue.toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("Totale entrate finali")).startsWith(L("Totale entrate finali 200,00 1.000,00 500,00 900,00 800,00")))
+        << LineOf(revenue, L("Totale entrate finali")).toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("Avanzo di Amministrazione")).contains(L("70,00"))) << LineOf(revenue, L("Avanzo di Amministrazione")).toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("Fondo di Cassa al 1 Gennaio")).contains(L("1.000,00")));
+    // the surplus joins the forecasts; the cash fund the collections on residues
+    EXPECT_TRUE(LineOf(revenue, L("TOTALI GENERALI ENTRATA")).startsWith(L("TOTALI GENERALI ENTRATA 370,00")))
+        << LineOf(revenue, L("TOTALI GENERALI ENTRATA")).toStdString();
+
+    f->RGEntr_Spese->SetItemIndex(TFormStampaQuadriRias::Spese);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString spending = text(int(jobs.size()) - 1);
+    EXPECT_EQ(spending.count(L("Totale Spese finali")), 1);
+    EXPECT_TRUE(LineOf(spending, L("TITOLO 2")).startsWith(L("TITOLO 2 100,00 200,00 200,00 200,00 0,00 50,00 25,00")))
+        << LineOf(spending, L("TITOLO 2")).toStdString();
+
+    // lines 9 (final revenue: 200, 1.000, 900 assessed, 800 collected, 100 left) against 10 (final
+    // expenditure: 400, 600, 550, 250, 300); printed twice, the balances are this print's
+    f->RGEntr_Spese->SetItemIndex(TFormStampaQuadriRias::Risultati);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        const QString diff = text(int(jobs.size()) - 1);
+        EXPECT_TRUE(diff.contains(L("A) Equilibrio economico finanziario")));
+        EXPECT_TRUE(diff.contains(L("B) Equilibrio finale")));
+        EXPECT_TRUE(LineOf(diff, L("finanziare")).contains(L("finanziare (-) 200,00 0,00 0,00 0,00 200,00 0,00 0,00 0,00")))
+            << LineOf(diff, L("finanziare")).toStdString();
+        EXPECT_TRUE(LineOf(diff, L("impiegare")).contains(L("impiegare (+) 0,00 400,00 350,00 550,00 0,00 0,00 0,00 0,00")))
+            << LineOf(diff, L("impiegare")).toStdString();
+    }
+}
+
+TEST_F(SummaryTablesPrintTest, TheThreeCertificatesMatchTheirGoldenFilesAndAreValid)
+{
+    ASSERT_TRUE(folder.isValid());
+    print::setProgramFolder(folder.path());
+    QStringList opened;
+    SetUrlOpener([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    auto f = form();
+    const char* const golden[] = {"cbcqgrentrate021008_2013.Xml", "cbcqgrspese021008_2013.Xml", "cbcqgrrisdiff021008_2013.Xml"};
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(golden[t]);
+        f->RGEntr_Spese->SetItemIndex(t);
+        ASSERT_TRUE(f->AnteprimaXml()) << lastText().toStdString();
+        const QString path = QDir(folder.path()).filePath(L("xmlc/") + L(golden[t]));
+        ASSERT_EQ(opened.last(), path);
+        const QByteArray bytes = Read(path);
+        EXPECT_EQ(bytes, Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/") + L(golden[t])));
+        EXPECT_EQ(QString::fromUtf8(bytes).split(L("\r\n")).at(20), L("\t</Copertina>"));
+        boxes.push(ResultNo);
+        ASSERT_TRUE(f->ValidaXml()) << lastText().toStdString();
+        EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema %2.xsd.").arg(path, QString::fromUtf8(golden[t]).section(L("021008"), 0, 0)));
+    }
+    // the cover counts the chosen year's population
+    f->EdtEsercizio->SetLookupValue(QString::number(kYear - 1));
+    f->RGEntr_Spese->SetItemIndex(0);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->AnteprimaXml()) << lastText().toStdString();
+    EXPECT_TRUE(Read(opened.last()).contains("<NumAbitanti>999</NumAbitanti>")) << opened.last().toStdString();
+    f->EdtEsercizio->SetLookupValue(QString::number(kYear));
+    // a year with nothing formed writes nothing
+    exec(L("DELETE FROM CFSTAMPACONSE WHERE ESER = ?"), {kYear});
+    exec(L("DELETE FROM CFSTAMPACONSS WHERE ESER = ?"), {kYear});
+    f->RGEntr_Spese->SetItemIndex(0);
+    QFile::remove(QDir(folder.path()).filePath(L("xmlc/") + L(golden[0])));
+    boxes.push(ResultYes);
+    EXPECT_FALSE(f->AnteprimaXml());
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(L("xmlc/") + L(golden[0]))));
+}
+
+} // namespace
