@@ -2,6 +2,7 @@
 #include "final_accounts/FrmAvDisav.h"
 #include "final_accounts/FrmDatiAggQDiff.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
+#include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmContoBilancio.h"
@@ -103,6 +104,11 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRias.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaQuadriRias::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    // the menu's STPQUADRIASGEST and CODVEND
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRiasGest.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaQuadriRiasGest::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {

@@ -34775,4 +34775,39 @@ Finanzierung auf Kapitalkonto</translation>
         <translation>XML-Erstellung</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormStampaQuadriRiasGest</name>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Pagamenti per azioni esecutive non regolarizzate al 31 dicembre</source>
+        <translation>Zum 31. Dezember nicht regularisierte Zahlungen aus Vollstreckungsmaßnahmen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Attenzione!</source>
+        <translation>Achtung!</translation>
+    </message>
+    <message>
+        <source>Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
+        <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,8 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
+#include "final_accounts/FrmStampaQuadriRiasGest.h"
+#include "core/controls/CVCurrencyEdit.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +40,7 @@ QByteArray Read(const QString& path)
 QString LineOf(const QString& text, const QString& label)
 {
     for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.contains(label))
+        if (line.simplified().contains(label))
             return line.simplified();
     return {};
 }
@@ -53,6 +55,25 @@ TEST(SummaryTablesNetBalance, NinthAgainstTenthLine)
         EXPECT_EQ(b.finance, c.finance) << c.r9 << "/" << c.r10;
         EXPECT_EQ(b.employ, c.employ) << c.r9 << "/" << c.r10;
     }
+}
+
+TEST(SummaryTablesFundSplit, ALineWhoseFourFundsAddUpToZeroIsNotSplit)
+{
+    const auto line = [](const char* a, const char* b, const char* c, const char* d) {
+        return QStringLiteral("<X><FondiVincolati>%1</FondiVincolati><FondiFinaziamento>%2</FondiFinaziamento><FondiAmmortamento>%3"
+                              "</FondiAmmortamento><FondiNonVincolati>%4</FondiNonVincolati></X>")
+            .arg(L(a), L(b), L(c), L(d));
+    };
+    const struct {
+        QString line;
+        bool warned;
+    } cases[] = {{line("0,00", "0,00", "0,00", "0,00"), true},
+                 {line("0,00", "0,00", "12,50", "0,00"), false},
+                 {line("10,00", "-10,00", "0,00", "0,00"), true},
+                 {line("0.00", "0.00", "0.00", "0.00"), false}, // not the decimal comma: passed over
+                 {L("<X><FondiVincolati>0,00</FondiVincolati></X>"), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AvanzoNonSpacchettato(c.line), c.warned) << c.line.toStdString();
 }
 
 class SummaryTablesPrintTest : public corvan::budget::testing::BudgetPrintTest {
@@ -201,6 +222,86 @@ TEST_F(SummaryTablesPrintTest, TheThreeCertificatesMatchTheirGoldenFilesAndAreVa
     boxes.push(ResultYes);
     EXPECT_FALSE(f->AnteprimaXml());
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(L("xmlc/") + L(golden[0]))));
+}
+
+TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintTheCashAndTheResult)
+{
+    // residues collected 300, competence 200, residues paid 100, competence 250, on a cash fund of 1.000
+    exec(L("DELETE FROM CFSTAMPACONSE WHERE ESER = ?"), {kYear});
+    exec(L("DELETE FROM CFSTAMPACONSS WHERE ESER = ?"), {kYear});
+    exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, CODCAT, CODRIS, CAP, ART, IMPRESRISC, IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESRIP) "
+           "VALUES (?, '1', '1', '01', '0101', 1, 1, 30000, 20000, 50000, 4000, 1000)"),
+         {kYear});
+    exec(L("INSERT INTO CFSTAMPACONSS (ESER, UEB, CODTIT, CODFNZ, CODSER, CODINT, CAP, ART, IMPRESMAND, IMPCOMPMAND, IMPTOTMAND, IMPCOMPRIP, "
+           "IMPRESRIP) VALUES (?, '1', '1', '01', '01', '01', 2, 1, 10000, 25000, 35000, 3000, 500)"),
+         {kYear});
+    TFormStampaQuadriRiasGest f(dm.get());
+    f.Setup(L("Quadro Riassuntivo Gestione"), L("ADMIN"));
+    f.show();
+    ASSERT_EQ(f.Year(), QString::number(kYear));
+    EXPECT_TRUE(f.EdtPagNonReg->text().isEmpty() || f.EdtPagNonReg->GetAmount().cents() == 0);
+    f.EdtPagNonReg->SetText(L("50,00"));
+    f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Finanziaria);
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    EXPECT_EQ(value(L("SELECT PAGAZIONIESECNREG FROM CFDATIQUADRIESER WHERE ESER = ?"), {kYear}), L("5000"));
+    const QString fin = text(int(jobs.size()) - 1);
+    const struct {
+        const char* label;
+        const char* amounts;
+    } lines[] = {{"RISCOSSIONI", "300,00 200,00 500,00"},
+                 {"FONDO DI CASSA AL 31 DICEMBRE", "1.150,00"},
+                 {"PAGAMENTI per azioni esecutive", "50,00"},
+                 {"RESIDUI ATTIVI", "10,00 40,00 50,00"},
+                 {"AVANZO (+) O DISAVANZO (-)", "1.115,00"}};
+    for (const auto& l : lines)
+        EXPECT_TRUE(LineOf(fin, L(l.label)).endsWith(L(l.amounts))) << LineOf(fin, L(l.label)).toStdString();
+    EXPECT_TRUE(LineOf(fin, L("PAGAMENTI 100,00")).endsWith(L("100,00 250,00 350,00"))) << fin.toStdString();
+    EXPECT_EQ(fin.count(L("DIFFERENZA")), 2);
+    EXPECT_TRUE(fin.contains(L("1.100,00")));
+
+    // a refused store prints nothing
+    const qsizetype before = jobs.size();
+    {
+        corvan::budget::testing::RefusingFunction refused("pkContGen", "fnCFDatiQuadriEserPagAz", "Esercizio bloccato");
+        EXPECT_FALSE(f.Stampa());
+        EXPECT_EQ(lastText(), L("Esercizio bloccato"));
+    }
+    EXPECT_EQ(jobs.size(), before);
+    // both tables, one job each; no certificate for both
+    f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Entrambi);
+    EXPECT_FALSE(f.GBCreazioneXml->isEnabled());
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    EXPECT_EQ(jobs.size(), before + 2);
+    EXPECT_TRUE(LineOf(text(int(before)), L("AVANZO (+) O DISAVANZO (-)")).endsWith(L("-40,00"))) << text(int(before)).toStdString();
+
+    // the certificate of a result not split into funds warns and is written all the same
+    ASSERT_TRUE(folder.isValid());
+    print::setProgramFolder(folder.path());
+    QStringList opened;
+    SetUrlOpener([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Finanziaria);
+    f.EdtPagNonReg->SetText(L("1.234,50"));
+    const int boxesBefore = boxes.count();
+    ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
+    ASSERT_EQ(boxes.count(), boxesBefore + 1);
+    EXPECT_EQ(boxes.last().caption, L("Attenzione!"));
+    EXPECT_EQ(lastText(), L("Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare"));
+    const QString path = QDir(folder.path()).filePath(L("xmlc/cbcqrgfin021008_2013.Xml"));
+    ASSERT_EQ(opened.last(), path);
+    EXPECT_EQ(Read(path), Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/cbcqrgfin021008_2013.Xml")));
+    boxes.push(ResultNo);
+    ASSERT_TRUE(f.ValidaXml()) << lastText().toStdString();
+    EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema cbcqrgfin.xsd.").arg(path));
+    // split: no warning
+    exec(L("UPDATE CFDATIQUADRI SET IMPCONSFIN = 10000 WHERE ESER = ? AND CODTIPOAVDISAV = 1"), {kYear});
+    f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Competenza);
+    exec(L("UPDATE CFDATIQUADRI SET IMPCONSCOMP = 10000 WHERE ESER = ? AND CODTIPOAVDISAV = 1"), {kYear});
+    const int quiet = boxes.count();
+    ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
+    EXPECT_EQ(boxes.count(), quiet) << lastText().toStdString();
 }
 
 } // namespace
