@@ -1,6 +1,7 @@
 #include "final_accounts/FrmApprConsuntivo.h"
 #include "final_accounts/FrmAvDisav.h"
 #include "final_accounts/FrmDatiAggQDiff.h"
+#include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
@@ -109,6 +110,10 @@ void RegisterFinalAccountForms()
     // the menu's STPQUADRIASGEST and CODVEND
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRiasGest.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaQuadriRiasGest::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaParamDeficit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaParamDeficit::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {

@@ -34810,4 +34810,87 @@ Finanzierung auf Kapitalkonto</translation>
         <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormStampaParamDeficit</name>
+    <message>
+        <source>Riferimento di cella non valido: %1</source>
+        <translation>Ungültiger Zellbezug: %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il file %1</source>
+        <translation>Die Datei %1 kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Selezionare l'anno di riferimento della stampa</source>
+        <translation>Das Bezugsjahr des Drucks auswählen</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Xls aiuto </source>
+        <translation>Hilfs-Xls </translation>
+    </message>
+    <message>
+        <source>Xls di aiuto per la compilazione dei parametri</source>
+        <translation>Hilfs-Xls zum Ausfüllen der Parameter</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>ANNO DI RIFERIMENTO </source>
+        <translation>BEZUGSJAHR </translation>
+    </message>
+    <message>
+        <source>Dati non trovati per l'anno selezionato</source>
+        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
+    </message>
+    <message>
+        <source>C.E.P.</source>
+        <translation>C.E.P.</translation>
+    </message>
+    <message>
+        <source>Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?</source>
+        <translation>Achtung! Es gibt bereits ein gespeichertes Modell. Soll es wirklich überschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Non è possibile sovrascrivere.Controllare se il file non sia attualmente in uso o protetto da scrittura</source>
+        <translation>Überschreiben nicht möglich. Prüfen, ob die Datei gerade verwendet wird oder schreibgeschützt ist</translation>
+    </message>
+    <message>
+        <source>Errori durante l'esportazione</source>
+        <translation>Fehler beim Export</translation>
+    </message>
+</context>
 </TS>

@@ -13,11 +13,14 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "core/controls/CVCurrencyEdit.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -74,6 +77,17 @@ TEST(SummaryTablesFundSplit, ALineWhoseFourFundsAddUpToZeroIsNotSplit)
                  {L("<X><FondiVincolati>0,00</FondiVincolati></X>"), false}};
     for (const auto& c : cases)
         EXPECT_EQ(AvanzoNonSpacchettato(c.line), c.warned) << c.line.toStdString();
+}
+
+TEST(DeficitParametersCells, AReferenceIsLettersForTheColumnAndDigitsForTheRow)
+{
+    const struct {
+        const char* reference;
+        std::optional<CellRef> cell;
+    } cases[] = {{"B12", CellRef{12, 2}}, {"ab7", CellRef{7, 28}}, {"A3", CellRef{3, 1}}, {" z1 ", CellRef{1, 26}},
+                 {"12", std::nullopt},     {"B", std::nullopt},     {"B-1", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CellaDaRiferimento(L(c.reference)), c.cell) << c.reference;
 }
 
 class SummaryTablesPrintTest : public corvan::budget::testing::BudgetPrintTest {
@@ -302,6 +316,88 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     const int quiet = boxes.count();
     ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
     EXPECT_EQ(boxes.count(), quiet) << lastText().toStdString();
+}
+
+TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndTheirAmountsGoToTheWorkbook)
+{
+    ASSERT_TRUE(folder.isValid());
+    QStringList opened;
+    SetUrlOpener([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    QString offered;
+    QString target = QDir(folder.path()).filePath(L("aiuto.xls"));
+    TFormStampaParamDeficit::SetSaveName([&](QWidget*, const QString& name) {
+        offered = name;
+        return target;
+    });
+    exec(L("DELETE FROM CFPARDEFIC"));
+    TFormStampaParamDeficit f(dm.get());
+    f.Setup(L("Parametri"), L("ADMIN"));
+    f.show();
+    ASSERT_EQ(f.Year(), QString::number(kYear));
+    EXPECT_EQ(f.XlsName(), L("Parametri deficitariC 2013.xls"));
+    ASSERT_TRUE(f.BtnNextClick()) << lastText().toStdString();
+    EXPECT_EQ(f.Page(), 1);
+    // "SI" for the second parameter, stored at once and printed
+    ASSERT_TRUE(f.CfParDefic->locate(L("NUMPARDEFIC"), 2));
+    ASSERT_TRUE(f.SalvaValoreParametro(L("S")));
+    EXPECT_EQ(value(L("SELECT FLVALORE FROM CFPARDEFIC WHERE ESER = ? AND NUMPARDEFIC = 2"), {kYear}), L("S"));
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    const QString printed = text(int(jobs.size()) - 1);
+    EXPECT_TRUE(printed.contains(L("CERTIFICAZIONE DEI PARAMETRI OBIETTIVI"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(L("Volume dei residui attivi di nuova formazione")));
+
+    // the certificates under a folder of the test's
+    print::setProgramFolder(folder.path());
+    option("CODMINENTE", L("1234567890"));
+    optionsQuery->close();
+    ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
+    const QString path = QDir(folder.path()).filePath(L("xmlc/cbccondef021008_2013.Xml"));
+    ASSERT_EQ(opened.last(), path);
+    EXPECT_EQ(Read(path), Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/cbccondef021008_2013.Xml")));
+    boxes.push(ResultNo);
+    ASSERT_TRUE(f.ValidaXml()) << lastText().toStdString();
+    EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema cbccondef.xsd.").arg(path));
+
+    // the workbook: A3 the year, each reference its amount; read back from the file written
+    ASSERT_TRUE(f.BtnXlsAiutoClick()) << lastText().toStdString();
+    EXPECT_EQ(offered, L("Parametri deficitariC 2013.xls"));
+    EXPECT_EQ(opened.last(), target);
+    QProcess unzip;
+    unzip.start(L("unzip"), {L("-p"), target, L("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sheet.contains(L("<c r=\"A3\"><v>2013</v></c>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(L("<c r=\"B5\"><v>400</v></c>"))) << sheet.toStdString();
+    // an existing file is overwritten only when the user says so
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f.BtnXlsAiutoClick());
+    EXPECT_EQ(lastText(), L("Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?"));
+    // as text with the list separator
+    target = QDir(folder.path()).filePath(L("aiuto.csv"));
+    ASSERT_TRUE(f.BtnXlsAiutoClick()) << lastText().toStdString();
+    const QStringList rows = QString::fromUtf8(Read(target)).split(L("\r\n"));
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_EQ(rows.at(2), L("2013;"));
+    EXPECT_EQ(rows.at(4), L(";400,00"));
+    TFormStampaParamDeficit::SetSaveName({});
+    exec(L("DELETE FROM CFPARDEFIC"));
+    optionsQuery->close();
+    {
+        // a province has no help workbook
+        option("SIGLATIPOENTE", L("P"));
+        TFormStampaParamDeficit f(dm.get());
+        f.Setup(L("Parametri"), L("ADMIN"));
+        f.show();
+        EXPECT_FALSE(f.BtnXlsAiuto->isVisibleTo(&f));
+        // no parameters for the year
+        corvan::budget::testing::CallSpy spy({{"PkStampeChiusura", "fnCFParDefic"}});
+        EXPECT_FALSE(f.BtnNextClick());
+        EXPECT_EQ(lastText(), L("Dati non trovati per l'anno selezionato"));
+        EXPECT_EQ(f.Page(), 0);
+    }
 }
 
 } // namespace
