@@ -1,6 +1,7 @@
 #include "final_accounts/FrmApprConsuntivo.h"
 #include "final_accounts/FrmAvDisav.h"
 #include "final_accounts/FrmDatiAggQDiff.h"
+#include "final_accounts/FrmStampaContoTesoriere.h"
 #include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
@@ -114,6 +115,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaParamDeficit.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaParamDeficit::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaContoTesoriere.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaContoTesoriere::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {

@@ -99,11 +99,7 @@ bool TFormStampaQuadriRias::InviaStampa()
     } else {
         // every title of the year, with the side's surplus or deficit row when the year has one
         const bool revenue = Chosen() == Entrate;
-        q->setSql(L("select r.*, COALESCE(a.IMPPREV, 0) AS IMPPREV, COALESCE(a.IMPORTO, 0) AS IMPORTO, COALESCE(a.IMPCASSA, 0) AS IMPCASSA\n"
-                    "from %1 r left join VWPRNRIEPGENAVDIS a on a.ESER = r.ESER and a.FLAVDISAV = '%2'\n"
-                    "where r.ESER = :ESER\n"
-                    "order by r.CODTIT")
-                      .arg(revenue ? L("VWPRNRIEPGENE") : L("VWPRNRIEPGENSDESUSO"), revenue ? L("A") : L("D")));
+        q->setSql(SummaryByTitleSql(revenue ? L("VWPRNRIEPGENE") : L("VWPRNRIEPGENSDESUSO"), revenue, {L("IMPPREV"), L("IMPORTO"), L("IMPCASSA")}));
     }
     q->setMultiLanguageFields({L("DESTIT")});
     for (const char* c : kAmounts)

@@ -25,6 +25,18 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
+QString SummaryByTitleSql(const QString& view, bool revenue, const QStringList& surplusColumns)
+{
+    QStringList columns;
+    for (const QString& c : surplusColumns)
+        columns << L("COALESCE(a.%1, 0) AS %1").arg(c);
+    return L("select r.*, %1 from %2 r\n"
+             "left join VWPRNRIEPGENAVDIS a on a.ESER = r.ESER and a.FLAVDISAV = '%3'\n"
+             "where r.ESER = :ESER\n"
+             "order by r.CODTIT")
+        .arg(columns.join(L(", ")), view, revenue ? L("A") : L("D"));
+}
+
 TSummaryPrintForm::TSummaryPrintForm(const QString& objectName, TDMConsuntivo* dm, QWidget* parent) : TBudgetPrintForm(objectName, parent), m_dm(dm)
 {
     auto* year = new QGroupBox(this);

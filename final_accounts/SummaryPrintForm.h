@@ -25,6 +25,10 @@ namespace corvan::final_accounts {
 
 class TDMConsuntivo;
 
+// The rows by title of a side's view for the year :ESER, each with the columns of the year's surplus
+// row (revenue, "A") or deficit row (expenditure, "D") when the year has one, zeros when it has not.
+QString SummaryByTitleSql(const QString& view, bool revenue, const QStringList& surplusColumns);
+
 class TSummaryPrintForm : public budget::TBudgetPrintForm {
     Q_OBJECT
 public:

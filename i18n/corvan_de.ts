@@ -34893,4 +34893,55 @@ Finanzierung auf Kapitalkonto</translation>
         <translation>Fehler beim Export</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source> Selezione di: </source>
+        <translation> Auswahl von: </translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodizes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel im Einzelnen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
 </TS>

@@ -13,6 +13,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/FrmStampaContoTesoriere.h"
 #include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
@@ -134,16 +135,18 @@ protected:
     void revenue(int year, const char* tit, qint64 ini, qint64 fin, qint64 acc, qint64 risc)
     {
         exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
-               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP) VALUES (?, ?, ?, ?, '01', '0101', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '0101', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
+               "0, ?)"),
              {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
-              acc - risc});
+              acc - risc, fin});
     }
     void expenditure(int year, const char* tit, qint64 ini, qint64 fin, qint64 imp, qint64 mand)
     {
         exec(L("INSERT INTO CFSTAMPACONSS (ESER, UEB, CODTIT, DESTIT, CODFNZ, CODSER, CODINT, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPIMP, IMPTOTIMP, "
-               "IMPCOMPMAND, IMPTOTMAND, IMPCOMPRIP, IMPRESIMP, IMPRESMAND, IMPRESRIP) VALUES (?, ?, ?, ?, '01', '01', '01', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+               "IMPCOMPMAND, IMPTOTMAND, IMPCOMPRIP, IMPRESIMP, IMPRESMAND, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '01', '01', ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+               "0, 0, 0, ?)"),
              {year, L(tit), L(tit), L("Spese del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, imp, imp, mand, mand,
-              imp - mand});
+              imp - mand, fin});
     }
     std::unique_ptr<TFormStampaQuadriRias> form()
     {
@@ -398,6 +401,51 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
         EXPECT_EQ(lastText(), L("Dati non trovati per l'anno selezionato"));
         EXPECT_EQ(f.Page(), 0);
     }
+}
+
+TEST_F(SummaryTablesPrintTest, TheTreasurersAccountPrintsTheStatementsOfTheChoiceInTheirOrder)
+{
+    TFormStampaContoTesoriere f(dm.get());
+    f.Setup(L("Conto del Tesoriere"), L("ADMIN"));
+    f.show();
+    ASSERT_EQ(f.Year(), QString::number(kYear));
+    using S = TFormStampaContoTesoriere::Statement;
+    const struct {
+        int side, summary;
+        std::vector<S> printed;
+    } cases[] = {{0, 0, {S::Entrate}},
+                 {0, 1, {S::RiepilogoEntrate}},
+                 {1, 2, {S::Spese, S::RiepilogoSpese}},
+                 {2, 0, {S::Entrate, S::Spese}},
+                 {2, 1, {S::RiepilogoSpese, S::RiepilogoEntrate}},
+                 {2, 2, {S::Entrate, S::RiepilogoEntrate, S::Spese, S::RiepilogoSpese}}};
+    for (const auto& c : cases) {
+        f.RGEntr_Spese->SetItemIndex(c.side);
+        f.RGRiepilogo->SetItemIndex(c.summary);
+        EXPECT_EQ(f.Sequence(), c.printed) << c.side << "/" << c.summary;
+        EXPECT_EQ(f.RGCap_Bilancio->isEnabled(), c.summary != 1);
+    }
+    // everything, with the chapters: four jobs in the sequence's order
+    f.RGCap_Bilancio->SetItemIndex(1);
+    const qsizetype before = jobs.size();
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    ASSERT_EQ(jobs.size(), before + 4);
+    EXPECT_EQ(f.Printed(), cases[5].printed);
+    const QString revenue = text(int(before)), revenueSummary = text(int(before) + 1), spendingSummary = text(int(before) + 3);
+    EXPECT_TRUE(revenue.contains(L("GESTIONE DELLE ENTRATE - ESERCIZIO")));
+    EXPECT_TRUE(revenue.contains(L("Capitolo/Articolo"))) << "the chapters";
+    EXPECT_TRUE(LineOf(revenue, L("Totale generale")).endsWith(L("0,00 1.100,00 1.100,00 0,00 900,00 900,00"))) << LineOf(revenue, L("Totale generale")).toStdString();
+    EXPECT_TRUE(LineOf(revenueSummary, L("Avanzo di Amministrazione")).endsWith(L("450,00"))) << revenueSummary.toStdString();
+    EXPECT_TRUE(LineOf(spendingSummary, L("TOTALI GENERALI")).startsWith(L("TOTALI GENERALI.................. 0,00 600,00 600,00")))
+        << LineOf(spendingSummary, L("TOTALI GENERALI")).toStdString();
+    // the budget codes alone: no chapter lines
+    f.RGEntr_Spese->SetItemIndex(0);
+    f.RGRiepilogo->SetItemIndex(0);
+    f.RGCap_Bilancio->SetItemIndex(0);
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    const QString codes = text(int(jobs.size()) - 1);
+    EXPECT_FALSE(codes.contains(L("Capitolo/Articolo")));
+    EXPECT_TRUE(codes.contains(L("Codice di Bilancio")));
 }
 
 } // namespace
