@@ -15,10 +15,12 @@
 #include "final_accounts/DMConsuntivo.h"
 #include "core/base/Formats.h"
 #include "core/data/CVOraSession.h"
+#include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -500,7 +502,27 @@ bool TFormAvDisav::btnStampaClick()
         ImpostaModo(kRicerca);
     }
     EdtEsercizioChange();
-    return true;
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("RptAVdisav.rtm"), QLatin1Char('0'), false);
+    if (!t)
+        return false;
+    const print::OptionSource& options = print::PrintOptions();
+    if (auto* c = t->component(L("StemmaComuneOrdine")))
+        print::CaricaStemma(options, *c);
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    QHash<QString, QString> texts{{L("ppLblTit"), tr("Avanzo/Disavanzo riferito all'esercizio - ") + Year()},
+                                  {L("ppLblRend"), LbRendAv->text()},
+                                  {L("LblComuneOrdine"), print::GetIntestazioneEnteLingue(options, false, &menu).value(0)}};
+    // an option that is missing leaves its label as it is
+    const std::pair<const char*, QString> optional[] = {
+        {"INDENTE", QString()}, {"CODFISCENTE", tr("Cod.Fisc. ")}, {"PARTIVAENTE", tr("Partita I.V.A. ")}};
+    const char* const labels[] = {"IndEnte", "CodFisc", "PAEnte"};
+    for (int i = 0; i < 3; ++i)
+        if (const std::optional<QString> v = options.option(L(optional[i].first)))
+            texts.insert(L(labels[i]), optional[i].second + v->trimmed());
+    for (const auto* e : findChildren<controls::TCVCurrencyEdit*>())
+        if (e->objectName().startsWith(L("Edt")))
+            texts.insert(L("pp") + e->objectName().mid(3), PrintValue(L("pp") + e->objectName().mid(3)));
+    return print::SendDocument(this, print::RunCover(this, t, QLatin1Char('0'), texts), false);
 }
 
 QString TFormAvDisav::PrintValue(const QString& variable) const

@@ -34557,6 +34557,18 @@ und Wirtschaftsindikatoren</translation>
         <source>Gli importi modificati e non confermati non saranno stampati e andranno persi. Continuare?</source>
         <translation>Die geänderten und nicht bestätigten Beträge werden nicht gedruckt und gehen verloren. Fortfahren?</translation>
     </message>
+    <message>
+        <source>Avanzo/Disavanzo riferito all'esercizio - </source>
+        <translation>Überschuss/Fehlbetrag bezogen auf das Haushaltsjahr - </translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>St.Nr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormDatiAggQDiff</name>

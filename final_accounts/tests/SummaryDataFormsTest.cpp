@@ -13,7 +13,13 @@
 #include "final_accounts/FrmDatiAggQDiff.h"
 #include "final_accounts/tests/FinalAccountFixture.h"
 
+#include "platform/report/Export.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace corvan;
 using namespace corvan::final_accounts;
@@ -23,6 +29,24 @@ using corvan::budget::testing::RefusingFunction;
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The preview closed at once, its first document's text kept.
+class PreviewText : public report::PreviewPlugin {
+public:
+    void beforePreview(report::ReportPreview& w) override
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("shown.pdf"));
+        if (report::exportPdf(w.document(), pdf)) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+        }
+        QTimer::singleShot(0, &w, [&w] { w.reject(); });
+    }
+    QString text;
+};
 
 class SummaryDataFormsTest : public corvan::final_accounts::testing::FinalAccountTest {
 protected:
@@ -42,7 +66,12 @@ protected:
         QStringList args{QString::number(year), other};
         if (withStamp)
             args << QString() << QString();
-        return db::ExecuteCall(body->connection(), body->bodyUser(), L("pkCONTGEN"), L(fn), args).result == 1;
+        const bool granted = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkCONTGEN"), L(fn), args).result == 1;
+        // and gives it back, so that the form may lock again
+        QString release = L(fn);
+        release.replace(L("RLkDph"), L("RLs"));
+        db::ExecuteCall(body->connection(), body->bodyUser(), L("pkCONTGEN"), release, {QString::number(year), other});
+        return granted;
     }
 };
 
@@ -105,6 +134,24 @@ TEST_F(SummaryDataFormsTest, TheSurplusFormEditsSavesAndLeavesTheYearFree)
     EXPECT_EQ(value(L("SELECT DISP FROM VWFRMCFDATIQUADRI WHERE ESER = ? AND CODTIPOAVDISAV = 1"), {year}), L("25000"));
     EXPECT_EQ(form.kinds[1].disp->GetAmount().cents(), 100000 - 30000 - 5000) << "the form's availability from the reloaded rows";
     EXPECT_EQ(form.EdtTotAvGest->GetAmount().cents(), 100000);
+
+    // a print during an edit asks first, and prints what the server holds
+    auto preview = std::make_shared<PreviewText>();
+    report::registerPreviewPlugin(preview);
+    ASSERT_TRUE(form.BtnModificaClick()) << lastText().toStdString();
+    form.kinds[1].gest->SetText(L("9.999,00"));
+    boxes.push(ResultNo);
+    EXPECT_FALSE(form.btnStampaClick());
+    EXPECT_EQ(form.Mode(), L("MODIFICA"));
+    EXPECT_EQ(form.kinds[1].gest->GetAmount().cents(), 999900) << "declined: the typed amount stays";
+    boxes.push(ResultYes);
+    EXPECT_TRUE(form.btnStampaClick() || !preview->text.isEmpty()) << lastText().toStdString();
+    report::registerPreviewPlugin(nullptr);
+    EXPECT_EQ(form.Mode(), L("RICERCA"));
+    EXPECT_TRUE(preview->text.contains(L("Avanzo/Disavanzo riferito all'esercizio - %1").arg(year))) << preview->text.toStdString();
+    EXPECT_TRUE(preview->text.contains(L("1.000,00"))) << preview->text.toStdString();
+    EXPECT_FALSE(preview->text.contains(L("9.999,00")));
+    EXPECT_TRUE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false)) << "the abandoned edit's lock went";
 }
 
 TEST_F(SummaryDataFormsTest, TheAdditionalDataFormEditsSavesDeletesAndLeavesTheYearFree)
@@ -141,8 +188,14 @@ TEST_F(SummaryDataFormsTest, TheAdditionalDataFormEditsSavesDeletesAndLeavesTheY
     EXPECT_TRUE(otherMayLock("fnCFDatiQuadriEserRLkDph", true));
     EXPECT_TRUE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false));
 
-    // a lock held elsewhere keeps the form browsing
+    // a lock held elsewhere keeps the form browsing, and the form holds none of its own after
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("PC03")));
+    ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), L("pkCONTGEN"), L("fnCFDatiQuadriEserRLkDph"),
+                              {QString::number(year), other, QString(), QString()})
+                  .result,
+              1);
     EXPECT_FALSE(form.BtnModificaClick());
+    EXPECT_TRUE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false)) << "the lock granted before the refused one was given back";
     EXPECT_EQ(form.Mode(), L("RICERCA"));
 }
 
