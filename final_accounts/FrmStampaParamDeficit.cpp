@@ -349,6 +349,13 @@ bool TFormStampaParamDeficit::InviaStampa()
     return EseguiReport(d, Progettazione());
 }
 
+void TFormStampaParamDeficit::PreparaTemplate(report::ReportDefinition& report, const PrintData& data)
+{
+    Q_UNUSED(data);
+    if (auto* c = report.component(L("LblEsercizio")))
+        c->text = Year();
+}
+
 QString TFormStampaParamDeficit::XlsName() const
 {
     return (m_kind == QLatin1String("CM") ? L("Parametri deficitariCM ") : L("Parametri deficitariC ")) + Year().trimmed() + L(".xls");

@@ -77,6 +77,7 @@ public:
 
 protected:
     bool InviaStampa() override;
+    void PreparaTemplate(report::ReportDefinition& report, const PrintData& data) override;
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

@@ -350,6 +350,7 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
     const QString printed = text(int(jobs.size()) - 1);
     EXPECT_TRUE(printed.contains(L("CERTIFICAZIONE DEI PARAMETRI OBIETTIVI"))) << printed.toStdString();
+    EXPECT_TRUE(LineOf(printed, L("ESERCIZIO")).endsWith(L("ESERCIZIO 2013"))) << LineOf(printed, L("ESERCIZIO")).toStdString();
     EXPECT_TRUE(printed.contains(L("Volume dei residui attivi di nuova formazione")));
 
     // the certificates under a folder of the test's
