@@ -19,6 +19,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QGridLayout>
@@ -71,6 +72,18 @@ controls::TCVCurrencyEdit* Money(QWidget* parent, const char* name, bool readOnl
 QString Wire(const controls::TCVCurrencyEdit* e) { return e->GetAmount().toWireText(); }
 
 } // namespace
+
+// The mode as the status panel shows it, in the language of the captions.
+QString ModeCaption(const QString& mode)
+{
+    static const char* const texts[][2] = {{"RICERCA", QT_TRANSLATE_NOOP("corvan::final_accounts::TFormAvDisav", "RICERCA")},
+                                           {"MODIFICA", QT_TRANSLATE_NOOP("corvan::final_accounts::TFormAvDisav", "MODIFICA")},
+                                           {"CANCELLAZIONE", QT_TRANSLATE_NOOP("corvan::final_accounts::TFormAvDisav", "CANCELLAZIONE")}};
+    for (const auto& t : texts)
+        if (mode == QLatin1String(t[0]))
+            return QCoreApplication::translate("corvan::final_accounts::TFormAvDisav", t[1]);
+    return mode;
+}
 
 TFormAvDisav::TFormAvDisav(TDMConsuntivo* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
@@ -243,6 +256,9 @@ void TFormAvDisav::retranslateUi()
             l->setText(tr(kKinds[k - 1].caption));
     if (auto* l = findChild<QLabel*>(L("LblTotale")))
         l->setText(tr("TOTALE"));
+    for (int k = 1; k <= 7; ++k)
+        if (auto* l = findChild<QLabel*>(L("LblKind%1").arg(k)))
+            l->setMinimumWidth(l->sizeHint().width());
     const QString year = Year();
     LbRendAv->setText(tr("Rendiconto ") + (year.isEmpty() ? m_closedYear : QString::number(year.toInt() - 1)));
     BtnTrova->setText(tr("Trova"));
@@ -255,7 +271,7 @@ void TFormAvDisav::retranslateUi()
     btnExit->setText(tr("Esci"));
     BtnNonVincolato->setToolTip(tr("Riporta l'avanzo calcolato del rendiconto"));
     BtnDisavanzo->setToolTip(tr("Riporta il disavanzo calcolato del rendiconto"));
-    m_modePanel->setText(m_mode);
+    m_modePanel->setText(ModeCaption(m_mode));
 }
 
 void TFormAvDisav::changeEvent(QEvent* event)
@@ -356,7 +372,7 @@ bool TFormAvDisav::ImpostaModo(const QString& mode)
     if (m_mode == kModifica && !BloccaDatiQuadri())
         return ImpostaModo(kRicerca) && false;
     AggiornaControlli();
-    m_modePanel->setText(m_mode);
+    m_modePanel->setText(ModeCaption(m_mode));
     return m_mode == mode;
 }
 

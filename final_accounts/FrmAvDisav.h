@@ -23,6 +23,10 @@ namespace corvan::final_accounts {
 
 class TDMConsuntivo;
 
+// The mode of an edit form of the summary data ("RICERCA", "MODIFICA", "CANCELLAZIONE") as its status
+// panel shows it, in the language of the captions.
+QString ModeCaption(const QString& mode);
+
 class TFormAvDisav : public QDialog {
     Q_OBJECT
 public:

@@ -12,7 +12,9 @@
 #include "core/table/FormTable.h"
 #include "core/table/Permissions.h"
 #include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/FrmAvDisav.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,7 +44,7 @@ const Item kItems[] = {
     {QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Quote oneri di urbanizzazione"),
      {"EdtQuoteUrbIn", "EdtQuoteUrbDef", "EdtOneriUrbCompAcc", "EdtOneriUrbCompRisc", "EdtOneriUrbResCons", "EdtOneriUrbResRisc", "EdtOneriUrbResRim"},
      {"IMPONERIURBINI", "IMPONERIURBFIN", "ONERIURBCOMPACC", "ONERIURBCOMPRISC", "ONERIURBRESCONS", "ONERIURBRESRISC", "ONERIURBRESRIM"}},
-    {QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Avanzo di amministrazione\ndestinato a spese correnti"),
+    {QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Avanzo di amministrazione destinato a spese correnti"),
      {"EdtAvanzoAmmIn", "EdtAvanzoAmmDef", "EdtAvSpeseCorrCompAcc", "EdtAvSpeseCorrCompRisc", "EdtAvSpeseCorrResCons", "EdtAvSpeseCorrResRisc",
       "EdtAvSpeseCorrResRim"},
      {"IMPAVSPESECORRINI", "IMPAVSPESECORRFIN", "AVSPESECORRCOMPACC", "AVSPESECORRCOMPRISC", "AVSPESECORRRESCONS", "AVSPESECORRRESRISC",
@@ -64,7 +66,7 @@ const char* const kUpdateOrder[] = {"IMPONERIURBINI",     "IMPONERIURBFIN",     
                                     "MUTUIDEBRESRIM",     "MUTUIDEBRESCONS",    "MUTUIDEBRESPAG",     "QUOMUTUIESTCOMPIMP",  "QUOMUTUIESTCOMPPAG",
                                     "QUOMUTUIESTRESRIM",  "QUOMUTUIESTRESCONS", "QUOMUTUIESTRESPAG"};
 const char* const kFundRows[] = {QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Fondi Vincolati"),
-                                 QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Fondi per Spese in\nFinanziamento in Conto Capitale"),
+                                 QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Fondi per Spese in Finanziamento in Conto Capitale"),
                                  QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Fondi di Ammortamento"),
                                  QT_TRANSLATE_NOOP("corvan::final_accounts::TFormDatiAggQDiff", "Fondi non Vincolati")};
 const char* const kCompEdits[] = {"EdtCompVinc", "EdtCompFin", "EdtCompAmm", "EdtCompNonVinc"};
@@ -226,6 +228,9 @@ void TFormDatiAggQDiff::retranslateUi()
         m_rowLabels.at(k)->setText(tr(kFundRows[k]));
     for (int i = 0; i < 4; ++i)
         m_rowLabels.at(4 + i)->setText(tr(kItems[i].caption));
+    // a caption is never cut: its column is as wide as its longest text
+    for (QLabel* l : m_rowLabels)
+        l->setMinimumWidth(l->sizeHint().width());
     BtnInserimento->setText(tr("Inserimento"));
     BtnInserimento->setToolTip(tr("Inserisci Atto"));
     BtnModifica->setText(tr("Modifica"));
@@ -240,7 +245,7 @@ void TFormDatiAggQDiff::retranslateUi()
     BtnConferma->setToolTip(tr("Conferma le modifiche effettuate"));
     btnExit->setText(tr("Esci"));
     BtnMutuiDeb->setToolTip(tr("Quote di capitale dei mutui in estinzione calcolate"));
-    m_modePanel->setText(m_mode);
+    m_modePanel->setText(ModeCaption(m_mode));
 }
 
 void TFormDatiAggQDiff::changeEvent(QEvent* event)
@@ -340,7 +345,7 @@ void TFormDatiAggQDiff::AggiornaControlli()
     BtnMutuiDeb->setEnabled(right(4) && m_mode == kModifica);
     BtnAnnulla->setEnabled(m_mode != kRicerca);
     BtnConferma->setEnabled(m_mode != kRicerca);
-    m_modePanel->setText(m_mode);
+    m_modePanel->setText(ModeCaption(m_mode));
 }
 
 void TFormDatiAggQDiff::Sblocca()

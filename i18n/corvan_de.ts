@@ -34569,6 +34569,18 @@ und Wirtschaftsindikatoren</translation>
         <source>Partita I.V.A. </source>
         <translation>MwSt.-Nr. </translation>
     </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>CANCELLAZIONE</source>
+        <translation>LÖSCHUNG</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormDatiAggQDiff</name>
@@ -34577,10 +34589,8 @@ und Wirtschaftsindikatoren</translation>
         <translation>Anteile der Erschließungsbeiträge</translation>
     </message>
     <message>
-        <source>Avanzo di amministrazione
-destinato a spese correnti</source>
-        <translation>Verwaltungsüberschuss
-für laufende Ausgaben</translation>
+        <source>Avanzo di amministrazione destinato a spese correnti</source>
+        <translation>Verwaltungsüberschuss für laufende Ausgaben</translation>
     </message>
     <message>
         <source>Mutui per debiti fuori bilancio</source>
@@ -34595,10 +34605,8 @@ für laufende Ausgaben</translation>
         <translation>Zweckgebundene Fonds</translation>
     </message>
     <message>
-        <source>Fondi per Spese in
-Finanziamento in Conto Capitale</source>
-        <translation>Fonds für Ausgaben zur
-Finanzierung auf Kapitalkonto</translation>
+        <source>Fondi per Spese in Finanziamento in Conto Capitale</source>
+        <translation>Fonds für Kapitalausgaben</translation>
     </message>
     <message>
         <source>Fondi di Ammortamento</source>
