@@ -430,6 +430,10 @@ bool TFormDatiAggQDiff::BtnConfermaClick()
             return false;
         }
         zeros = true;
+    } else if (!right(3)) {
+        // a user who may only delete enters the edit to delete, never to save amounts
+        ShowMsgDlg(m_caption, tr("Non si dispone dell'autorizzazione alla modifica."), IconWarning, BtnOk);
+        return false;
     } else if (!table::CheckMandatoryEdits(this)) {
         return false;
     }

@@ -34732,6 +34732,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen?</translation>
     </message>
+    <message>
+        <source>Non si dispone dell'autorizzazione alla modifica.</source>
+        <translation>Keine Berechtigung zum Ändern.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormStampaQuadriRias</name>

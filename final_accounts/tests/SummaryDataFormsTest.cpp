@@ -213,6 +213,20 @@ TEST_F(SummaryDataFormsTest, ADeleteWritesZerosAndRightsGateTheButtons)
         form.BtnAnnullaClick();
     }
     {
+        // the delete right alone enters the edit to delete, and cannot save amounts
+        TFormDatiAggQDiff form(&dm);
+        form.Setup(L("Dati"), L("ADMIN"), L("10010"));
+        form.show();
+        EXPECT_FALSE(form.BtnModifica->isEnabled());
+        ASSERT_TRUE(form.BtnModificaClick());
+        EXPECT_TRUE(form.BtnCancella->isEnabled());
+        form.special.at(0)->SetText(L("1,00"));
+        EXPECT_FALSE(form.BtnConfermaClick());
+        EXPECT_EQ(lastText(), L("Non si dispone dell'autorizzazione alla modifica."));
+        EXPECT_EQ(value(L("SELECT IMPONERIURBINI FROM CFDATIQUADRIESER WHERE ESER = ?"), {year}), L("900"));
+        form.BtnAnnullaClick();
+    }
+    {
         TFormDatiAggQDiff form(&dm);
         form.Setup(L("Dati"), L("ADMIN"), L("00000"));
         form.show();
