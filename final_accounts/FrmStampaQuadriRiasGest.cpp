@@ -75,6 +75,8 @@ TFormStampaQuadriRiasGest::TFormStampaQuadriRiasGest(TDMConsuntivo* dm, QWidget*
     row->addStretch();
     Parametri->addWidget(box);
     Parametri->addWidget(GBCreazioneXml);
+    // a bilingual installation prints both languages side by side
+    SetCartellaBilingue(true);
     Parametri->addStretch();
     CFDatiQuadriEserPag = new TCVOraQuery(m_dm->Session(), L("SELECT ESER, PAGAZIONIESECNREG FROM CFDATIQUADRIESER WHERE ESER = :ESER"), this);
     CFDatiQuadriEserPag->setObjectName(L("CFDatiQuadriEserPag"));

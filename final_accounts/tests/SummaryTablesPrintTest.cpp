@@ -252,6 +252,9 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     exec(L("INSERT INTO CFSTAMPACONSS (ESER, UEB, CODTIT, CODFNZ, CODSER, CODINT, CAP, ART, IMPRESMAND, IMPCOMPMAND, IMPTOTMAND, IMPCOMPRIP, "
            "IMPRESRIP) VALUES (?, '1', '1', '01', '01', '01', 2, 1, 10000, 25000, 35000, 3000, 500)"),
          {kYear});
+    // one language first
+    exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+    optionsQuery->close();
     TFormStampaQuadriRiasGest f(dm.get());
     f.Setup(L("Quadro Riassuntivo Gestione"), L("ADMIN"));
     f.show();
@@ -275,6 +278,16 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     EXPECT_TRUE(LineOf(fin, L("PAGAMENTI 100,00")).endsWith(L("100,00 250,00 350,00"))) << fin.toStdString();
     EXPECT_EQ(fin.count(L("DIFFERENZA")), 2);
     EXPECT_TRUE(fin.contains(L("1.100,00")));
+
+    // a bilingual installation: both languages, side by side
+    option("ORDCOLLANG", L("0S1S----0"));
+    optionsQuery->close();
+    ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+    EXPECT_TRUE(f.TemplatePathUsed().contains(L("Report Bilingue/"))) << f.TemplatePathUsed().toStdString();
+    const QString both = text(int(jobs.size()) - 1);
+    EXPECT_TRUE(both.contains(L("FONDO DI CASSA AL 31 DICEMBRE")) && both.contains(L("KASSENFONDS AM 31. DEZEMBER"))) << both.toStdString();
+    exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+    optionsQuery->close();
 
     // a refused store prints nothing
     const qsizetype before = jobs.size();
