@@ -1,4 +1,10 @@
 #include "final_accounts/FrmApprConsuntivo.h"
+#include "final_accounts/FrmAvDisav.h"
+#include "final_accounts/FrmDatiAggQDiff.h"
+#include "final_accounts/FrmStampaContoTesoriere.h"
+#include "final_accounts/FrmStampaParamDeficit.h"
+#include "final_accounts/FrmStampaQuadriRias.h"
+#include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmContoBilancio.h"
@@ -94,6 +100,31 @@ bool TFormApprConsuntivo::btnEseguiClick()
 
 void RegisterFinalAccountForms()
 {
+    CommandDispatcher::instance().RegisterShowForm(L("TFormAvDisav.ShowForm"), [](const ShowFormArgs& a) {
+        TFormAvDisav::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRias.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaQuadriRias::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    // the menu's STPQUADRIASGEST and CODVEND
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRiasGest.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaQuadriRiasGest::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaParamDeficit.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaParamDeficit::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaContoTesoriere.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaContoTesoriere::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormDatiAggQDiff.ShowForm"), [](const ShowFormArgs& a) {
+        TFormDatiAggQDiff::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestBilCons.ShowForm"), [](const ShowFormArgs& a) {
         TFormGestBilCons::ShowForm(a.caption, a.user, a.rights);
         return QVariant();

@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "final_accounts/DMConsuntivo.h"
+#include "final_accounts/SummaryPrintForm.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -211,11 +212,16 @@ std::vector<TFormStampaEntr_Spese::Statement> TFormStampaEntr_Spese::Sequence() 
 {
     if (PCSceltaStampe->currentIndex() == 1)
         return {RgpAltre->ItemIndex() == 1 ? FondiComunitari : FunzioniDelegate};
+    return MainSequence(RGEntr_Spese->ItemIndex(), RGRiepilogo->ItemIndex());
+}
+
+std::vector<TFormStampaEntr_Spese::Statement> TFormStampaEntr_Spese::MainSequence(int side, int summary)
+{
     static const std::vector<Statement> table[3][3] = {
         {{Entrate}, {RiepilogoEntrate}, {Entrate, RiepilogoEntrate}},
         {{Spese}, {RiepilogoSpese}, {Spese, RiepilogoSpese}},
         {{Entrate, Spese}, {RiepilogoSpese, RiepilogoEntrate}, {Entrate, RiepilogoEntrate, Spese, RiepilogoSpese}}};
-    return table[std::clamp(RGEntr_Spese->ItemIndex(), 0, 2)][std::clamp(RGRiepilogo->ItemIndex(), 0, 2)];
+    return table[std::clamp(side, 0, 2)][std::clamp(summary, 0, 2)];
 }
 
 QString TFormStampaEntr_Spese::TemplateOf(Statement s, bool specialStatute)
@@ -265,11 +271,7 @@ budget::TBudgetPrintForm::PrintData TFormStampaEntr_Spese::PrepareStatementData(
         const bool revenue = s == RiepilogoEntrate;
         q = m_dm->QueryStampeRiep;
         q->close();
-        q->setSql(L("select r.*, COALESCE(a.IMPORTO, 0) AS IMPORTO from %1 r\n"
-                    "left join VWPRNRIEPGENAVDIS a on a.ESER = r.ESER and a.FLAVDISAV = '%2'\n"
-                    "where r.ESER = :ESER\n"
-                    "order by r.CODTIT")
-                      .arg(revenue ? L("VWPRNRIEPGENE") : L("VWPRNRIEPGENS"), revenue ? L("A") : L("D")));
+        q->setSql(SummaryByTitleSql(revenue ? L("VWPRNRIEPGENE") : L("VWPRNRIEPGENS"), revenue, {L("IMPORTO")}));
         q->setMultiLanguageFields({L("DESTIT")});
         break;
     }

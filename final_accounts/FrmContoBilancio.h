@@ -42,6 +42,9 @@ public:
     QString Year() const;
     // What "Anteprima" and "Stampa" print for the current choice, in order.
     std::vector<Statement> Sequence() const;
+    // The main statements of a side ("Entrate", "Spese", "Entrambe") and a summary choice ("Senza
+    // Riepilogo", "Solo Riepilogo", "Tutto"), in the order they print.
+    static std::vector<Statement> MainSequence(int side, int summary);
     static QString TemplateOf(Statement s, bool specialStatute);
     QString TemplateName() const override;
     QStringList TemplateNames() const override;

@@ -34797,4 +34797,529 @@ und Wirtschaftsindikatoren</translation>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::TFormAvDisav</name>
+    <message>
+        <source>Vincolato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Finanziamento investimenti</source>
+        <translation>Investitionsfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Non Vincolato</source>
+        <translation>Nicht zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disavanzo</source>
+        <translation>Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Mutui dei debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Avanzo dei debiti fuori bilancio</source>
+        <translation>Überschuss für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Avanzo </source>
+        <translation>Überschuss </translation>
+    </message>
+    <message>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>TOTALE</source>
+        <translation>GESAMT</translation>
+    </message>
+    <message>
+        <source>Rendiconto </source>
+        <translation>Rechnungslegung </translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Riporta l'avanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Überschuss der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Riporta il disavanzo calcolato del rendiconto</source>
+        <translation>Den berechneten Fehlbetrag der Rechnungslegung übernehmen</translation>
+    </message>
+    <message>
+        <source>Specificare la tipologia.</source>
+        <translation>Die Art angeben.</translation>
+    </message>
+    <message>
+        <source>Gli importi modificati e non confermati non saranno stampati e andranno persi. Continuare?</source>
+        <translation>Die geänderten und nicht bestätigten Beträge werden nicht gedruckt und gehen verloren. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Avanzo/Disavanzo riferito all'esercizio - </source>
+        <translation>Überschuss/Fehlbetrag bezogen auf das Haushaltsjahr - </translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>St.Nr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>CANCELLAZIONE</source>
+        <translation>LÖSCHUNG</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormDatiAggQDiff</name>
+    <message>
+        <source>Quote oneri di urbanizzazione</source>
+        <translation>Anteile der Erschließungsbeiträge</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione destinato a spese correnti</source>
+        <translation>Verwaltungsüberschuss für laufende Ausgaben</translation>
+    </message>
+    <message>
+        <source>Mutui per debiti fuori bilancio</source>
+        <translation>Darlehen für außerplanmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Quote di Capitale dei Mutui in Estinzione</source>
+        <translation>Kapitalanteile der zu tilgenden Darlehen</translation>
+    </message>
+    <message>
+        <source>Fondi Vincolati</source>
+        <translation>Zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>Fondi per Spese in Finanziamento in Conto Capitale</source>
+        <translation>Fonds für Kapitalausgaben</translation>
+    </message>
+    <message>
+        <source>Fondi di Ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Fondi non Vincolati</source>
+        <translation>Nicht zweckgebundene Fonds</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi di gestione</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Gebarung</translation>
+    </message>
+    <message>
+        <source>Dati per quadri riassuntivi dei risultati differenziali</source>
+        <translation>Daten für die zusammenfassenden Übersichten der Differenzergebnisse</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Previsioni iniziali</source>
+        <translation>Anfängliche Voranschläge</translation>
+    </message>
+    <message>
+        <source>Previsioni definitive</source>
+        <translation>Endgültige Voranschläge</translation>
+    </message>
+    <message>
+        <source>Accertamenti o Impegni</source>
+        <translation>Feststellungen oder Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Riscossioni o Pagamenti</source>
+        <translation>Einhebungen oder Zahlungen</translation>
+    </message>
+    <message>
+        <source>Residui Conservati</source>
+        <translation>Beibehaltene Rückstände</translation>
+    </message>
+    <message>
+        <source>Riscossi o Pagati</source>
+        <translation>Eingehoben oder bezahlt</translation>
+    </message>
+    <message>
+        <source>Residui Rimasti</source>
+        <translation>Verbliebene Rückstände</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserisci Atto</source>
+        <translation>Akt eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Atto</source>
+        <translation>Akt ändern</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Trova Atto</source>
+        <translation>Akt suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella riga selezionata</source>
+        <translation>Ausgewählte Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Quote di capitale dei mutui in estinzione calcolate</source>
+        <translation>Berechnete Kapitalanteile der zu tilgenden Darlehen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Non si dispone dell'autorizzazione alla modifica.</source>
+        <translation>Keine Berechtigung zum Ändern.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaQuadriRias</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Risultati Differenziali</source>
+        <translation>Differenzergebnisse</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TSummaryPrintForm</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Selezione Stampa</source>
+        <translation>Druckauswahl</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima nel Browser dell'xml</source>
+        <translation>Vorschau des Xml im Browser</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Valida Xml generato</source>
+        <translation>Erstelltes Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung erstellt. Die Drucke sind nicht möglich</translation>
+    </message>
+    <message>
+        <source>Creazione Xml</source>
+        <translation>XML-Erstellung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaQuadriRiasGest</name>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Pagamenti per azioni esecutive non regolarizzate al 31 dicembre</source>
+        <translation>Zum 31. Dezember nicht regularisierte Zahlungen aus Vollstreckungsmaßnahmen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Attenzione!</source>
+        <translation>Achtung!</translation>
+    </message>
+    <message>
+        <source>Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
+        <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaParamDeficit</name>
+    <message>
+        <source>Riferimento di cella non valido: %1</source>
+        <translation>Ungültiger Zellbezug: %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il file %1</source>
+        <translation>Die Datei %1 kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Selezionare l'anno di riferimento della stampa</source>
+        <translation>Das Bezugsjahr des Drucks auswählen</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>Xml-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>Xml in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>Xml prüfen</translation>
+    </message>
+    <message>
+        <source>Xls aiuto </source>
+        <translation>Hilfs-Xls </translation>
+    </message>
+    <message>
+        <source>Xls di aiuto per la compilazione dei parametri</source>
+        <translation>Hilfs-Xls zum Ausfüllen der Parameter</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>ANNO DI RIFERIMENTO </source>
+        <translation>BEZUGSJAHR </translation>
+    </message>
+    <message>
+        <source>Dati non trovati per l'anno selezionato</source>
+        <translation>Keine Daten für das ausgewählte Jahr gefunden</translation>
+    </message>
+    <message>
+        <source>C.E.P.</source>
+        <translation>C.E.P.</translation>
+    </message>
+    <message>
+        <source>Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?</source>
+        <translation>Achtung! Es gibt bereits ein gespeichertes Modell. Soll es wirklich überschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Non è possibile sovrascrivere.Controllare se il file non sia attualmente in uso o protetto da scrittura</source>
+        <translation>Überschreiben nicht möglich. Prüfen, ob die Datei gerade verwendet wird oder schreibgeschützt ist</translation>
+    </message>
+    <message>
+        <source>Errori durante l'esportazione</source>
+        <translation>Fehler beim Export</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Senza Riepilogo</source>
+        <translation>Ohne Übersicht</translation>
+    </message>
+    <message>
+        <source>Solo Riepilogo</source>
+        <translation>Nur Übersicht</translation>
+    </message>
+    <message>
+        <source>Tutto</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source> Selezione di: </source>
+        <translation> Auswahl von: </translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodizes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel im Einzelnen</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
 </TS>

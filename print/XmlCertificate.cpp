@@ -101,6 +101,36 @@ XmlCertificate AccountCertificateOf(AccountCertificate kind, const QString& kind
     return c;
 }
 
+XmlCertificate SummaryCertificateOf(SummaryCertificate kind, const QString& kindOfBody)
+{
+    const QString folder = CertificateFolder(kindOfBody);
+    const QString prefix = folder == QLatin1String("xmlc") ? L("cbc") : folder == QLatin1String("xmlcm") ? L("cbm") : L("cbp");
+    struct Shape { const char* stem; const char* root; const char* comment; };
+    static const Shape shapes[] = {{"qgrentrate", "QuadroGenerale", "<!-- Quadro generale riassuntivo delle entrate -->"},
+                                   {"qgrspese", "QuadroGenerale", "<!-- Quadro generale riassuntivo delle spese -->"},
+                                   {"qgrrisdiff", "QuadroGenerale", "<!-- Quadro generale riassuntivo dei risultati differenziali -->"},
+                                   {"qrgcomp", "QuadroRiassuntivo", "<!-- Quadro riassuntivo della gestione di competenza -->"},
+                                   {"qrgfin", "QuadroRiassuntivo", "<!-- Quadro riassuntivo della gestione finanziaria -->"},
+                                   {"condef", "ParametriRilevazione", "<!-- Parametri obiettivi di deficitarieta' strutturale -->"}};
+    const Shape& shape = shapes[int(kind)];
+    XmlCertificate c;
+    c.root = L(shape.root);
+    c.stem = prefix + L(shape.stem);
+    c.folder = folder;
+    c.schema = L(shape.stem);
+    c.head << L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << L("<!-- Rendiconto -->");
+    if (kind != SummaryCertificate::ParametriDeficit)
+        c.head << L(shape.comment);
+    c.head << L("<?xml-stylesheet type=\"text/xsl\" href=\"%1.xsl\"?>").arg(c.stem) << RootStartTag(c.root, c.stem);
+    QStringList cover = CoverTemplate();
+    // the head ends with the cover: 21 lines in all
+    c.head << L("\t<Versione schemaVersion=\"1.0\"/>");
+    if (kind == SummaryCertificate::ParametriDeficit)
+        cover.insert(cover.size() - 1, L("\t\t<CodEnte>0000000000</CodEnte>"));
+    c.head << cover;
+    return c;
+}
+
 QString RomanNumeral(int n)
 {
     static const struct { int value; const char* text; } digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
@@ -368,7 +398,7 @@ QStringList FillHead(const QStringList& head, const OptionSource& options, const
     QStringList lines = head;
     const struct { const char* option; const char* tag; const char* sample; } plain[] = {
         {"CODISTAT", "CodiceIstat", "000000"}, {"PARTIVAENTE", "PartitaIVA", "00000000000"}, {"NOMENTE", "NomeEnte", "AAAA"},
-        {"SIGLAPROV", "Provincia", "AA"},      {"SUPERFICIE", "Superficie", "1"}};
+        {"SIGLAPROV", "Provincia", "AA"},      {"SUPERFICIE", "Superficie", "1"}, {"CODMINENTE", "CodEnte", "0000000000"}};
     for (const auto& p : plain)
         if (const std::optional<QString> v = options.option(L(p.option)))
             Replace(lines, L(p.tag), L(p.sample), Escaped(*v));

@@ -45,6 +45,11 @@ enum class AccountCertificate { Entrate, Spese, FunzioniDelegate, FondiComunitar
 QString CertificateFolder(const QString& kindOfBody);
 // Its 22-line head (ending with "<TotaleGenerale>"), its name stem ("cbcgesentrate" ...) and root.
 XmlCertificate AccountCertificateOf(AccountCertificate kind, const QString& kindOfBody);
+// The certificates of the final account's summary tables and of the structural deficit parameters:
+// the kind of body's prefix and the stem ("cbcqgrentrate" ...) in its folder, a 21-line head (the
+// deficit parameters' cover adds CodEnte) and the root closed after the server's lines.
+enum class SummaryCertificate { QuadroEntrate, QuadroSpese, QuadroRisultati, GestioneCompetenza, GestioneFinanziaria, ParametriDeficit };
+XmlCertificate SummaryCertificateOf(SummaryCertificate kind, const QString& kindOfBody);
 // 4 is "IV", 9 "IX", 40 "XL", 90 "XC", 400 "CD", 900 "CM"; nothing for 0 or less.
 QString RomanNumeral(int n);
 

@@ -31,14 +31,21 @@ void DeclareBudgetAccountPrints(Module& m)
     m.view(S("VWPRNRIEPGENE"),
            ByTitle(S("CFSTAMPACONSE"), {S("IMPRESBIL"), S("IMPCOMPBIL"), S("IMPTOTBIL"), S("IMPRESRISC"), S("IMPCOMPRISC"), S("IMPTOTRISC"),
                                         S("IMPRESRIP"), S("IMPCOMPRIP"), S("IMPTOTRIP"), S("IMPRESACC"), S("IMPCOMPACC"), S("IMPTOTACC"),
-                                        S("IMPMAGGMINRES"), S("IMPMAGGMINCOMP"), S("IMPMAGGMINRESSEGN"), S("IMPMAGGMINCOMPSEGN")}));
+                                        S("IMPMAGGMINRES"), S("IMPMAGGMINCOMP"), S("IMPMAGGMINRESSEGN"), S("IMPMAGGMINCOMPSEGN"), S("STANZINI")}));
     m.view(S("VWPRNRIEPGENS"),
            ByTitle(S("CFSTAMPACONSS"), {S("IMPRESBIL"), S("IMPCOMPBIL"), S("IMPTOTBIL"), S("IMPRESMAND"), S("IMPCOMPMAND"), S("IMPTOTMAND"),
                                         S("IMPRESRIP"), S("IMPCOMPRIP"), S("IMPTOTRIP"), S("IMPRESIMP"), S("IMPCOMPIMP"), S("IMPTOTIMP"),
-                                        S("IMPMINRES"), S("IMPMINCOMP"), S("IMPMINRESSEGN"), S("IMPMINCOMPSEGN")}));
+                                        S("IMPMINRES"), S("IMPMINCOMP"), S("IMPMINRESSEGN"), S("IMPMINCOMPSEGN"), S("STANZINI")}));
+    // the year's result (IMPORTO), and for the summary tables the initial forecast of the side's kinds
+    // (IMPPREV: surplus kinds 1 to 4, deficit kind 5) and the cash fund at 1 January (IMPCASSA: what
+    // the years formed before collected less what they paid)
     m.view(S("VWPRNRIEPGENAVDIS"),
            S("SELECT r.ESER, f.FLAVDISAV, CASE WHEN f.FLAVDISAV = 'A' THEN CASE WHEN r.RISULTATO > 0 THEN r.RISULTATO ELSE 0 END "
-             "ELSE CASE WHEN r.RISULTATO < 0 THEN -r.RISULTATO ELSE 0 END END AS IMPORTO FROM "
+             "ELSE CASE WHEN r.RISULTATO < 0 THEN -r.RISULTATO ELSE 0 END END AS IMPORTO, "
+             "CAST((SELECT COALESCE(SUM(q.IMPPREV), 0) FROM CFDATIQUADRI q WHERE q.ESER = r.ESER AND "
+             "((f.FLAVDISAV = 'A' AND q.CODTIPOAVDISAV BETWEEN 1 AND 4) OR (f.FLAVDISAV = 'D' AND q.CODTIPOAVDISAV = 5))) AS BIGINT) AS IMPPREV, "
+             "CAST((SELECT COALESCE(SUM(t.IMPTOTRISC), 0) FROM CFSTAMPACONSE t WHERE t.ESER < r.ESER) - "
+             "(SELECT COALESCE(SUM(t.IMPTOTMAND), 0) FROM CFSTAMPACONSS t WHERE t.ESER < r.ESER) AS BIGINT) AS IMPCASSA FROM "
              "(SELECT y.ESER, COALESCE((SELECT SUM(e.IMPTOTACC) FROM CFSTAMPACONSE e WHERE e.ESER = y.ESER), 0) - "
              "COALESCE((SELECT SUM(s.IMPTOTIMP) FROM CFSTAMPACONSS s WHERE s.ESER = y.ESER), 0) AS RISULTATO "
              "FROM (SELECT ESER FROM CFSTAMPACONSE UNION SELECT ESER FROM CFSTAMPACONSS) y) r "

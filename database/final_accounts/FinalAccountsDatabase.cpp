@@ -246,6 +246,8 @@ void Declare(Module& m)
     DeclareIndicators(m);
     DeclareBudgetAccountPrints(m);
     DeclareCertificateViews(m);
+    DeclareSummaryTables(m);
+    DeclareDeficitParameters(m);
 }
 
 } // namespace

@@ -11,5 +11,9 @@ class Module;
 void DeclareCertificateViews(Module& m);
 // The summaries of the account of the budget by title and the year's management result.
 void DeclareBudgetAccountPrints(Module& m);
+// The summary tables: their additional data, views, pkCONTGEN's writes and certificate lines.
+void DeclareSummaryTables(Module& m);
+// The structural deficit parameters of a year and their certificate lines.
+void DeclareDeficitParameters(Module& m);
 
 } // namespace corvan::db

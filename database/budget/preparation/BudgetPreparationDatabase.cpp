@@ -190,19 +190,26 @@ void CheckChapters(CheckWriter& w, SqlRunner& sql, qint64 year, const QString& c
 
 void Declare(Module& m)
 {
-    // applied surplus (types up to 4) and deficit (type 5) of the summary tables of a year
-    Columns(m.table(S("CFDATIQUADRI")), S("*ESER:i *CODTIPOAVDISAV:i IMPPREV:a APPLI:a"));
+    // applied surplus (types up to 4) and deficit (type 5) of the summary tables of a year; the final
+    // account adds the previous year's result by kind (IMPGEST), its split into funds by management
+    // (IMPCONSCOMP, IMPCONSFIN) and the kinds 6 and 7 of the debts outside the budget
+    Columns(m.table(S("CFDATIQUADRI")), S("*ESER:i *CODTIPOAVDISAV:i IMPPREV:a APPLI:a IMPGEST:a IMPCONSCOMP:a IMPCONSFIN:a TMSLOCK:t25"));
     DeclareForecastTables(m);
     // APPLI: what the budget and the budget variations not reversed apply of the type; DISP: what the
-    // year's figure leaves for further variations
+    // year's figure leaves for further variations (forecast less applied). The surplus form's
+    // availability is the previous year's result less the forecast less the applied (DISPGEST): two
+    // columns, so that neither reading changes the other
     m.view(S("VWFRMCFDATIQUADRI"), [](EngineKind) {
         const QString applied = S("COALESCE(q.APPLI, 0) + ") +
             (FindTable(S("CFVARBILAV")) ? S("(SELECT CAST(COALESCE(SUM(a.APPLI), 0) AS BIGINT) FROM CFVARBILAV a JOIN CFVARBIL v ON "
                                             "v.IDVARBIL = a.IDVARBIL WHERE v.ESER = q.ESER AND a.CODTIPOAVDISAV = q.CODTIPOAVDISAV "
                                             "AND v.DTASTORNO IS NULL)")
                                         : S("0"));
-        return S("SELECT q.ESER, q.CODTIPOAVDISAV, q.IMPPREV, ") + applied + S(" AS APPLI, COALESCE(q.IMPPREV, 0) - (") + applied +
-            S(") AS DISP FROM CFDATIQUADRI q");
+        return S("SELECT CAST(q.ESER AS VARCHAR(10)) || '-' || CAST(q.CODTIPOAVDISAV AS VARCHAR(10)) AS ID, q.ESER, q.CODTIPOAVDISAV, "
+                 "CASE WHEN q.CODTIPOAVDISAV = 5 THEN 'D' ELSE 'A' END AS FLAVDISAV, q.IMPPREV, ") +
+            applied + S(" AS APPLI, COALESCE(q.IMPPREV, 0) - (") + applied + S(") AS DISP, COALESCE(q.IMPGEST, 0) AS IMPGEST, ") +
+            S("COALESCE(q.IMPGEST, 0) - COALESCE(q.IMPPREV, 0) - (") + applied +
+            S(") AS DISPGEST, COALESCE(q.IMPCONSCOMP, 0) AS IMPCONSCOMP, COALESCE(q.IMPCONSFIN, 0) AS IMPCONSFIN, q.TMSLOCK FROM CFDATIQUADRI q");
     });
     Columns(m.table(S("CFCONTROLLOBILPREV")),
             S("*CODSES:i *IDCONTROLLO:i LIVELLO:i ESITO:t1 DESVERIFICA:m1023 FLVISIB:f TMSLOCK:t25"));

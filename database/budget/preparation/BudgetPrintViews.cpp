@@ -418,7 +418,9 @@ QString SurplusKindsSql()
                  {2, "Finanziamento investimenti", "Investitionsfinanzierung"},
                  {3, "Fondo ammortamento", "Abschreibungsfonds"},
                  {4, "Non vincolato", "Nicht zweckgebunden"},
-                 {5, "Disavanzo", "Fehlbetrag"}};
+                 {5, "Disavanzo", "Fehlbetrag"},
+                 {6, "Mutui dei debiti fuori bilancio", "Darlehen für außerplanmäßige Schulden"},
+                 {7, "Avanzo dei debiti fuori bilancio", "Überschuss für außerplanmäßige Schulden"}};
     QStringList rows;
     for (const auto& t : kinds)
         rows << QStringLiteral("SELECT %1 AS CODTIPOAVDISAV, CAST('%2' AS VARCHAR(255)) AS DESTIPOAVDISAV, CAST('%3' AS VARCHAR(255)) "

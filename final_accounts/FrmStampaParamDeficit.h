@@ -1,0 +1,96 @@
+#pragma once
+// TFormStampaParamDeficit: the objective parameters of structural deficit of a formed year. The
+// server computes them; on the second page the office sets each to "SI" or "NO" (stored at once),
+// prints the certificate, writes it as XML and fills a help workbook with the amounts behind the
+// parameters, each in the cell its reference names.
+
+#include "budget/preparation/BudgetPrintForm.h"
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace corvan {
+class TCVOraQuery;
+namespace controls {
+class TCVRadioGroup;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::final_accounts {
+
+class TDMConsuntivo;
+
+// The cell a reference names ("B12": column 2, row 12; "ab7": column 28, row 7); nullopt for a text
+// that is not letters followed by digits.
+struct CellRef {
+    int row = 0, column = 0;
+    bool operator==(const CellRef&) const = default;
+};
+std::optional<CellRef> CellaDaRiferimento(const QString& reference);
+
+// Writes the help workbook: A3 the year, each reference's cell its amount (in euros). A name ending
+// .csv writes text with ";" between the cells, .txt with tabs; any other a workbook. False with the
+// reason in `error`.
+bool ScriviXlsDeficit(const QString& path, const QString& year, const std::vector<std::pair<QString, qint64>>& cells, QString* error);
+
+class TFormStampaParamDeficit : public budget::TBudgetPrintForm {
+    Q_OBJECT
+public:
+    // Where the help workbook goes; empty when the user cancelled. Tests replace the dialog.
+    using SaveName = std::function<QString(QWidget* parent, const QString& offered)>;
+    static SaveName SetSaveName(SaveName ask);
+
+    explicit TFormStampaParamDeficit(TDMConsuntivo* dm, QWidget* parent = nullptr);
+    ~TFormStampaParamDeficit() override;
+
+    static void ShowForm(const QString& caption, const QString& user);
+
+    QString Year() const;
+    int Page() const;
+    QString KindOfBody() const { return m_kind; }
+    QString TemplateName() const override;
+    // The name the help workbook is offered under.
+    QString XlsName() const;
+
+    bool BtnNextClick();
+    void BtnPriorClick();
+    bool SalvaValoreParametro(const QString& value);
+    bool AnteprimaXml();
+    bool SalvaXml();
+    bool ValidaXml();
+    bool BtnXlsAiutoClick();
+
+    QStackedWidget* WizardPages = nullptr;
+    QComboBox* CBEser = nullptr;
+    QLabel *LblAnno = nullptr, *LblNumero = nullptr, *LblDescrizione = nullptr;
+    controls::TCVwwDBGrid* DBGridCeContPat = nullptr;
+    controls::TCVRadioGroup* RGValore = nullptr;
+    QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnteprimaXml = nullptr, *BrtnSalvaXml = nullptr,
+                *BtnValidaXml = nullptr, *BtnXlsAiuto = nullptr;
+    TCVOraQuery* CfParDefic = nullptr;
+
+protected:
+    bool InviaStampa() override;
+    void PreparaTemplate(report::ReportDefinition& report, const PrintData& data) override;
+    void retranslateUi() override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void AggiornaPulsanti();
+    void showRow();
+    std::optional<QStringList> ComponiXmlDeficit();
+    bool certificate(int action);
+
+    TDMConsuntivo* m_dm;
+    QString m_kind;
+    bool m_shown = false;
+};
+
+} // namespace corvan::final_accounts
