@@ -32578,6 +32578,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
     <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
         <source> Ente Mutuante </source>
         <translation> Darlehensgeber </translation>
     </message>
@@ -32788,6 +32792,26 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::loans::TFormCapImpMutui</name>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
     <message>
         <source>Assegna C.di C.</source>
         <translation>KoSt zuordnen</translation>
@@ -34194,7 +34218,22 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::loans::TQuotaPickers</name>
+    <message>
+        <source> Cap : E </source>
+        <translation> Kap : E </translation>
+    </message>
+</context>
+<context>
     <name>corvan::loans::TFrameQuoteMutuo</name>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
     <message>
         <source>Inserimento</source>
         <translation>Einfügen</translation>

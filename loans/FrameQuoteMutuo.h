@@ -3,7 +3,7 @@
 // the plan it lists the capital quota's assignment and the interest quota's assignments, shows one of
 // them on the page of its kind and adds, changes or deletes one under the loan's lock: the register's
 // own lock while it is in MODIFICA, else one taken for the edit and released when it ends. A quota that
-// has its payment order keeps its chapter, commitment and cost centre.
+// has its payment order keeps its chapter, commitment, cost centre and destination of use.
 
 #include <QString>
 #include <QWidget>
@@ -62,7 +62,7 @@ public:
     // "Con Mandato" / "Senza Mandato" / all the plan's instalments.
     void FiltraPiano(int index);
 
-    enum Line { Chapter, Commitment, Centre, LineCount };
+    enum Line { Chapter, Commitment, Centre, Destination, LineCount };
     struct Page {
         controls::TCVEdit *EdtIdCap = nullptr, *EdtIdImp = nullptr, *EdtIdMand = nullptr;
         QLabel* Lkp[LineCount] = {};     // the clickable labels
@@ -70,6 +70,9 @@ public:
         QLabel *LEser = nullptr, *LUeb = nullptr, *LCdr = nullptr, *LCapArt = nullptr, *LDesCap = nullptr;
         QLabel *LEserImp = nullptr, *LNumImp = nullptr, *LDtaImp = nullptr;
         QLabel *LblCdc = nullptr, *LblDesCdc = nullptr;
+        QLabel* LDesDestUso = nullptr;
+        // the destination of use (IDDESTUSO) and its destination (IDDEST) kept for the quota
+        QString IdDestUso, IdDest;
         controls::TCVCurrencyEdit* EdtImp = nullptr; // interest only
         QPushButton* BtnCentriZorak = nullptr;
     };
@@ -101,6 +104,9 @@ private:
     void ScegliCapitolo(int page);
     void ScegliImpegno(int page);
     void ScegliCdc(int page);
+    void ScegliDest(int page);
+    void ClearDest(int page);
+    void ShowDest(int page);
     bool lock();
     void release();
     int year() const;
