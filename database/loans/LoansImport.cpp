@@ -273,8 +273,10 @@ int Finish(CallContext& c)
     RequireTablesHeld(c);
     const qint64 announced = sql.scalar(S("SELECT COUNT(*) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'D'"), {c.sessionCode()}).toLongLong();
     const qint64 given = sql.scalar(S("SELECT COUNT(*) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'I'"), {c.sessionCode()}).toLongLong();
+    // the rows were just written: the planner is told how many before it joins them
+    if (sql.isPostgres())
+        sql.execDirect(S("ANALYZE %1").arg(kStaging));
     // each line announced and given once: a pair of rows of the same number, position and instalment
-    // (grouped, not searched row by row: the rows were just written and the planner knows nothing of them)
     const bool matched = announced == given &&
         !sql.exists(S("SELECT 1 FROM MUIMPORTMUTUI WHERE CODSES = ? GROUP BY NUMRIGA, POSIZIONE, NUMRATA HAVING COUNT(*) <> 2"), {c.sessionCode()});
     if (!matched || given == 0) {
