@@ -34218,6 +34218,73 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::loans::TFrameRataMutuo</name>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Rata</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Calcola debito residuo</source>
+        <translation>Restschuld berechnen</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali.</source>
+        <translation>Achtung! Das Darlehen wurde importiert. Jede Änderung entspricht nicht mehr den amtlichen Daten.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::loans::TQuotaPickers</name>
     <message>
         <source> Cap : E </source>

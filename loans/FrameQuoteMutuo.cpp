@@ -41,7 +41,7 @@ QString Named(const char* stem, int page) { return S(stem) + (page == 0 ? S("QC"
 
 } // namespace
 
-TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(parent), m_dm(dm), m_lock(dm)
 {
     setObjectName(S("FrameQuoteMutuo"));
     auto* v = new QVBoxLayout(this);
@@ -244,7 +244,7 @@ void TFrameQuoteMutuo::changeEvent(QEvent* event)
 
 void TFrameQuoteMutuo::SetRegister(std::function<bool()> registerLocked, bool canModify)
 {
-    m_registerLocked = std::move(registerLocked);
+    m_lock.SetRegister(std::move(registerLocked));
     m_canModify = canModify;
     Abilita();
 }
@@ -489,31 +489,9 @@ void TFrameQuoteMutuo::ImpostaModo(const QString& mode)
     Abilita();
 }
 
-bool TFrameQuoteMutuo::lock()
-{
-    if (m_registerLocked && m_registerLocked())
-        return true; // the register's MODIFICA holds it
-    const QString pos = position();
-    const QString stamp = Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
-    if (pos.isEmpty() || stamp.isEmpty())
-        return false;
-    QStringList args{pos, GetSessionCode(), stamp, S("?")};
-    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRLkDph"), args))
-        return false;
-    m_locked = pos;
-    return true;
-}
+bool TFrameQuoteMutuo::lock() { return m_lock.Take(); }
 
-void TFrameQuoteMutuo::release()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args{m_locked, GetSessionCode()};
-    m_locked.clear();
-    CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRls"), args);
-    // the loan's stamp changed with the release
-    table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
-}
+void TFrameQuoteMutuo::release() { m_lock.Release(); }
 
 bool TFrameQuoteMutuo::Inserimento()
 {

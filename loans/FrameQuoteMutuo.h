@@ -5,6 +5,8 @@
 // own lock while it is in MODIFICA, else one taken for the edit and released when it ends. A quota that
 // has its payment order keeps its chapter, commitment, cost centre and destination of use.
 
+#include "loans/LoanLock.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -116,10 +118,9 @@ private:
     void refresh();
 
     TDMMutui* m_dm;
-    std::function<bool()> m_registerLocked;
+    TLoanLock m_lock;
     bool m_canModify = false;
     QString m_mode = ModeRicerca;
-    QString m_locked; // the loan this frame locked for an edit
     bool m_loading = false;
 };
 

@@ -19,6 +19,7 @@
 #include "loans/FrmCapImpMutui.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrameQuoteMutuo.h"
+#include "loans/FrameRataMutuo.h"
 #include "loans/FrmNumRateMutui.h"
 
 #include <QCheckBox>
@@ -191,6 +192,8 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     DBGridPA = new controls::TCVwwDBGrid(planBox);
     DBGridPA->setObjectName(S("DBGridPA"));
     pv->addWidget(DBGridPA, 1);
+    Rata = new TFrameRataMutuo(m_dm, DBGridPA, planBox);
+    pv->addWidget(Rata);
     planTabs->addTab(planBox, QString());
     TrCaption(planBox, QT_TR_NOOP("Piano di ammortamento"), tr, CaptionRole::TabTitle);
     auto* quotaBox = new QWidget(planTabs);
@@ -235,6 +238,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
 
 TFormAnagrMutuo::~TFormAnagrMutuo()
 {
+    Rata->Close();
     Quote->Close();
     for (TCVOraQuery* q : {m_dm->MUMANDMUTUI, m_dm->MUPIANIAMMORT, m_dm->MUAnagrMutuiAll, m_dm->MUANAGRMUTUI, m_dm->MUENTIMUTUANTI})
         q->close();
@@ -258,6 +262,7 @@ void TFormAnagrMutuo::Open()
     m_dm->MUAnagrMutuiAll->open();
     Quote->SetRegister([this] { return m_mode == ModeModifica && !m_locked.isEmpty(); }, m_rights.modify);
     Quote->Open();
+    Rata->SetRegister([this] { return m_mode == ModeModifica && !m_locked.isEmpty(); }, [this] { return PosizioneImportata(); }, m_rights.modify);
     const struct {
         const char* column;
         const char* title;
@@ -385,6 +390,8 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
 {
     if (Quote->Mode() != TFrameQuoteMutuo::ModeRicerca)
         Quote->Annulla(); // an assignment being typed ends with the register's mode
+    if (Rata->Mode() != TFrameRataMutuo::ModeRicerca)
+        Rata->Annulla(); // and so does an instalment
     m_mode = mode;
     if (mode == ModeModifica && m_locked.isEmpty() && !lock())
         m_mode = ModeRicerca;
@@ -399,6 +406,7 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
     for (QWidget* w : std::initializer_list<QWidget*>{EdtEnteMutuante, CBEnteMutuante, EdtDataConc, EdtDataIn, EdtAnni, EdtSaggio})
         w->setEnabled(m_mode == ModeInserimento || (m_mode == ModeModifica && !imported));
     DBGridPA->setVisible(m_mode != ModeInserimento);
+    Rata->setVisible(m_mode != ModeInserimento);
     BtnCalcPianoAmmCost->setVisible(m_mode != ModeInserimento);
     AbilitaPulsanti();
     retranslateUi();

@@ -28,6 +28,7 @@ namespace corvan::loans {
 
 class TDMMutui;
 class TFrameQuoteMutuo;
+class TFrameRataMutuo;
 
 class TFormAnagrMutuo : public QDialog {
     Q_OBJECT
@@ -80,6 +81,7 @@ public:
     QCheckBox* CBImport = nullptr;
     controls::TCVwwDBGrid* DBGridPA = nullptr;
     TFrameQuoteMutuo* Quote = nullptr; // "Capitoli / Impegni"
+    TFrameRataMutuo* Rata = nullptr;   // the plan's current instalment
     QPushButton* btnLookUp = nullptr;
     QPushButton* BtnInserimento = nullptr;
     QPushButton* BtnModifica = nullptr;

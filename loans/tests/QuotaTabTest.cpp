@@ -5,6 +5,7 @@
 // stops an edit before anything is typed.
 
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -13,6 +14,7 @@
 #include "expenditure/FrmDlgDestUso.h"
 #include "loans/DMMutui.h"
 #include "loans/FrameQuoteMutuo.h"
+#include "loans/FrameRataMutuo.h"
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/tests/LoanFormsFixture.h"
 #include "movements/DMGestGenerale.h"
@@ -261,6 +263,53 @@ TEST_F(QuotaTabTest, ADestinationOfUseIsChosenForAChapterThatHasOne)
     ASSERT_TRUE(quota->Modifica());
     EXPECT_EQ(lookUpsOpen(quota->Pg[0]), QStringList());
     quota->Annulla();
+    EXPECT_EQ(locks(), S("0"));
+}
+
+// The plan's instalment: typed with the next number and its residual debt from the server, changed,
+// deleted, each under the loan's lock; of an imported loan the number stays and nothing is deleted.
+TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
+{
+    TFrameRataMutuo* rata = form->Rata;
+    const auto stored = [&] { return value(S("SELECT COALESCE(MAX(DTASCADRATA || ' ' || IMPQUOTACAPIT || ' ' || IMPQUOTAINTER || ' ' || IMPDEBITORES), '-') "
+                                            "FROM MUPIANIAMMORT WHERE POSIZIONE = 'P1' AND NUMRATA = 21")); };
+    ASSERT_TRUE(rata->Inserimento()) << last().toStdString();
+    EXPECT_EQ(rata->EdtNRata->GetText(), S("21")) << "after the twenty of the plan";
+    EXPECT_EQ(locks(), S("1"));
+    EXPECT_FALSE(form->DBGridPA->isEnabled()) << "the plan stays on its row meanwhile";
+    rata->EdtQC->SetText(S("100,00"));
+    EXPECT_FALSE(rata->Conferma()) << "no due date";
+    ASSERT_TRUE(rata->EdtDataScad->SetText(S("02/01/2036")));
+    ASSERT_TRUE(rata->DebitoResiduo()) << last().toStdString();
+    EXPECT_EQ(rata->EdtDebito->GetAmount().cents(), -10000) << "the capital, less what the twenty repay, less this quota";
+    rata->EdtQI->SetText(S("5,00"));
+    ASSERT_TRUE(rata->Conferma()) << last().toStdString();
+    EXPECT_EQ(stored(), S("2036-01-02 10000 500 -10000"));
+    EXPECT_EQ(locks(), S("0"));
+    EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("21")) << "the plan on the new instalment";
+
+    ASSERT_TRUE(rata->Modifica());
+    EXPECT_FALSE(rata->EdtNRata->isEnabled()) << "a number is changed by none";
+    rata->EdtQI->SetText(S("7,00"));
+    ASSERT_TRUE(rata->Conferma()) << last().toStdString();
+    EXPECT_EQ(stored(), S("2036-01-02 10000 700 -10000"));
+    ASSERT_TRUE(rata->Modifica());
+    boxes.push(ResultYes);
+    ASSERT_TRUE(rata->Cancella()) << last().toStdString();
+    EXPECT_EQ(stored(), S("-"));
+    EXPECT_EQ(locks(), S("0"));
+
+    // the lender's loan: told before, its numbers and instalments kept
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUANAGRMUTUI SET FLIMPORT = 'S' WHERE POSIZIONE = 'P1'"));
+    table::RefreshKeepingPosition(dm->MUANAGRMUTUI);
+    boxes.clear();
+    ASSERT_TRUE(rata->Modifica());
+    EXPECT_EQ(last(), S("Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali."));
+    EXPECT_FALSE(rata->BtnDel->isEnabled());
+    rata->Annulla();
+    ASSERT_TRUE(rata->Inserimento());
+    EXPECT_FALSE(rata->EdtNRata->isEnabled());
+    rata->Annulla();
     EXPECT_EQ(locks(), S("0"));
 }
 
