@@ -21,6 +21,7 @@
 #include "loans/FrameQuoteMutuo.h"
 #include "loans/FrameRataMutuo.h"
 #include "loans/FrmNumRateMutui.h"
+#include "movements/MovementFormTools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +29,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
@@ -87,6 +90,32 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     side->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Funzioni Speciali"), tr));
     BtnSblocca = button("BtnSblocca", QT_TR_NOOP("Sblocca Posizione"));
     side->addStretch(1);
+
+    // the main menu: each command the button of the same meaning, enabled with it
+    auto* menu = new QMenuBar(this);
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
+    esci->setObjectName(S("Esci1"));
+    connect(esci, &QAction::triggered, this, [this] { Esci(); });
+    QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    const struct {
+        const char* name;
+        const char* caption;
+        QPushButton* button;
+    } commands[] = {{"Trova1", QT_TR_NOOP("&Trova"), btnLookUp},       {"Inserisci1", QT_TR_NOOP("&Inserisci"), BtnInserimento},
+                    {"Modifica1", QT_TR_NOOP("&Modifica"), BtnModifica}, {"Cancella1", QT_TR_NOOP("&Cancella"), BtnCancella},
+                    {"Abbandona1", QT_TR_NOOP("&Abbandona"), BtnAnnulla}, {"Conferma1", QT_TR_NOOP("C&onferma"), BtnConferma}};
+    for (const auto& c : commands) {
+        QAction* a = TrCaption(manage->addAction(QString()), c.caption, tr);
+        a->setObjectName(S(c.name));
+        QPushButton* b = c.button;
+        connect(a, &QAction::triggered, b, &QPushButton::click);
+        m_menuCommands.push_back({a, b});
+    }
+    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
+    TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr)->setEnabled(false); // no help file is installed
+    TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr);
+    outer->setMenuBar(menu);
 
     Pages = new QStackedWidget(this);
     body->addWidget(Pages, 1);
@@ -276,6 +305,18 @@ void TFormAnagrMutuo::Open()
         columns << S(t.column);
     }
     DBGrid->SetDataSource(m_dm->DSAnagrMutuiAll);
+    if (DBGrid->contextMenuPolicy() != Qt::CustomContextMenu) {
+        auto* popup = new QMenu(DBGrid);
+        QAction* html = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Html"), tr);
+        QAction* excel = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Excel"), tr);
+        const auto exportList = [this, html, excel](movements::form::ExportFormat format) {
+            movements::form::ExportMovementGrid(DBGrid, format, m_caption, {html, excel});
+        };
+        connect(html, &QAction::triggered, this, [exportList] { exportList(movements::form::ExportFormat::Html); });
+        connect(excel, &QAction::triggered, this, [exportList] { exportList(movements::form::ExportFormat::Excel); });
+        DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(DBGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) { popup->popup(DBGrid->mapToGlobal(at)); });
+    }
     DBGrid->SetColumns(columns);
     const struct {
         const char* column;
@@ -426,6 +467,8 @@ void TFormAnagrMutuo::AbilitaPulsanti()
     BtnDuplica->setEnabled(!typing);
     // the sibling product's centres only where the body keeps them
     BtnDuplicaCdcZorak->setEnabled(!GetSchemaZorak().isEmpty());
+    for (const auto& [action, button] : m_menuCommands)
+        action->setEnabled(button->isEnabled());
     TDataSet* list = m_dm->MUAnagrMutuiAll;
     const bool moving = (m_mode == ModeRicerca || m_mode == ModeViste) && list->active();
     const int at = moving ? list->recNo() : 0, count = moving ? list->recordCount() : 0;

@@ -8,7 +8,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -119,6 +122,7 @@ private:
     table::TRights m_rights;
     QString m_mode;
     QString m_locked; // the position this form holds locked
+    std::vector<std::pair<QAction*, QPushButton*>> m_menuCommands; // the main menu's commands and their buttons
 };
 
 } // namespace corvan::loans
