@@ -487,6 +487,7 @@ void TFrameQuoteMutuo::ImpostaModo(const QString& mode)
     if (m_mode == ModeRicerca)
         release();
     Abilita();
+    emit modeChanged(m_mode);
 }
 
 bool TFrameQuoteMutuo::lock() { return m_lock.Take(); }

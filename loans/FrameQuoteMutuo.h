@@ -61,6 +61,10 @@ public:
     // The quota page: 0 capital, 1 interest.
     void MostraPagina(int page);
     const QString& Mode() const { return m_mode; }
+signals:
+    void modeChanged(const QString& mode);
+
+public:
     // "Con Mandato" / "Senza Mandato" / all the plan's instalments.
     void FiltraPiano(int index);
 

@@ -188,6 +188,7 @@ void TFrameRataMutuo::ImpostaModo(const QString& mode)
     if (m_mode == ModeRicerca)
         m_lock.Release();
     Abilita();
+    emit modeChanged(m_mode);
 }
 
 bool TFrameRataMutuo::warnImported()

@@ -50,6 +50,10 @@ public:
     void CaricaRata();
     const QString& Mode() const { return m_mode; }
 
+signals:
+    void modeChanged(const QString& mode);
+
+public:
     controls::TCVEdit* EdtNRata = nullptr;
     controls::TCVDBDateTime* EdtDataScad = nullptr;
     controls::TCVCurrencyEdit *EdtQC = nullptr, *EdtQI = nullptr, *EdtDebito = nullptr;

@@ -21,6 +21,7 @@
 #include "loans/FrameQuoteMutuo.h"
 #include "loans/FrameRataMutuo.h"
 #include "loans/FrmNumRateMutui.h"
+#include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -232,6 +234,12 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     planTabs->addTab(quotaBox, QString());
     TrCaption(quotaBox, QT_TR_NOOP("Capitoli / Impegni"), tr, CaptionRole::TabTitle);
     dv->addWidget(planTabs, 1);
+    // while an instalment or a quota is typed only its own page is at hand
+    const auto followEditing = [this, planTabs] {
+        planTabs->tabBar()->setEnabled(Rata->Mode() == TFrameRataMutuo::ModeRicerca && Quote->Mode() == TFrameQuoteMutuo::ModeRicerca);
+    };
+    connect(Rata, &TFrameRataMutuo::modeChanged, this, followEditing);
+    connect(Quote, &TFrameQuoteMutuo::modeChanged, this, followEditing);
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);
@@ -656,6 +664,9 @@ void TFormAnagrMutuo::closeEvent(QCloseEvent* event)
 
 void TFormAnagrMutuo::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
+    // the shared look-ups as their defaults, before the register points some at its own
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance())
+        g->RipristinaQuery();
     TDMMutui dm(DMMain ? DMMain->Connection : nullptr);
     TFormAnagrMutuo form(&dm, caption, user, rights);
     form.Open();

@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -277,6 +278,8 @@ TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
     EXPECT_EQ(rata->EdtNRata->GetText(), S("21")) << "after the twenty of the plan";
     EXPECT_EQ(locks(), S("1"));
     EXPECT_FALSE(form->DBGridPA->isEnabled()) << "the plan stays on its row meanwhile";
+    QTabBar* pages = form->findChild<QTabWidget*>(S("PageControlPiano"))->tabBar();
+    EXPECT_FALSE(pages->isEnabled()) << "nor can the quotas be typed meanwhile";
     rata->EdtQC->SetText(S("100,00"));
     EXPECT_FALSE(rata->Conferma()) << "no due date";
     ASSERT_TRUE(rata->EdtDataScad->SetText(S("02/01/2036")));
@@ -287,6 +290,7 @@ TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
     EXPECT_EQ(stored(), S("2036-01-02 10000 500 -10000"));
     EXPECT_EQ(locks(), S("0"));
     EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("21")) << "the plan on the new instalment";
+    EXPECT_TRUE(pages->isEnabled());
 
     ASSERT_TRUE(rata->Modifica());
     EXPECT_FALSE(rata->EdtNRata->isEnabled()) << "a number is changed by none";
