@@ -116,6 +116,8 @@ void TQuotaPickers::OpenDestinations()
 
 void TQuotaPickers::CloseDestinations()
 {
+    if (!movements::TDMGestGenerale::instance())
+        m_kept.clear(); // gone with the program's look-ups
     // given back in the reverse order, the details before their masters
     for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k) {
         k->query->close();
@@ -124,9 +126,10 @@ void TQuotaPickers::CloseDestinations()
         k->query->setFilterSql(k->filter);
         k->query->setKeyFields(k->keys);
     }
-    for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k)
-        if (k->active)
-            k->query->open();
+    // and opened again masters first
+    for (const Kept& k : m_kept)
+        if (k.active)
+            k.query->open();
     m_kept.clear();
 }
 
