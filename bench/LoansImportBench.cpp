@@ -1,6 +1,6 @@
 // The lender's instalment file of 10,000 lines (100 loans of 100 instalments) imported as the user does
-// it (IMPORTMUTUI): the file read and checked whole, every line announced and given one call each, and
-// the lines written all at once when the import closes. Beside it the bare statements that write the
+// it (IMPORTMUTUI): the file read and checked whole, the lines announced and given a set of a few hundred
+// a call, and written all at once when the import closes. Beside it the bare statements that write the
 // same loans and instalments on the same connection in one transaction. And the yearly figures of 2,000
 // loans as the list print prepares and reads them (fnVwPRNElencoMutui and its view), beside the bare
 // read of the same rows. Counters: bare_ms and ratio (measured / bare). On SQLite by default, on

@@ -32481,6 +32481,62 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormAnagrMutuo</name>
     <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
         <source>Duplica Cdc Zorak</source>
         <translation>Zorak-KoSt duplizieren</translation>
     </message>
@@ -32812,6 +32868,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
     <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
         <source> Ente Mutuante </source>
         <translation> Darlehensgeber </translation>
     </message>
@@ -33022,6 +33082,26 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::loans::TFormCapImpMutui</name>
+    <message>
+        <source>Data Conc.</source>
+        <translation>Datum Gewährung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Capit. Nominale</source>
+        <translation>Nennkapital</translation>
+    </message>
+    <message>
+        <source>Durata(Anni)</source>
+        <translation>Laufzeit(Jahre)</translation>
+    </message>
+    <message>
+        <source>Saggio</source>
+        <translation>Zinssatz</translation>
+    </message>
     <message>
         <source>Assegna C.di C.</source>
         <translation>KoSt zuordnen</translation>
@@ -34548,7 +34628,89 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::loans::TFrameRataMutuo</name>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Rata</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Calcola debito residuo</source>
+        <translation>Restschuld berechnen</translation>
+    </message>
+    <message>
+        <source>N° Rata</source>
+        <translation>Nr. Rate</translation>
+    </message>
+    <message>
+        <source>Data Scad.Rata</source>
+        <translation>Fälligkeit Rate</translation>
+    </message>
+    <message>
+        <source>Quota Capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Quota Interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Debito Residuo</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali.</source>
+        <translation>Achtung! Das Darlehen wurde importiert. Jede Änderung entspricht nicht mehr den amtlichen Daten.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TQuotaPickers</name>
+    <message>
+        <source> Cap : E </source>
+        <translation> Kap : E </translation>
+    </message>
+</context>
+<context>
     <name>corvan::loans::TFrameQuoteMutuo</name>
+    <message>
+        <source>Destinazione capitolo</source>
+        <translation>Zweckbestimmung Kapitel</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
     <message>
         <source>Inserimento</source>
         <translation>Einfügen</translation>

@@ -41,7 +41,7 @@ QString Named(const char* stem, int page) { return S(stem) + (page == 0 ? S("QC"
 
 } // namespace
 
-TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(parent), m_dm(dm), m_lock(dm)
 {
     setObjectName(S("FrameQuoteMutuo"));
     auto* v = new QVBoxLayout(this);
@@ -156,12 +156,14 @@ void TFrameQuoteMutuo::buildPage(int page)
     p.EdtIdCap = hidden("EdtIdCap");
     p.EdtIdImp = hidden("EdtIdImp");
     p.EdtIdMand = hidden("EdtIdMand");
-    const char* lkp[LineCount] = {"LblCapLkp", "LblImpLkp", "LblCdcLkp"};
-    const char* captions[LineCount] = {QT_TR_NOOP("Capitolo "), QT_TR_NOOP("Impegno"), QT_TR_NOOP("C.di C.")};
+    const char* lkp[LineCount] = {"LblCapLkp", "LblImpLkp", "LblCdcLkp", nullptr};
+    const char* captions[LineCount] = {QT_TR_NOOP("Capitolo "), QT_TR_NOOP("Impegno"), QT_TR_NOOP("C.di C."), QT_TR_NOOP("Destinazione capitolo")};
+    const QString suffix = page == 0 ? S("Cap") : S("Int");
     for (int line = 0; line < LineCount; ++line) {
-        p.Lkp[line] = TrCaption(label(Named(lkp[line], page)), captions[line], tr);
+        const QString name = lkp[line] ? Named(lkp[line], page) : S("LblDestLkp") + suffix;
+        p.Lkp[line] = TrCaption(label(name), captions[line], tr);
         p.Del[line] = new QToolButton(box);
-        p.Del[line]->setObjectName(Named(lkp[line], page).replace(S("Lkp"), S("Del")));
+        p.Del[line]->setObjectName(lkp[line] ? QString(name).replace(S("Lkp"), S("Del")) : S("BtnDelDest") + suffix);
         p.Del[line]->setText(S("X"));
         g->addWidget(p.Lkp[line], line, 0);
         g->addWidget(p.Del[line], line, 7);
@@ -184,6 +186,9 @@ void TFrameQuoteMutuo::buildPage(int page)
     p.LblDesCdc = label(page == 0 ? S("LblDesCdcCap") : S("LblDesCdcInt"));
     g->addWidget(p.LblCdc, Centre, 1);
     g->addWidget(p.LblDesCdc, Centre, 2, 1, 4);
+    TrCaption(p.Lkp[Destination], QT_TR_NOOP("Modifica Codice Gestionale"), tr, CaptionRole::ToolTip);
+    p.LDesDestUso = label(S("LDesDestUso") + suffix);
+    g->addWidget(p.LDesDestUso, Destination, 1, 1, 5);
     if (page == 1) {
         p.EdtImp = new controls::TCVCurrencyEdit(box);
         p.EdtImp->setObjectName(S("EdtImpCapQI"));
@@ -200,6 +205,8 @@ void TFrameQuoteMutuo::buildPage(int page)
     movements::form::OnLabelClick(p.Lkp[Chapter], [this, page] { ScegliCapitolo(page); });
     movements::form::OnLabelClick(p.Lkp[Commitment], [this, page] { ScegliImpegno(page); });
     movements::form::OnLabelClick(p.Lkp[Centre], [this, page] { ScegliCdc(page); });
+    movements::form::OnLabelClick(p.Lkp[Destination], [this, page] { ScegliDest(page); });
+    connect(p.Del[Destination], &QToolButton::clicked, this, [this, page] { ClearDest(page); });
     connect(p.Del[Chapter], &QToolButton::clicked, this, [this, page] {
         Pg[page].EdtIdCap->SetText(QString());
         if (Pg[page].EdtImp)
@@ -237,7 +244,7 @@ void TFrameQuoteMutuo::changeEvent(QEvent* event)
 
 void TFrameQuoteMutuo::SetRegister(std::function<bool()> registerLocked, bool canModify)
 {
-    m_registerLocked = std::move(registerLocked);
+    m_lock.SetRegister(std::move(registerLocked));
     m_canModify = canModify;
     Abilita();
 }
@@ -245,6 +252,7 @@ void TFrameQuoteMutuo::SetRegister(std::function<bool()> registerLocked, bool ca
 void TFrameQuoteMutuo::Open()
 {
     Pickers->Open();
+    Pickers->OpenDestinations();
     if (!m_dm->MUMANDMUTUI->active())
         m_dm->MUMANDMUTUI->open();
     const bool zorak = !GetSchemaZorak().isEmpty();
@@ -256,6 +264,7 @@ void TFrameQuoteMutuo::Open()
 void TFrameQuoteMutuo::Close()
 {
     release();
+    Pickers->CloseDestinations();
     Pickers->Close();
 }
 
@@ -314,6 +323,8 @@ void TFrameQuoteMutuo::fill(bool followRow)
         p.EdtIdImp->SetText(quotaField(cap ? "IDIMPQUOTACAPIT" : "IDIMPQUOTAINTER"));
         p.LblCdc->setText(quotaField(cap ? "CODCDCQUOTACAPIT" : "CODCDCQUOTAINTER"));
         CentreShown(page);
+        p.IdDestUso = quotaField(cap ? "IDDESTUSOQUCAPIT" : "IDDESTUSOQUINTER");
+        ShowDest(page);
         if (p.EdtImp)
             p.EdtImp->SetAmount(q->findField(S("IMPCAPQUOTAINTER"))->asAmount());
     }
@@ -331,6 +342,22 @@ void TFrameQuoteMutuo::Pulisci()
         if (p.EdtImp)
             p.EdtImp->SetAmount(Amount());
     }
+    ClearDest(0);
+    ClearDest(1);
+}
+
+void TFrameQuoteMutuo::ClearDest(int page)
+{
+    Page& p = Pg[page];
+    p.IdDestUso.clear();
+    p.IdDest.clear();
+    p.LDesDestUso->clear();
+}
+
+void TFrameQuoteMutuo::ShowDest(int page)
+{
+    Page& p = Pg[page];
+    p.LDesDestUso->setText(Pickers->DestinationText(p.IdDestUso, &p.IdDest));
 }
 
 void TFrameQuoteMutuo::ChapterChanged(int page)
@@ -346,7 +373,9 @@ void TFrameQuoteMutuo::ChapterChanged(int page)
         p.LCapArt->setText(Field(CfCapitoliPeg, "CAP") + S("/") + Field(CfCapitoliPeg, "ART"));
         p.LDesCap->setText(table::ShownText(CfCapitoliPeg->findField(S("DESANAGRCAP"))));
     }
-    // an emptied chapter with no commitment takes its cost centre with it
+    // an emptied chapter takes its destination with it, and with no commitment its cost centre
+    if (!m_loading && id.isEmpty())
+        ClearDest(page);
     if (!m_loading && id.isEmpty() && p.EdtIdImp->GetText().trimmed().isEmpty()) {
         p.LblCdc->clear();
         p.LblDesCdc->clear();
@@ -381,15 +410,33 @@ void TFrameQuoteMutuo::CentreShown(int page)
 
 void TFrameQuoteMutuo::ScegliCapitolo(int page)
 {
-    // a new chapter leaves no commitment of another
-    if (Pg[page].Lkp[Chapter]->isEnabled() && Pickers->ScegliCapitolo(this, year(), Pg[page].EdtIdCap->objectName()))
+    // a new chapter leaves no commitment nor destination of another
+    if (Pg[page].Lkp[Chapter]->isEnabled() && Pickers->ScegliCapitolo(this, year(), Pg[page].EdtIdCap->objectName())) {
         Pg[page].EdtIdImp->SetText(QString());
+        ClearDest(page);
+        Abilita();
+    }
 }
 
 void TFrameQuoteMutuo::ScegliImpegno(int page)
 {
-    if (Pg[page].Lkp[Commitment]->isEnabled() && Pickers->ScegliImpegno(this, year(), Pg[page].EdtIdImp->objectName(), Pg[page].EdtIdCap->objectName()))
+    if (!Pg[page].Lkp[Commitment]->isEnabled())
+        return;
+    if (Pickers->ScegliImpegno(this, year(), Pg[page].EdtIdImp->objectName(), Pg[page].EdtIdCap->objectName()))
         CommitmentChanged(page);
+    // the commitment's own destination is the commitment's business
+    ClearDest(page);
+    Abilita();
+}
+
+void TFrameQuoteMutuo::ScegliDest(int page)
+{
+    Page& p = Pg[page];
+    if (!p.Lkp[Destination]->isEnabled())
+        return;
+    QString text;
+    if (Pickers->ScegliDestinazione(p.EdtIdCap->GetText(), p.IdDestUso, p.IdDest, text))
+        p.LDesDestUso->setText(text);
 }
 
 void TFrameQuoteMutuo::ScegliCdc(int page)
@@ -413,6 +460,8 @@ void TFrameQuoteMutuo::Abilita()
         p.Lkp[Chapter]->setEnabled(mine && free);
         p.Lkp[Commitment]->setEnabled(mine && free);
         p.Lkp[Centre]->setEnabled(mine && free && (chapterSet || commitmentSet));
+        // a destination of the chapter's own, when it has any; a commitment brings its own
+        p.Lkp[Destination]->setEnabled(mine && free && chapterSet && !commitmentSet && Pickers->HasDestinations(p.EdtIdCap->GetText()));
         for (int line = 0; line < LineCount; ++line)
             p.Del[line]->setEnabled(p.Lkp[line]->isEnabled());
         if (p.EdtImp)
@@ -438,33 +487,12 @@ void TFrameQuoteMutuo::ImpostaModo(const QString& mode)
     if (m_mode == ModeRicerca)
         release();
     Abilita();
+    emit modeChanged(m_mode);
 }
 
-bool TFrameQuoteMutuo::lock()
-{
-    if (m_registerLocked && m_registerLocked())
-        return true; // the register's MODIFICA holds it
-    const QString pos = position();
-    const QString stamp = Field(m_dm->MUANAGRMUTUI, "TMSLOCK");
-    if (pos.isEmpty() || stamp.isEmpty())
-        return false;
-    QStringList args{pos, GetSessionCode(), stamp, S("?")};
-    if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRLkDph"), args))
-        return false;
-    m_locked = pos;
-    return true;
-}
+bool TFrameQuoteMutuo::lock() { return m_lock.Take(); }
 
-void TFrameQuoteMutuo::release()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args{m_locked, GetSessionCode()};
-    m_locked.clear();
-    CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiRls"), args);
-    // the loan's stamp changed with the release
-    table::RefreshKeepingPosition(m_dm->MUANAGRMUTUI);
-}
+void TFrameQuoteMutuo::release() { m_lock.Release(); }
 
 bool TFrameQuoteMutuo::Inserimento()
 {
@@ -502,9 +530,7 @@ bool TFrameQuoteMutuo::Conferma()
     const Page& p = Pg[page];
     const bool insert = m_mode == ModeInserimento;
     QStringList args{position(), number(), p.EdtIdCap->GetText().trimmed(), p.EdtIdImp->GetText().trimmed(), p.LblCdc->text().trimmed(),
-                     page == 0 ? quotaField("IDDESTUSOQUCAPIT") : quotaField("IDDESTUSOQUINTER"), p.EdtIdMand->GetText().trimmed()};
-    if (insert)
-        args[5].clear(); // a new assignment starts with no destination of use
+                     p.IdDestUso.trimmed(), p.EdtIdMand->GetText().trimmed()};
     QString function;
     if (page == 0) {
         function = insert ? S("fnMUPianiAmmortQCIns") : S("fnMUPianiAmmortQCUpd");

@@ -3,7 +3,9 @@
 // the plan it lists the capital quota's assignment and the interest quota's assignments, shows one of
 // them on the page of its kind and adds, changes or deletes one under the loan's lock: the register's
 // own lock while it is in MODIFICA, else one taken for the edit and released when it ends. A quota that
-// has its payment order keeps its chapter, commitment and cost centre.
+// has its payment order keeps its chapter, commitment, cost centre and destination of use.
+
+#include "loans/LoanLock.h"
 
 #include <QString>
 #include <QWidget>
@@ -59,10 +61,14 @@ public:
     // The quota page: 0 capital, 1 interest.
     void MostraPagina(int page);
     const QString& Mode() const { return m_mode; }
+signals:
+    void modeChanged(const QString& mode);
+
+public:
     // "Con Mandato" / "Senza Mandato" / all the plan's instalments.
     void FiltraPiano(int index);
 
-    enum Line { Chapter, Commitment, Centre, LineCount };
+    enum Line { Chapter, Commitment, Centre, Destination, LineCount };
     struct Page {
         controls::TCVEdit *EdtIdCap = nullptr, *EdtIdImp = nullptr, *EdtIdMand = nullptr;
         QLabel* Lkp[LineCount] = {};     // the clickable labels
@@ -70,6 +76,9 @@ public:
         QLabel *LEser = nullptr, *LUeb = nullptr, *LCdr = nullptr, *LCapArt = nullptr, *LDesCap = nullptr;
         QLabel *LEserImp = nullptr, *LNumImp = nullptr, *LDtaImp = nullptr;
         QLabel *LblCdc = nullptr, *LblDesCdc = nullptr;
+        QLabel* LDesDestUso = nullptr;
+        // the destination of use (IDDESTUSO) and its destination (IDDEST) kept for the quota
+        QString IdDestUso, IdDest;
         controls::TCVCurrencyEdit* EdtImp = nullptr; // interest only
         QPushButton* BtnCentriZorak = nullptr;
     };
@@ -101,6 +110,9 @@ private:
     void ScegliCapitolo(int page);
     void ScegliImpegno(int page);
     void ScegliCdc(int page);
+    void ScegliDest(int page);
+    void ClearDest(int page);
+    void ShowDest(int page);
     bool lock();
     void release();
     int year() const;
@@ -110,10 +122,9 @@ private:
     void refresh();
 
     TDMMutui* m_dm;
-    std::function<bool()> m_registerLocked;
+    TLoanLock m_lock;
     bool m_canModify = false;
     QString m_mode = ModeRicerca;
-    QString m_locked; // the loan this frame locked for an edit
     bool m_loading = false;
 };
 

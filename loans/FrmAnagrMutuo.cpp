@@ -19,7 +19,10 @@
 #include "loans/FrmCapImpMutui.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/FrameQuoteMutuo.h"
+#include "loans/FrameRataMutuo.h"
 #include "loans/FrmNumRateMutui.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +30,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
@@ -86,6 +92,32 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     side->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Funzioni Speciali"), tr));
     BtnSblocca = button("BtnSblocca", QT_TR_NOOP("Sblocca Posizione"));
     side->addStretch(1);
+
+    // the main menu: each command the button of the same meaning, enabled with it
+    auto* menu = new QMenuBar(this);
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
+    esci->setObjectName(S("Esci1"));
+    connect(esci, &QAction::triggered, this, [this] { Esci(); });
+    QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    const struct {
+        const char* name;
+        const char* caption;
+        QPushButton* button;
+    } commands[] = {{"Trova1", QT_TR_NOOP("&Trova"), btnLookUp},       {"Inserisci1", QT_TR_NOOP("&Inserisci"), BtnInserimento},
+                    {"Modifica1", QT_TR_NOOP("&Modifica"), BtnModifica}, {"Cancella1", QT_TR_NOOP("&Cancella"), BtnCancella},
+                    {"Abbandona1", QT_TR_NOOP("&Abbandona"), BtnAnnulla}, {"Conferma1", QT_TR_NOOP("C&onferma"), BtnConferma}};
+    for (const auto& c : commands) {
+        QAction* a = TrCaption(manage->addAction(QString()), c.caption, tr);
+        a->setObjectName(S(c.name));
+        QPushButton* b = c.button;
+        connect(a, &QAction::triggered, b, &QPushButton::click);
+        m_menuCommands.push_back({a, b});
+    }
+    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
+    TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr)->setEnabled(false); // no help file is installed
+    TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr);
+    outer->setMenuBar(menu);
 
     Pages = new QStackedWidget(this);
     body->addWidget(Pages, 1);
@@ -191,6 +223,8 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     DBGridPA = new controls::TCVwwDBGrid(planBox);
     DBGridPA->setObjectName(S("DBGridPA"));
     pv->addWidget(DBGridPA, 1);
+    Rata = new TFrameRataMutuo(m_dm, DBGridPA, planBox);
+    pv->addWidget(Rata);
     planTabs->addTab(planBox, QString());
     TrCaption(planBox, QT_TR_NOOP("Piano di ammortamento"), tr, CaptionRole::TabTitle);
     auto* quotaBox = new QWidget(planTabs);
@@ -200,6 +234,12 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     planTabs->addTab(quotaBox, QString());
     TrCaption(quotaBox, QT_TR_NOOP("Capitoli / Impegni"), tr, CaptionRole::TabTitle);
     dv->addWidget(planTabs, 1);
+    // while an instalment or a quota is typed only its own page is at hand
+    const auto followEditing = [this, planTabs] {
+        planTabs->tabBar()->setEnabled(Rata->Mode() == TFrameRataMutuo::ModeRicerca && Quote->Mode() == TFrameQuoteMutuo::ModeRicerca);
+    };
+    connect(Rata, &TFrameRataMutuo::modeChanged, this, followEditing);
+    connect(Quote, &TFrameQuoteMutuo::modeChanged, this, followEditing);
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);
@@ -235,6 +275,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
 
 TFormAnagrMutuo::~TFormAnagrMutuo()
 {
+    Rata->Close();
     Quote->Close();
     for (TCVOraQuery* q : {m_dm->MUMANDMUTUI, m_dm->MUPIANIAMMORT, m_dm->MUAnagrMutuiAll, m_dm->MUANAGRMUTUI, m_dm->MUENTIMUTUANTI})
         q->close();
@@ -258,6 +299,7 @@ void TFormAnagrMutuo::Open()
     m_dm->MUAnagrMutuiAll->open();
     Quote->SetRegister([this] { return m_mode == ModeModifica && !m_locked.isEmpty(); }, m_rights.modify);
     Quote->Open();
+    Rata->SetRegister([this] { return m_mode == ModeModifica && !m_locked.isEmpty(); }, [this] { return PosizioneImportata(); }, m_rights.modify);
     const struct {
         const char* column;
         const char* title;
@@ -271,6 +313,18 @@ void TFormAnagrMutuo::Open()
         columns << S(t.column);
     }
     DBGrid->SetDataSource(m_dm->DSAnagrMutuiAll);
+    if (DBGrid->contextMenuPolicy() != Qt::CustomContextMenu) {
+        auto* popup = new QMenu(DBGrid);
+        QAction* html = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Html"), tr);
+        QAction* excel = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Excel"), tr);
+        const auto exportList = [this, html, excel](movements::form::ExportFormat format) {
+            movements::form::ExportMovementGrid(DBGrid, format, m_caption, {html, excel});
+        };
+        connect(html, &QAction::triggered, this, [exportList] { exportList(movements::form::ExportFormat::Html); });
+        connect(excel, &QAction::triggered, this, [exportList] { exportList(movements::form::ExportFormat::Excel); });
+        DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(DBGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) { popup->popup(DBGrid->mapToGlobal(at)); });
+    }
     DBGrid->SetColumns(columns);
     const struct {
         const char* column;
@@ -385,6 +439,8 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
 {
     if (Quote->Mode() != TFrameQuoteMutuo::ModeRicerca)
         Quote->Annulla(); // an assignment being typed ends with the register's mode
+    if (Rata->Mode() != TFrameRataMutuo::ModeRicerca)
+        Rata->Annulla(); // and so does an instalment
     m_mode = mode;
     if (mode == ModeModifica && m_locked.isEmpty() && !lock())
         m_mode = ModeRicerca;
@@ -399,6 +455,7 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
     for (QWidget* w : std::initializer_list<QWidget*>{EdtEnteMutuante, CBEnteMutuante, EdtDataConc, EdtDataIn, EdtAnni, EdtSaggio})
         w->setEnabled(m_mode == ModeInserimento || (m_mode == ModeModifica && !imported));
     DBGridPA->setVisible(m_mode != ModeInserimento);
+    Rata->setVisible(m_mode != ModeInserimento);
     BtnCalcPianoAmmCost->setVisible(m_mode != ModeInserimento);
     AbilitaPulsanti();
     retranslateUi();
@@ -418,6 +475,8 @@ void TFormAnagrMutuo::AbilitaPulsanti()
     BtnDuplica->setEnabled(!typing);
     // the sibling product's centres only where the body keeps them
     BtnDuplicaCdcZorak->setEnabled(!GetSchemaZorak().isEmpty());
+    for (const auto& [action, button] : m_menuCommands)
+        action->setEnabled(button->isEnabled());
     TDataSet* list = m_dm->MUAnagrMutuiAll;
     const bool moving = (m_mode == ModeRicerca || m_mode == ModeViste) && list->active();
     const int at = moving ? list->recNo() : 0, count = moving ? list->recordCount() : 0;
@@ -605,6 +664,9 @@ void TFormAnagrMutuo::closeEvent(QCloseEvent* event)
 
 void TFormAnagrMutuo::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
+    // the shared look-ups as their defaults, before the register points some at its own
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance())
+        g->RipristinaQuery();
     TDMMutui dm(DMMain ? DMMain->Connection : nullptr);
     TFormAnagrMutuo form(&dm, caption, user, rights);
     form.Open();

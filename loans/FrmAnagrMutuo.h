@@ -8,7 +8,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -28,6 +31,7 @@ namespace corvan::loans {
 
 class TDMMutui;
 class TFrameQuoteMutuo;
+class TFrameRataMutuo;
 
 class TFormAnagrMutuo : public QDialog {
     Q_OBJECT
@@ -80,6 +84,7 @@ public:
     QCheckBox* CBImport = nullptr;
     controls::TCVwwDBGrid* DBGridPA = nullptr;
     TFrameQuoteMutuo* Quote = nullptr; // "Capitoli / Impegni"
+    TFrameRataMutuo* Rata = nullptr;   // the plan's current instalment
     QPushButton* btnLookUp = nullptr;
     QPushButton* BtnInserimento = nullptr;
     QPushButton* BtnModifica = nullptr;
@@ -117,6 +122,7 @@ private:
     table::TRights m_rights;
     QString m_mode;
     QString m_locked; // the position this form holds locked
+    std::vector<std::pair<QAction*, QPushButton*>> m_menuCommands; // the main menu's commands and their buttons
 };
 
 } // namespace corvan::loans

@@ -1,5 +1,6 @@
 #include "loans/FrmCapImpMutui.h"
 
+#include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
@@ -8,6 +9,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
 #include "loans/FrmEntiMut.h"
 #include "loans/QuotaPickers.h"
 #include "movements/MovementFormTools.h"
@@ -79,13 +81,17 @@ TFormCapImpMutui::TFormCapImpMutui(QWidget* parent) : QDialog(parent)
             g->addWidget(Lkp[q][l], l, 0);
             Value[q][l] = new controls::TCVEdit(box);
             Value[q][l]->setObjectName(S(names[q][l]));
-            // chapters, commitments and centres are chosen through their look-ups, never typed
-            Value[q][l]->setReadOnly(l < 3);
+            // every value is chosen through its look-up, never typed; the destination shows as text only
+            Value[q][l]->setReadOnly(true);
+            Value[q][l]->setVisible(l < 3);
             g->addWidget(Value[q][l], l, 1);
+            Shown[q][l] = new QLabel(box);
+            Shown[q][l]->setObjectName(S(names[q][l]).replace(S("Edt"), S("LDes")).replace(S("Lbl"), S("LDes")));
+            g->addWidget(Shown[q][l], l, 2);
             Assign[q][l] = TrCaption(new QCheckBox(box), assign[l], tr);
             Remove[q][l] = TrCaption(new QCheckBox(box), remove[l], tr);
-            g->addWidget(Assign[q][l], l, 2);
-            g->addWidget(Remove[q][l], l, 3);
+            g->addWidget(Assign[q][l], l, 3);
+            g->addWidget(Remove[q][l], l, 4);
             // the two boxes of a line exclude each other; removing empties the line's value
             QCheckBox *a = Assign[q][l], *r = Remove[q][l];
             controls::TCVEdit* e = Value[q][l];
@@ -99,11 +105,21 @@ TFormCapImpMutui::TFormCapImpMutui(QWidget* parent) : QDialog(parent)
                 a->setChecked(false);
                 e->SetText(QString());
             });
-            connect(e, &QLineEdit::textEdited, this, [a](const QString& t) { a->setChecked(!t.trimmed().isEmpty()); });
+            connect(e, &QLineEdit::textChanged, this, [this, q, l](const QString& t) {
+                if (l < 2)
+                    quotaChanged(q, l);
+                else if (t.trimmed().isEmpty()) {
+                    Shown[q][l]->clear();
+                    if (l == 3)
+                        IdDest[q].clear();
+                }
+            });
         }
+        g->setColumnStretch(2, 1);
         movements::form::OnLabelClick(Lkp[q][0], [this, q] { ScegliCapitolo(q); });
         movements::form::OnLabelClick(Lkp[q][1], [this, q] { ScegliImpegno(q); });
         movements::form::OnLabelClick(Lkp[q][2], [this, q] { ScegliCdc(q); });
+        movements::form::OnLabelClick(Lkp[q][3], [this, q] { ScegliDest(q); });
         boxes->addWidget(box);
     }
     v->addLayout(boxes);
@@ -128,22 +144,33 @@ void TFormCapImpMutui::retranslateUi()
 {
     RetranslateCaptions(this);
     setWindowTitle(tr("Assegnazione Capitoli/Impegni"));
-    DBGridCap->setHeaderLabels({tr("Pos."), tr("Descrizione"), tr("Cod.Ente Mut.")});
+    DBGridCap->setHeaderLabels({tr("Pos."), tr("Descrizione"), tr("Data Conc."), tr("Data Inizio"), tr("Cod.Ente Mut."), tr("Capit. Nominale"),
+                                tr("Durata(Anni)"), tr("Saggio")});
 }
 
 void TFormCapImpMutui::Open()
 {
+    Pickers->Open();
+    Pickers->OpenDestinations();
     FillYears(CBEserFlt);
     DBGridCap->clear();
-    TCVOraQuery q(DMMain ? DMMain->Connection : nullptr, S("SELECT POSIZIONE, DESTIPOOPERA, IDENTEMUTUANTE FROM MUANAGRMUTUI ORDER BY POSIZIONE"));
+    TCVOraQuery q(DMMain ? DMMain->Connection : nullptr,
+                  S("SELECT POSIZIONE, DESTIPOOPERA, DTACONCESSIONE, DTAINIZIO, IDENTEMUTUANTE, IMPCAPITALENOM, NUMDURATA, PERCSAGGIO "
+                    "FROM MUANAGRMUTUI ORDER BY POSIZIONE"));
+    q.setColumnType(S("IMPCAPITALENOM"), FieldType::Amount);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        auto* item = new QTreeWidgetItem(DBGridCap, {q.fieldByName(S("POSIZIONE"))->asString(), q.fieldByName(S("DESTIPOOPERA"))->asString(),
-                                                      q.fieldByName(S("IDENTEMUTUANTE"))->asString()});
+        const auto text = [&q](const char* f) { return q.fieldByName(S(f))->asString(); };
+        auto* item = new QTreeWidgetItem(DBGridCap, {text("POSIZIONE"), text("DESTIPOOPERA"), IsoDateToDisplay(text("DTACONCESSIONE")),
+                                                      IsoDateToDisplay(text("DTAINIZIO")), text("IDENTEMUTUANTE"),
+                                                      FormatAmount(q.fieldByName(S("IMPCAPITALENOM"))->asAmount()), text("NUMDURATA"),
+                                                      text("PERCSAGGIO").replace(QLatin1Char('.'), QLatin1Char(','))});
         item->setCheckState(0, Qt::Unchecked);
     }
     q.close();
     DBGridCap->sortByColumn(0, Qt::AscendingOrder);
+    for (int quota = 0; quota < 2; ++quota)
+        quotaChanged(quota, 0);
 }
 
 int TFormCapImpMutui::year() const { return CBEserFlt->currentText().trimmed().toInt(); }
@@ -172,7 +199,40 @@ void TFormCapImpMutui::ScegliCdc(int q)
     if (Value[q][0]->GetText().trimmed().isEmpty())
         return; // no centre without a chapter
     Assign[q][2]->setChecked(true);
-    Pickers->ScegliCdc(this, Value[q][0]->GetText(), Value[q][2]->objectName(), QString());
+    Pickers->ScegliCdc(this, Value[q][0]->GetText(), Value[q][2]->objectName(), Shown[q][2]->objectName());
+}
+
+void TFormCapImpMutui::ScegliDest(int q)
+{
+    if (!Lkp[q][3]->isEnabled() || Value[q][0]->GetText().trimmed().isEmpty())
+        return; // no destination without a chapter
+    QString use = Value[q][3]->GetText().trimmed(), text;
+    if (!Pickers->ScegliDestinazione(Value[q][0]->GetText(), use, IdDest[q], text))
+        return;
+    const QString dest = IdDest[q];
+    Value[q][3]->SetText(use);
+    IdDest[q] = dest;
+    Shown[q][3]->setText(text);
+    Assign[q][3]->setChecked(!use.isEmpty());
+}
+
+void TFormCapImpMutui::quotaChanged(int q, int line)
+{
+    TCVOraQuery* source = line == 0 ? Pickers->CfCapitoliPeg : Pickers->CFImpegni;
+    const QString id = Value[q][line]->GetText().trimmed();
+    const auto field = [source](const char* name) { return table::CurrentFieldText(source, name); };
+    QString shown;
+    if (!id.isEmpty() && source->active() && source->locate(line == 0 ? S("IDCAPITOLO") : S("IDIMP"), id.toLongLong()))
+        shown = line == 0 ? QStringList{field("ESER"), field("UEB"), field("NUMCDR"), field("CAP") + S("/") + field("ART"),
+                                        table::ShownText(source->findField(S("DESANAGRCAP")))}.join(S("  "))
+                          : QStringList{field("ESER"), field("NUMIMP"), source->findField(S("DTAIMP"))->asDate().toString(S("dd/MM/yyyy"))}.join(S("  "));
+    Shown[q][line]->setText(shown);
+    const bool chapter = !Value[q][0]->GetText().trimmed().isEmpty(), commitment = !Value[q][1]->GetText().trimmed().isEmpty();
+    Lkp[q][2]->setEnabled(chapter || commitment);
+    // a destination of the chapter's own, when it has any; a commitment brings its own
+    Lkp[q][3]->setEnabled(chapter && !commitment && Pickers->HasDestinations(Value[q][0]->GetText()));
+    Value[q][3]->SetText(QString());
+    Assign[q][3]->setChecked(false);
 }
 
 // A new year empties the chapters and commitments of both quotas and their boxes.

@@ -45,18 +45,23 @@ public:
     QCheckBox* Assign[2][4] = {};
     QCheckBox* Remove[2][4] = {};
     QLabel* Lkp[2][4] = {}; // the clickable labels of the lines
+    QLabel* Shown[2][4] = {}; // what the lines' values are: chapter, commitment, centre, destination
+    QString IdDest[2];        // the destination (IDDEST) of the destination of use kept for a quota
     TQuotaPickers* Pickers = nullptr;
 
     // The look-ups of quota q (0 capital, 1 interest), over the year chosen.
     void ScegliCapitolo(int q);
     void ScegliImpegno(int q);
     void ScegliCdc(int q);
+    void ScegliDest(int q);
 
 protected:
     void retranslateUi();
 
 private:
     void yearChanged();
+    // After a chapter or commitment of quota q changed: its labels, its look-ups, no destination.
+    void quotaChanged(int q, int line);
     int year() const;
 };
 

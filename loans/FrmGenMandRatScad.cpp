@@ -15,6 +15,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "loans/DMMutui.h"
 #include "loans/FrmEntiMut.h"
+#include "loans/QuotaPickers.h"
 #include "movements/FrmDlgCodGest.h"
 #include "movements/MovementFormTools.h"
 
@@ -84,13 +85,15 @@ TDMGenMandRatScad::TDMGenMandRatScad(TCVOraSession* session, QObject* parent) : 
     CFDettQuota = Query(this, session, "CFDettQuota",
                         S("SELECT w.IDDISPONIB, c.ESER AS ESERCAP, c.NUMCDR, c.DESCDR, c.CODRESP, c.DESRESP, c.UEB, c.CODVOCE, ") + Ml("DESGEST", "g") + S(", ") +
                             Ml("DESCDC", "cc") + S(", ") + Ml("DESENTEMUTUANTE", "e") +
-                            S(" FROM MUDISPONIBMAND w LEFT JOIN VWFRMCAPPEGDES c ON c.IDCAPITOLO = w.IDCAPITOLO "
+                            S(", u.DESDEST, u.CAPE, u.ARTE, u.UEBE, u.DESANAGRCAPE"
+                              " FROM MUDISPONIBMAND w LEFT JOIN VWFRMCAPPEGDES c ON c.IDCAPITOLO = w.IDCAPITOLO "
+                              "LEFT JOIN VWFRMCFDESTUSO u ON u.IDDESTUSO = w.IDDESTUSO "
                               "LEFT JOIN CFCODGESTS g ON g.CODGEST = w.CODGEST AND g.CODVOCEESTESO = c.CODVOCE "
                               "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = w.CODCDC "
                               "LEFT JOIN MUENTIMUTUANTI e ON e.IDENTEMUTUANTE = w.IDENTEMUTUANTE "
                               "WHERE w.IDDISPONIB = :IDDISPONIB AND w.CODSES = :CODSES"),
                         &DSDettQuota);
-    CFDettQuota->setMultiLanguageFields({S("DESCDR"), S("DESGEST"), S("DESCDC"), S("DESENTEMUTUANTE")});
+    CFDettQuota->setMultiLanguageFields({S("DESCDR"), S("DESGEST"), S("DESCDC"), S("DESENTEMUTUANTE"), S("DESDEST"), S("DESANAGRCAPE")});
 }
 
 void TFormGenMandRatScad::SetConfirmation(Confirmation confirm) { ConfirmationOf() = std::move(confirm); }
@@ -179,9 +182,10 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     auto* dg = new QGridLayout(details);
     const char* detailCaptions[DetailCount] = {QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Esercizio"),     QT_TR_NOOP("C.di R."),  QT_TR_NOOP("Responsabile"),
                                                QT_TR_NOOP("UEB"),      QT_TR_NOOP("Voce economica"), QT_TR_NOOP("Impegno"),  QT_TR_NOOP("Mandato"),
-                                               QT_TR_NOOP("Creditore"), QT_TR_NOOP("Ente mutuante"), QT_TR_NOOP("Cod. Gestionale"), QT_TR_NOOP("C.di C.")};
+                                               QT_TR_NOOP("Creditore"), QT_TR_NOOP("Ente mutuante"), QT_TR_NOOP("Cod. Gestionale"), QT_TR_NOOP("C.di C."),
+                                               QT_TR_NOOP("Destinazione")};
     const char* detailNames[DetailCount] = {"LblDetCap", "LblDetEser", "LblDetCdr",  "LblDetResp",    "LblDetUeb", "LblDetVoce",
-                                            "LblDetImp", "LblDetMand", "LblDetCred", "LblDetEnte", "LblDetCodGest", "LblDetCdc"};
+                                            "LblDetImp", "LblDetMand", "LblDetCred", "LblDetEnte", "LblDetCodGest", "LblDetCdc", "LblDetDest"};
     for (int d = 0; d < DetailCount; ++d) {
         dg->addWidget(TrCaption(new QLabel(details), detailCaptions[d], tr), d, 0);
         Det[d] = new QLabel(details);
@@ -362,6 +366,7 @@ void TFormGenMandRatScad::MostraDettagli()
     Det[DetEnte]->setText(pair(Text(q, "IDENTEMUTUANTE"), shown("DESENTEMUTUANTE"), S("  ")));
     Det[DetCodGest]->setText(pair(Text(q, "CODGEST"), shown("DESGEST"), S("  ")));
     Det[DetCdc]->setText(pair(Text(q, "CODCDC"), shown("DESCDC"), S("  ")));
+    Det[DetDest]->setText(DestinationText(d));
     d->close();
 }
 

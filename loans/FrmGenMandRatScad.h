@@ -84,7 +84,7 @@ public:
     controls::TCVwwDBGrid *DBGMandCDisp = nullptr, *DBGMandSDisp = nullptr;
     // the current quota's details, by line: chapter, year, centre, responsible, UEB, item, commitment,
     // order, creditor, lending body, management code, cost centre
-    enum Detail { DetCap, DetEser, DetCdr, DetResp, DetUeb, DetVoce, DetImp, DetMand, DetCred, DetEnte, DetCodGest, DetCdc, DetailCount };
+    enum Detail { DetCap, DetEser, DetCdr, DetResp, DetUeb, DetVoce, DetImp, DetMand, DetCred, DetEnte, DetCodGest, DetCdc, DetDest, DetailCount };
     QLabel* Det[DetailCount] = {};
     QPushButton* BtnCodGest = nullptr;
     // "Cod. Gestionale": the current quota's management code chosen and written into its work row.

@@ -13,6 +13,8 @@
 #include "loans/FrmEntiMut.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <numeric>
 
 namespace corvan::loans {
 
@@ -107,6 +110,26 @@ void TFormImportMutui::ScegliFile()
         EdtFileName->setText(file);
 }
 
+namespace {
+
+// The lines as the set calls take them: a JSON array of each line's chosen fields.
+QString LinesText(const std::vector<QStringList>& records, size_t from, size_t n, const std::vector<int>& fields)
+{
+    QJsonArray lines;
+    for (size_t i = from; i < from + n; ++i) {
+        QJsonArray line;
+        for (int k : fields)
+            line.append(records[i].at(k).trimmed());
+        lines.append(line);
+    }
+    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
+}
+
+// Lines sent a call: few calls for a long file, each one of a size the server reads at once.
+constexpr size_t kLinesPerCall = 500;
+
+} // namespace
+
 bool TFormImportMutui::send(const std::vector<QStringList>& records, const QString& lender)
 {
     TCVStoredProc* proc = LoansProc();
@@ -114,14 +137,16 @@ bool TFormImportMutui::send(const std::vector<QStringList>& records, const QStri
     if (!CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiDisabil"), args))
         return false;
     bool ok = true;
-    for (const QStringList& f : records) {
-        args = {f.at(0), f.at(7), f.at(8), GetSessionCode()};
-        if (!(ok = CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiDel"), args)))
-            break;
+    // every line announced (position, instalment, due date), then every line given, a set a call
+    for (size_t from = 0; ok && from < records.size(); from += kLinesPerCall) {
+        args = {LinesText(records, from, std::min(kLinesPerCall, records.size() - from), {0, 7, 8}), GetSessionCode()};
+        ok = CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiDelRighe"), args);
     }
-    for (size_t i = 0; ok && i < records.size(); ++i) {
-        args = QStringList{records[i].at(0), lender} + records[i].mid(1) + QStringList{GetSessionCode()};
-        ok = CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiIns"), args);
+    std::vector<int> all(CdpFieldCount);
+    std::iota(all.begin(), all.end(), 0);
+    for (size_t from = 0; ok && from < records.size(); from += kLinesPerCall) {
+        args = {lender, LinesText(records, from, std::min(kLinesPerCall, records.size() - from), all), GetSessionCode()};
+        ok = CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiInsRighe"), args);
     }
     // the lines are written here, all of them or, when one was refused, none
     args = {GetSessionCode()};

@@ -2,9 +2,13 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "expenditure/FrmDlgDestUso.h"
 #include "expenditure/data/MovementQueries.h"
+#include "movements/DMGestGenerale.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace corvan::loans {
@@ -80,6 +84,98 @@ bool TQuotaPickers::ScegliCdc(QWidget* caller, const QString& chapter, const QSt
     if (!descriptionLabel.isEmpty())
         par.AddParam(descriptionLabel, S("DESCDC"), QString(), S("OUT"));
     return table::ShowLookUp(caller, par, DSCdc, Caption(caller), table::LastLookUpUser());
+}
+
+TQuotaPickers::~TQuotaPickers() { CloseDestinations(); }
+
+void TQuotaPickers::OpenDestinations()
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    if (!g || !m_kept.empty())
+        return;
+    for (TCVOraQuery* q : {g->VwFrmCfDestUso, g->VwFrmCfDestUsoDest, g->VwFrmCfDestUsoCap})
+        m_kept.push_back({q, q->sql(), q->filterSql(), q->keyFields(), q->masterSource(), q->active()});
+    const auto reset = [g](TCVOraQuery* q, const QString& sql, TDataSource* master) {
+        q->close();
+        q->setSql(sql);
+        q->setFilterSql(QString());
+        q->setMasterSource(master);
+    };
+    // every destination of use, for the texts of the quotas' destinations
+    reset(g->VwFrmCfDestUso, g->DefaultSql(g->VwFrmCfDestUso), nullptr);
+    // the destinations of the chapter current among the pickers' chapters
+    reset(g->VwFrmCfDestUsoDest, S("SELECT DISTINCT IDDEST, DESDEST, IDCAPITOLOS FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLO"),
+          DSCapitoliPeg);
+    g->VwFrmCfDestUsoDest->setKeyFields(S("IDDEST"));
+    reset(g->VwFrmCfDestUsoCap, g->DefaultSql(g->VwFrmCfDestUsoCap), g->DSDestUsoDest);
+    g->VwFrmCfDestUsoCap->setFilterSql(S("IDCAPITOLOS = :IDCAPITOLOS AND IDDEST = :IDDEST"));
+    Open();
+    for (TCVOraQuery* q : {g->VwFrmCfDestUso, g->VwFrmCfDestUsoDest, g->VwFrmCfDestUsoCap})
+        q->open();
+}
+
+void TQuotaPickers::CloseDestinations()
+{
+    if (!movements::TDMGestGenerale::instance())
+        m_kept.clear(); // gone with the program's look-ups
+    // given back in the reverse order, the details before their masters
+    for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k) {
+        k->query->close();
+        k->query->setMasterSource(k->master);
+        k->query->setSql(k->sql);
+        k->query->setFilterSql(k->filter);
+        k->query->setKeyFields(k->keys);
+    }
+    // and opened again masters first
+    for (const Kept& k : m_kept)
+        if (k.active)
+            k.query->open();
+    m_kept.clear();
+}
+
+bool TQuotaPickers::HasDestinations(const QString& chapter)
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    if (!g || m_kept.empty() || chapter.trimmed().isEmpty() || !CfCapitoliPeg->active() ||
+        !CfCapitoliPeg->locate(S("IDCAPITOLO"), chapter.trimmed().toLongLong()))
+        return false;
+    TCVOraQuery* dest = g->VwFrmCfDestUsoDest;
+    return dest->active() && !dest->isEmpty();
+}
+
+QString TQuotaPickers::DestinationText(const QString& use, QString* dest)
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    TCVOraQuery* all = g ? g->VwFrmCfDestUso : nullptr;
+    const bool found = all && all->active() && !use.trimmed().isEmpty() && all->locate(S("IDDESTUSO"), use.trimmed().toLongLong());
+    if (dest)
+        *dest = found ? table::CurrentFieldText(all, "IDDEST") : QString();
+    return found ? loans::DestinationText(all) : QString();
+}
+
+bool TQuotaPickers::ScegliDestinazione(const QString& chapter, QString& use, QString& dest, QString& text)
+{
+    if (!HasDestinations(chapter))
+        return false;
+    const auto field = [this](const char* name) { return table::CurrentFieldText(CfCapitoliPeg, name); };
+    const QString heading = S(" Cap/Art: ") + field("CAP") + S("/") + field("ART") + S(" - UEB:") + field("UEB") + S(" - ") +
+        table::ShownText(CfCapitoliPeg->findField(S("DESANAGRCAP")));
+    QString chosen = use;
+    if (expenditure::TFormDlgDestUso::ShowForm(heading, S("S"), dest, chosen) != 1)
+        return false;
+    text = DestinationText(chosen, &dest);
+    // a destination the list no longer holds is not kept
+    use = text.isEmpty() ? QString() : chosen;
+    return true;
+}
+
+QString DestinationText(TDataSet* row)
+{
+    if (!row || (table::CurrentFieldText(row, "DESDEST").isEmpty() && table::CurrentFieldText(row, "CAPE").isEmpty()))
+        return QString();
+    const auto field = [row](const char* name) { return table::CurrentFieldText(row, name); };
+    return table::ShownText(row->findField(S("DESDEST"))) + QCoreApplication::translate("corvan::loans::TQuotaPickers", " Cap : E ") + field("CAPE") + S("/") + field("ARTE") + S(" - ") +
+        field("UEBE") + S(" ") + table::ShownText(row->findField(S("DESANAGRCAPE")));
 }
 
 } // namespace corvan::loans

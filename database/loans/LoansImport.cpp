@@ -1,5 +1,5 @@
-// The import of the lender's instalment files, line by line as the import form sends them, written all
-// or nothing: the lines wait in the session's rows of MUIMPORTMUTUI (every line announced by
+// The import of the lender's instalment files, line by line or a set of lines a call as the import form
+// sends them, written all or nothing: the lines wait in the session's rows of MUIMPORTMUTUI (every line announced by
 // fnImportMutuiDel, then given by fnImportMutuiIns) and fnImportMutuiAbil writes them in one
 // transaction only when every line announced was given; otherwise it drops them and nothing changes.
 // The three loan tables are held by the session meanwhile (pkUtilityCont.fnRlkTables).
@@ -14,7 +14,10 @@
 #include "database/engine/Session.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
+#include <functional>
 
 namespace corvan::db::loans {
 
@@ -62,42 +65,45 @@ void RequireTablesHeld(CallContext& c)
     }
 }
 
-QString Line(CallContext& c)
+// The fields of one line of the file by the names of the per-line functions' parameters.
+using FieldText = std::function<QString(const char*)>;
+
+QString Line(const FieldText& f)
 {
-    return S("posizione %1, rata %2").arg(c.text(S("POSIZIONE")).trimmed(), c.text(S("NUMRATA")).trimmed());
+    return S("posizione %1, rata %2").arg(f("POSIZIONE").trimmed(), f("NUMRATA").trimmed());
 }
 
 // A date of the file: dd/mm/yyyy or ddmmyyyy; empty gives null.
-QVariant FileDate(CallContext& c, const char* field, const QString& what)
+QVariant FileDate(const FieldText& f, const char* field, const QString& what)
 {
-    const QString t = c.text(S(field)).trimmed();
+    const QString t = f(field).trimmed();
     if (t.isEmpty())
         return NullValue();
     QDate d = QDate::fromString(t, S("dd/MM/yyyy"));
     if (!d.isValid())
         d = QDate::fromString(t, S("ddMMyyyy"));
     if (!d.isValid())
-        c.refuse(S("%1: %2 non valida: '%3'.").arg(Line(c), what, t));
+        throw Refusal(S("%1: %2 non valida: '%3'.").arg(Line(f), what, t));
     return d.toString(Qt::ISODate);
 }
 
 // A number of the file as the form sends it: decimal comma, no grouping.
-QVariant FileAmount(CallContext& c, const char* field, const QString& what)
+QVariant FileAmount(const FieldText& f, const char* field, const QString& what)
 {
-    const QString t = c.text(S(field)).trimmed();
+    const QString t = f(field).trimmed();
     if (t.isEmpty())
         return qint64(0);
     const std::optional<Amount> a = Amount::parse(t);
     if (!a || t.contains(QLatin1Char('.')))
-        c.refuse(S("%1: %2 non valido: '%3'.").arg(Line(c), what, t));
+        throw Refusal(S("%1: %2 non valido: '%3'.").arg(Line(f), what, t));
     CheckAmountLimit(*a, what);
     return QVariant(qlonglong(a->cents()));
 }
 
-std::optional<qint64> FileInteger(CallContext& c, const char* field)
+std::optional<qint64> FileInteger(const FieldText& f, const char* field)
 {
     bool ok = false;
-    const qint64 v = c.text(S(field)).trimmed().toLongLong(&ok);
+    const qint64 v = f(field).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
@@ -109,57 +115,154 @@ int Prepare(CallContext& c)
     return 1;
 }
 
+// The session's rows of one kind, numbered after those it has, a statement for each few hundred.
+void Keep(CallContext& c, const char* kind, const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    if (rows.empty())
+        return;
+    SqlRunner& sql = c.sql();
+    const qint64 session = c.sessionCode();
+    qint64 number = sql.scalar(S("SELECT COALESCE(MAX(NUMRIGA), 0) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = ?"), {session, S(kind)}).toLongLong();
+    const QString head = S("INSERT INTO MUIMPORTMUTUI (CODSES, TIPORIGA, NUMRIGA, %1) VALUES ").arg(columns.join(S(", ")));
+    const QString one = S("(?, ?, ?") + S(", ?").repeated(columns.size()) + S(")");
+    const size_t perStatement = size_t(std::max<qsizetype>(1, 4000 / (columns.size() + 3)));
+    for (size_t from = 0; from < rows.size(); from += perStatement) {
+        const size_t n = std::min(perStatement, rows.size() - from);
+        QStringList tuples;
+        QVariantList values;
+        values.reserve(qsizetype(n) * (columns.size() + 3));
+        for (size_t i = from; i < from + n; ++i) {
+            tuples << one;
+            values << session << S(kind) << ++number;
+            values += rows[i];
+        }
+        sql.later(head + tuples.join(S(", ")), values);
+    }
+}
+
+const QStringList kAnnounced{S("POSIZIONE"), S("NUMRATA")};
+const QStringList kGiven{S("POSIZIONE"), S("NUMRATA"), S("IDENTEMUTUANTE"), S("DTAINIZIO"), S("DESTIPOOPERA"), S("IMPCAPITALENOM"),
+                         S("DTACONCESSIONE"), S("NUMDURATA"), S("PERCSAGGIO"), S("DTASCADRATA"), S("IMPQUOTACAPIT"), S("IMPQUOTAINTER"),
+                         S("IMPDEBITORES")};
+
+// A line announced: its instalment, which the file replaces.
+QVariantList Announced(const FieldText& f)
+{
+    const QString position = f("POSIZIONE").trimmed();
+    const std::optional<qint64> number = FileInteger(f, "NUMRATA");
+    if (position.isEmpty())
+        throw Refusal(S("Riga senza posizione."));
+    if (!number || *number < 1)
+        throw Refusal(S("%1: il numero della rata deve essere almeno 1.").arg(Line(f)));
+    return {position, *number};
+}
+
+// A line given: checked, its values in the order of kGiven.
+QVariantList Given(const FieldText& f, const std::optional<qint64>& lender, const QString& lenderText)
+{
+    const QString position = f("POSIZIONE").trimmed();
+    if (position.isEmpty() || position.size() > 20)
+        throw Refusal(S("Posizione non valida: '%1'.").arg(position));
+    if (!lender)
+        throw Refusal(S("Ente mutuante non valido: '%1'.").arg(lenderText));
+    const std::optional<qint64> number = FileInteger(f, "NUMRATA");
+    if (!number || *number < 1)
+        throw Refusal(S("%1: il numero della rata deve essere almeno 1.").arg(Line(f)));
+    const QString years = f("NUMDURATA").trimmed();
+    std::optional<qint64> duration = years.isEmpty() ? std::optional<qint64>(0) : FileInteger(f, "NUMDURATA");
+    if (!duration || *duration < 0)
+        throw Refusal(S("%1: durata non valida: '%2'.").arg(Line(f), years));
+    const QString rateText = f("PERCSAGGIO").trimmed();
+    bool rateOk = rateText.isEmpty();
+    const double rate = rateText.isEmpty() ? 0 : QString(rateText).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&rateOk);
+    if (!rateOk || rate < 0 || rate > 100 || rateText.contains(QLatin1Char('.')))
+        throw Refusal(S("%1: saggio non valido: '%2'.").arg(Line(f), rateText));
+    const QString description = f("DESTIPOOPERA").trimmed();
+    // read in the order their faults are told
+    const QVariant start = FileDate(f, "DTAINIZIO", S("data di inizio"));
+    const QVariant capital = FileAmount(f, "IMPCAPITALENOM", S("capitale nominale"));
+    const QVariant granted = FileDate(f, "DTACONCESSIONE", S("data di concessione"));
+    const QVariant due = FileDate(f, "DTASCADRATA", S("data di scadenza"));
+    const QVariant capitalQuota = FileAmount(f, "IMPQUOTACAPIT", S("quota capitale"));
+    const QVariant interestQuota = FileAmount(f, "IMPQUOTAINTER", S("quota interessi"));
+    const QVariant residual = FileAmount(f, "IMPDEBITORES", S("debito residuo"));
+    if (due.isNull())
+        throw Refusal(S("%1: manca la data di scadenza.").arg(Line(f)));
+    return {position, *number, *lender, start, description.isEmpty() ? QVariant(position) : QVariant(description.left(255)), capital, granted,
+            *duration, QString::number(rate, 'f', 4), due, capitalQuota, interestQuota, residual};
+}
+
+FieldText Parameters(CallContext& c)
+{
+    return [&c](const char* name) { return c.text(S(name)); };
+}
+
+// A set of lines of the file: a JSON array of arrays of `names.size()` texts, field k named names[k].
+std::vector<QStringList> LinesOf(CallContext& c, const QStringList& names)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(c.text(S("RIGHE")).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        c.refuse(S("Elenco delle righe non leggibile: %1.").arg(error.errorString()));
+    std::vector<QStringList> out;
+    const QJsonArray lines = doc.array();
+    out.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonArray fields = lines.at(i).toArray();
+        if (!lines.at(i).isArray() || fields.size() != names.size())
+            c.refuse(S("Riga %1 dell'elenco: attesi %2 campi.").arg(i + 1).arg(names.size()));
+        QStringList texts;
+        for (const QJsonValue& v : fields) {
+            if (!v.isString() && !v.isNull())
+                c.refuse(S("Riga %1 dell'elenco: i campi sono testi.").arg(i + 1));
+            texts << v.toString();
+        }
+        out.push_back(texts);
+    }
+    return out;
+}
+
+FieldText Named(const QStringList& names, const QStringList& fields)
+{
+    return [&names, &fields](const char* name) { return fields.value(names.indexOf(S(name))); };
+}
+
 // fnImportMutuiDel: the line's instalment is announced; the file replaces it.
 int Announce(CallContext& c)
 {
-    const QString position = c.text(S("POSIZIONE")).trimmed();
-    const std::optional<qint64> number = FileInteger(c, "NUMRATA");
-    if (position.isEmpty())
-        return c.fail(S("Riga senza posizione."));
-    if (!number || *number < 1)
-        return c.fail(S("%1: il numero della rata deve essere almeno 1.").arg(Line(c)));
-    c.sql().exec(S("INSERT INTO MUIMPORTMUTUI (CODSES, TIPORIGA, NUMRIGA, POSIZIONE, NUMRATA) "
-                   "SELECT ?, 'D', COALESCE(MAX(NUMRIGA), 0) + 1, ?, ? FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'D'"),
-                 {c.sessionCode(), position, *number, c.sessionCode()});
+    Keep(c, "D", kAnnounced, {Announced(Parameters(c))});
     return 1;
 }
 
 // fnImportMutuiIns: the line, checked and kept for the writing.
 int Stage(CallContext& c)
 {
-    SqlRunner& sql = c.sql();
-    const QString position = c.text(S("POSIZIONE")).trimmed();
-    if (position.isEmpty() || position.size() > 20)
-        return c.fail(S("Posizione non valida: '%1'.").arg(position));
+    Keep(c, "I", kGiven, {Given(Parameters(c), c.integer(S("IDENTEMUTUANTE")), c.text(S("IDENTEMUTUANTE")))});
+    return 1;
+}
+
+// The per-line functions over a set of lines in one call: position, instalment number, due date...
+const QStringList kAnnouncedFields{S("POSIZIONE"), S("NUMRATA"), S("DTASCADRATA")};
+// ...and the twelve fields of the file in their order.
+const QStringList kGivenFields{S("POSIZIONE"), S("DTAINIZIO"), S("DESTIPOOPERA"), S("IMPCAPITALENOM"), S("DTACONCESSIONE"), S("NUMDURATA"),
+                               S("PERCSAGGIO"), S("NUMRATA"), S("DTASCADRATA"), S("IMPQUOTACAPIT"), S("IMPQUOTAINTER"), S("IMPDEBITORES")};
+
+int AnnounceSet(CallContext& c)
+{
+    std::vector<QVariantList> rows;
+    for (const QStringList& fields : LinesOf(c, kAnnouncedFields))
+        rows.push_back(Announced(Named(kAnnouncedFields, fields)));
+    Keep(c, "D", kAnnounced, rows);
+    return 1;
+}
+
+int StageSet(CallContext& c)
+{
     const std::optional<qint64> lender = c.integer(S("IDENTEMUTUANTE"));
-    if (!lender)
-        return c.fail(S("Ente mutuante non valido: '%1'.").arg(c.text(S("IDENTEMUTUANTE"))));
-    const std::optional<qint64> number = FileInteger(c, "NUMRATA");
-    if (!number || *number < 1)
-        return c.fail(S("%1: il numero della rata deve essere almeno 1.").arg(Line(c)));
-    const QString years = c.text(S("NUMDURATA")).trimmed();
-    std::optional<qint64> duration = years.isEmpty() ? std::optional<qint64>(0) : FileInteger(c, "NUMDURATA");
-    if (!duration || *duration < 0)
-        return c.fail(S("%1: durata non valida: '%2'.").arg(Line(c), years));
-    const QString rateText = c.text(S("PERCSAGGIO")).trimmed();
-    bool rateOk = rateText.isEmpty();
-    const double rate = rateText.isEmpty() ? 0 : QString(rateText).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&rateOk);
-    if (!rateOk || rate < 0 || rate > 100 || rateText.contains(QLatin1Char('.')))
-        return c.fail(S("%1: saggio non valido: '%2'.").arg(Line(c), rateText));
-    const QString description = c.text(S("DESTIPOOPERA")).trimmed();
-    const QVariantList row{c.sessionCode(), S("I"), *number, position, *number, *lender, FileDate(c, "DTAINIZIO", S("data di inizio")),
-                           description.isEmpty() ? QVariant(position) : QVariant(description.left(255)),
-                           FileAmount(c, "IMPCAPITALENOM", S("capitale nominale")), FileDate(c, "DTACONCESSIONE", S("data di concessione")),
-                           *duration, QString::number(rate, 'f', 4), FileDate(c, "DTASCADRATA", S("data di scadenza")),
-                           FileAmount(c, "IMPQUOTACAPIT", S("quota capitale")), FileAmount(c, "IMPQUOTAINTER", S("quota interessi")),
-                           FileAmount(c, "IMPDEBITORES", S("debito residuo"))};
-    if (row.at(12).isNull())
-        return c.fail(S("%1: manca la data di scadenza.").arg(Line(c)));
-    sql.exec(S("INSERT INTO MUIMPORTMUTUI (CODSES, TIPORIGA, NUMRIGA, POSIZIONE, NUMRATA, IDENTEMUTUANTE, DTAINIZIO, DESTIPOOPERA, IMPCAPITALENOM, "
-               "DTACONCESSIONE, NUMDURATA, PERCSAGGIO, DTASCADRATA, IMPQUOTACAPIT, IMPQUOTAINTER, IMPDEBITORES) "
-               "VALUES (?, ?, (SELECT COALESCE(MAX(NUMRIGA), 0) + 1 FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'I'), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {row.at(0), row.at(1), c.sessionCode(), row.at(3), row.at(4), row.at(5), row.at(6), row.at(7), row.at(8), row.at(9), row.at(10), row.at(11),
-              row.at(12), row.at(13), row.at(14), row.at(15)});
+    std::vector<QVariantList> rows;
+    for (const QStringList& fields : LinesOf(c, kGivenFields))
+        rows.push_back(Given(Named(kGivenFields, fields), lender, c.text(S("IDENTEMUTUANTE"))));
+    Keep(c, "I", kGiven, rows);
     return 1;
 }
 
@@ -170,10 +273,12 @@ int Finish(CallContext& c)
     RequireTablesHeld(c);
     const qint64 announced = sql.scalar(S("SELECT COUNT(*) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'D'"), {c.sessionCode()}).toLongLong();
     const qint64 given = sql.scalar(S("SELECT COUNT(*) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = 'I'"), {c.sessionCode()}).toLongLong();
+    // the rows were just written: the planner is told how many before it joins them
+    if (sql.isPostgres())
+        sql.execDirect(S("ANALYZE %1").arg(kStaging));
+    // each line announced and given once: a pair of rows of the same number, position and instalment
     const bool matched = announced == given &&
-        !sql.exists(S("SELECT 1 FROM MUIMPORTMUTUI d WHERE d.CODSES = ? AND d.TIPORIGA = 'D' AND NOT EXISTS (SELECT 1 FROM MUIMPORTMUTUI i "
-                      "WHERE i.CODSES = d.CODSES AND i.TIPORIGA = 'I' AND i.NUMRIGA = d.NUMRIGA AND i.POSIZIONE = d.POSIZIONE AND i.NUMRATA = d.NUMRATA)"),
-                    {c.sessionCode()});
+        !sql.exists(S("SELECT 1 FROM MUIMPORTMUTUI WHERE CODSES = ? GROUP BY NUMRIGA, POSIZIONE, NUMRATA HAVING COUNT(*) <> 2"), {c.sessionCode()});
     if (!matched || given == 0) {
         sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
         return 1;
@@ -196,17 +301,18 @@ int Finish(CallContext& c)
         return c.fail(S("La rata %1 della posizione %2 è già pagata con mandato: il file ne cambia le quote e non viene importato.")
                           .arg(paid->at(1).toString(), paid->at(0).toString()));
     // the loans: the values of each position's first line
-    const QString ses = S("i.CODSES = ? AND i.TIPORIGA = 'I' AND i.NUMRIGA = (SELECT MIN(f.NUMRIGA) FROM MUIMPORTMUTUI f WHERE f.CODSES = i.CODSES "
-                          "AND f.TIPORIGA = 'I' AND f.POSIZIONE = i.POSIZIONE)");
+    const QString first = S("MUIMPORTMUTUI i JOIN (SELECT POSIZIONE AS FIRSTPOS, MIN(NUMRIGA) AS FIRSTRIGA FROM MUIMPORTMUTUI WHERE CODSES = ? "
+                            "AND TIPORIGA = 'I' GROUP BY POSIZIONE) f ON f.FIRSTPOS = i.POSIZIONE AND f.FIRSTRIGA = i.NUMRIGA "
+                            "WHERE i.CODSES = ? AND i.TIPORIGA = 'I'");
     sql.exec(S("UPDATE MUANAGRMUTUI SET IDENTEMUTUANTE = i.IDENTEMUTUANTE, DTAINIZIO = i.DTAINIZIO, DESTIPOOPERA = i.DESTIPOOPERA, "
                "IMPCAPITALENOM = i.IMPCAPITALENOM, DTACONCESSIONE = i.DTACONCESSIONE, NUMDURATA = i.NUMDURATA, PERCSAGGIO = i.PERCSAGGIO, "
-               "FLIMPORT = 'S', CODSES = i.CODSES, TMSLOCK = ? FROM MUIMPORTMUTUI i WHERE i.POSIZIONE = MUANAGRMUTUI.POSIZIONE AND ") + ses,
-             {NewLockStamp(), c.sessionCode()});
+               "FLIMPORT = 'S', CODSES = i.CODSES, TMSLOCK = ? FROM ") + first + S(" AND i.POSIZIONE = MUANAGRMUTUI.POSIZIONE"),
+             {NewLockStamp(), c.sessionCode(), c.sessionCode()});
     sql.exec(S("INSERT INTO MUANAGRMUTUI (POSIZIONE, IDENTEMUTUANTE, DTAINIZIO, DESTIPOOPERA, IMPCAPITALENOM, DTACONCESSIONE, NUMDURATA, PERCSAGGIO, "
                "FLIMPORT, CODSES, TMSLOCK) SELECT i.POSIZIONE, i.IDENTEMUTUANTE, i.DTAINIZIO, i.DESTIPOOPERA, i.IMPCAPITALENOM, i.DTACONCESSIONE, "
-               "i.NUMDURATA, i.PERCSAGGIO, 'S', i.CODSES, ? FROM MUIMPORTMUTUI i WHERE ") + ses +
+               "i.NUMDURATA, i.PERCSAGGIO, 'S', i.CODSES, ? FROM ") + first +
                  S(" AND NOT EXISTS (SELECT 1 FROM MUANAGRMUTUI a WHERE a.POSIZIONE = i.POSIZIONE)"),
-             {NewLockStamp(), c.sessionCode()});
+             {NewLockStamp(), c.sessionCode(), c.sessionCode()});
     // the instalments: amounts and dates from the file, the quotas' assignments kept
     sql.exec(S("UPDATE MUPIANIAMMORT SET DTASCADRATA = i.DTASCADRATA, IMPQUOTACAPIT = i.IMPQUOTACAPIT, IMPQUOTAINTER = i.IMPQUOTAINTER, "
                "IMPDEBITORES = i.IMPDEBITORES, CODSES = i.CODSES, TMSLOCK = ? FROM MUIMPORTMUTUI i WHERE i.CODSES = ? AND i.TIPORIGA = 'I' "
@@ -245,6 +351,10 @@ void RegisterImportFunctions(Module& m)
     line.push_back(ses);
     RegisterFunction(kPackage, S("fnImportMutuiIns"), line, Stage);
     RegisterFunction(kPackage, S("fnImportMutuiAbil"), {ses}, Finish);
+    // the same for a set of lines at once (a JSON array of the lines' fields)
+    RegisterFunction(kPackage, S("fnImportMutuiDelRighe"), {In(S("RIGHE")), ses}, AnnounceSet)
+        .withoutLock(S("only announces the lines: the tables are held whole by the import"));
+    RegisterFunction(kPackage, S("fnImportMutuiInsRighe"), {In(S("IDENTEMUTUANTE"), ParamType::Integer), In(S("RIGHE")), ses}, StageSet);
 }
 
 } // namespace corvan::db::loans

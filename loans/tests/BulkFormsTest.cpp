@@ -4,7 +4,10 @@
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
+#include "expenditure/FrmDlgDestUso.h"
 #include "loans/FrmCapImpMutui.h"
+#include "movements/DMGestGenerale.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "loans/tests/LoanFormsFixture.h"
 
 #include <QCheckBox>
@@ -75,6 +78,56 @@ TEST_F(BulkFormsTest, ChaptersCommitmentsAndCentresAreChosenThroughTheirLookUps)
     ChooseInLookUp(form.Lkp[0][0], "IDCAPITOLO", S("9701"));
     EXPECT_TRUE(form.Value[0][1]->GetText().isEmpty());
     EXPECT_FALSE(form.Assign[0][1]->isChecked());
+}
+
+// The destination of use of a quota: offered only for a chapter some revenue destines and no
+// commitment beside it, chosen in the destination dialog, sent as the boxes say and lost with its chapter.
+TEST_F(BulkFormsTest, ADestinationOfUseGoesWithItsChapter)
+{
+    using corvan::loans::testing::ChooseInLookUp;
+    destinedChapters();
+    movements::TDMGestGenerale general;
+    general.SetSession(main->Connection, &main->Stored);
+    int opened = 0;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+        ++opened;
+        auto& dialog = static_cast<expenditure::TFormDlgDestUso&>(d);
+        dialog.EdtDest->SetLookupValue(S("9600901"));
+        dialog.EdtCapArtDest->SetLookupValue(S("9911"));
+        return 1;
+    });
+    TFormCapImpMutui form;
+    form.Open();
+    form.CBEserFlt->setCurrentText(S("2026"));
+    const struct {
+        const char* name;
+        const char* chapter; // chosen for the interest quota
+        const char* commitment;
+        bool offered;
+    } cases[] = {{"a chapter nobody destines", "9703", "", false}, {"beside a commitment", "9701", "102", false}, {"a destined chapter", "9701", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseInLookUp(form.Lkp[1][0], "IDCAPITOLO", S(c.chapter));
+        if (*c.commitment)
+            ChooseInLookUp(form.Lkp[1][1], "IDIMP", S(c.commitment));
+        EXPECT_EQ(form.Lkp[1][3]->isEnabled(), c.offered);
+        opened = 0;
+        ChooseInLookUp(form.Lkp[1][3], "", QString());
+        EXPECT_EQ(opened, c.offered ? 1 : 0);
+        EXPECT_EQ(form.Assign[1][3]->isChecked(), c.offered);
+    }
+    EXPECT_EQ(form.Shown[1][3]->text(), S("Opere pubbliche Cap : E 9702/1 - UE2 "));
+    EXPECT_EQ(form.Parts().mid(14, 2), (QStringList{S("S"), S("9911")})) << "the interest quota's destination, last of the parts";
+    form.Remove[1][3]->setChecked(true);
+    EXPECT_EQ(form.Parts().mid(14, 2), (QStringList{S("S"), QString()})) << "taken away: sent empty";
+    EXPECT_TRUE(form.Shown[1][3]->text().isEmpty());
+    // another chapter takes the destination with it
+    form.Remove[1][3]->setChecked(false);
+    ChooseInLookUp(form.Lkp[1][3], "", QString());
+    ASSERT_TRUE(form.Assign[1][3]->isChecked());
+    ChooseInLookUp(form.Lkp[1][0], "IDCAPITOLO", S("9703"));
+    EXPECT_EQ(form.Parts().mid(14, 2), (QStringList{S("N"), QString()}));
+    movements::TAttributeDialog::SetDriver({});
 }
 
 TEST_F(BulkFormsTest, TheBoxesSayWhatIsSentForEachLoan)

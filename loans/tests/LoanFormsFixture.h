@@ -70,6 +70,15 @@ protected:
         LoansDb::TearDown();
     }
     QString last() const { return boxes.count() ? boxes.last().text : QString(); }
+    // Revenue chapter 9702 (2026, 9702/1, unit UE2) destined to expenditure chapter 9701 under
+    // "Opere pubbliche" (destination of use 9911); expenditure chapter 9703 of 2026 destined by none.
+    void destinedChapters()
+    {
+        insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9702}, {S("ESER"), 2026}, {S("APP"), S("E")}, {S("CAP"), 9702}, {S("ART"), 1}, {S("UEB"), S("UE2")}});
+        insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9703}, {S("ESER"), 2026}, {S("APP"), S("S")}, {S("CAP"), 9703}, {S("ART"), 1}});
+        insert(S("CFDESTINAZIONI"), {{S("IDDEST"), 9600901}, {S("DESDEST"), S("Opere pubbliche")}});
+        insert(S("CFDESTUSO"), {{S("IDDESTUSO"), 9911}, {S("IDCAPITOLOE"), 9702}, {S("IDCAPITOLOS"), 9701}, {S("IDDEST"), 9600901}, {S("IMPDEST"), qint64(100000)}});
+    }
 
     std::unique_ptr<MainOnBody> onBody;
     TDMMain* main = nullptr;

@@ -33,6 +33,7 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QLineEdit>
@@ -376,6 +377,15 @@ TEST_F(LoanRegisterTest, ReadingRightsOnlyView)
     EXPECT_FALSE(f->BtnDuplicaCdcZorak->isEnabled()) << "the body keeps no sibling centres";
     f->Inserimento();
     EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
+    // nor through the menu
+    for (const char* name : {"Inserisci1", "Modifica1", "Cancella1", "Conferma1"}) {
+        QAction* a = f->findChild<QAction*>(S(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+        a->trigger();
+        EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca) << name;
+    }
+    EXPECT_TRUE(f->findChild<QAction*>(S("Trova1"))->isEnabled()) << "reading is allowed";
     EXPECT_TRUE(enabled(*f).isEmpty());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("0"));
 }

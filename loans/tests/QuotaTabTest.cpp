@@ -1,19 +1,27 @@
 // The register's quota tab over the commitments of the expenditure's generation (2026, chapter 9701,
 // commitments 101 and 102): an instalment's capital and interest assignments chosen through the
-// look-ups, written under the loan's lock and shown each on its page; an ordered quota keeps its
-// look-ups shut; another session's lock stops an edit before anything is typed.
+// look-ups, written under the loan's lock and shown each on its page; a destination of use only for a
+// chapter destined by a revenue one; an ordered quota keeps its look-ups shut; another session's lock
+// stops an edit before anything is typed.
 
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/DataSetHelpers.h"
+#include "expenditure/FrmDlgDestUso.h"
 #include "loans/DMMutui.h"
 #include "loans/FrameQuoteMutuo.h"
+#include "loans/FrameRataMutuo.h"
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/tests/LoanFormsFixture.h"
+#include "movements/DMGestGenerale.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -34,6 +42,10 @@ protected:
         LoanFormsDb::SetUp();
         ASSERT_EQ(loan(S("P1")).result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
+        destinedChapters();
+        // the shared look-ups the program makes at its start
+        general = std::make_unique<movements::TDMGestGenerale>();
+        general->SetSession(main->Connection, &main->Stored);
         dm = std::make_unique<TDMMutui>(main->Connection);
         form = std::make_unique<TFormAnagrMutuo>(dm.get(), S("Mutui"), S("ADMIN"), S("11111"));
         form->Open();
@@ -44,8 +56,10 @@ protected:
     void TearDown() override
     {
         table::SetLookUpDriver({});
+        movements::TAttributeDialog::SetDriver({});
         form.reset();
         dm.reset();
+        general.reset();
         LoanFormsDb::TearDown();
     }
     static QStringList choose(QLabel* label, const char* field, const QString& key, const char* listedField = nullptr)
@@ -74,6 +88,7 @@ protected:
         return out;
     }
 
+    std::unique_ptr<movements::TDMGestGenerale> general;
     std::unique_ptr<TDMMutui> dm;
     std::unique_ptr<TFormAnagrMutuo> form;
     Frame* quota = nullptr;
@@ -186,6 +201,119 @@ TEST_F(QuotaTabTest, AnOrderedQuotaKeepsItsChapterCommitmentAndCentre)
     ASSERT_TRUE(quota->Inserimento());
     quota->Annulla();
     EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("2"));
+    EXPECT_EQ(locks(), S("0"));
+}
+
+// Each page: no destination look-up for a chapter nobody destines nor beside a commitment; the one
+// chosen in the destination dialog shown with its revenue chapter, written, shown again, taken away;
+// once the quota has its order nothing of it can be chosen.
+TEST_F(QuotaTabTest, ADestinationOfUseIsChosenForAChapterThatHasOne)
+{
+    const struct {
+        int page;
+        const char* column;
+        const char* table;
+    } pages[] = {{0, "IDDESTUSOQUCAPIT", "MUPIANIAMMORT p"}, {1, "IDDESTUSOQUINTER", "MUMANDMUTUI p"}};
+    QString heading;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+        auto& dialog = static_cast<expenditure::TFormDlgDestUso&>(d);
+        heading = dialog.LblDesCap->text();
+        dialog.EdtDest->SetLookupValue(S("9600901"));
+        dialog.EdtCapArtDest->SetLookupValue(S("9911"));
+        return 1;
+    });
+    const auto stored = [&](const char* column, const char* table) {
+        return value(S("SELECT COALESCE(CAST(MAX(%1) AS VARCHAR(10)), '-') FROM %2 WHERE p.POSIZIONE = 'P1' AND p.NUMRATA = 1").arg(S(column), S(table)));
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.page);
+        Frame::Page& p = quota->Pg[c.page];
+        quota->MostraPagina(c.page);
+        ASSERT_TRUE(quota->Inserimento()) << last().toStdString();
+        choose(p.Lkp[Frame::Chapter], "IDCAPITOLO", S("9703"));
+        EXPECT_FALSE(p.Lkp[Frame::Destination]->isEnabled()) << "a chapter nobody destines";
+        choose(p.Lkp[Frame::Chapter], "IDCAPITOLO", S("9701"));
+        ASSERT_TRUE(p.Lkp[Frame::Destination]->isEnabled());
+        EXPECT_TRUE(p.Del[Frame::Destination]->isEnabled());
+        choose(p.Lkp[Frame::Destination], "", QString());
+        EXPECT_TRUE(heading.startsWith(S(" Cap/Art: 9701/1 - UEB:"))) << heading.toStdString();
+        const QString shown = S("Opere pubbliche Cap : E 9702/1 - UE2 ");
+        EXPECT_EQ(p.LDesDestUso->text(), shown);
+        ASSERT_TRUE(quota->Conferma()) << last().toStdString();
+        EXPECT_EQ(stored(c.column, c.table), S("9911"));
+        EXPECT_EQ(p.LDesDestUso->text(), shown) << "read back from the quota";
+        EXPECT_EQ(p.IdDest, S("9600901"));
+
+        // a commitment takes the destination away and shuts its look-up
+        ASSERT_TRUE(quota->Modifica());
+        choose(p.Lkp[Frame::Commitment], "IDIMP", S("101"));
+        EXPECT_TRUE(p.LDesDestUso->text().isEmpty());
+        EXPECT_FALSE(p.Lkp[Frame::Destination]->isEnabled());
+        quota->Annulla();
+        EXPECT_EQ(p.LDesDestUso->text(), shown) << "given up: the stored one again";
+        ASSERT_TRUE(quota->Modifica());
+        p.Del[Frame::Destination]->click();
+        ASSERT_TRUE(quota->Conferma()) << last().toStdString();
+        EXPECT_EQ(stored(c.column, c.table), S("-"));
+    }
+    // the capital quota paid by its order: nothing of it is chosen any more
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IDDESTUSOQUCAPIT = 9911, IDMANDQUOTACAPIT = 777 WHERE POSIZIONE = 'P1' AND NUMRATA = 1"));
+    table::RefreshKeepingPosition(dm->MUPIANIAMMORT);
+    table::RefreshKeepingPosition(dm->MUMANDMUTUI);
+    quota->MostraPagina(0);
+    ASSERT_TRUE(quota->Modifica());
+    EXPECT_EQ(lookUpsOpen(quota->Pg[0]), QStringList());
+    quota->Annulla();
+    EXPECT_EQ(locks(), S("0"));
+}
+
+// The plan's instalment: typed with the next number and its residual debt from the server, changed,
+// deleted, each under the loan's lock; of an imported loan the number stays and nothing is deleted.
+TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
+{
+    TFrameRataMutuo* rata = form->Rata;
+    const auto stored = [&] { return value(S("SELECT COALESCE(MAX(DTASCADRATA || ' ' || IMPQUOTACAPIT || ' ' || IMPQUOTAINTER || ' ' || IMPDEBITORES), '-') "
+                                            "FROM MUPIANIAMMORT WHERE POSIZIONE = 'P1' AND NUMRATA = 21")); };
+    ASSERT_TRUE(rata->Inserimento()) << last().toStdString();
+    EXPECT_EQ(rata->EdtNRata->GetText(), S("21")) << "after the twenty of the plan";
+    EXPECT_EQ(locks(), S("1"));
+    EXPECT_FALSE(form->DBGridPA->isEnabled()) << "the plan stays on its row meanwhile";
+    QTabBar* pages = form->findChild<QTabWidget*>(S("PageControlPiano"))->tabBar();
+    EXPECT_FALSE(pages->isEnabled()) << "nor can the quotas be typed meanwhile";
+    rata->EdtQC->SetText(S("100,00"));
+    EXPECT_FALSE(rata->Conferma()) << "no due date";
+    ASSERT_TRUE(rata->EdtDataScad->SetText(S("02/01/2036")));
+    ASSERT_TRUE(rata->DebitoResiduo()) << last().toStdString();
+    EXPECT_EQ(rata->EdtDebito->GetAmount().cents(), -10000) << "the capital, less what the twenty repay, less this quota";
+    rata->EdtQI->SetText(S("5,00"));
+    ASSERT_TRUE(rata->Conferma()) << last().toStdString();
+    EXPECT_EQ(stored(), S("2036-01-02 10000 500 -10000"));
+    EXPECT_EQ(locks(), S("0"));
+    EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("21")) << "the plan on the new instalment";
+    EXPECT_TRUE(pages->isEnabled());
+
+    ASSERT_TRUE(rata->Modifica());
+    EXPECT_FALSE(rata->EdtNRata->isEnabled()) << "a number is changed by none";
+    rata->EdtQI->SetText(S("7,00"));
+    ASSERT_TRUE(rata->Conferma()) << last().toStdString();
+    EXPECT_EQ(stored(), S("2036-01-02 10000 700 -10000"));
+    ASSERT_TRUE(rata->Modifica());
+    boxes.push(ResultYes);
+    ASSERT_TRUE(rata->Cancella()) << last().toStdString();
+    EXPECT_EQ(stored(), S("-"));
+    EXPECT_EQ(locks(), S("0"));
+
+    // the lender's loan: told before, its numbers and instalments kept
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUANAGRMUTUI SET FLIMPORT = 'S' WHERE POSIZIONE = 'P1'"));
+    table::RefreshKeepingPosition(dm->MUANAGRMUTUI);
+    boxes.clear();
+    ASSERT_TRUE(rata->Modifica());
+    EXPECT_EQ(last(), S("Attenzione!Il mutuo è stato importato. Ogni modifica non rispecchierà i dati ufficiali."));
+    EXPECT_FALSE(rata->BtnDel->isEnabled());
+    rata->Annulla();
+    ASSERT_TRUE(rata->Inserimento());
+    EXPECT_FALSE(rata->EdtNRata->isEnabled());
+    rata->Annulla();
     EXPECT_EQ(locks(), S("0"));
 }
 

@@ -3,6 +3,9 @@
 
 #include "database/loans/tests/LoansDbFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -17,7 +20,8 @@ using FileLine = QStringList;
 
 class LoansImportDb : public LoansDb {
 protected:
-    // The form's sequence; the first failing call's diagnostic, or "" when all went through.
+    // The form's sequence; the first failing call's diagnostic, or "" when all went through. The
+    // lines go one a call, or with `inSets` as the form sends them: a set a call, here two sets.
     QString import(const std::vector<FileLine>& lines, qint64 session = 0)
     {
         const auto run = [&](const char* package, const char* fn, QStringList args) {
@@ -29,12 +33,24 @@ protected:
             return failed;
         failed = run("pkMutui", "fnImportMutuiDisabil", {kSes});
         if (failed.isEmpty()) {
+            const size_t half = (lines.size() + 1) / 2;
+            std::vector<std::pair<QJsonArray, QJsonArray>> sets(2);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                sets[i < half ? 0 : 1].first.append(QJsonArray::fromStringList({lines[i].at(0), lines[i].at(7), lines[i].at(8)}));
+                sets[i < half ? 0 : 1].second.append(QJsonArray::fromStringList(lines[i]));
+            }
             for (const FileLine& l : lines)
-                if (failed.isEmpty())
+                if (failed.isEmpty() && !inSets)
                     failed = run("pkMutui", "fnImportMutuiDel", {l.at(0), l.at(7), l.at(8), kSes});
+            for (const auto& set : sets)
+                if (failed.isEmpty() && inSets && !set.first.isEmpty())
+                    failed = run("pkMutui", "fnImportMutuiDelRighe", {json(set.first), kSes});
             for (const FileLine& l : lines)
-                if (failed.isEmpty())
+                if (failed.isEmpty() && !inSets)
                     failed = run("pkMutui", "fnImportMutuiIns", QStringList{l.at(0), lender} + l.mid(1) + QStringList{kSes});
+            for (const auto& set : sets)
+                if (failed.isEmpty() && inSets && !set.second.isEmpty())
+                    failed = run("pkMutui", "fnImportMutuiInsRighe", {lender, json(set.second), kSes});
             const QString closed = run("pkMutui", "fnImportMutuiAbil", {kSes});
             if (failed.isEmpty())
                 failed = closed;
@@ -42,6 +58,7 @@ protected:
         run("PKUtilityCont", "fnRlsTables", {kTables, S("3"), kSes});
         return failed;
     }
+    static QString json(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
     static FileLine line(const char* position, const char* number, const char* due, const char* capital, const char* interest, const char* residual)
     {
         return {S(position), S("01/01/2020"), S("Scuola media"), S("20000,00"), S("15/10/2019"), S("10"), S("3,5"), S(number), S(due), S(capital),
@@ -49,6 +66,8 @@ protected:
     }
     QString loans() { return rows(S("SELECT POSIZIONE, FLIMPORT, IMPCAPITALENOM, CAST(PERCSAGGIO * 10000 AS INTEGER), NUMDURATA FROM MUANAGRMUTUI ORDER BY POSIZIONE")); }
     QString plans() { return rows(S("SELECT POSIZIONE, NUMRATA, DTASCADRATA, IMPQUOTACAPIT, IMPQUOTAINTER, IMPDEBITORES FROM MUPIANIAMMORT ORDER BY 1, 2")); }
+
+    bool inSets = false;
 };
 
 TEST_F(LoansImportDb, AFileReplacesTheInstalmentsItBringsAndKeepsTheirChapters)
@@ -90,6 +109,46 @@ TEST_F(LoansImportDb, ARefusedLineWritesNothingOfTheFile)
     const QString diag = import({line("CDP2", "1", "30/06/2026", "1,00", "0", "0"), line("CDP1", "1", "30/06/2026", "5,00", "5,00", "5,00")});
     EXPECT_TRUE(diag.contains(S("già pagata con mandato"))) << diag.toStdString();
     EXPECT_EQ(plans() + loans(), before);
+}
+
+// Sets of lines a call write what the lines one a call write, and are refused whole as they are.
+TEST_F(LoansImportDb, LinesInSetsWriteWhatLinesOneACallWrite)
+{
+    const std::vector<FileLine> file{line("CDP1", "1", "30/06/2026", "1000,00", "350,00", "19000,00"),
+                                     line("CDP2", "1", "30/06/2026", "500,00", "0", "4500,00"),
+                                     line("CDP1", "2", "31/12/2026", "1000,00", "332,50", "18000,00")};
+    std::vector<FileLine> bad = file;
+    bad.push_back(line("CDP2", "2", "31/12/2026", "1234.56", "0", "0"));
+    QStringList written;
+    for (bool sets : {false, true}) {
+        SCOPED_TRACE(sets ? "in sets" : "one a call");
+        inSets = sets;
+        SqlRunner sql(body->connection());
+        sql.exec(S("DELETE FROM MUPIANIAMMORT"));
+        sql.exec(S("DELETE FROM MUANAGRMUTUI"));
+        ASSERT_EQ(import(file), QString());
+        written << plans() + S(" / ") + loans();
+        const QString diag = import(bad);
+        EXPECT_TRUE(diag.contains(S("posizione CDP2, rata 2: quota capitale non valido: '1234.56'"))) << diag.toStdString();
+        EXPECT_EQ(plans() + S(" / ") + loans(), written.last()) << "nothing of the refused file";
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUIMPORTMUTUI")), S("0"));
+    }
+    EXPECT_EQ(written.first(), written.last());
+    EXPECT_TRUE(written.first().startsWith(S("CDP1 1 2026-06-30 100000 35000 1900000 | CDP1 2 "))) << written.first().toStdString();
+    // a set that is no list of lines of the right fields
+    ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlkTables"), {kTables, S("3"), kSes}).result, 1);
+    ASSERT_EQ(call(kMu, S("fnImportMutuiDisabil"), {kSes}).result, 1);
+    const struct {
+        const char* text;
+        const char* diag;
+    } sets[] = {{"[[\"CDP1\", \"1\"]]", "attesi 3 campi"}, {"{\"a\": 1}", "non leggibile"}, {"[[\"CDP1\", 1, \"30/06/2026\"]]", "i campi sono testi"}};
+    for (const auto& c : sets) {
+        const CallResult r = call(kMu, S("fnImportMutuiDelRighe"), {S(c.text), kSes});
+        EXPECT_EQ(r.result, 0) << c.text;
+        EXPECT_TRUE(r.errDiag.contains(S(c.diag))) << r.errDiag.toStdString();
+    }
+    ASSERT_EQ(call(kMu, S("fnImportMutuiAbil"), {kSes}).result, 1);
+    ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlsTables"), {kTables, S("3"), kSes}).result, 1);
 }
 
 TEST_F(LoansImportDb, TheImportNeedsTheThreeTablesWhole)
