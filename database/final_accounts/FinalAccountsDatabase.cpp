@@ -246,6 +246,7 @@ void Declare(Module& m)
     DeclareIndicators(m);
     DeclareBudgetAccountPrints(m);
     DeclareCertificateViews(m);
+    DeclareResidues(m);
 }
 
 } // namespace

@@ -11,5 +11,7 @@ class Module;
 void DeclareCertificateViews(Module& m);
 // The summaries of the account of the budget by title and the year's management result.
 void DeclareBudgetAccountPrints(Module& m);
+// pkControlli.fnVWResidui: the residual items at a date in work rows and views of the session.
+void DeclareResidues(Module& m);
 
 } // namespace corvan::db
