@@ -148,21 +148,30 @@ int Residues(CallContext& c)
     const qint64 lastResidueYear = std::min<qint64>(*toYear, year - 1);
     const QString standing = S("COALESCE(m.%1, '') <= %2 AND (m.DTAANN IS NULL OR m.DTAANN > %2)").arg(t.date, b);
     const QString cancelled = S("(m.DTAANN IS NOT NULL AND m.DTAANN <= %1)").arg(d);
-    // on payments the residue is what the treasurer had not paid yet
-    const QString initial = paid ? S("(%1 - %2)").arg(figures::Committed(side, S("m"), b), figures::PaidAsAt(side, S("m"), b))
-                                 : figures::Residue(side, S("m"), b);
-    const QString left = S("CASE WHEN %1 THEN 0 ELSE (%2 - %3) END")
-                             .arg(cancelled, figures::Committed(side, S("m"), d), figures::SettledAsAt(side, S("m"), d, paid));
-    const QString settled = S("(%1 - %2)").arg(figures::SettledAsAt(side, S("m"), d, paid), figures::SettledAsAt(side, S("m"), b, paid));
+    // on payments the residue is what the treasurer had not paid yet; on orders every movement's
+    // figures at both days are read set-wise, each table once
+    QString initial, left, settled, figureJoins;
+    if (paid) {
+        initial = S("(%1 - %2)").arg(figures::Committed(side, S("m"), b), figures::PaidAsAt(side, S("m"), b));
+        left = S("CASE WHEN %1 THEN 0 ELSE (%2 - %3) END").arg(cancelled, figures::Committed(side, S("m"), d), figures::PaidAsAt(side, S("m"), d));
+        settled = S("(%1 - %2)").arg(figures::PaidAsAt(side, S("m"), d), figures::PaidAsAt(side, S("m"), b));
+    } else {
+        for (const auto& [alias, grouped] : {std::pair{"vb", figures::VariationsByMovement(side, b)}, {"vd", figures::VariationsByMovement(side, d)},
+                                             {"ob", figures::OrderedAsAtByMovement(side, b)}, {"od", figures::OrderedAsAtByMovement(side, d)}})
+            figureJoins += S(" LEFT JOIN (%1) %2 ON %2.%3 = m.%3").arg(grouped, S(alias), t.key);
+        initial = S("(%1 - COALESCE(ob.IMP, 0))").arg(figures::CommittedWith(S("m"), S("vb.IMP")));
+        left = S("CASE WHEN %1 THEN 0 ELSE (%2 - COALESCE(od.IMP, 0)) END").arg(cancelled, figures::CommittedWith(S("m"), S("vd.IMP")));
+        settled = S("(COALESCE(od.IMP, 0) - COALESCE(ob.IMP, 0))");
+    }
     const QString number = side == figures::Side::Revenue ? S("m.NUMACC") : S("m.NUMIMP");
     QVariantList values{c.sessionCode()};
     values << f.values << fm.values << *fromYear << lastResidueYear;
     sql.exec(S("INSERT INTO %1 (CODSES, ID, UEB, CODVOCE, CAP, ART, IDCAPITOLO, ESERCAP, NUMERO, NUMCDR, CODRESP, OGGETTO, "
                "IMPACCIMP, IMPRISCPAG, IMPRES) SELECT ?, m.%2, %3, c.CODVOCE, c.CAP, c.ART, c.IDCAPITOLO, c.ESER, %4, m.NUMCDR, m.CODRESP, "
-               "m.OGGETTO, %5, %6, %7 FROM %8 m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO%9 WHERE %10 AND c.ESER >= ? AND c.ESER <= ? "
+               "m.OGGETTO, %5, %6, %7 FROM %8 m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO%9%12 WHERE %10 AND c.ESER >= ? AND c.ESER <= ? "
                "AND %11")
                  .arg(kMovements, t.key, harmonised ? S("c.UEB118") : S("c.UEB"), number, initial, settled, left, t.head, levelJoin,
-                      f.where + fm.where, standing),
+                      f.where + fm.where, standing, figureJoins),
              values);
     sql.exec(S("UPDATE %1 SET IMPVAR = COALESCE(IMPRES, 0) + COALESCE(IMPRISCPAG, 0) - COALESCE(IMPACCIMP, 0) WHERE CODSES = ?").arg(kMovements),
              {c.sessionCode()});

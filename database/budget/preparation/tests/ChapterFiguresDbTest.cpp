@@ -431,12 +431,13 @@ TEST_F(ChapterFiguresDb, TheResidualItemsCarryEachMovementsResidue)
     // 500,00 of the order's first detail paid by the treasurer in the year
     insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), qint64(990401)}, {S("IDMAND"), kOrder}, {S("NUMDETTMAND"), qint64(1)},
                                 {S("DTAPAG"), iso(4, 20)}, {S("IMPPAG"), qint64(50000)}});
-    const auto residues = [&](const char* mode, const char* kind, qint64 from, qint64 to, const QString& day, const QString& cdrFrom = QString()) {
+    const auto residues = [&](const char* mode, const char* kind, qint64 from, qint64 to, const QString& day, const QString& cdrFrom = QString(),
+                              const QString& session = S("<SES>")) {
         QStringList args{S(mode), QString::number(from), QString::number(to), cdrFrom, cdrFrom, QString(), QString(), S("S"), S(kind)};
         for (int i = 0; i < 8; ++i)
             args << QString();
         args << QString::number(kCap) << QString::number(kCap) << QString::number(kArt) << QString::number(kArt) << QString() << QString()
-             << QString() << QString() << day << S("N") << S("<SES>") << S("?") << S("?");
+             << QString() << QString() << day << S("N") << session << S("?") << S("?");
         return call(S("pkControlli"), S("fnVWResidui"), args);
     };
     const QString next = date(1, 10, year + 1);
@@ -482,6 +483,13 @@ TEST_F(ChapterFiguresDb, TheResidualItemsCarryEachMovementsResidue)
               (QStringList{S("%1|90000|90000|0|0|0|0").arg(year - 1), S("%1|0|0|100000|0|0|0").arg(year), S("%1|0|0|100000|0|0|0").arg(year),
                            S("%1|0|0|800000|350000|120000|230000").arg(year)}))
         << "the chapters of the other unit and of the other centre have nothing: each its own row";
+    // another session's extraction (of a centre with nothing) leaves this one's rows as they were
+    const QString summaryRows = S("SELECT COUNT(*) FROM %1").arg(summary.values.value(28));
+    const CallResult theirs = residues("1", "S", year - 1, year, date(12, 31), S("99999999"), QString::number(body->openSession()));
+    ASSERT_EQ(theirs.result, 1) << theirs.errDiag.toStdString();
+    EXPECT_NE(theirs.values.value(28), summary.values.value(28));
+    EXPECT_EQ(count(summaryRows), 4);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM %1 WHERE IMPACCIMP <> 0").arg(theirs.values.value(28))), 0);
 
     // cancelling the order in the next year puts back its 1200 as a negative payment
     ok(call(kMand, S("fnCfMandatiAnn"), {QString::number(kOrder), date(1, 5, year + 1), S("Errore"), S("<SES>"), S("?")}), "order cancellation");
