@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -206,6 +207,10 @@ TEST_F(ResiduiFormTest, TheListsPrintTheResiduesExtracted)
     ASSERT_FALSE(form->Views().isEmpty());
     EXPECT_LE(form->sizeHint().height(), 768);
     EXPECT_LE(form->sizeHint().width(), 1366);
+    if (!qEnvironmentVariableIsEmpty("CORVAN_KEEP_PDF")) {
+        form->resize(form->sizeHint());
+        form->grab().save(qEnvironmentVariable("CORVAN_KEEP_PDF") + L("/residui-form.png"));
+    }
     const std::shared_ptr<report::Document> cover = form->Copertina();
     ASSERT_TRUE(cover);
     EXPECT_TRUE(pdfText(*cover, L("residui-copertina")).contains(L("Elenco dei Residui")));
