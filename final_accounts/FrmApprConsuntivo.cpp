@@ -7,6 +7,7 @@
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
 #include "final_accounts/FrmRiepGen.h"
+#include "final_accounts/FrmStampaResidui.h"
 #include "final_accounts/FrmContoBilancio.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
@@ -139,6 +140,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaMonitoraggio.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaMonitoraggio::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaResidui.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaResidui::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("ShowFormStampaEntr_Spese"), [](const ShowFormArgs& a) {

@@ -30397,6 +30397,257 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
 </context>
 <context>
+    <name>corvan::final_accounts::TFormStampaResidui</name>
+    <message>
+        <source>  Tipologia di stampa </source>
+        <translation>  Druckart </translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source> Classificazione </source>
+        <translation> Gliederung </translation>
+    </message>
+    <message>
+        <source> Criteri di ricerca </source>
+        <translation> Suchkriterien </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Opzioni </source>
+        <translation> Optionen </translation>
+    </message>
+    <message>
+        <source> Raggruppamento </source>
+        <translation> Gruppierung </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source> Voce Economica </source>
+        <translation> Wirtschaftlicher Posten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Festgestellt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Endgültig</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Centro Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Codice di Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Da Pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <source>Da Riscuotere</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Da pagare</source>
+        <translation>Noch zu zahlen</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Dettagliata con Cred/Deb</source>
+        <translation>Ausführlich mit Gläub./Schuldn.</translation>
+    </message>
+    <message>
+        <source>Elenco residui con movimenti:Anno</source>
+        <translation>Rückstandsverzeichnis mit Bewegungen:Jahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Formato ridotto</source>
+        <translation>Verkleinertes Format</translation>
+    </message>
+    <message>
+        <source>Impegnato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Iniziale</source>
+        <translation>Anfangsbetrag</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Missione/Programmi/Titolo/Macroaggr.</source>
+        <translation>Mission/Programme/Titel/Makroaggr.</translation>
+    </message>
+    <message>
+        <source>Non è possibile calcolare i residui per una data inferiore al 01/01/</source>
+        <translation>Keine Berechnung der Rückstände möglich für ein Datum vor dem 01/01/</translation>
+    </message>
+    <message>
+        <source>Pagato</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Reversale/Mandato</source>
+        <translation>Einhebungs-/Zahlungsauftrag</translation>
+    </message>
+    <message>
+        <source>Riscosso</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Riscosso/Pagato</source>
+        <translation>Eingehoben/Bezahlt</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Kurzfassung</translation>
+    </message>
+    <message>
+        <source>Sintetica con movimenti</source>
+        <translation>Kurzfassung mit Bewegungen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Titolo/Categoria/Risorsa</source>
+        <translation>Titel/Kategorie/Ressource</translation>
+    </message>
+    <message>
+        <source>Titolo/Funzione/Servizio/Intervento</source>
+        <translation>Titel/Funktion/Dienst/Maßnahme</translation>
+    </message>
+    <message>
+        <source>Titolo/Tipologia/Categoria</source>
+        <translation>Titel/Typologie/Kategorie</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>UEB D.Lgs 118/2011</source>
+        <translation>UEB GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>UEB118 raggruppato per Tipologia</source>
+        <translation>UEB118 nach Typologie gruppiert</translation>
+    </message>
+    <message>
+        <source>UEB118 raggruppato per Titolo</source>
+        <translation>UEB118 nach Titel gruppiert</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggreg.</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+</context>
+<context>
     <name>corvan::final_accounts::TFormStampaMonitoraggio</name>
     <message>
         <source> Esercizio </source>

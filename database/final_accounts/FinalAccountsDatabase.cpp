@@ -248,6 +248,7 @@ void Declare(Module& m)
     DeclareCertificateViews(m);
     DeclareSummaryTables(m);
     DeclareDeficitParameters(m);
+    DeclareResidues(m);
 }
 
 } // namespace

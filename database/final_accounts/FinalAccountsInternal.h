@@ -15,5 +15,7 @@ void DeclareBudgetAccountPrints(Module& m);
 void DeclareSummaryTables(Module& m);
 // The structural deficit parameters of a year and their certificate lines.
 void DeclareDeficitParameters(Module& m);
+// pkControlli.fnVWResidui: the residual items at a date in work rows and views of the session.
+void DeclareResidues(Module& m);
 
 } // namespace corvan::db

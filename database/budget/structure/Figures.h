@@ -265,6 +265,30 @@ inline QString Residue(Side side, const QString& m, const QString& asAt)
     return QStringLiteral("(%1 - %2)").arg(Committed(side, m, asAt), OrderedAsAt(side, m, asAt));
 }
 
+// Paid (collected by the treasurer) on the movement `m` at the end of `asAt`: the payments
+// (collections) recorded by then on the details on it of the orders not cancelled by then. With
+// `detail` only those on that detail of the movement (`m` then being a row of its details).
+inline QString PaidAsAt(Side side, const QString& m, const QString& asAt, bool detail = false)
+{
+    const SideTables& t = TablesOf(side);
+    const bool revenue = side == Side::Revenue;
+    QString live = QStringLiteral("(fo.DTAANN IS NULL OR fo.DTAANN > %1) AND COALESCE(fp.%2, '') <= %1 AND fd.%3 = %4.%3")
+                       .arg(asAt, revenue ? QStringLiteral("DTARISC") : QStringLiteral("DTAPAG"), t.key, m);
+    if (detail)
+        live += QStringLiteral(" AND fd.NUMDETT%1 = %2.NUMDETT%1").arg(t.key.mid(2), m);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fp.%1, 0)), 0) FROM %2 fp JOIN %3 fd ON fd.%4 = fp.%4 AND fd.NUMDETT%5 = fp.NUMDETT%5 "
+                          "JOIN %6 fo ON fo.%4 = fd.%4 WHERE %7)")
+        .arg(revenue ? QStringLiteral("IMPRISC") : QStringLiteral("IMPPAG"), revenue ? QStringLiteral("CFDETTREVRISC") : QStringLiteral("CFDETTMANDPAG"),
+             t.orderDetails, t.orderKey, t.orderKey.mid(2), t.orders, live);
+}
+
+// What took the residues of the movement (detail) `m` by the end of `asAt`: the orders issued, or
+// with `paid` what the treasurer paid (collected) on them.
+inline QString SettledAsAt(Side side, const QString& m, const QString& asAt, bool paid, bool detail = false)
+{
+    return paid ? PaidAsAt(side, m, asAt, detail) : OrderedAsAt(side, m, asAt, detail);
+}
+
 // The residues at the end of `asAt` of the chapter row `c`: those of the movements standing then on
 // the chapters of its earlier years of the same identity.
 inline QString ChapterResidues(Side side, const QString& c, const QString& asAt)

@@ -422,6 +422,86 @@ TEST_F(ChapterFiguresDb, TheCommitmentsLedgerShowsEachDetailsFigures)
     }
 }
 
+// The residual items at a date: each movement of the earlier years with its residue at the end of the
+// year before, what the orders (or the treasurer's payments) took since, and what is left, the
+// variation balancing them; the summary adds the competence of the date's year. A cancelled order puts
+// back what it took; the rows belong to the session that asked.
+TEST_F(ChapterFiguresDb, TheResidualItemsCarryEachMovementsResidue)
+{
+    // 500,00 of the order's first detail paid by the treasurer in the year
+    insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), qint64(990401)}, {S("IDMAND"), kOrder}, {S("NUMDETTMAND"), qint64(1)},
+                                {S("DTAPAG"), iso(4, 20)}, {S("IMPPAG"), qint64(50000)}});
+    const auto residues = [&](const char* mode, const char* kind, qint64 from, qint64 to, const QString& day, const QString& cdrFrom = QString(),
+                              const QString& session = S("<SES>")) {
+        QStringList args{S(mode), QString::number(from), QString::number(to), cdrFrom, cdrFrom, QString(), QString(), S("S"), S(kind)};
+        for (int i = 0; i < 8; ++i)
+            args << QString();
+        args << QString::number(kCap) << QString::number(kCap) << QString::number(kArt) << QString::number(kArt) << QString() << QString()
+             << QString() << QString() << day << S("N") << session << S("?") << S("?");
+        return call(S("pkControlli"), S("fnVWResidui"), args);
+    };
+    const QString next = date(1, 10, year + 1);
+    const QString movements = S("SELECT ID, ESERCAP, IMPACCIMP, IMPRISCPAG, IMPVAR, IMPRES FROM %1 WHERE ID IN (%2, %3) ORDER BY ID");
+    const QString ids = QString::number(kCommitment), old = QString::number(kResidue);
+    const struct {
+        const char* name;
+        const char* mode;
+        qint64 from, to;
+        QString day, cdr;
+        QStringList expected;
+    } cases[] = {
+        // 3500 committed less 1200 ordered by the year's end; the year before's 900 untouched
+        {"orders", "1", year - 1, year, next, QString(),
+         {S("%1|%2|230000|0|0|230000").arg(ids).arg(year), S("%1|%2|90000|0|0|90000").arg(old).arg(year - 1)}},
+        // on payments: 3500 less the 500 paid
+        {"payments", "2", year - 1, year, next, QString(),
+         {S("%1|%2|300000|0|0|300000").arg(ids).arg(year), S("%1|%2|90000|0|0|90000").arg(old).arg(year - 1)}},
+        // a date of the year itself: only the year before's movements are residues
+        {"within the year", "1", year - 1, year - 1, date(12, 31), QString(), {S("%1|%2|90000|0|0|90000").arg(old).arg(year - 1)}},
+        // a centre no movement has
+        {"other centre", "1", year - 1, year, next, S("99999999"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = residues(c.mode, "D", c.from, c.to, c.day, c.cdr);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(movements.arg(r.values.value(29)).arg(kCommitment).arg(kResidue)).join(S(" ")).toStdString(),
+                  c.expected.join(S(" ")).toStdString());
+    }
+
+    // the creditor's details: the first 1000 less 600 ordered, the second 2100 less 600 (the header's 400 on none)
+    const CallResult detailed = residues("1", "D", year - 1, year, next);
+    EXPECT_EQ(rows(S("SELECT IDDETT, IMPACCIMP, IMPRES, IDCREDDEB FROM %1 WHERE ID = %2 ORDER BY IDDETT").arg(detailed.values.value(28)).arg(kCommitment)),
+              (QStringList{S("1|40000|40000|%1").arg(subject), S("2|150000|150000|%1").arg(subject)}));
+
+    // the summary of the year at its end: the residue of the year before and the year's competence
+    const CallResult summary = residues("1", "S", year - 1, year, date(12, 31));
+    ASSERT_EQ(summary.result, 1) << summary.errDiag.toStdString();
+    EXPECT_EQ(rows(S("SELECT ESERCAP, IMPACCIMP, IMPRES, AssestComp, IMPACCIMPCOMP, IMPRISCPAGCOMP, IMPRESCOMP FROM %1 "
+                     "ORDER BY ESERCAP, AssestComp")
+                       .arg(summary.values.value(28))),
+              (QStringList{S("%1|90000|90000|0|0|0|0").arg(year - 1), S("%1|0|0|100000|0|0|0").arg(year), S("%1|0|0|100000|0|0|0").arg(year),
+                           S("%1|0|0|800000|350000|120000|230000").arg(year)}))
+        << "the chapters of the other unit and of the other centre have nothing: each its own row";
+    // another session's extraction (of a centre with nothing) leaves this one's rows as they were
+    const QString summaryRows = S("SELECT COUNT(*) FROM %1").arg(summary.values.value(28));
+    const CallResult theirs = residues("1", "S", year - 1, year, date(12, 31), S("99999999"), QString::number(body->openSession()));
+    ASSERT_EQ(theirs.result, 1) << theirs.errDiag.toStdString();
+    EXPECT_NE(theirs.values.value(28), summary.values.value(28));
+    EXPECT_EQ(count(summaryRows), 4);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM %1 WHERE IMPACCIMP <> 0").arg(theirs.values.value(28))), 0);
+
+    // cancelling the order in the next year puts back its 1200 as a negative payment
+    ok(call(kMand, S("fnCfMandatiAnn"), {QString::number(kOrder), date(1, 5, year + 1), S("Errore"), S("<SES>"), S("?")}), "order cancellation");
+    const CallResult after = residues("1", "D", year, year, next);
+    EXPECT_EQ(rows(movements.arg(after.values.value(29)).arg(kCommitment).arg(kResidue)), (QStringList{S("%1|%2|230000|-120000|0|350000").arg(ids).arg(year)}));
+
+    // refused: a date before the last year, and a side that is none
+    const CallResult early = residues("1", "S", year, year + 1, date(12, 31));
+    EXPECT_EQ(early.result, 0);
+    EXPECT_EQ(early.errDiag, S("Non è possibile calcolare i residui per una data inferiore al 01/01/%1").arg(year + 1));
+}
+
 // The figures of every movement and detail grouped at once are those worked out a row at a time, on
 // both sides of the demo body and on the commitment above (detail and header variations, a reduced
 // order and a cancelled one), undated and at the end of days before, between and after its changes.
