@@ -34443,4 +34443,148 @@ und Wirtschaftsindikatoren</translation>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::dialogs::TCardDialog</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgContributi</name>
+    <message>
+        <source>Contributo</source>
+        <translation>Beitrag</translation>
+    </message>
+    <message>
+        <source> Dati del contributo</source>
+        <translation> Daten des Beitrags</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Anno inizio ammortamento</source>
+        <translation>Anfangsjahr der Abschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati: specificare la data e l&apos;importo.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Datum und Betrag angeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgAssic</name>
+    <message>
+        <source>Assicurazione</source>
+        <translation>Versicherung</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;assicurazione</source>
+        <translation> Daten der Versicherung</translation>
+    </message>
+    <message>
+        <source>Ente Assicuratore</source>
+        <translation>Versicherer</translation>
+    </message>
+    <message>
+        <source>Intestatario dell&apos;Assicurazione</source>
+        <translation>Versicherungsnehmer</translation>
+    </message>
+    <message>
+        <source>Num. Polizza</source>
+        <translation>Polizzennr.</translation>
+    </message>
+    <message>
+        <source>Val. Assicurato</source>
+        <translation>Versicherter Wert</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCons</name>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Verbali</source>
+        <translation> Protokolle</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Perc. di App.</source>
+        <translation>Anteil %</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Beginndatum und mindestens Verwahrer oder Kostenstelle angeben</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+</context>
 </TS>
