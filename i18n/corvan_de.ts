@@ -739,6 +739,18 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Numero : </source>
+        <translation>Nummer : </translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Tipo : </source>
+        <translation>Art : </translation>
+    </message>
+    <message>
         <source>Tipo Pagamento</source>
         <translation>Zahlungsart</translation>
     </message>
