@@ -34467,6 +34467,184 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::dialogs::TFormDlgLocaliz</name>
+    <message>
+        <source>Gestione localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati Localizzazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Num.Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l&apos;Edificio.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch. Es muss mindestens die Straße oder das Gebäude angegeben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgBMLocalizzaz</name>
+    <message>
+        <source>Gestione Localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati locazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>N° Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Seleziona locazione esistente</source>
+        <translation>Bestehenden Standort wählen</translation>
+    </message>
+    <message>
+        <source>Svuota</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Tabella di base localizzazioni</source>
+        <translation>Stammtabelle der Standorte</translation>
+    </message>
+    <message>
+        <source>Nuova</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Inserisci una nuova locazione</source>
+        <translation>Einen neuen Standort eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica locazione selezionata</source>
+        <translation>Gewählten Standort ändern</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Nessun dato specificato</source>
+        <translation>Keine Daten angegeben</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::dialogs::TFormDlgContributi</name>
     <message>
         <source>Contributo</source>

@@ -136,6 +136,8 @@ bool TCardDialog::Conferma()
 {
     if (!check() || !save())
         return false;
+    if (releasesOnEveryClose() && !release())
+        return false;
     // the update released the row itself: nothing is left to release on the way out
     m_closing = true;
     QDialog::done(mrOk);
@@ -145,8 +147,9 @@ bool TCardDialog::Conferma()
 
 bool TCardDialog::Annulla()
 {
-    const bool released = !Editing() || release();
-    if (!released && annullaNeedsRelease())
+    const bool every = releasesOnEveryClose();
+    const bool released = (!Editing() && !every) || release();
+    if (!released && (annullaNeedsRelease() || every))
         return false;
     m_closing = true;
     QDialog::done(mrCancel);
@@ -154,11 +157,12 @@ bool TCardDialog::Annulla()
     return true;
 }
 
-// The close box and Escape: the row is released whatever the release answers.
+// The close box and Escape: the row is released whatever the release answers, unless the dialog
+// holds its own lock.
 void TCardDialog::reject()
 {
-    if (Editing())
-        release();
+    if (!releaseBeforeClose())
+        return;
     m_closing = true;
     QDialog::done(mrCancel);
     m_closing = false;
@@ -166,9 +170,18 @@ void TCardDialog::reject()
 
 void TCardDialog::done(int result)
 {
-    if (!m_closing && result != mrOk && Editing())
-        release();
+    if (!m_closing && result != mrOk && !releaseBeforeClose())
+        return;
     QDialog::done(result);
+}
+
+bool TCardDialog::releaseBeforeClose()
+{
+    if (releasesOnEveryClose())
+        return release();
+    if (Editing())
+        release();
+    return true;
 }
 
 TCVStoredProc* TCardDialog::Proc()
@@ -181,6 +194,22 @@ bool TCardDialog::call(const char* package, const char* function, QStringList& a
 {
     TCVStoredProc* proc = Proc();
     return proc && CallStoredFunction(proc, L(package), L(function), args);
+}
+
+bool TCardDialog::insertOrUpdate(const char* package, const char* entity, QStringList values, const QString& rowKey)
+{
+    const QByteArray fn = QByteArray("fn") + entity + (Editing() ? "Upd" : "Ins");
+    if (Editing())
+        values.prepend(rowKey);
+    else
+        values << L("?");
+    return call(package, fn.constData(), values);
+}
+
+bool TCardDialog::releaseRow(const char* package, const char* entity, const QString& rowKey)
+{
+    QStringList args { rowKey, GetSessionCode() };
+    return !rowKey.isEmpty() && call(package, (QByteArray("fn") + entity + "Rls").constData(), args);
 }
 
 void TCardDialog::say(const QString& text, int icon) { ShowMsgDlg(windowTitle(), text, icon, BtnOk); }

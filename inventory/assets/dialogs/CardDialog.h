@@ -85,8 +85,16 @@ protected:
     virtual bool release() { return true; }
     // Whether "Annulla" stays open when the release fails.
     virtual bool annullaNeedsRelease() const { return false; }
+    // Whether every close, in either mode and "Conferma" included, first releases and is refused
+    // when the release fails (a dialog that takes its lock itself).
+    virtual bool releasesOnEveryClose() const { return false; }
 
     bool call(const char* package, const char* function, QStringList& args);
+    // "fn<entity>Ins" with the values and an output slot in "INSERIMENTO", "fn<entity>Upd" with the
+    // row's key before the values in "MODIFICA".
+    bool insertOrUpdate(const char* package, const char* entity, QStringList values, const QString& rowKey);
+    // "fn<entity>Rls" of the row; false when there is no row.
+    bool releaseRow(const char* package, const char* entity, const QString& rowKey);
     // Shows a message with the dialog's caption.
     void say(const QString& text, int icon);
     TDMInventario* inv() const;
@@ -97,6 +105,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The release of a close other than "Conferma" and "Annulla"; false when the close is refused.
+    bool releaseBeforeClose();
+
     QString m_mode, m_key;
     int m_kind;
     bool m_closing = false;

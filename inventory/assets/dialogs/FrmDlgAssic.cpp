@@ -104,21 +104,12 @@ bool TFormDlgAssic::check() { return table::CheckMandatoryEdits(this); }
 
 bool TFormDlgAssic::save()
 {
-    QStringList values = InsuranceOwnerArguments(Kind(), AssetKey()) +
+    const QStringList values = InsuranceOwnerArguments(Kind(), AssetKey()) +
         QStringList { EdtEnte->GetText().trimmed(), MAssic->toPlainText().trimmed(), EdtPolizza->GetText().trimmed(), EdtValAss->GetText().trimmed(),
             BlankEmptyDate(EdtDataI->GetText()), BlankEmptyDate(EdtDataF->GetText()), MNote->GetMLText().trimmed(), GetSessionCode() };
-    if (!Editing()) {
-        values << L("?");
-        return call("PkInventario", "fnPIAssicurazIns", values);
-    }
-    QStringList args = QStringList { Field(inv()->PIAssicuraz, "IDASSICURAZ") } + values;
-    return call("PkInventario", "fnPIAssicurazUpd", args);
+    return insertOrUpdate("PkInventario", "PIAssicuraz", values, Field(inv()->PIAssicuraz, "IDASSICURAZ"));
 }
 
-bool TFormDlgAssic::release()
-{
-    QStringList args { Field(inv()->PIAssicuraz, "IDASSICURAZ"), GetSessionCode() };
-    return !args.first().isEmpty() && call("PKInventario", "fnPIAssicurazRls", args);
-}
+bool TFormDlgAssic::release() { return releaseRow("PKInventario", "PIAssicuraz", Field(inv()->PIAssicuraz, "IDASSICURAZ")); }
 
 } // namespace corvan::inventory::dialogs

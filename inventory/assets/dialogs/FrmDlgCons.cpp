@@ -249,23 +249,14 @@ bool TFormDlgCons::save()
     const QString share = movable ? L("0") : EdtPercApp->GetText().trimmed();
     const QString quantity = movable ? QString::number(EdtQta->value()) : L("0");
     const QString party = Editing() ? EdtCodCons->GetText() : EdtCodCons->GetText().trimmed();
-    QStringList values = OwnerArguments(Kind(), AssetKey()) +
+    const QStringList values = OwnerArguments(Kind(), AssetKey()) +
         QStringList { CBSubCons->isChecked() ? L("S") : L("N"), EdtCodCdC->GetText().trimmed(), party, share, quantity,
             BlankEmptyDate(EdtDtaInizio->GetText()), BlankEmptyDate(EdtDtaFine->GetText()), EdtFunz->GetText().trimmed(),
             EdtNote->GetMLText(), GetSessionCode() };
-    if (!Editing()) {
-        values << L("?");
-        return call("PkInventario", "fnPIConsegnatariIns", values);
-    }
-    QStringList args = QStringList { rowKey() } + values;
-    return call("PkInventario", "fnPIConsegnatariUpd", args);
+    return insertOrUpdate("PkInventario", "PIConsegnatari", values, rowKey());
 }
 
-bool TFormDlgCons::release()
-{
-    QStringList args { rowKey(), GetSessionCode() };
-    return !args.first().isEmpty() && call("PkInventario", "fnPIConsegnatariRls", args);
-}
+bool TFormDlgCons::release() { return releaseRow("PkInventario", "PIConsegnatari", rowKey()); }
 
 bool TFormDlgCons::AggiungiVerbale()
 {

@@ -74,21 +74,15 @@ bool TFormDlgContributi::check()
 
 bool TFormDlgContributi::save()
 {
-    QStringList values = OwnerArguments(Kind(), AssetKey()) +
+    const QStringList values = OwnerArguments(Kind(), AssetKey()) +
         QStringList { BlankEmptyDate(EdtData->GetText()), EdtAnno->GetText().trimmed(), MNoteVarBen->GetMLText().trimmed(),
             EdtImporto->GetText(), GetSessionCode() };
-    if (!Editing()) {
-        values << L("?");
-        return call("PkInventario", "fnPIContributiIns", values);
-    }
-    QStringList args = QStringList { Field(inv()->PIContributi, "IDCONTRIBUTO") } + values;
-    return call("PkInventario", "fnPIContributiUpd", args);
+    return insertOrUpdate("PkInventario", "PIContributi", values, Field(inv()->PIContributi, "IDCONTRIBUTO"));
 }
 
 bool TFormDlgContributi::release()
 {
-    QStringList args { Field(inv() ? inv()->PIContributi : nullptr, "IDCONTRIBUTO"), GetSessionCode() };
-    return !args.first().isEmpty() && call("PkInventario", "fnPIContributiRls", args);
+    return releaseRow("PkInventario", "PIContributi", Field(inv() ? inv()->PIContributi : nullptr, "IDCONTRIBUTO"));
 }
 
 } // namespace corvan::inventory::dialogs

@@ -7,13 +7,18 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "database/engine/Function.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
+#include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgLocaliz.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "testing/CaseName.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QLabel>
 #include <QSpinBox>
 
 using namespace corvan;
@@ -77,6 +82,34 @@ protected:
         for (const MsgRequest& b : responder.boxes())
             texts << b.text;
         return texts.join(S(" | "));
+    }
+
+    // Runs dialogs, nested ones too, each by the steps of its class; the outer dialog's result.
+    int driveAll(const std::function<int()>& open, const std::function<void(TCardDialog&)>& steps)
+    {
+        TCardDialog::SetDriver([&](TCardDialog& d) {
+            steps(d);
+            return d.result();
+        });
+        return open();
+    }
+    db::CallResult base(const char* fn, const QStringList& args) { return call(S("pkInventTabBase"), S(fn), args); }
+    // A street, a building with two rooms, and a location on each.
+    void places()
+    {
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 9771 }, { S("DESTOPONIMO"), S("Via") }, { S("DESSTRADA"), S("Roma") }, { S("DESFRAZIONE"), S("Centro") } });
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9761 }, { S("DESEDIFICIO"), S("Municipio") } });
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9762 }, { S("DESEDIFICIO"), S("Scuola") } });
+        for (int room : { 1, 2 })
+            insert(S("PILOCALI"), { { S("IDEDIFICIO"), 9761 }, { S("NUMLOCALE"), room }, { S("DESLOCALE"), S("Stanza %1").arg(room) } });
+        for (const auto& [key, street, building] : { std::tuple { 9751, QVariant(9771), QVariant() }, std::tuple { 9752, QVariant(), QVariant(9761) } })
+            insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), key }, { S("IDSTRADA"), street }, { S("IDEDIFICIO"), building }, { S("NUMCIVICO"), S("5") } });
+        dm->PILocalizzazioni->close();
+    }
+    void period(qint64 id, const QString& asset, int location, const char* start, const QVariant& end)
+    {
+        insert(S("PIBENIMOBLOCALIZZ"), { { S("IDBENEMOBLOCAL"), id }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("IDLOCALIZZAZ"), location },
+                                           { S("QUANTITA"), 1 }, { S("DTAINIZIO"), S(start) }, { S("DTAFINE"), end } });
     }
 
     corvan::testing::ScriptedResponder responder;
@@ -220,6 +253,153 @@ TEST_F(CardDialogsTest, AnEditedRowIsHeldFromASecondSessionAndFreedByEveryClose)
         ASSERT_EQ(inv("fnPIContributiRls", { id, second }).result, 1);
     }
     EXPECT_EQ(value(S("SELECT IMPORTO FROM PICONTRIBUTI WHERE IDCONTRIBUTO = ?"), { id.toLongLong() }).toLongLong(), 2000);
+}
+
+struct LocationCase {
+    const char* what;
+    const char* street;
+    const char* building;
+    const char* room;
+    bool kept;
+};
+
+TEST_F(CardDialogsTest, ALocationNeedsAStreetOrABuildingAndAnotherBuildingDropsTheRoom)
+{
+    places();
+    const LocationCase cases[] = { { "street only", "9771", "", "", true }, { "building and room", "", "9761", "2", true },
+        { "neither", "", "", "", false } };
+    for (const LocationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = count("PILOCALIZZAZ");
+        QString key, town;
+        const int result = drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("INSERIMENTO"), key); },
+            [&](TFormDlgLocaliz& d) {
+                d.EdtIdStrada->SetText(S(c.street));
+                town = d.LblStrada->text();
+                d.CmBEdificio->SetLookupValue(S(c.building));
+                d.CmBLocale->SetLookupValue(S(c.room));
+                d.EdtScala->SetText(S("B"));
+                if (!d.Conferma()) {
+                    EXPECT_EQ(d.EdtScala->GetText(), S("B"));
+                    d.Annulla();
+                }
+            });
+        EXPECT_EQ(result, c.kept ? mrOk : mrCancel);
+        EXPECT_EQ(town, *c.street ? S("Roma") : QString());
+        EXPECT_EQ(count("PILOCALIZZAZ"), before + (c.kept ? 1 : 0));
+        if (c.kept)
+            EXPECT_EQ(count("PILOCALIZZAZ", "IDLOCALIZZAZ = ? AND SCALA = 'B' AND COALESCE(NUMLOCALE, 0) = ?", { key.toLongLong(), QByteArray(c.room).toInt() }), 1)
+                << key.toStdString();
+        else
+            EXPECT_TRUE(responder.last().text.contains(S("Bisogna specificare almeno la Strada o l'Edificio."))) << boxes().toStdString();
+    }
+    drive<TFormDlgLocaliz>([&] { QString key; return TFormDlgLocaliz::ShowForm(QString(), S("INSERIMENTO"), key); },
+        [&](TFormDlgLocaliz& d) {
+            d.CmBEdificio->SetLookupValue(S("9761"));
+            d.CmBLocale->SetLookupValue(S("1"));
+            ASSERT_EQ(d.CmBLocale->LookupValue(), S("1"));
+            d.CmBEdificio->SetLookupValue(S("9762"));
+            EXPECT_EQ(d.CmBLocale->LookupValue(), QString());
+            d.Annulla();
+        });
+}
+
+TEST_F(CardDialogsTest, TheLocationEditorHoldsItsLocationUntilItsReleaseSucceedsAndHandsBackASharedLocationsNewKey)
+{
+    places();
+    const QString asset = savedAsset(5, 2);
+    period(9741, asset, 9751, "2011-01-01", S("2011-06-30"));
+    period(9742, asset, 9751, "2011-07-01", QVariant());
+    const QString second = QString::number(body->openSession());
+    const auto stamp = [&] { return value(S("SELECT TMSLOCK FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = 9751")); };
+
+    // the release refused: no close lets the dialog go, and the location stays held
+    db::StoredFunction& rls = const_cast<db::StoredFunction&>(*db::FindFunction(S("pkInventTabBase"), S("fnPILocalizzazRls")));
+    const db::StoredFunction kept = rls;
+    QString key = S("9751");
+    drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("MODIFICA"), key); },
+        [&](TFormDlgLocaliz& d) {
+            ASSERT_TRUE(d.Locked());
+            EXPECT_EQ(d.EdtIdStrada->GetText(), S("9771"));
+            EXPECT_EQ(d.EdtNCivico->GetText(), S("5"));
+            EXPECT_EQ(base("fnPILocalizzazRLkDph", { S("9751"), second, stamp(), S("?") }).result, 0);
+            rls.impl = [](db::CallContext& c) { return c.fail(S("rilascio non riuscito")); };
+            EXPECT_FALSE(d.Annulla());
+            d.reject();
+            EXPECT_EQ(d.result(), 0) << "still open";
+            rls.impl = kept.impl;
+            EXPECT_TRUE(d.Annulla());
+        });
+    rls.impl = kept.impl;
+    EXPECT_EQ(key, S("9751"));
+    ASSERT_EQ(base("fnPILocalizzazRLkDph", { S("9751"), second, stamp(), S("?") }).result, 1);
+    ASSERT_EQ(base("fnPILocalizzazRls", { S("9751"), second }).result, 1);
+
+    // two periods share the location: the changed one is a new location, shown by the period dialog
+    editRow(dm->PIBMLocalizzaz, "IDBENEMOBLOCAL", S("9742"), "PIBeniMobLocalizz");
+    QString shownStreet, shownNumber;
+    const int result = driveAll([&] { return TFormDlgBMLocalizzaz::ShowForm(S("MODIFICA"), asset); },
+        [&](TCardDialog& d) {
+            if (auto* editor = dynamic_cast<TFormDlgLocaliz*>(&d)) {
+                editor->EdtNCivico->SetText(S("7"));
+                editor->Conferma();
+                return;
+            }
+            auto& p = dynamic_cast<TFormDlgBMLocalizzaz&>(d);
+            EXPECT_EQ(p.EdtCodLoc->GetText(), S("9751"));
+            EXPECT_TRUE(p.ModificaLocalizzazione()) << boxes().toStdString();
+            shownStreet = p.EdtStrada->text();
+            shownNumber = p.EdtNCivico->text();
+            p.Conferma();
+        });
+    ASSERT_EQ(result, mrOk) << boxes().toStdString();
+    const QString fresh = value(S("SELECT IDLOCALIZZAZ FROM PIBENIMOBLOCALIZZ WHERE IDBENEMOBLOCAL = 9742"));
+    EXPECT_NE(fresh, S("9751"));
+    EXPECT_EQ(value(S("SELECT NUMCIVICO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { fresh.toLongLong() }), S("7"));
+    EXPECT_EQ(value(S("SELECT NUMCIVICO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = 9751")), S("5")) << "the other period keeps its place";
+    EXPECT_EQ(shownStreet, S("Roma"));
+    EXPECT_EQ(shownNumber, S("7"));
+    EXPECT_EQ(count("CFLOCKS", "TABELLA = 'PILOCALIZZAZ'"), 0);
+}
+
+TEST_F(CardDialogsTest, APeriodStartsAfterTheLatestEndKeepsItsPlaceWhenNuovaIsCancelledAndShowsTheServersRefusal)
+{
+    places();
+    const QString asset = savedAsset(6, 3);
+    period(9743, asset, 9752, "2011-01-01", S("2011-06-30"));
+    const int periods = count("PIBENIMOBLOCALIZZ");
+    QString start, afterCancel, building;
+    const int result = driveAll([&] { return TFormDlgBMLocalizzaz::ShowForm(S("INSERIMENTO"), asset); },
+        [&](TCardDialog& d) {
+            if (auto* editor = dynamic_cast<TFormDlgLocaliz*>(&d)) {
+                editor->EdtIdStrada->SetText(S("9771"));
+                editor->Annulla();
+                return;
+            }
+            auto& p = dynamic_cast<TFormDlgBMLocalizzaz&>(d);
+            start = p.EdtDataInizio->GetText();
+            EXPECT_FALSE(p.Conferma());
+            EXPECT_TRUE(responder.last().text.contains(S("Dati obbligatori non inseriti o errati."))) << boxes().toStdString();
+            p.EdtCodLoc->SetText(S("9752"));
+            building = p.EdtEdificio->text();
+            EXPECT_FALSE(p.Nuova());
+            afterCancel = p.EdtCodLoc->GetText();
+            // a location that is gone: the server says so and the dialog stays as typed
+            p.EdtCodLoc->SetText(S("9799"));
+            p.EdtQta->setValue(2);
+            EXPECT_FALSE(p.Conferma());
+            EXPECT_TRUE(responder.last().text.contains(S("La localizzazione 9799 non esiste."))) << boxes().toStdString();
+            EXPECT_EQ(p.EdtQta->value(), 2);
+            p.EdtCodLoc->SetText(S("9752"));
+            p.Conferma();
+        });
+    EXPECT_EQ(start, S("01/07/2011"));
+    EXPECT_EQ(building, S("Municipio"));
+    EXPECT_EQ(afterCancel, S("9752"));
+    ASSERT_EQ(result, mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIBENIMOBLOCALIZZ"), periods + 1);
+    EXPECT_EQ(count("PIBENIMOBLOCALIZZ", "IDBENEMOBILE = ? AND IDLOCALIZZAZ = 9752 AND QUANTITA = 2 AND DTAINIZIO = ?",
+                  { asset.toLongLong(), S("2011-07-01") }), 1);
 }
 
 } // namespace
