@@ -34645,6 +34645,37 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::dialogs::TFormDlgBMProven</name>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Fornitore</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::dialogs::TFormDlgContributi</name>
     <message>
         <source>Contributo</source>

@@ -8,9 +8,11 @@
 #include "core/controls/CVMemo.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/main/FrmDMMain.h"
 #include "database/engine/Function.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
+#include "inventory/assets/dialogs/FrmDlgBMProven.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
@@ -400,6 +402,43 @@ TEST_F(CardDialogsTest, APeriodStartsAfterTheLatestEndKeepsItsPlaceWhenNuovaIsCa
     EXPECT_EQ(count("PIBENIMOBLOCALIZZ"), periods + 1);
     EXPECT_EQ(count("PIBENIMOBLOCALIZZ", "IDBENEMOBILE = ? AND IDLOCALIZZAZ = 9752 AND QUANTITA = 2 AND DTAINIZIO = ?",
                   { asset.toLongLong(), S("2011-07-01") }), 1);
+}
+
+TEST_F(CardDialogsTest, AnOriginNeedsOneOfItsValuesAndALinkedInvoiceBringsItsSupplier)
+{
+    const QString asset = savedAsset(7, 1);
+    const int before = count("PIBENIMOBPROVEN");
+    // notes alone: refused without a word; a supplier alone is enough
+    ASSERT_EQ(drive<TFormDlgBMProven>([&] { return TFormDlgBMProven::ShowForm(asset, S("INSERIMENTO")); },
+                  [&](TFormDlgBMProven& d) {
+                      d.NoteProv->SetMLText(S("dono"));
+                      EXPECT_FALSE(d.Conferma());
+                      EXPECT_EQ(responder.count(), 0);
+                      d.EdtForn->SetText(subject);
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIBENIMOBPROVEN", "IDBENEMOBILE = ? AND IDCREDDEB = ? AND IDFATT IS NULL", { asset.toLongLong(), subject.toLongLong() }), 1);
+
+    // invoices and acts as linked records
+    const QString modules = ModuliPresenti;
+    TDMMain main;
+    DMMain = &main;
+    ModuliPresenti = S("11 ");
+    drive<TFormDlgBMProven>([&] { return TFormDlgBMProven::ShowForm(asset, S("INSERIMENTO")); },
+        [&](TFormDlgBMProven& d) {
+            EXPECT_FALSE(d.EdtForn->isEnabled());
+            EXPECT_TRUE(d.EdtDesFat->isReadOnly());
+            EXPECT_TRUE(d.EdtDesAttoProv->isReadOnly());
+            d.EdtIdFatt->SetText(S("9701"));
+            EXPECT_EQ(d.CBForn->LookupValue(), subject);
+            EXPECT_TRUE(d.EdtDesFat->GetMLText().contains(S("Fattura N° 7 del 15/03/2012"))) << d.EdtDesFat->GetMLText().toStdString();
+            d.Conferma();
+        });
+    ModuliPresenti = modules;
+    DMMain = nullptr;
+    EXPECT_EQ(count("PIBENIMOBPROVEN", "IDBENEMOBILE = ? AND IDCREDDEB = ? AND IDFATT = 9701", { asset.toLongLong(), subject.toLongLong() }), 1);
+    EXPECT_EQ(count("PIBENIMOBPROVEN"), before + 2);
 }
 
 } // namespace
