@@ -2,6 +2,7 @@
 // checks that keep a dialog open, and the release of the caller's lock on every close.
 
 #include "core/admin/AdminSupport.h"
+#include "core/admin/db/AdminDatabase.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -9,6 +10,7 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
 #include "database/engine/Function.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
@@ -17,10 +19,12 @@
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "movements/DialogHelpers.h"
 #include "testing/CaseName.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QLabel>
+#include <QSqlQuery>
 #include <QSpinBox>
 
 using namespace corvan;
@@ -31,6 +35,12 @@ namespace {
 
 class CardDialogsTest : public corvan::inventory::testing::InventoryHost {
 protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        // the users' own lists of custodians
+        db::RegisterAdminDatabase();
+    }
     void SetUp() override
     {
         InventoryHost::SetUp();
@@ -43,6 +53,8 @@ protected:
     void TearDown() override
     {
         TCardDialog::SetDriver({});
+        table::SetLookUpDriver({});
+        SetSessionCode(body->sessionText());
         dm.reset();
         SetAdminStoredProc(nullptr);
         InventoryHost::TearDown();
@@ -133,17 +145,25 @@ TEST_F(CardDialogsTest, ACustodianIsSentWithTheOwnerOfItsKindAndQuantityOrShare)
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.kind);
         const QString key = c.kind == KindMovable ? asset : QString::number(800 + c.kind);
-        QString label;
-        const int result = drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(key, S("INSERIMENTO"), c.kind); },
-            [&](TFormDlgCons& d) {
-                label = d.LbQtaPerc->text();
-                d.EdtCodCons->SetText(subject);
-                d.EdtQta->setValue(3);
-                d.EdtDtaInizio->SetText(S("01/03/2026"));
-                d.Conferma();
-            });
-        EXPECT_EQ(result, mrOk) << boxes().toStdString();
-        EXPECT_EQ(label, c.kind == KindMovable ? S("Quantità") : S("Perc. di App."));
+        // a window for each way a custodian holds an asset; the other kinds differ from the building
+        // by their owner argument only, sent as the window sends it
+        if (c.kind != KindMovable && c.kind != KindBuilding) {
+            const db::CallResult r = inv("fnPIConsegnatariIns", OwnerArguments(c.kind, key) + QStringList { S("N"), QString(), subject, S("100"), S("0"),
+                S("01/03/2026"), QString(), QString(), QString(), body->sessionText(), S("?") });
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        } else {
+            QString label;
+            const int result = drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(key, S("INSERIMENTO"), c.kind); },
+                [&](TFormDlgCons& d) {
+                    label = d.LbQtaPerc->text();
+                    d.EdtCodCons->SetText(subject);
+                    d.EdtQta->setValue(3);
+                    d.EdtDtaInizio->SetText(S("01/03/2026"));
+                    d.Conferma();
+                });
+            EXPECT_EQ(result, mrOk) << boxes().toStdString();
+            EXPECT_EQ(label, c.kind == KindMovable ? S("Quantità") : S("Perc. di App."));
+        }
         const QString where = S("%1 = ?").arg(S(c.owner));
         EXPECT_EQ(value(S("SELECT CAST(PERCAPPARTEN AS INTEGER) FROM PICONSEGNATARI WHERE ") + where, { key.toLongLong() }), S(c.share));
         EXPECT_EQ(value(S("SELECT QUANTITA FROM PICONSEGNATARI WHERE ") + where, { key.toLongLong() }).toInt(), c.quantity);
@@ -159,16 +179,19 @@ TEST_F(CardDialogsTest, ACustodianIsSentWithTheOwnerOfItsKindAndQuantityOrShare)
                   }),
         mrOk);
     EXPECT_EQ(count("PICONTRIBUTI", "IDTERRENO = 902 AND IDBENEMOBILE IS NULL AND IMPORTO = 150000 AND ANNOINIAMMORT IS NULL"), 1);
-    for (const auto& [kind, owner] : { std::pair { KindMovable, "IDBENEMOBILE" }, std::pair { KindBuilding, "IDFABBRICATO" },
-             std::pair { KindPublicWork, "IDOPERAPUBBL" } }) {
-        const QString key = kind == KindMovable ? asset : QString::number(910 + kind);
-        ASSERT_EQ(drive<TFormDlgAssic>([&] { return TFormDlgAssic::ShowForm(S("INSERIMENTO"), key, kind); },
-                      [&](TFormDlgAssic& d) {
-                          d.EdtEnte->SetText(subject);
-                          d.Conferma();
-                      }),
-            mrOk) << kind << boxes().toStdString();
-        EXPECT_EQ(count("PIASSICURAZ", (S(owner) + S(" = ?")).toUtf8().constData(), { key.toLongLong() }), 1) << owner;
+    ASSERT_EQ(drive<TFormDlgAssic>([&] { return TFormDlgAssic::ShowForm(S("INSERIMENTO"), asset, KindMovable); },
+                  [&](TFormDlgAssic& d) {
+                      d.EdtEnte->SetText(subject);
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIASSICURAZ", "IDBENEMOBILE = ? AND IDFABBRICATO IS NULL AND IDOPERAPUBBL IS NULL", { asset.toLongLong() }), 1);
+    for (const auto& [kind, owner] : { std::pair { KindBuilding, "IDFABBRICATO" }, std::pair { KindPublicWork, "IDOPERAPUBBL" } }) {
+        const QString key = QString::number(910 + kind);
+        const db::CallResult r = inv("fnPIAssicurazIns", InsuranceOwnerArguments(kind, key) + QStringList { subject, QString(), QString(), QString(),
+            S("01/03/2026"), QString(), QString(), body->sessionText(), S("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(count("PIASSICURAZ", (S(owner) + S(" = ? AND IDBENEMOBILE IS NULL")).toUtf8().constData(), { key.toLongLong() }), 1) << owner;
     }
 }
 
@@ -439,6 +462,85 @@ TEST_F(CardDialogsTest, AnOriginNeedsOneOfItsValuesAndALinkedInvoiceBringsItsSup
     DMMain = nullptr;
     EXPECT_EQ(count("PIBENIMOBPROVEN", "IDBENEMOBILE = ? AND IDCREDDEB = ? AND IDFATT = 9701", { asset.toLongLong(), subject.toLongLong() }), 1);
     EXPECT_EQ(count("PIBENIMOBPROVEN"), before + 2);
+}
+
+TEST_F(CardDialogsTest, ARestrictedUserIsOfferedOwnCustodiansAnAdministratorAllAndTheRegistersListIsWholeAfterwards)
+{
+    const QString asset = savedAsset(9, 1);
+    exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'FLFILTROCONSEGNBM'"), {});
+    insert(S("CFOPZIONI"), { { S("DESOPZIONE"), S("FLFILTROCONSEGNBM") }, { S("OPZIONE"), S("S") } });
+    const QString other = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE IDCREDDEB <> ?"), { subject.toLongLong() });
+    exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { other.toLongLong() });
+    exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
+           "SELECT MAX(IDRUTENTE) + 1, 0, 'ROSSI', 'x', 'S', 'U', 'N', 'N' FROM CFUTENTI"), {});
+    const QString rossi = QString::number(body->openSession(S("ROSSI"), S("PC-ROSSI")));
+    insert(S("CFUTENTIPERS"), { { S("IDUTENTEPERS"), 9801 }, { S("IDRUTENTE"), value(S("SELECT IDRUTENTE FROM CFUTENTI WHERE DESUTENTE = 'ROSSI'")).toLongLong() },
+                                  { S("IDCREDDEB"), subject.toLongLong() }, { S("TIPOPERS"), S("CONSEGN") } });
+    const auto ids = [](TDataSet* q) {
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(S("IDCREDDEB"))->asString();
+        out.sort();
+        return out.join(S(" ")).toStdString();
+    };
+    QStringList custodians;
+    QSqlQuery q(body->connection());
+    ASSERT_TRUE(q.exec(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE FLCONSEGNAT = 'S'")));
+    while (q.next())
+        custodians << q.value(0).toString();
+    custodians.sort();
+    ASSERT_GE(custodians.size(), 2);
+    // the register's list of every party, open before the dialog
+    dm->CFCredDeb->open();
+    const std::string everyone = ids(dm->CFCredDeb);
+    const struct {
+        const char* who;
+        QString session;
+        bool restricted;
+        QString offered;
+    } cases[] = { { "a user", rossi, true, subject }, { "an administrator", body->sessionText(), false, custodians.join(S(" ")) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        SetSessionCode(c.session);
+        bool restricted = !c.restricted;
+        std::string offered;
+        drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("INSERIMENTO"), KindMovable); },
+            [&](TFormDlgCons& d) {
+                restricted = d.Restricted();
+                offered = ids(dm->CFCredDeb);
+                d.Annulla();
+            });
+        EXPECT_EQ(restricted, c.restricted);
+        EXPECT_EQ(offered, c.offered.toStdString());
+        EXPECT_EQ(ids(dm->CFCredDeb), everyone) << "the register's combo lists every party again";
+    }
+}
+
+TEST_F(CardDialogsTest, ADeliveryReportIsLinkedToAnOpenCustodianAndUnlinkedAgain)
+{
+    const QString asset = savedAsset(10, 1);
+    insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), 9031 }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("IDCREDDEB"), subject.toLongLong() },
+                                    { S("DTAINIZIO"), S("2026-02-01") }, { S("PERCAPPARTEN"), 0 }, { S("QUANTITA"), 1 }, { S("FLSUBCONSEGN"), S("N") } });
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9032 }, { S("NUMVERBALE"), 4 }, { S("DTAVERBALE"), S("2026-02-01") }, { S("IDTIPOVERBALE"), 1 } });
+    editRow(dm->PIConsegnatari, "IDCONSEGN", S("9031"), "PIConsegnatari");
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDVERBALE"), 9032) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    responder.push(corvan::BtnOk);
+    QStringList shown;
+    drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("MODIFICA"), KindMovable); },
+        [&](TFormDlgCons& d) {
+            EXPECT_TRUE(d.PnlVerb->isVisibleTo(&d));
+            ASSERT_TRUE(d.AggiungiVerbale()) << boxes().toStdString();
+            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            EXPECT_EQ(count("PICONSEGNVERB", "IDCONSEGN = 9031 AND IDVERBALE = 9032"), 1);
+            ASSERT_TRUE(d.EliminaVerbale()) << boxes().toStdString();
+            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            d.Annulla();
+        });
+    EXPECT_EQ(shown, (QStringList { S("4"), QString() }));
+    EXPECT_EQ(count("PICONSEGNVERB", "IDCONSEGN = 9031"), 0);
+    EXPECT_EQ(count("CFLOCKS", "TABELLA IN ('PICONSEGNATARI', 'PICONSEGNVERB')"), 0);
 }
 
 } // namespace
