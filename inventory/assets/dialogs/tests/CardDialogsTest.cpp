@@ -357,7 +357,16 @@ TEST_F(CardDialogsTest, TheLocationEditorHoldsItsLocationUntilItsReleaseSucceeds
         });
     rls.impl = kept.impl;
     EXPECT_EQ(key, S("9751"));
+    // held by the second session: the editor shows nothing, saves nothing and closes leaving that lock
     ASSERT_EQ(base("fnPILocalizzazRLkDph", { S("9751"), second, stamp(), S("?") }).result, 1);
+    drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("MODIFICA"), key); },
+        [&](TFormDlgLocaliz& d) {
+            EXPECT_FALSE(d.Locked());
+            EXPECT_EQ(d.EdtIdStrada->GetText(), QString());
+            EXPECT_FALSE(d.BtnConferma->isEnabled());
+            EXPECT_TRUE(d.Annulla());
+        });
+    EXPECT_EQ(count("CFLOCKS", "TABELLA = 'PILOCALIZZAZ'"), 1);
     ASSERT_EQ(base("fnPILocalizzazRls", { S("9751"), second }).result, 1);
 
     // two periods share the location: the changed one is a new location, shown by the period dialog
