@@ -136,17 +136,6 @@ void SetTypingRule(TCVEdit* e, const QString& pattern, int maxLength)
     e->setProperty("typingRule", pattern);
 }
 
-QString Escaped(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-            out += QLatin1Char('!');
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
@@ -1059,43 +1048,9 @@ void TFormDebCred::BirthPlaceExit(TCVEdit* left)
     TCVOraSession* s = TDMServizi::Session();
     if (!s)
         return;
-    QStringList conds;
-    QVariantList values;
-    const QString cap = EdtCapNascita->GetText().trimmed().toUpper();
-    const QString name = EdtComuneNascita->GetText().trimmed().toUpper();
-    const QString prov = EdtProvNascita->GetText().trimmed().toUpper();
-    // A municipality's name may carry its other language's version after the separator.
-    const QString nameCond = QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ?)");
-    auto addCap = [&] { conds << QStringLiteral("CODCAP = ?"); values << cap; };
-    auto addName = [&] { conds << nameCond; values << name << name + QChar(0x2021) + QLatin1Char('%'); };
-    auto addProv = [&] { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; };
-    auto run = [&](QSqlQuery& q) {
-        q.prepare(QStringLiteral("SELECT IDRCITTA, CODCAP, DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE ") +
-                  conds.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 2"));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-    };
-    if (!cap.isEmpty()) addCap();
-    if (!name.isEmpty()) addName();
-    if (!prov.isEmpty()) addProv();
-    QSqlQuery q(s->database());
-    run(q);
-    QList<QStringList> rows;
-    while (q.next())
-        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
-    const bool matchedAll = !rows.isEmpty();
-    if (rows.isEmpty()) {
-        conds.clear();
-        values.clear();
-        if (left == EdtCapNascita) addCap();
-        else if (left == EdtComuneNascita) addName();
-        else addProv();
-        QSqlQuery q2(s->database());
-        run(q2);
-        while (q2.next())
-            rows << QStringList{q2.value(0).toString(), q2.value(1).toString(), q2.value(2).toString(), q2.value(3).toString()};
-    }
+    const MunicipalityMatch found = FindMunicipalities(s->database(), EdtCapNascita->GetText(), EdtComuneNascita->GetText(), EdtProvNascita->GetText(),
+        left == EdtCapNascita ? PlaceField::Postcode : left == EdtComuneNascita ? PlaceField::Name : PlaceField::Province);
+    const QList<QStringList>& rows = found.rows;
     if (rows.size() == 1) {
         m_idCittaNas = rows[0][0];
         EdtCapNascita->SetText(rows[0][1]);
@@ -1108,7 +1063,7 @@ void TFormDebCred::BirthPlaceExit(TCVEdit* left)
         return;
     }
     // Several municipalities: the user chooses among them; closing without a choice empties the place.
-    if (!PickCity(cityCondition(left, cap, name, prov, !matchedAll), EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas))
+    if (!PickCity(found.condition, EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas))
         clear();
 }
 
@@ -1126,29 +1081,8 @@ void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
     if (!s)
         return;
     const QString cap = EdtCapRes->GetText().trimmed().toUpper();
-    const QString name = EdtComuneRes->GetText().trimmed().toUpper();
-    const QString prov = EdtProvRes->GetText().trimmed().toUpper();
-    auto query = [&](bool withCap) {
-        QStringList conds;
-        QVariantList values;
-        if (withCap && !cap.isEmpty()) { conds << QStringLiteral("CODCAP = ?"); values << cap; }
-        if (!name.isEmpty()) {
-            conds << QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ?)");
-            values << name << name + QChar(0x2021) + QLatin1Char('%');
-        }
-        if (!prov.isEmpty()) { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; }
-        QList<QStringList> rows;
-        if (conds.isEmpty())
-            return rows;
-        QSqlQuery q(s->database());
-        q.prepare(QStringLiteral("SELECT IDRCITTA, CODCAP, DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE ") +
-                  conds.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 2"));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (q.exec())
-            while (q.next())
-                rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
-        return rows;
+    const auto query = [&](bool withCap) {
+        return MunicipalitiesOf(s->database(), MunicipalityWhere(withCap ? cap : QString(), EdtComuneRes->GetText(), EdtProvRes->GetText()));
     };
     QList<QStringList> rows = query(true);
     bool capKnown = true;
@@ -1172,7 +1106,7 @@ void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
     } else {
         // Several municipalities; an unknown postcode stays as typed whatever is chosen.
         const QString typedCap = EdtCapRes->GetText();
-        const bool chosen = PickCity(cityCondition(nullptr, capKnown ? cap : QString(), name, prov, false), EdtCapRes,
+        const bool chosen = PickCity(MunicipalityWhere(capKnown ? cap : QString(), EdtComuneRes->GetText(), EdtProvRes->GetText()), EdtCapRes,
                                      EdtComuneRes, EdtProvRes, m_idCittaRes);
         if (!chosen) {
             EdtComuneRes->SetText(QString());
@@ -1184,37 +1118,12 @@ void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
     }
 }
 
-QString TFormDebCred::cityCondition(TCVEdit* only, const QString& cap, const QString& name, const QString& prov, bool onlyLeft)
-{
-    m_cityParams.clear();
-    QString cond;
-    const bool all = !onlyLeft || !only;
-    if (!cap.isEmpty() && (all || only == EdtCapNascita)) {
-        cond = table::AppendAndCondition(cond, QStringLiteral("( CODCAP = :PCAP )"));
-        m_cityParams.append({QStringLiteral("PCAP"), cap});
-    }
-    if (!name.isEmpty() && (all || only == EdtComuneNascita)) {
-        cond = table::AppendAndCondition(cond, QStringLiteral("( UPPER(DESCITTA) = :PNOME OR UPPER(DESCITTA) LIKE :PNOMEML )"));
-        m_cityParams.append({QStringLiteral("PNOME"), name});
-        m_cityParams.append({QStringLiteral("PNOMEML"), name + QChar(0x2021) + QLatin1Char('%')});
-    }
-    if (!prov.isEmpty() && (all || only == EdtProvNascita)) {
-        cond = table::AppendAndCondition(cond, QStringLiteral("( DESSIGLAPROV = :PPROV )"));
-        m_cityParams.append({QStringLiteral("PPROV"), prov});
-    }
-    return cond;
-}
-
-bool TFormDebCred::PickCity(const QString& condition, TCVEdit* cap, TCVEdit* name, TCVEdit* prov, QString& id)
+bool TFormDebCred::PickCity(const MunicipalityCondition& condition, TCVEdit* cap, TCVEdit* name, TCVEdit* prov, QString& id)
 {
     TCVOraQuery* c = m_dm->CFComuni;
     const bool wasOpen = c->active();
     const QString ownFilter = c->filterSql();
-    c->close();
-    c->setFilterSql(condition);
-    for (const auto& p : m_cityParams)
-        if (TParam* param = c->findParam(p.first))
-            param->setValue(p.second);
+    NarrowMunicipalities(c, condition);
     bool chosen = false;
     try {
         c->open();
@@ -1236,7 +1145,6 @@ bool TFormDebCred::PickCity(const QString& condition, TCVEdit* cap, TCVEdit* nam
     // The municipalities go back as they were.
     c->close();
     c->setFilterSql(ownFilter);
-    m_cityParams.clear();
     if (wasOpen)
         c->open();
     return chosen;
@@ -1252,11 +1160,10 @@ bool TFormDebCred::eventFilter(QObject* watched, QEvent* event)
         const bool birth = watched == LblComuneNascita;
         if (!editing() || (birth && RbNascEstera->isChecked()))
             return true;
-        m_cityParams.clear();
         if (birth)
-            PickCity(QString(), EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas);
+            PickCity({}, EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas);
         else
-            PickCity(QString(), EdtCapRes, EdtComuneRes, EdtProvRes, m_idCittaRes);
+            PickCity({}, EdtCapRes, EdtComuneRes, EdtProvRes, m_idCittaRes);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -1313,10 +1220,10 @@ void TFormDebCred::ApplySearch()
     bool codeOk = false;
     const qlonglong code = EdtCodiceRic->GetText().trimmed().toLongLong(&codeOk);
     bind("PCODICE", codeOk ? QVariant(code) : QVariant(qlonglong(-1)));
-    auto contains = [](const QString& s) { return QStringLiteral("%") + Escaped(s.trimmed().toUpper()) + QStringLiteral("%"); };
+    auto contains = [](const QString& s) { return QStringLiteral("%") + EscapedForLike(s.trimmed().toUpper()) + QStringLiteral("%"); };
     bind("PDENOMINAZIONE", contains(EdtDenominazioneRic->GetText()));
     bind("PCODFISC", contains(EdtCodFiscRic->GetText()));
-    bind("PPARTIVA", QStringLiteral("%") + Escaped(EdtPartIvaRic->GetText().trimmed()) + QStringLiteral("%"));
+    bind("PPARTIVA", QStringLiteral("%") + EscapedForLike(EdtPartIvaRic->GetText().trimmed()) + QStringLiteral("%"));
     l->open();
     EdtCodiceRic->Validate();
     updateNavigation();

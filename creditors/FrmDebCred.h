@@ -3,6 +3,8 @@
 // of one subject on four pages (subject, payments, history, public-administration offices). The
 // subject page is kept here; the payments and history pages are frames placed into their slots.
 
+#include "creditors/Municipalities.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
@@ -101,9 +103,8 @@ public:
     // The municipality of birth / of address from what was typed into one of its edits.
     void BirthPlaceExit(controls::TCVEdit* left);
     void ResidencePlaceExit(controls::TCVEdit* left);
-    // The find-and-filter form over the municipalities that meet the condition (":P..." values set
-    // beforehand); true when one was chosen, its postcode, name, province and id then in the fields.
-    bool PickCity(const QString& condition, controls::TCVEdit* cap, controls::TCVEdit* name, controls::TCVEdit* prov, QString& id);
+    // The find-and-filter form over the municipalities that meet the condition; true when one was chosen, its postcode, name, province and id then in the fields.
+    bool PickCity(const MunicipalityCondition& condition, controls::TCVEdit* cap, controls::TCVEdit* name, controls::TCVEdit* prov, QString& id);
 
     TDMServizi* DM() const { return m_dm; }
     QString BirthCityId() const { return m_idCittaNas; }
@@ -171,7 +172,6 @@ private:
     void birthLocationChanged();
     void applyCodeRules();
     void applyKindTabs();
-    QString cityCondition(controls::TCVEdit* only, const QString& cap, const QString& name, const QString& prov, bool onlyLeft);
     void navigate(int how);
     void refreshPayees();
     bool lockCurrent();
@@ -199,7 +199,6 @@ private:
     QString m_kindAtModify;
     QString m_idCittaNas;
     QString m_idCittaRes;
-    QList<QPair<QString, QVariant>> m_cityParams;
     bool m_loading = false;
     bool m_closing = false;
     QSet<qint64>* m_disabled = nullptr;

@@ -12,62 +12,6 @@
 
 namespace corvan::creditors {
 
-QList<QStringList> MatchMunicipalities(const QSqlDatabase& db, const QString& postcode, const QString& name,
-                                       const QString& province, PlaceField left)
-{
-    const QString cap = postcode.trimmed().toUpper();
-    const QString des = name.trimmed().toUpper();
-    const QString prov = province.trimmed().toUpper();
-    QStringList conds;
-    QVariantList values;
-    auto addCap = [&] { conds << QStringLiteral("CODCAP = ?"); values << cap; };
-    // A municipality's name holds its versions joined: the name typed may be any of them (a German
-    // screen shows, and the user types, the German one).
-    auto addName = [&] {
-        QString like;
-        for (QChar c : des) {
-            if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-                like += QLatin1Char('!');
-            like += c;
-        }
-        const QString sep(MultiLangSeparator);
-        conds << QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ? ESCAPE '!' OR UPPER(DESCITTA) LIKE ? ESCAPE '!' "
-                                "OR UPPER(DESCITTA) LIKE ? ESCAPE '!')");
-        values << des << like + sep + QLatin1Char('%') << QLatin1Char('%') + sep + like + sep + QLatin1Char('%')
-               << QLatin1Char('%') + sep + like;
-    };
-    auto addProv = [&] { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; };
-    auto run = [&] {
-        QList<QStringList> rows;
-        if (conds.isEmpty())
-            return rows;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT IDRCITTA, CODCAP, DESCITTA, DESSIGLAPROV, INDESTERO FROM VWFRMCPCITTA WHERE ")
-                  + conds.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 2"));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (q.exec())
-            while (q.next())
-                rows << QStringList { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString() };
-        return rows;
-    };
-    if (!cap.isEmpty()) addCap();
-    if (!des.isEmpty()) addName();
-    if (!prov.isEmpty()) addProv();
-    QList<QStringList> rows = run();
-    if (rows.isEmpty()) {
-        // The edit just left decides alone.
-        conds.clear();
-        values.clear();
-        if (left == PlaceField::Postcode) addCap();
-        else if (left == PlaceField::Name) addName();
-        else addProv();
-        rows = run();
-    }
-    return rows;
-}
-
 controls::TCVEdit* PlaceEdit(QWidget* parent, const char* name, int maxLength, const QString& pattern)
 {
     auto* e = new controls::TCVEdit(parent);

@@ -4,6 +4,7 @@
 // opened itself (closed again when it closes, so that a caller's open data sets stay as they were).
 
 #include "core/table/FormTable.h"
+#include "creditors/Municipalities.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -37,13 +38,6 @@ void SetLabels(TDataSet* dataSet, const QList<QPair<QString, QString>>& labels);
 
 // True when the query (bound values only) returns a row on the register's session.
 bool PlaceRowExists(const QString& sql, const QVariantList& values);
-
-// The municipalities (at most two) that a postcode, name and province abbreviation typed together
-// name; when they name none, the one field just left decides alone. Each row: IDRCITTA, CODCAP,
-// DESCITTA, DESSIGLAPROV, INDESTERO. Empty fields do not filter.
-enum class PlaceField { Postcode, Name, Province };
-QList<QStringList> MatchMunicipalities(const QSqlDatabase& db, const QString& postcode, const QString& name,
-                                       const QString& province, PlaceField left);
 
 class TFormPlaceTable : public table::TFormTable {
     Q_OBJECT

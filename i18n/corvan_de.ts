@@ -2506,6 +2506,18 @@
         <source>Quota Int. Parz.</source>
         <translation>Teil-Zinsquote</translation>
     </message>
+    <message>
+        <source>Numero : </source>
+        <translation>Nummer : </translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Tipo : </source>
+        <translation>Art : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -35733,6 +35745,359 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
         <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TCardDialog</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgLocaliz</name>
+    <message>
+        <source>Gestione localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati Localizzazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Num.Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l&apos;Edificio.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch. Es muss mindestens die Straße oder das Gebäude angegeben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgBMLocalizzaz</name>
+    <message>
+        <source>Gestione Localizzazioni</source>
+        <translation>Verwaltung der Standorte</translation>
+    </message>
+    <message>
+        <source> Dati locazione</source>
+        <translation> Standortdaten</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>N° Civico</source>
+        <translation>Hausnr.</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Seleziona locazione esistente</source>
+        <translation>Bestehenden Standort wählen</translation>
+    </message>
+    <message>
+        <source>Svuota</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Tabella di base localizzazioni</source>
+        <translation>Stammtabelle der Standorte</translation>
+    </message>
+    <message>
+        <source>Nuova</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Inserisci una nuova locazione</source>
+        <translation>Einen neuen Standort eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica locazione selezionata</source>
+        <translation>Gewählten Standort ändern</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Nessun dato specificato</source>
+        <translation>Keine Daten angegeben</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgBMProven</name>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Fornitore</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgContributi</name>
+    <message>
+        <source>Contributo</source>
+        <translation>Beitrag</translation>
+    </message>
+    <message>
+        <source> Dati del contributo</source>
+        <translation> Daten des Beitrags</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Anno inizio ammortamento</source>
+        <translation>Anfangsjahr der Abschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati: specificare la data e l&apos;importo.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Datum und Betrag angeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgAssic</name>
+    <message>
+        <source>Assicurazione</source>
+        <translation>Versicherung</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;assicurazione</source>
+        <translation> Daten der Versicherung</translation>
+    </message>
+    <message>
+        <source>Ente Assicuratore</source>
+        <translation>Versicherer</translation>
+    </message>
+    <message>
+        <source>Intestatario dell&apos;Assicurazione</source>
+        <translation>Versicherungsnehmer</translation>
+    </message>
+    <message>
+        <source>Num. Polizza</source>
+        <translation>Polizzennr.</translation>
+    </message>
+    <message>
+        <source>Val. Assicurato</source>
+        <translation>Versicherter Wert</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCons</name>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Verbali</source>
+        <translation> Protokolle</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Perc. di App.</source>
+        <translation>Anteil %</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo</source>
+        <translation>Pflichtdaten fehlen oder sind falsch: Beginndatum und mindestens Verwahrer oder Kostenstelle angeben</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
     </message>
 </context>
 </TS>

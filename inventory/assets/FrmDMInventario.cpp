@@ -110,7 +110,7 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
     PIConsegnVerb = q("PIConsegnVerb",
         L("SELECT cv.IDCONSEGN, cv.IDVERBALE, v.NUMVERBALE, v.DTAVERBALE, v.IDFUNZIONARIO, ") + Joined("t", "DESTIPOVERBALE") + L(", ") +
             Joined("v", "NOTE") +
-            L(" FROM PICONSEGNVERB cv JOIN PIVERBALI v ON v.IDVERBALE = cv.IDVERBALE JOIN PITIPIVERBALE t ON t.IDTIPOVERBALE = v.IDTIPOVERBALE") +
+            L(", cv.TMSLOCK FROM PICONSEGNVERB cv JOIN PIVERBALI v ON v.IDVERBALE = cv.IDVERBALE JOIN PITIPIVERBALE t ON t.IDTIPOVERBALE = v.IDTIPOVERBALE") +
             sep + L(" WHERE cv.IDCONSEGN = :IDCONSEGN ORDER BY 6, v.NUMVERBALE, v.DTAVERBALE"),
         &DSConsegnVerb, { L("DESTIPOVERBALE"), L("NOTE") }, "IDCONSEGN;IDVERBALE");
     PIConsegnVerb->setMasterSource(DSConsegnatari);
@@ -218,6 +218,45 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
                 d.fieldByName(L("SEPARAT"))->asString()));
         });
     }
+
+    // --- locations, the periods an asset stands at one, policies, officials
+    const QString street = L("LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA LEFT JOIN "
+                             "PIEDIFICI e ON e.IDEDIFICIO = l.IDEDIFICIO LEFT JOIN PILOCALI lo ON lo.IDEDIFICIO = l.IDEDIFICIO AND lo.NUMLOCALE = l.NUMLOCALE");
+    const QStringList placeLanguages { L("DESTOPONIMO"), L("DESSTRADA"), L("DESFRAZIONE"), L("DESCITTA"), L("PIANO"), L("DESEDIFICIO"), L("DESLOCALE") };
+    const QString placeColumns = L("l.IDSTRADA, l.NUMCIVICO, l.LETTERA, l.SCALA, l.INTERNO, l.IDEDIFICIO, l.NUMLOCALE, ") + Joined("l", "PIANO") +
+        L(", ") + Joined("st", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") + Joined("st", "DESFRAZIONE") + L(", ") +
+        Joined("ct", "DESCITTA") + L(", ") + Joined("e", "DESEDIFICIO") + L(", ") + Joined("lo", "DESLOCALE");
+    PILocalizzazioni = q("PILocalizzazioni",
+        L("SELECT l.IDLOCALIZZAZ AS ID, l.IDLOCALIZZAZ, ") + placeColumns + L(", l.CODSES, l.TMSLOCK FROM PILOCALIZZAZ l ") + street + sep +
+            L(" ORDER BY l.IDLOCALIZZAZ"),
+        &DSLocalizzazioni, placeLanguages, "IDLOCALIZZAZ");
+    PIBMLocalizzaz = q("PIBMLocalizzaz",
+        L("SELECT z.IDBENEMOBLOCAL AS ID, z.IDBENEMOBLOCAL, z.IDBENEMOBILE, z.IDLOCALIZZAZ, z.QUANTITA, z.DTAINIZIO, z.DTAFINE, ") +
+            placeColumns + L(", z.CODSES, z.TMSLOCK FROM PIBENIMOBLOCALIZZ z JOIN PILOCALIZZAZ l ON l.IDLOCALIZZAZ = z.IDLOCALIZZAZ ") + street +
+            sep + L(" ORDER BY z.DTAINIZIO DESC"),
+        &DSBMLocalizzaz, placeLanguages, "IDBENEMOBLOCAL");
+    PIBMLocalizzaz->setColumnType(L("QUANTITA"), FieldType::Integer);
+    PIStrade = q("PIStrade",
+        L("SELECT st.IDSTRADA AS ID, st.IDSTRADA, st.IDRCITTA, ") + Joined("st", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") +
+            Joined("st", "DESFRAZIONE") + L(", ") + Joined("ct", "DESCITTA") +
+            L(" FROM PISTRADE st LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA") + sep + L(" ORDER BY 5"),
+        &DSStrade, { L("DESTOPONIMO"), L("DESSTRADA"), L("DESFRAZIONE"), L("DESCITTA") }, "IDSTRADA");
+    PIEdifici = q("PIEdifici", L("SELECT e.IDEDIFICIO AS ID, e.IDEDIFICIO, ") + Joined("e", "DESEDIFICIO") + L(" FROM PIEDIFICI e") + sep + L(" ORDER BY 3"),
+        &DSEdifici, { L("DESEDIFICIO") }, "IDEDIFICIO");
+    PILocali = q("PILocali",
+        L("SELECT lo.IDEDIFICIO, lo.NUMLOCALE AS ID, lo.NUMLOCALE, ") + Joined("lo", "DESLOCALE") + L(" FROM PILOCALI lo") + sep +
+            L(" WHERE lo.IDEDIFICIO = :IDEDIFICIO ORDER BY lo.NUMLOCALE"),
+        &DSLocali, { L("DESLOCALE") }, "NUMLOCALE");
+    PIAssicuraz = q("PIAssicuraz",
+        L("SELECT z.IDASSICURAZ AS ID, z.IDASSICURAZ, z.IDFABBRICATO, z.IDOPERAPUBBL, z.IDBENEMOBILE, z.IDCREDDEB, z.DESINTESTAT, z.NUMPOLIZZA, "
+          "z.IMPVALASSICUR, z.DTAINIZIO, z.DTAFINE, ") + Joined("z", "NOTE") + L(", c.DENOMINAZIONE, z.CODSES, z.TMSLOCK FROM PIASSICURAZ z "
+                                                                                "LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = z.IDCREDDEB") + sep +
+            L(" ORDER BY z.DTAINIZIO DESC"),
+        &DSAssicuraz, { L("NOTE") }, "IDASSICURAZ");
+    PIFunzionari = q("PIFunzionari",
+        L("SELECT c.IDCREDDEB AS ID, c.IDCREDDEB AS IDFUNZIONARIO, c.DENOMINAZIONE, CAST(NULL AS VARCHAR(100)) AS DESMANSIONE FROM CFANAGRCREDDEB c "
+          "WHERE c.FLFUNZIONARIO = 'S' ORDER BY c.DENOMINAZIONE"),
+        &DSFunzionari, {}, "IDFUNZIONARIO");
 
     // --- delivery reports and places
     PIVerbali = q("PIVerbali",

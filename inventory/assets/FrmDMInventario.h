@@ -44,7 +44,12 @@ public:
 
     TCVOraQuery *PIAllBeniMobili = nullptr, *PIBeniMobili = nullptr, *PIBeniMobProven = nullptr, *PIBeniMobCessaz = nullptr,
                 *PIConsegnatari = nullptr, *PIConsegnVerb = nullptr, *PIVariazBeni = nullptr, *PIPianoAmmort = nullptr,
-                *PIPianiAmmContr = nullptr, *PIContributi = nullptr, *PIManuStr = nullptr, *PIManutOrd = nullptr;
+                *PIPianiAmmContr = nullptr, *PIContributi = nullptr, *PIManuStr = nullptr, *PIManutOrd = nullptr,
+                *PIBMLocalizzaz = nullptr, *PIAssicuraz = nullptr;
+    // the base table of locations and what a location is made of; the officials a custodian row names
+    TCVOraQuery *PILocalizzazioni = nullptr, *PIStrade = nullptr, *PIEdifici = nullptr, *PILocali = nullptr, *PIFunzionari = nullptr;
+    TDataSource *DSLocalizzazioni = nullptr, *DSStrade = nullptr, *DSEdifici = nullptr, *DSLocali = nullptr, *DSFunzionari = nullptr,
+                *DSBMLocalizzaz = nullptr, *DSAssicuraz = nullptr;
     TCVOraQuery *PICategorie = nullptr, *PIClassi = nullptr, *PIBMSpecie = nullptr, *CfContiPatr = nullptr, *CFMastri = nullptr,
                 *PITipiBene = nullptr, *PITitoliPropr = nullptr, *PIConservaz = nullptr, *PIProvenienze = nullptr,
                 *CFCredDeb = nullptr, *CFAtti = nullptr, *CIFatture = nullptr, *CIFattureACQ = nullptr, *CIFattureVEN = nullptr,

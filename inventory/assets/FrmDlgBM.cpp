@@ -12,6 +12,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/CardFields.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
@@ -39,14 +40,6 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgBM::Driver g_driver;
 
-controls::TCVEdit* Code(QWidget* parent, const char* name)
-{
-    auto* e = Named(new controls::TCVEdit(parent), name);
-    e->setMaxLength(9);
-    e->setValidator(new QIntValidator(0, 999999999, e));
-    return e;
-}
-
 } // namespace
 
 TFormDlgBM::Driver TFormDlgBM::SetDriver(Driver driver)
@@ -67,36 +60,21 @@ TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, con
     auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP("Dati del bene"), tr);
     auto* form = new QFormLayout(group);
     top->addWidget(group);
-    const auto row = [&](const char* caption, QWidget* w, QWidget* beside = nullptr) {
-        auto* label = TrCaption(new QLabel(group), caption, tr);
-        if (!beside) {
-            form->addRow(label, w);
-            return;
-        }
-        auto* h = new QHBoxLayout;
-        h->addWidget(w);
-        h->addWidget(beside, 1);
-        form->addRow(label, h);
-    };
-
-    EdtNumBene = Named(new controls::TCVEdit(group), "EdtNumBene");
-    EdtNumBene->hide();
-    EdtMatricola = Named(new controls::TCVEdit(group), "EdtMatricola");
-    EdtMatricola->setMaxLength(20);
-    row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
-    EdtLkpTipoBene = Combo(group, "EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
-    row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
-    EdtDesBene = Named(new controls::TCVMemo(group), "EdtDesBene");
-    EdtDesBene->SetMultiLanguage(true);
-    EdtDesBene->setMaximumHeight(60);
-    row(QT_TR_NOOP("Descrizione"), EdtDesBene);
-    EdtCategoria = Code(group, "EdtCategoria");
-    EdtLkpCategoria = Combo(group, "EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
-    row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
-    EdtClasse = Code(group, "EdtClasse");
-    EdtLkpClasse = Combo(group, "EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione"), L("CODBMCLASSE\t10\tCodice") });
-    row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
-    EdtCollConEc = Code(group, "EdtCollConEc");
+    TCardFields card(group, form, tr);
+    EdtNumBene = card.hidden("EdtNumBene");
+    EdtMatricola = card.text("EdtMatricola", 20);
+    card.row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
+    EdtLkpTipoBene = card.combo("EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
+    EdtDesBene = card.memo("EdtDesBene", 60);
+    card.row(QT_TR_NOOP("Descrizione"), EdtDesBene);
+    EdtCategoria = card.digits("EdtCategoria", 9);
+    EdtLkpCategoria = card.combo("EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    EdtClasse = card.digits("EdtClasse", 9);
+    EdtLkpClasse = card.combo("EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione"), L("CODBMCLASSE\t10\tCodice") });
+    card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    EdtCollConEc = card.digits("EdtCollConEc", 9);
     LblCollConEc = TrCaption(Named(new QPushButton(group), "LblCollConEc"), QT_TR_NOOP("Coll.Cont.Ec."), tr);
     LblCollConEc->setFlat(true);
     LblMastro = Named(new QLabel(group), "LblMastro");
@@ -110,30 +88,26 @@ TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, con
         h->addWidget(LblConto, 1);
         form->addRow(LblCollConEc, h);
     }
-    CBTitProp = Combo(group, "CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
-    row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
-    EdtLkpConserv = Combo(group, "EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
-    row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
-    EdtDataScad = Named(new controls::TCVDBDateTime(group), "EdtDataScad");
-    row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
-    EdtQta = Named(new QSpinBox(group), "EdtQta");
-    EdtQta->setRange(1, 999999999);
-    row(QT_TR_NOOP("Quantita'"), EdtQta);
-    EdtImpUni = Named(new controls::TCVCurrencyEdit(group), "EdtImpUni");
-    row(QT_TR_NOOP("Imp. Unitario"), EdtImpUni);
-    EdtTotale = Named(new controls::TCVCurrencyEdit(group), "EdtTotale");
-    EdtTotale->setReadOnly(true);
-    row(QT_TR_NOOP("Totale"), EdtTotale);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(60);
-    row(QT_TR_NOOP("Note"), MNote);
-    EdtRilComp = Code(group, "EdtRilComp");
-    CBRilComp = Combo(group, "CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL",
+    CBTitProp = card.combo("CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
+    EdtLkpConserv = card.combo("EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
+    EdtDataScad = card.date("EdtDataScad");
+    card.row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
+    EdtQta = card.quantity("EdtQta", 999999999);
+    card.row(QT_TR_NOOP("Quantita'"), EdtQta);
+    EdtImpUni = card.amount("EdtImpUni");
+    card.row(QT_TR_NOOP("Imp. Unitario"), EdtImpUni);
+    EdtTotale = card.amount("EdtTotale", true);
+    card.row(QT_TR_NOOP("Totale"), EdtTotale);
+    MNote = card.memo("MNote", 60);
+    card.row(QT_TR_NOOP("Note"), MNote);
+    EdtRilComp = card.digits("EdtRilComp", 9);
+    CBRilComp = card.combo("CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL",
         { L("DESRILEVCOMPIL\t40\tDescrizione"), L("FLRILEVCOMPIL\t5\tRilev./Comp.") });
-    row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
-    EdtDataComp = Named(new controls::TCVDBDateTime(group), "EdtDataComp");
-    row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
+    card.row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
+    EdtDataComp = card.date("EdtDataComp");
+    card.row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -16,6 +16,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FrmDlgRuoliInv.h"
+#include "creditors/Municipalities.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/real_estate/FrmAttiPr.h"
 #include "movements/DMGestGenerale.h"
@@ -400,28 +401,12 @@ void TFormDlgCredDeb::CercaComune(controls::TCVEdit* left)
     }
     const QString own = cities->filterSql();
     const bool wasOpen = cities->active();
-    // every typed value bound; the name matches its first language as the lists show it
+    const creditors::PlaceField field = left == cap ? creditors::PlaceField::Postcode
+        : left == name                                 ? creditors::PlaceField::Name
+                                                       : creditors::PlaceField::Province;
     const auto narrow = [&](bool onlyLeft) {
-        QStringList where;
-        QVariantHash values;
-        const auto typed = [&](controls::TCVEdit* e) { return (!onlyLeft || e == left) ? e->GetText().trimmed().toUpper() : QString(); };
-        if (const QString v = typed(cap); !v.isEmpty()) {
-            where << L("UPPER(CODCAP) = :CITTACAP");
-            values.insert(L("CITTACAP"), v);
-        }
-        if (const QString v = typed(name); !v.isEmpty()) {
-            where << L("(UPPER(DESCITTA) = :CITTANOME OR UPPER(DESCITTA) LIKE :CITTANOMEML)");
-            values.insert(L("CITTANOME"), v);
-            values.insert(L("CITTANOMEML"), v + MultiLangSeparator + QLatin1Char('%'));
-        }
-        if (const QString v = typed(prov); !v.isEmpty()) {
-            where << L("UPPER(DESSIGLAPROV) = :CITTAPROV");
-            values.insert(L("CITTAPROV"), v);
-        }
-        cities->close();
-        cities->setFilterSql(where.join(L(" AND ")));
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            cities->paramByName(it.key()).setValue(it.value());
+        const QString c = cap->GetText(), n = name->GetText(), p = prov->GetText();
+        creditors::NarrowMunicipalities(cities, onlyLeft ? creditors::MunicipalityWhere(c, n, p, field) : creditors::MunicipalityWhere(c, n, p));
         cities->open();
         return cities->recordCount();
     };

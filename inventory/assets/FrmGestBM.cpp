@@ -18,6 +18,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/RightsPanel.h"
+#include "inventory/assets/CardFields.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMStampeInv.h"
@@ -67,14 +68,6 @@ TCVOraSession* Session()
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
     return dm ? dm->Session() : nullptr;
-}
-
-controls::TCVEdit* Digits(QWidget* parent, const char* name, int size)
-{
-    auto* e = Named(new controls::TCVEdit(parent), name);
-    e->setMaxLength(size);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(size)), e));
-    return e;
 }
 
 // the condition on the current row of the tree: a category or a class
@@ -192,7 +185,7 @@ void TFormGestBM::buildList()
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Cod. Interno"), tr), EdtFltMatricola);
     CBTipoBeneFlt = Combo(search, "CBTipoBeneFlt", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Tipo Bene"), tr), CBTipoBeneFlt);
-    EdtNumFlt = Digits(search, "EdtNumFlt", 9);
+    EdtNumFlt = DigitsEdit(search, "EdtNumFlt", 9);
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Progr. Inv."), tr), EdtNumFlt);
     RGStatoFlt = new QButtonGroup(search);
     auto* states = new QHBoxLayout;
@@ -219,10 +212,10 @@ void TFormGestBM::buildList()
     EdtCdCFlt->setMaxLength(4);
     CBCdCFlt = Combo(search, "CBCdCFlt", m_inv->DSCentriCosto, "CODCDC", { L("CODCDC\t6\tCodice"), L("DESCDC\t40\tDescrizione") });
     paired(QT_TR_NOOP("C.di C."), EdtCdCFlt, CBCdCFlt);
-    EdtConsFlt = Digits(search, "EdtConsFlt", 9);
+    EdtConsFlt = DigitsEdit(search, "EdtConsFlt", 9);
     CBConsFlt = Combo(search, "CBConsFlt", m_vw->DSConsegnatari, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
     paired(QT_TR_NOOP("Consegn."), EdtConsFlt, CBConsFlt);
-    EdtFornFlt = Digits(search, "EdtFornFlt", 9);
+    EdtFornFlt = DigitsEdit(search, "EdtFornFlt", 9);
     CBFornFlt = Combo(search, "CBFornFlt", m_inv->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
     paired(QT_TR_NOOP("Fornitore"), EdtFornFlt, CBFornFlt);
     EdtDescr = Named(new controls::TCVEdit(search), "EdtDescr");
@@ -275,104 +268,80 @@ void TFormGestBM::buildCard()
 {
     auto* page = new QWidget(Pages);
     auto* form = new QFormLayout(page);
-    const auto row = [&](const char* caption, QWidget* w, QWidget* beside = nullptr) {
-        auto* label = TrCaption(new QLabel(page), caption, tr);
-        if (!beside) {
-            form->addRow(label, w);
-            return;
-        }
-        auto* h = new QHBoxLayout;
-        h->addWidget(w);
-        h->addWidget(beside, 1);
-        form->addRow(label, h);
-    };
-    EdtNumBene = Named(new controls::TCVEdit(page), "EdtNumBene");
-    EdtNumBene->hide();
-    EdtProgrProp = Named(new controls::TCVEdit(page), "EdtProgrProp");
-    EdtProgrProp->hide();
-    EdtCodStato = Named(new controls::TCVEdit(page), "EdtCodStato");
-    EdtCodStato->hide();
+    TCardFields card(page, form, tr);
+    EdtNumBene = card.hidden("EdtNumBene");
+    EdtProgrProp = card.hidden("EdtProgrProp");
+    EdtCodStato = card.hidden("EdtCodStato");
     LbCodStato = Named(new QLabel(page), "LbCodStato");
     form->addRow(LbCodStato);
-    EdtProgr = Digits(page, "EdtProgr", 9);
+    EdtProgr = card.digits("EdtProgr", 9);
     EdtProgr->SetMandatory(true);
     BtnCalcProgr = TrCaption(Named(new QPushButton(page), "BtnCalcProgr"), QT_TR_NOOP("Calcola N° Progressivo"), tr);
-    row(QT_TR_NOOP("Progressivo Inventario"), EdtProgr, BtnCalcProgr);
-    EdtMatricola = Named(new controls::TCVEdit(page), "EdtMatricola");
-    EdtMatricola->setMaxLength(20);
-    row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
-    EdtLkpTipoBene = Combo(page, "EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Progressivo Inventario"), EdtProgr, BtnCalcProgr);
+    EdtMatricola = card.text("EdtMatricola", 20);
+    card.row(QT_TR_NOOP("Cod. Interno"), EdtMatricola);
+    EdtLkpTipoBene = card.combo("EdtLkpTipoBene", m_inv->DSTipiBene, "IDTIPOBENE", { L("DESTIPOBENE\t40\tDescrizione") });
     EdtLkpTipoBene->SetMandatory(true);
-    row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
-    EdtDesBene = Named(new controls::TCVMemo(page), "EdtDesBene");
-    EdtDesBene->SetMultiLanguage(true);
+    card.row(QT_TR_NOOP("Tipo"), EdtLkpTipoBene);
+    EdtDesBene = card.memo("EdtDesBene", 50);
     EdtDesBene->SetMandatory(true);
-    EdtDesBene->setMaximumHeight(50);
-    row(QT_TR_NOOP("Descrizione"), EdtDesBene);
-    EdtCategoria = Digits(page, "EdtCategoria", 9);
-    EdtLkpCategoria = Combo(page, "EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
-    row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
-    EdtClasse = Digits(page, "EdtClasse", 9);
+    card.row(QT_TR_NOOP("Descrizione"), EdtDesBene);
+    EdtCategoria = card.digits("EdtCategoria", 9);
+    EdtLkpCategoria = card.combo("EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    EdtClasse = card.digits("EdtClasse", 9);
     EdtClasse->SetMandatory(true);
-    EdtLkpClasse = Combo(page, "EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione") });
-    row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
-    EdtCollConEc = Digits(page, "EdtCollConEc", 9);
-    row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
-    CBTitProp = Combo(page, "CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
-    row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
-    EdtProv = Digits(page, "EdtProv", 9);
-    EdtLkpProv = Combo(page, "EdtLkpProv", m_inv->DSProvenienze, "IDPROVENIENZA", { L("DESPROVENIENZA\t40\tDescrizione") });
-    row(QT_TR_NOOP("Provenienza"), EdtProv, EdtLkpProv);
-    EdtDataProv = Named(new controls::TCVDBDateTime(page), "EdtDataProv");
+    EdtLkpClasse = card.combo("EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    EdtCollConEc = card.digits("EdtCollConEc", 9);
+    card.row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    CBTitProp = card.combo("CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
+    EdtProv = card.digits("EdtProv", 9);
+    EdtLkpProv = card.combo("EdtLkpProv", m_inv->DSProvenienze, "IDPROVENIENZA", { L("DESPROVENIENZA\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Provenienza"), EdtProv, EdtLkpProv);
+    EdtDataProv = card.date("EdtDataProv");
     EdtDataProv->SetMandatory(true);
-    row(QT_TR_NOOP("Data"), EdtDataProv);
-    NoteProv = Named(new controls::TCVMemo(page), "NoteProv");
-    NoteProv->SetMultiLanguage(true);
-    NoteProv->setMaximumHeight(40);
-    row(QT_TR_NOOP("Note Provenienza"), NoteProv);
-    EdtLkpConserv = Combo(page, "EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
-    row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
-    EdtDataScad = Named(new controls::TCVDBDateTime(page), "EdtDataScad");
-    row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
-    EdtImpAmm = Named(new controls::TCVCurrencyEdit(page), "EdtImpAmm");
-    row(QT_TR_NOOP("Importo Ammortamento Originario"), EdtImpAmm);
-    EdtAnnoInizio = Digits(page, "EdtAnnoInizio", 4);
-    row(QT_TR_NOOP("Anno Inizio"), EdtAnnoInizio);
-    EdtCoeff = Digits(page, "EdtCoeff", 9);
-    CBCoeff = Combo(page, "CBCoeff", m_inv->DSAMMCOEFF, "IDAMMCOEFF", { L("DESCRIZIONE\t40\tDescrizione") });
-    row(QT_TR_NOOP("Coeff. Amm."), EdtCoeff, CBCoeff);
+    card.row(QT_TR_NOOP("Data"), EdtDataProv);
+    NoteProv = card.memo("NoteProv", 40);
+    card.row(QT_TR_NOOP("Note Provenienza"), NoteProv);
+    EdtLkpConserv = card.combo("EdtLkpConserv", m_inv->DSConservaz, "IDCONSERVAZ", { L("DESCONSERVAZ\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Conservaz."), EdtLkpConserv);
+    EdtDataScad = card.date("EdtDataScad");
+    card.row(QT_TR_NOOP("Scadenza Garanzia"), EdtDataScad);
+    EdtImpAmm = card.amount("EdtImpAmm");
+    card.row(QT_TR_NOOP("Importo Ammortamento Originario"), EdtImpAmm);
+    EdtAnnoInizio = card.digits("EdtAnnoInizio", 4);
+    card.row(QT_TR_NOOP("Anno Inizio"), EdtAnnoInizio);
+    EdtCoeff = card.digits("EdtCoeff", 9);
+    CBCoeff = card.combo("CBCoeff", m_inv->DSAMMCOEFF, "IDAMMCOEFF", { L("DESCRIZIONE\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Coeff. Amm."), EdtCoeff, CBCoeff);
     EdtPrimoAnno = Named(new QSpinBox(page), "EdtPrimoAnno");
     EdtPrimoAnno->setRange(50, 100);
     EdtPrimoAnno->setSingleStep(50);
-    row(QT_TR_NOOP("% Primo Anno"), EdtPrimoAnno);
-    EdtQta = Named(new QSpinBox(page), "EdtQta");
-    EdtQta->setRange(1, 10000000);
-    row(QT_TR_NOOP("Quantita'"), EdtQta);
-    EdtImpUni = Named(new controls::TCVCurrencyEdit(page), "EdtImpUni");
-    row(QT_TR_NOOP("Importo Unitario"), EdtImpUni);
-    EdtTotale = Named(new controls::TCVCurrencyEdit(page), "EdtTotale");
-    EdtTotale->setReadOnly(true);
-    row(QT_TR_NOOP("Totale"), EdtTotale);
-    EdtImpTotAtt = Named(new controls::TCVCurrencyEdit(page), "EdtImpTotAtt");
-    row(QT_TR_NOOP("Totale Attuale"), EdtImpTotAtt);
-    MNote = Named(new controls::TCVMemo(page), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(40);
-    row(QT_TR_NOOP("Note"), MNote);
-    EdtRilComp = Digits(page, "EdtRilComp", 9);
-    CBRilComp = Combo(page, "CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL", { L("DESRILEVCOMPIL\t40\tDescrizione") });
-    row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
-    EdtDataComp = Named(new controls::TCVDBDateTime(page), "EdtDataComp");
-    row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
-    EdtQtaAtt = Named(new controls::TCVEdit(page), "EdtQtaAtt");
+    card.row(QT_TR_NOOP("% Primo Anno"), EdtPrimoAnno);
+    EdtQta = card.quantity("EdtQta", 10000000);
+    card.row(QT_TR_NOOP("Quantita'"), EdtQta);
+    EdtImpUni = card.amount("EdtImpUni");
+    card.row(QT_TR_NOOP("Importo Unitario"), EdtImpUni);
+    EdtTotale = card.amount("EdtTotale", true);
+    card.row(QT_TR_NOOP("Totale"), EdtTotale);
+    EdtImpTotAtt = card.amount("EdtImpTotAtt");
+    card.row(QT_TR_NOOP("Totale Attuale"), EdtImpTotAtt);
+    MNote = card.memo("MNote", 40);
+    card.row(QT_TR_NOOP("Note"), MNote);
+    EdtRilComp = card.digits("EdtRilComp", 9);
+    CBRilComp = card.combo("CBRilComp", m_pat->DSRilevCompil, "IDRILEVCOMPIL", { L("DESRILEVCOMPIL\t40\tDescrizione") });
+    card.row(QT_TR_NOOP("Rilev./Comp."), EdtRilComp, CBRilComp);
+    EdtDataComp = card.date("EdtDataComp");
+    card.row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
+    EdtQtaAtt = card.text("EdtQtaAtt", 32767);
     EdtQtaAtt->setReadOnly(true);
-    row(QT_TR_NOOP("Quantita' attuale"), EdtQtaAtt);
-    EdtImpAtt = Named(new controls::TCVCurrencyEdit(page), "EdtImpAtt");
-    EdtImpAtt->setReadOnly(true);
-    row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
-    EdtImpAmmContab = Named(new controls::TCVCurrencyEdit(page), "EdtImpAmmContab");
-    EdtImpAmmContab->setReadOnly(true);
-    row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
+    card.row(QT_TR_NOOP("Quantita' attuale"), EdtQtaAtt);
+    EdtImpAtt = card.amount("EdtImpAtt", true);
+    card.row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
+    EdtImpAmmContab = card.amount("EdtImpAmmContab", true);
+    card.row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
     Pages->addWidget(page);
     // the card is taller than a small office screen: it scrolls inside the window
     controls::ScrollPageContents(page);

@@ -22,7 +22,7 @@ TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, cons
     // SQLite gives untyped values: amounts and dates by their names
     for (const char* amount : { "IMPUNITA", "IMPTOTALE", "IMPTOTATTUALE", "IMPAMMORT", "IMPATTUALE", "IMPAMMCONTAB", "TOTIMPAMMCONTR",
              "IMPAMMPIANO", "IMPVARPIANO", "IMPFATT", "IMPVARVALORE", "IMPVARAMMORT", "IMPCOSTO", "IMPORTO", "IMPUNITACONSEGNA",
-             "IMPTOTALECONSEGNA", "IMPTOTATTCONSEGNA" })
+             "IMPTOTALECONSEGNA", "IMPTOTATTCONSEGNA", "IMPVALASSICUR" })
         q->setColumnType(L(amount), FieldType::Amount);
     for (const char* date : { "DTAPROVEN", "DTASCADGARANZ", "DTACOMPILAZ", "DTACESSAZ", "DTAFAT", "DTASCAD", "DTAANN", "DTAVERBALE",
              "DTAINIZIO", "DTAFINE", "DTAVARIAZ", "DTACONTR" })

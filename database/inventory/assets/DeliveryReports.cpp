@@ -104,7 +104,7 @@ void DeclareDeliveryReports(Module& m)
             const bool places = sql.tableExists(S("PIBENIMOBLOCALIZZ")) && sql.tableExists(S("PILOCALIZZAZ")) && sql.tableExists(S("PISTRADE"));
             const QString location = places
                 ? S("(SELECT MIN(%1) FROM PIBENIMOBLOCALIZZ bl JOIN PILOCALIZZAZ l ON l.IDLOCALIZZAZ = bl.IDLOCALIZZAZ "
-                    "LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA LEFT JOIN CPCITTA ct ON ct.IDRCITTA = l.IDRCITTA "
+                    "LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA "
                     "WHERE bl.IDBENEMOBILE = b.IDBENEMOBILE AND bl.DTAFINE IS NULL)")
                       .arg(place)
                 : S("CAST(NULL AS VARCHAR(4000))");

@@ -21,6 +21,7 @@ void RegisterInventoryAssetsDatabase()
         Module& m = DeclareModule(QStringLiteral("inventory_assets"), 1);
         inventory::DeclareTables(m);
         inventory::DeclareEntities(m);
+        inventory::DeclareCardSatellites(m);
         inventory::DeclareAssetFunctions();
         inventory::DeclareDeliveryReports(m);
         inventory::DeclareDemo(m);

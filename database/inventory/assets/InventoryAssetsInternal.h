@@ -7,6 +7,7 @@ namespace corvan::db::inventory {
 
 void DeclareTables(Module& m);
 void DeclareEntities(Module& m);
+void DeclareCardSatellites(Module& m);
 void DeclareAssetFunctions();
 void DeclareDeliveryReports(Module& m);
 void DeclareDemo(Module& m);

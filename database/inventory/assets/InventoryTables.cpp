@@ -128,6 +128,7 @@ void DeclareTables(Module& m)
         .lockStamp(S("CODSES"))
         .index({ S("IDTIPOVERBALE"), S("NUMVERBALE") });
     Columns(m.table(S("PICONSEGNVERB")), S("*IDCONSEGN:i *IDVERBALE:i"))
+        .lockStamp(S("CODSES"))
         .references(S("IDCONSEGN"), S("PICONSEGNATARI"))
         .references(S("IDVERBALE"), S("PIVERBALI"))
         .index({ S("IDVERBALE") });

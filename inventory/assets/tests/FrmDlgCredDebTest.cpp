@@ -180,6 +180,8 @@ TEST_F(FrmDlgCredDebTest, LeavingAMunicipalityEditOrClickingItsCaptionCompletesT
     } cases[] = {
         { "a postcode of one municipality", birth, none, 0, S("39990"), -1, valfonda, {} },
         { "a name in small letters", home, none, 1, S("borgoquieto"), -1, borgoquieto, {} },
+        { "the German name", birth, none, 1, S("Tiefental"), -1, valfonda, {} },
+        { "a wildcard is a character like the others", home, none, 1, S("%"), -1, none, {} },
         { "a postcode with another province: the postcode alone", birth, { QString(), QString(), S("BZ") }, 0, S("39991"), -1, borgoquieto, {} },
         { "a postcode nobody has", home, valfonda, 0, S("ZZ999"), -1, none, {} },
         { "the edit emptied", birth, valfonda, 1, QString(), -1, none, {} },

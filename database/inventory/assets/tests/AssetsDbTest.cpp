@@ -266,3 +266,176 @@ TEST_F(AssetsDb, TheDemoBodysAssetsStandInTheInventoryUnderItsClassesWithCustodi
 }
 
 } // namespace
+
+// The card dialogs' rows: the five owner arguments by kind, the checks of each row, the locks of
+// Upd and Del, the links of reports to custodians and the shared locations.
+class CardRowsDb : public AssetsDb {
+protected:
+    // The five owner arguments of a dialog for a kind (0 movable, 1 building, 2 land, 4 road, 5 work).
+    static QStringList owners(int kind, const QString& key)
+    {
+        static const int order[] = { 1, 2, 5, 4, 0 };
+        QStringList out;
+        for (int k : order)
+            out << (k == kind ? key : QString());
+        return out;
+    }
+    QStringList custodian(const QStringList& owner, const QString& party, const QString& centre, const QString& start,
+                          const QString& end = QString())
+    {
+        return owner + QStringList { L("N"), centre, party, L("0"), L("1"), start, end, QString(), L("nota"), session(), L("?") };
+    }
+    QString party()
+    {
+        return scalar(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toString();
+    }
+    QString stampOf(const char* table, const char* key, const QString& value)
+    {
+        return scalar(L("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(L(table), L(key)), { value }).toString();
+    }
+};
+
+TEST_F(CardRowsDb, EachKindSetsItsOneOwnerColumnAndRefusedRowsWriteNothing)
+{
+    const QString asset = saved(L("41"), L("3"));
+    const QString who = party();
+    ASSERT_FALSE(who.isEmpty());
+    const auto count = [&](const char* table) { return scalar(L("SELECT COUNT(*) FROM %1").arg(L(table))).toInt(); };
+    const int custodians = count("PICONSEGNATARI"), contributions = count("PICONTRIBUTI"), policies = count("PIASSICURAZ");
+    struct Case {
+        const char* what;
+        QStringList args;
+        const char* fn;
+        const char* column; // the owner column set, or empty when refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "movable custodian", custodian(owners(0, asset), who, QString(), L("01/01/2011")), "fnPIConsegnatariIns", "IDBENEMOBILE", "" },
+        { "building custodian", custodian(owners(1, L("71")), QString(), L("CDC1"), L("01/01/2011")), "fnPIConsegnatariIns", "IDFABBRICATO", "" },
+        { "land contribution", owners(2, L("72")) + QStringList { L("01/02/2012"), QString(), L("Regione"), L("1.000,00"), session(), L("?") },
+            "fnPIContributiIns", "IDTERRENO", "" },
+        { "road contribution", owners(4, L("74")) + QStringList { L("01/02/2012"), L("2013"), QString(), L("5,00"), session(), L("?") },
+            "fnPIContributiIns", "IDRETEVIARIA", "" },
+        { "work policy", QStringList { QString(), L("75"), QString(), who, L("Comune"), L("P-1"), L("900,00"), L("01/01/2012"), QString(),
+                                        QString(), session(), L("?") },
+            "fnPIAssicurazIns", "IDOPERAPUBBL", "" },
+        { "custodian without party and centre", custodian(owners(0, asset), QString(), QString(), L("01/01/2011")), "fnPIConsegnatariIns", "",
+            "Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo" },
+        { "custodian without start", custodian(owners(0, asset), who, QString(), QString()), "fnPIConsegnatariIns", "",
+            "Dati obbligatori non specificati o errati: specificare data inizio" },
+        { "custodian ending before it starts", custodian(owners(0, asset), who, QString(), L("01/01/2011"), L("31/12/2010")),
+            "fnPIConsegnatariIns", "", "La data di fine precede" },
+        { "custodian of two assets", custodian(QStringList { L("71"), QString(), QString(), QString(), asset }, who, QString(), L("01/01/2011")),
+            "fnPIConsegnatariIns", "", "un solo bene" },
+        { "custodian of an asset that is gone", custodian(owners(0, L("999999")), who, QString(), L("01/01/2011")), "fnPIConsegnatariIns", "",
+            "non esiste più" },
+        { "contribution of 0,00", owners(0, asset) + QStringList { L("01/02/2012"), QString(), QString(), L("0,00"), session(), L("?") },
+            "fnPIContributiIns", "", "Dati obbligatori non inseriti o errati: specificare la data e l'importo." },
+        { "policy without insurer", QStringList { QString(), QString(), asset, QString(), L("x"), L("P"), L("1,00"), QString(), QString(),
+                                                   QString(), session(), L("?") },
+            "fnPIAssicurazIns", "", "ente assicuratore" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = call(c.fn, c.args);
+        if (!*c.column) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_TRUE(r.errDiag.contains(L(c.refusal))) << r.errDiag.toStdString();
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString key = r.values.constLast();
+        const QString table = QString::fromLatin1(c.fn).mid(2).chopped(3).toUpper();
+        const QString keyColumn = table == L("PICONSEGNATARI") ? L("IDCONSEGN") : table == L("PICONTRIBUTI") ? L("IDCONTRIBUTO") : L("IDASSICURAZ");
+        QStringList set;
+        for (const char* owner : { "IDFABBRICATO", "IDTERRENO", "IDOPERAPUBBL", "IDRETEVIARIA", "IDBENEMOBILE" })
+            if (FindTable(table)->find(L(owner)) &&
+                !scalar(L("SELECT %1 FROM %2 WHERE %3 = ?").arg(L(owner), table, keyColumn), { key }).isNull())
+                set << L(owner);
+        EXPECT_EQ(set, QStringList { L(c.column) });
+    }
+    EXPECT_EQ(count("PICONSEGNATARI"), custodians + 2) << "the refused rows wrote nothing";
+    EXPECT_EQ(count("PICONTRIBUTI"), contributions + 2);
+    EXPECT_EQ(count("PIASSICURAZ"), policies + 1);
+}
+
+TEST_F(CardRowsDb, UpdatesAndUnlinksWriteOnlyUnderTheirOwnLockAndReleaseIt)
+{
+    const QString asset = saved(L("42"), L("1"));
+    const CallResult made = call("fnPIConsegnatariIns", custodian(owners(0, asset), party(), QString(), L("01/01/2011")));
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString row = made.values.constLast();
+    const QString second = QString::number(body->openSession());
+    QStringList upd = QStringList { row } + custodian(owners(0, asset), party(), L("CDC1"), L("01/01/2011")).mid(0, 15);
+    EXPECT_EQ(call("fnPIConsegnatariUpd", upd).result, 0) << "no lock, no update";
+    ASSERT_EQ(call("fnPIConsegnatariRLkDph", { row, session(), stampOf("PICONSEGNATARI", "IDCONSEGN", row), L("?") }).result, 1);
+    const CallResult refused = call("fnPIConsegnatariRLkDph", { row, second, stampOf("PICONSEGNATARI", "IDCONSEGN", row), L("?") });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(L("ADMIN"))) << refused.errDiag.toStdString();
+    ASSERT_EQ(call("fnPIConsegnatariUpd", upd).result, 1);
+    EXPECT_EQ(scalar(L("SELECT CODCDC FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { row }).toString(), L("CDC1"));
+    EXPECT_EQ(call("fnPIConsegnatariRLkDph", { row, second, stampOf("PICONSEGNATARI", "IDCONSEGN", row), L("?") }).result, 1)
+        << "the update released the row";
+    EXPECT_EQ(call("fnPIConsegnatariRls", { row, second }).result, 1);
+
+    // a report linked at once, unlinked under the link's own lock; a closed custodian keeps its reports
+    insert(L("PITIPIVERBALE"), { { L("IDTIPOVERBALE"), 7101 }, { L("DESTIPOVERBALE"), L("Consegna") } });
+    insert(L("PIVERBALI"), { { L("IDVERBALE"), 7102 }, { L("NUMVERBALE"), 1 }, { L("DTAVERBALE"), L("2011-02-01") }, { L("IDTIPOVERBALE"), 7101 } });
+    ASSERT_EQ(call("fnPIConsegnVerbIns", { row, L("7102"), session(), L("?") }).result, 1);
+    const auto linkStamp = [&] {
+        return scalar(L("SELECT TMSLOCK FROM PICONSEGNVERB WHERE IDCONSEGN = ? AND IDVERBALE = 7102"), { row }).toString();
+    };
+    EXPECT_EQ(call("fnPIConsegnVerbDel", { row, L("7102"), session() }).result, 0) << "no lock, no unlink";
+    ASSERT_EQ(call("fnPIConsegnVerbRLkDph", { row, L("7102"), session(), linkStamp(), L("?") }).result, 1);
+    ASSERT_EQ(call("fnPIConsegnVerbDel", { row, L("7102"), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PICONSEGNVERB")).toInt(), 0);
+
+    ASSERT_EQ(call("fnPIConsegnatariRLkDph", { row, session(), stampOf("PICONSEGNATARI", "IDCONSEGN", row), L("?") }).result, 1);
+    upd[12] = L("31/12/2011");
+    ASSERT_EQ(call("fnPIConsegnatariUpd", upd).result, 1);
+    const CallResult closed = call("fnPIConsegnVerbIns", { row, L("7102"), session(), L("?") });
+    EXPECT_EQ(closed.result, 0);
+    EXPECT_TRUE(closed.errDiag.contains(L("chiuso"))) << closed.errDiag.toStdString();
+}
+
+TEST_F(CardRowsDb, AChangedLocationThatOtherPeriodsShareBecomesANewOne)
+{
+    const QString asset = saved(L("43"), L("2"));
+    insert(L("PISTRADE"), { { L("IDSTRADA"), 7201 }, { L("DESSTRADA"), L("Via Roma") } });
+    insert(L("PIEDIFICI"), { { L("IDEDIFICIO"), 7202 }, { L("DESEDIFICIO"), L("Municipio") } });
+    insert(L("PILOCALI"), { { L("IDEDIFICIO"), 7202 }, { L("NUMLOCALE"), 3 }, { L("DESLOCALE"), L("Ufficio") } });
+    const auto location = [&](const QString& street, const QString& building, const QString& room) {
+        return QStringList { street, L("5"), QString(), QString(), L("1"), QString(), building, room, session(), L("?") };
+    };
+    const CallResult none = call("fnPILocalizzazIns", location(QString(), QString(), QString()), "pkInventTabBase");
+    EXPECT_EQ(none.result, 0);
+    EXPECT_TRUE(none.errDiag.contains(L("almeno la Strada o l'Edificio"))) << none.errDiag.toStdString();
+    EXPECT_EQ(call("fnPILocalizzazIns", location(QString(), L("7202"), L("9")), "pkInventTabBase").result, 0) << "a room of another building";
+    const CallResult made = call("fnPILocalizzazIns", location(L("7201"), QString(), QString()), "pkInventTabBase");
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString place = made.values.constLast();
+    ASSERT_EQ(call("fnPILocalizzazIns", location(QString(), L("7202"), L("3")), "pkInventTabBase").result, 1);
+
+    const auto period = [&](const QString& start) {
+        return QStringList { asset, place, L("1"), start, QString(), session(), L("?") };
+    };
+    ASSERT_EQ(call("fnPIBeniMobLocalizzIns", period(L("01/01/2011"))).result, 1);
+    const auto change = [&](const QString& building) {
+        EXPECT_EQ(call("fnPILocalizzazRLkDph", { place, session(), stampOf("PILOCALIZZAZ", "IDLOCALIZZAZ", place), L("?") }, "pkInventTabBase").result, 1);
+        QStringList args = QStringList { place } + location(L("7201"), building, QString());
+        const CallResult r = call("fnPILocalizzazUpd", args, "pkInventTabBase");
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.constLast();
+    };
+    EXPECT_TRUE(change(L("7202")).trimmed().isEmpty()) << "used once: changed in place";
+    EXPECT_EQ(scalar(L("SELECT IDEDIFICIO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { place }).toInt(), 7202);
+    ASSERT_EQ(call("fnPIBeniMobLocalizzIns", period(L("01/01/2012"))).result, 1);
+    const QString fresh = change(QString());
+    ASSERT_FALSE(fresh.trimmed().isEmpty());
+    EXPECT_NE(fresh, place);
+    EXPECT_EQ(scalar(L("SELECT IDEDIFICIO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { place }).toInt(), 7202) << "the shared row stays";
+    EXPECT_TRUE(scalar(L("SELECT IDEDIFICIO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { fresh }).isNull());
+    const QString second = QString::number(body->openSession());
+    EXPECT_EQ(call("fnPILocalizzazRLkDph", { place, second, stampOf("PILOCALIZZAZ", "IDLOCALIZZAZ", place), L("?") }, "pkInventTabBase").result, 1)
+        << "the old key was released";
+}

@@ -1,0 +1,234 @@
+// The rows the asset card dialogs edit: custodians and their delivery reports, contributions,
+// insurance policies, origins, the base table of locations and the periods an asset stands at one.
+
+#include "database/inventory/assets/InventoryAssetsInternal.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+
+#include <algorithm>
+
+namespace corvan::db::inventory {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The owner columns in the order the dialogs send them, with the asset table of each.
+const std::pair<const char*, const char*> kOwnerTables[] = { { "IDFABBRICATO", "PIFABBRICATI" }, { "IDTERRENO", "PITERRENI" },
+    { "IDOPERAPUBBL", "PIOPEREPUBBL" }, { "IDRETEVIARIA", "PIRETEVIARIA" }, { "IDBENEMOBILE", "PIBENIMOBILI" } };
+
+QStringList Owners(std::initializer_list<const char*> only = {})
+{
+    QStringList out;
+    for (const auto& [column, table] : kOwnerTables)
+        if (only.size() == 0 || std::find_if(only.begin(), only.end(), [&](const char* o) { return qstrcmp(o, column) == 0; }) != only.end())
+            out << S(column);
+    return out;
+}
+
+// Exactly one owner is given, and its asset exists where its table is declared here.
+void CheckOwner(EntityWrite& w, const QStringList& owners)
+{
+    QString given;
+    for (const QString& column : owners) {
+        if (w.value(column).isNull())
+            continue;
+        if (!given.isEmpty())
+            w.refuse(S("Indicare un solo bene a cui appartiene il dato."));
+        given = column;
+    }
+    if (given.isEmpty())
+        w.refuse(S("Indicare il bene a cui appartiene il dato."));
+    for (const auto& [column, table] : kOwnerTables)
+        if (given == S(column) && FindTable(S(table)) &&
+            !w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), given), { w.value(given) }))
+            w.refuse(S("Il bene %1 non esiste più: aggiornare i dati").arg(w.text(given)));
+}
+
+void CheckPeriod(EntityWrite& w, const char* start, const char* end)
+{
+    const QString from = w.text(S(start)), to = w.text(S(end));
+    if (!from.isEmpty() && !to.isEmpty() && to < from)
+        w.refuse(S("La data di fine precede la data di inizio."));
+}
+
+void CheckParty(EntityWrite& w, const char* what)
+{
+    const QVariant party = w.value(S("IDCREDDEB"));
+    if (!party.isNull() && !w.sql().exists(S("SELECT 1 FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), { party }))
+        w.refuse(S("%1 %2 non esiste.").arg(S(what), party.toString()));
+}
+
+const QStringList kLocationValues { S("IDSTRADA"), S("NUMCIVICO"), S("LETTERA"), S("SCALA"), S("PIANO"), S("INTERNO"), S("IDEDIFICIO"),
+    S("NUMLOCALE") };
+
+void CheckLocation(EntityWrite& w)
+{
+    if (w.value(S("IDSTRADA")).isNull() && w.value(S("IDEDIFICIO")).isNull())
+        w.refuse(S("Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l'Edificio."));
+    if (!w.value(S("IDSTRADA")).isNull() && !w.sql().exists(S("SELECT 1 FROM PISTRADE WHERE IDSTRADA = ?"), { w.value(S("IDSTRADA")) }))
+        w.refuse(S("La strada %1 non esiste.").arg(w.text(S("IDSTRADA"))));
+    if (!w.value(S("NUMLOCALE")).isNull() &&
+        !w.sql().exists(S("SELECT 1 FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = ?"), { w.value(S("IDEDIFICIO")), w.value(S("NUMLOCALE")) }))
+        w.refuse(S("Il locale %1 non appartiene all'edificio scelto.").arg(w.text(S("NUMLOCALE"))));
+}
+
+} // namespace
+
+void DeclareCardSatellites(Module& m)
+{
+    // the base table of locations, with its streets, buildings and rooms
+    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i DESTOPONIMO:m50 DESSTRADA:m255 DESFRAZIONE:m255 IDRCITTA:i")).lockStamp(S("CODSES"));
+    Columns(m.table(S("PIEDIFICI")), S("*IDEDIFICIO:i DESEDIFICIO:m255")).lockStamp(S("CODSES"));
+    Columns(m.table(S("PILOCALI")), S("*IDEDIFICIO:i *NUMLOCALE:i DESLOCALE:m255"))
+        .references(S("IDEDIFICIO"), S("PIEDIFICI"))
+        .lockStamp(S("CODSES"));
+    Columns(m.table(S("PILOCALIZZAZ")),
+        S("*IDLOCALIZZAZ:i IDSTRADA:i NUMCIVICO:t10 LETTERA:t5 SCALA:t10 PIANO:m50 INTERNO:t10 IDEDIFICIO:i NUMLOCALE:i"))
+        .references(S("IDSTRADA"), S("PISTRADE"))
+        .references(S("IDEDIFICIO"), S("PIEDIFICI"))
+        .lockStamp(S("CODSES"));
+    Columns(m.table(S("PIBENIMOBLOCALIZZ")), S("*IDBENEMOBLOCAL:i IDBENEMOBILE:i IDLOCALIZZAZ:i QUANTITA:i DTAINIZIO:d DTAFINE:d"))
+        .references(S("IDBENEMOBILE"), S("PIBENIMOBILI"))
+        .references(S("IDLOCALIZZAZ"), S("PILOCALIZZAZ"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDBENEMOBILE") })
+        .index({ S("IDLOCALIZZAZ") });
+    // insurance: only movable assets, buildings and public works are insured
+    Columns(m.table(S("PIASSICURAZ")), S("*IDASSICURAZ:i IDFABBRICATO:i IDOPERAPUBBL:i IDBENEMOBILE:i IDCREDDEB:i DESINTESTAT:t255 "
+                                         "NUMPOLIZZA:t30 IMPVALASSICUR:a DTAINIZIO:d DTAFINE:d NOTE:m500"))
+        .lockStamp(S("CODSES"))
+        .index({ S("IDBENEMOBILE") });
+
+    const QString pk = S("PkInventario");
+    m.entity(pk, S("PIConsegnatari"), S("PICONSEGNATARI"))
+        .generatedKey()
+        .ins(Owners() + QStringList { S("FLSUBCONSEGN"), S("CODCDC"), S("IDCREDDEB"), S("PERCAPPARTEN"), S("QUANTITA"), S("DTAINIZIO"),
+                            S("DTAFINE"), S("IDFUNZIONARIO"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete) {
+                // the links to delivery reports go with the row
+                w.sql().exec(S("DELETE FROM PICONSEGNVERB WHERE IDCONSEGN = ?"), { w.value(S("IDCONSEGN")) });
+                return;
+            }
+            CheckOwner(w, Owners());
+            if (w.value(S("DTAINIZIO")).isNull() || (w.value(S("IDCREDDEB")).isNull() && w.text(S("CODCDC")).trimmed().isEmpty()))
+                w.refuse(S("Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo"));
+            CheckPeriod(w, "DTAINIZIO", "DTAFINE");
+            CheckParty(w, "Il consegnatario");
+            if (w.text(S("FLSUBCONSEGN")).isEmpty())
+                w.set(S("FLSUBCONSEGN"), S("N"));
+            const double share = w.value(S("PERCAPPARTEN")).toDouble();
+            if (share < 0 || share > 100)
+                w.refuse(S("La percentuale di appartenenza deve essere compresa tra 0 e 100."));
+            if (w.value(S("QUANTITA")).toLongLong() < 0)
+                w.refuse(S("La quantità non può essere negativa."));
+        });
+    // a report is linked to or unlinked from a custodian row while that row is open
+    m.entity(pk, S("PIConsegnVerb"), S("PICONSEGNVERB")).check([](EntityWrite& w) {
+        const auto row = w.sql().firstRow(S("SELECT DTAFINE FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { w.value(S("IDCONSEGN")) });
+        if (!row)
+            w.refuse(S("Il consegnatario %1 non esiste più: aggiornare i dati").arg(w.text(S("IDCONSEGN"))));
+        if (!row->at(0).toString().isEmpty())
+            w.refuse(S("Il consegnatario è chiuso: i suoi verbali non si possono cambiare."));
+        if (w.op() == EntityOp::Insert &&
+            !w.sql().exists(S("SELECT 1 FROM PIVERBALI WHERE IDVERBALE = ?"), { w.value(S("IDVERBALE")) }))
+            w.refuse(S("Il verbale %1 non esiste.").arg(w.text(S("IDVERBALE"))));
+    });
+    m.entity(pk, S("PIContributi"), S("PICONTRIBUTI"))
+        .generatedKey()
+        .ins(Owners() + QStringList { S("DTACONTR"), S("ANNOINIAMMORT"), S("DESCRCONTR"), S("IMPORTO") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, Owners());
+            if (w.value(S("DTACONTR")).isNull() || w.value(S("IMPORTO")).toLongLong() == 0)
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare la data e l'importo."));
+        });
+    m.entity(pk, S("PIAssicuraz"), S("PIASSICURAZ"))
+        .generatedKey()
+        .ins(Owners({ "IDFABBRICATO", "IDOPERAPUBBL", "IDBENEMOBILE" }) +
+             QStringList { S("IDCREDDEB"), S("DESINTESTAT"), S("NUMPOLIZZA"), S("IMPVALASSICUR"), S("DTAINIZIO"), S("DTAFINE"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, Owners({ "IDFABBRICATO", "IDOPERAPUBBL", "IDBENEMOBILE" }));
+            if (w.value(S("IDCREDDEB")).isNull())
+                w.refuse(S("Specificare l'ente assicuratore."));
+            CheckParty(w, "L'ente assicuratore");
+            CheckPeriod(w, "DTAINIZIO", "DTAFINE");
+        });
+    // the origins' insert is the one of the asset functions; this gives the rest
+    m.entity(pk, S("PIBeniMobProven"), S("PIBENIMOBPROVEN"))
+        .generatedKey()
+        .ins({ S("IDBENEMOBILE"), S("IDCREDDEB"), S("IDFATT"), S("DESFATT"), S("IDATTO"), S("DESATTO"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, { S("IDBENEMOBILE") });
+            CheckParty(w, "Il fornitore");
+            if (w.value(S("IDCREDDEB")).isNull() && w.value(S("IDFATT")).isNull() && w.value(S("IDATTO")).isNull() &&
+                w.text(S("DESFATT")).remove(QChar(0x2021)).trimmed().isEmpty() && w.text(S("DESATTO")).remove(QChar(0x2021)).trimmed().isEmpty())
+                w.refuse(S("Indicare almeno uno tra fornitore, fattura e atto."));
+        });
+    m.entity(pk, S("PIBeniMobLocalizz"), S("PIBENIMOBLOCALIZZ"))
+        .generatedKey()
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, { S("IDBENEMOBILE") });
+            if (w.value(S("DTAINIZIO")).isNull() || w.value(S("IDLOCALIZZAZ")).isNull())
+                w.refuse(S("Dati obbligatori non inseriti o errati."));
+            if (!w.sql().exists(S("SELECT 1 FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { w.value(S("IDLOCALIZZAZ")) }))
+                w.refuse(S("La localizzazione %1 non esiste.").arg(w.text(S("IDLOCALIZZAZ"))));
+            if (w.value(S("QUANTITA")).toLongLong() < 1)
+                w.refuse(S("La quantità deve essere almeno 1."));
+            CheckPeriod(w, "DTAINIZIO", "DTAFINE");
+        });
+
+    const QString base = S("pkInventTabBase");
+    m.entity(base, S("PILocalizzaz"), S("PILOCALIZZAZ")).generatedKey().ins(kLocationValues).check([](EntityWrite& w) {
+        if (w.op() != EntityOp::Delete)
+            CheckLocation(w);
+    });
+    // A location that more than one period uses is not changed under the others: the changed values
+    // become a new location, whose key the caller takes from now on.
+    {
+        std::vector<Param> ps { In(S("IDLOCALIZZAZ"), ParamType::Integer) };
+        const Table& table = *FindTable(S("PILOCALIZZAZ"));
+        for (const QString& column : kLocationValues)
+            ps.push_back(In(column, column.startsWith(QLatin1String("ID")) || column == QLatin1String("NUMLOCALE") ? ParamType::Integer
+                                                                                                                  : ParamType::Text));
+        ps.push_back(SessionParam());
+        ps.push_back(Out(S("IDLOCALIZZAZNEW")));
+        RegisterFunction(base, S("fnPILocalizzazUpd"), ps, [&table](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant key = c.value(S("IDLOCALIZZAZ"));
+            RequireHeldLock(sql, table.name(), { key }, c.sessionCode(), S("La localizzazione %1 non esiste più: aggiornare i dati"));
+            QVariantHash v;
+            for (const QString& column : kLocationValues)
+                v.insert(column, c.value(column));
+            EntityWrite w(c, table, EntityOp::Update, v);
+            CheckLocation(w);
+            v.insert(S("CODSES"), c.sessionCode());
+            const bool shared = sql.scalar(S("SELECT COUNT(*) FROM PIBENIMOBLOCALIZZ WHERE IDLOCALIZZAZ = ?"), { key }).toLongLong() > 1;
+            if (shared) {
+                const qint64 fresh = c.nextId(table.name());
+                v.insert(S("IDLOCALIZZAZ"), fresh);
+                InsertRow(sql, table, v);
+                c.setOutput(S("IDLOCALIZZAZNEW"), QString::number(fresh));
+            } else {
+                v.insert(S("IDLOCALIZZAZ"), key);
+                UpdateRow(sql, table, { S("IDLOCALIZZAZ") }, v);
+            }
+            ReleaseLock(sql, table.name(), LockKey({ key }), c.sessionCode());
+            return 1;
+        }).underHeldLock();
+    }
+}
+
+} // namespace corvan::db::inventory

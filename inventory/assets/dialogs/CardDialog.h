@@ -1,0 +1,116 @@
+#pragma once
+// The frame of the small dialogs of an asset card: the mode ("INSERIMENTO" or "MODIFICA") in the status
+// bar, the asset's key and kind, the owner arguments of the kind, the next start date of a new period,
+// the colour of a date control, "Conferma" and "Annulla", and the release of the row the caller locked
+// on every close in "MODIFICA".
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvan {
+class TCVOraSession;
+class TCVStoredProc;
+namespace controls {
+class TCVDBDateTime;
+class TCVStatusBar;
+} // namespace controls
+} // namespace corvan
+
+namespace corvan::inventory {
+class TDMInventario;
+}
+
+namespace corvan::inventory::dialogs {
+
+// Asset kinds: 0 movable asset, 1 building, 2 land, 4 road network, 5 public work.
+enum AssetKind : int { KindMovable = 0, KindBuilding = 1, KindLand = 2, KindRoad = 4, KindPublicWork = 5 };
+
+// The owner column and the asset table of a kind; empty for another.
+QString OwnerColumn(int kind);
+QString AssetTable(int kind);
+// The five owner arguments (IDFABBRICATO, IDTERRENO, IDOPERAPUBBL, IDRETEVIARIA, IDBENEMOBILE): the
+// kind's one holds the key, the others are empty.
+QStringList OwnerArguments(int kind, const QString& key);
+// The three of the insurance policies (IDFABBRICATO, IDOPERAPUBBL, IDBENEMOBILE), kinds 1, 5 and 0.
+QStringList InsuranceOwnerArguments(int kind, const QString& key);
+// "dd/mm/yyyy": the day after the latest end date of the asset's rows of `table`, else the asset's
+// origin date; empty when neither is known.
+QString NextStartDate(TCVOraSession* session, const QString& table, int kind, const QString& key);
+// White while the control holds a date, light yellow while it is empty.
+void FollowDateColour(controls::TCVDBDateTime* date);
+
+// Modal results of the open procedures.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+class TCardDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The tests' hand on the dialogs: runs in place of the modal loop and gives the result.
+    using Driver = std::function<int(TCardDialog&)>;
+    static Driver SetDriver(Driver driver);
+
+    QString Mode() const { return m_mode; }
+    bool Editing() const;
+    QString AssetKey() const { return m_key; }
+    int Kind() const { return m_kind; }
+
+    // Checks, then inserts or updates; closes with mrOk on success.
+    bool Conferma();
+    // Closes with mrCancel after the release of the row this dialog edits (kept open when a release
+    // that must succeed fails).
+    bool Annulla();
+    // The close box and Escape.
+    void reject() override;
+
+    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+protected:
+    TCardDialog(const char* objectName, const QString& mode, const QString& key, int kind, QWidget* parent);
+    // Adds the buttons and the status bar under what the dialog laid out in `body`.
+    void finishLayout(QVBoxLayout* body);
+    // Runs the dialog (or the driver) and gives the modal result.
+    int run();
+
+    // The dialog's own check (its message shown); the insert or update.
+    virtual bool check() = 0;
+    virtual bool save() = 0;
+    // Releases the row edited; false when the release failed. Nothing to release by default.
+    virtual bool release() { return true; }
+    // Whether "Annulla" stays open when the release fails.
+    virtual bool annullaNeedsRelease() const { return false; }
+    // Whether every close, in either mode and "Conferma" included, first releases and is refused
+    // when the release fails (a dialog that takes its lock itself).
+    virtual bool releasesOnEveryClose() const { return false; }
+
+    bool call(const char* package, const char* function, QStringList& args);
+    // "fn<entity>Ins" with the values and an output slot in "INSERIMENTO", "fn<entity>Upd" with the
+    // row's key before the values in "MODIFICA".
+    bool insertOrUpdate(const char* package, const char* entity, QStringList values, const QString& rowKey);
+    // "fn<entity>Rls" of the row; false when there is no row.
+    bool releaseRow(const char* package, const char* entity, const QString& rowKey);
+    // Shows a message with the dialog's caption.
+    void say(const QString& text, int icon);
+    TDMInventario* inv() const;
+    static TCVStoredProc* Proc();
+
+    void done(int result) override;
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The release of a close other than "Conferma" and "Annulla"; false when the close is refused.
+    bool releaseBeforeClose();
+
+    QString m_mode, m_key;
+    int m_kind;
+    bool m_closing = false;
+};
+
+} // namespace corvan::inventory::dialogs

@@ -1,0 +1,219 @@
+#include "inventory/assets/dialogs/FrmDlgBMProven.h"
+
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+#include "movements/FrmDlgAtti.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace corvan::inventory::dialogs {
+
+using movements::dialogs::Combo;
+using movements::dialogs::Field;
+using movements::dialogs::MirrorCodeAndCombo;
+using movements::dialogs::Named;
+using movements::dialogs::OpenIfClosed;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+bool ActsLinked() { return DMMain && DMMain->ModuloAttiPresente(); }
+bool InvoicesLinked() { return DMMain && DMMain->ModuloFatturePresente(); }
+
+TCVOraQuery* Acts()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->CfAtti : nullptr;
+}
+
+// A picker's group: the clickable label, the description, the button that clears the key, the hidden key.
+struct Picker {
+    controls::TCVEdit* key;
+    controls::TCVMemo* description;
+    QPushButton* label;
+    QPushButton* clear;
+};
+
+Picker PickerGroup(QGroupBox* group, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName)
+{
+    Picker p { Named(new controls::TCVEdit(group), keyName), Named(new controls::TCVMemo(group), descriptionName),
+        Named(new QPushButton(group), labelName), Named(new QPushButton(QStringLiteral("X"), group), clearName) };
+    p.key->hide();
+    p.description->setMaximumHeight(50);
+    p.label->setFlat(true);
+    p.clear->setFixedWidth(24);
+    auto* h = new QHBoxLayout(group);
+    h->addWidget(p.label, 0, Qt::AlignTop);
+    h->addWidget(p.description, 1);
+    h->addWidget(p.clear, 0, Qt::AlignTop);
+    h->addWidget(p.key);
+    return p;
+}
+
+void LinkLook(QPushButton* label, bool on)
+{
+    label->setEnabled(on);
+    label->setStyleSheet(on ? L("QPushButton { color: red; text-decoration: underline; }") : QString());
+}
+
+} // namespace
+
+TFormDlgBMProven::TFormDlgBMProven(const QString& key, const QString& mode, QWidget* parent)
+    : TCardDialog("FormDlgBMProven", mode, key, KindMovable, parent)
+{
+    TrCaption(this, QT_TR_NOOP("Provenienza"), tr, CaptionRole::WindowTitle);
+    TDMInventario* dm = inv();
+    // every party may have supplied the asset
+    m_previousFilter = dm->CFCredDeb->filterSql();
+    dm->CFCredDeb->setFilterSql(QString());
+    OpenIfClosed(dm->CFCredDeb);
+    OpenIfClosed(dm->CIFatture);
+    OpenIfClosed(Acts());
+
+    auto* top = new QVBoxLayout(this);
+    auto* supplier = new QHBoxLayout;
+    EdtForn = Named(new controls::TCVEdit(this), "EdtForn");
+    EdtForn->setMaxLength(9);
+    EdtForn->SetLookupSource(dm->DSCredDeb);
+    EdtForn->SetLookupField(L("IDCREDDEB"));
+    CBForn = Combo(this, "CBForn", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    supplier->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Fornitore"), tr));
+    supplier->addWidget(EdtForn);
+    supplier->addWidget(CBForn, 1);
+    top->addLayout(supplier);
+
+    auto* invoice = TrCaption(new QGroupBox(this), QT_TR_NOOP("Fattura"), tr);
+    const Picker invoicePicker = PickerGroup(invoice, "EdtIdFatt", "EdtDesFat", "LbFatt", "BtnDelFat");
+    EdtIdFatt = invoicePicker.key;
+    EdtDesFat = invoicePicker.description;
+    LbFatt = TrCaption(invoicePicker.label, QT_TR_NOOP("Fattura"), tr);
+    BtnDelFat = TrCaption(invoicePicker.clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
+    top->addWidget(invoice);
+    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
+    const Picker actPicker = PickerGroup(act, "EdtIdAttoProv", "EdtDesAttoProv", "LblAttoProv", "BtnDelAtto");
+    EdtIdAttoProv = actPicker.key;
+    EdtDesAttoProv = actPicker.description;
+    LblAttoProv = TrCaption(actPicker.label, QT_TR_NOOP("Atto"), tr);
+    BtnDelAtto = TrCaption(actPicker.clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
+    top->addWidget(act);
+
+    auto* notes = new QFormLayout;
+    NoteProv = Named(new controls::TCVMemo(this), "NoteProv");
+    NoteProv->SetMultiLanguage(true);
+    NoteProv->setMaximumHeight(60);
+    notes->addRow(TrCaption(new QLabel(this), QT_TR_NOOP("Note"), tr), NoteProv);
+    top->addLayout(notes);
+    finishLayout(top);
+
+    MirrorCodeAndCombo(this, EdtForn, CBForn, m_syncing);
+    connect(EdtIdFatt, &QLineEdit::textChanged, this, [this] { invoiceChanged(); });
+    connect(EdtIdAttoProv, &QLineEdit::textChanged, this, [this] { actChanged(); });
+    connect(LbFatt, &QPushButton::clicked, this, [this] { ScegliFattura(); });
+    connect(LblAttoProv, &QPushButton::clicked, this, [this] { ScegliAtto(); });
+    connect(BtnDelFat, &QPushButton::clicked, this, [this] { EdtIdFatt->SetText(QString()); });
+    connect(BtnDelAtto, &QPushButton::clicked, this, [this] { EdtIdAttoProv->SetText(QString()); });
+
+    // linked invoices bring their supplier, linked acts their description
+    const bool invoices = InvoicesLinked(), acts = ActsLinked();
+    LinkLook(LbFatt, invoices);
+    EdtDesFat->setReadOnly(invoices);
+    EdtForn->setEnabled(!invoices);
+    CBForn->setEnabled(!invoices);
+    LinkLook(LblAttoProv, acts);
+    EdtDesAttoProv->setReadOnly(acts);
+
+    if (!Editing())
+        return;
+    TDataSet* row = dm->PIBeniMobProven;
+    EdtIdAttoProv->SetText(Field(row, "IDATTO"));
+    if (!acts)
+        EdtDesAttoProv->SetMLText(Field(row, "DESATTO"));
+    EdtIdFatt->SetText(Field(row, "IDFATT"));
+    if (!invoices)
+        EdtDesFat->SetMLText(Field(row, "DESFATT"));
+    EdtForn->SetText(Field(row, "IDCREDDEB"));
+    NoteProv->SetMLText(Field(row, "NOTE"));
+}
+
+TFormDlgBMProven::~TFormDlgBMProven()
+{
+    // the shared parties' list is the register's again
+    if (TDMInventario* dm = inv())
+        dm->CFCredDeb->setFilterSql(m_previousFilter);
+}
+
+int TFormDlgBMProven::ShowForm(const QString& key, const QString& mode)
+{
+    TFormDlgBMProven dialog(key, mode);
+    return dialog.run();
+}
+
+void TFormDlgBMProven::invoiceChanged()
+{
+    EdtForn->SetText(QString());
+    EdtDesFat->SetMLText(QString());
+    const QString key = EdtIdFatt->GetText().trimmed();
+    TCVOraQuery* invoices = inv()->CIFatture;
+    if (key.isEmpty() || !invoices->active() || !invoices->locate(L("IDFATT"), key.toLongLong()))
+        return;
+    EdtDesFat->SetMLText(Field(invoices, "DESFATT"));
+    EdtForn->SetText(Field(invoices, "IDCREDDEB"));
+}
+
+void TFormDlgBMProven::actChanged()
+{
+    EdtDesAttoProv->SetMLText(QString());
+    const QString key = EdtIdAttoProv->GetText().trimmed();
+    TCVOraQuery* acts = Acts();
+    if (key.isEmpty() || !acts || !acts->active() || !acts->locate(L("IDATTO"), key.toLongLong()))
+        return;
+    EdtDesAttoProv->SetMLText(Field(acts, "DESESTESA"));
+}
+
+bool TFormDlgBMProven::ScegliFattura()
+{
+    table::TPar p;
+    p.AddParam(L("EdtIdFatt"), L("IDFATT"), EdtIdFatt->GetText().trimmed(), L("INOUT"));
+    OpenIfClosed(inv()->CIFattureACQ);
+    return table::ShowLookUp(this, p, inv()->DSFattureACQ, windowTitle(), QString());
+}
+
+bool TFormDlgBMProven::ScegliAtto()
+{
+    qint64 id = 0;
+    if (movements::TFormDlgAtti::ShowForm(id) != 1 || id == 0)
+        return false;
+    EdtIdAttoProv->SetText(QString::number(id));
+    return true;
+}
+
+bool TFormDlgBMProven::check()
+{
+    // a row that says nothing of where the asset came from is not kept, without a word
+    return !(EdtIdAttoProv->GetText().trimmed().isEmpty() && EdtDesAttoProv->GetMLText().trimmed().isEmpty() &&
+        EdtIdFatt->GetText().trimmed().isEmpty() && EdtDesFat->GetMLText().trimmed().isEmpty() && CBForn->LookupValue().trimmed().isEmpty());
+}
+
+bool TFormDlgBMProven::save()
+{
+    const QStringList values { AssetKey(), CBForn->LookupValue().trimmed(), EdtIdFatt->GetText().trimmed(), EdtDesFat->GetMLText().trimmed(),
+        EdtIdAttoProv->GetText().trimmed(), EdtDesAttoProv->GetMLText().trimmed(), NoteProv->GetMLText().trimmed(), GetSessionCode() };
+    return insertOrUpdate("PkInventario", "PIBeniMobProven", values, Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN"));
+}
+
+bool TFormDlgBMProven::release() { return releaseRow("PkInventario", "PIBeniMobProven", Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN")); }
+
+} // namespace corvan::inventory::dialogs

@@ -1,0 +1,88 @@
+#include "inventory/assets/dialogs/FrmDlgContributi.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "movements/DialogHelpers.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvan::inventory::dialogs {
+
+using movements::dialogs::Field;
+using movements::dialogs::Named;
+using movements::dialogs::Shown;
+
+namespace {
+QString L(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, int kind, QWidget* parent)
+    : TCardDialog("FormDlgContributi", mode, key, kind, parent)
+{
+    TrCaption(this, QT_TR_NOOP("Contributo"), tr, CaptionRole::WindowTitle);
+    auto* top = new QVBoxLayout(this);
+    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati del contributo"), tr);
+    auto* form = new QFormLayout(group);
+    EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
+    EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Importo"), tr), EdtImporto);
+    EdtAnno = Named(new controls::TCVEdit(group), "EdtAnno");
+    EdtAnno->setMaxLength(4);
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Anno inizio ammortamento"), tr), EdtAnno);
+    MNoteVarBen = Named(new controls::TCVMemo(group), "MNoteVarBen");
+    MNoteVarBen->SetMultiLanguage(true);
+    MNoteVarBen->setMaximumHeight(70);
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Descrizione"), tr), MNoteVarBen);
+    top->addWidget(group);
+    finishLayout(top);
+
+    TDataSet* row = inv() ? inv()->PIContributi : nullptr;
+    if (Editing() && row) {
+        EdtData->SetText(Shown(row, "DTACONTR"));
+        EdtAnno->SetText(Field(row, "ANNOINIAMMORT"));
+        MNoteVarBen->SetMLText(Field(row, "DESCRCONTR"));
+        EdtImporto->SetText(Field(row, "IMPORTO").isEmpty() ? QString() : Shown(row, "IMPORTO"));
+    }
+}
+
+int TFormDlgContributi::ShowForm(const QString& mode, const QString& key, int kind)
+{
+    TFormDlgContributi dialog(mode, key, kind);
+    return dialog.run();
+}
+
+bool TFormDlgContributi::check()
+{
+    if (EdtData->IsEmpty() || EdtImporto->GetValue4() == 0) {
+        say(tr("Dati obbligatori non inseriti o errati: specificare la data e l'importo."), IconWarning);
+        return false;
+    }
+    return true;
+}
+
+bool TFormDlgContributi::save()
+{
+    const QStringList values = OwnerArguments(Kind(), AssetKey()) +
+        QStringList { BlankEmptyDate(EdtData->GetText()), EdtAnno->GetText().trimmed(), MNoteVarBen->GetMLText().trimmed(),
+            EdtImporto->GetText(), GetSessionCode() };
+    return insertOrUpdate("PkInventario", "PIContributi", values, Field(inv()->PIContributi, "IDCONTRIBUTO"));
+}
+
+bool TFormDlgContributi::release()
+{
+    return releaseRow("PkInventario", "PIContributi", Field(inv() ? inv()->PIContributi : nullptr, "IDCONTRIBUTO"));
+}
+
+} // namespace corvan::inventory::dialogs

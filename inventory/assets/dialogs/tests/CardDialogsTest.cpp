@@ -1,0 +1,555 @@
+// The asset card dialogs over the kinds of asset: what each sends, the start a new period takes, the
+// checks that keep a dialog open, and the release of the caller's lock on every close.
+
+#include "core/admin/AdminSupport.h"
+#include "core/admin/db/AdminDatabase.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
+#include "database/engine/Function.h"
+#include "inventory/assets/dialogs/FrmDlgAssic.h"
+#include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
+#include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/dialogs/FrmDlgCons.h"
+#include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgLocaliz.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "movements/DialogHelpers.h"
+#include "testing/CaseName.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSpinBox>
+
+using namespace corvan;
+using namespace corvan::inventory;
+using namespace corvan::inventory::dialogs;
+
+namespace {
+
+class CardDialogsTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        // the users' own lists of custodians
+        db::RegisterAdminDatabase();
+    }
+    void SetUp() override
+    {
+        InventoryHost::SetUp();
+        SetAdminStoredProc(&proc);
+        dm = std::make_unique<TDMInventario>(&session);
+        for (const char* table : { "PICONTRIBUTI", "PIASSICURAZ" })
+            exec(S("DELETE FROM %1").arg(S(table)), {});
+        exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    }
+    void TearDown() override
+    {
+        TCardDialog::SetDriver({});
+        table::SetLookUpDriver({});
+        SetSessionCode(body->sessionText());
+        dm.reset();
+        SetAdminStoredProc(nullptr);
+        InventoryHost::TearDown();
+    }
+    // Runs a dialog's open procedure with `steps` in place of the user; the modal result.
+    template <class D>
+    int drive(const std::function<int()>& open, const std::function<void(D&)>& steps)
+    {
+        TCardDialog::SetDriver([&](TCardDialog& d) {
+            steps(dynamic_cast<D&>(d));
+            return d.result();
+        });
+        return open();
+    }
+    int count(const char* table, const char* where = "1 = 1", const QVariantList& v = {})
+    {
+        return value(S("SELECT COUNT(*) FROM %1 WHERE %2").arg(S(table), S(where)), v).toInt();
+    }
+    // The caller's part before "MODIFICA": the satellite query on the row, the row locked.
+    void editRow(TCVOraQuery* q, const char* key, const QString& id, const char* entity)
+    {
+        if (!q->active())
+            q->open();
+        q->refresh();
+        ASSERT_TRUE(q->locate(S(key), id.toLongLong()));
+        const db::CallResult r = inv("fn" + QByteArray(entity) + "RLkDph", { id, body->sessionText(), q->fieldByName(S("TMSLOCK"))->asString(), S("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    db::CallResult inv(const QByteArray& fn, const QStringList& args) { return call(S("PkInventario"), QString::fromLatin1(fn), args); }
+    db::CallResult lockAs(const QString& sessionCode, const char* entity, const char* table, const char* key, const QString& id)
+    {
+        const QString stamp = value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(S(table), S(key)), { id.toLongLong() });
+        return inv("fn" + QByteArray(entity) + "RLkDph", { id, sessionCode, stamp, S("?") });
+    }
+
+    QString boxes() const
+    {
+        QStringList texts;
+        for (const MsgRequest& b : responder.boxes())
+            texts << b.text;
+        return texts.join(S(" | "));
+    }
+
+    // Runs dialogs, nested ones too, each by the steps of its class; the outer dialog's result.
+    int driveAll(const std::function<int()>& open, const std::function<void(TCardDialog&)>& steps)
+    {
+        TCardDialog::SetDriver([&](TCardDialog& d) {
+            steps(d);
+            return d.result();
+        });
+        return open();
+    }
+    db::CallResult base(const char* fn, const QStringList& args) { return call(S("pkInventTabBase"), S(fn), args); }
+    // A street, a building with two rooms, and a location on each.
+    void places()
+    {
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 9771 }, { S("DESTOPONIMO"), S("Via") }, { S("DESSTRADA"), S("Roma") }, { S("DESFRAZIONE"), S("Centro") } });
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9761 }, { S("DESEDIFICIO"), S("Municipio") } });
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9762 }, { S("DESEDIFICIO"), S("Scuola") } });
+        for (int room : { 1, 2 })
+            insert(S("PILOCALI"), { { S("IDEDIFICIO"), 9761 }, { S("NUMLOCALE"), room }, { S("DESLOCALE"), S("Stanza %1").arg(room) } });
+        for (const auto& [key, street, building] : { std::tuple { 9751, QVariant(9771), QVariant() }, std::tuple { 9752, QVariant(), QVariant(9761) } })
+            insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), key }, { S("IDSTRADA"), street }, { S("IDEDIFICIO"), building }, { S("NUMCIVICO"), S("5") } });
+        dm->PILocalizzazioni->close();
+    }
+    void period(qint64 id, const QString& asset, int location, const char* start, const QVariant& end)
+    {
+        insert(S("PIBENIMOBLOCALIZZ"), { { S("IDBENEMOBLOCAL"), id }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("IDLOCALIZZAZ"), location },
+                                           { S("QUANTITA"), 1 }, { S("DTAINIZIO"), S(start) }, { S("DTAFINE"), end } });
+    }
+
+    corvan::testing::ScriptedResponder responder;
+    std::unique_ptr<TDMInventario> dm;
+};
+
+struct KindCase {
+    int kind;
+    const char* owner;
+    const char* share;
+    int quantity;
+};
+
+TEST_F(CardDialogsTest, ACustodianIsSentWithTheOwnerOfItsKindAndQuantityOrShare)
+{
+    const QString asset = savedAsset(1, 5);
+    const KindCase cases[] = { { KindMovable, "IDBENEMOBILE", "0", 3 }, { KindBuilding, "IDFABBRICATO", "100", 0 },
+        { KindLand, "IDTERRENO", "100", 0 }, { KindRoad, "IDRETEVIARIA", "100", 0 }, { KindPublicWork, "IDOPERAPUBBL", "100", 0 } };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString key = c.kind == KindMovable ? asset : QString::number(800 + c.kind);
+        // a window for each way a custodian holds an asset; the other kinds differ from the building
+        // by their owner argument only, sent as the window sends it
+        if (c.kind != KindMovable && c.kind != KindBuilding) {
+            const db::CallResult r = inv("fnPIConsegnatariIns", OwnerArguments(c.kind, key) + QStringList { S("N"), QString(), subject, S("100"), S("0"),
+                S("01/03/2026"), QString(), QString(), QString(), body->sessionText(), S("?") });
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        } else {
+            QString label;
+            const int result = drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(key, S("INSERIMENTO"), c.kind); },
+                [&](TFormDlgCons& d) {
+                    label = d.LbQtaPerc->text();
+                    d.EdtCodCons->SetText(subject);
+                    d.EdtQta->setValue(3);
+                    d.EdtDtaInizio->SetText(S("01/03/2026"));
+                    d.Conferma();
+                });
+            EXPECT_EQ(result, mrOk) << boxes().toStdString();
+            EXPECT_EQ(label, c.kind == KindMovable ? S("Quantità") : S("Perc. di App."));
+        }
+        const QString where = S("%1 = ?").arg(S(c.owner));
+        EXPECT_EQ(value(S("SELECT CAST(PERCAPPARTEN AS INTEGER) FROM PICONSEGNATARI WHERE ") + where, { key.toLongLong() }), S(c.share));
+        EXPECT_EQ(value(S("SELECT QUANTITA FROM PICONSEGNATARI WHERE ") + where, { key.toLongLong() }).toInt(), c.quantity);
+        EXPECT_EQ(count("PICONSEGNATARI", "COALESCE(IDFABBRICATO, 0) + COALESCE(IDTERRENO, 0) + COALESCE(IDOPERAPUBBL, 0) + "
+                                          "COALESCE(IDRETEVIARIA, 0) + COALESCE(IDBENEMOBILE, 0) = ?", { key.toLongLong() }), 1);
+    }
+    // kind 2's contribution and the policies of kinds 0, 1 and 5 go the same way
+    ASSERT_EQ(drive<TFormDlgContributi>([&] { return TFormDlgContributi::ShowForm(S("INSERIMENTO"), S("902"), KindLand); },
+                  [&](TFormDlgContributi& d) {
+                      d.EdtData->SetText(S("01/02/2026"));
+                      d.EdtImporto->SetText(S("1.500,00"));
+                      d.Conferma();
+                  }),
+        mrOk);
+    EXPECT_EQ(count("PICONTRIBUTI", "IDTERRENO = 902 AND IDBENEMOBILE IS NULL AND IMPORTO = 150000 AND ANNOINIAMMORT IS NULL"), 1);
+    ASSERT_EQ(drive<TFormDlgAssic>([&] { return TFormDlgAssic::ShowForm(S("INSERIMENTO"), asset, KindMovable); },
+                  [&](TFormDlgAssic& d) {
+                      d.EdtEnte->SetText(subject);
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIASSICURAZ", "IDBENEMOBILE = ? AND IDFABBRICATO IS NULL AND IDOPERAPUBBL IS NULL", { asset.toLongLong() }), 1);
+    for (const auto& [kind, owner] : { std::pair { KindBuilding, "IDFABBRICATO" }, std::pair { KindPublicWork, "IDOPERAPUBBL" } }) {
+        const QString key = QString::number(910 + kind);
+        const db::CallResult r = inv("fnPIAssicurazIns", InsuranceOwnerArguments(kind, key) + QStringList { subject, QString(), QString(), QString(),
+            S("01/03/2026"), QString(), QString(), body->sessionText(), S("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(count("PIASSICURAZ", (S(owner) + S(" = ? AND IDBENEMOBILE IS NULL")).toUtf8().constData(), { key.toLongLong() }), 1) << owner;
+    }
+}
+
+TEST_F(CardDialogsTest, ANewPeriodStartsTheDayAfterTheLatestEndElseOnTheOriginDate)
+{
+    const QString asset = savedAsset(2, 1);
+    const auto start = [&] {
+        QString shown;
+        drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("INSERIMENTO"), KindMovable); },
+            [&](TFormDlgCons& d) {
+                shown = d.EdtDtaInizio->GetText();
+                d.Annulla();
+            });
+        return shown;
+    };
+    EXPECT_EQ(start(), S("01/02/2026")) << "no rows: the origin date";
+    for (const char* end : { "2010-06-30", "2010-12-31" })
+        insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), qint64(QByteArray(end).right(2).toInt() + 9000) }, { S("IDBENEMOBILE"), asset.toLongLong() },
+                                        { S("CODCDC"), S("C1") }, { S("DTAINIZIO"), S("2010-01-01") }, { S("DTAFINE"), S(end) },
+                                        { S("PERCAPPARTEN"), 0 }, { S("QUANTITA"), 1 }, { S("FLSUBCONSEGN"), S("N") } });
+    EXPECT_EQ(start(), S("01/01/2011"));
+}
+
+TEST_F(CardDialogsTest, ARefusedRowShowsItsMessageSendsNothingAndKeepsWhatWasTyped)
+{
+    const QString asset = savedAsset(3, 1);
+    const int before = count("PICONSEGNATARI");
+    drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("INSERIMENTO"), KindMovable); },
+        [&](TFormDlgCons& d) {
+            d.EdtNote->SetMLText(S("scritto"));
+            EXPECT_FALSE(d.Conferma());
+            d.EdtDtaInizio->SetText(QString());
+            d.EdtCodCons->SetText(subject);
+            EXPECT_FALSE(d.Conferma());
+            EXPECT_EQ(d.EdtCodCons->GetText(), subject);
+            d.Annulla();
+        });
+    ASSERT_EQ(responder.count(), 2);
+    for (const MsgRequest& box : responder.boxes())
+        EXPECT_TRUE(box.text.contains(S("Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo")))
+            << box.text.toStdString();
+    drive<TFormDlgContributi>([&] { return TFormDlgContributi::ShowForm(S("INSERIMENTO"), asset, KindMovable); },
+        [&](TFormDlgContributi& d) {
+            d.EdtData->SetText(S("01/02/2026"));
+            EXPECT_FALSE(d.Conferma());
+            EXPECT_EQ(d.EdtData->GetText(), S("01/02/2026"));
+            d.Annulla();
+        });
+    EXPECT_TRUE(responder.last().text.contains(S("Dati obbligatori non inseriti o errati: specificare la data e l'importo.")));
+    EXPECT_EQ(count("PICONSEGNATARI"), before);
+    EXPECT_EQ(count("PICONTRIBUTI"), 0);
+}
+
+TEST_F(CardDialogsTest, AnEditedRowIsHeldFromASecondSessionAndFreedByEveryClose)
+{
+    const QString asset = savedAsset(4, 2);
+    ASSERT_EQ(drive<TFormDlgContributi>([&] { return TFormDlgContributi::ShowForm(S("INSERIMENTO"), asset, KindMovable); },
+                  [&](TFormDlgContributi& d) {
+                      d.EdtData->SetText(S("01/02/2026"));
+                      d.EdtImporto->SetText(S("10,00"));
+                      d.Conferma();
+                  }),
+        mrOk);
+    const QString id = value(S("SELECT MAX(IDCONTRIBUTO) FROM PICONTRIBUTI"));
+    const QString second = QString::number(body->openSession());
+    // Conferma, Annulla and the close box each leave the row free for another session
+    const std::pair<const char*, std::function<void(TFormDlgContributi&)>> closes[] = {
+        { "update", [](TFormDlgContributi& d) { d.EdtImporto->SetText(S("20,00")); d.Conferma(); } },
+        { "Annulla", [](TFormDlgContributi& d) { d.Annulla(); } },
+        { "close box", [](TFormDlgContributi& d) { d.reject(); } },
+    };
+    for (const auto& [what, close] : closes) {
+        SCOPED_TRACE(what);
+        editRow(dm->PIContributi, "IDCONTRIBUTO", id, "PIContributi");
+        drive<TFormDlgContributi>([&] { return TFormDlgContributi::ShowForm(S("MODIFICA"), asset, KindMovable); },
+            [&](TFormDlgContributi& d) {
+                EXPECT_EQ(d.EdtImporto->GetAmount().cents(), value(S("SELECT IMPORTO FROM PICONTRIBUTI WHERE IDCONTRIBUTO = ?"), { id.toLongLong() }).toLongLong());
+                const db::CallResult refused = lockAs(second, "PIContributi", "PICONTRIBUTI", "IDCONTRIBUTO", id);
+                EXPECT_EQ(refused.result, 0);
+                EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
+                close(d);
+            });
+        ASSERT_EQ(lockAs(second, "PIContributi", "PICONTRIBUTI", "IDCONTRIBUTO", id).result, 1);
+        ASSERT_EQ(inv("fnPIContributiRls", { id, second }).result, 1);
+    }
+    EXPECT_EQ(value(S("SELECT IMPORTO FROM PICONTRIBUTI WHERE IDCONTRIBUTO = ?"), { id.toLongLong() }).toLongLong(), 2000);
+}
+
+struct LocationCase {
+    const char* what;
+    const char* street;
+    const char* building;
+    const char* room;
+    bool kept;
+};
+
+TEST_F(CardDialogsTest, ALocationNeedsAStreetOrABuildingAndAnotherBuildingDropsTheRoom)
+{
+    places();
+    const LocationCase cases[] = { { "street only", "9771", "", "", true }, { "building and room", "", "9761", "2", true },
+        { "neither", "", "", "", false } };
+    for (const LocationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = count("PILOCALIZZAZ");
+        QString key, town;
+        const int result = drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("INSERIMENTO"), key); },
+            [&](TFormDlgLocaliz& d) {
+                d.EdtIdStrada->SetText(S(c.street));
+                town = d.LblStrada->text();
+                d.CmBEdificio->SetLookupValue(S(c.building));
+                d.CmBLocale->SetLookupValue(S(c.room));
+                d.EdtScala->SetText(S("B"));
+                if (!d.Conferma()) {
+                    EXPECT_EQ(d.EdtScala->GetText(), S("B"));
+                    d.Annulla();
+                }
+            });
+        EXPECT_EQ(result, c.kept ? mrOk : mrCancel);
+        EXPECT_EQ(town, *c.street ? S("Roma") : QString());
+        EXPECT_EQ(count("PILOCALIZZAZ"), before + (c.kept ? 1 : 0));
+        if (c.kept)
+            EXPECT_EQ(count("PILOCALIZZAZ", "IDLOCALIZZAZ = ? AND SCALA = 'B' AND COALESCE(NUMLOCALE, 0) = ?", { key.toLongLong(), QByteArray(c.room).toInt() }), 1)
+                << key.toStdString();
+        else
+            EXPECT_TRUE(responder.last().text.contains(S("Bisogna specificare almeno la Strada o l'Edificio."))) << boxes().toStdString();
+    }
+    drive<TFormDlgLocaliz>([&] { QString key; return TFormDlgLocaliz::ShowForm(QString(), S("INSERIMENTO"), key); },
+        [&](TFormDlgLocaliz& d) {
+            d.CmBEdificio->SetLookupValue(S("9761"));
+            d.CmBLocale->SetLookupValue(S("1"));
+            ASSERT_EQ(d.CmBLocale->LookupValue(), S("1"));
+            d.CmBEdificio->SetLookupValue(S("9762"));
+            EXPECT_EQ(d.CmBLocale->LookupValue(), QString());
+            d.Annulla();
+        });
+}
+
+TEST_F(CardDialogsTest, TheLocationEditorHoldsItsLocationUntilItsReleaseSucceedsAndHandsBackASharedLocationsNewKey)
+{
+    places();
+    const QString asset = savedAsset(5, 2);
+    period(9741, asset, 9751, "2011-01-01", S("2011-06-30"));
+    period(9742, asset, 9751, "2011-07-01", QVariant());
+    const QString second = QString::number(body->openSession());
+    const auto stamp = [&] { return value(S("SELECT TMSLOCK FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = 9751")); };
+
+    // the release refused: no close lets the dialog go, and the location stays held
+    db::StoredFunction& rls = const_cast<db::StoredFunction&>(*db::FindFunction(S("pkInventTabBase"), S("fnPILocalizzazRls")));
+    const db::StoredFunction kept = rls;
+    QString key = S("9751");
+    drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("MODIFICA"), key); },
+        [&](TFormDlgLocaliz& d) {
+            ASSERT_TRUE(d.Locked());
+            EXPECT_EQ(d.EdtIdStrada->GetText(), S("9771"));
+            EXPECT_EQ(d.EdtNCivico->GetText(), S("5"));
+            EXPECT_EQ(base("fnPILocalizzazRLkDph", { S("9751"), second, stamp(), S("?") }).result, 0);
+            rls.impl = [](db::CallContext& c) { return c.fail(S("rilascio non riuscito")); };
+            EXPECT_FALSE(d.Annulla());
+            d.reject();
+            EXPECT_EQ(d.result(), 0) << "still open";
+            rls.impl = kept.impl;
+            EXPECT_TRUE(d.Annulla());
+        });
+    rls.impl = kept.impl;
+    EXPECT_EQ(key, S("9751"));
+    // held by the second session: the editor shows nothing, saves nothing and closes leaving that lock
+    ASSERT_EQ(base("fnPILocalizzazRLkDph", { S("9751"), second, stamp(), S("?") }).result, 1);
+    drive<TFormDlgLocaliz>([&] { return TFormDlgLocaliz::ShowForm(QString(), S("MODIFICA"), key); },
+        [&](TFormDlgLocaliz& d) {
+            EXPECT_FALSE(d.Locked());
+            EXPECT_EQ(d.EdtIdStrada->GetText(), QString());
+            EXPECT_FALSE(d.BtnConferma->isEnabled());
+            EXPECT_TRUE(d.Annulla());
+        });
+    EXPECT_EQ(count("CFLOCKS", "TABELLA = 'PILOCALIZZAZ'"), 1);
+    ASSERT_EQ(base("fnPILocalizzazRls", { S("9751"), second }).result, 1);
+
+    // two periods share the location: the changed one is a new location, shown by the period dialog
+    editRow(dm->PIBMLocalizzaz, "IDBENEMOBLOCAL", S("9742"), "PIBeniMobLocalizz");
+    QString shownStreet, shownNumber;
+    const int result = driveAll([&] { return TFormDlgBMLocalizzaz::ShowForm(S("MODIFICA"), asset); },
+        [&](TCardDialog& d) {
+            if (auto* editor = dynamic_cast<TFormDlgLocaliz*>(&d)) {
+                editor->EdtNCivico->SetText(S("7"));
+                editor->Conferma();
+                return;
+            }
+            auto& p = dynamic_cast<TFormDlgBMLocalizzaz&>(d);
+            EXPECT_EQ(p.EdtCodLoc->GetText(), S("9751"));
+            EXPECT_TRUE(p.ModificaLocalizzazione()) << boxes().toStdString();
+            shownStreet = p.EdtStrada->text();
+            shownNumber = p.EdtNCivico->text();
+            p.Conferma();
+        });
+    ASSERT_EQ(result, mrOk) << boxes().toStdString();
+    const QString fresh = value(S("SELECT IDLOCALIZZAZ FROM PIBENIMOBLOCALIZZ WHERE IDBENEMOBLOCAL = 9742"));
+    EXPECT_NE(fresh, S("9751"));
+    EXPECT_EQ(value(S("SELECT NUMCIVICO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = ?"), { fresh.toLongLong() }), S("7"));
+    EXPECT_EQ(value(S("SELECT NUMCIVICO FROM PILOCALIZZAZ WHERE IDLOCALIZZAZ = 9751")), S("5")) << "the other period keeps its place";
+    EXPECT_EQ(shownStreet, S("Roma"));
+    EXPECT_EQ(shownNumber, S("7"));
+    EXPECT_EQ(count("CFLOCKS", "TABELLA = 'PILOCALIZZAZ'"), 0);
+}
+
+TEST_F(CardDialogsTest, APeriodStartsAfterTheLatestEndKeepsItsPlaceWhenNuovaIsCancelledAndShowsTheServersRefusal)
+{
+    places();
+    const QString asset = savedAsset(6, 3);
+    period(9743, asset, 9752, "2011-01-01", S("2011-06-30"));
+    const int periods = count("PIBENIMOBLOCALIZZ");
+    QString start, afterCancel, building;
+    const int result = driveAll([&] { return TFormDlgBMLocalizzaz::ShowForm(S("INSERIMENTO"), asset); },
+        [&](TCardDialog& d) {
+            if (auto* editor = dynamic_cast<TFormDlgLocaliz*>(&d)) {
+                editor->EdtIdStrada->SetText(S("9771"));
+                editor->Annulla();
+                return;
+            }
+            auto& p = dynamic_cast<TFormDlgBMLocalizzaz&>(d);
+            start = p.EdtDataInizio->GetText();
+            EXPECT_FALSE(p.Conferma());
+            EXPECT_TRUE(responder.last().text.contains(S("Dati obbligatori non inseriti o errati."))) << boxes().toStdString();
+            p.EdtCodLoc->SetText(S("9752"));
+            building = p.EdtEdificio->text();
+            EXPECT_FALSE(p.Nuova());
+            afterCancel = p.EdtCodLoc->GetText();
+            // a location that is gone: the server says so and the dialog stays as typed
+            p.EdtCodLoc->SetText(S("9799"));
+            p.EdtQta->setValue(2);
+            EXPECT_FALSE(p.Conferma());
+            EXPECT_TRUE(responder.last().text.contains(S("La localizzazione 9799 non esiste."))) << boxes().toStdString();
+            EXPECT_EQ(p.EdtQta->value(), 2);
+            p.EdtCodLoc->SetText(S("9752"));
+            p.Conferma();
+        });
+    EXPECT_EQ(start, S("01/07/2011"));
+    EXPECT_EQ(building, S("Municipio"));
+    EXPECT_EQ(afterCancel, S("9752"));
+    ASSERT_EQ(result, mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIBENIMOBLOCALIZZ"), periods + 1);
+    EXPECT_EQ(count("PIBENIMOBLOCALIZZ", "IDBENEMOBILE = ? AND IDLOCALIZZAZ = 9752 AND QUANTITA = 2 AND DTAINIZIO = ?",
+                  { asset.toLongLong(), S("2011-07-01") }), 1);
+}
+
+TEST_F(CardDialogsTest, AnOriginNeedsOneOfItsValuesAndALinkedInvoiceBringsItsSupplier)
+{
+    const QString asset = savedAsset(7, 1);
+    const int before = count("PIBENIMOBPROVEN");
+    // notes alone: refused without a word; a supplier alone is enough
+    ASSERT_EQ(drive<TFormDlgBMProven>([&] { return TFormDlgBMProven::ShowForm(asset, S("INSERIMENTO")); },
+                  [&](TFormDlgBMProven& d) {
+                      d.NoteProv->SetMLText(S("dono"));
+                      EXPECT_FALSE(d.Conferma());
+                      EXPECT_EQ(responder.count(), 0);
+                      d.EdtForn->SetText(subject);
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIBENIMOBPROVEN", "IDBENEMOBILE = ? AND IDCREDDEB = ? AND IDFATT IS NULL", { asset.toLongLong(), subject.toLongLong() }), 1);
+
+    // invoices and acts as linked records
+    const QString modules = ModuliPresenti;
+    TDMMain main;
+    DMMain = &main;
+    ModuliPresenti = S("11 ");
+    drive<TFormDlgBMProven>([&] { return TFormDlgBMProven::ShowForm(asset, S("INSERIMENTO")); },
+        [&](TFormDlgBMProven& d) {
+            EXPECT_FALSE(d.EdtForn->isEnabled());
+            EXPECT_TRUE(d.EdtDesFat->isReadOnly());
+            EXPECT_TRUE(d.EdtDesAttoProv->isReadOnly());
+            d.EdtIdFatt->SetText(S("9701"));
+            EXPECT_EQ(d.CBForn->LookupValue(), subject);
+            EXPECT_TRUE(d.EdtDesFat->GetMLText().contains(S("Fattura N° 7 del 15/03/2012"))) << d.EdtDesFat->GetMLText().toStdString();
+            d.Conferma();
+        });
+    ModuliPresenti = modules;
+    DMMain = nullptr;
+    EXPECT_EQ(count("PIBENIMOBPROVEN", "IDBENEMOBILE = ? AND IDCREDDEB = ? AND IDFATT = 9701", { asset.toLongLong(), subject.toLongLong() }), 1);
+    EXPECT_EQ(count("PIBENIMOBPROVEN"), before + 2);
+}
+
+TEST_F(CardDialogsTest, ARestrictedUserIsOfferedOwnCustodiansAnAdministratorAllAndTheRegistersListIsWholeAfterwards)
+{
+    const QString asset = savedAsset(9, 1);
+    exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'FLFILTROCONSEGNBM'"), {});
+    insert(S("CFOPZIONI"), { { S("DESOPZIONE"), S("FLFILTROCONSEGNBM") }, { S("OPZIONE"), S("S") } });
+    const QString other = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE IDCREDDEB <> ?"), { subject.toLongLong() });
+    exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { other.toLongLong() });
+    exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
+           "SELECT MAX(IDRUTENTE) + 1, 0, 'ROSSI', 'x', 'S', 'U', 'N', 'N' FROM CFUTENTI"), {});
+    const QString rossi = QString::number(body->openSession(S("ROSSI"), S("PC-ROSSI")));
+    insert(S("CFUTENTIPERS"), { { S("IDUTENTEPERS"), 9801 }, { S("IDRUTENTE"), value(S("SELECT IDRUTENTE FROM CFUTENTI WHERE DESUTENTE = 'ROSSI'")).toLongLong() },
+                                  { S("IDCREDDEB"), subject.toLongLong() }, { S("TIPOPERS"), S("CONSEGN") } });
+    const auto ids = [](TDataSet* q) {
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(S("IDCREDDEB"))->asString();
+        out.sort();
+        return out.join(S(" ")).toStdString();
+    };
+    QStringList custodians;
+    QSqlQuery q(body->connection());
+    ASSERT_TRUE(q.exec(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE FLCONSEGNAT = 'S'")));
+    while (q.next())
+        custodians << q.value(0).toString();
+    custodians.sort();
+    ASSERT_GE(custodians.size(), 2);
+    // the register's list of every party, open before the dialog
+    dm->CFCredDeb->open();
+    const std::string everyone = ids(dm->CFCredDeb);
+    const struct {
+        const char* who;
+        QString session;
+        bool restricted;
+        QString offered;
+    } cases[] = { { "a user", rossi, true, subject }, { "an administrator", body->sessionText(), false, custodians.join(S(" ")) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        SetSessionCode(c.session);
+        bool restricted = !c.restricted;
+        std::string offered;
+        drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("INSERIMENTO"), KindMovable); },
+            [&](TFormDlgCons& d) {
+                restricted = d.Restricted();
+                offered = ids(dm->CFCredDeb);
+                d.Annulla();
+            });
+        EXPECT_EQ(restricted, c.restricted);
+        EXPECT_EQ(offered, c.offered.toStdString());
+        EXPECT_EQ(ids(dm->CFCredDeb), everyone) << "the register's combo lists every party again";
+    }
+}
+
+TEST_F(CardDialogsTest, ADeliveryReportIsLinkedToAnOpenCustodianAndUnlinkedAgain)
+{
+    const QString asset = savedAsset(10, 1);
+    insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), 9031 }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("IDCREDDEB"), subject.toLongLong() },
+                                    { S("DTAINIZIO"), S("2026-02-01") }, { S("PERCAPPARTEN"), 0 }, { S("QUANTITA"), 1 }, { S("FLSUBCONSEGN"), S("N") } });
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9032 }, { S("NUMVERBALE"), 4 }, { S("DTAVERBALE"), S("2026-02-01") }, { S("IDTIPOVERBALE"), 1 } });
+    editRow(dm->PIConsegnatari, "IDCONSEGN", S("9031"), "PIConsegnatari");
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDVERBALE"), 9032) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    responder.push(corvan::BtnOk);
+    QStringList shown;
+    drive<TFormDlgCons>([&] { return TFormDlgCons::ShowForm(asset, S("MODIFICA"), KindMovable); },
+        [&](TFormDlgCons& d) {
+            EXPECT_TRUE(d.PnlVerb->isVisibleTo(&d));
+            ASSERT_TRUE(d.AggiungiVerbale()) << boxes().toStdString();
+            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            EXPECT_EQ(count("PICONSEGNVERB", "IDCONSEGN = 9031 AND IDVERBALE = 9032"), 1);
+            ASSERT_TRUE(d.EliminaVerbale()) << boxes().toStdString();
+            shown << movements::dialogs::Field(dm->PIConsegnVerb, "NUMVERBALE");
+            d.Annulla();
+        });
+    EXPECT_EQ(shown, (QStringList { S("4"), QString() }));
+    EXPECT_EQ(count("PICONSEGNVERB", "IDCONSEGN = 9031"), 0);
+    EXPECT_EQ(count("CFLOCKS", "TABELLA IN ('PICONSEGNATARI', 'PICONSEGNVERB')"), 0);
+}
+
+} // namespace
