@@ -47,6 +47,7 @@ int DataSetPipeline::rowCount() const { return m_ds->active() ? m_ds->recordCoun
 
 bool DataSetPipeline::first()
 {
+    m_shown.clear();
     if (!m_ds->active() || m_ds->isEmpty()) return false;
     m_ds->first();
     return !m_ds->eof();
@@ -76,8 +77,17 @@ Value DataSetPipeline::value(int i) const
     case corvan::FieldType::Amount: return Value(f->asAmount());
     case corvan::FieldType::Date: return Value(f->asDate());
     case corvan::FieldType::Number: return Value(f->asFloat());
-    default: return Value(OneVersion(f->asString(), f));
+    default: break;
     }
+    QString text = f->asString();
+    if (!corvan::IsJoinedValue(text))
+        return Value(text);
+    if (m_shown.size() <= size_t(i))
+        m_shown.resize(size_t(m_ds->fieldCount()));
+    std::pair<QString, QString>& shown = m_shown[size_t(i)];
+    if (shown.first.isNull() || shown.first != text)
+        shown = {text, OneVersion(text, f)};
+    return Value(shown.second);
 }
 
 void DataSetPipeline::refresh() {}

@@ -7,6 +7,8 @@
 #include "platform/report/Pipeline.h"
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSqlQuery;
 
@@ -37,6 +39,9 @@ public:
 private:
     QString m_name;
     corvan::TDataSet* m_ds;
+    // per field the last language text read and the version it shows: a list repeats the texts
+    // of its groups on row after row
+    mutable std::vector<std::pair<QString, QString>> m_shown;
 };
 
 // Reads every row of an executed query. Columns named in amountColumns hold cents (BIGINT) and

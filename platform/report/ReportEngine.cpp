@@ -92,6 +92,16 @@ struct BoundGroup {
     BoundBand header, footer;
 };
 
+// What a name of an expression reads, found once for the run that evaluates it: the binding of a
+// report does not change while it prints.
+struct NameSlot {
+    enum Kind { Special, Variable, Field, DirectField, Missing, Parameter } kind = Parameter;
+    BoundReport* owner = nullptr;
+    DataPipeline* direct = nullptr;
+    int index = -1;
+    QString up;
+};
+
 struct BoundReport {
     ReportDefinition* def = nullptr;
     DataPipeline* pipe = nullptr;
@@ -109,6 +119,7 @@ struct BoundReport {
     bool indexed = false;
     QHash<QString, std::vector<int>> index;
     std::vector<int> linkFields;
+    QHash<QString, NameSlot> names; // the names its expressions read, each as found
 
     const std::vector<Value>& row() const { return usePrev ? prev : cur; }
     void read()
@@ -142,6 +153,7 @@ public:
     std::shared_ptr<Document> layout(bool* empty);
 
     Value lookup(BoundReport* run, const QString& name) const;
+    NameSlot resolveName(BoundReport* run, const QString& name) const;
 
 private:
     friend class Context;
@@ -438,39 +450,59 @@ Value Engine::fieldValue(BoundReport& r, const FieldRef& f) const
     return {};
 }
 
-Value Engine::lookup(BoundReport* run, const QString& name) const
+NameSlot Engine::resolveName(BoundReport* run, const QString& name) const
 {
-    const QString up = name.toUpper();
-    if (isSpecial(up)) {
-        if (up == QLatin1String("PAGE")) return m_doc->pages.empty() ? Value(1) : Value(m_doc->pages.back().number);
-        if (up == QLatin1String("PRINTDATE")) return Value(m_printed.date());
-        if (up == QLatin1String("PRINTTIME")) return Value(corvan::FormatTime(m_printed.time()));
-        if (up == QLatin1String("PRINTDATETIME")) return Value(corvan::FormatDateTime(m_printed));
-        if (up == QLatin1String("RECNO")) return Value(run->recNo);
+    NameSlot slot;
+    slot.up = name.toUpper();
+    if (isSpecial(slot.up)) {
+        slot.kind = NameSlot::Special;
+        return slot;
     }
     for (BoundReport* b = run; b; b = b->parent) {
-        auto it = b->varIndex.constFind(up);
-        if (it != b->varIndex.constEnd()) return b->vars[size_t(*it)].value();
+        auto it = b->varIndex.constFind(slot.up);
+        if (it != b->varIndex.constEnd()) return {NameSlot::Variable, b, nullptr, *it, slot.up};
     }
     const int dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0) {
         for (BoundReport* b = run; b; b = b->parent) {
             const int i = b->pipe->fieldIndex(name);
-            if (i >= 0) return b->row()[size_t(i)];
+            if (i >= 0) return {NameSlot::Field, b, nullptr, i, slot.up};
         }
     } else {
         const QString pn = name.left(dot).toUpper();
         for (BoundReport* b = run; b; b = b->parent)
             if (b->pipe->name().toUpper() == pn) {
                 const int i = b->pipe->fieldIndex(name.mid(dot + 1));
-                return i >= 0 ? b->row()[size_t(i)] : Value();
+                return {i >= 0 ? NameSlot::Field : NameSlot::Missing, b, nullptr, i, slot.up};
             }
         if (DataPipeline* p = m_pipes.value(pn)) {
             const int i = p->fieldIndex(name.mid(dot + 1));
-            return i >= 0 ? p->value(i) : Value();
+            return {i >= 0 ? NameSlot::DirectField : NameSlot::Missing, nullptr, p, i, slot.up};
         }
     }
-    return m_params.value(up);
+    return slot;
+}
+
+Value Engine::lookup(BoundReport* run, const QString& name) const
+{
+    auto it = run->names.constFind(name);
+    if (it == run->names.constEnd())
+        it = run->names.insert(name, resolveName(run, name));
+    const NameSlot& slot = *it;
+    switch (slot.kind) {
+    case NameSlot::Special:
+        if (slot.up == QLatin1String("PAGE")) return m_doc->pages.empty() ? Value(1) : Value(m_doc->pages.back().number);
+        if (slot.up == QLatin1String("PRINTDATE")) return Value(m_printed.date());
+        if (slot.up == QLatin1String("PRINTTIME")) return Value(corvan::FormatTime(m_printed.time()));
+        if (slot.up == QLatin1String("PRINTDATETIME")) return Value(corvan::FormatDateTime(m_printed));
+        return Value(run->recNo);
+    case NameSlot::Variable: return slot.owner->vars[size_t(slot.index)].value();
+    case NameSlot::Field: return slot.owner->row()[size_t(slot.index)];
+    case NameSlot::DirectField: return slot.direct->value(slot.index);
+    case NameSlot::Missing: return {};
+    case NameSlot::Parameter: break;
+    }
+    return m_params.value(slot.up);
 }
 
 Value Engine::valueOf(BoundReport& r, BoundComponent& bc)

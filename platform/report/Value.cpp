@@ -214,38 +214,68 @@ QString group(const QString& digits)
     return out;
 }
 
-// Formats |v| by the pattern; amounts in exact integer arithmetic.
+// Formats |v| by the pattern; amounts in exact integer arithmetic, their digits put together in one
+// buffer (a list formats several on every row).
 QString applyNumber(const Value& v, const NumberPattern& p, bool negative)
 {
-    QString intPart, decPart;
-    if (v.type() == ValueType::Amount || v.type() == ValueType::Integer) {
-        std::int64_t cents = v.type() == ValueType::Amount ? v.toAmount().cents() : v.toInt() * 100;
-        if (cents < 0) cents = -cents;
-        std::int64_t units = cents / 100, frac = cents % 100; // frac in hundredths
-        if (p.maxDec < 2) {
-            const std::int64_t div = p.maxDec == 1 ? 10 : 100;
-            const std::int64_t r = (frac % div) * 2 >= div ? 1 : 0; // half away from zero
-            frac = frac / div + r;
-            if (p.maxDec == 0) { units += frac; frac = 0; }
-            else if (frac >= 10) { units += 1; frac -= 10; }
-            decPart = p.maxDec == 0 ? QString() : QString::number(frac);
-        } else {
-            decPart = QString::number(frac).rightJustified(2, QLatin1Char('0')) + QString(p.maxDec - 2, QLatin1Char('0'));
-        }
-        intPart = QString::number(units);
-    } else {
+    if (v.type() != ValueType::Amount && v.type() != ValueType::Integer) {
         const QString fixed = QString::number(std::fabs(v.toDouble()), 'f', p.maxDec);
         const int dot = fixed.indexOf(QLatin1Char('.'));
-        intPart = dot < 0 ? fixed : fixed.left(dot);
-        decPart = dot < 0 ? QString() : fixed.mid(dot + 1);
+        QString intPart = dot < 0 ? fixed : fixed.left(dot);
+        QString decPart = dot < 0 ? QString() : fixed.mid(dot + 1);
+        while (decPart.size() > p.minDec && decPart.endsWith(QLatin1Char('0'))) decPart.chop(1);
+        if (intPart == QLatin1String("0") && p.minInt == 0) intPart.clear();
+        if (intPart.size() < p.minInt) intPart = intPart.rightJustified(p.minInt, QLatin1Char('0'));
+        QString s = p.thousands ? group(intPart) : intPart;
+        if (!decPart.isEmpty()) s += QLatin1Char(',') + decPart;
+        if (s.isEmpty()) s = QStringLiteral("0");
+        return (negative ? QStringLiteral("-") : QString()) + p.prefix + s + p.suffix;
     }
-    while (decPart.size() > p.minDec && decPart.endsWith(QLatin1Char('0'))) decPart.chop(1);
-    if (intPart == QLatin1String("0") && p.minInt == 0) intPart.clear();
-    if (intPart.size() < p.minInt) intPart = intPart.rightJustified(p.minInt, QLatin1Char('0'));
-    QString s = p.thousands ? group(intPart) : intPart;
-    if (!decPart.isEmpty()) s += QLatin1Char(',') + decPart;
-    if (s.isEmpty()) s = QStringLiteral("0");
-    return (negative ? QStringLiteral("-") : QString()) + p.prefix + s + p.suffix;
+    std::int64_t cents = v.type() == ValueType::Amount ? v.toAmount().cents() : v.toInt() * 100;
+    // the magnitude unsigned: the most negative amount has none among the signed
+    std::uint64_t magnitude = cents < 0 ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+    std::uint64_t units = magnitude / 100, frac = magnitude % 100; // frac in hundredths
+    char dec[2];
+    int decLen = 0; // the decimals before trailing zeros are dropped, beyond p.maxDec's two only zeros
+    int extraZeros = 0;
+    if (p.maxDec < 2) {
+        const std::uint64_t div = p.maxDec == 1 ? 10 : 100;
+        const std::uint64_t r = (frac % div) * 2 >= div ? 1 : 0; // half away from zero
+        frac = frac / div + r;
+        if (p.maxDec == 0) { units += frac; frac = 0; }
+        else if (frac >= 10) { units += 1; frac -= 10; }
+        if (p.maxDec == 1) dec[decLen++] = char('0' + frac);
+    } else {
+        dec[decLen++] = char('0' + frac / 10);
+        dec[decLen++] = char('0' + frac % 10);
+        extraZeros = p.maxDec - 2;
+    }
+    // trailing zeros beyond the decimals the pattern demands go
+    int total = decLen + extraZeros;
+    while (total > p.minDec && (total > decLen || dec[total - 1] == '0')) --total;
+    char digits[24];
+    int n = 0;
+    do { digits[n++] = char('0' + units % 10); units /= 10; } while (units > 0);
+    const bool zeroUnits = n == 1 && digits[0] == '0';
+    int intLen = zeroUnits && p.minInt == 0 ? 0 : n;
+    const int width = std::max(intLen, p.minInt);
+    QString out;
+    out.reserve(1 + int(p.prefix.size()) + width + width / 3 + 1 + total + int(p.suffix.size()));
+    if (negative) out += QLatin1Char('-');
+    out += p.prefix;
+    const int start = int(out.size());
+    for (int i = 0; i < width; ++i) {
+        if (p.thousands && i > 0 && (width - i) % 3 == 0) out += QLatin1Char('.');
+        const int k = width - 1 - i; // the digit's place from the right
+        out += QLatin1Char(k < intLen ? digits[k] : '0');
+    }
+    if (total > 0) {
+        out += QLatin1Char(',');
+        for (int i = 0; i < total; ++i) out += QLatin1Char(i < decLen ? dec[i] : '0');
+    }
+    if (int(out.size()) == start) out += QLatin1Char('0');
+    out += p.suffix;
+    return out;
 }
 
 QStringList splitSections(const QString& f)
@@ -308,22 +338,87 @@ bool isDatePattern(const QString& f)
     return l.contains(QLatin1String("yy")) || l.contains(QLatin1String("dd")) || l == QLatin1String("mm/yyyy");
 }
 
-QString formatDatePattern(const QDate& d, const QString& f)
+// A date pattern as its pieces: the year in four or two digits, the month's name or number, the day,
+// or a character of its own.
+struct DatePiece {
+    enum Kind { Year4, Year2, MonthName, Month, Day, Literal } kind;
+    QChar literal;
+};
+
+std::vector<DatePiece> parseDatePattern(const QString& f)
+{
+    std::vector<DatePiece> out;
+    const QString l = f.toLower();
+    for (int i = 0; i < l.size();) {
+        auto starts = [&](const char* t) { return QStringView(l).mid(i).startsWith(QLatin1String(t)); };
+        if (starts("yyyy")) { out.push_back({DatePiece::Year4, {}}); i += 4; }
+        else if (starts("yy")) { out.push_back({DatePiece::Year2, {}}); i += 2; }
+        else if (starts("mmmm")) { out.push_back({DatePiece::MonthName, {}}); i += 4; }
+        else if (starts("mm")) { out.push_back({DatePiece::Month, {}}); i += 2; }
+        else if (starts("dd")) { out.push_back({DatePiece::Day, {}}); i += 2; }
+        else { out.push_back({DatePiece::Literal, f[i]}); ++i; }
+    }
+    return out;
+}
+
+// Digits of a non-negative number, at least `width` of them.
+void appendDigits(QString& out, int n, int width)
+{
+    char buf[16];
+    int k = 0;
+    do { buf[k++] = char('0' + n % 10); n /= 10; } while (n > 0 && k < 15);
+    for (int i = k; i < width; ++i) out += QLatin1Char('0');
+    while (k > 0) out += QLatin1Char(buf[--k]);
+}
+
+QString formatDate(const QDate& d, const std::vector<DatePiece>& pieces)
 {
     static const char* months[] = {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio",
                                    "agosto", "settembre", "ottobre", "novembre", "dicembre"};
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     QString out;
-    const QString l = f.toLower();
-    for (int i = 0; i < l.size();) {
-        auto starts = [&](const char* t) { return l.mid(i).startsWith(QLatin1String(t)); };
-        if (starts("yyyy")) { out += QString::number(d.year()).rightJustified(4, QLatin1Char('0')); i += 4; }
-        else if (starts("yy")) { out += QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0')); i += 2; }
-        else if (starts("mmmm")) { out += QString::fromLatin1(months[d.month() - 1]); i += 4; }
-        else if (starts("mm")) { out += QString::number(d.month()).rightJustified(2, QLatin1Char('0')); i += 2; }
-        else if (starts("dd")) { out += QString::number(d.day()).rightJustified(2, QLatin1Char('0')); i += 2; }
-        else { out += f[i]; ++i; }
-    }
+    out.reserve(int(pieces.size()) + 8);
+    for (const DatePiece& p : pieces)
+        switch (p.kind) {
+        case DatePiece::Year4:
+            if (year < 0) out += QString::number(year).rightJustified(4, QLatin1Char('0'));
+            else appendDigits(out, year, 4);
+            break;
+        case DatePiece::Year2:
+            if (year < 0) out += QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
+            else appendDigits(out, year % 100, 2);
+            break;
+        case DatePiece::MonthName: out += QLatin1String(months[month - 1]); break;
+        case DatePiece::Month: appendDigits(out, month, 2); break;
+        case DatePiece::Day: appendDigits(out, day, 2); break;
+        case DatePiece::Literal: out += p.literal; break;
+        }
     return out;
+}
+
+// What a format says, worked out once for each format a list prints on every row.
+struct FormatKind {
+    enum Kind { YesNo, Date, Currency, Amount, Integer, Pattern } kind = Pattern;
+    QString trimmed;
+    std::vector<DatePiece> date;
+};
+
+const FormatKind& formatKind(const QString& format)
+{
+    thread_local QHash<QString, FormatKind> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    FormatKind k;
+    k.trimmed = format.trimmed();
+    const QString l = k.trimmed.toLower();
+    if (l == QLatin1String("s/n")) k.kind = FormatKind::YesNo;
+    else if (isDatePattern(k.trimmed)) { k.kind = FormatKind::Date; k.date = parseDatePattern(k.trimmed); }
+    else if (l == QLatin1String("currency")) k.kind = FormatKind::Currency;
+    else if (l == QLatin1String("amount")) k.kind = FormatKind::Amount;
+    else if (l == QLatin1String("integer")) k.kind = FormatKind::Integer;
+    return *cache.insert(format, std::move(k));
 }
 
 } // namespace
@@ -340,19 +435,24 @@ QString formatValue(const Value& v, const QString& format)
 {
     if (format.isEmpty())
         return v.toText();
-    const QString f = format.trimmed();
-    const QString l = f.toLower();
-    if (l == QLatin1String("s/n"))
-        return v.isNull() ? QString() : (v.toBool() ? QStringLiteral("S") : QStringLiteral("N"));
-    if (isDatePattern(f)) {
+    const FormatKind& k = formatKind(format);
+    switch (k.kind) {
+    case FormatKind::YesNo: return v.isNull() ? QString() : (v.toBool() ? QStringLiteral("S") : QStringLiteral("N"));
+    case FormatKind::Date: {
         const QDate d = v.toDate();
-        return d.isValid() ? formatDatePattern(d, f) : QString();
+        return d.isValid() ? formatDate(d, k.date) : QString();
+    }
+    default: break;
     }
     if (v.isNull())
         return {};
-    if (l == QLatin1String("currency")) return corvan::FormatCurrency(v.toAmount());
-    if (l == QLatin1String("amount")) return corvan::FormatAmount(v.toAmount());
-    if (l == QLatin1String("integer")) return formatNumberPattern(Value(v.toInt()), QStringLiteral("#,0"));
+    switch (k.kind) {
+    case FormatKind::Currency: return corvan::FormatCurrency(v.toAmount());
+    case FormatKind::Amount: return corvan::FormatAmount(v.toAmount());
+    case FormatKind::Integer: return formatNumberPattern(Value(v.toInt()), QStringLiteral("#,0"));
+    default: break;
+    }
+    const QString& f = k.trimmed;
     if (v.type() == ValueType::Text) {
         bool ok = false;
         v.toText().trimmed().toDouble(&ok);
