@@ -3,9 +3,11 @@
 #include "budget/structure/FramCapArt.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -160,13 +162,24 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     ig->addWidget(LAttoImp, 1, 0);
     EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, nullptr, tr);
     EdtIdAttoImp->setVisible(false);
-    EdtAttoImp = new controls::TCVEdit(ib);
+    EdtAttoImp = new controls::TCVMemo(ib);
     EdtAttoImp->setObjectName(L("EdtAttoImp"));
+    EdtAttoImp->SetMultiLanguage(true);
     EdtAttoImp->setReadOnly(true);
+    EdtAttoImp->setMaximumHeight(44);
     ig->addWidget(EdtAttoImp, 1, 1);
     connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
-    MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
+    MOggettoImp = new controls::TCVMemo(ib);
+    MOggettoImp->setObjectName(L("MOggettoImp"));
+    MOggettoImp->SetMultiLanguage(true);
+    MOggettoImp->setMaximumHeight(44);
+    {
+        auto* l = TrCaption(new QLabel(ib), QT_TR_NOOP("Oggetto"), tr);
+        l->setBuddy(MOggettoImp);
+        ig->addWidget(l, 1, 2);
+        ig->addWidget(MOggettoImp, 1, 3, 1, 3);
+    }
     // the chapter through the frame the movement forms share; its management codes beside it
     FramCapArt = new budget::TFramCapArt(dm->Session(), PettyCashProc(), ib);
     FramCapArt->setObjectName(L("FramCapArt"));
@@ -510,7 +523,7 @@ bool TFormNewBec::writeHeader()
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
         const QString dateImp = EdtDataImp->GetText().trimmed();
         QStringList imp{EdtEserImp->GetText().trimmed(), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
-                        MOggettoImp->GetText(), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
+                        ReplaceShownVersion(m_actObject, MOggettoImp->GetMLText(), MOggettoImp->MultiLangSetting()), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
                         L("?"), L("?")};
         if (!call(L("pkGestSpeseImp"), L("fnCfImpegniIns"), imp)) {
             deleteWritten();
@@ -732,8 +745,9 @@ void TFormNewBec::actChanged()
 {
     const QString id = EdtIdAttoImp->GetText().trimmed();
     if (id.isEmpty()) {
-        EdtAttoImp->SetText(QString());
-        MOggettoImp->SetText(QString());
+        m_actObject.clear();
+        EdtAttoImp->SetMLText(QString());
+        MOggettoImp->SetMLText(QString());
         FramCapArt->FiltraPerCentroResp(QString(), QString());
         return;
     }
@@ -744,8 +758,10 @@ void TFormNewBec::actChanged()
     q.open();
     if (q.isEmpty())
         return;
-    EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
-    MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+    EdtAttoImp->SetMLText(q.fieldByName(L("DESESTESA"))->asString());
+    // a body of one language shows one version: the others go to the commitment as the act holds them
+    m_actObject = q.fieldByName(L("OGGETTO"))->asString();
+    MOggettoImp->SetMLText(m_actObject);
     // the chapters offered are those of the act's centre and manager
     FramCapArt->FiltraPerCentroResp(table::CurrentFieldText(&q, "NUMCDR"), table::CurrentFieldText(&q, "CODRESP"));
 }

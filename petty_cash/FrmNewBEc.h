@@ -30,6 +30,7 @@ namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
 class TCVEdit;
+class TCVMemo;
 }
 }
 
@@ -74,8 +75,9 @@ public:
     QRadioButton* Kinds[3] = {};
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
-    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtEserImp = nullptr,
-                      *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
+    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *EdtEserImp = nullptr, *EdtCodGest = nullptr;
+    // The act's description and the commitment's object keep every language of the stored value.
+    controls::TCVMemo *EdtAttoImp = nullptr, *MOggettoImp = nullptr;
     // The commitment's chapter, chosen through the chapter frame; the management codes it allows.
     budget::TFramCapArt* FramCapArt = nullptr;
     controls::TCVDBLookupCombo *EdtDesCodGest = nullptr, *DbLkpDesCdrRich = nullptr, *EdtCDCImpImp = nullptr;
@@ -142,7 +144,7 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
-    QString m_idCapitolo;
+    QString m_idCapitolo, m_actObject;
     bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false;
     QStackedWidget* m_pages = nullptr;
 };

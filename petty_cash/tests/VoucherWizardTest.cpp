@@ -4,9 +4,12 @@
 
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
@@ -150,7 +153,7 @@ TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
     w->EdtIdAttoImp->SetText(act);
     chooseChapter(*w, chapterS);
     w->EdtImpImp->SetText(S("100,00"));
-    w->MOggettoImp->SetText(S("Spese minute"));
+    w->MOggettoImp->SetMLText(S("Spese minute"));
     ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     ASSERT_FALSE(w->Commitment().isEmpty());
     EXPECT_EQ(w->LblNumMov->text().isEmpty(), false) << "the lines are charged on the new commitment";
@@ -370,12 +373,46 @@ TEST_F(VoucherWizardTest, TheActDialogFillsTheCommitmentsActAndObject)
         EXPECT_EQ(w->ChooseAct(), c.result);
         movements::TFormDlgAtti::SetDriver(previous);
         EXPECT_EQ(w->EdtIdAttoImp->GetText(), c.id);
-        EXPECT_EQ(w->EdtAttoImp->GetText(), c.description);
-        EXPECT_EQ(w->MOggettoImp->GetText(), c.object);
+        EXPECT_EQ(w->EdtAttoImp->toPlainText(), DisplayVersion(c.description, QString()));
+        EXPECT_EQ(w->MOggettoImp->toPlainText(), DisplayVersion(c.object, QString()));
     }
     w->EdtIdAttoImp->SetText(QString());
-    EXPECT_EQ(w->EdtAttoImp->GetText(), QString()) << "no act, no description";
-    EXPECT_EQ(w->MOggettoImp->GetText(), QString());
+    EXPECT_EQ(w->EdtAttoImp->toPlainText(), QString()) << "no act, no description";
+    EXPECT_EQ(w->MOggettoImp->toPlainText(), QString());
+}
+
+TEST_F(VoucherWizardTest, AnActOfTwoLanguagesShowsTheUsersAndTheCommitmentKeepsBoth)
+{
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFATTI SET OGGETTO = 'Spese minute', OGGETTO__1 = 'Kleinausgaben' WHERE IDATTO = ") + act);
+    });
+    const struct {
+        const char* order;
+        QString shown, hidden;
+    } cases[] = {
+        { "", S("Spese minute"), S("Kleinausgaben") },
+        { "0S1S----0", S("Spese minute"), S("Kleinausgaben") },
+        { "0S1S----1", S("Kleinausgaben"), S("Spese minute") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto w = wizard(true);
+        forms::SetFormLanguage(w.get(), S(c.order));
+        header(*w, true, TFormNewBec::OwnCommitment);
+        w->EdtIdAttoImp->SetText(act);
+        for (controls::TCVMemo* memo : { w->EdtAttoImp, w->MOggettoImp }) {
+            EXPECT_FALSE(memo->toPlainText().contains(QChar(0x2021))) << memo->objectName().toStdString();
+            EXPECT_TRUE(memo->toPlainText().contains(c.shown)) << memo->objectName().toStdString();
+            EXPECT_FALSE(memo->toPlainText().contains(c.hidden)) << memo->objectName().toStdString();
+        }
+        chooseChapter(*w, chapterS);
+        w->EdtImpImp->SetText(S("100,00"));
+        ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        const QVariantList id { w->Commitment().toLongLong() };
+        EXPECT_EQ(value(S("SELECT OGGETTO FROM CFIMPEGNI WHERE IDIMP = ?"), id), S("Spese minute"));
+        EXPECT_EQ(value(S("SELECT OGGETTO__1 FROM CFIMPEGNI WHERE IDIMP = ?"), id), S("Kleinausgaben"));
+        w->Annulla();
+    }
 }
 
 TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
