@@ -16,6 +16,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
 #include "expenditure/data/MovementQueries.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "movements/DialogHelpers.h"
@@ -118,8 +119,15 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         boxes->open();
     DBLkpDesCassa = movements::dialogs::Combo(hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
     hg->addWidget(DBLkpDesCassa, 4, 0, 1, 2);
-    EdtCodCred = edit(hb, hg, "EdtCodCred", 1, 2, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
+    // the party through the register's frame: its code, its name, the look-up of the subjects
+    FramCredDeb = new creditors::TFramCredDeb(hb);
+    FramCredDeb->SetSession(dm->Session());
+    FramCredDeb->Inizializza(QString());
+    FramCredDeb->ImpostaFiltro(side == Side::Spesa ? L(" ((FLCREDDEB = 'E') OR (FLCREDDEB = 'C')) ") : L(" ((FLCREDDEB = 'E') OR (FLCREDDEB = 'D')) "));
+    TrCaption(FramCredDeb->LCredDeb, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
+    EdtCodCred = FramCredDeb->EdtIdCredDeb;
     EdtCodCred->SetMandatory(true);
+    hg->addWidget(FramCredDeb, 5, 0, 1, 4);
     EdtOggettoBec = edit(hb, hg, "EdtOggettoBec", 2, 0, QT_TR_NOOP("Oggetto"), tr);
     EdtOggettoBec->SetMultiLanguage(true);
     MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
@@ -383,6 +391,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 
 TFormNewBec::~TFormNewBec()
 {
+    FramCredDeb->Chiudi();
     FramCapArt->ChiudiDataset();
     CFCodGestCap->close();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
@@ -456,8 +465,10 @@ void TFormNewBec::proposeNumbers()
 
 bool TFormNewBec::headerComplete()
 {
+    // the code typed stands for a subject of the frame's kinds, as leaving the code edit finds it
+    FramCredDeb->EdtIdCredDebChange();
     bool ok = !EdtNumBec->GetText().trimmed().isEmpty() && ParseDate(EdtDataBec->GetText().trimmed()).has_value() &&
-              !EdtCodCred->GetText().trimmed().isEmpty();
+              !EdtCodCred->GetText().trimmed().isEmpty() && EdtCodCred->Valid;
     if (m_side == Side::Spesa && Kind() == OwnCommitment)
         ok = ok && EdtImpImp->GetAmount() > Amount() && FramCapArt->CapitoloValido();
     if (!ok)
@@ -707,6 +718,9 @@ void TFormNewBec::SetMovement(const QString& id)
 bool TFormNewBec::ChooseInvoice()
 {
     TChosenInvoice chosen;
+    // the invoices are the party's: none to offer before the party is known
+    if (FramCredDeb->EdtDenominazione->GetText().trimmed().isEmpty())
+        return false;
     if (!petty_cash::ChooseInvoice(this, m_dm, m_side == Side::Spesa, EdtCodCred->GetText().trimmed(), windowTitle(), chosen))
         return false;
     m_invoice = chosen.id;

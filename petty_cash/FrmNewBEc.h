@@ -26,6 +26,9 @@ class TDataSource;
 namespace budget {
 class TFramCapArt;
 }
+namespace creditors {
+class TFramCredDeb;
+}
 namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
@@ -73,6 +76,8 @@ public:
     QString LineMode() const { return m_lineMode; }
 
     QRadioButton* Kinds[3] = {};
+    // The party (creditor, debtor) through the register's frame; EdtCodCred is its code edit.
+    creditors::TFramCredDeb* FramCredDeb = nullptr;
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
     controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *EdtEserImp = nullptr, *EdtCodGest = nullptr;

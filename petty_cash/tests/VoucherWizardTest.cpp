@@ -12,6 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
@@ -379,6 +380,36 @@ TEST_F(VoucherWizardTest, TheActDialogFillsTheCommitmentsActAndObject)
     w->EdtIdAttoImp->SetText(QString());
     EXPECT_EQ(w->EdtAttoImp->toPlainText(), QString()) << "no act, no description";
     EXPECT_EQ(w->MOggettoImp->toPlainText(), QString());
+}
+
+TEST_F(VoucherWizardTest, TheHeadersPartyIsASubjectOfTheSidesKindsFoundThroughTheRegistersFrame)
+{
+    const QString name = value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    const struct {
+        bool expense;
+        const char* kind;
+        bool passes;
+    } cases[] = {
+        { true, "C", true }, { true, "E", true }, { true, "D", false }, { false, "D", true }, { false, "E", true }, { false, "C", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expense ? "expense " : "revenue ") + c.kind);
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = '%1' WHERE IDCREDDEB = %2").arg(S(c.kind), subject));
+        });
+        auto w = wizard(c.expense);
+        header(*w, c.expense, 0);
+        boxes.clear();
+        EXPECT_EQ(w->Avanti(), c.passes);
+        EXPECT_EQ(w->FramCredDeb->EdtDenominazione->GetText(), c.passes ? name : QString());
+        EXPECT_EQ(w->Page(), c.passes ? 2 : 1);
+        if (!c.passes) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
+            EXPECT_EQ(count(c.expense ? "ECBECSPESA" : "ECBECENTRATA"), S("0")) << "nothing written";
+        }
+        w->Annulla();
+    }
 }
 
 TEST_F(VoucherWizardTest, AnActOfTwoLanguagesShowsTheUsersAndTheCommitmentKeepsBoth)
