@@ -34563,4 +34563,119 @@ und Wirtschaftsindikatoren</translation>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::petty_cash::TPanelCastellettoBec</name>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Non ricorrente</source>
+        <translation>Nicht wiederkehrend</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; impegno</source>
+        <translation>Aktueller Betrag der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordnete Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno</source>
+        <translation>Summe Kassenbelege der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. Storni</source>
+        <translation>Summe Kürzungen</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Summe ausgestellte Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mand. da emettere</source>
+        <translation>Summe auszustellende Anw.</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; accertamento</source>
+        <translation>Aktueller Betrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbarkeit Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot.buoni economali imputati</source>
+        <translation>Summe angelastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; impegno corrente</source>
+        <translation>Summen der aktuellen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+</context>
 </TS>

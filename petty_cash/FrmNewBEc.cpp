@@ -22,6 +22,7 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
+#include "petty_cash/PanelCastellettoBec.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -334,6 +335,11 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     auto* cash = cashPanel(lines, LCassa);
     cash->setObjectName(L("GBTotCassa"));
     lv->addWidget(cash, 3, 2, 2, 2);
+    // the harmonised classification and the totals of the line's commitment (assessment)
+    CastellettoImp = new TPanelCastellettoBec(side == Side::Spesa, lines);
+    CastellettoImp->SetProc(PettyCashProc());
+    CastellettoImp->setMinimumWidth(300);
+    lv->addWidget(CastellettoImp, 0, 4, 9, 1);
     auto* lb = new QHBoxLayout;
     const auto button = [&](QPushButton*& b, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
         b = TrCaption(new QPushButton(parent), caption, tr);
@@ -710,6 +716,11 @@ void TFormNewBec::SetMovement(const QString& id)
     const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement,
                                          {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
+    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
+    const bool found = !m_movement.isEmpty() && list->active() && !list->isEmpty() &&
+                       table::CurrentFieldText(list, m_side == Side::Spesa ? "IDIMP" : "IDACC") == m_movement;
+    CastellettoImp->RefreshHarmonised(chapter);
+    CastellettoImp->RefreshMovement(found ? m_movement : QString(), found ? list->fieldByName(L("IMPINI"))->asAmount() : Amount());
     OfferCentresOf(m_dm, chapter);
     updateButtons();
 }

@@ -40,6 +40,7 @@ class TCVMemo;
 namespace corvan::petty_cash {
 
 class TDMEconomato;
+class TPanelCastellettoBec;
 
 class TFormNewBec : public QDialog {
     Q_OBJECT
@@ -110,6 +111,8 @@ public:
     QLabel* LDispCapitolo[6] = {};
     QWidget* PnlDispCapitolo = nullptr;
     QWidget* PnlDispCassa = nullptr;
+    // Beside the lines: the harmonised classification and the totals of the line's commitment (assessment).
+    TPanelCastellettoBec* CastellettoImp = nullptr;
     // The box's position in the voucher's year into both.
     void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;

@@ -17,6 +17,7 @@
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "petty_cash/PanelCastellettoBec.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -408,6 +409,36 @@ TEST_F(VoucherWizardTest, TheHeadersPartyIsASubjectOfTheSidesKindsFoundThroughTh
             EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
             EXPECT_EQ(count(c.expense ? "ECBECSPESA" : "ECBECENTRATA"), S("0")) << "nothing written";
         }
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, TheLinesMovementShowsItsTotalsWithTheVouchersChargedOnIt)
+{
+    const struct {
+        bool expense;
+        qint64 movement;
+        qint64 amount, charged, available; // euros
+    } cases[] = {
+        { true, kImp, 1000, 30, 970 },
+        { false, kAcc, 500, 30, 470 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        TPanelCastellettoBec* panel = w->CastellettoImp;
+        const int vouchers = 2, available = c.expense ? 4 : 5;
+        EXPECT_EQ(panel->Totals[0]->GetAmount(), Amount()) << "no commitment yet";
+        ASSERT_TRUE(line(*w, c.expense, "30,00", QString::number(c.movement)));
+        EXPECT_EQ(panel->Totals[0]->GetAmount(), Amount::fromEuros(c.amount));
+        EXPECT_EQ(panel->Totals[vouchers]->GetAmount(), Amount::fromEuros(c.charged)) << "the line just written counts";
+        EXPECT_EQ(panel->Totals[available]->GetAmount(), Amount::fromEuros(c.available));
+        EXPECT_EQ(panel->OpenedPage(), panel->CastellettoMov);
+        w->InsDett();
+        EXPECT_EQ(panel->Totals[vouchers]->GetAmount(), Amount()) << "a new line has no commitment yet";
+        w->AnnullaDett();
         w->Annulla();
     }
 }
