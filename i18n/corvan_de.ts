@@ -33935,6 +33935,34 @@ und Wirtschaftsindikatoren</translation>
         <source>Disp. Impegnare</source>
         <translation>Verfügbar zur Zweckbindung</translation>
     </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Dati del Buono</source>
+        <translation>Daten des Kassenbelegs</translation>
+    </message>
+    <message>
+        <source>N.</source>
+        <translation>Nr.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>

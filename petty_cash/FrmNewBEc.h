@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTreeWidget;
 
 namespace corvan {
 class TCVOraQuery;
@@ -34,6 +35,7 @@ class TCVCurrencyEdit;
 class TCVDBLookupCombo;
 class TCVEdit;
 class TCVMemo;
+class TCVStatusBar;
 }
 }
 
@@ -113,6 +115,15 @@ public:
     QWidget* PnlDispCassa = nullptr;
     // Beside the lines: the harmonised classification and the totals of the line's commitment (assessment).
     TPanelCastellettoBec* CastellettoImp = nullptr;
+    // The line page: the voucher's number and date again, one node a line, the groups of the line's
+    // commitment (assessment) and invoice, and the panel that takes their place on a deposit.
+    QLabel *LblNumBecDett = nullptr, *LblDataBecDett = nullptr;
+    QTreeWidget* DbDettBEc = nullptr;
+    QWidget *GBCollegamento = nullptr, *GBFattura = nullptr, *PnlCauzione = nullptr;
+    // The line's split over the sibling product's centres; only with its schema and a split.
+    QPushButton* BtnCentriZorak = nullptr;
+    void CentriZorak();
+    controls::TCVStatusBar* StatusBar = nullptr;
     // The box's position in the voucher's year into both.
     void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
@@ -134,6 +145,9 @@ private:
     bool deleteWritten();
     void proposeNumbers();
     void openLines();
+    void fillTree();
+    // The groups and pages the kind has on the line page.
+    void showKind();
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
@@ -153,7 +167,7 @@ private:
     TDMEconomato* m_dm;
     QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
     QString m_idCapitolo, m_actObject;
-    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false;
+    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false, m_filling = false;
     QStackedWidget* m_pages = nullptr;
 };
 

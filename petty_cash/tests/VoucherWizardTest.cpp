@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -441,6 +442,58 @@ TEST_F(VoucherWizardTest, TheLinesMovementShowsItsTotalsWithTheVouchersChargedOn
         w->AnnullaDett();
         w->Annulla();
     }
+}
+
+TEST_F(VoucherWizardTest, TheLinePageRepeatsTheVoucherShowsTheKindsGroupsAndListsALineANode)
+{
+    const struct {
+        const char* what;
+        bool expense;
+        int kind;
+        QString movement;
+        bool groups, deposit;
+    } cases[] = {
+        { "expense on a commitment", true, TFormNewBec::Existing, QString::number(kImp), true, false },
+        { "cash advance", true, TFormNewBec::CashAdvance, QString(), false, false },
+        { "revenue on an assessment", false, TFormNewBec::Existing, QString::number(kAcc), true, false },
+        { "deposit", false, TFormNewBec::Deposit, QString(), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(c.expense);
+        header(*w, c.expense, c.kind);
+        ASSERT_TRUE(w->Avanti());
+        EXPECT_EQ(w->LblNumBecDett->text(), w->EdtNumBec->GetText().trimmed());
+        EXPECT_EQ(w->LblDataBecDett->text(), S("15/03/2026"));
+        EXPECT_EQ(!w->GBCollegamento->isHidden(), c.groups);
+        EXPECT_EQ(!w->GBFattura->isHidden(), c.groups);
+        EXPECT_EQ(!w->PnlCauzione->isHidden(), c.deposit);
+        ASSERT_TRUE(line(*w, c.expense, "10,00", c.movement));
+        ASSERT_TRUE(line(*w, c.expense, "20,00", c.movement));
+        ASSERT_EQ(w->DbDettBEc->topLevelItemCount(), 2);
+        const int amount = w->DbDettBEc->columnCount() - 1;
+        EXPECT_EQ(w->DbDettBEc->currentItem(), w->DbDettBEc->topLevelItem(1)) << "the line confirmed is the node shown";
+        EXPECT_EQ(w->DbDettBEc->topLevelItem(1)->text(amount), S("20,00"));
+        w->DbDettBEc->setCurrentItem(w->DbDettBEc->topLevelItem(0));
+        EXPECT_EQ(w->EdtImpDettBEc->GetAmount(), Amount::fromEuros(10)) << "choosing a node loads its line";
+        EXPECT_EQ(w->EdtImpTotBuono->GetAmount(), Amount::fromEuros(30));
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, OpeningPutsTheSharedActsBackAsTheirDefaults)
+{
+    // a form before left the acts narrowed to none
+    dm->CfAtti->close();
+    dm->CfAtti->setFilterSql(S("IDATTO = -1"));
+    dm->CfAtti->open();
+    ASSERT_TRUE(dm->CfAtti->isEmpty());
+    auto w = wizard(true);
+    EXPECT_TRUE(dm->CfAtti->active());
+    EXPECT_TRUE(dm->CfAtti->locate(S("IDATTO"), act.toLongLong())) << "the act dialog offers every act again";
+    for (TCVOraQuery* q : { dm->CfTipiAtto, dm->CfCentriResp, dm->CfResponsabili })
+        EXPECT_TRUE(q->active()) << q->objectName().toStdString();
+    w->Annulla();
 }
 
 TEST_F(VoucherWizardTest, AnActOfTwoLanguagesShowsTheUsersAndTheCommitmentKeepsBoth)
