@@ -34006,6 +34006,10 @@ und Wirtschaftsindikatoren</translation>
         <source>VERSAMENTO</source>
         <translation>EINZAHLUNG</translation>
     </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TDMInventario</name>
