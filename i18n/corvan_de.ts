@@ -33963,6 +33963,10 @@ und Wirtschaftsindikatoren</translation>
         <source>N.</source>
         <translation>Nr.</translation>
     </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>

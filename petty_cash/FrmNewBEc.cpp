@@ -351,6 +351,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
     gfl->addWidget(LFattColl);
     gfl->addWidget(EdtNumFattBec, 1);
+    shownIn(EdtDataFattBec, "EdtDataFattBec", QT_TR_NOOP("del"), gfl, gf);
+    shownIn(EdtDataScadFattBec, "EdtDataScadFattBec", QT_TR_NOOP("scadenza il"), gfl, gf);
     connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
     // a deposit's lines have neither: the panel takes the place of both groups
     PnlCauzione = new QWidget(lw);
@@ -841,6 +843,8 @@ void TFormNewBec::clearLine()
     EdtLkCdc->SetText(QString());
     m_invoice.clear();
     EdtNumFattBec->clear();
+    EdtDataFattBec->clear();
+    EdtDataScadFattBec->clear();
     if (m_commitment.isEmpty())
         SetMovement(QString());
 }
@@ -857,6 +861,8 @@ void TFormNewBec::loadLine()
     EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
     m_invoice = table::CurrentFieldText(lines, "IDFATT");
     EdtNumFattBec->setText(table::CurrentFieldText(lines, "NUMFAT"));
+    EdtDataFattBec->setText(table::CurrentFieldText(lines, "DTAFAT"));
+    EdtDataScadFattBec->setText(table::CurrentFieldText(lines, "DTASCAD"));
     SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
 }
 
@@ -887,6 +893,12 @@ bool TFormNewBec::ChooseInvoice()
         return false;
     m_invoice = chosen.id;
     EdtNumFattBec->setText(chosen.number);
+    EdtDataFattBec->setText(chosen.date);
+    EdtDataScadFattBec->setText(chosen.due);
+    // an expense line pays the invoice chosen; a revenue line keeps its amount
+    const std::optional<Amount> amount = m_side == Side::Spesa ? Amount::parse(chosen.amount) : std::nullopt;
+    if (amount)
+        EdtImpDettBEc->SetAmount(*amount);
     return true;
 }
 

@@ -93,7 +93,7 @@ public:
     TDataSource* DSCodGestCap = nullptr;
     QString IdCapitolo() const { return m_idCapitolo; }
     QPushButton *LAttoImp = nullptr, *LFattColl = nullptr, *LkCdC = nullptr;
-    QLabel* EdtNumFattBec = nullptr;
+    QLabel *EdtNumFattBec = nullptr, *EdtDataFattBec = nullptr, *EdtDataScadFattBec = nullptr;
     // The invoice of the voucher's party that the line settles.
     bool ChooseInvoice();
     // The act dialog; on OK its act goes into the commitment's act id.

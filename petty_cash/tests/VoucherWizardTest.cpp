@@ -543,7 +543,8 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     };
     for (const auto& i : invoices)
         insert(S("CIFATTURE"), { { S("IDFATT"), i.id }, { S("ESER"), 2026 }, { S("IDCREDDEB"), i.party }, { S("NUMFAT"), S(i.number) },
-                                   { S("IMPFATT"), qint64(5000) }, { S("FLACQVEN"), S(i.kind) } });
+                                   { S("DTAFAT"), S("2026-03-02") }, { S("DTASCAD"), S("2026-04-01") }, { S("IMPFATT"), qint64(5000) },
+                                   { S("FLACQVEN"), S(i.kind) } });
     auto w = wizard(true);
     header(*w, true, TFormNewBec::CashAdvance);
     ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
@@ -564,6 +565,9 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
                   { subject.toLongLong() }),
         S("0")) << "of the creditor";
     EXPECT_EQ(w->EdtNumFattBec->text(), S("A-1"));
+    EXPECT_EQ(w->EdtDataFattBec->text(), S("02/03/2026"));
+    EXPECT_EQ(w->EdtDataScadFattBec->text(), S("01/04/2026"));
+    EXPECT_EQ(w->EdtImpDettBEc->GetAmount(), Amount::fromCents(5000)) << "the expense line pays the invoice";
     w->EdtCodCausale->SetText(S("71"));
     w->EdtImpDettBEc->SetText(S("10,00"));
     ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
