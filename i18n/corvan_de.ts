@@ -33501,6 +33501,54 @@ und Wirtschaftsindikatoren</translation>
         <source>Centri</source>
         <translation>Stellen</translation>
     </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Mandato Generato dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale Generata dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormGestCassa</name>

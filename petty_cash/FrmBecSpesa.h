@@ -90,6 +90,11 @@ public:
     controls::TCVEdit *EdtNumBuono = nullptr, *EdtDataBuono = nullptr, *EdtNumFatt = nullptr, *EdtCassaFlt = nullptr, *EdtCredFlt = nullptr;
     controls::TCVCurrencyEdit* EdtImpBuono = nullptr;
     QPushButton *BtnRicerca = nullptr, *BtnViewAll = nullptr;
+    // The current line, read only.
+    QLabel *EdtOggettoDettBec = nullptr, *EdtCodCausale = nullptr, *EdtDesCausale = nullptr, *EdtImpDett = nullptr, *EdtNumImpBec = nullptr,
+           *EdtEserImpBec = nullptr, *DataImpBec = nullptr, *EdtImpImpBEc = nullptr, *EdtOggImpBEC = nullptr, *EdtCapImpBec = nullptr,
+           *LblDesCapImpBec = nullptr, *EdtNumFattBec = nullptr, *EdtDataFattBec = nullptr, *EdtDataScadFattBec = nullptr, *EdtCodCdc = nullptr,
+           *EdtDesCdc = nullptr, *EdtNumMandBec = nullptr, *EdtDtaMandBec = nullptr, *EdtImpMandBec = nullptr;
     controls::TCVwwDBGrid* DBGridBec = nullptr;
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtCodDeb = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr,
                       *EdtNumCdrRich = nullptr;
@@ -115,6 +120,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showLine();
     QString side(const char* spesa, const char* entrata) const;
     QString formCaption() const;
     void setMode(const QString& mode);
