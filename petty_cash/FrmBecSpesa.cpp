@@ -2,8 +2,10 @@
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
@@ -217,8 +219,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     }
     rv->addWidget(head);
     auto* notes = TrCaption(new QGroupBox(record), QT_TR_NOOP(" Note "), tr);
-    MNote = new QPlainTextEdit(notes);
+    MNote = new controls::TCVMemo(notes);
     MNote->setObjectName(L("MNote"));
+    MNote->SetMultiLanguage(true);
     (new QVBoxLayout(notes))->addWidget(MNote);
     rv->addWidget(notes);
     auto* lines = TrCaption(new QGroupBox(record), QT_TR_NOOP("Dettaglio"), tr);
@@ -496,7 +499,8 @@ void TFormBec::loadHeader()
     EdtCodCassa->SetText(Text(list, "IDCASSA"));
     if (m_side == Side::Spesa)
         EdtNumCdrRich->SetText(Text(list, "NUMCDR"));
-    MNote->setPlainText(list->active() && !list->isEmpty() ? list->fieldByName(L("NOTE"))->asString() : QString());
+    m_storedNote = list->active() && !list->isEmpty() ? list->fieldByName(L("NOTE"))->asString() : QString();
+    MNote->SetMLText(m_storedNote);
     openLines();
 }
 
@@ -635,7 +639,9 @@ bool TFormBec::Conferma()
     }
     const QString date = EdtDataBec->GetText().trimmed();
     QStringList args{m_voucher, EdtCodCassa->GetText().trimmed(), date.section(L("/"), 2), EdtNumBec->GetText().trimmed(), date,
-                     EdtCodDeb->GetText().trimmed(), EdtOggettoBec->GetText(), MNote->toPlainText()};
+                     EdtCodDeb->GetText().trimmed(), EdtOggettoBec->GetText(),
+                     // a body of one language shows one version of the notes: the others stay as stored
+                     ReplaceShownVersion(m_storedNote, MNote->GetMLText(), MNote->MultiLangSetting())};
     if (m_side == Side::Spesa)
         args << EdtNumCdrRich->GetText().trimmed();
     args << GetSessionCode();

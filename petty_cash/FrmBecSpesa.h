@@ -26,6 +26,7 @@ class TCVStoredProc;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVEdit;
+class TCVMemo;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
@@ -99,7 +100,8 @@ public:
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtCodDeb = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr,
                       *EdtNumCdrRich = nullptr;
     controls::TCVCurrencyEdit* EdtImportoBec = nullptr;
-    QPlainTextEdit* MNote = nullptr;
+    // The notes in the user's language; every language of the stored value is kept.
+    controls::TCVMemo* MNote = nullptr;
     QLabel *LEser = nullptr, *LbRend = nullptr;
     controls::TCVwwDBGrid* DBTreeDettBec = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
@@ -140,7 +142,7 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     TCVStoredProc* m_proc = nullptr;
-    QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked;
+    QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked, m_storedNote;
     bool m_closing = false;
 };
 

@@ -6,7 +6,9 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
@@ -136,6 +138,29 @@ TEST_F(VoucherFormTest, TheCurrentLineShowsWhatItIsChargedOnAndSettles)
         EXPECT_EQ(f.EdtImpImpBEc->text(), FormatCurrency(Amount::fromCents(20000)));
         EXPECT_EQ(f.EdtCodCausale->text(), c.expense ? S("71") : S("72"));
         EXPECT_EQ(f.EdtNumMandBec->text(), QString()) << "no order generated yet";
+        form.reset();
+    }
+}
+
+TEST_F(VoucherFormTest, TheNotesShowTheUsersLanguageAndAChangeKeepsTheOthers)
+{
+    const struct {
+        const char* order;
+        QString shown;
+    } cases[] = { { "", S("Nota") }, { "0S1S----1", S("Notiz") } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString id = voucher(true, { "10,00" });
+        exec(S("UPDATE ECBECSPESA SET NOTE = 'Nota', NOTE__1 = 'Notiz' WHERE IDBECSPESA = ") + id);
+        TFormBec& f = open(true);
+        forms::SetFormLanguage(&f, S(c.order));
+        ASSERT_TRUE(f.ShowVoucher(id));
+        EXPECT_EQ(f.MNote->toPlainText(), c.shown);
+        ASSERT_TRUE(f.Modifica());
+        f.EdtOggettoBec->SetText(S("Buono cambiato"));
+        ASSERT_TRUE(f.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT NOTE FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Nota"));
+        EXPECT_EQ(value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Notiz"));
         form.reset();
     }
 }
