@@ -34078,6 +34078,54 @@ und Wirtschaftsindikatoren</translation>
         <source>Centri</source>
         <translation>Stellen</translation>
     </message>
+    <message>
+        <source>Accert. n°</source>
+        <translation>Fest. Nr.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
+    <message>
+        <source>Mandato Generato dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale Generata dal buono</source>
+        <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormGestCassa</name>
@@ -34512,6 +34560,38 @@ und Wirtschaftsindikatoren</translation>
         <source>Disp. Impegnare</source>
         <translation>Verfügbar zur Zweckbindung</translation>
     </message>
+    <message>
+        <source>Collegamento alla Contabilità Finanziaria</source>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source> Fattura Collegata </source>
+        <translation> Verbundene Rechnung </translation>
+    </message>
+    <message>
+        <source>Gestione Centri Zorak</source>
+        <translation>Verwaltung Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Apre la dialog per la gestione dei Centri Zorak</source>
+        <translation>Öffnet den Dialog zur Verwaltung der Zorak-Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Dati del Buono</source>
+        <translation>Daten des Kassenbelegs</translation>
+    </message>
+    <message>
+        <source>N.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>scadenza il</source>
+        <translation>fällig am</translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormDlgQuota</name>
@@ -34554,6 +34634,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>VERSAMENTO</source>
         <translation>EINZAHLUNG</translation>
+    </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
     </message>
 </context>
 <context>
@@ -36098,6 +36182,121 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TPanelCastellettoBec</name>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Non ricorrente</source>
+        <translation>Nicht wiederkehrend</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; impegno</source>
+        <translation>Aktueller Betrag der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordnete Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno</source>
+        <translation>Summe Kassenbelege der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. Storni</source>
+        <translation>Summe Kürzungen</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Summe ausgestellte Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mand. da emettere</source>
+        <translation>Summe auszustellende Anw.</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; accertamento</source>
+        <translation>Aktueller Betrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbarkeit Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot.buoni economali imputati</source>
+        <translation>Summe angelastete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; impegno corrente</source>
+        <translation>Summen der aktuellen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,10 @@
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
@@ -217,8 +219,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     }
     rv->addWidget(head);
     auto* notes = TrCaption(new QGroupBox(record), QT_TR_NOOP(" Note "), tr);
-    MNote = new QPlainTextEdit(notes);
+    MNote = new controls::TCVMemo(notes);
     MNote->setObjectName(L("MNote"));
+    MNote->SetMultiLanguage(true);
     (new QVBoxLayout(notes))->addWidget(MNote);
     rv->addWidget(notes);
     auto* lines = TrCaption(new QGroupBox(record), QT_TR_NOOP("Dettaglio"), tr);
@@ -228,6 +231,51 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     DBTreeDettBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECDETTBECSPESA : dm->DsVWFRMECDETTBECENTRATA);
     DBTreeDettBec->SetColumns({L("NUMDETTBEC"), L("OGGETTO"), L("CODCAUSALE"), L("DESCAUSALE"), L("IMPORTO")});
     lg->addWidget(DBTreeDettBec, 1);
+    // what the current line holds, read only: its reason, commitment (assessment), invoice, centre
+    // and the order generated from it
+    {
+        auto* lf = new QGridLayout;
+        int column = 0, row = 0;
+        const auto field = [&](QLabel*& l, const char* name, const char* caption) {
+            if (caption)
+                lf->addWidget(TrCaption(new QLabel(lines), caption, tr), row, column);
+            l = new QLabel(lines);
+            l->setObjectName(L(name));
+            lf->addWidget(l, row, column + 1);
+            column += 2;
+        };
+        const auto next = [&] { ++row; column = 0; };
+        field(EdtOggettoDettBec, "EdtOggettoDettBec", QT_TR_NOOP("Oggetto"));
+        field(EdtCodCausale, "EdtCodCausale", QT_TR_NOOP("Causale"));
+        field(EdtDesCausale, "EdtDesCausale", nullptr);
+        field(EdtImpDett, "EdtImpDett", QT_TR_NOOP("Importo"));
+        next();
+        field(EdtNumImpBec, "EdtNumImpBec", side == Side::Spesa ? QT_TR_NOOP("Impegno n°") : QT_TR_NOOP("Accert. n°"));
+        field(EdtEserImpBec, "EdtEserImpBec", QT_TR_NOOP("Esercizio"));
+        field(DataImpBec, "DataImpBec", QT_TR_NOOP("del"));
+        field(EdtImpImpBEc, "EdtImpImpBEc", QT_TR_NOOP("Importo"));
+        next();
+        field(EdtOggImpBEC, side == Side::Spesa ? "EdtOggImpBEC" : "EdtOggAccBEC", QT_TR_NOOP("Atto"));
+        field(EdtCapImpBec, "EdtCapImpBec", QT_TR_NOOP("Cap."));
+        field(LblDesCapImpBec, "LblDesCapImpBec", nullptr);
+        next();
+        field(EdtNumFattBec, "EdtNumFattBec", QT_TR_NOOP("Fattura n°"));
+        field(EdtDataFattBec, "EdtDataFattBec", QT_TR_NOOP("del"));
+        field(EdtDataScadFattBec, "EdtDataScadFattBec", QT_TR_NOOP("scadenza il"));
+        field(EdtCodCdc, "EdtCodCdc", QT_TR_NOOP("C.d.C."));
+        field(EdtDesCdc, "EdtDesCdc", nullptr);
+        next();
+        lf->addWidget(TrCaption(new QLabel(lines), side == Side::Spesa ? QT_TR_NOOP("Mandato Generato dal buono") : QT_TR_NOOP("Reversale Generata dal buono"), tr),
+                      row, 0, 1, 2);
+        column = 2;
+        field(EdtNumMandBec, "EdtNumMandBec", QT_TR_NOOP("N°"));
+        field(EdtDtaMandBec, "EdtDtaMandBec", QT_TR_NOOP("del"));
+        field(EdtImpMandBec, "EdtImpMandBec", QT_TR_NOOP("Importo"));
+        lg->addLayout(lf);
+        TCVOraQuery* view = side == Side::Spesa ? dm->VWFRMECDETTBECSPESA : dm->VWFRMECDETTBECENTRATA;
+        for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterOpen, &TDataSet::afterClose})
+            connect(view, signal, this, [this] { showLine(); });
+    }
     auto* lb = new QHBoxLayout;
     const auto lineButton = [&](QPushButton*& b, const char* name, const char* caption) {
         b = TrCaption(new QPushButton(lines), caption, tr);
@@ -451,8 +499,36 @@ void TFormBec::loadHeader()
     EdtCodCassa->SetText(Text(list, "IDCASSA"));
     if (m_side == Side::Spesa)
         EdtNumCdrRich->SetText(Text(list, "NUMCDR"));
-    MNote->setPlainText(list->active() && !list->isEmpty() ? list->fieldByName(L("NOTE"))->asString() : QString());
+    m_storedNote = list->active() && !list->isEmpty() ? list->fieldByName(L("NOTE"))->asString() : QString();
+    MNote->SetMLText(m_storedNote);
     openLines();
+}
+
+void TFormBec::showLine()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    const bool row = lines->active() && !lines->isEmpty();
+    const bool expense = m_side == Side::Spesa;
+    const auto text = [&](const char* field) { return row ? Text(lines, field) : QString(); };
+    const auto shown = [&](const char* field) { return row ? table::ShownText(lines->fieldByName(L(field))) : QString(); };
+    const auto amount = [&](const char* field) {
+        return row && !Text(lines, field).isEmpty() ? FormatCurrency(lines->fieldByName(L(field))->asAmount()) : QString();
+    };
+    EdtOggettoDettBec->setText(shown("OGGETTO"));
+    EdtCodCausale->setText(text("CODCAUSALE"));
+    EdtDesCausale->setText(shown("DESCAUSALE"));
+    EdtImpDett->setText(amount("IMPORTO"));
+    // the movement as the wizard and the line dialog show it
+    ShowMovement(m_dm, expense, text(expense ? "IDIMP" : "IDACC"),
+                 {EdtNumImpBec, EdtEserImpBec, DataImpBec, EdtImpImpBEc, EdtOggImpBEC, EdtCapImpBec, LblDesCapImpBec});
+    EdtNumFattBec->setText(text("NUMFAT"));
+    EdtDataFattBec->setText(text("DTAFAT"));
+    EdtDataScadFattBec->setText(text("DTASCAD"));
+    EdtCodCdc->setText(text("CODCDC"));
+    EdtDesCdc->setText(shown("DESCDC"));
+    EdtNumMandBec->setText(text(expense ? "NUMMAND" : "NUMREV"));
+    EdtDtaMandBec->setText(text(expense ? "DTAMAND" : "DTAREV"));
+    EdtImpMandBec->setText(amount(expense ? "IMPMAND" : "IMPREV"));
 }
 
 void TFormBec::openLines()
@@ -563,7 +639,9 @@ bool TFormBec::Conferma()
     }
     const QString date = EdtDataBec->GetText().trimmed();
     QStringList args{m_voucher, EdtCodCassa->GetText().trimmed(), date.section(L("/"), 2), EdtNumBec->GetText().trimmed(), date,
-                     EdtCodDeb->GetText().trimmed(), EdtOggettoBec->GetText(), MNote->toPlainText()};
+                     EdtCodDeb->GetText().trimmed(), EdtOggettoBec->GetText(),
+                     // a body of one language shows one version of the notes: the others stay as stored
+                     ReplaceShownVersion(m_storedNote, MNote->GetMLText(), MNote->MultiLangSetting())};
     if (m_side == Side::Spesa)
         args << EdtNumCdrRich->GetText().trimmed();
     args << GetSessionCode();

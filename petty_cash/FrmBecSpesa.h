@@ -26,6 +26,7 @@ class TCVStoredProc;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVEdit;
+class TCVMemo;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
@@ -90,11 +91,17 @@ public:
     controls::TCVEdit *EdtNumBuono = nullptr, *EdtDataBuono = nullptr, *EdtNumFatt = nullptr, *EdtCassaFlt = nullptr, *EdtCredFlt = nullptr;
     controls::TCVCurrencyEdit* EdtImpBuono = nullptr;
     QPushButton *BtnRicerca = nullptr, *BtnViewAll = nullptr;
+    // The current line, read only.
+    QLabel *EdtOggettoDettBec = nullptr, *EdtCodCausale = nullptr, *EdtDesCausale = nullptr, *EdtImpDett = nullptr, *EdtNumImpBec = nullptr,
+           *EdtEserImpBec = nullptr, *DataImpBec = nullptr, *EdtImpImpBEc = nullptr, *EdtOggImpBEC = nullptr, *EdtCapImpBec = nullptr,
+           *LblDesCapImpBec = nullptr, *EdtNumFattBec = nullptr, *EdtDataFattBec = nullptr, *EdtDataScadFattBec = nullptr, *EdtCodCdc = nullptr,
+           *EdtDesCdc = nullptr, *EdtNumMandBec = nullptr, *EdtDtaMandBec = nullptr, *EdtImpMandBec = nullptr;
     controls::TCVwwDBGrid* DBGridBec = nullptr;
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtCodDeb = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr,
                       *EdtNumCdrRich = nullptr;
     controls::TCVCurrencyEdit* EdtImportoBec = nullptr;
-    QPlainTextEdit* MNote = nullptr;
+    // The notes in the user's language; every language of the stored value is kept.
+    controls::TCVMemo* MNote = nullptr;
     QLabel *LEser = nullptr, *LbRend = nullptr;
     controls::TCVwwDBGrid* DBTreeDettBec = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
@@ -115,6 +122,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showLine();
     QString side(const char* spesa, const char* entrata) const;
     QString formCaption() const;
     void setMode(const QString& mode);
@@ -134,7 +142,7 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     TCVStoredProc* m_proc = nullptr;
-    QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked;
+    QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked, m_storedNote;
     bool m_closing = false;
 };
 

@@ -1,7 +1,9 @@
 #include "petty_cash/FrmDlgDettCassa.h"
 
 #include "core/base/Formats.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
@@ -71,8 +73,19 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
     }
     g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Importo"), tr), 2, 0);
     g->addWidget(EdtImporto, 2, 1);
+    Calc = new controls::TCVCalcButton(box);
+    Calc->setObjectName(L("Calc"));
+    Calc->SetEdit(EdtImporto);
+    SetTrCaption(Calc, QT_TR_NOOP("Calcolatrice"), tr, CaptionRole::ToolTip);
+    g->addWidget(Calc, 2, 2, Qt::AlignLeft);
     root->addWidget(box);
     root->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), &TFormDlgQuota::tr, &BtnConferma, &BtnAnnulla));
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(L("StatusBar"));
+    StatusBar->AddPanel(QString(), 120);
+    StatusBar->AddPanel(QString());
+    StatusBar->Panel(1)->setText(mode);
+    root->addWidget(StatusBar);
 
     // the user's spending boxes, for draws and deposits alike
     TCVOraQuery* boxes = dm->VWFRMECCASSES;
@@ -101,6 +114,13 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
     }
     retranslateUi();
     forms::ApplySessionLanguage(this);
+}
+
+TFormDlgQuota::~TFormDlgQuota()
+{
+    // the deposits are opened for this dialog only
+    if (m_fixed == Fixed::Box)
+        m_dm->VWFRMECVERSREV->close();
 }
 
 QString TFormDlgQuota::side() const { return RbVersamento->isChecked() ? L("E") : L("S"); }

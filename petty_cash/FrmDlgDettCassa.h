@@ -14,8 +14,10 @@ class QRadioButton;
 
 namespace corvan {
 namespace controls {
+class TCVCalcButton;
 class TCVCurrencyEdit;
 class TCVEdit;
+class TCVStatusBar;
 }
 }
 
@@ -39,6 +41,11 @@ public:
     QComboBox *DBLkCassa = nullptr, *DBLkPrel = nullptr;
     QRadioButton *RbPrelievo = nullptr, *RbVersamento = nullptr;
     controls::TCVCurrencyEdit* EdtImporto = nullptr;
+    // The calculator writes every value it shows into the amount.
+    controls::TCVCalcButton* Calc = nullptr;
+    // The mode in its second panel.
+    controls::TCVStatusBar* StatusBar = nullptr;
+    ~TFormDlgQuota() override;
     QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
 
 protected:

@@ -10,6 +10,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
@@ -290,9 +291,8 @@ void TFormGestCassa::Open()
         CBAnno->clear();
         for (m_dm->QANNOPREL->first(); !m_dm->QANNOPREL->eof(); m_dm->QANNOPREL->next())
             CBAnno->addItem(m_dm->QANNOPREL->fieldByName(L("ESERPREL"))->asString());
-        const int at = CBAnno->findText(QString::number(QDate::currentDate().year()));
-        CBAnno->setCurrentIndex(at >= 0 ? at : CBAnno->count() - 1);
     }
+    selectWorkYear();
     m_dm->VWFRMECCASSES->open();
     LabelBoxes(m_dm->VWFRMECCASSES);
     LoadRecord();
@@ -645,6 +645,22 @@ void TFormGestCassa::LoadRecord()
     showBank();
     CabExit();
     ReadPosition();
+}
+
+// The year of the working date, the last of the list when it has none of it.
+void TFormGestCassa::selectWorkYear()
+{
+    const QSignalBlocker quiet(CBAnno);
+    const int at = CBAnno->findText(QString::number(CurrentWorkDate().year()));
+    CBAnno->setCurrentIndex(at >= 0 ? at : CBAnno->count() - 1);
+}
+
+void TFormGestCassa::Inserimento()
+{
+    TFormTable::Inserimento();
+    // a new box starts in the working year
+    if (Mode() == table::ModeInserimento)
+        selectWorkYear();
 }
 
 void TFormGestCassa::ClearEdits()

@@ -59,6 +59,7 @@ public:
     bool ModificaQuota();
     bool CancellaQuota();
     void LoadRecord() override;
+    void Inserimento() override;
     void ClearEdits() override;
     // The arguments of the insert and of the update as the form sends them.
     QStringList InsArgs() const override;
@@ -89,6 +90,7 @@ protected:
     void retranslateUi() override;
 
 private:
+    void selectWorkYear();
     QString type() const;
     bool foreignBank() const;
     // The bank of the ABI typed (with none, of the bank held) into its fields, nation and country

@@ -3,10 +3,13 @@
 #include "budget/structure/FramCapArt.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/Captions.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -14,11 +17,15 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
 #include "expenditure/data/MovementQueries.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "movements/DialogHelpers.h"
+#include "movements/DMGestGenerale.h"
+#include "economic/cost_centres/FrmDlgDettCdC.h"
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
+#include "petty_cash/PanelCastellettoBec.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -30,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace corvan::petty_cash {
@@ -116,8 +124,15 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         boxes->open();
     DBLkpDesCassa = movements::dialogs::Combo(hb, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
     hg->addWidget(DBLkpDesCassa, 4, 0, 1, 2);
-    EdtCodCred = edit(hb, hg, "EdtCodCred", 1, 2, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
+    // the party through the register's frame: its code, its name, the look-up of the subjects
+    FramCredDeb = new creditors::TFramCredDeb(hb);
+    FramCredDeb->SetSession(dm->Session());
+    FramCredDeb->Inizializza(QString());
+    FramCredDeb->ImpostaFiltro(side == Side::Spesa ? L(" ((FLCREDDEB = 'E') OR (FLCREDDEB = 'C')) ") : L(" ((FLCREDDEB = 'E') OR (FLCREDDEB = 'D')) "));
+    TrCaption(FramCredDeb->LCredDeb, side == Side::Spesa ? QT_TR_NOOP("Creditore") : QT_TR_NOOP("Debitore"), tr);
+    EdtCodCred = FramCredDeb->EdtIdCredDeb;
     EdtCodCred->SetMandatory(true);
+    hg->addWidget(FramCredDeb, 5, 0, 1, 4);
     EdtOggettoBec = edit(hb, hg, "EdtOggettoBec", 2, 0, QT_TR_NOOP("Oggetto"), tr);
     EdtOggettoBec->SetMultiLanguage(true);
     MNote = edit(hb, hg, "MNote", 2, 2, QT_TR_NOOP(" Note "), tr);
@@ -160,13 +175,24 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     ig->addWidget(LAttoImp, 1, 0);
     EdtIdAttoImp = edit(ib, ig, "EdtIdAttoImp", 1, 0, nullptr, tr);
     EdtIdAttoImp->setVisible(false);
-    EdtAttoImp = new controls::TCVEdit(ib);
+    EdtAttoImp = new controls::TCVMemo(ib);
     EdtAttoImp->setObjectName(L("EdtAttoImp"));
+    EdtAttoImp->SetMultiLanguage(true);
     EdtAttoImp->setReadOnly(true);
+    EdtAttoImp->setMaximumHeight(44);
     ig->addWidget(EdtAttoImp, 1, 1);
     connect(LAttoImp, &QPushButton::clicked, this, [this] { ChooseAct(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
-    MOggettoImp = edit(ib, ig, "MOggettoImp", 1, 2, QT_TR_NOOP("Oggetto"), tr);
+    MOggettoImp = new controls::TCVMemo(ib);
+    MOggettoImp->setObjectName(L("MOggettoImp"));
+    MOggettoImp->SetMultiLanguage(true);
+    MOggettoImp->setMaximumHeight(44);
+    {
+        auto* l = TrCaption(new QLabel(ib), QT_TR_NOOP("Oggetto"), tr);
+        l->setBuddy(MOggettoImp);
+        ig->addWidget(l, 1, 2);
+        ig->addWidget(MOggettoImp, 1, 3, 1, 3);
+    }
     // the chapter through the frame the movement forms share; its management codes beside it
     FramCapArt = new budget::TFramCapArt(dm->Session(), PettyCashProc(), ib);
     FramCapArt->setObjectName(L("FramCapArt"));
@@ -217,21 +243,54 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     // the lines
     auto* lines = new QWidget(m_pages);
     lines->setObjectName(L("TSDettBEc"));
-    auto* lv = new QGridLayout(lines);
-    EdtImpTotBuono = new controls::TCVCurrencyEdit(lines);
+    auto* lh = new QHBoxLayout(lines);
+    auto* left = new QVBoxLayout;
+    lh->addLayout(left, 3);
+    // the voucher the lines belong to
+    auto* gd = TrCaption(new QGroupBox(lines), QT_TR_NOOP("Dati del Buono"), tr);
+    gd->setObjectName(L("GBDatiBuono"));
+    auto* gdl = new QHBoxLayout(gd);
+    const auto shownIn = [&](QLabel*& l, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
+        if (caption)
+            row->addWidget(TrCaption(new QLabel(parent), caption, tr));
+        l = new QLabel(parent);
+        l->setObjectName(L(name));
+        row->addWidget(l);
+    };
+    shownIn(LblNumBecDett, "LblNumBecDett", QT_TR_NOOP("Numero"), gdl, gd);
+    shownIn(LblDataBecDett, "LblDataBecDett", QT_TR_NOOP("Data"), gdl, gd);
+    EdtImpTotBuono = new controls::TCVCurrencyEdit(gd);
     EdtImpTotBuono->setObjectName(L("EdtImpTotBuono"));
     EdtImpTotBuono->SetEnabled(false);
-    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo Totale Buono"), tr), 0, 0);
-    lv->addWidget(EdtImpTotBuono, 0, 1);
-    EdtOggDettBEc = edit(lines, lv, "EdtOggDettBEc", 1, 0, QT_TR_NOOP("Oggetto"), tr);
+    gdl->addWidget(TrCaption(new QLabel(gd), QT_TR_NOOP("Importo Totale Buono"), tr));
+    gdl->addWidget(EdtImpTotBuono);
+    gdl->addStretch(1);
+    left->addWidget(gd);
+    DbDettBEc = new QTreeWidget(lines);
+    DbDettBEc->setObjectName(L("DbDettBEc"));
+    DbDettBEc->setRootIsDecorated(false);
+    DbDettBEc->setMinimumHeight(110);
+    left->addWidget(DbDettBEc, 1);
+    connect(DbDettBEc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item || m_filling || m_lineMode != kRicerca)
+            return;
+        TCVOraQuery* q = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+        if (q->locate(L("NUMDETTBEC"), item->data(0, Qt::UserRole).toLongLong()))
+            loadLine();
+    });
+    auto* lw = new QWidget(lines);
+    auto* lv = new QGridLayout(lw);
+    lv->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(lw);
+    EdtOggDettBEc = edit(lw, lv, "EdtOggDettBEc", 1, 0, QT_TR_NOOP("Oggetto"), tr);
     EdtOggDettBEc->SetMultiLanguage(true);
-    EdtCodCausale = edit(lines, lv, "EdtCodCausale", 2, 0, QT_TR_NOOP("Causale"), tr);
+    EdtCodCausale = edit(lw, lv, "EdtCodCausale", 2, 0, QT_TR_NOOP("Causale"), tr);
     EdtCodCausale->SetMandatory(true);
     EdtCodCausale->SetLookupSource(dm->DSCAUSALI);
     EdtCodCausale->SetLookupField(L("CODCAUSALE"));
     EdtCodCausale->SetValidateOnChange(true);
     EdtCodCausale->EnabledValidation = true;
-    DBLkpDesCas = movements::dialogs::Combo(lines, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
+    DBLkpDesCas = movements::dialogs::Combo(lw, "DBLkpDesCas", dm->DSCAUSALI, "CODCAUSALE", {});
     {
         // the reason's code and its combo side by side, left of the chapter's figures
         lv->removeWidget(EdtCodCausale);
@@ -242,77 +301,87 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         lv->addLayout(rr, 2, 1);
     }
     movements::dialogs::MirrorCodeAndCombo(this, EdtCodCausale, DBLkpDesCas, m_syncing);
-    EdtImpDettBEc = new controls::TCVCurrencyEdit(lines);
+    EdtImpDettBEc = new controls::TCVCurrencyEdit(lw);
     EdtImpDettBEc->setObjectName(L("EdtImpDettBEc"));
-    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Importo"), tr), 3, 0);
+    lv->addWidget(TrCaption(new QLabel(lw), QT_TR_NOOP("Importo"), tr), 3, 0);
     lv->addWidget(EdtImpDettBEc, 3, 1);
-    LblMovimento = LookUpLink(lines, "LblMovimento", side == Side::Spesa ? QT_TR_NOOP("Impegno n°") : QT_TR_NOOP("Accert. n°"), tr);
-    LblNumMov = new QLabel(lines);
+    // the commitment (assessment) of the line, and its cost centre
+    auto* gm = TrCaption(new QGroupBox(lw), QT_TR_NOOP("Collegamento alla Contabilità Finanziaria"), tr);
+    gm->setObjectName(L("GBCollegamento"));
+    auto* gml = new QGridLayout(gm);
+    LblMovimento = LookUpLink(gm, "LblMovimento", side == Side::Spesa ? QT_TR_NOOP("Impegno n°") : QT_TR_NOOP("Accert. n°"), tr);
+    LblNumMov = new QLabel(gm);
     LblNumMov->setObjectName(L("LblNumMov"));
-    lv->addWidget(LblMovimento, 4, 0);
+    gml->addWidget(LblMovimento, 0, 0);
     auto* mv = new QHBoxLayout;
     mv->addWidget(LblNumMov);
     auto* ma = new QHBoxLayout;
-    const auto shown = [&](QLabel*& l, const char* name, const char* caption, QHBoxLayout* row) {
-        if (caption)
-            row->addWidget(TrCaption(new QLabel(lines), caption, tr));
-        l = new QLabel(lines);
-        l->setObjectName(L(name));
-        row->addWidget(l);
-    };
-    shown(LblEserMov, "LblEserMov", QT_TR_NOOP("Esercizio"), mv);
-    shown(LblDataMov, "LblDataMov", QT_TR_NOOP("del"), mv);
-    shown(LblImpMov, "LblImpMov", QT_TR_NOOP("Importo"), mv);
-    shown(LblAtto, "LblAtto", QT_TR_NOOP("Atto"), ma);
-    shown(LblCapArt, "LblCapArt", QT_TR_NOOP("Cap."), ma);
-    shown(LblDesCap, "LblDesCap", nullptr, ma);
+    shownIn(LblEserMov, "LblEserMov", QT_TR_NOOP("Esercizio"), mv, gm);
+    shownIn(LblDataMov, "LblDataMov", QT_TR_NOOP("del"), mv, gm);
+    shownIn(LblImpMov, "LblImpMov", QT_TR_NOOP("Importo"), mv, gm);
+    shownIn(LblAtto, "LblAtto", QT_TR_NOOP("Atto"), ma, gm);
+    shownIn(LblCapArt, "LblCapArt", QT_TR_NOOP("Cap."), ma, gm);
+    shownIn(LblDesCap, "LblDesCap", nullptr, ma, gm);
     mv->addStretch(1);
     ma->addStretch(1);
-    lv->addLayout(mv, 4, 1);
-    lv->addLayout(ma, 6, 0, 1, 4);
+    gml->addLayout(mv, 0, 1, 1, 3);
+    gml->addLayout(ma, 1, 0, 1, 4);
     // the cost centre among those the line's chapter offers
-    LkCdC = LookUpLink(lines, "LkCdC", QT_TR_NOOP("C.d.C."), tr);
-    EdtLkCdc = edit(lines, lv, "EdtLkCdc", 5, 0, nullptr, tr);
-    lv->addWidget(LkCdC, 5, 0);
+    LkCdC = LookUpLink(gm, "LkCdC", QT_TR_NOOP("C.d.C."), tr);
+    EdtLkCdc = edit(gm, gml, "EdtLkCdc", 2, 0, nullptr, tr);
+    gml->addWidget(LkCdC, 2, 0);
     EdtLkCdc->setMaxLength(4);
     EdtLkCdc->SetLookupSource(dm->DSVWFRMCFCENTRIDICOSTORICDES);
     EdtLkCdc->SetLookupField(L("CODCDC"));
     EdtLkCdc->SetValidateOnChange(true);
     EdtLkCdc->EnabledValidation = true;
-    EdtCDCImpImp = movements::dialogs::Combo(lines, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
-    lv->addWidget(EdtCDCImpImp, 5, 2, 1, 2);
+    EdtCDCImpImp = movements::dialogs::Combo(gm, "EdtCDCImpImp", dm->DSVWFRMCFCENTRIDICOSTORICDES, "CODCDC", {});
+    gml->addWidget(EdtCDCImpImp, 2, 2, 1, 2);
     movements::dialogs::MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImpImp, m_syncing);
     connect(LkCdC, &QPushButton::clicked, this, [this] {
         table::TPar par;
         par.AddParam(L("EdtLkCdc"), L("CODCDC"), EdtLkCdc->GetText(), L("INOUT"));
         table::ShowLookUp(this, par, m_dm->DSVWFRMCFCENTRIDICOSTORICDES, windowTitle(), QString());
     });
-    LFattColl = LookUpLink(lines, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
-    EdtNumFattBec = new QLabel(lines);
+    auto* gf = TrCaption(new QGroupBox(lw), QT_TR_NOOP(" Fattura Collegata "), tr);
+    gf->setObjectName(L("GBFattura"));
+    auto* gfl = new QHBoxLayout(gf);
+    LFattColl = LookUpLink(gf, "LFattColl", QT_TR_NOOP("Fattura n°"), tr);
+    EdtNumFattBec = new QLabel(gf);
     EdtNumFattBec->setObjectName(L("EdtNumFattBec"));
-    lv->addWidget(LFattColl, 7, 0);
-    lv->addWidget(EdtNumFattBec, 7, 1);
+    gfl->addWidget(LFattColl);
+    gfl->addWidget(EdtNumFattBec, 1);
+    shownIn(EdtDataFattBec, "EdtDataFattBec", QT_TR_NOOP("del"), gfl, gf);
+    shownIn(EdtDataScadFattBec, "EdtDataScadFattBec", QT_TR_NOOP("scadenza il"), gfl, gf);
     connect(LFattColl, &QPushButton::clicked, this, [this] { ChooseInvoice(); });
+    // a deposit's lines have neither: the panel takes the place of both groups
+    PnlCauzione = new QWidget(lw);
+    PnlCauzione->setObjectName(L("PnlCauzione"));
+    auto* pc = new QVBoxLayout(PnlCauzione);
+    pc->addWidget(TrCaption(new QLabel(PnlCauzione), QT_TR_NOOP("Buono da Cauzione"), tr), 0, Qt::AlignCenter);
+    PnlCauzione->setVisible(false);
+    lv->addWidget(gm, 4, 0, 1, 4);
+    lv->addWidget(gf, 5, 0, 1, 4);
+    lv->addWidget(PnlCauzione, 4, 0, 2, 4);
+    GBCollegamento = gm;
+    GBFattura = gf;
     // the summary of the chapter
-    LStanzAtt = new QLabel(lines);
+    LStanzAtt = new QLabel(lw);
     LStanzAtt->setObjectName(L("LStanzAtt"));
-    LTotImpegnato = new QLabel(lines);
+    LTotImpegnato = new QLabel(lw);
     LTotImpegnato->setObjectName(L("LTotImpegnato"));
-    LDispImp = new QLabel(lines);
+    LDispImp = new QLabel(lw);
     LDispImp->setObjectName(L("LDispImp"));
-    lv->addWidget(TrCaption(new QLabel(lines), QT_TR_NOOP("Stanz. Attuale"), tr), 0, 2);
+    lv->addWidget(TrCaption(new QLabel(lw), QT_TR_NOOP("Stanz. Attuale"), tr), 0, 2);
     lv->addWidget(LStanzAtt, 0, 3);
-    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lines), QT_TR_NOOP("Tot. già impegnato"), tr)
-                                      : TrCaption(new QLabel(lines), QT_TR_NOOP("Tot. già accertato"), tr),
+    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lw), QT_TR_NOOP("Tot. già impegnato"), tr)
+                                      : TrCaption(new QLabel(lw), QT_TR_NOOP("Tot. già accertato"), tr),
                   1, 2);
     lv->addWidget(LTotImpegnato, 1, 3);
-    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad impegnare"), tr)
-                                      : TrCaption(new QLabel(lines), QT_TR_NOOP("Disp. ad accertare"), tr),
+    lv->addWidget(side == Side::Spesa ? TrCaption(new QLabel(lw), QT_TR_NOOP("Disp. ad impegnare"), tr)
+                                      : TrCaption(new QLabel(lw), QT_TR_NOOP("Disp. ad accertare"), tr),
                   2, 2);
     lv->addWidget(LDispImp, 2, 3);
-    auto* cash = cashPanel(lines, LCassa);
-    cash->setObjectName(L("GBTotCassa"));
-    lv->addWidget(cash, 3, 2, 2, 2);
     auto* lb = new QHBoxLayout;
     const auto button = [&](QPushButton*& b, const char* name, const char* caption, QBoxLayout* row, QWidget* parent) {
         b = TrCaption(new QPushButton(parent), caption, tr);
@@ -324,7 +393,23 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     button(BtnDelDett, "BtnDelDett", QT_TR_NOOP("Cancella"), lb, lines);
     button(btnAnnullaDett, "btnAnnullaDett", QT_TR_NOOP("Annulla"), lb, lines);
     button(btnConfermaDett, "btnConfermaDett", QT_TR_NOOP("Conferma"), lb, lines);
-    lv->addLayout(lb, 8, 0, 1, 4);
+    lb->addStretch(1);
+    button(BtnCentriZorak, "BtnCentriZorak", QT_TR_NOOP("Gestione Centri Zorak"), lb, lines);
+    SetTrCaption(BtnCentriZorak, QT_TR_NOOP("Apre la dialog per la gestione dei Centri Zorak"), tr, CaptionRole::ToolTip);
+    BtnCentriZorak->setVisible(!GetSchemaZorak().trimmed().isEmpty());
+    connect(BtnCentriZorak, &QPushButton::clicked, this, [this] { CentriZorak(); });
+    left->addLayout(lb);
+    // beside the lines: the box's position, the harmonised classification and the totals of the
+    // line's commitment (assessment)
+    auto* right = new QVBoxLayout;
+    lh->addLayout(right, 2);
+    auto* cash = cashPanel(lines, LCassa);
+    cash->setObjectName(L("GBTotCassa"));
+    right->addWidget(cash);
+    CastellettoImp = new TPanelCastellettoBec(side == Side::Spesa, lines);
+    CastellettoImp->SetProc(PettyCashProc());
+    CastellettoImp->setMinimumWidth(340);
+    right->addWidget(CastellettoImp, 1);
     m_pages->addWidget(lines);
 
     auto* wb = new QHBoxLayout;
@@ -334,6 +419,10 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     button(BtnFine, "BtnFine", QT_TR_NOOP("&Fine"), wb, this);
     button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"), wb, this);
     root->addLayout(wb);
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(L("StatusBar"));
+    StatusBar->AddPanel(L("Hint"));
+    root->addWidget(StatusBar);
 
     connect(BtnNext, &QPushButton::clicked, this, [this] { Avanti(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { Indietro(); });
@@ -361,6 +450,12 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     m_dm->ECCAUSALI->open();
     if (side == Side::Spesa && !m_dm->CfCentriResp->active())
         m_dm->CfCentriResp->open();
+    if (movements::TDMGestGenerale* g = side == Side::Spesa ? movements::TDMGestGenerale::instance() : nullptr) {
+        // the act dialog and the chapter frame read these: as their defaults, whatever a form left on them
+        g->RipristinaQuery();
+        for (TCVOraQuery* q : {g->CfTipiAtto, g->CfAtti, g->CfCentriResp, g->CfResponsabili})
+            q->open();
+    }
     EdtDataBec->SetText(FormatDate(CurrentWorkDate()));
     EdtDataImp->SetText(EdtDataBec->GetText());
     retranslateUi();
@@ -370,6 +465,7 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 
 TFormNewBec::~TFormNewBec()
 {
+    FramCredDeb->Chiudi();
     FramCapArt->ChiudiDataset();
     CFCodGestCap->close();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
@@ -443,8 +539,10 @@ void TFormNewBec::proposeNumbers()
 
 bool TFormNewBec::headerComplete()
 {
+    // the code typed stands for a subject of the frame's kinds, as leaving the code edit finds it
+    FramCredDeb->EdtIdCredDebChange();
     bool ok = !EdtNumBec->GetText().trimmed().isEmpty() && ParseDate(EdtDataBec->GetText().trimmed()).has_value() &&
-              !EdtCodCred->GetText().trimmed().isEmpty();
+              !EdtCodCred->GetText().trimmed().isEmpty() && EdtCodCred->Valid;
     if (m_side == Side::Spesa && Kind() == OwnCommitment)
         ok = ok && EdtImpImp->GetAmount() > Amount() && FramCapArt->CapitoloValido();
     if (!ok)
@@ -510,7 +608,7 @@ bool TFormNewBec::writeHeader()
     if (m_side == Side::Spesa && Kind() == OwnCommitment) {
         const QString dateImp = EdtDataImp->GetText().trimmed();
         QStringList imp{EdtEserImp->GetText().trimmed(), EdtNumImp->GetText().trimmed(), dateImp, EdtIdAttoImp->GetText().trimmed().isEmpty() ? L("0") : EdtIdAttoImp->GetText().trimmed(),
-                        MOggettoImp->GetText(), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
+                        ReplaceShownVersion(m_actObject, MOggettoImp->GetMLText(), MOggettoImp->MultiLangSetting()), FramCapArt->GetCodCdr(), FramCapArt->IdCapitolo->GetText().trimmed(), QString(), EdtImpImp->GetText().trimmed(), EdtCodGest->GetText().trimmed(), GetSessionCode(),
                         L("?"), L("?")};
         if (!call(L("pkGestSpeseImp"), L("fnCfImpegniIns"), imp)) {
             deleteWritten();
@@ -545,8 +643,19 @@ bool TFormNewBec::Avanti()
         updateButtons();
         return true;
     }
-    if (Page() != 1 || !headerComplete() || !writeHeader())
+    if (Page() != 1 || !headerComplete())
         return false;
+    struct Waiting {
+        bool on;
+        Waiting(bool expense, controls::TCVStatusBar* bar) : on(expense) { if (on) forms::ShowWaitFrame(bar, forms::WaitWorking); }
+        ~Waiting() { if (on) forms::HideWaitFrame(); }
+    } waiting(m_side == Side::Spesa, StatusBar);
+    BtnNext->setEnabled(false);
+    if (!writeHeader()) {
+        updateButtons();
+        return false;
+    }
+    showKind();
     openLines();
     clearLine();
     if (!m_commitment.isEmpty())
@@ -561,7 +670,12 @@ bool TFormNewBec::Indietro()
     if (m_lineMode != kRicerca)
         return false;
     if (Page() == 2) {
-        if (!deleteWritten())
+        if (m_side == Side::Spesa)
+            forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
+        const bool deleted = deleteWritten();
+        if (m_side == Side::Spesa)
+            forms::HideWaitFrame();
+        if (!deleted)
             return false; // still on the lines, which are still there
         clearLine();
         m_pages->setCurrentIndex(1);
@@ -598,8 +712,15 @@ void TFormNewBec::Annulla()
     if (m_lineMode != kRicerca)
         return;
     // what was written goes; a deletion refused keeps the wizard open
-    if (Page() == 2 && !deleteWritten())
-        return;
+    if (Page() == 2) {
+        if (m_side == Side::Spesa)
+            forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
+        const bool deleted = deleteWritten();
+        if (m_side == Side::Spesa)
+            forms::HideWaitFrame();
+        if (!deleted)
+            return;
+    }
     QDialog::done(7);
 }
 
@@ -615,7 +736,68 @@ void TFormNewBec::openLines()
     list->close();
     list->open();
     EdtImpTotBuono->SetAmount(list->locate(L("ID"), m_voucher.toLongLong()) ? list->fieldByName(L("IMPORTO"))->asAmount() : Amount());
+    LblNumBecDett->setText(EdtNumBec->GetText().trimmed());
+    LblDataBecDett->setText(EdtDataBec->GetText().trimmed());
+    fillTree();
     ReadCash();
+}
+
+void TFormNewBec::fillTree()
+{
+    TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
+    const bool expense = m_side == Side::Spesa;
+    m_filling = true;
+    DbDettBEc->clear();
+    DbDettBEc->setHeaderLabels(expense ? QStringList{tr("N."), tr("Oggetto"), tr("Causale"), tr("Impegno"), tr("Importo")}
+                                       : QStringList{tr("N."), tr("Oggetto"), tr("Importo")});
+    const QVariant current = lines->active() && !lines->isEmpty() ? lines->fieldByName(L("NUMDETTBEC"))->value() : QVariant();
+    QTreeWidgetItem* keep = nullptr;
+    if (lines->active()) {
+        for (lines->first(); !lines->eof(); lines->next()) {
+            QStringList columns{table::CurrentFieldText(lines, "NUMDETTBEC"), table::ShownText(lines->fieldByName(L("OGGETTO")))};
+            if (expense) {
+                columns << table::CurrentFieldText(lines, "CODCAUSALE") + L(" - ") + table::ShownText(lines->fieldByName(L("DESCAUSALE")));
+                const QString number = table::CurrentFieldText(lines, "NUMIMP");
+                columns << (number.isEmpty() ? QString() : number + L(" ") + tr("del") + L(" ") + table::CurrentFieldText(lines, "DTAIMP"));
+            }
+            columns << FormatAmount(lines->fieldByName(L("IMPORTO"))->asAmount());
+            auto* item = new QTreeWidgetItem(DbDettBEc, columns);
+            item->setData(0, Qt::UserRole, lines->fieldByName(L("NUMDETTBEC"))->value());
+            item->setTextAlignment(columns.size() - 1, Qt::AlignRight | Qt::AlignVCenter);
+            if (lines->fieldByName(L("NUMDETTBEC"))->value() == current)
+                keep = item;
+        }
+        if (current.isValid())
+            lines->locate(L("NUMDETTBEC"), current);
+    }
+    DbDettBEc->setCurrentItem(keep);
+    for (int c = 0; c < DbDettBEc->columnCount(); ++c)
+        DbDettBEc->resizeColumnToContents(c);
+    m_filling = false;
+}
+
+void TFormNewBec::showKind()
+{
+    const bool advance = m_side == Side::Spesa && Kind() == CashAdvance;
+    const bool deposit = m_side == Side::Entrata && Kind() == Deposit;
+    // an advance has no commitment and no invoice; a deposit's panel covers both groups
+    GBCollegamento->setVisible(!advance && !deposit);
+    GBFattura->setVisible(!advance && !deposit);
+    PnlCauzione->setVisible(deposit);
+    CastellettoImp->SetPageVisible(CastellettoImp->Castelletto118, !advance);
+    CastellettoImp->SetPageVisible(CastellettoImp->CastellettoMov, !advance);
+}
+
+void TFormNewBec::CentriZorak()
+{
+    if (!!BtnCentriZorak->isHidden() || lineCount() < 1 || m_lineMode == kInserimento)
+        return;
+    const bool browsing = m_lineMode == kRicerca;
+    if (browsing)
+        setLineMode(kModifica);
+    economic::TFormDlgDettCdC::ShowForm(false, m_voucher, m_line, m_side == Side::Spesa ? 3 : 4);
+    if (browsing)
+        setLineMode(kRicerca);
 }
 
 QWidget* TFormNewBec::cashPanel(QWidget* parent, QLabel* (&labels)[4])
@@ -661,6 +843,8 @@ void TFormNewBec::clearLine()
     EdtLkCdc->SetText(QString());
     m_invoice.clear();
     EdtNumFattBec->clear();
+    EdtDataFattBec->clear();
+    EdtDataScadFattBec->clear();
     if (m_commitment.isEmpty())
         SetMovement(QString());
 }
@@ -677,6 +861,8 @@ void TFormNewBec::loadLine()
     EdtLkCdc->SetText(table::CurrentFieldText(lines, "CODCDC"));
     m_invoice = table::CurrentFieldText(lines, "IDFATT");
     EdtNumFattBec->setText(table::CurrentFieldText(lines, "NUMFAT"));
+    EdtDataFattBec->setText(table::CurrentFieldText(lines, "DTAFAT"));
+    EdtDataScadFattBec->setText(table::CurrentFieldText(lines, "DTASCAD"));
     SetMovement(table::CurrentFieldText(lines, m_side == Side::Spesa ? "IDIMP" : "IDACC"));
 }
 
@@ -686,7 +872,13 @@ void TFormNewBec::SetMovement(const QString& id)
     const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement,
                                          {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
+    TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
+    const bool found = !m_movement.isEmpty() && list->active() && !list->isEmpty() &&
+                       table::CurrentFieldText(list, m_side == Side::Spesa ? "IDIMP" : "IDACC") == m_movement;
+    CastellettoImp->RefreshHarmonised(chapter);
+    CastellettoImp->RefreshMovement(found ? m_movement : QString(), found ? list->fieldByName(L("IMPINI"))->asAmount() : Amount());
     OfferCentresOf(m_dm, chapter);
+    BtnCentriZorak->setVisible(ZorakSplitOn(m_side == Side::Spesa, m_movement));
     updateButtons();
 }
 
@@ -694,10 +886,19 @@ void TFormNewBec::SetMovement(const QString& id)
 bool TFormNewBec::ChooseInvoice()
 {
     TChosenInvoice chosen;
+    // the invoices are the party's: none to offer before the party is known
+    if (FramCredDeb->EdtDenominazione->GetText().trimmed().isEmpty())
+        return false;
     if (!petty_cash::ChooseInvoice(this, m_dm, m_side == Side::Spesa, EdtCodCred->GetText().trimmed(), windowTitle(), chosen))
         return false;
     m_invoice = chosen.id;
     EdtNumFattBec->setText(chosen.number);
+    EdtDataFattBec->setText(chosen.date);
+    EdtDataScadFattBec->setText(chosen.due);
+    // an expense line pays the invoice chosen; a revenue line keeps its amount
+    const std::optional<Amount> amount = m_side == Side::Spesa ? Amount::parse(chosen.amount) : std::nullopt;
+    if (amount)
+        EdtImpDettBEc->SetAmount(*amount);
     return true;
 }
 
@@ -732,8 +933,9 @@ void TFormNewBec::actChanged()
 {
     const QString id = EdtIdAttoImp->GetText().trimmed();
     if (id.isEmpty()) {
-        EdtAttoImp->SetText(QString());
-        MOggettoImp->SetText(QString());
+        m_actObject.clear();
+        EdtAttoImp->SetMLText(QString());
+        MOggettoImp->SetMLText(QString());
         FramCapArt->FiltraPerCentroResp(QString(), QString());
         return;
     }
@@ -744,8 +946,10 @@ void TFormNewBec::actChanged()
     q.open();
     if (q.isEmpty())
         return;
-    EdtAttoImp->SetText(q.fieldByName(L("DESESTESA"))->asString());
-    MOggettoImp->SetText(q.fieldByName(L("OGGETTO"))->asString());
+    EdtAttoImp->SetMLText(q.fieldByName(L("DESESTESA"))->asString());
+    // a body of one language shows one version: the others go to the commitment as the act holds them
+    m_actObject = q.fieldByName(L("OGGETTO"))->asString();
+    MOggettoImp->SetMLText(m_actObject);
     // the chapters offered are those of the act's centre and manager
     FramCapArt->FiltraPerCentroResp(table::CurrentFieldText(&q, "NUMCDR"), table::CurrentFieldText(&q, "CODRESP"));
 }
@@ -875,6 +1079,7 @@ bool TFormNewBec::ConfermaDett()
     openLines();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     lines->locate(L("NUMDETTBEC"), line.toLongLong());
+    fillTree();
     loadLine();
     setLineMode(kRicerca);
     return true;
@@ -918,6 +1123,7 @@ void TFormNewBec::updateButtons()
         w->setEnabled(!browsing && !LblNumMov->text().isEmpty());
     const bool movementChosen = m_side == Side::Spesa ? Kind() == Existing || Kind() == CashAdvance : true;
     LblMovimento->setEnabled(!browsing && movementChosen);
+    BtnCentriZorak->setEnabled(!BtnCentriZorak->isHidden() && lineCount() > 0 && m_lineMode != kInserimento);
 }
 
 int TFormNewBec::ShowForm(const QString& caption, const QString&, const QString&, QString& id)

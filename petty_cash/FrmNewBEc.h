@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTreeWidget;
 
 namespace corvan {
 class TCVOraQuery;
@@ -26,16 +27,22 @@ class TDataSource;
 namespace budget {
 class TFramCapArt;
 }
+namespace creditors {
+class TFramCredDeb;
+}
 namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
 class TCVEdit;
+class TCVMemo;
+class TCVStatusBar;
 }
 }
 
 namespace corvan::petty_cash {
 
 class TDMEconomato;
+class TPanelCastellettoBec;
 
 class TFormNewBec : public QDialog {
     Q_OBJECT
@@ -72,10 +79,13 @@ public:
     QString LineMode() const { return m_lineMode; }
 
     QRadioButton* Kinds[3] = {};
+    // The party (creditor, debtor) through the register's frame; EdtCodCred is its code edit.
+    creditors::TFramCredDeb* FramCredDeb = nullptr;
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr, *EdtCodCred = nullptr,
                       *EdtNumCdrRich = nullptr, *MNote = nullptr;
-    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *MOggettoImp = nullptr, *EdtEserImp = nullptr,
-                      *EdtCodGest = nullptr, *EdtAttoImp = nullptr;
+    controls::TCVEdit *EdtNumImp = nullptr, *EdtDataImp = nullptr, *EdtIdAttoImp = nullptr, *EdtEserImp = nullptr, *EdtCodGest = nullptr;
+    // The act's description and the commitment's object keep every language of the stored value.
+    controls::TCVMemo *EdtAttoImp = nullptr, *MOggettoImp = nullptr;
     // The commitment's chapter, chosen through the chapter frame; the management codes it allows.
     budget::TFramCapArt* FramCapArt = nullptr;
     controls::TCVDBLookupCombo *EdtDesCodGest = nullptr, *DbLkpDesCdrRich = nullptr, *EdtCDCImpImp = nullptr;
@@ -83,7 +93,7 @@ public:
     TDataSource* DSCodGestCap = nullptr;
     QString IdCapitolo() const { return m_idCapitolo; }
     QPushButton *LAttoImp = nullptr, *LFattColl = nullptr, *LkCdC = nullptr;
-    QLabel* EdtNumFattBec = nullptr;
+    QLabel *EdtNumFattBec = nullptr, *EdtDataFattBec = nullptr, *EdtDataScadFattBec = nullptr;
     // The invoice of the voucher's party that the line settles.
     bool ChooseInvoice();
     // The act dialog; on OK its act goes into the commitment's act id.
@@ -103,6 +113,17 @@ public:
     QLabel* LDispCapitolo[6] = {};
     QWidget* PnlDispCapitolo = nullptr;
     QWidget* PnlDispCassa = nullptr;
+    // Beside the lines: the harmonised classification and the totals of the line's commitment (assessment).
+    TPanelCastellettoBec* CastellettoImp = nullptr;
+    // The line page: the voucher's number and date again, one node a line, the groups of the line's
+    // commitment (assessment) and invoice, and the panel that takes their place on a deposit.
+    QLabel *LblNumBecDett = nullptr, *LblDataBecDett = nullptr;
+    QTreeWidget* DbDettBEc = nullptr;
+    QWidget *GBCollegamento = nullptr, *GBFattura = nullptr, *PnlCauzione = nullptr;
+    // The line's split over the sibling product's centres; only with its schema and a split.
+    QPushButton* BtnCentriZorak = nullptr;
+    void CentriZorak();
+    controls::TCVStatusBar* StatusBar = nullptr;
     // The box's position in the voucher's year into both.
     void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
@@ -124,6 +145,9 @@ private:
     bool deleteWritten();
     void proposeNumbers();
     void openLines();
+    void fillTree();
+    // The groups and pages the kind has on the line page.
+    void showKind();
     void loadLine();
     void clearLine();
     void readSummary(const QString& chapter);
@@ -142,8 +166,8 @@ private:
     Side m_side;
     TDMEconomato* m_dm;
     QString m_caption, m_voucher, m_commitment, m_movement, m_invoice, m_line, m_lineMode = QStringLiteral("RICERCA");
-    QString m_idCapitolo;
-    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false;
+    QString m_idCapitolo, m_actObject;
+    bool m_commitmentLocked = false, m_voucherLocked = false, m_syncing = false, m_filling = false;
     QStackedWidget* m_pages = nullptr;
 };
 

@@ -104,7 +104,7 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     const bool found = table::ShowLookUp(parent, par, dm->DsFattAcq, caption, QString()) && !invoices->isEmpty();
     if (found)
         chosen = {table::CurrentFieldText(invoices, "IDFATT"), table::CurrentFieldText(invoices, "NUMFAT"), table::CurrentFieldText(invoices, "DTAFAT"),
-                  table::CurrentFieldText(invoices, "DTASCAD")};
+                  table::CurrentFieldText(invoices, "DTASCAD"), table::CurrentFieldText(invoices, "IMPFATT")};
     invoices->close();
     invoices->setFilterSql(QString());
     return found;

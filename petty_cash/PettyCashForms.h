@@ -44,6 +44,7 @@ class TDMEconomato;
 // for revenue) offered in the look-up; true with the one chosen in `id`, number, date and due date.
 struct TChosenInvoice {
     QString id, number, date, due;
+    QString amount; // IMPFATT, as the row holds it
 };
 bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QString& party, const QString& caption, TChosenInvoice& chosen);
 

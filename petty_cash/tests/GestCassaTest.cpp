@@ -8,6 +8,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmDlgDettCassa.h"
@@ -350,5 +351,27 @@ TEST_F(GestCassaTest, TheRevenuePageShowsOnlyWhatARevenueBoxHas)
         EXPECT_EQ(!form->EdtBuoniNonReint->isHidden(), c.spendingOnly);
         EXPECT_EQ(!form->EdtDispCassa->isHidden(), c.spendingOnly);
         EXPECT_EQ(!form->PPrelievi->isHidden(), c.spendingOnly);
+    }
+}
+
+TEST_F(GestCassaTest, ANewBoxStartsInTheWorkingYear)
+{
+    const int work = CurrentWorkDate().year();
+    for (int year : { work - 2, work })
+        insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9980 + year - work }, { S("APP"), S("S") }, { S("DTAPREL"), S("%1-02-01").arg(year) }, { S("IMPPREL"), qint64(1000) } });
+    economato->QANNOPREL->close();
+    form->Open();
+    const struct {
+        const char* what;
+        int chosen;
+    } cases[] = { { "an earlier year chosen", work - 2 }, { "the working year chosen", work } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->CBAnno->setCurrentIndex(form->CBAnno->findText(QString::number(c.chosen)));
+        ASSERT_EQ(form->CBAnno->currentText(), QString::number(c.chosen));
+        form->Inserimento();
+        ASSERT_EQ(form->Mode(), table::ModeInserimento);
+        EXPECT_EQ(form->CBAnno->currentText(), QString::number(work));
+        form->Abbandona();
     }
 }

@@ -3,7 +3,9 @@
 // changed in "MODIFICA", and what the server refuses leaving the dialog open.
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "movements/tests/MovementHost.h"
@@ -40,17 +42,20 @@ protected:
 
 TEST_F(SplitDialogsTest, ABoxTakesItsShareOfADrawOrADepositOfTheYear)
 {
-    // the box fixed: a deposit chosen among those of the year
+    // the box fixed: a deposit chosen among those of the year, its amount worked on the calculator
     TFormDlgQuota::SetDriver([](TFormDlgQuota& d) {
+        EXPECT_EQ(d.StatusBar->Panel(1)->text(), S("INSERIMENTO"));
         d.RbVersamento->setChecked(true);
         EXPECT_EQ(d.DBLkPrel->count(), 1);
         d.DBLkPrel->setCurrentIndex(d.DBLkPrel->findData(S("9982")));
-        d.EdtImporto->SetText(S("40,00"));
+        d.Calc->Calculator()->PressAll(S("12,5*4-10="));
+        EXPECT_EQ(d.EdtImporto->GetAmount(), Amount::fromCents(4000)) << "every value shown goes into the amount";
         d.BtnConferma->click();
         return d.result();
     });
     ASSERT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S("S"), S("INSERIMENTO")), 1);
     EXPECT_EQ(share(9982), S("4000"));
+    EXPECT_FALSE(economato->VWFRMECVERSREV->active()) << "the deposits close with the dialog";
     // the movement fixed: the box chosen by its code, an amount beyond the draw refused
     int refused = 0;
     TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {

@@ -2,10 +2,13 @@
 // line's deletion asks and takes the voucher with it, the list's search binds what was typed, a header
 // change out of the voucher's year is refused and keeps what was typed, and no lock outlives a step.
 
+#include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
@@ -17,6 +20,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -97,6 +101,67 @@ TEST_F(VoucherFormTest, AVoucherInAStatementIsNeitherChangedNorGivenLines)
         for (const MsgRequest& b : boxes.boxes())
             EXPECT_EQ(b.text, S("Il buono è stato contabilizzato, quindi non può essere modificato."));
         EXPECT_EQ(locks(), S("0"));
+    }
+}
+
+TEST_F(VoucherFormTest, TheCurrentLineShowsWhatItIsChargedOnAndSettles)
+{
+    const struct {
+        bool expense;
+        const char *table, *key, *movementTable, *movementKey, *number, *kind;
+    } cases[] = {
+        { true, "ECDETTBECSPESA", "IDIMP", "CFIMPEGNI", "IDIMP", "NUMIMP", "A" },
+        { false, "ECDETTBECENTRATA", "IDACC", "CFACCERTAMENTI", "IDACC", "NUMACC", "V" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        const qint64 charged = c.expense ? 9841 : 9842, invoice = c.expense ? 9843 : 9844;
+        movement(S(c.movementTable), S(c.movementKey), charged, { { S(c.number), 77 }, { S("IMPINI"), qint64(20000) },
+                                                                  { S("IDCAPITOLO"), (c.expense ? chapterS : chapterE).toLongLong() } });
+        insert(S("CIFATTURE"), { { S("IDFATT"), invoice }, { S("ESER"), 2026 }, { S("IDCREDDEB"), subject.toLongLong() }, { S("NUMFAT"), S("F-%1").arg(invoice) },
+                                   { S("DTAFAT"), S("2026-03-02") }, { S("DTASCAD"), S("2026-04-01") }, { S("IMPFATT"), qint64(5000) }, { S("FLACQVEN"), S(c.kind) } });
+        const QString id = voucher(c.expense, { "10,00", "20,00" }, QString::number(invoice));
+        exec(S("UPDATE %1 SET %2 = %3 WHERE NUMDETTBEC = 2 AND IDBEC%4 = %5").arg(S(c.table), S(c.key)).arg(charged).arg(c.expense ? S("SPESA") : S("ENTRATA"), id));
+        economato->VWFRMCFIMP->close();
+        economato->VWFRMCFACC->close();
+        TFormBec& f = open(c.expense);
+        ASSERT_TRUE(f.ShowVoucher(id));
+        TCVOraQuery* lines = c.expense ? economato->VWFRMECDETTBECSPESA : economato->VWFRMECDETTBECENTRATA;
+        ASSERT_TRUE(lines->locate(S("NUMDETTBEC"), 1));
+        EXPECT_EQ(f.EdtImpDett->text(), FormatCurrency(Amount::fromCents(1000)));
+        EXPECT_EQ(f.EdtNumImpBec->text(), QString()) << "the first line is charged on nothing";
+        EXPECT_EQ(f.EdtNumFattBec->text(), S("F-%1").arg(invoice));
+        EXPECT_EQ(f.EdtDataScadFattBec->text(), S("01/04/2026"));
+        ASSERT_TRUE(lines->locate(S("NUMDETTBEC"), 2));
+        EXPECT_EQ(f.EdtImpDett->text(), FormatCurrency(Amount::fromCents(2000))) << "the fields follow the current line";
+        EXPECT_EQ(f.EdtNumImpBec->text(), S("77"));
+        EXPECT_EQ(f.EdtImpImpBEc->text(), FormatCurrency(Amount::fromCents(20000)));
+        EXPECT_EQ(f.EdtCodCausale->text(), c.expense ? S("71") : S("72"));
+        EXPECT_EQ(f.EdtNumMandBec->text(), QString()) << "no order generated yet";
+        form.reset();
+    }
+}
+
+TEST_F(VoucherFormTest, TheNotesShowTheUsersLanguageAndAChangeKeepsTheOthers)
+{
+    const struct {
+        const char* order;
+        QString shown;
+    } cases[] = { { "", S("Nota") }, { "0S1S----1", S("Notiz") } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString id = voucher(true, { "10,00" });
+        exec(S("UPDATE ECBECSPESA SET NOTE = 'Nota', NOTE__1 = 'Notiz' WHERE IDBECSPESA = ") + id);
+        TFormBec& f = open(true);
+        forms::SetFormLanguage(&f, S(c.order));
+        ASSERT_TRUE(f.ShowVoucher(id));
+        EXPECT_EQ(f.MNote->toPlainText(), c.shown);
+        ASSERT_TRUE(f.Modifica());
+        f.EdtOggettoBec->SetText(S("Buono cambiato"));
+        ASSERT_TRUE(f.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT NOTE FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Nota"));
+        EXPECT_EQ(value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Notiz"));
+        form.reset();
     }
 }
 

@@ -4,20 +4,26 @@
 
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "petty_cash/PanelCastellettoBec.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -150,7 +156,7 @@ TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
     w->EdtIdAttoImp->SetText(act);
     chooseChapter(*w, chapterS);
     w->EdtImpImp->SetText(S("100,00"));
-    w->MOggettoImp->SetText(S("Spese minute"));
+    w->MOggettoImp->SetMLText(S("Spese minute"));
     ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     ASSERT_FALSE(w->Commitment().isEmpty());
     EXPECT_EQ(w->LblNumMov->text().isEmpty(), false) << "the lines are charged on the new commitment";
@@ -370,12 +376,158 @@ TEST_F(VoucherWizardTest, TheActDialogFillsTheCommitmentsActAndObject)
         EXPECT_EQ(w->ChooseAct(), c.result);
         movements::TFormDlgAtti::SetDriver(previous);
         EXPECT_EQ(w->EdtIdAttoImp->GetText(), c.id);
-        EXPECT_EQ(w->EdtAttoImp->GetText(), c.description);
-        EXPECT_EQ(w->MOggettoImp->GetText(), c.object);
+        EXPECT_EQ(w->EdtAttoImp->toPlainText(), DisplayVersion(c.description, QString()));
+        EXPECT_EQ(w->MOggettoImp->toPlainText(), DisplayVersion(c.object, QString()));
     }
     w->EdtIdAttoImp->SetText(QString());
-    EXPECT_EQ(w->EdtAttoImp->GetText(), QString()) << "no act, no description";
-    EXPECT_EQ(w->MOggettoImp->GetText(), QString());
+    EXPECT_EQ(w->EdtAttoImp->toPlainText(), QString()) << "no act, no description";
+    EXPECT_EQ(w->MOggettoImp->toPlainText(), QString());
+}
+
+TEST_F(VoucherWizardTest, TheHeadersPartyIsASubjectOfTheSidesKindsFoundThroughTheRegistersFrame)
+{
+    const QString name = value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    const struct {
+        bool expense;
+        const char* kind;
+        bool passes;
+    } cases[] = {
+        { true, "C", true }, { true, "E", true }, { true, "D", false }, { false, "D", true }, { false, "E", true }, { false, "C", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expense ? "expense " : "revenue ") + c.kind);
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = '%1' WHERE IDCREDDEB = %2").arg(S(c.kind), subject));
+        });
+        auto w = wizard(c.expense);
+        header(*w, c.expense, 0);
+        boxes.clear();
+        EXPECT_EQ(w->Avanti(), c.passes);
+        EXPECT_EQ(w->FramCredDeb->EdtDenominazione->GetText(), c.passes ? name : QString());
+        EXPECT_EQ(w->Page(), c.passes ? 2 : 1);
+        if (!c.passes) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, S("Campi obbligatori non inseriti o errati "));
+            EXPECT_EQ(count(c.expense ? "ECBECSPESA" : "ECBECENTRATA"), S("0")) << "nothing written";
+        }
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, TheLinesMovementShowsItsTotalsWithTheVouchersChargedOnIt)
+{
+    const struct {
+        bool expense;
+        qint64 movement;
+        qint64 amount, charged, available; // euros
+    } cases[] = {
+        { true, kImp, 1000, 30, 970 },
+        { false, kAcc, 500, 30, 470 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        TPanelCastellettoBec* panel = w->CastellettoImp;
+        const int vouchers = 2, available = c.expense ? 4 : 5;
+        EXPECT_EQ(panel->Totals[0]->GetAmount(), Amount()) << "no commitment yet";
+        ASSERT_TRUE(line(*w, c.expense, "30,00", QString::number(c.movement)));
+        EXPECT_EQ(panel->Totals[0]->GetAmount(), Amount::fromEuros(c.amount));
+        EXPECT_EQ(panel->Totals[vouchers]->GetAmount(), Amount::fromEuros(c.charged)) << "the line just written counts";
+        EXPECT_EQ(panel->Totals[available]->GetAmount(), Amount::fromEuros(c.available));
+        EXPECT_EQ(panel->OpenedPage(), panel->CastellettoMov);
+        w->InsDett();
+        EXPECT_EQ(panel->Totals[vouchers]->GetAmount(), Amount()) << "a new line has no commitment yet";
+        w->AnnullaDett();
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, TheLinePageRepeatsTheVoucherShowsTheKindsGroupsAndListsALineANode)
+{
+    const struct {
+        const char* what;
+        bool expense;
+        int kind;
+        QString movement;
+        bool groups, deposit;
+    } cases[] = {
+        { "expense on a commitment", true, TFormNewBec::Existing, QString::number(kImp), true, false },
+        { "cash advance", true, TFormNewBec::CashAdvance, QString(), false, false },
+        { "revenue on an assessment", false, TFormNewBec::Existing, QString::number(kAcc), true, false },
+        { "deposit", false, TFormNewBec::Deposit, QString(), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = wizard(c.expense);
+        header(*w, c.expense, c.kind);
+        ASSERT_TRUE(w->Avanti());
+        EXPECT_EQ(w->LblNumBecDett->text(), w->EdtNumBec->GetText().trimmed());
+        EXPECT_EQ(w->LblDataBecDett->text(), S("15/03/2026"));
+        EXPECT_EQ(!w->GBCollegamento->isHidden(), c.groups);
+        EXPECT_EQ(!w->GBFattura->isHidden(), c.groups);
+        EXPECT_EQ(!w->PnlCauzione->isHidden(), c.deposit);
+        ASSERT_TRUE(line(*w, c.expense, "10,00", c.movement));
+        ASSERT_TRUE(line(*w, c.expense, "20,00", c.movement));
+        ASSERT_EQ(w->DbDettBEc->topLevelItemCount(), 2);
+        const int amount = w->DbDettBEc->columnCount() - 1;
+        EXPECT_EQ(w->DbDettBEc->currentItem(), w->DbDettBEc->topLevelItem(1)) << "the line confirmed is the node shown";
+        EXPECT_EQ(w->DbDettBEc->topLevelItem(1)->text(amount), S("20,00"));
+        w->DbDettBEc->setCurrentItem(w->DbDettBEc->topLevelItem(0));
+        EXPECT_EQ(w->EdtImpDettBEc->GetAmount(), Amount::fromEuros(10)) << "choosing a node loads its line";
+        EXPECT_EQ(w->EdtImpTotBuono->GetAmount(), Amount::fromEuros(30));
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, OpeningPutsTheSharedActsBackAsTheirDefaults)
+{
+    // a form before left the acts narrowed to none
+    dm->CfAtti->close();
+    dm->CfAtti->setFilterSql(S("IDATTO = -1"));
+    dm->CfAtti->open();
+    ASSERT_TRUE(dm->CfAtti->isEmpty());
+    auto w = wizard(true);
+    EXPECT_TRUE(dm->CfAtti->active());
+    EXPECT_TRUE(dm->CfAtti->locate(S("IDATTO"), act.toLongLong())) << "the act dialog offers every act again";
+    for (TCVOraQuery* q : { dm->CfTipiAtto, dm->CfCentriResp, dm->CfResponsabili })
+        EXPECT_TRUE(q->active()) << q->objectName().toStdString();
+    w->Annulla();
+}
+
+TEST_F(VoucherWizardTest, AnActOfTwoLanguagesShowsTheUsersAndTheCommitmentKeepsBoth)
+{
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFATTI SET OGGETTO = 'Spese minute', OGGETTO__1 = 'Kleinausgaben' WHERE IDATTO = ") + act);
+    });
+    const struct {
+        const char* order;
+        QString shown, hidden;
+    } cases[] = {
+        { "", S("Spese minute"), S("Kleinausgaben") },
+        { "0S1S----0", S("Spese minute"), S("Kleinausgaben") },
+        { "0S1S----1", S("Kleinausgaben"), S("Spese minute") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto w = wizard(true);
+        forms::SetFormLanguage(w.get(), S(c.order));
+        header(*w, true, TFormNewBec::OwnCommitment);
+        w->EdtIdAttoImp->SetText(act);
+        for (controls::TCVMemo* memo : { w->EdtAttoImp, w->MOggettoImp }) {
+            EXPECT_FALSE(memo->toPlainText().contains(QChar(0x2021))) << memo->objectName().toStdString();
+            EXPECT_TRUE(memo->toPlainText().contains(c.shown)) << memo->objectName().toStdString();
+            EXPECT_FALSE(memo->toPlainText().contains(c.hidden)) << memo->objectName().toStdString();
+        }
+        chooseChapter(*w, chapterS);
+        w->EdtImpImp->SetText(S("100,00"));
+        ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        const QVariantList id { w->Commitment().toLongLong() };
+        EXPECT_EQ(value(S("SELECT OGGETTO FROM CFIMPEGNI WHERE IDIMP = ?"), id), S("Spese minute"));
+        EXPECT_EQ(value(S("SELECT OGGETTO__1 FROM CFIMPEGNI WHERE IDIMP = ?"), id), S("Kleinausgaben"));
+        w->Annulla();
+    }
 }
 
 TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
@@ -391,7 +543,8 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     };
     for (const auto& i : invoices)
         insert(S("CIFATTURE"), { { S("IDFATT"), i.id }, { S("ESER"), 2026 }, { S("IDCREDDEB"), i.party }, { S("NUMFAT"), S(i.number) },
-                                   { S("IMPFATT"), qint64(5000) }, { S("FLACQVEN"), S(i.kind) } });
+                                   { S("DTAFAT"), S("2026-03-02") }, { S("DTASCAD"), S("2026-04-01") }, { S("IMPFATT"), qint64(5000) },
+                                   { S("FLACQVEN"), S(i.kind) } });
     auto w = wizard(true);
     header(*w, true, TFormNewBec::CashAdvance);
     ASSERT_TRUE(w->Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
@@ -412,6 +565,9 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
                   { subject.toLongLong() }),
         S("0")) << "of the creditor";
     EXPECT_EQ(w->EdtNumFattBec->text(), S("A-1"));
+    EXPECT_EQ(w->EdtDataFattBec->text(), S("02/03/2026"));
+    EXPECT_EQ(w->EdtDataScadFattBec->text(), S("01/04/2026"));
+    EXPECT_EQ(w->EdtImpDettBEc->GetAmount(), Amount::fromCents(5000)) << "the expense line pays the invoice";
     w->EdtCodCausale->SetText(S("71"));
     w->EdtImpDettBEc->SetText(S("10,00"));
     ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
