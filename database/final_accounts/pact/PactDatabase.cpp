@@ -42,14 +42,27 @@ struct RunKey {
     QString day; // ISO
 };
 
-RunKey RunOf(CallContext& c, const QString& yearName, const QString& periodName, const QString& dayName)
+RunKey CheckedRun(CallContext& c, std::optional<qint64> year, std::optional<qint64> period, std::optional<QDate> day)
 {
-    const std::optional<qint64> year = c.integer(yearName);
-    const std::optional<qint64> period = c.integer(periodName);
-    const std::optional<QDate> day = c.date(dayName);
-    if (!year || !period || !day || *period < 1 || *period > 4 || day->year() != *year || QuarterOf(*day) != *period)
+    if (!year || !period || !day || !day->isValid() || *period < 1 || *period > 4 || day->year() != *year || QuarterOf(*day) != *period)
         c.refuse(S("Dati mancanti o data incoreerente col periodo"));
     return {*year, *period, day->toString(Qt::ISODate)};
+}
+
+RunKey RunOf(CallContext& c, const QString& yearName, const QString& periodName, const QString& dayName)
+{
+    return CheckedRun(c, c.integer(yearName), c.integer(periodName), c.date(dayName));
+}
+
+// The same from texts (a function of two forms declares its arguments as texts).
+RunKey RunOfTexts(CallContext& c, const QString& yearName, const QString& periodName, const QString& dayName)
+{
+    const auto number = [&](const QString& name) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 n = c.text(name).trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    };
+    return CheckedRun(c, number(yearName), number(periodName), QDate::fromString(c.text(dayName).trimmed(), S("dd/MM/yyyy")));
 }
 
 QVariantList AnnexIds(CallContext& c, const QString& name)
@@ -392,11 +405,14 @@ int ComputeRun(CallContext& c)
     for (const figures::Side side : {figures::Side::Revenue, figures::Side::Expenditure}) {
         const QString app = side == figures::Side::Revenue ? S("E") : S("S");
         for (const QString& taken : {S("S"), S("A"), S("I")}) {
+            std::vector<std::pair<QVariant, qint64>> sums;
             QSqlQuery q = sql.query(LinkedSums(side, taken, InAnnexes(annexes)), QVariantList{run.day, app, taken} + annexes);
             while (q.next())
+                sums.emplace_back(q.value(0), q.value(1).toLongLong());
+            for (const auto& [item, sum] : sums)
                 sql.later(S("UPDATE CFSTAMPAPATSTAB SET IMPESER = ? WHERE CODSES = ? AND FLDEF = 'N' AND ESER = ? AND PERIODO = ? "
                             "AND DTASTAMPA = ? AND IDVOCEPATSTAB = ?"),
-                          {q.value(1).toLongLong(), c.sessionCode(), run.year, run.period, run.day, q.value(0)});
+                          {sum, c.sessionCode(), run.year, run.period, run.day, item});
         }
     }
     return 1;
@@ -449,7 +465,7 @@ int DeleteRuns(CallContext& c)
     SqlRunner& sql = c.sql();
     const QString flag = c.text(S("P4"));
     if (flag == S("N") || flag == S("S")) {
-        const RunKey run = RunOf(c, S("P1"), S("P2"), S("P3"));
+        const RunKey run = RunOfTexts(c, S("P1"), S("P2"), S("P3"));
         if (flag == S("N"))
             sql.exec(S("DELETE FROM CFSTAMPAPATSTAB WHERE CODSES = ? AND FLDEF = 'N' AND ESER = ? AND PERIODO = ? AND DTASTAMPA = ?"),
                      {c.sessionCode(), run.year, run.period, run.day});
@@ -500,9 +516,12 @@ void CopyAnnex(CallContext& c, const QVariant& from, const QVariant& year, const
                  values);
     }
     const QString itemColumns = S("INDVOCE, APP, FLCALC, FLENTSPE, DESVOCE, DESVOCE__1, DESVOCE__2, DESVOCE__3, DESRIF, DESRIF__1, DESRIF__2, DESRIF__3, FORMULA");
+    // read whole before writing: the connection serves the writes in between
+    QVariantList olds;
     QSqlQuery items = sql.query(S("SELECT IDVOCEPATSTAB FROM CFVOCIPATSTAB WHERE IDALLEGATO = ? ORDER BY INDVOCE"), {from});
-    while (items.next()) {
-        const QVariant old = items.value(0);
+    while (items.next())
+        olds << items.value(0);
+    for (const QVariant& old : olds) {
         const qint64 item = c.nextId(S("CFVOCIPATSTAB"));
         sql.exec(S("INSERT INTO CFVOCIPATSTAB (IDVOCEPATSTAB, IDALLEGATO, %1, CODSES, TMSLOCK) SELECT ?, ?, %1, ?, ? FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?")
                      .arg(itemColumns),

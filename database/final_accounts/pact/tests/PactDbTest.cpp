@@ -90,7 +90,7 @@ protected:
     QStringList amounts(const char* flag = "N")
     {
         return corvan::testing::RowTexts(body->connection(),
-                                         L("SELECT INDVOCE, IMPESER FROM VWPRNCFSTAMPAPATSTAB WHERE FLDEF = ? ORDER BY INDVOCE"), {L(flag)}, L("="));
+                                         L("SELECT INDVOCE || '|' || CAST(IMPESER AS VARCHAR(20)) FROM VWPRNCFSTAMPAPATSTAB WHERE FLDEF = ? ORDER BY INDVOCE"), {L(flag)});
     }
     CallResult runCall(const char* fn, const char* day = "31/03/2031", const char* period = "1", qint64 session = 0)
     {
@@ -121,15 +121,14 @@ TEST_F(PactDb, ARunAddsUpItsLinkedChaptersByAmountTakenToItsDayThenFreezes)
     ASSERT_EQ(computed.result, 1) << computed.errDiag.toStdString();
     // appropriation after variations of 9 and 10; assessed by 31/03 (the April one and the cancelled
     // one not); collected by then; committed on 11 (12 has nothing); paid by then; the others untouched
-    EXPECT_EQ(amounts(), (QStringList{L("C1=0"), L("E1=150600"), L("E2=40000"), L("E3=15000"), L("M1=0"), L("S1=60000"), L("S2=25000")}));
+    EXPECT_EQ(amounts(), (QStringList{L("C1|0"), L("E1|150600"), L("E2|40000"), L("E3|15000"), L("M1|0"), L("S1|60000"), L("S2|25000")}));
 
     // the same day in the second quarter counts the April movements
     ASSERT_EQ(runCall("fnCFStampaPatStabIniz", "30/06/2031", "2").result, 1);
     ASSERT_EQ(runCall("fnCFStampaPatStabCalc", "30/06/2031", "2").result, 1);
     EXPECT_EQ(corvan::testing::RowTexts(body->connection(),
-                                        L("SELECT INDVOCE, IMPESER FROM VWPRNCFSTAMPAPATSTAB WHERE PERIODO = 2 AND INDVOCE IN ('E2', 'E3') ORDER BY INDVOCE"),
-                                        {}, L("=")),
-              (QStringList{L("E2=47000"), L("E3=18000")}));
+                                        L("SELECT INDVOCE || '|' || CAST(IMPESER AS VARCHAR(20)) FROM VWPRNCFSTAMPAPATSTAB WHERE PERIODO = 2 AND INDVOCE IN ('E2', 'E3') ORDER BY INDVOCE")),
+              (QStringList{L("E2|47000"), L("E3|18000")}));
 
     // a typed amount, then the quarter frozen: a second preparation is refused until it is cancelled
     const QString manual = SqlRunner(body->connection())
@@ -140,7 +139,7 @@ TEST_F(PactDb, ARunAddsUpItsLinkedChaptersByAmountTakenToItsDayThenFreezes)
                   .result,
               1);
     ASSERT_EQ(call("fnCFStampaPatStabCons", {L("2031"), L("1"), L("31/03/2031")}).result, 1);
-    EXPECT_EQ(amounts("S").filter(L("M1")), QStringList{L("M1=12345")});
+    EXPECT_EQ(amounts("S").filter(L("M1|")), QStringList{L("M1|12345")});
     EXPECT_EQ(runCall("fnCFStampaPatStabIniz").result, 0);
     // the fourth argument tells the two deletions apart: "N" takes only the session's run being prepared
     ASSERT_EQ(call("fnCFStampaPatStabDel", {L("2031"), L("2"), L("30/06/2031"), L("N")}).result, 1);
@@ -210,7 +209,7 @@ TEST_F(PactDb, ItemsChecksLinksAndTheOlderDeletionByCentres)
     exec("UPDATE CFSTAMPAPATSTAB SET NUMCDR = 9 WHERE IDVOCEPATSTAB IN (SELECT IDVOCEPATSTAB FROM CFVOCIPATSTAB WHERE INDVOCE = 'T1')");
     exec("UPDATE CFSTAMPAPATSTAB SET NUMCDR = 10 WHERE IDVOCEPATSTAB IN (SELECT IDVOCEPATSTAB FROM CFVOCIPATSTAB WHERE INDVOCE = 'E1')");
     EXPECT_EQ(call("fnCFStampaPatStabDel", {annex, L("31/03/2031"), L("9"), L("9")}).result, 1);
-    EXPECT_EQ(amounts("S"), QStringList{L("E1=0")});
+    EXPECT_EQ(amounts("S"), QStringList{L("E1|0")});
     EXPECT_EQ(call("fnCFStampaPatStabDel", {annex, L("31/03/2031"), L("x"), L("10")}).errDiag, L("Dati errati incompleti o errati"));
     EXPECT_EQ(call("fnCFStampaPatStabDel", {annex, L("31/03/2031"), L("9"), L("10")}).result, 1);
     EXPECT_EQ(amounts("S"), QStringList{});
@@ -228,7 +227,7 @@ TEST_F(PactDb, TheStructureIsDuplicatedIntoTheNextYearOnlyWhenAskedToOverwrite)
                                          L("SELECT a.INDALLEG, v.INDVOCE, COALESCE(v.FORMULA, ''), (SELECT COUNT(*) FROM CFPATSTABPEG l "
                                            "WHERE l.IDVOCEPATSTAB = v.IDVOCEPATSTAB) FROM CFALLEGPATSTAB a JOIN CFVOCIPATSTAB v ON v.IDALLEGATO = a.IDALLEGATO "
                                            "WHERE a.ESER = ? ORDER BY a.INDALLEG, v.INDVOCE"),
-                                         {year}, L("|"));
+                                         {year});
     };
     ASSERT_EQ(call("fnDuplicaVoci", {L("2031"), L("N")}).result, 1);
     // the link follows the chapter of the same identity that the next year has
@@ -258,8 +257,8 @@ TEST_F(PactDb, DatedOrdersByChapterAgreeWithTheOneChapterForm)
             const QString oneByOne = L("SELECT c.IDCAPITOLO, COALESCE((%1), 0) FROM CFCAPITOLIPEG c WHERE c.APP = ? ORDER BY c.IDCAPITOLO")
                                          .arg(figures::ChapterOrdered(side, L("c.IDCAPITOLO"), asAt));
             const QString app = side == figures::Side::Revenue ? L("E") : L("S");
-            const QStringList a = corvan::testing::RowTexts(body->connection(), byChapter, {app}, L("|"));
-            EXPECT_EQ(a, corvan::testing::RowTexts(body->connection(), oneByOne, {app}, L("|"))) << day;
+            const QStringList a = corvan::testing::RowTexts(body->connection(), byChapter, {app});
+            EXPECT_EQ(a, corvan::testing::RowTexts(body->connection(), oneByOne, {app})) << day;
             EXPECT_FALSE(a.isEmpty());
         }
     }
