@@ -1,0 +1,142 @@
+// The pact's wizard on the demo body through the real server functions: a quarter prepared for the
+// chosen annex, an amount typed, the run computed by the server and the client and consolidated,
+// the items free again for another user; a day outside the quarter stays on the page; leaving the
+// computation deletes the session's run and releases the items.
+
+#include "final_accounts/tests/FinalAccountFixture.h"
+#include "core/data/StoredCall.h"
+#include "database/engine/Call.h"
+#include "database/final_accounts/pact/PactDatabase.h"
+#include "final_accounts/pact/FrmPattoStab.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+using namespace corvan;
+using namespace corvan::final_accounts::pact;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class PactWizardTest : public corvan::final_accounts::testing::FinalAccountTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FinalAccountTest::SetUpTestSuite();
+        db::RegisterPactDatabase();
+    }
+    void SetUp() override
+    {
+        FinalAccountTest::SetUp();
+        annex = call("fnCFAllegPatStabIns", {L("A"), L("Entrate"), QString::number(year), body->sessionText(), L("?")}).values.last();
+        for (const auto& [code, kind, formula] : {std::tuple{"A", "I", ""}, {"B", "I", ""}, {"C", "S", "A + B"}})
+            items << call("fnCFVociPatStabIns", {L(code), L("Voce ") + L(code), QString(), annex, L("E"), L(kind), L("S"), L(formula), body->sessionText(), L("?")})
+                         .values.last();
+    }
+    db::CallResult call(const char* fn, const QStringList& args)
+    {
+        const db::CallResult r = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkPattoStab"), L(fn), args);
+        EXPECT_EQ(r.result, 1) << fn << " " << r.errDiag.toStdString();
+        return r;
+    }
+    // To the run's page with the annex chosen and `day`.
+    void prepare(TFormPattoStab& f, const QString& day)
+    {
+        f.show();
+        QCoreApplication::processEvents();
+        f.BtnAvantiClick();
+        ASSERT_EQ(f.PageControl->currentIndex(), 1);
+        f.EdtEser->setCurrentText(QString::number(year));
+        f.DBTreeAllegati->item(0)->setSelected(true);
+        f.EdtDataStampa->setText(day);
+        f.BtnAvantiClick();
+    }
+    int row(TFormPattoStab& f, const char* code)
+    {
+        for (int r = 0; r < f.DBGrid->rowCount(); ++r)
+            if (f.DBGrid->item(r, 0)->text() == L(code))
+                return r;
+        return -1;
+    }
+    QString grid(TFormPattoStab& f)
+    {
+        QStringList rows;
+        for (int r = 0; r < f.DBGrid->rowCount(); ++r)
+            rows << f.DBGrid->item(r, 0)->text() + L("=") + f.DBGrid->item(r, 2)->text();
+        return rows.join(L(" "));
+    }
+    // Another user can lock the item: nobody holds it.
+    bool itemFree()
+    {
+        const qint64 other = body->openSession();
+        const QString stamp = value(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {items[0].toLongLong()});
+        const db::CallResult r = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkPattoStab"), L("fnCFVociPatStabRLkDph"),
+                                                 {items[0], QString::number(other), stamp, L("S"), L("?")});
+        return r.result == 1;
+    }
+    QString annex;
+    QStringList items;
+};
+
+TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
+{
+    const QString day = L("31/03/%1").arg(year);
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, day);
+    ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
+    for (const auto& [code, amount] : {std::pair{"A", "10,00"}, {"B", "5,00"}}) {
+        f.DBGrid->setCurrentCell(row(f, code), 0);
+        f.BtnModificaClick();
+        f.EdtImpEser->setText(L(amount));
+        f.BtnConfermaImpClick();
+    }
+    // an amount the server refuses keeps the mode and what was typed
+    f.DBGrid->setCurrentCell(row(f, "A"), 0);
+    f.BtnModificaClick();
+    f.EdtImpEser->setText(L("abc"));
+    f.BtnConfermaImpClick();
+    EXPECT_EQ(f.EdtImpEser->text(), L("abc"));
+    EXPECT_TRUE(f.BtnConfermaImp->isEnabled());
+    f.BtnAnnullaImp->click();
+
+    f.BtnCalcolaClick();
+    EXPECT_TRUE(f.Computed()) << lastText().toStdString();
+    EXPECT_EQ(grid(f), L("A=10,00 B=5,00 C=15,00"));
+    EXPECT_FALSE(f.BtnModifica->isEnabled());
+    EXPECT_TRUE(f.BtnConsolida->isEnabled());
+    EXPECT_FALSE(itemFree());
+
+    boxes.push(ResultYes);
+    f.BtnConsolidaClick();
+    EXPECT_TRUE(f.Consolidated());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ?"), {year}), L("3"));
+    EXPECT_TRUE(itemFree());
+}
+
+TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
+{
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, L("01/04/%1").arg(year));
+    EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
+    f.EdtDataStampa->setText(L("31/03/%1").arg(year));
+    f.BtnAvantiClick();
+    ASSERT_EQ(f.PageControl->currentIndex(), 2);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'N'")), L("3"));
+    f.BtnIndietroClick();
+    EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    EXPECT_TRUE(itemFree());
+}
+
+} // namespace
