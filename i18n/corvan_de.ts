@@ -34443,4 +34443,155 @@ und Wirtschaftsindikatoren</translation>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::pact::TFormPattoStab</name>
+    <message>
+        <source>Generazione Patto di Stabilità</source>
+        <translation>Generierung Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Patto di Stabilità</source>
+        <translation>Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Predisposizione</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Scegliere azione da effettuare</source>
+        <translation>Auszuführende Aktion wählen</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite für die folgenden.</translation>
+    </message>
+    <message>
+        <source>Esercizo :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>1 trimestre </source>
+        <translation>1. Quartal </translation>
+    </message>
+    <message>
+        <source>2 trimestre</source>
+        <translation>2. Quartal</translation>
+    </message>
+    <message>
+        <source>3 trimestre</source>
+        <translation>3. Quartal</translation>
+    </message>
+    <message>
+        <source>4 trimestre</source>
+        <translation>4. Quartal</translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Generierung des Pakts</translation>
+    </message>
+    <message>
+        <source>Lista Allegati</source>
+        <translation>Liste der Anlagen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Gestione Voci a Calcolo Manuale</source>
+        <translation>Verwaltung der manuell berechneten Posten</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Voce</source>
+        <translation>Betrag des Postens</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Consolida Patto</source>
+        <translation>Pakt festschreiben</translation>
+    </message>
+    <message>
+        <source>Calcolo degli obiettivi del patto di stabilità</source>
+        <translation>Berechnung der Ziele des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Annulla calcolo</source>
+        <translation>Berechnung verwerfen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Esercizio in corso non specificato nella tabella delle Personalizzazioni</source>
+        <translation>Laufendes Haushaltsjahr in der Tabelle der Anpassungen nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o data incoreerente col periodo</source>
+        <translation>Fehlende Daten oder Datum passt nicht zum Zeitraum</translation>
+    </message>
+    <message>
+        <source>Relative all'esercizio %1 nel %2 trimestre alla data del %3</source>
+        <translation>Bezogen auf das Haushaltsjahr %1 im %2. Quartal zum %3</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler congelare il patto appena Generato?</source>
+        <translation>Soll der soeben generierte Pakt wirklich festgeschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler abbanondare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+</context>
 </TS>

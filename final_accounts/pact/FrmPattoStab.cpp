@@ -4,6 +4,7 @@
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -152,6 +153,7 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     DBGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid->verticalHeader()->hide();
     g2->addWidget(DBGrid, 3, 0, 1, 4);
+    g2->setRowStretch(3, 1);
     m_lblImporto = new QLabel(ts2);
     EdtImpEser = new QLineEdit(ts2);
     EdtImpEser->setObjectName(L("EdtImpEser"));
@@ -184,6 +186,7 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     bottomButton(BtnFine, "BtnFine");
     BtnAvanti->setDefault(true);
     root->addLayout(bottom);
+    resize(760, 520);
 
     connect(BtnAvanti, &QPushButton::clicked, this, &TFormPattoStab::BtnAvantiClick);
     connect(BtnIndietro, &QPushButton::clicked, this, &TFormPattoStab::BtnIndietroClick);
@@ -404,7 +407,8 @@ void TFormPattoStab::loadRows()
         code->setData(Qt::UserRole + 1, q.value(1));
         code->setData(Qt::UserRole + 2, q.value(5));
         DBGrid->setItem(row, 0, code);
-        DBGrid->setItem(row, 1, new QTableWidgetItem(q.value(3).toString()));
+        // the view joins the language versions of the description
+        DBGrid->setItem(row, 1, new QTableWidgetItem(VersionAt(SplitToValues(q.value(3).toString()), 0)));
         auto* amount = new QTableWidgetItem(q.value(4).isNull() ? QString() : FormatAmount(Amount::fromCents(q.value(4).toLongLong())));
         amount->setData(Qt::UserRole, q.value(4));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

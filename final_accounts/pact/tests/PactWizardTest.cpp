@@ -109,6 +109,11 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
 
     f.BtnCalcolaClick();
     EXPECT_TRUE(f.Computed()) << lastText().toStdString();
+    // the page fits the smallest screen the office uses
+    EXPECT_LE(f.sizeHint().width(), 1366);
+    EXPECT_LE(f.sizeHint().height(), 768);
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmPattoStab.png"));
     EXPECT_EQ(grid(f), L("A=10,00 B=5,00 C=15,00"));
     EXPECT_FALSE(f.BtnModifica->isEnabled());
     EXPECT_TRUE(f.BtnConsolida->isEnabled());
