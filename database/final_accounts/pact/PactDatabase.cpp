@@ -650,7 +650,8 @@ void Declare(Module& m)
                       In(S("VUOTO1")), In(S("ESER"), ParamType::Integer), In(S("ESERMIN"), ParamType::Integer), In(S("IMPESER"), ParamType::Amount),
                       In(S("IMPESERMIN"), ParamType::Amount), In(S("PERIODO"), ParamType::Integer), In(S("FLDEF")), In(S("VUOTO2")), In(S("FLAGG")),
                       SessionParam(), Out(S("IDSTAMPAOUT"))},
-                     StoreTyped);
+                     StoreTyped)
+        .withoutLock(S("only the session's own rows of its run being prepared, whose items the session holds"));
     RegisterFunction(kPackage, S("fnCFStampaPatStabCons"),
                      {In(S("ESER"), ParamType::Integer), In(S("PERIODO"), ParamType::Integer), In(S("DTASTAMPA"), ParamType::Date), SessionParam()},
                      Consolidate);
