@@ -34594,4 +34594,67 @@ und Wirtschaftsindikatoren</translation>
         <translation>Wirklich verwerfen?</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>
+    <message>
+        <source>Duplicazione del patto di stabilità</source>
+        <translation>Duplizierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Duplica : </source>
+        <translation>Duplizieren : </translation>
+    </message>
+    <message>
+        <source>Tutta la struttura  dell'anno</source>
+        <translation>Die ganze Struktur des Jahres</translation>
+    </message>
+    <message>
+        <source>Allegati dell'anno</source>
+        <translation>Anlagen des Jahres</translation>
+    </message>
+    <message>
+        <source>Duplicazione di tutta la struttura nell'anno successivo a quello scelto</source>
+        <translation>Duplizierung der ganzen Struktur in das auf das gewählte folgende Jahr</translation>
+    </message>
+    <message>
+        <source>Anno del patto da duplicare</source>
+        <translation>Jahr des zu duplizierenden Pakts</translation>
+    </message>
+    <message>
+        <source>Sovrascrivi se già esistente</source>
+        <translation>Überschreiben, falls schon vorhanden</translation>
+    </message>
+    <message>
+        <source>Duplicazione di un allegato all'interno dello stesso anno</source>
+        <translation>Duplizierung einer Anlage innerhalb desselben Jahres</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Allegato da Duplicare</source>
+        <translation>Zu duplizierende Anlage</translation>
+    </message>
+    <message>
+        <source>Nuovo allegato</source>
+        <translation>Neue Anlage</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esegui la diplicazione </source>
+        <translation>Die Duplizierung ausführen </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Esci dalla duplicazione</source>
+        <translation>Die Duplizierung beenden</translation>
+    </message>
+</context>
 </TS>

@@ -7,9 +7,12 @@
 #include "core/data/StoredCall.h"
 #include "database/engine/Call.h"
 #include "database/final_accounts/pact/PactDatabase.h"
+#include "final_accounts/pact/FrmDuplicaElPatto.h"
 #include "final_accounts/pact/FrmPattoStab.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -142,6 +145,43 @@ TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
     EXPECT_EQ(f.PageControl->currentIndex(), 1);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
     EXPECT_TRUE(itemFree());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, TheDuplicationCopiesTheYearOnceUnlessAskedToOverwriteAndCopiesAnAnnex)
+{
+    const auto annexes = [&](int y) { return value(L("SELECT COUNT(*) FROM CFALLEGPATSTAB WHERE ESER = ?"), {y}); };
+    const struct {
+        bool overwrite;
+        int result;
+        const char* said;
+    } cases[] = {{false, QDialog::Accepted, ""}, {false, QDialog::Rejected, "esiste già"}, {true, QDialog::Accepted, ""}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        TFormDuplicaElPatto f;
+        f.EdtAnnoPartenza->setCurrentText(QString::number(year));
+        f.ChkSovrascrivi->setChecked(c.overwrite);
+        f.BtnEseguiClick();
+        EXPECT_EQ(f.result(), c.result) << c.overwrite;
+        EXPECT_TRUE(lastText().contains(L(c.said))) << lastText().toStdString();
+        EXPECT_EQ(annexes(year + 1), L("1"));
+    }
+    // one annex into a new code of its year; a code already there is refused and the fields stay
+    for (const auto& [code, result] : {std::pair{"B", int(QDialog::Accepted)}, {"B", int(QDialog::Rejected)}}) {
+        TFormDuplicaElPatto f;
+        f.RbAllegato->setChecked(true);
+        f.EdtAnnoAll->setCurrentText(QString::number(year));
+        f.EdtAllegato->setText(L("A"));
+        f.EdAllArrivo->setText(L(code));
+        f.EdtDesAllArrivo->setText(L("Copia"));
+        f.BtnEseguiClick();
+        EXPECT_EQ(f.result(), result);
+        EXPECT_EQ(f.EdAllArrivo->text(), L(code));
+    }
+    EXPECT_EQ(annexes(year), L("2"));
 }
 
 } // namespace
