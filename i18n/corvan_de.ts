@@ -34657,4 +34657,47 @@ und Wirtschaftsindikatoren</translation>
         <translation>Die Duplizierung beenden</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::pact::TFormVociCalcolate</name>
+    <message>
+        <source>Formula Corretta</source>
+        <translation>Formel korrekt</translation>
+    </message>
+    <message>
+        <source>La formula inserita non è corretta</source>
+        <translation>Die eingegebene Formel ist nicht korrekt</translation>
+    </message>
+    <message>
+        <source>Impostazione formula</source>
+        <translation>Einstellung der Formel</translation>
+    </message>
+    <message>
+        <source>Fomula</source>
+        <translation>Formel</translation>
+    </message>
+    <message>
+        <source> Operatori </source>
+        <translation> Operatoren </translation>
+    </message>
+    <message>
+        <source>Funzioni predefinite</source>
+        <translation>Vordefinierte Funktionen</translation>
+    </message>
+    <message>
+        <source>Voci</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Verifica formula</source>
+        <translation>Formel prüfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,11 @@
 #include "database/final_accounts/pact/PactDatabase.h"
 #include "final_accounts/pact/FrmDuplicaElPatto.h"
 #include "final_accounts/pact/FrmPattoStab.h"
+#include "final_accounts/pact/FrmVociCalcolate.h"
+#include "expressions/Exprfns.h"
+#include "expressions/Fnlists.h"
+
+#include <QPlainTextEdit>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +187,46 @@ TEST_F(PactWizardTest, TheDuplicationCopiesTheYearOnceUnlessAskedToOverwriteAndC
         EXPECT_EQ(f.EdAllArrivo->text(), L(code));
     }
     EXPECT_EQ(annexes(year), L("2"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, TheFormulaNamesOnlyTheOtherItemsOfItsAnnex)
+{
+    // an item of another annex of the year
+    const QString other = call("fnCFAllegPatStabIns", {L("Z"), L("Altro"), QString::number(year), body->sessionText(), L("?")}).values.last();
+    call("fnCFVociPatStabIns", {L("Q"), L("Altra voce"), QString(), other, L("E"), L("I"), L("S"), QString(), body->sessionText(), L("?")});
+    const struct {
+        const char* formula;
+        bool accepted;
+        const char* said; // the last box
+    } cases[] = {
+        {"A + B", true, ""},
+        {"(A - B) * 2 / 3", true, ""},
+        {"A + X", false, "La formula inserita non è corretta"},
+        {"A + Q", false, "La formula inserita non è corretta"},
+        {"C + A", false, "La formula inserita non è corretta"},
+        {"A +", false, "La formula inserita non è corretta"},
+        {"   ", false, ""},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        TFormVociCalcolate f(annex.toLongLong(), items[2].toLongLong(), L(c.formula));
+        f.btnEsegui->click();
+        EXPECT_EQ(f.result() == QDialog::Accepted, c.accepted) << c.formula;
+        EXPECT_EQ(lastText(), L(c.said)) << c.formula;
+    }
+    // the variables offered are the other items; an operator goes in at the caret
+    TFormVociCalcolate f(annex.toLongLong(), items[2].toLongLong(), L("A"));
+    QStringList offered;
+    for (int i = 0; i < f.VarListBox1->count(); ++i)
+        offered << f.VarListBox1->item(i)->text();
+    EXPECT_EQ(offered.size(), 2) << offered.join(L(",")).toStdString();
+    f.Memo1->moveCursor(QTextCursor::End);
+    f.Btnpiu->click();
+    EXPECT_EQ(f.Formula(), L("A + "));
 }
 
 } // namespace
