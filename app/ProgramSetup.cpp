@@ -248,7 +248,7 @@ void RegisterProgramForms()
     corvan::final_accounts::RegisterIndicatorForms();
 #endif
 #ifdef CORVAN_HAS_PACT
-    // GENPATTO
+    // GENPATTO and AGGPATTOSTAB
     corvan::final_accounts::pact::RegisterPactForms();
 #endif
 #ifdef CORVAN_HAS_LOANS

@@ -34700,4 +34700,135 @@ und Wirtschaftsindikatoren</translation>
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::pact::TFormGestPatStab</name>
+    <message>
+        <source>Aggiornamento del patto di stabilità</source>
+        <translation>Aktualisierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Voci del patto di stabilità anno : </source>
+        <translation>Posten des Stabilitätspakts Jahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.E.H.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Num.Cdr</source>
+        <translation>Nr. VZ</translation>
+    </message>
+    <message>
+        <source>Centro Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Cod. Resp.</source>
+        <translation>Kod. Verantw.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa </source>
+        <translation>Ressource </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio </source>
+        <translation>Dienst </translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.Z.</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Collega capitoli</source>
+        <translation>Kapitel verknüpfen</translation>
+    </message>
+    <message>
+        <source>Crea i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel erstellen</translation>
+    </message>
+    <message>
+        <source>Cancella </source>
+        <translation>Löschen </translation>
+    </message>
+    <message>
+        <source>Cancella i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Crea l'aggancio ai capitoli</source>
+        <translation>Die Verknüpfung mit den Kapiteln erstellen</translation>
+    </message>
+    <message>
+        <source>ALLEGATO</source>
+        <translation>ANLAGE</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli per il filtro scelto.</source>
+        <translation>Für den gewählten Filter gibt es keine Kapitel.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i capitoli da agganciare alla voce.</source>
+        <translation>Die mit dem Posten zu verknüpfenden Kapitel müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli agganciati alla voce selezionata</source>
+        <translation>Mit dem gewählten Posten sind keine Kapitel verknüpft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del collegamento?</source>
+        <translation>Die Löschung der Verknüpfung bestätigen?</translation>
+    </message>
+</context>
 </TS>

@@ -10,6 +10,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "expressions/ExprErrors.h"
+#include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
 
@@ -534,6 +535,10 @@ void RegisterPactForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormPattoStab.ShowForm"), [](const ShowFormArgs& a) {
         TFormPattoStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormGestPatStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormGestPatStab::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
 }

@@ -8,6 +8,7 @@
 #include "database/engine/Call.h"
 #include "database/final_accounts/pact/PactDatabase.h"
 #include "final_accounts/pact/FrmDuplicaElPatto.h"
+#include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmPattoStab.h"
 #include "final_accounts/pact/FrmVociCalcolate.h"
 #include "expressions/Exprfns.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace corvan;
 using namespace corvan::final_accounts::pact;
@@ -227,6 +230,63 @@ TEST_F(PactWizardTest, TheFormulaNamesOnlyTheOtherItemsOfItsAnnex)
     f.Memo1->moveCursor(QTextCursor::End);
     f.Btnpiu->click();
     EXPECT_EQ(f.Formula(), L("A + "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
+{
+    const QString linked = call("fnCFVociPatStabIns", {L("N1"), L("Entrate proprie"), QString(), annex, L("E"), L("N"), L("A"), QString(),
+                                                       body->sessionText(), L("?")})
+                               .values.last();
+    for (const auto& [id, resource] : {std::pair{9700009, "9"}, {9700010, "10"}, {9700011, "11"}, {9700012, "2"}})
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODTIT, CODRIS) VALUES (?, ?, 'E', ?, 1, 'U9', '1', ?)"),
+             {id, year, id - 9700000 + 900, L(resource)});
+    TFormGestPatStab f;
+    f.Setup(L("Aggiornamento Patto"), L("ADMIN"), L("11111"));
+    f.show();
+    QCoreApplication::processEvents();
+    f.DBLKEser->setCurrentText(QString::number(year));
+    const auto select = [&](const QString& item) {
+        for (QTreeWidgetItemIterator it(f.DBTree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == item)
+                f.DBTree->setCurrentItem(*it);
+    };
+    select(linked);
+    ASSERT_EQ(f.CurrentItem(), linked.toLongLong());
+    f.BtnCreaCollClick();
+    ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
+    // resources 9 to 10: "10" is not before "9"
+    f.Ranges[2].box->setChecked(true);
+    f.Ranges[2].from->setText(L("9"));
+    f.Ranges[2].to->setText(L("10"));
+    f.FilterChapters();
+    const auto offered = [&] {
+        QStringList ids;
+        // the test's chapters beside the demo's
+        for (int i = 0; i < f.DBTreeCap->count(); ++i)
+            if (const QString id = f.DBTreeCap->item(i)->data(Qt::UserRole).toString(); id.startsWith(L("97000")))
+                ids << id;
+        ids.sort();
+        return ids;
+    };
+    EXPECT_EQ(offered(), (QStringList{L("9700009"), L("9700010")}));
+    // a start alone filters nothing
+    f.Ranges[2].to->clear();
+    f.FilterChapters();
+    const QStringList all = offered();
+    EXPECT_TRUE(all.contains(L("9700011")) && all.contains(L("9700012")));
+    for (int i = 0; i < f.DBTreeCap->count(); ++i)
+        if (QStringList{L("9700009"), L("9700010"), L("9700011")}.contains(f.DBTreeCap->item(i)->data(Qt::UserRole).toString()))
+            f.DBTreeCap->item(i)->setSelected(true);
+    f.BtnConfermaClick();
+    EXPECT_EQ(f.PageControl->currentIndex(), 0);
+    EXPECT_EQ(f.DBGridCap->rowCount(), 3);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("3"));
+    // the item's lock went with the confirmation
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFVOCIPATSTAB'")), L("0"));
 }
 
 } // namespace
