@@ -34446,6 +34446,38 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::pact::TFormPattoStab</name>
     <message>
+        <source>Non ci sono patti da ristampare</source>
+        <translation>Es gibt keine Pakte zum Nachdrucken</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler Annullare il patto Congelato?</source>
+        <translation>Soll der festgeschriebene Pakt wirklich annulliert werden?</translation>
+    </message>
+    <message>
+        <source>Annullamento Effettuato</source>
+        <translation>Annullierung durchgeführt</translation>
+    </message>
+    <message>
+        <source>Selezione patto congelato</source>
+        <translation>Auswahl des festgeschriebenen Pakts</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Trimestre</source>
+        <translation>Quartal</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Annulla Patto Selezionato</source>
+        <translation>Gewählten Pakt annullieren</translation>
+    </message>
+    <message>
         <source>Generazione Patto di Stabilità</source>
         <translation>Generierung Stabilitätspakt</translation>
     </message>

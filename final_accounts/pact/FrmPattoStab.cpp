@@ -53,7 +53,7 @@ bool Call(const char* function, QStringList args)
     return CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L(function), args);
 }
 
-enum Page { TS0, TS1, TS2 };
+enum Page { TS0, TS1, TS2, TS3 };
 
 } // namespace
 
@@ -82,8 +82,6 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     RbStampa->setChecked(true);
     RbRistampa = new QRadioButton(ts0);
     RbRistampa->setObjectName(L("RbRistampa"));
-    // the reprint has a page of its own, not here yet
-    RbRistampa->setEnabled(false);
     m_note = new QLabel(ts0);
     m_note->setWordWrap(true);
     for (QWidget* w : std::initializer_list<QWidget*>{m_title0, m_choice, RbStampa, RbRistampa, m_note})
@@ -173,6 +171,43 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     button(BtnConsolida, "BtnConsolida", 6, 1);
     button(BtnAnnullaCalcolo, "BtnAnnullaCalcolo", 6, 2);
     PageControl->addWidget(ts2);
+
+    // TS3: the consolidated pacts by year, quarter and day
+    auto* ts3 = new QWidget(PageControl);
+    ts3->setObjectName(L("TS3"));
+    auto* g3 = new QGridLayout(ts3);
+    m_title3 = new QLabel(ts3);
+    g3->addWidget(m_title3, 0, 0, 1, 2);
+    const auto chooser = [&](QLabel*& label, QComboBox*& combo, const char* name, int row) {
+        label = new QLabel(ts3);
+        combo = new QComboBox(ts3);
+        combo->setObjectName(L(name));
+        g3->addWidget(label, row, 0);
+        g3->addWidget(combo, row, 1);
+    };
+    chooser(m_lblEserRist, EdtEserRist, "EdtEserRist", 1);
+    chooser(m_lblPeriodoRist, EdtPeriodoRist, "EdtPeriodoRist", 2);
+    chooser(m_lblDataRist, EdtDataRist, "EdtDataRist", 3);
+    BtnAnnullaPatto = new QPushButton(ts3);
+    BtnAnnullaPatto->setObjectName(L("BtnAnnullaPatto"));
+    g3->addWidget(BtnAnnullaPatto, 4, 1);
+    g3->setRowStretch(5, 1);
+    PageControl->addWidget(ts3);
+    connect(EdtEserRist, &QComboBox::currentIndexChanged, this, [this] {
+        EdtPeriodoRist->clear();
+        QSqlQuery q = Read(L("SELECT DISTINCT PERIODO FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? ORDER BY PERIODO"), {EdtEserRist->currentText().toLongLong()});
+        while (q.next())
+            EdtPeriodoRist->addItem(q.value(0).toString());
+    });
+    connect(EdtPeriodoRist, &QComboBox::currentIndexChanged, this, [this] {
+        EdtDataRist->clear();
+        EdtDataRist->setEnabled(!EdtEserRist->currentText().isEmpty() && !EdtPeriodoRist->currentText().isEmpty());
+        QSqlQuery q = Read(L("SELECT DISTINCT DTASTAMPA FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? AND PERIODO = ? ORDER BY DTASTAMPA"),
+                           {EdtEserRist->currentText().toLongLong(), EdtPeriodoRist->currentText().toLongLong()});
+        while (q.next())
+            EdtDataRist->addItem(IsoDateToDisplay(q.value(0).toString()));
+    });
+    connect(BtnAnnullaPatto, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaPattoClick);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -280,6 +315,11 @@ void TFormPattoStab::retranslateUi()
     BtnIndietro->setText(tr("< &Indietro"));
     BtnAvanti->setText(tr("&Avanti >"));
     BtnFine->setText(tr("&Fine"));
+    m_title3->setText(tr("Selezione patto congelato"));
+    m_lblEserRist->setText(tr("Esercizio"));
+    m_lblPeriodoRist->setText(tr("Trimestre"));
+    m_lblDataRist->setText(tr("Data "));
+    BtnAnnullaPatto->setText(tr("Annulla Patto Selezionato"));
     if (PageControl->currentIndex() == TS2)
         loadRows();
 }
@@ -331,6 +371,16 @@ void TFormPattoStab::releaseItems() { Call("fnCFVociPatStabRlsAll", {annexList()
 
 void TFormPattoStab::BtnAvantiClick()
 {
+    if (PageControl->currentIndex() == TS0 && RbRistampa->isChecked()) {
+        if (!Read(L("SELECT 1 FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S'"), {}).next()) {
+            ShowMsgDlg(windowTitle(), tr("Non ci sono patti da ristampare"), IconWarning, BtnOk);
+            return;
+        }
+        loadFrozen();
+        PageControl->setCurrentIndex(TS3);
+        aggiornaControlli();
+        return;
+    }
     if (PageControl->currentIndex() == TS0) {
         if (EdtEser->count() > 0)
             EdtEser->setCurrentIndex(0);
@@ -375,7 +425,7 @@ void TFormPattoStab::BtnIndietroClick()
         releaseItems();
         m_computed = false;
         PageControl->setCurrentIndex(TS1);
-    } else if (PageControl->currentIndex() == TS1) {
+    } else if (PageControl->currentIndex() == TS1 || PageControl->currentIndex() == TS3) {
         PageControl->setCurrentIndex(TS0);
     }
     aggiornaControlli();
@@ -513,6 +563,30 @@ void TFormPattoStab::BtnAnnullaCalcoloClick()
     loadRows();
 }
 
+void TFormPattoStab::loadFrozen()
+{
+    EdtEserRist->clear();
+    QSqlQuery q = Read(L("SELECT DISTINCT ESER FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' ORDER BY ESER DESC"), {});
+    while (q.next())
+        EdtEserRist->addItem(q.value(0).toString());
+}
+
+void TFormPattoStab::BtnAnnullaPattoClick()
+{
+    if (EdtEserRist->currentText().isEmpty() || EdtPeriodoRist->currentText().isEmpty() || EdtDataRist->currentText().isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Dati mancanti o data incoreerente col periodo"), IconWarning, BtnOk);
+        return;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Si è sicuri di voler Annullare il patto Congelato?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    if (!Call("fnCFStampaPatStabDel", {EdtEserRist->currentText(), EdtPeriodoRist->currentText(), EdtDataRist->currentText(), L("S"), GetSessionCode()}))
+        return;
+    ShowMsgDlg(windowTitle(), tr("Annullamento Effettuato"), IconWarning, BtnOk);
+    loadFrozen();
+    EdtEserRist->setCurrentIndex(-1);
+    EdtPeriodoRist->clear();
+}
+
 void TFormPattoStab::aggiornaControlli()
 {
     const int page = PageControl->currentIndex();
@@ -526,9 +600,9 @@ void TFormPattoStab::aggiornaControlli()
     BtnConsolida->setEnabled(r && k && !f);
     BtnAnnullaCalcolo->setEnabled(r && k && !f);
     BtnAnnulla->setEnabled(r && !f);
-    BtnIndietro->setEnabled(r && (page == TS1 || page == TS2));
+    BtnIndietro->setEnabled(r && (page == TS1 || page == TS2 || page == TS3));
     BtnAvanti->setEnabled(r && (page == TS0 || page == TS1));
-    BtnFine->setEnabled(r && page == TS2 && f);
+    BtnFine->setEnabled(r && (page == TS2 || page == TS3) && f);
 }
 
 void RegisterPactForms()

@@ -43,6 +43,9 @@ public:
     QPushButton *BtnModifica = nullptr, *BtnAnnullaImp = nullptr, *BtnConfermaImp = nullptr, *BtnCalcola = nullptr, *BtnConsolida = nullptr,
                 *BtnAnnullaCalcolo = nullptr;
     QPushButton *BtnAnnulla = nullptr, *BtnIndietro = nullptr, *BtnAvanti = nullptr, *BtnFine = nullptr;
+    // the consolidated pacts
+    QComboBox *EdtEserRist = nullptr, *EdtPeriodoRist = nullptr, *EdtDataRist = nullptr;
+    QPushButton* BtnAnnullaPatto = nullptr;
 
     bool Computed() const { return m_computed; }
     bool Consolidated() const { return m_consolidated; }
@@ -55,6 +58,7 @@ public:
     void BtnModificaClick();
     void BtnConfermaImpClick();
     void BtnAnnullaCalcoloClick();
+    void BtnAnnullaPattoClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -71,12 +75,14 @@ private:
     void loadRows();
     void showRow();
     void aggiornaControlli();
+    void loadFrozen();
 
     QString m_caption, m_user, m_rights;
     bool m_searching = true, m_computed = false, m_consolidated = false, m_shown = false;
     QStringList m_annexes;
     QLabel *m_title0 = nullptr, *m_title1 = nullptr, *m_choice = nullptr, *m_note = nullptr, *m_lblEser = nullptr, *m_lblPeriodo = nullptr,
-           *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_title2 = nullptr;
+           *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_title2 = nullptr,
+           *m_title3 = nullptr, *m_lblEserRist = nullptr, *m_lblPeriodoRist = nullptr, *m_lblDataRist = nullptr;
     QRadioButton* m_quarters[4] = {};
 };
 

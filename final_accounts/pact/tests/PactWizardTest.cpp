@@ -136,6 +136,25 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ?"), {year}), L("3"));
     EXPECT_TRUE(itemFree());
+
+    // the consolidated pact chosen by year, quarter and day, and cancelled
+    TFormPattoStab again;
+    again.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    again.show();
+    QCoreApplication::processEvents();
+    again.RbRistampa->setChecked(true);
+    again.BtnAvantiClick();
+    ASSERT_EQ(again.PageControl->currentIndex(), 3) << lastText().toStdString();
+    EXPECT_EQ(again.EdtEserRist->currentText(), QString::number(year));
+    EXPECT_EQ(again.EdtPeriodoRist->currentText(), L("1"));
+    EXPECT_EQ(again.EdtDataRist->currentText(), day);
+    boxes.push(ResultYes);
+    again.BtnAnnullaPattoClick();
+    EXPECT_EQ(lastText(), L("Annullamento Effettuato"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    // nothing left: the choice is incomplete
+    again.BtnAnnullaPattoClick();
+    EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
 }
 
 TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
