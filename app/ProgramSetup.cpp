@@ -69,6 +69,9 @@
 #ifdef CORVAN_HAS_INDICATORS
 #include "final_accounts/indicators/IndicatorWizards.h"
 #endif
+#ifdef CORVAN_HAS_PACT
+#include "final_accounts/pact/FrmPattoStab.h"
+#endif
 #ifdef CORVAN_HAS_LOANS
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/LoansForms.h"
@@ -243,6 +246,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INDICATORS
     // INFOBASE, STPINDSERINDISP, STPINDSERDIV, STPINDSERDOMIND, STPINDFINECO and STPINDENTRATA
     corvan::final_accounts::RegisterIndicatorForms();
+#endif
+#ifdef CORVAN_HAS_PACT
+    // GENPATTO and AGGPATTOSTAB
+    corvan::final_accounts::pact::RegisterPactForms();
 #endif
 #ifdef CORVAN_HAS_LOANS
     // ANGRMUTUO, ANENTEMUT, IMPORTMUTUI, GENMANDRATSCAD, STPMUTUI, STPMUTUICODMEC and STPMUTUICAP

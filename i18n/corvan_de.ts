@@ -36299,4 +36299,424 @@ und Wirtschaftsindikatoren</translation>
         <translation>Summen der aktuellen Feststellung</translation>
     </message>
 </context>
+<context>
+    <name>corvan::final_accounts::pact::TFormPattoStab</name>
+    <message>
+        <source>Non ci sono patti da ristampare</source>
+        <translation>Es gibt keine Pakte zum Nachdrucken</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler Annullare il patto Congelato?</source>
+        <translation>Soll der festgeschriebene Pakt wirklich annulliert werden?</translation>
+    </message>
+    <message>
+        <source>Annullamento Effettuato</source>
+        <translation>Annullierung durchgeführt</translation>
+    </message>
+    <message>
+        <source>Selezione patto congelato</source>
+        <translation>Auswahl des festgeschriebenen Pakts</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Trimestre</source>
+        <translation>Quartal</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Annulla Patto Selezionato</source>
+        <translation>Gewählten Pakt annullieren</translation>
+    </message>
+    <message>
+        <source>Generazione Patto di Stabilità</source>
+        <translation>Generierung Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Patto di Stabilità</source>
+        <translation>Stabilitätspakt</translation>
+    </message>
+    <message>
+        <source>Predisposizione</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Scegliere azione da effettuare</source>
+        <translation>Auszuführende Aktion wählen</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite für die folgenden.</translation>
+    </message>
+    <message>
+        <source>Esercizo :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>1 trimestre </source>
+        <translation>1. Quartal </translation>
+    </message>
+    <message>
+        <source>2 trimestre</source>
+        <translation>2. Quartal</translation>
+    </message>
+    <message>
+        <source>3 trimestre</source>
+        <translation>3. Quartal</translation>
+    </message>
+    <message>
+        <source>4 trimestre</source>
+        <translation>4. Quartal</translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Generierung des Pakts</translation>
+    </message>
+    <message>
+        <source>Lista Allegati</source>
+        <translation>Liste der Anlagen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Gestione Voci a Calcolo Manuale</source>
+        <translation>Verwaltung der manuell berechneten Posten</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Voce</source>
+        <translation>Betrag des Postens</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Consolida Patto</source>
+        <translation>Pakt festschreiben</translation>
+    </message>
+    <message>
+        <source>Calcolo degli obiettivi del patto di stabilità</source>
+        <translation>Berechnung der Ziele des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Annulla calcolo</source>
+        <translation>Berechnung verwerfen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Esercizio in corso non specificato nella tabella delle Personalizzazioni</source>
+        <translation>Laufendes Haushaltsjahr in der Tabelle der Anpassungen nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o data incoreerente col periodo</source>
+        <translation>Fehlende Daten oder Datum passt nicht zum Zeitraum</translation>
+    </message>
+    <message>
+        <source>Relative all'esercizio %1 nel %2 trimestre alla data del %3</source>
+        <translation>Bezogen auf das Haushaltsjahr %1 im %2. Quartal zum %3</translation>
+    </message>
+    <message>
+        <source>Si è sicuri di voler congelare il patto appena Generato?</source>
+        <translation>Soll der soeben generierte Pakt wirklich festgeschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler abbanondare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>
+    <message>
+        <source>Duplicazione del patto di stabilità</source>
+        <translation>Duplizierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Duplica : </source>
+        <translation>Duplizieren : </translation>
+    </message>
+    <message>
+        <source>Tutta la struttura  dell'anno</source>
+        <translation>Die ganze Struktur des Jahres</translation>
+    </message>
+    <message>
+        <source>Allegati dell'anno</source>
+        <translation>Anlagen des Jahres</translation>
+    </message>
+    <message>
+        <source>Duplicazione di tutta la struttura nell'anno successivo a quello scelto</source>
+        <translation>Duplizierung der ganzen Struktur in das auf das gewählte folgende Jahr</translation>
+    </message>
+    <message>
+        <source>Anno del patto da duplicare</source>
+        <translation>Jahr des zu duplizierenden Pakts</translation>
+    </message>
+    <message>
+        <source>Sovrascrivi se già esistente</source>
+        <translation>Überschreiben, falls schon vorhanden</translation>
+    </message>
+    <message>
+        <source>Duplicazione di un allegato all'interno dello stesso anno</source>
+        <translation>Duplizierung einer Anlage innerhalb desselben Jahres</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Allegato da Duplicare</source>
+        <translation>Zu duplizierende Anlage</translation>
+    </message>
+    <message>
+        <source>Nuovo allegato</source>
+        <translation>Neue Anlage</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esegui la diplicazione </source>
+        <translation>Die Duplizierung ausführen </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Esci dalla duplicazione</source>
+        <translation>Die Duplizierung beenden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormVociCalcolate</name>
+    <message>
+        <source>Formula Corretta</source>
+        <translation>Formel korrekt</translation>
+    </message>
+    <message>
+        <source>La formula inserita non è corretta</source>
+        <translation>Die eingegebene Formel ist nicht korrekt</translation>
+    </message>
+    <message>
+        <source>Impostazione formula</source>
+        <translation>Einstellung der Formel</translation>
+    </message>
+    <message>
+        <source>Fomula</source>
+        <translation>Formel</translation>
+    </message>
+    <message>
+        <source> Operatori </source>
+        <translation> Operatoren </translation>
+    </message>
+    <message>
+        <source>Funzioni predefinite</source>
+        <translation>Vordefinierte Funktionen</translation>
+    </message>
+    <message>
+        <source>Voci</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Verifica formula</source>
+        <translation>Formel prüfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormGestPatStab</name>
+    <message>
+        <source>Aggiornamento del patto di stabilità</source>
+        <translation>Aktualisierung des Stabilitätspakts</translation>
+    </message>
+    <message>
+        <source>Voci del patto di stabilità anno : </source>
+        <translation>Posten des Stabilitätspakts Jahr : </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.E.H.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Num.Cdr</source>
+        <translation>Nr. VZ</translation>
+    </message>
+    <message>
+        <source>Centro Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Cod. Resp.</source>
+        <translation>Kod. Verantw.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa </source>
+        <translation>Ressource </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio </source>
+        <translation>Dienst </translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.Z.</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Collega capitoli</source>
+        <translation>Kapitel verknüpfen</translation>
+    </message>
+    <message>
+        <source>Crea i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel erstellen</translation>
+    </message>
+    <message>
+        <source>Cancella </source>
+        <translation>Löschen </translation>
+    </message>
+    <message>
+        <source>Cancella i riferimenti ai capitoli</source>
+        <translation>Die Verweise auf die Kapitel löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Crea l'aggancio ai capitoli</source>
+        <translation>Die Verknüpfung mit den Kapiteln erstellen</translation>
+    </message>
+    <message>
+        <source>ALLEGATO</source>
+        <translation>ANLAGE</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli per il filtro scelto.</source>
+        <translation>Für den gewählten Filter gibt es keine Kapitel.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i capitoli da agganciare alla voce.</source>
+        <translation>Die mit dem Posten zu verknüpfenden Kapitel müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Non ci sono capitoli agganciati alla voce selezionata</source>
+        <translation>Mit dem gewählten Posten sind keine Kapitel verknüpft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione del collegamento?</source>
+        <translation>Die Löschung der Verknüpfung bestätigen?</translation>
+    </message>
+</context>
 </TS>

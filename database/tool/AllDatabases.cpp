@@ -24,6 +24,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/final_accounts/pact/PactDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -54,6 +55,7 @@ void RegisterAllDatabases()
     RegisterEconomicJournalDatabase();
     RegisterCostCentresDatabase();
     RegisterFinalAccountsDatabase();
+    RegisterPactDatabase();
     RegisterInventoryAssetsDatabase();
     RegisterEconomicStatementsDatabase();
     RegisterPrintDatabase();

@@ -339,16 +339,21 @@ inline QString LiquidatedByChapter(const QString& where = QString())
 }
 
 // Ordered (collected) on each chapter: its orders not cancelled of the chapter's own year, each its
-// own amount less the reductions of its details.
-inline QString OrderedByChapter(Side side, const QString& where = QString())
+// own amount less the reductions of its details. With `asAt` (an SQL date expression that binds no
+// "?") the orders issued by the end of that day and not cancelled by then, net of the reductions made
+// by then, as ChapterOrdered counts them.
+inline QString OrderedByChapter(Side side, const QString& where = QString(), const QString& asAt = QString())
 {
     const SideTables& t = TablesOf(side);
     const QString from = QStringLiteral("%1 fo JOIN CFCAPITOLIPEG fc ON fc.IDCAPITOLO = fo.IDCAPITOLO").arg(t.orders);
-    const QString live = QStringLiteral("fo.ESER = fc.ESER AND fo.DTAANN IS NULL") + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    const QString standing = asAt.isEmpty() ? QStringLiteral("fo.DTAANN IS NULL")
+                                            : QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2)").arg(t.orderDate, asAt);
+    const QString live = QStringLiteral("fo.ESER = fc.ESER AND ") + standing + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+    const QString reduced = asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(fr.DTAMOV, '') <= %1").arg(asAt);
     return ByChapter({QStringLiteral("SELECT fo.IDCAPITOLO, COALESCE(fo.IMPINI, 0) AS IMP FROM %1 WHERE %2").arg(from, live),
                       QStringLiteral("SELECT fo.IDCAPITOLO, -(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)) FROM %1 JOIN %2 fr "
-                                     "ON fr.%3 = fo.%3 WHERE %4")
-                          .arg(from, t.reductions, t.orderKey, live)});
+                                     "ON fr.%3 = fo.%3 WHERE %4%5")
+                          .arg(from, t.reductions, t.orderKey, live, reduced)});
 }
 
 // The figures of every movement (or detail) at once, for the lists that show many: each table read

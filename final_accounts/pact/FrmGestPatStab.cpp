@@ -1,0 +1,416 @@
+#include "final_accounts/pact/FrmGestPatStab.h"
+
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/menu/CommandDispatcher.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvan::final_accounts::pact {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+QSqlQuery Read(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(budget::BudgetSession()->database());
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
+QString FirstVersion(const QVariant& v) { return VersionAt(SplitToValues(v.toString()), 0); }
+
+constexpr int ItemRole = Qt::UserRole;
+constexpr int StampRole = Qt::UserRole + 1;
+constexpr int SideRole = Qt::UserRole + 2;
+
+} // namespace
+
+TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(L("FormGestPatStab"));
+    auto* root = new QVBoxLayout(this);
+    PageControl = new QStackedWidget(this);
+    root->addWidget(PageControl, 1);
+
+    auto* ts1 = new QWidget(PageControl);
+    ts1->setObjectName(L("TS1"));
+    auto* l1 = new QGridLayout(ts1);
+    m_lblEser = new QLabel(ts1);
+    DBLKEser = new QComboBox(ts1);
+    DBLKEser->setObjectName(L("DBLKEser"));
+    l1->addWidget(m_lblEser, 0, 0);
+    l1->addWidget(DBLKEser, 0, 1);
+    DBTree = new QTreeWidget(ts1);
+    DBTree->setObjectName(L("DBTree"));
+    DBTree->setHeaderHidden(true);
+    l1->addWidget(DBTree, 1, 0, 1, 2);
+    DBGridCap = new QTableWidget(0, 9, ts1);
+    DBGridCap->setObjectName(L("DBGridCap"));
+    DBGridCap->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridCap->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridCap->verticalHeader()->hide();
+    DBGridCap->horizontalHeader()->setStretchLastSection(true);
+    l1->addWidget(DBGridCap, 2, 0, 1, 2);
+    PageControl->addWidget(ts1);
+
+    auto* ts2 = new QWidget(PageControl);
+    ts2->setObjectName(L("TS2"));
+    auto* l2 = new QVBoxLayout(ts2);
+    m_revenue = rangesPanel(L("E"));
+    m_expenditure = rangesPanel(L("S"));
+    l2->addWidget(m_revenue);
+    l2->addWidget(m_expenditure);
+    auto* who = new QHBoxLayout;
+    m_lblCdr = new QLabel(ts2);
+    EdtNumCdrDaAgg = new QLineEdit(ts2);
+    EdtNumCdrDaAgg->setObjectName(L("EdtNumCdrDaAgg"));
+    EdtNumCdrDaAgg->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,9}")), EdtNumCdrDaAgg));
+    m_lblResp = new QLabel(ts2);
+    EdtCodRespDaAgg = new QLineEdit(ts2);
+    EdtCodRespDaAgg->setObjectName(L("EdtCodRespDaAgg"));
+    EdtCodRespDaAgg->setMaxLength(9);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lblCdr, EdtNumCdrDaAgg, m_lblResp, EdtCodRespDaAgg})
+        who->addWidget(w);
+    l2->addLayout(who);
+    DBTreeCap = new QListWidget(ts2);
+    DBTreeCap->setObjectName(L("DBTreeCap"));
+    DBTreeCap->setSelectionMode(QAbstractItemView::MultiSelection);
+    l2->addWidget(DBTreeCap, 1);
+    BtnSelTutti = new QPushButton(ts2);
+    BtnSelTutti->setObjectName(L("BtnSelTutti"));
+    BtnSelTutti->setCheckable(true);
+    l2->addWidget(BtnSelTutti);
+    PageControl->addWidget(ts2);
+
+    auto* bar = new QHBoxLayout;
+    const auto button = [&](QPushButton*& b, const char* name) {
+        b = new QPushButton(this);
+        b->setObjectName(L(name));
+        bar->addWidget(b);
+    };
+    button(BtnCreaColl, "BtnCreaColl");
+    button(BtnEliminaColl, "BtnEliminaColl");
+    bar->addStretch();
+    button(BtnAbbandona, "BtnAbbandona");
+    button(BtnConferma, "BtnConferma");
+    root->addLayout(bar);
+    resize(900, 620);
+
+    connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { loadTree(); });
+    connect(DBTree, &QTreeWidget::currentItemChanged, this, [this] { loadLinks(); });
+    connect(BtnCreaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnCreaCollClick);
+    connect(BtnEliminaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnEliminaCollClick);
+    connect(BtnConferma, &QPushButton::clicked, this, &TFormGestPatStab::BtnConfermaClick);
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
+        m_linking = false;
+        PageControl->setCurrentIndex(0);
+        loadLinks();
+    });
+    connect(BtnSelTutti, &QPushButton::toggled, this, [this](bool on) { on ? DBTreeCap->selectAll() : DBTreeCap->clearSelection(); });
+    for (QLineEdit* e : {EdtNumCdrDaAgg, EdtCodRespDaAgg})
+        connect(e, &QLineEdit::editingFinished, this, &TFormGestPatStab::FilterChapters);
+    retranslateUi();
+    setControls();
+}
+
+TFormGestPatStab::~TFormGestPatStab() = default;
+
+QWidget* TFormGestPatStab::rangesPanel(const QString& side)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(side == L("E") ? L("PnlEntrata") : L("PnlSpesa"));
+    auto* g = new QGridLayout(panel);
+    const QStringList columns = side == L("E") ? QStringList{L("CODTIT"), L("CODCAT"), L("CODRIS")}
+                                               : QStringList{L("CODTIT"), L("CODFNZ"), L("CODSER"), L("CODINT")};
+    const QList<int> widths = side == L("E") ? QList<int>{1, 2, 4} : QList<int>{1, 2, 2, 2};
+    std::vector<Range>& ranges = side == L("E") ? m_revenueRanges : m_expenditureRanges;
+    for (int i = 0; i < columns.size(); ++i) {
+        Range r;
+        r.column = columns[i];
+        r.box = new QCheckBox(panel);
+        r.box->setObjectName(L("CB") + side + columns[i]);
+        r.from = new QLineEdit(panel);
+        r.from->setObjectName(L("EdtDa") + side + columns[i]);
+        r.to = new QLineEdit(panel);
+        r.to->setObjectName(L("EdtA") + side + columns[i]);
+        for (QLineEdit* e : {r.from, r.to}) {
+            e->setMaxLength(widths[i]);
+            e->setEnabled(false);
+            connect(e, &QLineEdit::editingFinished, this, &TFormGestPatStab::FilterChapters);
+        }
+        connect(r.box, &QCheckBox::toggled, this, [this, r](bool on) {
+            r.from->setEnabled(on);
+            r.to->setEnabled(on);
+            if (!on) {
+                r.from->clear();
+                r.to->clear();
+                FilterChapters();
+            }
+        });
+        g->addWidget(r.box, i, 0);
+        g->addWidget(r.from, i, 1);
+        g->addWidget(r.to, i, 2);
+        ranges.push_back(r);
+    }
+    return panel;
+}
+
+void TFormGestPatStab::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TFormGestPatStab form;
+    form.Setup(caption, user, rights);
+    form.exec();
+}
+
+void TFormGestPatStab::Setup(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rights = rights;
+    retranslateUi();
+    setControls();
+}
+
+void TFormGestPatStab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormGestPatStab::retranslateUi()
+{
+    setWindowTitle(m_caption.isEmpty() ? tr("Aggiornamento del patto di stabilità") : m_caption);
+    m_lblEser->setText(tr("Voci del patto di stabilità anno : "));
+    DBGridCap->setHorizontalHeaderLabels({tr("Esercizio"), tr("U.E.B."), tr("Cap."), tr("Art."), tr("Descrizione"), tr("Num.Cdr"), tr("Centro Resp."),
+                                          tr("Cod. Resp."), tr("Responsabile")});
+    const char* const revenue[] = {QT_TR_NOOP("Titolo"), QT_TR_NOOP("Categoria"), QT_TR_NOOP("Risorsa ")};
+    const char* const expenditure[] = {QT_TR_NOOP("Titolo"), QT_TR_NOOP("Funzione"), QT_TR_NOOP("Servizio "), QT_TR_NOOP("Intervento")};
+    for (size_t i = 0; i < m_revenueRanges.size(); ++i)
+        m_revenueRanges[i].box->setText(tr(revenue[i]));
+    for (size_t i = 0; i < m_expenditureRanges.size(); ++i)
+        m_expenditureRanges[i].box->setText(tr(expenditure[i]));
+    m_lblCdr->setText(tr("C.D.R."));
+    m_lblResp->setText(tr("Responsabile"));
+    BtnSelTutti->setText(tr("Seleziona tutti"));
+    BtnCreaColl->setText(tr("Collega capitoli"));
+    BtnCreaColl->setToolTip(tr("Crea i riferimenti ai capitoli"));
+    BtnEliminaColl->setText(tr("Cancella "));
+    BtnEliminaColl->setToolTip(tr("Cancella i riferimenti ai capitoli"));
+    BtnAbbandona->setText(tr("Abbandona"));
+    BtnAbbandona->setToolTip(tr("Annulla le ultime modifiche"));
+    BtnConferma->setText(tr("Conferma"));
+    BtnConferma->setToolTip(tr("Crea l'aggancio ai capitoli"));
+}
+
+void TFormGestPatStab::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (DBLKEser->count() > 0)
+        return;
+    QSqlQuery years = Read(L("SELECT DISTINCT ESER FROM CFALLEGPATSTAB ORDER BY ESER DESC"), {});
+    while (years.next())
+        DBLKEser->addItem(years.value(0).toString());
+    QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
+    if (option.next() && DBLKEser->findText(option.value(0).toString().trimmed()) >= 0)
+        DBLKEser->setCurrentIndex(DBLKEser->findText(option.value(0).toString().trimmed()));
+}
+
+// The year's annexes over their chapter-linked items (an empty kind counts as one).
+void TFormGestPatStab::loadTree()
+{
+    DBTree->clear();
+    QSqlQuery q = Read(L("SELECT a.IDALLEGATO, a.INDALLEG, a.DESALLEG, v.IDVOCEPATSTAB, v.INDVOCE, v.DESVOCE, v.DESRIF, v.TMSLOCK, v.APP "
+                         "FROM CFALLEGPATSTAB a LEFT JOIN CFVOCIPATSTAB v ON v.IDALLEGATO = a.IDALLEGATO AND COALESCE(v.FLCALC, 'N') = 'N' "
+                         "WHERE a.ESER = ? ORDER BY a.INDALLEG, v.INDVOCE"),
+                       {DBLKEser->currentText().toLongLong()});
+    QTreeWidgetItem* annex = nullptr;
+    QString last;
+    while (q.next()) {
+        if (q.value(0).toString() != last) {
+            last = q.value(0).toString();
+            annex = new QTreeWidgetItem(DBTree, {tr("ALLEGATO") + L(" ") + q.value(1).toString() + L(" ") + q.value(2).toString()});
+        }
+        if (q.value(3).isNull())
+            continue;
+        auto* item = new QTreeWidgetItem(annex, {q.value(4).toString() + L(" ") + q.value(5).toString() + L(" ") + q.value(6).toString()});
+        item->setData(0, ItemRole, q.value(3));
+        item->setData(0, StampRole, q.value(7));
+        item->setData(0, SideRole, q.value(8));
+    }
+    DBTree->expandAll();
+    loadLinks();
+}
+
+qint64 TFormGestPatStab::CurrentItem() const
+{
+    const QTreeWidgetItem* node = DBTree->currentItem();
+    return node && node->parent() ? node->data(0, ItemRole).toLongLong() : 0;
+}
+
+void TFormGestPatStab::loadLinks()
+{
+    DBGridCap->setRowCount(0);
+    if (const qint64 item = CurrentItem()) {
+        QSqlQuery q = Read(L("SELECT ESER, UEB, CAP, ART, DESANAGRCAP, NUMCDR, DESCDR, CODRESP, DESRESP, IDCAPITOLO FROM vwFRMCFPatStabPEGAgg "
+                             "WHERE IDVOCEPATSTAB = ? ORDER BY ESER, UEB, CAP, ART"),
+                           {item});
+        while (q.next()) {
+            const int row = DBGridCap->rowCount();
+            DBGridCap->insertRow(row);
+            for (int c = 0; c < 9; ++c)
+                DBGridCap->setItem(row, c, new QTableWidgetItem(c == 4 || c == 6 ? FirstVersion(q.value(c)) : q.value(c).toString()));
+            DBGridCap->item(row, 0)->setData(Qt::UserRole, q.value(9));
+        }
+    }
+    DBGridCap->setVisible(CurrentItem() != 0);
+    setControls();
+}
+
+void TFormGestPatStab::setControls()
+{
+    const bool read = m_rights.mid(0, 1) == L("1"), insert = m_rights.mid(1, 1) == L("1"), remove = m_rights.mid(3, 1) == L("1");
+    const bool item = CurrentItem() != 0;
+    Q_UNUSED(read);
+    BtnCreaColl->setEnabled(insert && !m_linking && item);
+    BtnEliminaColl->setEnabled(remove && !m_linking && item);
+    BtnAbbandona->setEnabled(m_linking);
+    BtnConferma->setEnabled(m_linking);
+    DBGridCap->setEnabled(!m_linking);
+}
+
+void TFormGestPatStab::BtnCreaCollClick()
+{
+    const QTreeWidgetItem* node = DBTree->currentItem();
+    if (!CurrentItem())
+        return;
+    QStringList args{QString::number(CurrentItem()), GetSessionCode(), L("?")};
+    if (!CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnVwFRMIdCapDaAgg"), args))
+        return;
+    // an empty view name never reaches a query
+    m_view = args.value(2);
+    if (m_view.isEmpty())
+        return;
+    m_side = node->data(0, SideRole).toString();
+    m_revenue->setVisible(m_side == L("E"));
+    m_expenditure->setVisible(m_side != L("E"));
+    Ranges = m_side == L("E") ? m_revenueRanges : m_expenditureRanges;
+    for (Range& r : Ranges) {
+        r.box->setChecked(false);
+        r.from->clear();
+    }
+    BtnSelTutti->setChecked(false);
+    m_linking = true;
+    PageControl->setCurrentIndex(1);
+    FilterChapters();
+    setControls();
+}
+
+// The linkable chapters narrowed by the ranges whose both ends hold a value (as numbers), the centre
+// and the manager; every value bound.
+void TFormGestPatStab::FilterChapters()
+{
+    if (m_view.isEmpty())
+        return;
+    QStringList where;
+    QVariantList values;
+    for (const Range& r : Ranges) {
+        const QString from = r.from->text().trimmed(), to = r.to->text().trimmed();
+        if (!r.box->isChecked() || from.isEmpty() || to.isEmpty())
+            continue;
+        where << L("CAST(%1 AS INTEGER) >= ? AND CAST(%1 AS INTEGER) <= ?").arg(r.column);
+        values << from.toLongLong() << to.toLongLong();
+    }
+    if (!EdtNumCdrDaAgg->text().trimmed().isEmpty()) {
+        where << L("NUMCDR = ?");
+        values << EdtNumCdrDaAgg->text().trimmed().toLongLong();
+    }
+    if (!EdtCodRespDaAgg->text().trimmed().isEmpty()) {
+        where << L("CODRESP = ?");
+        values << EdtCodRespDaAgg->text().trimmed();
+    }
+    DBTreeCap->clear();
+    QSqlQuery q = Read(L("SELECT IDCAPITOLO, ESER, UEB, CAP, ART, DESANAGRCAP, NUMCDR, DESCDR, CODRESP, DESRESP FROM %1%2 ORDER BY ESER, UEB, CAP, ART, NUMCDR")
+                           .arg(m_view, where.isEmpty() ? QString() : L(" WHERE ") + where.join(L(" AND "))),
+                       values);
+    while (q.next()) {
+        auto* item = new QListWidgetItem(L("%1 -- UEB %2 - CAPITOLO %3/%4 %5 C.d.R. %6 : %7 - Resp. %8 : %9")
+                                             .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                                                  FirstVersion(q.value(5)), q.value(6).toString(), FirstVersion(q.value(7)), q.value(8).toString(),
+                                                  q.value(9).toString()),
+                                         DBTreeCap);
+        item->setData(Qt::UserRole, q.value(0));
+    }
+    if (DBTreeCap->count() == 0)
+        ShowMsgDlg(windowTitle(), tr("Non ci sono capitoli per il filtro scelto."), IconWarning, BtnOk);
+    DBTreeCap->clearSelection();
+}
+
+void TFormGestPatStab::BtnConfermaClick()
+{
+    const QTreeWidgetItem* node = DBTree->currentItem();
+    if (!node || !CurrentItem())
+        return;
+    const QString item = QString::number(CurrentItem());
+    QSqlQuery read = Read(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {CurrentItem()});
+    const QString stamp = read.next() ? read.value(0).toString() : QString();
+    QStringList lock{item, GetSessionCode(), stamp, L("S"), L("?")};
+    if (!CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFVociPatStabRLkDph"), lock))
+        return;
+    const QList<QListWidgetItem*> chosen = DBTreeCap->selectedItems();
+    if (chosen.isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Bisogna selezionare i capitoli da agganciare alla voce."), IconWarning, BtnOk);
+    } else {
+        // a chapter the server refuses is reported, the others are still linked
+        for (QListWidgetItem* c : chosen) {
+            QStringList args{item, c->data(Qt::UserRole).toString(), GetSessionCode()};
+            CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGIns"), args);
+        }
+        m_linking = false;
+        PageControl->setCurrentIndex(0);
+    }
+    QStringList release{item, GetSessionCode()};
+    CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFVociPatStabRls"), release);
+    DBTreeCap->clearSelection();
+    loadLinks();
+}
+
+void TFormGestPatStab::BtnEliminaCollClick()
+{
+    const int row = DBGridCap->currentRow();
+    if (!CurrentItem() || row < 0) {
+        ShowMsgDlg(windowTitle(), tr("Non ci sono capitoli agganciati alla voce selezionata"), IconWarning, BtnOk);
+        return;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione del collegamento?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    QStringList args{QString::number(CurrentItem()), DBGridCap->item(row, 0)->data(Qt::UserRole).toString(), GetSessionCode()};
+    CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGDel"), args);
+    loadLinks();
+}
+
+} // namespace corvan::final_accounts::pact

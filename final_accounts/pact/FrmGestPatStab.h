@@ -1,0 +1,70 @@
+#pragma once
+// TFormGestPatStab: links management-plan chapters to the chapter-linked items of the pact. The
+// year's annexes over their items, the chapters linked to the chosen item, and on a second page the
+// chapters still linkable, narrowed by ranges of the classification (compared as numbers), centre
+// and manager, from which several are linked at once under the item's lock.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTreeWidget;
+class QLabel;
+
+namespace corvan::final_accounts::pact {
+
+class TFormGestPatStab : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormGestPatStab(QWidget* parent = nullptr);
+    ~TFormGestPatStab() override;
+
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    void Setup(const QString& caption, const QString& user, const QString& rights);
+
+    // A classification range of the linkable chapters: check box, start and end.
+    struct Range {
+        QString column;
+        QCheckBox* box = nullptr;
+        QLineEdit *from = nullptr, *to = nullptr;
+    };
+
+    QStackedWidget* PageControl = nullptr;
+    QComboBox* DBLKEser = nullptr;
+    QTreeWidget* DBTree = nullptr;
+    QTableWidget* DBGridCap = nullptr;
+    QListWidget* DBTreeCap = nullptr;
+    QLineEdit *EdtNumCdrDaAgg = nullptr, *EdtCodRespDaAgg = nullptr;
+    QPushButton *BtnCreaColl = nullptr, *BtnEliminaColl = nullptr, *BtnConferma = nullptr, *BtnAbbandona = nullptr, *BtnSelTutti = nullptr;
+    std::vector<Range> Ranges; // of the item's side
+
+    void BtnCreaCollClick();
+    void BtnConfermaClick();
+    void BtnEliminaCollClick();
+    void FilterChapters();
+    qint64 CurrentItem() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void retranslateUi();
+    void loadTree();
+    void loadLinks();
+    void setControls();
+    QWidget* rangesPanel(const QString& side);
+
+    QString m_caption, m_user, m_rights, m_view, m_side;
+    bool m_linking = false;
+    QWidget *m_revenue = nullptr, *m_expenditure = nullptr;
+    std::vector<Range> m_revenueRanges, m_expenditureRanges;
+    QLabel *m_lblEser = nullptr, *m_lblCdr = nullptr, *m_lblResp = nullptr;
+};
+
+} // namespace corvan::final_accounts::pact

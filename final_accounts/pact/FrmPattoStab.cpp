@@ -1,0 +1,620 @@
+#include "final_accounts/pact/FrmPattoStab.h"
+
+#include "budget/structure/DMTabBase.h"
+#include "core/base/Amount.h"
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/menu/CommandDispatcher.h"
+#include "expressions/ExprErrors.h"
+#include "final_accounts/pact/FrmGestPatStab.h"
+#include "final_accounts/pact/PactEvaluation.h"
+#include "final_accounts/pact/PactRules.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace corvan::final_accounts::pact {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+QSqlQuery Read(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(budget::BudgetSession()->database());
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
+bool Call(const char* function, QStringList args)
+{
+    return CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L(function), args);
+}
+
+enum Page { TS0, TS1, TS2, TS3 };
+
+} // namespace
+
+TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(L("FormPattoStab"));
+    // it closes only through its buttons
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName(L("PageControl"));
+    root->addWidget(PageControl, 1);
+
+    // TS0: print or reprint
+    auto* ts0 = new QWidget(PageControl);
+    ts0->setObjectName(L("TS0"));
+    auto* l0 = new QVBoxLayout(ts0);
+    m_title0 = new QLabel(ts0);
+    QFont big = m_title0->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_title0->setFont(big);
+    m_choice = new QLabel(ts0);
+    RbStampa = new QRadioButton(ts0);
+    RbStampa->setObjectName(L("RbStampa"));
+    RbStampa->setChecked(true);
+    RbRistampa = new QRadioButton(ts0);
+    RbRistampa->setObjectName(L("RbRistampa"));
+    m_note = new QLabel(ts0);
+    m_note->setWordWrap(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_title0, m_choice, RbStampa, RbRistampa, m_note})
+        l0->addWidget(w);
+    l0->addStretch();
+    PageControl->addWidget(ts0);
+
+    // TS1: the data of the preparation
+    auto* ts1 = new QWidget(PageControl);
+    ts1->setObjectName(L("TS1"));
+    auto* g1 = new QGridLayout(ts1);
+    m_title1 = new QLabel(ts1);
+    m_title1->setFont(big);
+    g1->addWidget(m_title1, 0, 0, 1, 3);
+    m_lblEser = new QLabel(ts1);
+    EdtEser = new QComboBox(ts1);
+    EdtEser->setObjectName(L("EdtEser"));
+    g1->addWidget(m_lblEser, 1, 0);
+    g1->addWidget(EdtEser, 1, 1);
+    m_lblPeriodo = new QLabel(ts1);
+    g1->addWidget(m_lblPeriodo, 2, 0);
+    auto* quarters = new QHBoxLayout;
+    GrPeriodo = new QButtonGroup(ts1);
+    for (int q = 0; q < 4; ++q) {
+        m_quarters[q] = new QRadioButton(ts1);
+        m_quarters[q]->setObjectName(L("GrPeriodo%1").arg(q + 1));
+        GrPeriodo->addButton(m_quarters[q], q + 1);
+        quarters->addWidget(m_quarters[q]);
+    }
+    m_quarters[0]->setChecked(true);
+    g1->addLayout(quarters, 2, 1, 1, 2);
+    m_lblData = new QLabel(ts1);
+    EdtDataStampa = new QLineEdit(ts1);
+    EdtDataStampa->setObjectName(L("EdtDataStampa"));
+    EdtDataStampa->setInputMask(L("99/99/9999;_"));
+    g1->addWidget(m_lblData, 3, 0);
+    g1->addWidget(EdtDataStampa, 3, 1);
+    m_lblAllegati = new QLabel(ts1);
+    g1->addWidget(m_lblAllegati, 4, 0);
+    DBTreeAllegati = new QListWidget(ts1);
+    DBTreeAllegati->setObjectName(L("DBTreeAllegati"));
+    DBTreeAllegati->setSelectionMode(QAbstractItemView::MultiSelection);
+    g1->addWidget(DBTreeAllegati, 5, 0, 1, 3);
+    CbSelTutti = new QCheckBox(ts1);
+    CbSelTutti->setObjectName(L("CbSelTutti"));
+    g1->addWidget(CbSelTutti, 6, 0);
+    PageControl->addWidget(ts1);
+
+    // TS2: the run's rows, typed amounts, computation and consolidation
+    auto* ts2 = new QWidget(PageControl);
+    ts2->setObjectName(L("TS2"));
+    auto* g2 = new QGridLayout(ts2);
+    m_title2 = new QLabel(ts2);
+    g2->addWidget(m_title2, 0, 0, 1, 4);
+    m_lblAllegato = new QLabel(ts2);
+    CmbAllegati = new QComboBox(ts2);
+    CmbAllegati->setObjectName(L("CmbAllegati"));
+    g2->addWidget(m_lblAllegato, 1, 0);
+    g2->addWidget(CmbAllegati, 1, 1, 1, 3);
+    LblRun = new QLabel(ts2);
+    LblRun->setObjectName(L("LblRun"));
+    g2->addWidget(LblRun, 2, 0, 1, 4);
+    DBGrid = new QTableWidget(0, 3, ts2);
+    DBGrid->setObjectName(L("DBGrid"));
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid->verticalHeader()->hide();
+    g2->addWidget(DBGrid, 3, 0, 1, 4);
+    g2->setRowStretch(3, 1);
+    m_lblImporto = new QLabel(ts2);
+    EdtImpEser = new QLineEdit(ts2);
+    EdtImpEser->setObjectName(L("EdtImpEser"));
+    EdtImpEser->setAlignment(Qt::AlignRight);
+    g2->addWidget(m_lblImporto, 4, 0);
+    g2->addWidget(EdtImpEser, 4, 1);
+    const auto button = [&](QPushButton*& b, const char* name, int row, int col) {
+        b = new QPushButton(ts2);
+        b->setObjectName(L(name));
+        g2->addWidget(b, row, col);
+    };
+    button(BtnModifica, "BtnModifica", 5, 0);
+    button(BtnAnnullaImp, "BtnAnnullaImp", 5, 1);
+    button(BtnConfermaImp, "BtnConfermaImp", 5, 2);
+    button(BtnCalcola, "BtnCalcola", 6, 0);
+    button(BtnConsolida, "BtnConsolida", 6, 1);
+    button(BtnAnnullaCalcolo, "BtnAnnullaCalcolo", 6, 2);
+    PageControl->addWidget(ts2);
+
+    // TS3: the consolidated pacts by year, quarter and day
+    auto* ts3 = new QWidget(PageControl);
+    ts3->setObjectName(L("TS3"));
+    auto* g3 = new QGridLayout(ts3);
+    m_title3 = new QLabel(ts3);
+    g3->addWidget(m_title3, 0, 0, 1, 2);
+    const auto chooser = [&](QLabel*& label, QComboBox*& combo, const char* name, int row) {
+        label = new QLabel(ts3);
+        combo = new QComboBox(ts3);
+        combo->setObjectName(L(name));
+        g3->addWidget(label, row, 0);
+        g3->addWidget(combo, row, 1);
+    };
+    chooser(m_lblEserRist, EdtEserRist, "EdtEserRist", 1);
+    chooser(m_lblPeriodoRist, EdtPeriodoRist, "EdtPeriodoRist", 2);
+    chooser(m_lblDataRist, EdtDataRist, "EdtDataRist", 3);
+    BtnAnnullaPatto = new QPushButton(ts3);
+    BtnAnnullaPatto->setObjectName(L("BtnAnnullaPatto"));
+    g3->addWidget(BtnAnnullaPatto, 4, 1);
+    g3->setRowStretch(5, 1);
+    PageControl->addWidget(ts3);
+    connect(EdtEserRist, &QComboBox::currentIndexChanged, this, [this] {
+        EdtPeriodoRist->clear();
+        QSqlQuery q = Read(L("SELECT DISTINCT PERIODO FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? ORDER BY PERIODO"), {EdtEserRist->currentText().toLongLong()});
+        while (q.next())
+            EdtPeriodoRist->addItem(q.value(0).toString());
+    });
+    connect(EdtPeriodoRist, &QComboBox::currentIndexChanged, this, [this] {
+        EdtDataRist->clear();
+        EdtDataRist->setEnabled(!EdtEserRist->currentText().isEmpty() && !EdtPeriodoRist->currentText().isEmpty());
+        QSqlQuery q = Read(L("SELECT DISTINCT DTASTAMPA FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? AND PERIODO = ? ORDER BY DTASTAMPA"),
+                           {EdtEserRist->currentText().toLongLong(), EdtPeriodoRist->currentText().toLongLong()});
+        while (q.next())
+            EdtDataRist->addItem(IsoDateToDisplay(q.value(0).toString()));
+    });
+    connect(BtnAnnullaPatto, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaPattoClick);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    const auto bottomButton = [&](QPushButton*& b, const char* name) {
+        b = new QPushButton(this);
+        b->setObjectName(L(name));
+        bottom->addWidget(b);
+    };
+    bottomButton(BtnAnnulla, "BtnAnnulla");
+    bottomButton(BtnIndietro, "BtnIndietro");
+    bottomButton(BtnAvanti, "BtnAvanti");
+    bottomButton(BtnFine, "BtnFine");
+    BtnAvanti->setDefault(true);
+    root->addLayout(bottom);
+    resize(760, 520);
+
+    connect(BtnAvanti, &QPushButton::clicked, this, &TFormPattoStab::BtnAvantiClick);
+    connect(BtnIndietro, &QPushButton::clicked, this, &TFormPattoStab::BtnIndietroClick);
+    connect(BtnAnnulla, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaClick);
+    connect(BtnFine, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCalcola, &QPushButton::clicked, this, &TFormPattoStab::BtnCalcolaClick);
+    connect(BtnConsolida, &QPushButton::clicked, this, &TFormPattoStab::BtnConsolidaClick);
+    connect(BtnModifica, &QPushButton::clicked, this, &TFormPattoStab::BtnModificaClick);
+    connect(BtnConfermaImp, &QPushButton::clicked, this, &TFormPattoStab::BtnConfermaImpClick);
+    connect(BtnAnnullaImp, &QPushButton::clicked, this, [this] {
+        m_searching = true;
+        showRow();
+        aggiornaControlli();
+    });
+    connect(BtnAnnullaCalcolo, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaCalcoloClick);
+    connect(GrPeriodo, &QButtonGroup::idClicked, this, [this] { setQuarterDay(); });
+    connect(EdtEser, &QComboBox::currentIndexChanged, this, [this] {
+        DBTreeAllegati->clear();
+        QSqlQuery q = Read(L("SELECT IDALLEGATO, INDALLEG, DESALLEG FROM CFALLEGPATSTAB WHERE ESER = ? ORDER BY INDALLEG"), {EdtEser->currentText().toLongLong()});
+        while (q.next()) {
+            auto* item = new QListWidgetItem(q.value(1).toString() + L(" - ") + q.value(2).toString(), DBTreeAllegati);
+            item->setData(Qt::UserRole, q.value(0).toString());
+        }
+        setQuarterDay();
+    });
+    connect(CbSelTutti, &QCheckBox::toggled, this, [this](bool on) {
+        DBTreeAllegati->clearSelection();
+        if (on)
+            DBTreeAllegati->selectAll();
+    });
+    connect(CmbAllegati, &QComboBox::currentIndexChanged, this, [this] { loadRows(); });
+    connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] { showRow(); });
+    retranslateUi();
+    aggiornaControlli();
+}
+
+TFormPattoStab::~TFormPattoStab() = default;
+
+void TFormPattoStab::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    TFormPattoStab form;
+    form.Setup(caption, user, rights);
+    form.exec();
+}
+
+void TFormPattoStab::Setup(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rights = rights;
+    retranslateUi();
+}
+
+void TFormPattoStab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormPattoStab::retranslateUi()
+{
+    setWindowTitle(m_caption.isEmpty() ? tr("Generazione Patto di Stabilità") : m_caption);
+    m_title0->setText(tr("Stampa") + L("\n") + tr("Patto di Stabilità"));
+    m_title1->setText(tr("Predisposizione") + L("\n") + tr("Patto di Stabilità"));
+    m_choice->setText(tr("Scegliere azione da effettuare"));
+    RbStampa->setText(tr("Stampa"));
+    RbRistampa->setText(tr("Ristampa"));
+    m_note->setText(tr("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive."));
+    m_lblEser->setText(tr("Esercizo :"));
+    m_lblPeriodo->setText(tr("Periodo"));
+    const char* const quarters[] = {QT_TR_NOOP("1 trimestre "), QT_TR_NOOP("2 trimestre"), QT_TR_NOOP("3 trimestre"), QT_TR_NOOP("4 trimestre")};
+    for (int q = 0; q < 4; ++q)
+        m_quarters[q]->setText(tr(quarters[q]));
+    m_lblData->setText(tr("Data di riferimento della generazione del patto"));
+    m_lblAllegati->setText(tr("Lista Allegati"));
+    CbSelTutti->setText(tr("Seleziona tutti"));
+    m_title2->setText(tr("Gestione Voci a Calcolo Manuale"));
+    m_lblAllegato->setText(tr("Allegato"));
+    DBGrid->setHorizontalHeaderLabels({tr("Voce"), tr("Descrizione"), tr("Importo")});
+    m_lblImporto->setText(tr("Importo Voce"));
+    BtnModifica->setText(tr("Modifica"));
+    BtnAnnullaImp->setText(tr("Annulla"));
+    BtnConfermaImp->setText(tr("Conferma"));
+    BtnCalcola->setText(tr("Calcola"));
+    BtnConsolida->setText(tr("Consolida Patto"));
+    BtnConsolida->setToolTip(tr("Calcolo degli obiettivi del patto di stabilità"));
+    BtnAnnullaCalcolo->setText(tr("Annulla calcolo"));
+    BtnAnnulla->setText(tr("Annulla"));
+    BtnIndietro->setText(tr("< &Indietro"));
+    BtnAvanti->setText(tr("&Avanti >"));
+    BtnFine->setText(tr("&Fine"));
+    m_title3->setText(tr("Selezione patto congelato"));
+    m_lblEserRist->setText(tr("Esercizio"));
+    m_lblPeriodoRist->setText(tr("Trimestre"));
+    m_lblDataRist->setText(tr("Data "));
+    BtnAnnullaPatto->setText(tr("Annulla Patto Selezionato"));
+    if (PageControl->currentIndex() == TS2)
+        loadRows();
+}
+
+void TFormPattoStab::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
+    if (!option.next()) {
+        ShowMsgDlg(windowTitle(), tr("Esercizio in corso non specificato nella tabella delle Personalizzazioni"), IconWarning, BtnOk);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    QSqlQuery years = Read(L("SELECT DISTINCT ESER FROM CFALLEGPATSTAB ORDER BY ESER DESC"), {});
+    while (years.next())
+        EdtEser->addItem(years.value(0).toString());
+    const int current = EdtEser->findText(option.value(0).toString().trimmed());
+    if (current >= 0)
+        EdtEser->setCurrentIndex(current);
+    forms::HideWaitFrame();
+}
+
+int TFormPattoStab::quarter() const { return GrPeriodo->checkedId() > 0 ? GrPeriodo->checkedId() : 1; }
+
+void TFormPattoStab::setQuarterDay()
+{
+    bool ok = false;
+    const int year = EdtEser->currentText().toInt(&ok);
+    if (ok)
+        EdtDataStampa->setText(FormatDate(QuarterEnd(quarter(), year)));
+}
+
+QString TFormPattoStab::annexList() const { return AnnexList(m_annexes); }
+
+QStringList TFormPattoStab::runArgs() const
+{
+    return {annexList(), EdtDataStampa->text(), QString(), EdtEser->currentText(), QString(), QString::number(quarter()), GetSessionCode()};
+}
+
+bool TFormPattoStab::deleteRun()
+{
+    return Call("fnCFStampaPatStabDel", {EdtEser->currentText(), QString::number(quarter()), EdtDataStampa->text(), L("N"), GetSessionCode()});
+}
+
+void TFormPattoStab::releaseItems() { Call("fnCFVociPatStabRlsAll", {annexList(), GetSessionCode()}); }
+
+void TFormPattoStab::BtnAvantiClick()
+{
+    if (PageControl->currentIndex() == TS0 && RbRistampa->isChecked()) {
+        if (!Read(L("SELECT 1 FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S'"), {}).next()) {
+            ShowMsgDlg(windowTitle(), tr("Non ci sono patti da ristampare"), IconWarning, BtnOk);
+            return;
+        }
+        loadFrozen();
+        PageControl->setCurrentIndex(TS3);
+        aggiornaControlli();
+        return;
+    }
+    if (PageControl->currentIndex() == TS0) {
+        if (EdtEser->count() > 0)
+            EdtEser->setCurrentIndex(0);
+        m_quarters[0]->setChecked(true);
+        setQuarterDay();
+        PageControl->setCurrentIndex(TS1);
+        aggiornaControlli();
+        return;
+    }
+    if (PageControl->currentIndex() != TS1)
+        return;
+    m_annexes.clear();
+    for (QListWidgetItem* item : DBTreeAllegati->selectedItems())
+        m_annexes << item->data(Qt::UserRole).toString();
+    bool ok = false;
+    const int year = EdtEser->currentText().toInt(&ok);
+    const QDate day = QDate::fromString(EdtDataStampa->text(), L("dd/MM/yyyy"));
+    if (!ok || m_annexes.isEmpty() || !DayFitsQuarter(day, quarter(), year)) {
+        ShowMsgDlg(windowTitle(), tr("Dati mancanti o data incoreerente col periodo"), IconWarning, BtnOk);
+        return;
+    }
+    if (!Call("fnCFVociPatStabRlkAll", {annexList(), GetSessionCode()}))
+        return;
+    if (!Call("fnCFStampaPatStabIniz", runArgs())) {
+        releaseItems();
+        return;
+    }
+    CmbAllegati->blockSignals(true);
+    CmbAllegati->clear();
+    for (QListWidgetItem* item : DBTreeAllegati->selectedItems())
+        CmbAllegati->addItem(item->text(), item->data(Qt::UserRole));
+    CmbAllegati->blockSignals(false);
+    LblRun->setText(tr("Relative all'esercizio %1 nel %2 trimestre alla data del %3").arg(EdtEser->currentText()).arg(quarter()).arg(EdtDataStampa->text()));
+    PageControl->setCurrentIndex(TS2);
+    loadRows();
+}
+
+void TFormPattoStab::BtnIndietroClick()
+{
+    if (PageControl->currentIndex() == TS2) {
+        deleteRun();
+        releaseItems();
+        m_computed = false;
+        PageControl->setCurrentIndex(TS1);
+    } else if (PageControl->currentIndex() == TS1 || PageControl->currentIndex() == TS3) {
+        PageControl->setCurrentIndex(TS0);
+    }
+    aggiornaControlli();
+}
+
+void TFormPattoStab::BtnAnnullaClick()
+{
+    if (PageControl->currentIndex() == TS2) {
+        if (!deleteRun())
+            return;
+        releaseItems();
+    }
+    reject();
+}
+
+// The session's rows of the chosen annex (every value bound).
+void TFormPattoStab::loadRows()
+{
+    const QString current = DBGrid->currentRow() >= 0 && DBGrid->item(DBGrid->currentRow(), 0) ? DBGrid->item(DBGrid->currentRow(), 0)->text() : QString();
+    DBGrid->setRowCount(0);
+    QSqlQuery q = Read(L("SELECT IDSTAMPA, IDVOCEPATSTAB, INDVOCE, DESVOCE, IMPESER, IMPESERMIN FROM VWPRNCFSTAMPAPATSTAB WHERE ESER = ? AND PERIODO = ? "
+                         "AND CODSES = ? AND FLDEF = 'N' AND IDALLEGATO = ? ORDER BY INDVOCE"),
+                       {EdtEser->currentText().toLongLong(), quarter(), GetSessionCode().toLongLong(), CmbAllegati->currentData().toLongLong()});
+    int select = 0;
+    while (q.next()) {
+        const int row = DBGrid->rowCount();
+        DBGrid->insertRow(row);
+        auto* code = new QTableWidgetItem(q.value(2).toString());
+        code->setData(Qt::UserRole, q.value(0));
+        code->setData(Qt::UserRole + 1, q.value(1));
+        code->setData(Qt::UserRole + 2, q.value(5));
+        DBGrid->setItem(row, 0, code);
+        // the view joins the language versions of the description
+        DBGrid->setItem(row, 1, new QTableWidgetItem(VersionAt(SplitToValues(q.value(3).toString()), 0)));
+        auto* amount = new QTableWidgetItem(q.value(4).isNull() ? QString() : FormatAmount(Amount::fromCents(q.value(4).toLongLong())));
+        amount->setData(Qt::UserRole, q.value(4));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        DBGrid->setItem(row, 2, amount);
+        if (code->text() == current)
+            select = row;
+    }
+    if (DBGrid->rowCount() > 0)
+        DBGrid->setCurrentCell(select, 0);
+    showRow();
+    aggiornaControlli();
+}
+
+void TFormPattoStab::showRow()
+{
+    if (!m_searching)
+        return;
+    const int row = DBGrid->currentRow();
+    const QVariant cents = row >= 0 ? DBGrid->item(row, 2)->data(Qt::UserRole) : QVariant();
+    EdtImpEser->setText(cents.isNull() ? QString() : Amount::fromCents(cents.toLongLong()).toWireText());
+}
+
+void TFormPattoStab::BtnModificaClick()
+{
+    if (DBGrid->currentRow() < 0)
+        return;
+    m_searching = false;
+    aggiornaControlli();
+    EdtImpEser->setFocus();
+}
+
+void TFormPattoStab::BtnConfermaImpClick()
+{
+    const int row = DBGrid->currentRow();
+    if (row < 0)
+        return;
+    QTableWidgetItem* code = DBGrid->item(row, 0);
+    const QVariant before = code->data(Qt::UserRole + 2);
+    QStringList args{code->data(Qt::UserRole).toString(),
+                     code->data(Qt::UserRole + 1).toString(),
+                     EdtDataStampa->text(),
+                     QString(),
+                     EdtEser->currentText().trimmed(),
+                     QString(),
+                     EdtImpEser->text().trimmed(),
+                     before.isNull() ? QString() : Amount::fromCents(before.toLongLong()).toWireText(),
+                     QString::number(quarter()),
+                     L("N"),
+                     QString(),
+                     L("S"),
+                     GetSessionCode(),
+                     L("?")};
+    // a refused amount keeps what was typed and the mode
+    if (!CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFStampaPatStabInsUpd"), args))
+        return;
+    m_searching = true;
+    loadRows();
+}
+
+void TFormPattoStab::BtnCalcolaClick()
+{
+    m_computed = Call("fnCFStampaPatStabCalc", runArgs());
+    // the client's pass only over a run the server computed
+    if (m_computed) {
+        const RunKey run{EdtEser->currentText().toLongLong(), quarter(), ToIsoDate(QDate::fromString(EdtDataStampa->text(), L("dd/MM/yyyy")))};
+        try {
+            for (const QString& annex : m_annexes)
+                CalcolaVociCalcolate(budget::BudgetSession()->database(), GetSessionCode().toLongLong(), annex.toLongLong(), run);
+        } catch (const expr::EEngineException& e) {
+            m_computed = false;
+            ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
+        } catch (const std::exception& e) {
+            m_computed = false;
+            ShowMsgDlg(windowTitle(), QString::fromUtf8(e.what()), IconError, BtnOk);
+        }
+    }
+    loadRows();
+}
+
+void TFormPattoStab::BtnConsolidaClick()
+{
+    if (ShowMsgDlg(windowTitle(), tr("Si è sicuri di voler congelare il patto appena Generato?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    m_consolidated = Call("fnCFStampaPatStabCons", {EdtEser->currentText(), QString::number(quarter()), EdtDataStampa->text(), GetSessionCode()});
+    if (m_consolidated) {
+        releaseItems();
+        accept();
+        return;
+    }
+    aggiornaControlli();
+}
+
+void TFormPattoStab::BtnAnnullaCalcoloClick()
+{
+    if (ShowMsgDlg(windowTitle(), tr("Sicuri di voler abbanondare?"), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) != ResultOk)
+        return;
+    if (deleteRun() && Call("fnCFStampaPatStabIniz", runArgs())) {
+        m_computed = false;
+        m_consolidated = false;
+    }
+    loadRows();
+}
+
+void TFormPattoStab::loadFrozen()
+{
+    EdtEserRist->clear();
+    QSqlQuery q = Read(L("SELECT DISTINCT ESER FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' ORDER BY ESER DESC"), {});
+    while (q.next())
+        EdtEserRist->addItem(q.value(0).toString());
+}
+
+void TFormPattoStab::BtnAnnullaPattoClick()
+{
+    if (EdtEserRist->currentText().isEmpty() || EdtPeriodoRist->currentText().isEmpty() || EdtDataRist->currentText().isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Dati mancanti o data incoreerente col periodo"), IconWarning, BtnOk);
+        return;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Si è sicuri di voler Annullare il patto Congelato?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    if (!Call("fnCFStampaPatStabDel", {EdtEserRist->currentText(), EdtPeriodoRist->currentText(), EdtDataRist->currentText(), L("S"), GetSessionCode()}))
+        return;
+    ShowMsgDlg(windowTitle(), tr("Annullamento Effettuato"), IconWarning, BtnOk);
+    loadFrozen();
+    EdtEserRist->setCurrentIndex(-1);
+    EdtPeriodoRist->clear();
+}
+
+void TFormPattoStab::aggiornaControlli()
+{
+    const int page = PageControl->currentIndex();
+    const bool r = m_searching, k = m_computed, f = m_consolidated;
+    DBGrid->setEnabled(r);
+    EdtImpEser->setEnabled(!r);
+    BtnModifica->setEnabled(r && !k && DBGrid->rowCount() > 0);
+    BtnAnnullaImp->setEnabled(!r && !k);
+    BtnConfermaImp->setEnabled(!r && !k);
+    BtnCalcola->setEnabled(r && !k);
+    BtnConsolida->setEnabled(r && k && !f);
+    BtnAnnullaCalcolo->setEnabled(r && k && !f);
+    BtnAnnulla->setEnabled(r && !f);
+    BtnIndietro->setEnabled(r && (page == TS1 || page == TS2 || page == TS3));
+    BtnAvanti->setEnabled(r && (page == TS0 || page == TS1));
+    BtnFine->setEnabled(r && (page == TS2 || page == TS3) && f);
+}
+
+void RegisterPactForms()
+{
+    CommandDispatcher::instance().RegisterShowForm(L("TFormPattoStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormPattoStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormGestPatStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormGestPatStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+}
+
+} // namespace corvan::final_accounts::pact

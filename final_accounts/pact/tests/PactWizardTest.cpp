@@ -1,0 +1,311 @@
+// The pact's wizard on the demo body through the real server functions: a quarter prepared for the
+// chosen annex, an amount typed, the run computed by the server and the client and consolidated,
+// the items free again for another user; a day outside the quarter stays on the page; leaving the
+// computation deletes the session's run and releases the items.
+
+#include "final_accounts/tests/FinalAccountFixture.h"
+#include "core/data/StoredCall.h"
+#include "database/engine/Call.h"
+#include "database/final_accounts/pact/PactDatabase.h"
+#include "final_accounts/pact/FrmDuplicaElPatto.h"
+#include "final_accounts/pact/FrmGestPatStab.h"
+#include "final_accounts/pact/FrmPattoStab.h"
+#include "final_accounts/pact/FrmVociCalcolate.h"
+#include "expressions/Exprfns.h"
+#include "expressions/Fnlists.h"
+
+#include <QPlainTextEdit>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace corvan;
+using namespace corvan::final_accounts::pact;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class PactWizardTest : public corvan::final_accounts::testing::FinalAccountTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FinalAccountTest::SetUpTestSuite();
+        db::RegisterPactDatabase();
+    }
+    void SetUp() override
+    {
+        FinalAccountTest::SetUp();
+        annex = call("fnCFAllegPatStabIns", {L("A"), L("Entrate"), QString::number(year), body->sessionText(), L("?")}).values.last();
+        for (const auto& [code, kind, formula] : {std::tuple{"A", "I", ""}, {"B", "I", ""}, {"C", "S", "A + B"}})
+            items << call("fnCFVociPatStabIns", {L(code), L("Voce ") + L(code), QString(), annex, L("E"), L(kind), L("S"), L(formula), body->sessionText(), L("?")})
+                         .values.last();
+    }
+    db::CallResult call(const char* fn, const QStringList& args)
+    {
+        const db::CallResult r = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkPattoStab"), L(fn), args);
+        EXPECT_EQ(r.result, 1) << fn << " " << r.errDiag.toStdString();
+        return r;
+    }
+    // To the run's page with the annex chosen and `day`.
+    void prepare(TFormPattoStab& f, const QString& day)
+    {
+        f.show();
+        QCoreApplication::processEvents();
+        f.BtnAvantiClick();
+        ASSERT_EQ(f.PageControl->currentIndex(), 1);
+        f.EdtEser->setCurrentText(QString::number(year));
+        f.DBTreeAllegati->item(0)->setSelected(true);
+        f.EdtDataStampa->setText(day);
+        f.BtnAvantiClick();
+    }
+    int row(TFormPattoStab& f, const char* code)
+    {
+        for (int r = 0; r < f.DBGrid->rowCount(); ++r)
+            if (f.DBGrid->item(r, 0)->text() == L(code))
+                return r;
+        return -1;
+    }
+    QString grid(TFormPattoStab& f)
+    {
+        QStringList rows;
+        for (int r = 0; r < f.DBGrid->rowCount(); ++r)
+            rows << f.DBGrid->item(r, 0)->text() + L("=") + f.DBGrid->item(r, 2)->text();
+        return rows.join(L(" "));
+    }
+    // Another user can lock the item: nobody holds it.
+    bool itemFree()
+    {
+        const qint64 other = body->openSession();
+        const QString stamp = value(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {items[0].toLongLong()});
+        const db::CallResult r = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkPattoStab"), L("fnCFVociPatStabRLkDph"),
+                                                 {items[0], QString::number(other), stamp, L("S"), L("?")});
+        return r.result == 1;
+    }
+    QString annex;
+    QStringList items;
+};
+
+TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
+{
+    const QString day = L("31/03/%1").arg(year);
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, day);
+    ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
+    for (const auto& [code, amount] : {std::pair{"A", "10,00"}, {"B", "5,00"}}) {
+        f.DBGrid->setCurrentCell(row(f, code), 0);
+        f.BtnModificaClick();
+        f.EdtImpEser->setText(L(amount));
+        f.BtnConfermaImpClick();
+    }
+    // an amount the server refuses keeps the mode and what was typed
+    f.DBGrid->setCurrentCell(row(f, "A"), 0);
+    f.BtnModificaClick();
+    f.EdtImpEser->setText(L("abc"));
+    f.BtnConfermaImpClick();
+    EXPECT_EQ(f.EdtImpEser->text(), L("abc"));
+    EXPECT_TRUE(f.BtnConfermaImp->isEnabled());
+    f.BtnAnnullaImp->click();
+
+    f.BtnCalcolaClick();
+    EXPECT_TRUE(f.Computed()) << lastText().toStdString();
+    // the page fits the smallest screen the office uses
+    EXPECT_LE(f.sizeHint().width(), 1366);
+    EXPECT_LE(f.sizeHint().height(), 768);
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmPattoStab.png"));
+    EXPECT_EQ(grid(f), L("A=10,00 B=5,00 C=15,00"));
+    EXPECT_FALSE(f.BtnModifica->isEnabled());
+    EXPECT_TRUE(f.BtnConsolida->isEnabled());
+    EXPECT_FALSE(itemFree());
+
+    boxes.push(ResultYes);
+    f.BtnConsolidaClick();
+    EXPECT_TRUE(f.Consolidated());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ?"), {year}), L("3"));
+    EXPECT_TRUE(itemFree());
+
+    // the consolidated pact chosen by year, quarter and day, and cancelled
+    TFormPattoStab again;
+    again.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    again.show();
+    QCoreApplication::processEvents();
+    again.RbRistampa->setChecked(true);
+    again.BtnAvantiClick();
+    ASSERT_EQ(again.PageControl->currentIndex(), 3) << lastText().toStdString();
+    EXPECT_EQ(again.EdtEserRist->currentText(), QString::number(year));
+    EXPECT_EQ(again.EdtPeriodoRist->currentText(), L("1"));
+    EXPECT_EQ(again.EdtDataRist->currentText(), day);
+    boxes.push(ResultYes);
+    again.BtnAnnullaPattoClick();
+    EXPECT_EQ(lastText(), L("Annullamento Effettuato"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    // nothing left: the choice is incomplete
+    again.BtnAnnullaPattoClick();
+    EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
+}
+
+TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
+{
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, L("01/04/%1").arg(year));
+    EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
+    f.EdtDataStampa->setText(L("31/03/%1").arg(year));
+    f.BtnAvantiClick();
+    ASSERT_EQ(f.PageControl->currentIndex(), 2);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'N'")), L("3"));
+    f.BtnIndietroClick();
+    EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    EXPECT_TRUE(itemFree());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, TheDuplicationCopiesTheYearOnceUnlessAskedToOverwriteAndCopiesAnAnnex)
+{
+    const auto annexes = [&](int y) { return value(L("SELECT COUNT(*) FROM CFALLEGPATSTAB WHERE ESER = ?"), {y}); };
+    const struct {
+        bool overwrite;
+        int result;
+        const char* said;
+    } cases[] = {{false, QDialog::Accepted, ""}, {false, QDialog::Rejected, "esiste già"}, {true, QDialog::Accepted, ""}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        TFormDuplicaElPatto f;
+        f.EdtAnnoPartenza->setCurrentText(QString::number(year));
+        f.ChkSovrascrivi->setChecked(c.overwrite);
+        f.BtnEseguiClick();
+        EXPECT_EQ(f.result(), c.result) << c.overwrite;
+        EXPECT_TRUE(lastText().contains(L(c.said))) << lastText().toStdString();
+        EXPECT_EQ(annexes(year + 1), L("1"));
+    }
+    // one annex into a new code of its year; a code already there is refused and the fields stay
+    for (const auto& [code, result] : {std::pair{"B", int(QDialog::Accepted)}, {"B", int(QDialog::Rejected)}}) {
+        TFormDuplicaElPatto f;
+        f.RbAllegato->setChecked(true);
+        f.EdtAnnoAll->setCurrentText(QString::number(year));
+        f.EdtAllegato->setText(L("A"));
+        f.EdAllArrivo->setText(L(code));
+        f.EdtDesAllArrivo->setText(L("Copia"));
+        f.BtnEseguiClick();
+        EXPECT_EQ(f.result(), result);
+        EXPECT_EQ(f.EdAllArrivo->text(), L(code));
+    }
+    EXPECT_EQ(annexes(year), L("2"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, TheFormulaNamesOnlyTheOtherItemsOfItsAnnex)
+{
+    // an item of another annex of the year
+    const QString other = call("fnCFAllegPatStabIns", {L("Z"), L("Altro"), QString::number(year), body->sessionText(), L("?")}).values.last();
+    call("fnCFVociPatStabIns", {L("Q"), L("Altra voce"), QString(), other, L("E"), L("I"), L("S"), QString(), body->sessionText(), L("?")});
+    const struct {
+        const char* formula;
+        bool accepted;
+        const char* said; // the last box
+    } cases[] = {
+        {"A + B", true, ""},
+        {"(A - B) * 2 / 3", true, ""},
+        {"A + X", false, "La formula inserita non è corretta"},
+        {"A + Q", false, "La formula inserita non è corretta"},
+        {"C + A", false, "La formula inserita non è corretta"},
+        {"A +", false, "La formula inserita non è corretta"},
+        {"   ", false, ""},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        TFormVociCalcolate f(annex.toLongLong(), items[2].toLongLong(), L(c.formula));
+        f.btnEsegui->click();
+        EXPECT_EQ(f.result() == QDialog::Accepted, c.accepted) << c.formula;
+        EXPECT_EQ(lastText(), L(c.said)) << c.formula;
+    }
+    // the variables offered are the other items; an operator goes in at the caret
+    TFormVociCalcolate f(annex.toLongLong(), items[2].toLongLong(), L("A"));
+    QStringList offered;
+    for (int i = 0; i < f.VarListBox1->count(); ++i)
+        offered << f.VarListBox1->item(i)->text();
+    EXPECT_EQ(offered.size(), 2) << offered.join(L(",")).toStdString();
+    f.Memo1->moveCursor(QTextCursor::End);
+    f.Btnpiu->click();
+    EXPECT_EQ(f.Formula(), L("A + "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
+{
+    const QString linked = call("fnCFVociPatStabIns", {L("N1"), L("Entrate proprie"), QString(), annex, L("E"), L("N"), L("A"), QString(),
+                                                       body->sessionText(), L("?")})
+                               .values.last();
+    for (const auto& [id, resource] : {std::pair{9700009, "9"}, {9700010, "10"}, {9700011, "11"}, {9700012, "2"}})
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODTIT, CODRIS) VALUES (?, ?, 'E', ?, 1, 'U9', '1', ?)"),
+             {id, year, id - 9700000 + 900, L(resource)});
+    TFormGestPatStab f;
+    f.Setup(L("Aggiornamento Patto"), L("ADMIN"), L("11111"));
+    f.show();
+    QCoreApplication::processEvents();
+    f.DBLKEser->setCurrentText(QString::number(year));
+    const auto select = [&](const QString& item) {
+        for (QTreeWidgetItemIterator it(f.DBTree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == item)
+                f.DBTree->setCurrentItem(*it);
+    };
+    select(linked);
+    ASSERT_EQ(f.CurrentItem(), linked.toLongLong());
+    f.BtnCreaCollClick();
+    ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
+    // resources 9 to 10: "10" is not before "9"
+    f.Ranges[2].box->setChecked(true);
+    f.Ranges[2].from->setText(L("9"));
+    f.Ranges[2].to->setText(L("10"));
+    f.FilterChapters();
+    const auto offered = [&] {
+        QStringList ids;
+        // the test's chapters beside the demo's
+        for (int i = 0; i < f.DBTreeCap->count(); ++i)
+            if (const QString id = f.DBTreeCap->item(i)->data(Qt::UserRole).toString(); id.startsWith(L("97000")))
+                ids << id;
+        ids.sort();
+        return ids;
+    };
+    EXPECT_EQ(offered(), (QStringList{L("9700009"), L("9700010")}));
+    // a start alone filters nothing
+    f.Ranges[2].to->clear();
+    f.FilterChapters();
+    const QStringList all = offered();
+    EXPECT_TRUE(all.contains(L("9700011")) && all.contains(L("9700012")));
+    for (int i = 0; i < f.DBTreeCap->count(); ++i)
+        if (QStringList{L("9700009"), L("9700010"), L("9700011")}.contains(f.DBTreeCap->item(i)->data(Qt::UserRole).toString()))
+            f.DBTreeCap->item(i)->setSelected(true);
+    f.BtnConfermaClick();
+    EXPECT_EQ(f.PageControl->currentIndex(), 0);
+    EXPECT_EQ(f.DBGridCap->rowCount(), 3);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("3"));
+    // the item's lock went with the confirmation
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFVOCIPATSTAB'")), L("0"));
+}
+
+} // namespace
