@@ -33281,6 +33281,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormStampaQuoteMutui</name>
     <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
         <source> Capitolo</source>
         <translation> Kapitel</translation>
     </message>
