@@ -32744,6 +32744,34 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormAnagrMutuo</name>
     <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Con Mandato</source>
+        <translation>Mit Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Senza Mandato</source>
+        <translation>Ohne Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Rata</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -33515,6 +33543,10 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::loans::TFormStampaQuoteMutui</name>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
     <message>
         <source> Capitolo</source>
         <translation> Kapitel</translation>

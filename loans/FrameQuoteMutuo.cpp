@@ -59,11 +59,6 @@ TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(pare
     BtnAnnulla = button("BtnAnnullaQuota", QT_TR_NOOP("Annulla"));
     BtnConferma = button("BtnConfermaQuota", QT_TR_NOOP("Conferma"));
     bar->addStretch(1);
-    auto* filterLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Rate"), tr);
-    bar->addWidget(filterLabel);
-    CBFiltroMand = new QComboBox(this);
-    CBFiltroMand->setObjectName(S("CBFiltroMand"));
-    bar->addWidget(CBFiltroMand);
     const auto tool = [&](const char* name, const char* caption) {
         auto* b = TrCaption(new QToolButton(this), caption, tr);
         b->setObjectName(S(name));
@@ -76,7 +71,7 @@ TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(pare
 
     DBGridMand = new controls::TCVwwDBGrid(this);
     DBGridMand->setObjectName(S("DBGridMand"));
-    DBGridMand->setMinimumHeight(80);
+    DBGridMand->setMinimumHeight(50);
     DBGridMand->setMaximumHeight(120); // an instalment has few quotas: the plan keeps the room
     v->addWidget(DBGridMand);
     PCCapImp = new QTabWidget(this);
@@ -115,7 +110,6 @@ TFrameQuoteMutuo::TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent) : QWidget(pare
             [this] { movements::form::ExportMovementGrid(DBGridMand, movements::form::ExportFormat::Html, window()->windowTitle(), {}); });
     connect(BtnExcel, &QToolButton::clicked, this,
             [this] { movements::form::ExportMovementGrid(DBGridMand, movements::form::ExportFormat::Excel, window()->windowTitle(), {}); });
-    connect(CBFiltroMand, &QComboBox::activated, this, [this](int i) { FiltraPiano(i); });
     connect(PCCapImp, &QTabWidget::currentChanged, this, [this](int page) {
         if (!m_loading)
             MostraPagina(page);
@@ -200,7 +194,7 @@ void TFrameQuoteMutuo::buildPage(int page)
     p.BtnCentriZorak = TrCaption(new QPushButton(box), QT_TR_NOOP("Gestione Centri Zorak"), tr);
     TrCaption(p.BtnCentriZorak, QT_TR_NOOP("Apre la dialog per la gestione dei Centri Zorak"), tr, CaptionRole::ToolTip);
     p.BtnCentriZorak->setObjectName(page == 0 ? S("BtnCentriZorakQc") : S("BtnCentriZorakQi"));
-    g->addWidget(p.BtnCentriZorak, LineCount + 1, 0, 1, 3);
+    g->addWidget(p.BtnCentriZorak, LineCount, 3, 1, 4); // beside the amount: the tab stays low
 
     movements::form::OnLabelClick(p.Lkp[Chapter], [this, page] { ScegliCapitolo(page); });
     movements::form::OnLabelClick(p.Lkp[Commitment], [this, page] { ScegliImpegno(page); });
@@ -227,12 +221,6 @@ void TFrameQuoteMutuo::retranslateUi()
     RetranslateCaptions(this);
     PCCapImp->setTabText(0, tr("Quota Capitale"));
     PCCapImp->setTabText(1, tr("Quota Interessi"));
-    const int at = std::max(0, CBFiltroMand->currentIndex());
-    CBFiltroMand->blockSignals(true);
-    CBFiltroMand->clear();
-    CBFiltroMand->addItems({tr("Tutte"), tr("Con Mandato"), tr("Senza Mandato")});
-    CBFiltroMand->setCurrentIndex(at);
-    CBFiltroMand->blockSignals(false);
 }
 
 void TFrameQuoteMutuo::changeEvent(QEvent* event)
@@ -282,12 +270,20 @@ int TFrameQuoteMutuo::year() const
 void TFrameQuoteMutuo::FiltraPiano(int index)
 {
     TCVOraQuery* plan = m_dm->MUPIANIAMMORT;
-    // an instalment is ordered when its capital quota or one of its interest assignments has its order
-    static const QString ordered = S("(p.IDMANDQUOTACAPIT IS NOT NULL OR EXISTS (SELECT 1 FROM MUMANDMUTUI m WHERE m.POSIZIONE = p.POSIZIONE "
-                                     "AND m.NUMRATA = p.NUMRATA AND m.IDMANDQUOTAINTER IS NOT NULL))");
+    // "Con Mandato": an interest assignment of the instalment with its order, or any assignment while
+    // the capital quota has one; "Senza Mandato": no order on the capital quota and an instalment
+    // without assignments or with one not ordered yet
+    static const QString withOrder = S("EXISTS (SELECT 1 FROM MUMANDMUTUI m WHERE m.POSIZIONE = p.POSIZIONE AND m.NUMRATA = p.NUMRATA "
+                                       "AND (p.IDMANDQUOTACAPIT IS NOT NULL OR m.IDMANDQUOTAINTER IS NOT NULL))");
+    static const QString withoutOrder = S("p.IDMANDQUOTACAPIT IS NULL AND (NOT EXISTS (SELECT 1 FROM MUMANDMUTUI m WHERE m.POSIZIONE = p.POSIZIONE "
+                                          "AND m.NUMRATA = p.NUMRATA) OR EXISTS (SELECT 1 FROM MUMANDMUTUI m WHERE m.POSIZIONE = p.POSIZIONE "
+                                          "AND m.NUMRATA = p.NUMRATA AND m.IDMANDQUOTAINTER IS NULL))");
     const bool wasActive = plan->active();
     plan->close();
-    plan->setFilterSql(index == 1 ? ordered : index == 2 ? S("NOT ") + ordered : QString());
+    plan->setFilterSql(index == 1 ? withOrder : index == 2 ? withoutOrder : QString());
+    TCVOraQuery* quotas = m_dm->MUMANDMUTUI;
+    quotas->setFilter(index == 1 ? S("NUMMAND IS NOT NULL") : index == 2 ? S("NUMMAND IS NULL") : QString());
+    quotas->setFiltered(index == 1 || index == 2);
     if (wasActive)
         plan->open();
 }
@@ -475,10 +471,11 @@ void TFrameQuoteMutuo::Abilita()
     const bool capitalFree = Field(m_dm->MUPIANIAMMORT, "IDCAPQUOTACAPIT").isEmpty();
     BtnInserimento->setEnabled(!editing && m_canModify && plan && (active == 1 || capitalFree));
     BtnModifica->setEnabled(!editing && m_canModify && row);
-    BtnCancella->setEnabled(!editing && m_canModify && row);
+    BtnCancella->setEnabled(m_mode == ModeModifica && m_canModify && row);
     BtnAnnulla->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     PCCapImp->tabBar()->setEnabled(!editing);
+    emit enablingChanged();
 }
 
 void TFrameQuoteMutuo::ImpostaModo(const QString& mode)
@@ -569,12 +566,12 @@ bool TFrameQuoteMutuo::Cancella()
     const bool capital = PCCapImp->currentIndex() == 0;
     QStringList args = capital ? QStringList{position(), number(), GetSessionCode()}
                                : QStringList{quotaField("IDMANDMUTUO"), position(), GetSessionCode()};
-    const bool done = CallStoredFunction(LoansProc(), kPackage, capital ? S("fnMUPianiAmmortQCDel") : S("fnMUMandMutuiQIDel"), args);
+    if (!CallStoredFunction(LoansProc(), kPackage, capital ? S("fnMUPianiAmmortQCDel") : S("fnMUMandMutuiQIDel"), args))
+        return false; // the assignment stays in hand
     ImpostaModo(ModeRicerca);
-    if (done)
-        refresh();
+    refresh();
     CaricaRata();
-    return done;
+    return true;
 }
 
 void TFrameQuoteMutuo::CentriZorak()

@@ -13,7 +13,6 @@
 
 class QLabel;
 class QPushButton;
-class QComboBox;
 class QTabWidget;
 class QToolButton;
 
@@ -63,9 +62,11 @@ public:
     const QString& Mode() const { return m_mode; }
 signals:
     void modeChanged(const QString& mode);
+    // The commands' buttons were enabled anew.
+    void enablingChanged();
 
 public:
-    // "Con Mandato" / "Senza Mandato" / all the plan's instalments.
+    // The plan's instalments and the quotas shown: 0 all, 1 "Con Mandato", 2 "Senza Mandato".
     void FiltraPiano(int index);
 
     enum Line { Chapter, Commitment, Centre, Destination, LineCount };
@@ -86,7 +87,6 @@ public:
     controls::TCVwwDBGrid* DBGridMand = nullptr;
     QTabWidget* PCCapImp = nullptr;
     Page Pg[2];
-    QComboBox* CBFiltroMand = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr, *BtnConferma = nullptr;
     QToolButton *BtnHtml = nullptr, *BtnExcel = nullptr;
     // the look-up data: expenditure chapters, commitments, the cost centres linked to chapters

@@ -180,6 +180,7 @@ void TFrameRataMutuo::Abilita()
     BtnAnn->setEnabled(editing);
     BtnConf->setEnabled(editing);
     m_plan->setEnabled(!editing);
+    emit enablingChanged();
 }
 
 void TFrameRataMutuo::ImpostaModo(const QString& mode)

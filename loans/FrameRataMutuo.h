@@ -52,6 +52,8 @@ public:
 
 signals:
     void modeChanged(const QString& mode);
+    // The commands' buttons were enabled anew.
+    void enablingChanged();
 
 public:
     controls::TCVEdit* EdtNRata = nullptr;

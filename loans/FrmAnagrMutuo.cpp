@@ -6,6 +6,7 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -34,9 +35,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,22 +77,35 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     outer->addLayout(tools);
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
-    auto* side = new QVBoxLayout;
-    body->addLayout(side);
+    // the side bar's two pages: the register's commands and its special function
+    SideBar = new QToolBox(this);
+    SideBar->setObjectName(S("SideBar"));
+    SideBar->setMinimumWidth(170);
+    SideBar->setMaximumWidth(200);
+    body->addWidget(SideBar);
+    QVBoxLayout* side = nullptr;
+    const auto sidePage = [&](const char* name, const char* caption) {
+        auto* page = new QWidget(SideBar);
+        page->setObjectName(S(name));
+        side = new QVBoxLayout(page);
+        SideBar->addItem(page, QString());
+        TrCaption(page, caption, tr, CaptionRole::TabTitle);
+    };
     const auto button = [&](const char* name, const char* caption) {
         auto* b = TrCaption(new QPushButton(this), caption, tr);
         b->setObjectName(S(name));
         side->addWidget(b);
         return b;
     };
+    sidePage("TSMenuGestione", QT_TR_NOOP("Menù Gestione"));
     btnLookUp = button("btnLookUp", QT_TR_NOOP("Visualizza"));
     BtnInserimento = button("BtnInserimento", QT_TR_NOOP("Inserimento"));
     BtnModifica = button("BtnModifica", QT_TR_NOOP("Modifica"));
     BtnCancella = button("BtnCancella", QT_TR_NOOP("Cancella"));
     BtnAnnulla = button("BtnAnnulla", QT_TR_NOOP("Abbandona"));
     BtnConferma = button("BtnConferma", QT_TR_NOOP("Conferma"));
-    side->addSpacing(12);
-    side->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Funzioni Speciali"), tr));
+    side->addStretch(1);
+    sidePage("TSFunzioniSpeciali", QT_TR_NOOP("Funzioni Speciali"));
     BtnSblocca = button("BtnSblocca", QT_TR_NOOP("Sblocca Posizione"));
     side->addStretch(1);
 
@@ -148,6 +164,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     // the detail page
     auto* detail = new QWidget(Pages);
     auto* dv = new QVBoxLayout(detail);
+    dv->setContentsMargins(0, 0, 0, 0);
     auto* data = TrCaption(new QGroupBox(detail), QT_TR_NOOP("Gestione Anagrafica Mutui"), tr);
     auto* g = new QGridLayout(data);
     EdtPos = new controls::TCVEdit(data);
@@ -207,39 +224,95 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     line(1, 0, QT_TR_NOOP("Descrizione"), EdtDes, 4);
     line(2, 0, QT_TR_NOOP("Data Conc."), EdtDataConc);
     line(2, 2, QT_TR_NOOP("Data Inizio"), EdtDataIn);
+    // duration, rate and capital on one line, so the plan keeps the room
     line(3, 0, QT_TR_NOOP("Durata(Anni)"), EdtAnni);
     line(3, 2, QT_TR_NOOP("Saggio"), EdtSaggio);
-    line(4, 0, QT_TR_NOOP("Capit. Nominale"), EdtImpCapNom);
-    g->addWidget(CBImport, 4, 2, 1, 2);
+    line(3, 4, QT_TR_NOOP("Capit. Nominale"), EdtImpCapNom);
+    g->addWidget(CBImport, 2, 4, 1, 2);
     dv->addWidget(data);
-    // the plan and its instalments' chapters are pages of one tab, so the card fits a small screen
-    auto* planTabs = new QTabWidget(detail);
-    planTabs->setObjectName(S("PageControlPiano"));
-    auto* planBox = new QWidget(planTabs);
-    auto* pv = new QVBoxLayout(planBox);
-    BtnCalcPianoAmmCost = TrCaption(new QPushButton(planBox), QT_TR_NOOP("Calcolo Piano Rate Costanti"), tr);
-    BtnCalcPianoAmmCost->setObjectName(S("BtnCalcPianoAmmCost"));
-    pv->addWidget(BtnCalcPianoAmmCost, 0, Qt::AlignLeft);
-    DBGridPA = new controls::TCVwwDBGrid(planBox);
+    // the plan: its grid and its filter, its state, one tool bar for the instalment and the quotas
+    m_planArea = new QWidget(detail);
+    auto* pa = new QVBoxLayout(m_planArea);
+    pa->setContentsMargins(0, 0, 0, 0);
+    auto* planRow = new QHBoxLayout;
+    DBGridPA = new controls::TCVwwDBGrid(m_planArea);
     DBGridPA->setObjectName(S("DBGridPA"));
-    pv->addWidget(DBGridPA, 1);
-    Rata = new TFrameRataMutuo(m_dm, DBGridPA, planBox);
-    pv->addWidget(Rata);
-    planTabs->addTab(planBox, QString());
-    TrCaption(planBox, QT_TR_NOOP("Piano di ammortamento"), tr, CaptionRole::TabTitle);
-    auto* quotaBox = new QWidget(planTabs);
-    auto* qv = new QVBoxLayout(quotaBox);
-    Quote = new TFrameQuoteMutuo(m_dm, quotaBox);
-    qv->addWidget(Quote);
-    planTabs->addTab(quotaBox, QString());
-    TrCaption(quotaBox, QT_TR_NOOP("Capitoli / Impegni"), tr, CaptionRole::TabTitle);
-    dv->addWidget(planTabs, 1);
-    // while an instalment or a quota is typed only its own page is at hand
-    const auto followEditing = [this, planTabs] {
-        planTabs->tabBar()->setEnabled(Rata->Mode() == TFrameRataMutuo::ModeRicerca && Quote->Mode() == TFrameQuoteMutuo::ModeRicerca);
+    DBGridPA->setMinimumHeight(70);
+    planRow->addWidget(DBGridPA, 1);
+    auto* planSide = new QVBoxLayout;
+    RGMand = TrCaption(new controls::TCVRadioGroup(m_planArea), QT_TR_NOOP("Visualizza"), tr);
+    RGMand->setObjectName(S("RGMand"));
+    RGMand->SetItems({QString(), QString(), QString()});
+    RGMand->SetItemIndex(0);
+    planSide->addWidget(RGMand);
+    planSide->addStretch(1);
+    planRow->addLayout(planSide);
+    pa->addLayout(planRow, 1);
+    StatusBarPiano = new controls::TCVStatusBar(m_planArea);
+    StatusBarPiano->setObjectName(S("StatusBarPiano"));
+    StatusBarPiano->AddPanel(S("Piano"), 200);
+    StatusBarPiano->AddPanel(S("StatoPiano"), 120);
+    // the plan's state and its tool bar share one row, so the card fits a small screen
+    auto* planBar = new QHBoxLayout;
+    planBar->addWidget(StatusBarPiano, 1);
+    const auto planButton = [&](const char* name, const char* caption) {
+        auto* b = TrCaption(new QPushButton(m_planArea), caption, tr);
+        b->setObjectName(S(name));
+        planBar->addWidget(b);
+        return b;
     };
-    connect(Rata, &TFrameRataMutuo::modeChanged, this, followEditing);
-    connect(Quote, &TFrameQuoteMutuo::modeChanged, this, followEditing);
+    BtnIns = planButton("BtnIns", QT_TR_NOOP("Inserimento"));
+    BtnUpd = planButton("BtnUpd", QT_TR_NOOP("Modifica"));
+    BtnDel = planButton("BtnDel", QT_TR_NOOP("Cancella"));
+    BtnAnn = planButton("BtnAnn", QT_TR_NOOP("Annulla"));
+    BtnConf = planButton("BtnConf", QT_TR_NOOP("Conferma"));
+    BtnCalcPianoAmmCost = planButton("BtnCalcPianoAmmCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
+    pa->addLayout(planBar);
+    PCDett = new QTabWidget(m_planArea);
+    PCDett->setObjectName(S("PCDett"));
+    Rata = new TFrameRataMutuo(m_dm, DBGridPA, PCDett);
+    PCDett->addTab(Rata, QString());
+    TrCaption(Rata, QT_TR_NOOP("Rata"), tr, CaptionRole::TabTitle);
+    Quote = new TFrameQuoteMutuo(m_dm, PCDett);
+    PCDett->addTab(Quote, QString());
+    TrCaption(Quote, QT_TR_NOOP("Capitoli / Impegni"), tr, CaptionRole::TabTitle);
+    pa->addWidget(PCDett);
+    dv->addWidget(m_planArea, 1);
+    // the tabs' own command rows give way to the plan's one tool bar; their exports to the grids' menus
+    for (QWidget* w : std::initializer_list<QWidget*>{Rata->BtnIns, Rata->BtnUpd, Rata->BtnDel, Rata->BtnAnn, Rata->BtnConf, Rata->BtnHtml, Rata->BtnExcel,
+                                                      Quote->BtnInserimento, Quote->BtnModifica, Quote->BtnCancella, Quote->BtnAnnulla,
+                                                      Quote->BtnConferma, Quote->BtnHtml, Quote->BtnExcel})
+        w->hide();
+    const auto gridMenu = [this](controls::TCVwwDBGrid* grid, const char* html, QToolButton* toHtml, QToolButton* toExcel) {
+        auto* popup = new QMenu(grid);
+        connect(TrCaption(popup->addAction(QString()), html, tr), &QAction::triggered, toHtml, &QToolButton::click);
+        connect(TrCaption(popup->addAction(QString()), QT_TR_NOOP("Excel"), tr), &QAction::triggered, toExcel, &QToolButton::click);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [grid, popup](const QPoint& at) { popup->popup(grid->mapToGlobal(at)); });
+    };
+    gridMenu(DBGridPA, QT_TR_NOOP("Htlm"), Rata->BtnHtml, Rata->BtnExcel);
+    gridMenu(Quote->DBGridMand, QT_TR_NOOP("Html"), Quote->BtnHtml, Quote->BtnExcel);
+    for (int i = 0; i < 3; ++i)
+        connect(RGMand->ItemButton(i), &QAbstractButton::clicked, this, [this, i] { Quote->FiltraPiano(i); });
+    connect(Rata, &TFrameRataMutuo::modeChanged, this, [this] { AbilitaPulsantiPiano(); });
+    connect(Quote, &TFrameQuoteMutuo::modeChanged, this, [this] { AbilitaPulsantiPiano(); });
+    connect(Rata, &TFrameRataMutuo::enablingChanged, this, [this] { AbilitaPulsantiPiano(); });
+    connect(Quote, &TFrameQuoteMutuo::enablingChanged, this, [this] { AbilitaPulsantiPiano(); });
+    connect(PCDett, &QTabWidget::currentChanged, this, [this] { AbilitaPulsantiPiano(); });
+    // each command of the plan's tool bar works on the tab shown
+    const auto onTab = [this](auto rata, auto quote) {
+        return [this, rata, quote] {
+            if (PCDett->currentWidget() == Rata)
+                (Rata->*rata)();
+            else
+                (Quote->*quote)();
+        };
+    };
+    connect(BtnIns, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Inserimento, &TFrameQuoteMutuo::Inserimento));
+    connect(BtnUpd, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Modifica, &TFrameQuoteMutuo::Modifica));
+    connect(BtnDel, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Cancella, &TFrameQuoteMutuo::Cancella));
+    connect(BtnAnn, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Annulla, &TFrameQuoteMutuo::Annulla));
+    connect(BtnConf, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Conferma, &TFrameQuoteMutuo::Conferma));
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);
@@ -287,6 +360,10 @@ void TFormAnagrMutuo::retranslateUi()
     btnLookUp->setText(m_mode == ModeViste || m_mode.isEmpty() ? tr("Visualizza") : tr("Ricerche"));
     StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
     StatusBar->Panel(2)->setText(m_mode);
+    const char* filters[] = {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Con Mandato"), QT_TR_NOOP("Senza Mandato")};
+    for (int i = 0; i < 3; ++i)
+        RGMand->ItemButton(i)->setText(tr(filters[i]));
+    StatusBarPiano->Panel(0)->setText(tr("Piano di ammortamento"));
 }
 
 void TFormAnagrMutuo::Open()
@@ -382,6 +459,10 @@ void TFormAnagrMutuo::PulisciMutuo()
     EdtDataIn->SetDate(QDate());
     EdtImpCapNom->SetText(QString());
     CBImport->setChecked(false);
+    if (RGMand->ItemIndex() != 0) {
+        RGMand->SetItemIndex(0);
+        Quote->FiltraPiano(0);
+    }
 }
 
 bool TFormAnagrMutuo::CaricaMutuo()
@@ -454,9 +535,8 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
     EdtImpCapNom->setEnabled(typing);
     for (QWidget* w : std::initializer_list<QWidget*>{EdtEnteMutuante, CBEnteMutuante, EdtDataConc, EdtDataIn, EdtAnni, EdtSaggio})
         w->setEnabled(m_mode == ModeInserimento || (m_mode == ModeModifica && !imported));
-    DBGridPA->setVisible(m_mode != ModeInserimento);
-    Rata->setVisible(m_mode != ModeInserimento);
-    BtnCalcPianoAmmCost->setVisible(m_mode != ModeInserimento);
+    m_planArea->setVisible(m_mode != ModeInserimento);
+    RGMand->setEnabled(m_mode != ModeInserimento);
     AbilitaPulsanti();
     retranslateUi();
 }
@@ -484,6 +564,33 @@ void TFormAnagrMutuo::AbilitaPulsanti()
     btnPrior->setEnabled(moving && at > 1);
     btnNext->setEnabled(moving && at < count);
     btnLast->setEnabled(moving && at < count);
+    AbilitaPulsantiPiano();
+}
+
+QString TFormAnagrMutuo::ModoPiano() const
+{
+    if (Rata->Mode() != TFrameRataMutuo::ModeRicerca)
+        return Rata->Mode();
+    return Quote->Mode();
+}
+
+// The plan's one tool bar does what the tab shown allows; while an instalment or a quota is typed
+// only its own tab is shown.
+void TFormAnagrMutuo::AbilitaPulsantiPiano()
+{
+    if (!BtnIns)
+        return; // still being built
+    const bool onRata = PCDett->currentWidget() == Rata;
+    const bool registerFree = m_mode != ModeViste && m_mode != ModeInserimento;
+    const QString mode = ModoPiano();
+    BtnIns->setEnabled(registerFree && (onRata ? Rata->BtnIns : Quote->BtnInserimento)->isEnabled());
+    BtnUpd->setEnabled(registerFree && (onRata ? Rata->BtnUpd : Quote->BtnModifica)->isEnabled());
+    BtnDel->setEnabled((onRata ? Rata->BtnDel : Quote->BtnCancella)->isEnabled());
+    BtnAnn->setEnabled(mode != TFrameRataMutuo::ModeRicerca);
+    BtnConf->setEnabled(mode != TFrameRataMutuo::ModeRicerca);
+    PCDett->setTabVisible(0, Rata->Mode() != TFrameRataMutuo::ModeRicerca || Quote->Mode() == TFrameQuoteMutuo::ModeRicerca);
+    PCDett->setTabVisible(1, Quote->Mode() != TFrameQuoteMutuo::ModeRicerca || Rata->Mode() == TFrameRataMutuo::ModeRicerca);
+    StatusBarPiano->Panel(1)->setText(mode);
 }
 
 void TFormAnagrMutuo::Visualizza()

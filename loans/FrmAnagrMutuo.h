@@ -16,6 +16,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
+class QToolBox;
 class QToolButton;
 
 namespace corvan::controls {
@@ -23,6 +25,7 @@ class TCVCurrencyEdit;
 class TCVDBDateTime;
 class TCVDBLookupCombo;
 class TCVEdit;
+class TCVRadioGroup;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
@@ -61,6 +64,8 @@ public:
     bool Esci();
 
     const QString& Mode() const { return m_mode; }
+    // The plan's state: that of the instalment or of the quota being typed.
+    QString ModoPiano() const;
     bool PosizioneImportata() const;
     // The search criteria as the list's filter.
     void CondizioneRicerca();
@@ -83,6 +88,12 @@ public:
     controls::TCVCurrencyEdit* EdtImpCapNom = nullptr;
     QCheckBox* CBImport = nullptr;
     controls::TCVwwDBGrid* DBGridPA = nullptr;
+    controls::TCVRadioGroup* RGMand = nullptr; // "Visualizza": every instalment, with or without orders
+    controls::TCVStatusBar* StatusBarPiano = nullptr;
+    QTabWidget* PCDett = nullptr; // "Rata" and "Capitoli / Impegni"
+    // the plan's one tool bar, for the tab shown
+    QPushButton *BtnIns = nullptr, *BtnUpd = nullptr, *BtnDel = nullptr, *BtnAnn = nullptr, *BtnConf = nullptr;
+    QToolBox* SideBar = nullptr; // "Menù Gestione" and "Funzioni Speciali"
     TFrameQuoteMutuo* Quote = nullptr; // "Capitoli / Impegni"
     TFrameRataMutuo* Rata = nullptr;   // the plan's current instalment
     QPushButton* btnLookUp = nullptr;
@@ -110,6 +121,7 @@ protected:
 private:
     void ImpostaModo(const QString& mode);
     void AbilitaPulsanti();
+    void AbilitaPulsantiPiano();
     bool CaricaMutuo();
     void PulisciMutuo();
     bool lock();
@@ -121,6 +133,7 @@ private:
     QString m_caption, m_user;
     table::TRights m_rights;
     QString m_mode;
+    QWidget* m_planArea = nullptr; // hidden while a new loan is typed
     QString m_locked; // the position this form holds locked
     std::vector<std::pair<QAction*, QPushButton*>> m_menuCommands; // the main menu's commands and their buttons
 };

@@ -1,6 +1,7 @@
 #include "loans/FrmStampaMutuiQuote.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -15,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::loans {
@@ -30,17 +32,25 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
     : print::TPrintForm(objectName, false, DMMain ? DMMain->Connection : nullptr, LoansProc(), S("PkMutui"), parent), m_dm(dm), m_byChapter(byChapter)
 {
     UseTr(&TFormStampaQuoteMutui::tr);
-    m_years = new TCVOraQuery(Session(), S("SELECT DISTINCT ESER AS ID, ESER FROM VWPRNELENCOMUTUI ORDER BY ESER"), this);
+    // the print by chapter is of one year among the instalments' due dates, latest first
+    m_years = new TCVOraQuery(Session(),
+                              byChapter ? S("SELECT DISTINCT SUBSTR(DTASCADRATA, 1, 4) AS ID, SUBSTR(DTASCADRATA, 1, 4) AS ESER FROM MUPIANIAMMORT "
+                                            "WHERE DTASCADRATA IS NOT NULL ORDER BY 1 DESC")
+                                        : S("SELECT DISTINCT ESER AS ID, ESER FROM VWPRNELENCOMUTUI ORDER BY ESER"),
+                              this);
     m_yearSource = new TDataSource(m_years, this);
     m_units = new TCVOraQuery(Session(), S("SELECT UEB AS ID, UEB, DESUEB FROM VWFRMCFANAGRAFICAUEB WHERE APP = 'S' ORDER BY UEB"), this);
     m_unitSource = new TDataSource(m_units, this);
-    m_chapters = new TCVOraQuery(Session(), S("SELECT IDCAPITOLO AS ID, IDCAPITOLO, ESER, CAP, ART, UEB FROM CFCAPITOLIPEG WHERE APP = 'S' ORDER BY ESER, CAP, ART"),
+    m_chapters = new TCVOraQuery(Session(),
+                                 S("SELECT IDCAPITOLO AS ID, IDCAPITOLO, ESER, CAP, ART, UEB, DESANAGRCAP FROM VWFRMCAPPEGDES WHERE APP = 'S' "
+                                   "ORDER BY ESER, CAP, ART"),
                                  this);
+    m_chapters->setLanguageFields({S("DESANAGRCAP")});
     m_chapterSource = new TDataSource(m_chapters, this);
     MUElencoMutuiUEB = new TCVOraTable(Session(), S("VWPRNELENCOMUTUIUEB"), this);
     MUElencoMutuiUEB->setObjectName(S("MUElencoMutuiUEB"));
     MUElencoMutuiUEB->setKeyFields(S("ID"));
-    MUElencoMutuiUEB->setLanguageFields({S("DESTIPOOPERA"), S("DESENTEMUTUANTE"), S("DESUEB")});
+    MUElencoMutuiUEB->setLanguageFields({S("DESTIPOOPERA"), S("DESENTEMUTUANTE"), S("DESUEB"), S("DESANAGRCAP"), S("DESCDR")});
     for (const char* a : {"IMPCAPITALENOM", "IMPQUOTA"})
         MUElencoMutuiUEB->setColumnType(S(a), FieldType::Amount);
     for (const char* d : {"DTASCADRATA", "DTACONCESSIONE"})
@@ -53,15 +63,16 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
         const char* field;
         bool mandatory;
         TCVEdit** edits[2];
+        const char* shown = nullptr; // the description beside a typed value
     };
     std::vector<Range> ranges{{QT_TR_NOOP(" Esercizio"), "GBEser", "EdtEserIn", "EdtEserFin", 4, m_yearSource, "ESER", true, {&EdtEserIn, &EdtEserFin}},
                               {QT_TR_NOOP(" Ente Mutuante"), "GBEnte", "EdtEnteIn", "EdtEnteFin", 9, m_dm->DSMUENTIMUTUANTI, "IDENTEMUTUANTE", true,
-                               {&EdtEnteIn, &EdtEnteFin}},
-                              {QT_TR_NOOP(" Posizione"), "GBPos", "EdtPosIn", "EdtPosFin", 0, m_dm->DSMUANAGRMUTUI, "POSIZIONE", true, {&EdtPosIn, &EdtPosFin}}};
+                               {&EdtEnteIn, &EdtEnteFin}, "DESENTEMUTUANTE"},
+                              {QT_TR_NOOP(" Posizione"), "GBPos", "EdtPosIn", "EdtPosFin", 0, m_dm->DSMUANAGRMUTUI, "POSIZIONE", true, {&EdtPosIn, &EdtPosFin}, "DESTIPOOPERA"}};
     if (byChapter)
         ranges.push_back({QT_TR_NOOP(" Capitolo"), "GBCap", "EdtCapIn", "EdtCapFin", 9, m_chapterSource, "IDCAPITOLO", false, {&EdtFirst, &EdtLast}});
     else
-        ranges.push_back({QT_TR_NOOP(" Cod. Meccanografico"), "GBUEB", "EdtUEBI", "EdtUEBF", 9, m_unitSource, "UEB", true, {&EdtFirst, &EdtLast}});
+        ranges.push_back({QT_TR_NOOP(" Cod. Meccanografico"), "GBUEB", "EdtUEBI", "EdtUEBF", 9, m_unitSource, "UEB", true, {&EdtFirst, &EdtLast}, "DESUEB"});
     for (const Range& r : ranges) {
         QGridLayout* g = AddBox(r.box, r.boxName);
         for (int side = 0; side < 2; ++side) {
@@ -72,18 +83,52 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
             }
             TCVEdit* e = AddEdit(g, side, 1, side ? r.last : r.first, r.digits, r.mandatory, r.source, r.field);
             *r.edits[side] = e;
+            if (r.shown) {
+                QLabel* l = AddLabel(g, side, 2, side ? "LblDesFin" : "LblDesIn");
+                e->SetShowLabel(l);
+                e->ShowField = S(r.shown);
+            }
             TDataSource* source = r.source;
             const char* field = r.field;
-            AddLink(g, side, 0, side ? "LblA" : "LblDa", side ? QT_TR_NOOP("A") : QT_TR_NOOP("Da"), [this, e, source, field] {
+            const bool chapter = source == m_chapterSource;
+            AddLink(g, side, 0, side ? "LblA" : "LblDa", side ? QT_TR_NOOP("A") : QT_TR_NOOP("Da"), [this, e, source, field, chapter] {
                 table::TPar par;
+                if (chapter) // the chapters of the year chosen
+                    par.AddParam(S("ESER"), S("ESER"), T(EdtEserIn), S("IN"), true);
                 Entry(par, e, field);
                 if (LookUp(source, par))
                     TCVEdit::Validate(e);
             });
+            if (chapter) {
+                // shown as chapter, "\", article and description; a button takes the choice away
+                QLabel* shown = AddLabel(g, side, 2, side ? "LblCapFin" : "LblCapIn");
+                m_chapterLabels[side] = shown;
+                connect(e, &QLineEdit::textChanged, this, [this, side] { ShowChapter(side); });
+                auto* clear = new QToolButton(this);
+                clear->setObjectName(S(side ? "BtnDelCapFin" : "BtnDelCapIn"));
+                clear->setText(S("X"));
+                TrCaption(clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
+                g->addWidget(clear, side, 3);
+                connect(clear, &QToolButton::clicked, e, [e] { e->SetText(QString()); });
+            }
         }
         g->setColumnStretch(2, 1);
     }
     Criteria()->addStretch(1);
+}
+
+void TFormStampaQuoteMutui::ShowChapter(int side)
+{
+    QLabel* shown = m_chapterLabels[side];
+    const QString id = T(side ? EdtLast : EdtFirst);
+    if (!shown)
+        return;
+    if (id.isEmpty() || !m_chapters->active() || !m_chapters->locate(S("IDCAPITOLO"), id.toLongLong())) {
+        shown->clear();
+        return;
+    }
+    shown->setText(S("%1\\%2 %3").arg(m_chapters->fieldByName(S("CAP"))->asString(), m_chapters->fieldByName(S("ART"))->asString(),
+                                       m_chapters->fieldByName(S("DESANAGRCAP"))->asString()));
 }
 
 TFormStampaQuoteMutui::~TFormStampaQuoteMutui()
@@ -159,7 +204,7 @@ bool TFormStampaQuoteMutui::PreparaDati()
         values.insert(S("U1"), T(EdtFirst));
         values.insert(S("U2"), T(EdtLast));
     }
-    return OpenOnView(MUElencoMutuiUEB, S("VWPRNELENCOMUTUIUEB"), order, S("ID"), {S("DESTIPOOPERA"), S("DESENTEMUTUANTE"), S("DESUEB")}, condition,
+    return OpenOnView(MUElencoMutuiUEB, S("VWPRNELENCOMUTUIUEB"), order, S("ID"), {S("DESTIPOOPERA"), S("DESENTEMUTUANTE"), S("DESUEB"), S("DESANAGRCAP"), S("DESCDR")}, condition,
                       values);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
+class QLabel;
+
 namespace corvan::loans {
 
 class TDMMutui;
@@ -35,6 +37,8 @@ protected:
     bool m_byChapter;
     TCVOraQuery *m_years = nullptr, *m_units = nullptr, *m_chapters = nullptr;
     TDataSource *m_yearSource = nullptr, *m_unitSource = nullptr, *m_chapterSource = nullptr;
+    QLabel* m_chapterLabels[2] = {};
+    void ShowChapter(int side);
     // the amounts print without the currency sign while the form is open
     report::BlankCurrencySymbol m_noCurrencySign;
 };

@@ -51,8 +51,11 @@ QString YearlySql()
 // One row per assigned quota: the capital quota of the plan row, each interest assignment.
 QString QuotasSql()
 {
-    const QString chapter = S(", k.UEB, ") + MlAs(S("DESUEB"), S("u")) + S(", k.IDCAPITOLO, k.CAP, k.ART, k.CAP * 1000 + k.ART AS CAPART, ");
-    const QString chapterJoins = S("LEFT JOIN CFCAPITOLIPEG k ON k.IDCAPITOLO = %1 LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = k.UEB AND u.APP = k.APP ");
+    // the chapter with what its heading prints: description, responsibility centre, manager, economic item
+    const QString chapter = S(", k.UEB, ") + MlAs(S("DESUEB"), S("u")) +
+        S(", k.IDCAPITOLO, k.CAP, k.ART, k.CAP * 1000 + k.ART AS CAPART, v.DESANAGRCAP, v.NUMCDR, v.DESCDR, v.CODRESP, v.DESRESP, k.CODVOCE2, ");
+    const QString chapterJoins = S("LEFT JOIN CFCAPITOLIPEG k ON k.IDCAPITOLO = %1 LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = k.UEB AND u.APP = k.APP "
+                                   "LEFT JOIN VWFRMCAPPEGDES v ON v.IDCAPITOLO = k.IDCAPITOLO ");
     return S("SELECT 'C' || p.POSIZIONE || '/' || CAST(p.NUMRATA AS VARCHAR(10)) AS ID, ") + Year(S("p.DTASCADRATA")) +
         S(" AS ESER, p.NUMRATA, p.DTASCADRATA, ") + LoanColumns() + chapter +
         S("'Quota Capitale' AS ETICHETTA, p.IMPQUOTACAPIT AS IMPQUOTA FROM MUPIANIAMMORT p ") + kLoanJoins + chapterJoins.arg(S("p.IDCAPQUOTACAPIT")) +

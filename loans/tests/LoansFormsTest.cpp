@@ -13,6 +13,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/loans/LoansDatabase.h"
@@ -36,6 +37,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -469,11 +471,73 @@ TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
         }
         EXPECT_EQ(report::currencySymbol(), symbol) << "given back when it closes";
         for (const char* expected : {"ELENCO MUTUI PER ESERCIZIO ED ENTE MUTUANTE", "ESERCIZIO", "4400001", "Sistemazione strade comunali", "4400002",
-                                     "(1.234,56)", "Totali :"})
+                                     "(1.234,56)", "Totali :", "4,000%"})
             EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x20AC))) << "no euro sign";
     }
     print::setProgramFolder({});
+}
+
+// The criteria of the quota prints: each lender, position and unit typed is described beside it; the
+// print by chapter chooses its year among the instalments' due dates, latest first, and its chapters
+// among those of that year, shown as chapter, "\\", article, each choice taken away by its button.
+TEST_F(LoansFormsTest, TheQuotaPrintsCriteriaAreDescribedAndTheChaptersAreOfTheYear)
+{
+    const int year = QDate::currentDate().year();
+    db::SqlRunner sql(body->connection());
+    for (const auto& [id, eser, cap, art] : {std::tuple{99012, year, 12, 5}, std::tuple{99777, year + 5, 77, 7}})
+        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, 'S', ?, ?)"), {id, eser, cap, art});
+    sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+    const auto link = [](QWidget& form, const char* box, const char* name) {
+        return form.findChild<QWidget*>(S(box))->findChild<QPushButton*>(S(name));
+    };
+    const auto described = [](QWidget& form, const char* box) {
+        QWidget* b = form.findChild<QWidget*>(S(box));
+        return b->findChild<QLabel*>(S("LblDesIn"))->text() + S(" | ") + b->findChild<QLabel*>(S("LblDesFin"))->text();
+    };
+    const auto listed = [](QPushButton* link, const char* field, const QString& key, const char* keyField = "ESER") {
+        QStringList out;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            for (rows->first(); !rows->eof(); rows->next())
+                out << rows->fieldByName(S(field))->asString();
+            return !key.isEmpty() && rows->locate(S(keyField), key) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        link->click();
+        table::SetLookUpDriver({});
+        return out;
+    };
+    const QString lender = value(S("SELECT MIN(DESENTEMUTUANTE) FROM MUENTIMUTUANTI WHERE IDENTEMUTUANTE = (SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI)"));
+    const QString loan = value(S("SELECT MIN(DESTIPOOPERA) FROM MUANAGRMUTUI WHERE POSIZIONE = (SELECT MIN(POSIZIONE) FROM MUANAGRMUTUI)"));
+    {
+        TFormStampaMutuiUEB form(dm.get());
+        form.Setup(S("Mutui per UEB"), S("ADMIN"));
+        form.FormShow();
+        EXPECT_TRUE(described(form, "GBEnte").startsWith(lender + S(" | "))) << described(form, "GBEnte").toStdString();
+        EXPECT_TRUE(described(form, "GBPos").startsWith(loan + S(" | "))) << described(form, "GBPos").toStdString();
+        EXPECT_FALSE(form.findChild<QWidget*>(S("GBUEB"))->findChild<QLabel*>(S("LblDesIn"))->text().isEmpty()) << "the unit described";
+    }
+    TFormStampaMutuiCap form(dm.get());
+    form.Setup(S("Mutui per Capitolo"), S("ADMIN"));
+    form.FormShow();
+    QStringList years;
+    for (const QString& y : value(S("SELECT MIN(SUBSTR(DTASCADRATA, 1, 4)) || ' ' || MAX(SUBSTR(DTASCADRATA, 1, 4)) FROM MUPIANIAMMORT")).split(S(" ")))
+        years << y;
+    const QStringList yearsListed = listed(link(form, "GBEser", "LblDa"), "ESER", QString());
+    ASSERT_FALSE(yearsListed.isEmpty());
+    EXPECT_EQ(yearsListed.first(), years.last()) << "latest first";
+    EXPECT_EQ(yearsListed.last(), years.first());
+    EXPECT_EQ(form.EdtEserIn->GetText(), QString::number(year));
+    const QStringList chapterYears = listed(link(form, "GBCap", "LblDa"), "ESER", S("99012"), "IDCAPITOLO");
+    EXPECT_EQ(chapterYears.count(QString::number(year)), chapterYears.size()) << "only the year's chapters";
+    EXPECT_FALSE(chapterYears.isEmpty());
+    EXPECT_EQ(form.EdtFirst->GetText(), S("99012"));
+    QLabel* shown = form.findChild<QLabel*>(S("LblCapIn"));
+    EXPECT_TRUE(shown->text().startsWith(S("12\\5"))) << shown->text().toStdString();
+    form.findChild<QToolButton*>(S("BtnDelCapIn"))->click();
+    EXPECT_TRUE(form.EdtFirst->GetText().isEmpty());
+    EXPECT_TRUE(shown->text().isEmpty());
 }
 
 // The quotas of the demo loan 4400001 of this year by unit and by chapter: instalment 2 on chapter 12/5,
@@ -526,7 +590,11 @@ TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
         ASSERT_TRUE(doc) << texts().join(S(" | ")).toStdString();
         EXPECT_EQ(form.MUElencoMutuiUEB->recordCount(), c.quotas);
         const QString t = text(*doc);
-        EXPECT_TRUE(t.contains(S("Totali per Capitolo"))) << t.toStdString();
+        for (const char* e : {"Totali per Capitolo", "Esercizio :", "Centro di Resp. :", "Responsabile :", "Voce Ec :"})
+            EXPECT_TRUE(t.contains(S(e))) << e << "\n" << t.toStdString();
+        EXPECT_TRUE(t.contains(S("12/5")) || t.contains(S("120/50"))) << "the chapter's heading";
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            report::exportPng(*doc, keep + S("/RptMutuiCap.png"));
     }
     print::setProgramFolder({});
 }

@@ -8,6 +8,8 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
@@ -21,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -151,6 +154,8 @@ TEST_F(QuotaTabTest, AnInstalmentsAssignmentsAreChosenWrittenAndShownEachOnItsPa
     quota->Pg[1].EdtImp->SetText(S("400,00"));
     ASSERT_TRUE(quota->Conferma()) << last().toStdString();
     ASSERT_TRUE(dm->MUMANDMUTUI->locate(S("IMPCAPQUOTAINTER"), qint64(150000)));
+    EXPECT_FALSE(quota->BtnCancella->isEnabled()) << "deleted only from its change";
+    ASSERT_TRUE(quota->Modifica());
     boxes.push(ResultYes);
     ASSERT_TRUE(quota->Cancella()) << last().toStdString();
     EXPECT_EQ(value(S("SELECT SUM(IMPCAPQUOTAINTER) || ' ' || COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = 'P1' AND NUMRATA = 1")), S("40000 1"));
@@ -278,8 +283,8 @@ TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
     EXPECT_EQ(rata->EdtNRata->GetText(), S("21")) << "after the twenty of the plan";
     EXPECT_EQ(locks(), S("1"));
     EXPECT_FALSE(form->DBGridPA->isEnabled()) << "the plan stays on its row meanwhile";
-    QTabBar* pages = form->findChild<QTabWidget*>(S("PageControlPiano"))->tabBar();
-    EXPECT_FALSE(pages->isEnabled()) << "nor can the quotas be typed meanwhile";
+    QTabWidget* pages = form->PCDett;
+    EXPECT_FALSE(pages->isTabVisible(1)) << "nor can the quotas be typed meanwhile";
     rata->EdtQC->SetText(S("100,00"));
     EXPECT_FALSE(rata->Conferma()) << "no due date";
     ASSERT_TRUE(rata->EdtDataScad->SetText(S("02/01/2036")));
@@ -290,7 +295,7 @@ TEST_F(QuotaTabTest, AnInstalmentIsTypedChangedAndDeletedUnderTheLoansLock)
     EXPECT_EQ(stored(), S("2036-01-02 10000 500 -10000"));
     EXPECT_EQ(locks(), S("0"));
     EXPECT_EQ(dm->MUPIANIAMMORT->fieldByName(S("NUMRATA"))->asString(), S("21")) << "the plan on the new instalment";
-    EXPECT_TRUE(pages->isEnabled());
+    EXPECT_TRUE(pages->isTabVisible(1));
 
     ASSERT_TRUE(rata->Modifica());
     EXPECT_FALSE(rata->EdtNRata->isEnabled()) << "a number is changed by none";
@@ -331,3 +336,106 @@ TEST_F(QuotaTabTest, AnotherSessionsLockStopsTheEditBeforeAnythingIsTyped)
 }
 
 } // namespace
+
+// "Visualizza": the plan by its orders and the quotas with it. Instalment 1 has its capital quota
+// ordered and an interest assignment not; 2 an ordered interest assignment; 3 its capital quota
+// ordered but no assignment at all; 4 an interest assignment not ordered. A new loan puts the filter
+// back on every instalment.
+TEST_F(QuotaTabTest, ThePlanIsShownByItsOrdersAndTheQuotasWithIt)
+{
+    const QString order = S("990001");
+    db::SqlRunner sql(body->connection());
+    sql.exec(S("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND) VALUES (%1, 2026, 901, '2026-06-30')").arg(order));
+    sql.exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 9701, IDIMPQUOTACAPIT = 101, IDMANDQUOTACAPIT = %1 WHERE POSIZIONE = 'P1' AND NUMRATA IN (1, 3)")
+                 .arg(order));
+    sql.exec(S("INSERT INTO MUMANDMUTUI (IDMANDMUTUO, POSIZIONE, NUMRATA, IDCAPQUOTAINTER, IDIMPQUOTAINTER, IDMANDQUOTAINTER, IMPCAPQUOTAINTER) VALUES "
+               "(9901, 'P1', 1, 9701, 102, NULL, 100000), (9902, 'P1', 2, 9701, 102, %1, 100000), (9903, 'P1', 4, 9701, 102, NULL, 100000)")
+                 .arg(order));
+    dm->MUPIANIAMMORT->refresh();
+    const auto shown = [&] {
+        QStringList out;
+        TCVOraQuery* plan = dm->MUPIANIAMMORT;
+        for (plan->first(); !plan->eof(); plan->next())
+            if (out.size() < 3)
+                out << plan->fieldByName(S("NUMRATA"))->asString();
+        out << QString::number(plan->recordCount());
+        plan->first();
+        return out;
+    };
+    const auto kinds = [&] {
+        QStringList out;
+        TCVOraQuery* q = dm->MUMANDMUTUI;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(S("TIPO"))->asString();
+        return out;
+    };
+    const struct {
+        int choice;
+        QStringList instalments; // the first three and how many
+        QStringList quotas;      // of the first instalment shown
+    } cases[] = {
+        {1, {S("1"), S("2"), S("2")}, {S("Capitale")}},
+        {2, {S("4"), S("5"), S("6"), S("17")}, {S("Interesse")}},
+        {0, {S("1"), S("2"), S("3"), S("20")}, {S("Capitale"), S("Interesse")}},
+    };
+    for (const auto& c : cases) {
+        form->RGMand->ItemButton(c.choice)->click();
+        EXPECT_EQ(shown(), c.instalments) << c.choice;
+        EXPECT_EQ(kinds(), c.quotas) << c.choice;
+    }
+    EXPECT_EQ(form->RGMand->title(), S("Visualizza"));
+    EXPECT_EQ(form->RGMand->ItemButton(0)->text(), S("Tutti"));
+
+    form->RGMand->ItemButton(1)->click();
+    form->Inserimento();
+    EXPECT_EQ(form->RGMand->ItemIndex(), 0);
+    EXPECT_FALSE(form->RGMand->isEnabled()) << "no plan while a loan is typed";
+    form->Abbandona();
+    EXPECT_EQ(shown().last(), S("20"));
+    EXPECT_EQ(kinds(), (QStringList{S("Capitale"), S("Interesse")}));
+}
+
+// The plan's one tool bar works on the tab shown and follows it; its state in the plan's status bar;
+// while an instalment or a quota is typed the other tab is hidden, not merely locked.
+TEST_F(QuotaTabTest, ThePlansToolBarWorksOnTheTabShown)
+{
+    db::SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IDCAPQUOTACAPIT = 9701, IDIMPQUOTACAPIT = 101 WHERE POSIZIONE = 'P1' AND NUMRATA = 1"));
+    dm->MUPIANIAMMORT->refresh();
+    dm->MUMANDMUTUI->refresh();
+    QTabWidget* tabs = form->PCDett;
+    const auto bar = [&] {
+        QString out = form->StatusBarPiano->Panel(1)->text() + S(" ");
+        for (QPushButton* b : {form->BtnIns, form->BtnUpd, form->BtnDel, form->BtnAnn, form->BtnConf})
+            out += b->isEnabled() ? S("1") : S("0");
+        return out + S(" ") + (tabs->isTabVisible(0) ? S("R") : S("-")) + (tabs->isTabVisible(1) ? S("C") : S("-"));
+    };
+    EXPECT_EQ(form->StatusBarPiano->Panel(0)->text(), S("Piano di ammortamento"));
+    const struct {
+        int tab, page;       // the tab shown, and the quota page
+        QPushButton* click;  // then this command
+        const char* expected; // state, Inserimento Modifica Cancella Annulla Conferma, tabs shown
+    } steps[] = {
+        {0, 0, nullptr, "RICERCA 11000 RC"},
+        {0, 0, form->BtnIns, "INSERIMENTO 00011 R-"},
+        {0, 0, form->BtnAnn, "RICERCA 11000 RC"},
+        {0, 0, form->BtnUpd, "MODIFICA 00111 R-"},
+        {0, 0, form->BtnAnn, "RICERCA 11000 RC"},
+        {1, 0, nullptr, "RICERCA 01000 RC"}, // one capital assignment an instalment
+        {1, 0, form->BtnUpd, "MODIFICA 00111 -C"},
+        {1, 0, form->BtnAnn, "RICERCA 01000 RC"},
+        {1, 1, nullptr, "RICERCA 10000 RC"},
+        {1, 1, form->BtnIns, "INSERIMENTO 00011 -C"},
+        {1, 1, form->BtnAnn, "RICERCA 01000 RC"}, // back on the page of the quota row, the capital
+    };
+    for (const auto& s : steps) {
+        tabs->setCurrentIndex(s.tab);
+        if (s.tab == 1)
+            quota->MostraPagina(s.page);
+        if (s.click)
+            s.click->click();
+        EXPECT_EQ(bar().toStdString(), s.expected) << s.tab << s.page << quota->PCCapImp->currentIndex() << (s.click ? s.click->objectName().toStdString() : "");
+    }
+    EXPECT_EQ(locks(), S("0"));
+    form->Visualizza(); // the list: the plan is not at hand
+    EXPECT_EQ(bar().left(13).toStdString(), "RICERCA 00000");
+}
