@@ -31599,10 +31599,6 @@ und Wirtschaftsindikatoren</translation>
         <translation>Einbehalte</translation>
     </message>
     <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
         <source>Tipo di stampa</source>
         <translation>Druckart</translation>
     </message>

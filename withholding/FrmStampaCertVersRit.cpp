@@ -63,16 +63,6 @@ bool TFormStampaCertVersRit::PreparaDati()
 
 void TFormStampaCertVersRit::AfterPrint() { m_firstType.clear(); }
 
-std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaCertVersRit::Pipelines()
-{
-    std::vector<std::unique_ptr<report::DataPipeline>> p;
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), m_dm->CFFATRIT));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDatiCred"), m_dm->VwDatiCred));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCitta"), m_dm->CPCitta));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCittaRes"), m_dm->CPCittaRes));
-    return p;
-}
-
 void TFormStampaCertVersRit::Adapt(report::ReportDefinition& t)
 {
     SetOptionLabels(t, QString(), PrintLanguage());
