@@ -31586,13 +31586,6 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormSostImpPrev</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
     <name>corvan::withholding::TFormStampaLettVersRit</name>
     <message>
         <source>Ritenute</source>
@@ -31629,6 +31622,10 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::withholding::TWithholdingPrintForm</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
@@ -31696,10 +31693,6 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::withholding::TFormStampaRitPerCred</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind falsch</translation>
-    </message>
     <message>
         <source>Stampa centri di costo</source>
         <translation>Kostenstellen drucken</translation>

@@ -29,8 +29,8 @@ TCertificatePrintForm::TCertificatePrintForm(const char* objectName, TDMSostImpo
     : TWithholdingPrintForm(objectName, true, dm, parent)
 {
     UseTr(&TCertificatePrintForm::tr);
-    AddYearEdit(QT_TR_NOOP(" Esercizio "), "GBEsercizio", "CBEser");
-    CBEser = EdtEsercizio;
+    AddYear(QT_TR_NOOP(" Esercizio "), "CBEser");
+    CBEser = Esercizio;
 
     CreditorNames names;
     names.caption = QT_TR_NOOP(" Creditore ");
@@ -81,7 +81,16 @@ void TCertificatePrintForm::Abbandona()
     Defaults(work.isValid() ? work.year() : -1);
 }
 
-bool TCertificatePrintForm::Check() { return table::CheckMandatoryEdits(this); }
+bool TCertificatePrintForm::Check()
+{
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    // the year's combo is no edit: a year not chosen is said as a missing edit is
+    if (Year() > 0)
+        return true;
+    SayCriteriaMissing();
+    return false;
+}
 
 bool TCertificatePrintForm::OpenRows(const QString& order, const QString& condition, const QVariantHash& values)
 {

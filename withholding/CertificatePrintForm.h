@@ -18,7 +18,8 @@ public:
     QDate PrintDate() const;
 
     // The year and the creditors are the base's controls under these prints' names.
-    controls::TCVEdit *CBEser = nullptr, *EdtCredI = nullptr, *EdtCredF = nullptr, *EdtNumProt = nullptr;
+    controls::TCVDBLookupCombo* CBEser = nullptr;
+    controls::TCVEdit *EdtCredI = nullptr, *EdtCredF = nullptr, *EdtNumProt = nullptr;
     controls::TCVDBDateTime* EdtData = nullptr;
     QPushButton *CVLabel1 = nullptr, *CVLabel2 = nullptr;
 

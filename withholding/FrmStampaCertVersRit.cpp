@@ -1,10 +1,10 @@
 #include "withholding/FrmStampaCertVersRit.h"
 
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "invoices/VatTableForms.h"
-#include "core/controls/CVEdit.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "withholding/DMSostImposta.h"
@@ -68,7 +68,7 @@ void TFormStampaCertVersRit::Adapt(report::ReportDefinition& t)
     SetOptionLabels(t, QString(), PrintLanguage());
     SetProtocol(t, L("LblNumProt"), L("LblData"));
     if (report::Component* c = t.component(L("LblEser")))
-        c->text = CBEser->GetText().trimmed();
+        c->text = CBEser->LookupValue().trimmed();
 }
 
 } // namespace corvan::withholding

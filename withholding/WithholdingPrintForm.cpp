@@ -1,5 +1,6 @@
 #include "withholding/WithholdingPrintForm.h"
 
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -56,14 +57,6 @@ void TWithholdingPrintForm::AddYear(const char* caption, const char* name)
     g->addWidget(Esercizio, 0, 0);
     g->setColumnStretch(1, 1);
     connect(Esercizio, &controls::TCVDBLookupCombo::OnChange, this, [this] { YearChanged(); });
-}
-
-void TWithholdingPrintForm::AddYearEdit(const char* caption, const char* box, const char* name)
-{
-    QGridLayout* g = AddBox(caption, box);
-    EdtEsercizio = AddEdit(g, 0, 0, name, 4, true, m_years, "ESER");
-    g->setColumnStretch(1, 1);
-    connect(EdtEsercizio, &controls::TCVEdit::textChanged, this, [this] { YearChanged(); });
 }
 
 void TWithholdingPrintForm::AddDates(const char* caption, const char* from, const char* to, const char* toCaption)
@@ -139,8 +132,6 @@ void TWithholdingPrintForm::ChooseTypes(const QStringList& keys)
 
 int TWithholdingPrintForm::Year() const
 {
-    if (EdtEsercizio)
-        return std::max(YearOf(EdtEsercizio), 0);
     bool ok = false;
     const int year = Esercizio ? Esercizio->LookupValue().trimmed().toInt(&ok) : 0;
     return ok ? year : 0;
@@ -170,13 +161,7 @@ void TWithholdingPrintForm::Defaults(int year)
 {
     if (year == 0)
         year = CurrentYearOption();
-    const QString shown = year > 0 ? QString::number(year) : QString();
-    if (Esercizio)
-        Esercizio->SetLookupValue(shown);
-    if (EdtEsercizio) {
-        EdtEsercizio->SetText(shown);
-        controls::TCVEdit::Validate(EdtEsercizio);
-    }
+    Esercizio->SetLookupValue(year > 0 ? QString::number(year) : QString());
     if (EdtCreditoreInizio) {
         if (m_dm->CFAnagrCred->isEmpty()) {
             EdtCreditoreInizio->SetText(QString());
@@ -211,6 +196,19 @@ bool TWithholdingPrintForm::CriteriaComplete() const
         return false;
     return !EdtCreditoreInizio ||
            (!EdtCreditoreInizio->GetText().trimmed().isEmpty() && !EdtCreditoreFine->GetText().trimmed().isEmpty());
+}
+
+bool TWithholdingPrintForm::CheckCriteria()
+{
+    if (CriteriaComplete())
+        return true;
+    SayCriteriaMissing();
+    return false;
+}
+
+void TWithholdingPrintForm::SayCriteriaMissing()
+{
+    ShowMsgDlg(windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
 }
 
 void TWithholdingPrintForm::YearCondition(const char* column, QStringList& conditions, QVariantHash& values) const

@@ -30,12 +30,10 @@ public:
     QStringList ChosenTypes() const;
     // Ticks the types of `keys` alone.
     void ChooseTypes(const QStringList& keys);
-    // The year shown in the combo or typed in the edit, or 0.
+    // The year shown in the combo, or 0.
     int Year() const;
 
     controls::TCVDBLookupCombo* Esercizio = nullptr;
-    // The year typed, on the prints that type it instead of choosing it.
-    controls::TCVEdit* EdtEsercizio = nullptr;
     controls::TCVDBDateTime *DataInizio = nullptr, *DataFine = nullptr;
     controls::TCVEdit *EdtCreditoreInizio = nullptr, *EdtCreditoreFine = nullptr;
     QLabel *LblDesCreditoreInizio = nullptr, *LblDesCreditoreFine = nullptr;
@@ -59,9 +57,7 @@ protected:
     };
 
     // --- the criteria, in the order each form lays them out
-    // The year chosen in a combo, or typed in a four-digit edit.
     void AddYear(const char* caption, const char* name);
-    void AddYearEdit(const char* caption, const char* box, const char* name);
     void AddDates(const char* caption, const char* from, const char* to, const char* toCaption);
     // A date of its own that follows the year.
     void FollowYear(controls::TCVDBDateTime* date);
@@ -82,6 +78,9 @@ protected:
     // What the criteria hold: the year, both dates, at least one type and, where the form has them,
     // both creditors.
     bool CriteriaComplete() const;
+    // The same, else the criteria said missing: "Campi obbligatori non inseriti o errati".
+    bool CheckCriteria();
+    void SayCriteriaMissing();
     // `column` = the year; `column` between the two dates; between the two creditors; one of the types.
     void YearCondition(const char* column, QStringList& conditions, QVariantHash& values) const;
     void DatesCondition(const char* column, QStringList& conditions, QVariantHash& values) const;
