@@ -31849,21 +31849,10 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
-    <name>corvan::withholding::TFormSostImpPrev</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
     <name>corvan::withholding::TFormStampaLettVersRit</name>
     <message>
         <source>Ritenute</source>
         <translation>Einbehalte</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
     </message>
     <message>
         <source>Tipo di stampa</source>
@@ -31896,6 +31885,10 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::withholding::TWithholdingPrintForm</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
@@ -31963,10 +31956,6 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::withholding::TFormStampaRitPerCred</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind falsch</translation>
-    </message>
     <message>
         <source>Stampa centri di costo</source>
         <translation>Kostenstellen drucken</translation>

@@ -152,6 +152,10 @@ void TVatTableForm::done(int result)
     if (!mayClose())
         return;
     table::TFormTable::done(result);
+    // the lists' columns as the user left them, before they close with their data
+    for (QTableView* grid : StretchedGrids())
+        if (auto* kept = qobject_cast<controls::TCVwwDBGrid*>(grid))
+            kept->SaveLayout();
     CloseDataSets();
 }
 

@@ -6,13 +6,11 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
-#include "core/table/FrmLookUp.h"
-#include "invoices/VatTableForms.h"
+#include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "withholding/DMSostImposta.h"
-#include "withholding/WithholdingPrintForm.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,29 +26,26 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 TCertificatePrintForm::TCertificatePrintForm(const char* objectName, TDMSostImposta* dm, QWidget* parent)
-    : print::TPrintForm(objectName, true, dm->Session(), invoices::VatProc(), L("pkRitenute"), parent), m_dm(dm)
+    : TWithholdingPrintForm(objectName, true, dm, parent)
 {
     UseTr(&TCertificatePrintForm::tr);
-    QGridLayout* year = AddBox(QT_TR_NOOP(" Esercizio "), "GBEsercizio");
-    CBEser = AddEdit(year, 0, 0, "CBEser", 4, true, m_dm->DSAnno, "ESER");
-    year->setColumnStretch(1, 1);
+    AddYear(QT_TR_NOOP(" Esercizio "), "CBEser");
+    CBEser = Esercizio;
 
-    QGridLayout* creditors = AddBox(QT_TR_NOOP(" Creditore "), "GBCreditore");
-    for (int side = 0; side < 2; ++side) {
-        TCVEdit* e = AddEdit(creditors, side, 1, side ? "EdtCredF" : "EdtCredI", 9, true, m_dm->DSAnagrCred, "ID");
-        QLabel* shown = AddLabel(creditors, side, 2, side ? "LblDesCredF" : "LblDesCredI");
-        e->SetShowLabel(shown);
-        e->ShowField = L("DENOMINAZIONE");
-        (side ? EdtCredF : EdtCredI) = e;
-        QPushButton* link = AddLink(creditors, side, 0, side ? "CVLabel2" : "CVLabel1", side ? QT_TR_NOOP("A") : QT_TR_NOOP("Da"), [this, e] {
-            table::TPar par;
-            Entry(par, e, "ID");
-            if (LookUp(m_dm->DSAnagrCred, par))
-                TCVEdit::Validate(e);
-        });
-        (side ? CVLabel2 : CVLabel1) = link;
-    }
-    creditors->setColumnStretch(2, 1);
+    CreditorNames names;
+    names.caption = QT_TR_NOOP(" Creditore ");
+    names.box = "GBCreditore";
+    names.links[0] = "CVLabel1";
+    names.links[1] = "CVLabel2";
+    names.edits[0] = "EdtCredI";
+    names.edits[1] = "EdtCredF";
+    names.labels[0] = "LblDesCredI";
+    names.labels[1] = "LblDesCredF";
+    AddCreditors("ID", names);
+    EdtCredI = EdtCreditoreInizio;
+    EdtCredF = EdtCreditoreFine;
+    CVLabel1 = findChild<QPushButton*>(L("CVLabel1"));
+    CVLabel2 = findChild<QPushButton*>(L("CVLabel2"));
 
     QGridLayout* printed = AddBox(QT_TR_NOOP("Dati da Inserire sulla Stampa"), "GBDatiStampa");
     AddLabel(printed, 0, 0, "LblProtocollo", QT_TR_NOOP("Protocollo"));
@@ -60,7 +55,8 @@ TCertificatePrintForm::TCertificatePrintForm(const char* objectName, TDMSostImpo
     EdtData->setObjectName(L("EdtData"));
     printed->addWidget(EdtData, 0, 3);
     printed->setColumnStretch(1, 1);
-    connect(CBEser, &TCVEdit::textChanged, this, [this] { yearChanged(); });
+    // a date typed for the page follows the year chosen
+    FollowYear(EdtData);
 }
 
 TCertificatePrintForm::~TCertificatePrintForm() = default;
@@ -70,21 +66,9 @@ QDate TCertificatePrintForm::PrintDate() const
     return EdtData->IsEmpty() ? CurrentWorkDate() : EdtData->Date();
 }
 
-void TCertificatePrintForm::yearChanged()
-{
-    // a date typed for the page follows the year chosen
-    const int year = YearOf(CBEser);
-    if (year <= 0 || year == m_year)
-        return;
-    m_year = year;
-    if (!EdtData->IsEmpty())
-        EdtData->SetDate(SameDayIn(EdtData->Date(), year));
-}
-
 void TCertificatePrintForm::OnShow()
 {
-    m_dm->CFAnno->open();
-    m_dm->CFAnagrCred->open();
+    OpenCriteria();
     // the creditor follows the row printed, its places follow the creditor
     m_dm->VwDatiCred->setMasterSource(m_dm->DSFatRit);
     Abbandona();
@@ -92,21 +76,21 @@ void TCertificatePrintForm::OnShow()
 
 void TCertificatePrintForm::Abbandona()
 {
+    // the year of the working date, none without one
     const QDate work = CurrentWorkDate();
-    CBEser->SetText(work.isValid() ? QString::number(work.year()) : QString());
-    TCVEdit::Validate(CBEser);
-    for (TCVEdit* e : {EdtCredI, EdtCredF}) {
-        if (m_dm->CFAnagrCred->isEmpty())
-            e->SetText(QString());
-        else if (e == EdtCredI)
-            e->SelectFirstValue();
-        else
-            e->SelectLastValue();
-        TCVEdit::Validate(e);
-    }
+    Defaults(work.isValid() ? work.year() : -1);
 }
 
-bool TCertificatePrintForm::Check() { return table::CheckMandatoryEdits(this); }
+bool TCertificatePrintForm::Check()
+{
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    // the year's combo is no edit: a year not chosen is said as a missing edit is
+    if (Year() > 0)
+        return true;
+    SayCriteriaMissing();
+    return false;
+}
 
 bool TCertificatePrintForm::OpenRows(const QString& order, const QString& condition, const QVariantHash& values)
 {
@@ -118,7 +102,7 @@ bool TCertificatePrintForm::OpenRows(const QString& order, const QString& condit
     if (!condition.isEmpty())
         filter += L(" AND ") + condition;
     rows->setFilterSql(filter);
-    rows->paramByName(L("ESER")).setValue(CBEser->GetText().trimmed().toLongLong());
+    rows->paramByName(L("ESER")).setValue(Year());
     rows->paramByName(L("CREDI")).setValue(EdtCredI->GetText().trimmed().toLongLong());
     rows->paramByName(L("CREDF")).setValue(EdtCredF->GetText().trimmed().toLongLong());
     for (auto v = values.constBegin(); v != values.constEnd(); ++v)
@@ -128,6 +112,16 @@ bool TCertificatePrintForm::OpenRows(const QString& order, const QString& condit
     m_dm->CPCitta->open();
     m_dm->CPCittaRes->open();
     return true;
+}
+
+std::vector<std::unique_ptr<report::DataPipeline>> TCertificatePrintForm::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), m_dm->CFFATRIT));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDatiCred"), m_dm->VwDatiCred));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCitta"), m_dm->CPCitta));
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCittaRes"), m_dm->CPCittaRes));
+    return p;
 }
 
 bool TCertificatePrintForm::HasData() { return m_dm->CFFATRIT->active() && !m_dm->CFFATRIT->isEmpty(); }
@@ -165,8 +159,7 @@ void TCertificatePrintForm::CloseData()
     m_dm->CPCitta->close();
     m_dm->VwDatiCred->close();
     m_dm->VwDatiCred->setMasterSource(nullptr);
-    m_dm->CFAnagrCred->close();
-    m_dm->CFAnno->close();
+    CloseCriteria();
 }
 
 } // namespace corvan::withholding

@@ -4,19 +4,11 @@
 // with the creditor of the current row, and the body's heading with its address, fiscal code and VAT
 // number. A page group per creditor.
 
-#include "print/PrintForm.h"
-
-#include <QDate>
-
-namespace corvan::controls {
-class TCVDBDateTime;
-}
+#include "withholding/WithholdingPrintForm.h"
 
 namespace corvan::withholding {
 
-class TDMSostImposta;
-
-class TCertificatePrintForm : public print::TPrintForm {
+class TCertificatePrintForm : public TWithholdingPrintForm {
     Q_OBJECT
 public:
     ~TCertificatePrintForm() override;
@@ -25,7 +17,9 @@ public:
     // The date the page carries: the one typed, else the working date.
     QDate PrintDate() const;
 
-    controls::TCVEdit *CBEser = nullptr, *EdtCredI = nullptr, *EdtCredF = nullptr, *EdtNumProt = nullptr;
+    // The year and the creditors are the base's controls under these prints' names.
+    controls::TCVDBLookupCombo* CBEser = nullptr;
+    controls::TCVEdit *EdtCredI = nullptr, *EdtCredF = nullptr, *EdtNumProt = nullptr;
     controls::TCVDBDateTime* EdtData = nullptr;
     QPushButton *CVLabel1 = nullptr, *CVLabel2 = nullptr;
 
@@ -35,6 +29,8 @@ protected:
     bool Check() override;
     bool HasData() override;
     void CloseData() override;
+    // The rows, the creditor of the current row and its two places.
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     // Opens the rows of the criteria in `order`, with the further condition and values given.
     bool OpenRows(const QString& order, const QString& condition = QString(), const QVariantHash& values = {});
     // The heading's option labels of one language ('0', '1'): the address, "Cod.Fisc. " and "Partita
@@ -43,12 +39,6 @@ protected:
     static void SetOptionLabels(report::ReportDefinition& t, const QString& suffix, QChar language);
     // The protocol trimmed and the date typed, empty when none, into the labels named.
     void SetProtocol(report::ReportDefinition& t, const QString& number, const QString& date) const;
-
-    TDMSostImposta* m_dm;
-
-private:
-    void yearChanged();
-    int m_year = 0;
 };
 
 } // namespace corvan::withholding

@@ -24,6 +24,7 @@
 #include "treasury/DataFiles.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/FormParts.h"
+#include "withholding/Print770.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -608,23 +609,8 @@ bool TForm770RecH::StampaCertificazioni(bool all)
     QSqlQuery agent(QSqlDatabase::database(m_dm->Session()->connectionName()));
     agent.exec(L("SELECT CFSSOGGDICH FROM CF770RECB"));
     runner.setParameter(L("CFSOSTITUTO"), report::Value(agent.next() ? agent.value(0).toString() : QString()));
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::standard();
-    if (report::Component* arms = t->component(L("StemmaComune")))
-        print::CaricaStemma(options, *arms);
-    if (report::Component* title = t->component(L("LabelComune")))
-        title->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    const report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(m_caption, r.error, IconError, BtnOk);
-        return false;
-    }
-    if (s_printHook) {
-        s_printHook(*r.document);
-        return true;
-    }
-    report::showPreview(r.document, this);
-    return true;
+    Heading770(*t);
+    return Show770(runner, m_caption, this, s_printHook);
 }
 
 bool TForm770RecH::mayClose()

@@ -65,13 +65,7 @@ void TFormSostImpPrev::Abbandona()
     RGOrdinamento->SetItemIndex(0);
 }
 
-bool TFormSostImpPrev::Check()
-{
-    if (CriteriaComplete())
-        return true;
-    ShowMsgDlg(windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
-    return false;
-}
+bool TFormSostImpPrev::Check() { return CheckCriteria(); }
 
 bool TFormSostImpPrev::PreparaDati()
 {

@@ -1,10 +1,10 @@
 #include "withholding/FrmStampaCertVersRit.h"
 
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "invoices/VatTableForms.h"
-#include "core/controls/CVEdit.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "withholding/DMSostImposta.h"
@@ -63,22 +63,12 @@ bool TFormStampaCertVersRit::PreparaDati()
 
 void TFormStampaCertVersRit::AfterPrint() { m_firstType.clear(); }
 
-std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaCertVersRit::Pipelines()
-{
-    std::vector<std::unique_ptr<report::DataPipeline>> p;
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), m_dm->CFFATRIT));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDatiCred"), m_dm->VwDatiCred));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCitta"), m_dm->CPCitta));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCittaRes"), m_dm->CPCittaRes));
-    return p;
-}
-
 void TFormStampaCertVersRit::Adapt(report::ReportDefinition& t)
 {
     SetOptionLabels(t, QString(), PrintLanguage());
     SetProtocol(t, L("LblNumProt"), L("LblData"));
     if (report::Component* c = t.component(L("LblEser")))
-        c->text = CBEser->GetText().trimmed();
+        c->text = CBEser->LookupValue().trimmed();
 }
 
 } // namespace corvan::withholding

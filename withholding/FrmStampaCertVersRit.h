@@ -21,7 +21,6 @@ public:
 protected:
     bool PreparaDati() override;
     void AfterPrint() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void Adapt(report::ReportDefinition& t) override;
 
 private:

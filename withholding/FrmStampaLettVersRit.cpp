@@ -2,7 +2,6 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
-#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -16,7 +15,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -34,28 +32,7 @@ TFormStampaLettVersRit::TFormStampaLettVersRit(TDMSostImposta* dm, QWidget* pare
     : TCertificatePrintForm("FormStampaLettVersRit", dm, parent)
 {
     UseTr(&TFormStampaLettVersRit::tr);
-    CFRitenute = new TCVOraQuery(Session(), L("SELECT IDTIPORIT AS ID, IDTIPORIT, DESTIPORIT FROM VWFRMCFTIPIRITENUTE ORDER BY IDTIPORIT"), this);
-    CFRitenute->setObjectName(L("CFRitenute"));
-    CFRitenute->setLanguageFields({L("DESTIPORIT")});
-    auto* types = new TDataSource(CFRitenute, this);
-
-    QGridLayout* box = AddBox(QT_TR_NOOP("Ritenute"), "GBRitenute");
-    DBTreeRitenute = new controls::TCVDBTreeView(box->parentWidget());
-    DBTreeRitenute->setObjectName(L("DBTreeRitenute"));
-    DBTreeRitenute->setHeaderHidden(true);
-    DBTreeRitenute->setSelectionMode(QAbstractItemView::MultiSelection);
-    DBTreeRitenute->SetDataSource(types, {L("IDTIPORIT"), L("'-'"), L("DESTIPORIT")});
-    DBTreeRitenute->setMinimumHeight(110);
-    box->addWidget(DBTreeRitenute, 0, 0);
-    CBSelezionaTutti = TrCaption(new QCheckBox(box->parentWidget()), QT_TR_NOOP("Seleziona tutti"), &TFormStampaLettVersRit::tr);
-    CBSelezionaTutti->setObjectName(L("CBSelezionaTutti"));
-    box->addWidget(CBSelezionaTutti, 1, 0);
-    connect(CBSelezionaTutti, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            DBTreeRitenute->selectAll();
-        else
-            DBTreeRitenute->clearSelection();
-    });
+    AddTypes();
 
     RGScelta = AddRadio(QT_TR_NOOP("Tipo di stampa"), "RGScelta", {{QT_TR_NOOP("Sintetica"), "S"}, {QT_TR_NOOP("Dettagliata"), "D"}});
     RGScelta->SetColumns(2);
@@ -121,20 +98,8 @@ bool TFormStampaLettVersRit::BilingualTemplate() const { return print::IsInstall
 
 void TFormStampaLettVersRit::OnShow()
 {
-    CFRitenute->open();
-    // no type is proposed: the user chooses
-    DBTreeRitenute->Rebuild();
-    DBTreeRitenute->clearSelection();
     TCertificatePrintForm::OnShow();
     RGScelta->SetItemIndex(0);
-}
-
-QVariantList TFormStampaLettVersRit::SelectedTypes() const
-{
-    QVariantList ids;
-    for (QTreeWidgetItem* item : DBTreeRitenute->selectedItems())
-        ids << DBTreeRitenute->NodeOf(item).values.value(L("IDTIPORIT"));
-    return ids;
 }
 
 bool TFormStampaLettVersRit::Check()
@@ -142,7 +107,7 @@ bool TFormStampaLettVersRit::Check()
     if (!TCertificatePrintForm::Check())
         return false;
     // a letter of no type would certify nothing: the user is told, not left wondering
-    if (SelectedTypes().isEmpty()) {
+    if (ChosenTypes().isEmpty()) {
         ShowMsgDlg(windowTitle(), tr("Selezionare almeno un tipo di ritenuta."), IconWarning, BtnOk);
         return false;
     }
@@ -151,14 +116,10 @@ bool TFormStampaLettVersRit::Check()
 
 bool TFormStampaLettVersRit::PreparaDati()
 {
-    QStringList names;
+    QStringList types;
     QVariantHash values;
-    const QVariantList types = SelectedTypes();
-    for (int i = 0; i < types.size(); ++i) {
-        names << L(":T%1").arg(i);
-        values.insert(L("T%1").arg(i), types.at(i).toLongLong());
-    }
-    OpenRows(L("DENOMINAZ;IDCREDDEB;IDTIPORIT;NUMMAND"), L("IDTIPORIT IN (%1)").arg(names.join(L(", "))), values);
+    TypesCondition(types, values);
+    OpenRows(L("DENOMINAZ;IDCREDDEB;IDTIPORIT;NUMMAND"), types.join(L(" AND ")), values);
     if (movements::TDMGestGenerale* g = General()) {
         // the signature of whoever signs the letters on the day the page carries
         const QString day = PrintDate().toString(Qt::ISODate);
@@ -176,11 +137,7 @@ bool TFormStampaLettVersRit::PreparaDati()
 
 std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaLettVersRit::Pipelines()
 {
-    std::vector<std::unique_ptr<report::DataPipeline>> p;
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), m_dm->CFFATRIT));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDatiCred"), m_dm->VwDatiCred));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCitta"), m_dm->CPCitta));
-    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBCittaRes"), m_dm->CPCittaRes));
+    std::vector<std::unique_ptr<report::DataPipeline>> p = TCertificatePrintForm::Pipelines();
     if (movements::TDMGestGenerale* g = General())
         p.push_back(std::make_unique<report::DataSetPipeline>(L("DBFirme"), g->VwFirme));
     return p;
@@ -213,7 +170,6 @@ void TFormStampaLettVersRit::Adapt(report::ReportDefinition& t)
 void TFormStampaLettVersRit::CloseData()
 {
     TCertificatePrintForm::CloseData();
-    CFRitenute->close();
     if (movements::TDMGestGenerale* g = General()) {
         g->VwFirme->close();
         g->VwFirme->setFilterSql(QString());

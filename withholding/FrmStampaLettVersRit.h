@@ -10,10 +10,6 @@
 class QMenu;
 class QToolButton;
 
-namespace corvan::controls {
-class TCVDBTreeView;
-}
-
 namespace corvan::withholding {
 
 class TFormStampaLettVersRit : public TCertificatePrintForm {
@@ -24,14 +20,9 @@ public:
 
     static void ShowForm(const QString& caption, const QString& user);
     QString TemplateName() const override;
-    // The types chosen in the tree.
-    QVariantList SelectedTypes() const;
     // "Tedesco/Italiano": the German texts first.
     void SetGermanFirst(bool on);
 
-    TCVOraQuery* CFRitenute = nullptr;
-    controls::TCVDBTreeView* DBTreeRitenute = nullptr;
-    QCheckBox* CBSelezionaTutti = nullptr;
     controls::TCVRadioGroup* RGScelta = nullptr;
     QToolBar* ToolBarLang = nullptr;
     QToolButton* SpeedButton3 = nullptr;

@@ -73,13 +73,7 @@ void TFormStampaRitPerCred::Abbandona()
     RGOrdinamento->SetItemIndex(0);
 }
 
-bool TFormStampaRitPerCred::Check()
-{
-    if (CriteriaComplete())
-        return true;
-    ShowMsgDlg(windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
-    return false;
-}
+bool TFormStampaRitPerCred::Check() { return CheckCriteria(); }
 
 bool TFormStampaRitPerCred::PreparaDati()
 {

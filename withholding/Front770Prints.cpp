@@ -13,6 +13,7 @@
 #include "print/PrintClass.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/FrmFront770.h"
+#include "withholding/Print770.h"
 
 namespace corvan::withholding {
 
@@ -42,12 +43,7 @@ bool TFormFront770::stampa(const QString& templateName)
     std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, templateName, QLatin1Char('0'), false);
     if (!t)
         return false;
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::standard();
-    if (report::Component* arms = t->component(L("StemmaComune")))
-        print::CaricaStemma(options, *arms);
-    if (report::Component* title = t->component(L("LabelComune")))
-        title->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    Heading770(*t);
     // the supply code beside the header, as stored
     if (report::Component* code = t->component(L("LblCodFornitura")))
         code->text = rows->fieldByName(L("CODFORNITURA"))->asString();
@@ -56,17 +52,7 @@ bool TFormFront770::stampa(const QString& templateName)
     runner.setPipeline(&pipeline);
     // the headers carry the year of the declaration, not a year fixed in the template
     runner.setParameter(L("ANNO"), report::Value(EdtCodAnno->GetText().trimmed()));
-    const report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(m_caption, r.error, IconError, BtnOk);
-        return false;
-    }
-    if (g_printHook) {
-        g_printHook(*r.document);
-        return true;
-    }
-    report::showPreview(r.document, this);
-    return true;
+    return Show770(runner, m_caption, this, g_printHook);
 }
 
 } // namespace corvan::withholding

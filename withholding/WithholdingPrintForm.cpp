@@ -1,5 +1,6 @@
 #include "withholding/WithholdingPrintForm.h"
 
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -66,21 +67,30 @@ void TWithholdingPrintForm::AddDates(const char* caption, const char* from, cons
     DataInizio->SetMandatory(true);
     DataFine->SetMandatory(true);
     g->setColumnStretch(4, 1);
+    m_yearDates << DataInizio << DataFine;
 }
 
-void TWithholdingPrintForm::AddCreditors(const char* field)
+void TWithholdingPrintForm::FollowYear(controls::TCVDBDateTime* date) { m_yearDates << date; }
+
+void TWithholdingPrintForm::AddCreditors(const char* field) { AddCreditors(field, CreditorNames()); }
+
+void TWithholdingPrintForm::AddCreditors(const char* field, const CreditorNames& names)
 {
-    QGridLayout* g = AddBox(QT_TR_NOOP("Creditori"), "GBCreditori");
+    QGridLayout* g = AddBox(names.caption, names.box);
     TDataSource* creditors = m_dm->DSAnagrCred;
-    const auto side = [=, this](int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* name, QLabel*& label,
-                                const char* labelName) {
-        controls::TCVEdit** e = &edit;
-        QLabel** l = &label;
-        Pair(g, row, link, caption, edit, name, 9, true, creditors, field, &label, labelName, "DENOMINAZIONE",
-             [=, this] { LookUpInto(creditors, {{*e, field}, {*l, "DENOMINAZIONE"}}); });
-    };
-    side(0, "LblRevInizio", QT_TR_NOOP("Da"), EdtCreditoreInizio, "EdtCreditoreInizio", LblDesCreditoreInizio, "LblDesCreditoreInizio");
-    side(1, "LblRevFine", QT_TR_NOOP("A"), EdtCreditoreFine, "EdtCreditoreFine", LblDesCreditoreFine, "LblDesCreditoreFine");
+    const char* captions[2] = {QT_TR_NOOP("Da"), QT_TR_NOOP("A")};
+    controls::TCVEdit** edits[2] = {&EdtCreditoreInizio, &EdtCreditoreFine};
+    QLabel** labels[2] = {&LblDesCreditoreInizio, &LblDesCreditoreFine};
+    for (int side = 0; side < 2; ++side) {
+        controls::TCVEdit** e = edits[side];
+        QLabel** l = labels[side];
+        Pair(g, side, names.links[side], captions[side], *e, names.edits[side], 9, true, creditors, field, l, names.labels[side], "DENOMINAZIONE",
+             [=, this] {
+                 LookUpInto(creditors, {{*e, field}, {*l, "DENOMINAZIONE"}});
+                 // the description follows the code chosen
+                 controls::TCVEdit::Validate(*e);
+             });
+    }
 }
 
 void TWithholdingPrintForm::AddTypes()
@@ -132,8 +142,10 @@ void TWithholdingPrintForm::OpenCriteria()
     CFAnno->open();
     CFRitenute->open();
     // no type is chosen until the user chooses it (the tree's current node is no choice)
-    if (DBTreeRitenute)
+    if (DBTreeRitenute) {
+        DBTreeRitenute->Rebuild();
         DBTreeRitenute->clearSelection();
+    }
     if (EdtCreditoreInizio)
         m_dm->CFAnagrCred->open();
 }
@@ -147,7 +159,7 @@ void TWithholdingPrintForm::CloseCriteria()
 
 void TWithholdingPrintForm::Defaults(int year)
 {
-    if (year <= 0)
+    if (year == 0)
         year = CurrentYearOption();
     Esercizio->SetLookupValue(year > 0 ? QString::number(year) : QString());
     if (EdtCreditoreInizio) {
@@ -162,8 +174,10 @@ void TWithholdingPrintForm::Defaults(int year)
         controls::TCVEdit::Validate(EdtCreditoreFine);
     }
     // without a year there are no dates to propose
-    DataInizio->SetDate(year > 0 ? QDate(year, 1, 1) : QDate());
-    DataFine->SetDate(year > 0 ? QDate(year, 12, 31) : QDate());
+    if (DataInizio) {
+        DataInizio->SetDate(year > 0 ? QDate(year, 1, 1) : QDate());
+        DataFine->SetDate(year > 0 ? QDate(year, 12, 31) : QDate());
+    }
 }
 
 void TWithholdingPrintForm::YearChanged()
@@ -171,17 +185,30 @@ void TWithholdingPrintForm::YearChanged()
     const int year = Year();
     if (year <= 0)
         return;
-    for (controls::TCVDBDateTime* d : {DataInizio, DataFine})
-        if (d && !d->IsEmpty())
+    for (controls::TCVDBDateTime* d : m_yearDates)
+        if (!d->IsEmpty())
             d->SetDate(SameDayIn(d->Date(), year));
 }
 
 bool TWithholdingPrintForm::CriteriaComplete() const
 {
-    if (Year() <= 0 || DataInizio->IsEmpty() || DataFine->IsEmpty() || ChosenTypes().isEmpty())
+    if (Year() <= 0 || (DataInizio && (DataInizio->IsEmpty() || DataFine->IsEmpty())) || (DBTreeRitenute && ChosenTypes().isEmpty()))
         return false;
     return !EdtCreditoreInizio ||
            (!EdtCreditoreInizio->GetText().trimmed().isEmpty() && !EdtCreditoreFine->GetText().trimmed().isEmpty());
+}
+
+bool TWithholdingPrintForm::CheckCriteria()
+{
+    if (CriteriaComplete())
+        return true;
+    SayCriteriaMissing();
+    return false;
+}
+
+void TWithholdingPrintForm::SayCriteriaMissing()
+{
+    ShowMsgDlg(windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
 }
 
 void TWithholdingPrintForm::YearCondition(const char* column, QStringList& conditions, QVariantHash& values) const

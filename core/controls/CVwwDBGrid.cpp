@@ -323,7 +323,8 @@ QString TCVwwDBGrid::SettingsKey() const { return GridSettingsKey(this); }
 
 void TCVwwDBGrid::SaveLayout() const
 {
-    if (objectName().isEmpty())
+    // a grid without columns has no layout: the one kept stays
+    if (objectName().isEmpty() || horizontalHeader()->count() == 0)
         return;
     SaveColumnLayout(horizontalHeader(), m_model, SettingsKey());
 }

@@ -4,10 +4,12 @@
 // and month, 29 February becoming the 28th where the year has none.
 
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
@@ -25,6 +27,8 @@
 #include "withholding/FrmStampaLettVersRit.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -95,7 +99,7 @@ protected:
     void criteria(TCertificatePrintForm& f)
     {
         f.FormShow();
-        f.CBEser->SetText(S("2026"));
+        f.CBEser->SetLookupValue(S("2026"));
         f.EdtCredI->SetText(QString::number(first));
         f.EdtCredF->SetText(QString::number(second));
     }
@@ -255,15 +259,63 @@ TEST_F(CertificatePrintsTest, ADateMovedIntoAnotherYearKeepsDayAndMonth)
     TFormStampaCertVersRit form(sodim.get());
     form.Setup(S("Certificazioni"), S("ADMIN"));
     form.FormShow();
-    form.CBEser->SetText(S("2024"));
+    form.CBEser->SetLookupValue(S("2024"));
     form.EdtData->SetDate(QDate(2024, 2, 29));
-    form.CBEser->SetText(S("2025"));
+    form.CBEser->SetLookupValue(S("2025"));
     EXPECT_EQ(form.EdtData->Date(), QDate(2025, 2, 28));
-    form.CBEser->SetText(S("2028"));
+    form.CBEser->SetLookupValue(S("2028"));
     EXPECT_EQ(form.EdtData->Date(), QDate(2028, 2, 28)) << "the 28th stays the 28th";
     EXPECT_EQ(form.PrintDate(), QDate(2028, 2, 28));
     form.EdtData->SetDate(QDate());
     EXPECT_EQ(form.PrintDate(), CurrentWorkDate()) << "no date typed: the working date signs";
+}
+
+// Both forms propose the year of the working date and the whole range of creditors; each look-up
+// link writes the creditor chosen into its own edit, its name beside it; no year, no print.
+TEST_F(CertificatePrintsTest, TheCriteriaStartOnTheWorkingYearAndEachLinkChoosesItsOwnCreditor)
+{
+    const QString workDate = DMMain ? DMMain->WorkDate : QString();
+    if (DMMain)
+        DMMain->WorkDate = S("10/03/2031");
+    const QString year = QString::number(CurrentWorkDate().year());
+    TFormStampaCertVersRit certificate(sodim.get());
+    TFormStampaLettVersRit letter(sodim.get());
+    for (TCertificatePrintForm* form : {static_cast<TCertificatePrintForm*>(&certificate), static_cast<TCertificatePrintForm*>(&letter)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->Setup(S("Certificazioni"), S("ADMIN"));
+        form->FormShow();
+        EXPECT_EQ(form->CBEser->LookupValue(), year);
+        EXPECT_EQ(form->EdtCredI->GetText().trimmed() + S("-") + form->EdtCredF->GetText().trimmed(),
+                  QString::number(first) + S("-") + QString::number(second));
+        const struct {
+            const char *link, *label;
+            controls::TCVEdit* edit;
+            qint64 code;
+            const char* name;
+        } picks[] = {{"CVLabel2", "LblDesCredF", form->EdtCredF, first, "ZETA STUDIO"},
+                     {"CVLabel1", "LblDesCredI", form->EdtCredI, second, "ALFA CONSULENZE"}};
+        for (const auto& p : picks) {
+            const QString code = QString::number(p.code);
+            table::SetLookUpDriver([code](table::TFrmLookUp& lookUp) {
+                return lookUp.DataSet()->locate(S("IDCREDDEB"), code) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            ASSERT_NE(form->findChild<QPushButton*>(S(p.link)), nullptr);
+            form->findChild<QPushButton*>(S(p.link))->click();
+            table::SetLookUpDriver({});
+            EXPECT_EQ(p.edit->GetText().trimmed(), code) << p.link;
+            EXPECT_EQ(form->findChild<QLabel*>(S(p.label))->text().trimmed(), S(p.name)) << p.link;
+        }
+        EXPECT_EQ(form->EdtCredF->GetText().trimmed(), QString::number(first)) << "the other side kept its own";
+        // without a year nothing is printed, and the user is told
+        if (form->CBSelezionaTutti)
+            form->CBSelezionaTutti->setChecked(true);
+        form->CBEser->SetLookupValue(QString());
+        corvan::testing::ScriptedResponder boxes;
+        EXPECT_FALSE(form->Report());
+        EXPECT_EQ(said(boxes), "Campi obbligatori non inseriti o errati");
+    }
+    if (DMMain)
+        DMMain->WorkDate = workDate;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The tax payment codes form: a code saved with its flag and shown again, the lock of "MODIFICA" and
 // a code another session holds, a refused save that keeps what was typed, a code in use kept and the
-// last one deleted, the delete refused without the right to delete.
+// last one deleted, the delete refused without the right to delete, the grid's columns as the user
+// left them.
 
 #include "invoices/tests/VatTablesFixture.h"
 
@@ -10,6 +11,7 @@
 #include "withholding/FrmCodTributo.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 
 using namespace corvan;
 using corvan::withholding::TFormCodTributo;
@@ -118,6 +120,23 @@ TEST_F(FrmCodTributoTest, WithoutTheRightToDeleteNothingIsDeleted)
     boxes.push(ResultYes);
     EXPECT_FALSE(form->Cancella());
     EXPECT_EQ(row("COUNT(*)", "1001"), S("1"));
+}
+
+// The columns come back in the order and widths the user left them in (the widest one fills the
+// list again).
+TEST_F(FrmCodTributoTest, TheGridKeepsTheColumnsAsTheUserLeftThem)
+{
+    open();
+    QHeaderView* header = form->DBGrid->horizontalHeader();
+    ASSERT_EQ(header->count(), 3);
+    header->moveSection(2, 0);
+    header->resizeSection(0, 97);
+    EXPECT_TRUE(form->Esci());
+    form.reset();
+    open();
+    header = form->DBGrid->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(2), 0);
+    EXPECT_EQ(header->sectionSize(0), 97);
 }
 
 } // namespace

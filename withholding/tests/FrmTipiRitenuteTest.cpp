@@ -1,6 +1,7 @@
 // The withholding types form: each kind sends the rates it forces and its SPLIT and comes back as the
 // kind its stored rates say; the chapters of the year linked, unlinked, and a refused link that keeps
-// the modification with what was typed.
+// the modification with what was typed; another session's lock, the question on closing and the delete
+// right.
 
 #include "invoices/tests/VatTablesFixture.h"
 
@@ -160,6 +161,59 @@ TEST_F(FrmTipiRitenuteTest, ARefusedLinkKeepsTheModificationAndWhatWasTyped)
     ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
     EXPECT_EQ(link(type), S("9401 9402"));
     EXPECT_EQ(row("DESTIPORIT", type), S("Nuova descrizione"));
+}
+
+// A type another session holds is refused naming its user; closing in the modification asks and
+// Annulla keeps the lock and the mode; without the delete right neither "Cancella" nor "Scollega"
+// writes anything.
+TEST_F(FrmTipiRitenuteTest, LocksCloseAndTheDeleteRight)
+{
+    // a type of the test's own, that nothing refers to
+    const int type = 959;
+    insert(S("CFTIPIRITENUTE"), {{S("IDTIPORIT"), type}, {S("DESTIPORIT"), S("Prova")}, {S("PERCASS"), 100}, {S("SPLIT"), 0}});
+    const qint64 other = body->openSession(S("ADMIN"), S("ALTRO-PC"));
+    const db::CallResult held =
+        call(S("pkIvaTabBase"), S("fnCFTipiRitenuteRLkDph"), {QString::number(type), QString::number(other), row("TMSLOCK", type), S("?")});
+    ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
+    openAt2026();
+    ASSERT_TRUE(at(type));
+    EXPECT_FALSE(form->Modifica());
+    EXPECT_EQ(form->Mode(), table::ModeRicerca);
+    EXPECT_TRUE(lastText().contains(S("ADMIN"))) << lastText().toStdString();
+    exec(S("DELETE FROM CFLOCKS"));
+
+    ASSERT_TRUE(at(type));
+    ASSERT_TRUE(form->Modifica()) << lastText().toStdString();
+    boxes.push(ResultCancel);
+    EXPECT_FALSE(form->Esci());
+    EXPECT_EQ(lastText(), S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(form->Mode(), table::ModeModifica);
+    EXPECT_EQ(locks("CFTIPIRITENUTE"), 1);
+    boxes.push(ResultOk);
+    EXPECT_TRUE(form->Esci());
+    EXPECT_EQ(locks("CFTIPIRITENUTE"), 0);
+
+    const struct {
+        const char* rights;
+        bool deletes;
+    } cases[] = {{"11101", false}, {"11111", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        open(S(c.rights));
+        form->SetYear(2026);
+        ASSERT_TRUE(at(type));
+        ASSERT_TRUE(form->Modifica()) << lastText().toStdString();
+        EXPECT_EQ(form->BtnScollega->isEnabled(), c.deletes);
+        if (c.deletes)
+            boxes.push(ResultYes);
+        EXPECT_EQ(form->Cancella(), c.deletes) << lastText().toStdString();
+        EXPECT_EQ(row("COUNT(*)", type), c.deletes ? S("0") : S("1"));
+        if (!c.deletes) {
+            EXPECT_FALSE(form->Scollega());
+            form->Abbandona();
+        }
+        EXPECT_EQ(locks("CFTIPIRITENUTE"), 0);
+    }
 }
 
 } // namespace
