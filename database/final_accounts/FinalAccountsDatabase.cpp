@@ -249,6 +249,7 @@ void Declare(Module& m)
     DeclareSummaryTables(m);
     DeclareDeficitParameters(m);
     DeclareResidues(m);
+    DeclareStatements118(m);
 }
 
 } // namespace
