@@ -130,8 +130,8 @@ TEST_F(Cons118PrintTest, EveryStatementPrintsItsYearSummedByItsClassificationOrS
         {0, {{"ESERCIZIO", "ESERCIZIO 2013"},
              {"Tipologia 101", "1.500,00 1.500,00 1.000,00 0,00 1.300,00 -200,00 300,00"},
              {"Tipologia 102", "300,00 300,00 300,00 0,00 300,00 0,00 0,00"},
-             {"Totale Titolo 1", "0,00 1.800,00 1.800,00 1.300,00 0,00 1.600,00 -200,00 300,00"},
-             {"TOTALE GENERALE", "0,00 1.900,00 1.900,00 1.300,00 0,00 1.650,00 -250,00 350,00"},
+             {"Totale TITOLO 1", "0,00 1.800,00 1.800,00 1.300,00 0,00 1.600,00 -200,00 300,00"},
+             {"TOTALE TITOLI", "0,00 1.900,00 1.900,00 1.300,00 0,00 1.650,00 -250,00 350,00"},
              {"Fondo pluriennale vincolato per spese correnti", "123,00"},
              {"Fondo pluriennale vincolato per spese in conto capitale", "45,00"}}},
         {1, {{"Entrate del titolo 3", "0,00 100,00 100,00 0,00 0,00 50,00 -50,00 50,00"}}},
@@ -173,7 +173,7 @@ TEST_F(Cons118PrintTest, AStatementPrintedAgainForAnotherYearReadsThatYearAndThe
     EXPECT_TRUE(print(1).contains(L("Entrate del titolo 3")));
     form->EdtEsercizio->SetLookupValue(QString::number(kYear - 1));
     const QString before = print(0);
-    EXPECT_TRUE(LineOf(before, L("Totale Titolo 1")).contains(L("9.999,00"))) << before.toStdString();
+    EXPECT_TRUE(LineOf(before, L("Totale TITOLO 1")).contains(L("9.999,00"))) << before.toStdString();
     EXPECT_FALSE(before.contains(L("Entrate del titolo 3")));
     // back to the year after another statement: its rows again
     print(11);
