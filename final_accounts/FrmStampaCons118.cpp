@@ -53,7 +53,8 @@ const char* const kAmounts[] = {"IMPRES",        "IMPASSEST",     "IMPASSESTCAS"
                                 "IMPACC",        "IMPMAGMINCAS",  "IMPMAGMINCOMP", "IMPRESPRECRIP", "IMPRESCOMPRIP", "IMPRESTOTRIP", "IMPRESPAG",
                                 "IMPCOMPPAG",    "IMPTOTPAG",     "IMPIMP",        "IMPFPV",       "IMPECOCOMP",  "IMPORTO",     "IMPCASSA",
                                 "IMPRESIDUI",    "IMPCOMPETENZA", "IMPTOTALE",     "FPVCONS_TIT1", "FPVCONS_TIT2", "IMPAPPLPREV", "IMPATTUALEPREV",
-                                "IMPORTOPREC"};
+                                "IMPORTOPREC",   "IMPRESCORR",    "IMPRESPREC",    "IMPTOTRES",    "IMPMINIMO",   "IMPFONDO",    "IMPCOMP",
+                                "IMPTOT"};
 
 bool IsYear(const QString& text) { return QRegularExpression(L("^\\d{4}$")).match(text).hasMatch(); }
 

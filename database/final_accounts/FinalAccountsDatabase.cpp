@@ -228,6 +228,7 @@ void Declare(Module& m)
 
     // the harmonised formation, the monitoring at a day and the summary of the classification
     DeclareFormation118(m);
+    DeclarePreparation118(m);
     DeclareMonitoring(m);
     DeclareClassificationSummary(m);
 

@@ -36,7 +36,6 @@ const Statement kStatements[] = {
     {"VWPRNCFCONSSMIS118", false, "CODMIS:DESMIS", ""},
     {"VWPRNCFCONSSTIT118", false, "CODTIT:DESTIT", ""},
     {"VWPRNCFCONSFPV118", false, "CODMIS:DESMIS CODPROGR:DESPROGR", ""},
-    {"VWPRNCFCONSFSC118", true, "UEB118 CODTIT:DESTIT CODTIP:DESTIP", ""},
     {"VWPRNCFCONSECAT118", true, "CODTIT:DESTIT CODTIP:DESTIP CODCAT:DESCAT", ""},
     {"VWPRNCFCONSSMACCORR118", false, "CODMIS:DESMIS CODPROGR:DESPROGR CODMACR:DESMACR", "CODTIT = 1"},
     {"VWPRNCFCONSSMACCAPFIN118", false, "CODMIS:DESMIS CODPROGR:DESPROGR CODTIT:DESTIT CODMACR:DESMACR", "CODTIT IN (2, 3)"},
@@ -74,28 +73,6 @@ QString StatementSql(const Statement& s)
              *s.where ? S(" WHERE ") + S(s.where) : QString(), group.join(S(", ")));
 }
 
-// Lines of a statement by number: each a description and the SQL of its amounts over the year's rows
-// of both sides (e the revenue sums, s the expenditure sums).
-struct Line {
-    int number;
-    const char* description;
-    const char* residues;
-    const char* competence;
-};
-
-QString LinesSql(const std::initializer_list<Line>& lines)
-{
-    const QString sides = S("(SELECT ESER, %1 FROM CFCONSE118 t GROUP BY ESER) e JOIN (SELECT ESER, %2 FROM CFCONSS118 t GROUP BY ESER) s "
-                            "ON s.ESER = e.ESER")
-                              .arg(Sums(kRevenueAmounts), Sums(kExpenditureAmounts));
-    QStringList parts;
-    for (const Line& l : lines)
-        parts << S("SELECT e.ESER, %1 AS NUMRIGA, '%2' AS DESRIGA, %3 AS IMPRESIDUI, %4 AS IMPCOMPETENZA, (%3) + (%4) AS IMPTOTALE FROM %5")
-                     .arg(l.number)
-                     .arg(S(l.description), S(l.residues), S(l.competence), sides);
-    return parts.join(S(" UNION ALL "));
-}
-
 } // namespace
 
 void DeclareStatements118(Module& m)
@@ -111,24 +88,10 @@ void DeclareStatements118(Module& m)
              "UNION ALL SELECT t.ESER, 2, 0, t.CODTIT, 'N', MAX(t.DESTIT), CAST(SUM(COALESCE(t.IMPASSEST, 0)) AS BIGINT), "
              "CAST(SUM(COALESCE(t.IMPIMP, 0)) AS BIGINT), CAST(SUM(COALESCE(t.IMPTOTPAG, 0)) AS BIGINT) FROM CFCONSS118 t GROUP BY t.ESER, t.CODTIT"));
 
-    // the balance of the year: current revenue (titles 1 to 3) against current expenditure and repayments
-    m.view(S("VWPRNCFCONSEQBIL118"),
-           LinesSql({{1, "Entrate correnti (titoli 1, 2, 3)", "0",
-                      "(SELECT COALESCE(SUM(x.IMPACC), 0) FROM CFCONSE118 x WHERE x.ESER = e.ESER AND x.CODTIT IN (1, 2, 3))"},
-                     {2, "Spese correnti (titolo 1)", "0",
-                      "(SELECT COALESCE(SUM(x.IMPIMP), 0) FROM CFCONSS118 x WHERE x.ESER = e.ESER AND x.CODTIT = 1)"},
-                     {3, "Rimborso prestiti (titolo 4)", "0",
-                      "(SELECT COALESCE(SUM(x.IMPIMP), 0) FROM CFCONSS118 x WHERE x.ESER = e.ESER AND x.CODTIT = 4)"},
-                     {4, "Equilibrio di parte corrente", "0",
-                      "(SELECT COALESCE(SUM(x.IMPACC), 0) FROM CFCONSE118 x WHERE x.ESER = e.ESER AND x.CODTIT IN (1, 2, 3)) - "
-                      "(SELECT COALESCE(SUM(x.IMPIMP), 0) FROM CFCONSS118 x WHERE x.ESER = e.ESER AND x.CODTIT IN (1, 4))"}}));
-    // the result of administration from the year's collections, payments and residues to carry forward
-    m.view(S("VWPRNCFCONSRISAMM118"), LinesSql({{1, "Riscossioni", "e.IMPRESRISC", "e.IMPCOMPRISC"},
-                                                 {2, "Pagamenti", "s.IMPRESPAG", "s.IMPCOMPPAG"},
-                                                 {3, "Residui attivi", "e.IMPRESPRECRIP", "e.IMPRESCOMPRIP"},
-                                                 {4, "Residui passivi", "s.IMPRESPRECRIP", "s.IMPRESCOMPRIP"},
-                                                 {5, "Risultato di amministrazione", "e.IMPRESRISC - s.IMPRESPAG + e.IMPRESPRECRIP - s.IMPRESPRECRIP",
-                                                  "e.IMPCOMPRISC - s.IMPCOMPPAG + e.IMPRESCOMPRIP - s.IMPRESCOMPRIP"}}));
+    // the three statements the office corrects, as corrected
+    m.view(S("VWPRNCFCONSEQBIL118"), S("SELECT t.* FROM CFCONS118EQBIL t"));
+    m.view(S("VWPRNCFCONSRISAMM118"), S("SELECT t.* FROM CFCONS118RISAMM t"));
+    m.view(S("VWPRNCFCONSFSC118"), S("SELECT t.* FROM CFCONS118FSC t"));
     // the forecasts by the harmonised unit, revenue ("E") and expenditure ("S")
     m.view(S("VWPRNCFCONSPFIN118"),
            S("SELECT t.ESER, 'E' AS APP, t.UEB118 AS CODICE, 1 AS NUMLIVELLO, MAX(t.DESTIP) AS DESCRIZIONE, "
