@@ -33,6 +33,8 @@ TDMConsuntivo::TDMConsuntivo(QObject* parent) : QObject(parent)
     CFAnno = query("CFAnno", L(kYears).arg(QString()), &DSAnno, {}, "ESER");
     QueryAnniGenerati = query("QueryAnniGenerati", L("SELECT DISTINCT ESER, ESER AS ID FROM VWPRNCFSTAMPACONSE ORDER BY ESER DESC"),
                               &DSQAnniGenerati, {}, "ESER");
+    QueryAnniGenerati118 = query("QueryAnniGenerati118", L("SELECT DISTINCT ESER, ESER AS ID FROM CFCONSS118 ORDER BY ESER DESC"),
+                                 &DSQAnniGenerati118, {}, "ESER");
     const QStringList revenueLevels{L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESANAGRCAP")};
     const QStringList expenditureLevels{L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT"), L("DESANAGRCAP")};
     const QString order = L(" ORDER BY UEB, CAP, ART");

@@ -37,6 +37,10 @@ public:
     TDataSource *DsStampaConsE = nullptr, *DsStampaConsS = nullptr, *DsVWCFSTAMPACONSSREG = nullptr, *DsVWCFSTAMPACONSSCOM = nullptr,
                 *DsQueryStampeRiep = nullptr, *DsUtenti = nullptr, *DsInfoBase = nullptr;
 
+    // the years with a formed harmonised account, latest first
+    TCVOraQuery* QueryAnniGenerati118 = nullptr;
+    TDataSource* DSQAnniGenerati118 = nullptr;
+
 private:
     TCVOraSession* m_session = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "final_accounts/FrmDatiAggQDiff.h"
 #include "final_accounts/FrmStampaContoTesoriere.h"
 #include "final_accounts/FrmStampaParamDeficit.h"
+#include "final_accounts/FrmStampaCons118.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
@@ -103,6 +104,10 @@ void RegisterFinalAccountForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormAvDisav.ShowForm"), [](const ShowFormArgs& a) {
         TFormAvDisav::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaCons118.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaCons118::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRias.ShowForm"), [](const ShowFormArgs& a) {

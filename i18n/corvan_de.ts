@@ -35622,6 +35622,121 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::final_accounts::TFormStampaCons118</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Selezione Stampa</source>
+        <translation>Auswahl Druck</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Riepilogo Entrate - Titoli</source>
+        <translation>Übersicht Einnahmen - Titel</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Riepilogo Spese - Missioni</source>
+        <translation>Übersicht Ausgaben - Missionen</translation>
+    </message>
+    <message>
+        <source>Riepilogo Spese - Titoli</source>
+        <translation>Übersicht Ausgaben - Titel</translation>
+    </message>
+    <message>
+        <source>Quadro Generale Riassuntivo</source>
+        <translation>Allgemeine zusammenfassende Übersicht</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Risultato di amministrazione</source>
+        <translation>Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Fondo Pluriennale Vincolato </source>
+        <translation>Zweckgebundener Mehrjahresfonds </translation>
+    </message>
+    <message>
+        <source>Fondo Crediti di Dubbia Esigibilità</source>
+        <translation>Fonds für zweifelhafte Forderungen</translation>
+    </message>
+    <message>
+        <source>Prospetto Entrate per categorie</source>
+        <translation>Übersicht Einnahmen nach Kategorien</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 1</source>
+        <translation>Ausgaben nach Makroagg. - Titel 1</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 2 e 3</source>
+        <translation>Ausgaben nach Makroagg. - Titel 2 und 3</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 4</source>
+        <translation>Ausgaben nach Makroagg. - Titel 4</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 7</source>
+        <translation>Ausgaben nach Makroagg. - Titel 7</translation>
+    </message>
+    <message>
+        <source>Riepilogo macroaggregati</source>
+        <translation>Übersicht Makroaggregate</translation>
+    </message>
+    <message>
+        <source>Accertamenti pluriennali</source>
+        <translation>Mehrjährige Feststellungen</translation>
+    </message>
+    <message>
+        <source>Impegni pluriennali</source>
+        <translation>Mehrjährige Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Spese - Funz. delegate dalle Regioni</source>
+        <translation>Ausgaben - Von den Regionen übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Spese - Utilizzo fondi Comunitari</source>
+        <translation>Ausgaben - Verwendung von EU-Mitteln</translation>
+    </message>
+    <message>
+        <source>Previsioni secondo il piano dei conti</source>
+        <translation>Ansätze nach dem Kontenplan</translation>
+    </message>
+    <message>
+        <source>Codici di Bilancio</source>
+        <translation>Haushaltskodes</translation>
+    </message>
+    <message>
+        <source>Esplosione Capitoli</source>
+        <translation>Kapitel aufgeschlüsselt</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo per nessun Anno.Non sarà possibile procedere con le stampe</source>
+        <translation>Für kein Jahr wurde die Jahresabschlussrechnung erstellt. Die Drucke können nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::final_accounts::TFormStampaQuadriRias</name>
     <message>
         <source>Entrate</source>

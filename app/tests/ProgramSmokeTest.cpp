@@ -723,6 +723,12 @@ protected:
             ASSERT_TRUE(CallStoredFunction(corvan::budget::BudgetProc(), QStringLiteral("PKSTAMPECHIUSURA"), QString::fromLatin1(function), args))
                 << function << ": " << boxes.boxes().value(0).text.toStdString();
         }
+        // and in the harmonised layout
+        for (const char* function : {"fnPrnConsE118", "fnPrnConsS118"}) {
+            QStringList args{QString::number(QDate::currentDate().year()), GetSessionCode(), QStringLiteral("?")};
+            ASSERT_TRUE(CallStoredFunction(corvan::budget::BudgetProc(), QStringLiteral("PKSTAMPECHIUSURA"), QString::fromLatin1(function), args))
+                << function << ": " << boxes.boxes().value(0).text.toStdString();
+        }
     }
 
     QTemporaryDir m_work;

@@ -228,6 +228,7 @@ void Declare(Module& m)
 
     // the harmonised formation, the monitoring at a day and the summary of the classification
     DeclareFormation118(m);
+    DeclarePreparation118(m);
     DeclareMonitoring(m);
     DeclareClassificationSummary(m);
 
@@ -249,6 +250,7 @@ void Declare(Module& m)
     DeclareSummaryTables(m);
     DeclareDeficitParameters(m);
     DeclareResidues(m);
+    DeclareStatements118(m);
 }
 
 } // namespace

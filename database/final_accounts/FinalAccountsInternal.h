@@ -17,5 +17,7 @@ void DeclareSummaryTables(Module& m);
 void DeclareDeficitParameters(Module& m);
 // pkControlli.fnVWResidui: the residual items at a date in work rows and views of the session.
 void DeclareResidues(Module& m);
+// The views of the harmonised statements of a formed year.
+void DeclareStatements118(Module& m);
 
 } // namespace corvan::db

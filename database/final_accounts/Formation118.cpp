@@ -76,8 +76,11 @@ int FormSide118(CallContext& c, figures::Side side)
     sql.exec(formation::InsertFromFigures(h.table, columns, values, formation::ChapterYearFigures(side, year, true)));
     const qint64 rows = sql.scalar(S("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(h.table), {year}).toLongLong();
     c.setOutput(S("NUMRIGHE"), QString::number(rows));
-    if (side == figures::Side::Expenditure)
+    if (side == figures::Side::Expenditure) {
+        // both sides are formed: the statements the office corrects start from them
+        formation::WritePreparation118(sql, year);
         formation::RecordFormation(sql, year);
+    }
     return 1;
 }
 

@@ -39,6 +39,10 @@ void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qi
 // worked out once).
 QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures);
 
+// The statements the office corrects before printing (fund for doubtful receivables, balances,
+// result of administration), written anew for `year` from its harmonised rows.
+void WritePreparation118(SqlRunner& sql, qint64 year);
+
 // A formation has ended: the last formed year and when.
 void RecordFormation(SqlRunner& sql, qint64 year);
 
@@ -56,4 +60,6 @@ void DeclareFormation118(Module& m);
 void DeclareMonitoring(Module& m);
 // The general summary of the classification of expenditure (fnPrnRiepGenClassS), by session.
 void DeclareClassificationSummary(Module& m);
+// Their tables and the office's row-by-row corrections under a lock (PKSTAMPECHIUSURA).
+void DeclarePreparation118(Module& m);
 } // namespace corvan::db

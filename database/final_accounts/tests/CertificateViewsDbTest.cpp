@@ -3,6 +3,7 @@
 // grand total), the special statements by their flag, what is refused, two sessions that each read
 // their own lines, and the summaries by title joined with the year's result.
 
+#include "database/final_accounts/tests/FinalAccountsDbFixture.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/movements/MovementsDatabase.h"
@@ -38,18 +39,11 @@ const std::vector<const char*> kExpenditure{"ResiduiConservati", "StanziamentiDe
                                              "ResiduiDaRiportareCP", "ResiduiDaRiportareT", "ResiduiInsussistenti", "ResiduiPrescritti",
                                              "EconomieDiCompetenza"};
 
-class CertificateViewsDb : public ::testing::Test {
+class CertificateViewsDb : public corvan::db::testing::FinalAccountsDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterMovementsDatabase();
-        RegisterExpenditureDatabase();
-        RegisterRevenueDatabase();
-        RegisterFinalAccountsDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        FinalAccountsDbTest::SetUp();
         // two resources of one category (one of them twice), and two interventions of one service,
         // the second flagged as a function the region delegated
         revenue(1, "1", "02", "1020", 100000, 30000, -500);
@@ -88,7 +82,6 @@ protected:
             return {L("refused: ") + r.errDiag};
         return corvan::testing::RowTexts(body->connection(), L("SELECT RIGAXML FROM ") + r.values.last());
     }
-    std::unique_ptr<corvan::testing::BodyFixture> body;
 };
 
 TEST_F(CertificateViewsDb, EachRowKindGivesItsLinesFromTheFormedRows)

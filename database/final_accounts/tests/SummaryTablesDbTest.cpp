@@ -4,6 +4,7 @@
 // update, so that another session may lock next), the availability of the variations beside that of
 // the surplus form, the certificate lines and the deficit parameters.
 
+#include "database/final_accounts/tests/FinalAccountsDbFixture.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/movements/MovementsDatabase.h"
@@ -23,18 +24,11 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class SummaryTablesDb : public ::testing::Test {
+class SummaryTablesDb : public corvan::db::testing::FinalAccountsDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterMovementsDatabase();
-        RegisterExpenditureDatabase();
-        RegisterRevenueDatabase();
-        RegisterFinalAccountsDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        FinalAccountsDbTest::SetUp();
         SqlRunner sql(body->connection());
         sql.exec(L("DELETE FROM CFSTAMPACONSE"));
         sql.exec(L("DELETE FROM CFSTAMPACONSS"));
@@ -63,15 +57,6 @@ protected:
                   {year, L(tit), L(tit), L(in), 100 + QString::fromUtf8(tit).toInt(), ini, fin, resPaid, compPaid, resPaid + compPaid, compRip, resRip,
                    compRip + resRip, compPaid + compRip, compPaid + compRip + resPaid + resRip, resPaid + resRip});
     }
-    CallResult call(const char* package, const char* fn, const QStringList& args)
-    {
-        return ExecuteCall(body->connection(), body->bodyUser(), L(package), L(fn), args);
-    }
-    QStringList rows(const char* sql, const QVariantList& values = {})
-    {
-        return corvan::testing::RowTexts(body->connection(), L(sql), values);
-    }
-    std::unique_ptr<corvan::testing::BodyFixture> body;
 };
 
 TEST_F(SummaryTablesDb, TheManagementTablesAndTheComputedResultReadTheFormedYear)

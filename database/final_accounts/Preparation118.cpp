@@ -1,0 +1,117 @@
+// The three harmonised statements the finance office corrects before printing, row by row under a
+// row lock: the fund for doubtful receivables by revenue type, the balance lines and the lines of
+// the result of administration. The formation writes them from its own rows; the office's
+// corrections then stand until the year is formed again.
+
+#include "database/final_accounts/FinalAccountsInternal.h"
+#include "database/final_accounts/FormationInternal.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Sql.h"
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A year's sum of a formation column over the rows that `where` names.
+QString YearSum(const char* table, const char* column, const char* where = "1 = 1")
+{
+    return S("(SELECT COALESCE(SUM(x.%2), 0) FROM %1 x WHERE x.ESER = ? AND %3)").arg(S(table), S(column), S(where));
+}
+
+struct Line {
+    int number;
+    const char* description;
+    const char* sign;
+    QString residues, competence;
+};
+
+void WriteLines(SqlRunner& sql, const char* table, qint64 year, const std::vector<Line>& lines, bool withResidues)
+{
+    sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(S(table)), {year});
+    for (const Line& l : lines) {
+        QVariantList values{year, l.number, l.number, S(l.description), S(l.sign), NewLockStamp()};
+        QString amounts = l.competence;
+        if (withResidues)
+            amounts = S("%1, %2, (%1) + (%2)").arg(l.competence, l.residues);
+        for (int i = amounts.count(QLatin1Char('?')); i > 0; --i)
+            values << year;
+        sql.exec(S("INSERT INTO %1 (ESER, NUMRIGA, ID, DES, SEGNO, TMSLOCK, FLMODIFICAB, %2) VALUES (?, ?, ?, ?, ?, ?, 'S', %3)")
+                     .arg(S(table), withResidues ? S("IMPCOMP, IMPRES, IMPTOT") : S("IMPORTO"), amounts),
+                 values);
+    }
+}
+
+void RefuseFixedRow(EntityWrite& w)
+{
+    const QString table = w.table().name();
+    const bool fund = table == S("CFCONS118FSC");
+    const QString key = fund ? S("ESER = ? AND UEB118 = ? AND NUMRIGA = ?") : S("ESER = ? AND NUMRIGA = ?");
+    QVariantList values{w.value(S("ESER"))};
+    if (fund)
+        values << w.value(S("UEB118"));
+    values << w.value(S("NUMRIGA"));
+    if (w.sql().scalar(S("SELECT COALESCE(FLMODIFICAB, 'N') FROM %1 WHERE %2").arg(table, key), values).toString() != S("S"))
+        w.refuse(S("La riga non è modificabile"));
+}
+
+} // namespace
+
+namespace formation {
+
+void WritePreparation118(SqlRunner& sql, qint64 year)
+{
+    // one fund row per revenue type, with the residues the year carries forward
+    sql.exec(S("DELETE FROM CFCONS118FSC WHERE ESER = ?"), {year});
+    sql.exec(S("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPRESCORR, IMPRESPREC, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, "
+               "FLMODIFICAB, TMSLOCK) SELECT t.ESER, t.UEB118, 1, 0, MAX(t.DESTIP), SUM(COALESCE(t.IMPRESCOMPRIP, 0)), "
+               "SUM(COALESCE(t.IMPRESPRECRIP, 0)), SUM(COALESCE(t.IMPRESTOTRIP, 0)), 0, 0, 0, 'S', ? FROM CFCONSE118 t WHERE t.ESER = ? "
+               "GROUP BY t.ESER, t.UEB118"),
+             {NewLockStamp(), year});
+    // the rows' identifiers in the order of their types
+    sql.exec(S("UPDATE CFCONS118FSC SET ID = (SELECT COUNT(*) FROM CFCONS118FSC p WHERE p.ESER = CFCONS118FSC.ESER AND "
+               "p.UEB118 <= CFCONS118FSC.UEB118) WHERE ESER = ?"),
+             {year});
+    const QString currentRevenue = YearSum("CFCONSE118", "IMPACC", "x.CODTIT IN (1, 2, 3)");
+    WriteLines(sql, "CFCONS118EQBIL", year,
+               {{1, "Entrate correnti (titoli 1, 2, 3)", "+", QString(), currentRevenue},
+                {2, "Spese correnti (titolo 1)", "-", QString(), YearSum("CFCONSS118", "IMPIMP", "x.CODTIT = 1")},
+                {3, "Rimborso prestiti (titolo 4)", "-", QString(), YearSum("CFCONSS118", "IMPIMP", "x.CODTIT = 4")},
+                {4, "Equilibrio di parte corrente", "=", QString(),
+                 currentRevenue + S(" - ") + YearSum("CFCONSS118", "IMPIMP", "x.CODTIT IN (1, 4)")}},
+               false);
+    const QString result = YearSum("CFCONSE118", "IMPCOMPRISC") + S(" - ") + YearSum("CFCONSS118", "IMPCOMPPAG") + S(" + ") +
+                           YearSum("CFCONSE118", "IMPRESCOMPRIP") + S(" - ") + YearSum("CFCONSS118", "IMPRESCOMPRIP");
+    const QString resultResidues = YearSum("CFCONSE118", "IMPRESRISC") + S(" - ") + YearSum("CFCONSS118", "IMPRESPAG") + S(" + ") +
+                                   YearSum("CFCONSE118", "IMPRESPRECRIP") + S(" - ") + YearSum("CFCONSS118", "IMPRESPRECRIP");
+    WriteLines(sql, "CFCONS118RISAMM", year,
+               {{1, "Riscossioni", "+", YearSum("CFCONSE118", "IMPRESRISC"), YearSum("CFCONSE118", "IMPCOMPRISC")},
+                {2, "Pagamenti", "-", YearSum("CFCONSS118", "IMPRESPAG"), YearSum("CFCONSS118", "IMPCOMPPAG")},
+                {3, "Residui attivi", "+", YearSum("CFCONSE118", "IMPRESPRECRIP"), YearSum("CFCONSE118", "IMPRESCOMPRIP")},
+                {4, "Residui passivi", "-", YearSum("CFCONSS118", "IMPRESPRECRIP"), YearSum("CFCONSS118", "IMPRESCOMPRIP")},
+                {5, "Risultato di amministrazione", "=", resultResidues, result}},
+               true);
+}
+
+} // namespace formation
+
+void DeclarePreparation118(Module& m)
+{
+    const QString rowOf = S("ID:i DES:t1023 SEGNO:t1 FLMODIFICAB:t1 ");
+    Columns(m.table(S("CFCONS118FSC")), S("*ESER:i *UEB118:t15 *NUMRIGA:i ID:i DES:t1023 IMPRESCORR:a IMPRESPREC:a IMPTOTRES:a IMPMINIMO:a "
+                                          "IMPFONDO:a FLMODIFICAB:t1"))
+        .rate(S("PERCACCANT"))
+        .lockStamp(S("CODSES"));
+    Columns(m.table(S("CFCONS118EQBIL")), S("*ESER:i *NUMRIGA:i ") + rowOf + S("IMPORTO:a")).lockStamp(S("CODSES"));
+    Columns(m.table(S("CFCONS118RISAMM")), S("*ESER:i *NUMRIGA:i ") + rowOf + S("IMPCOMP:a IMPRES:a IMPTOT:a")).lockStamp(S("CODSES"));
+    const QString package = S("PKSTAMPECHIUSURA");
+    m.entity(package, S("CFCons118FSC"), S("CFCONS118FSC")).upd({S("IMPMINIMO"), S("IMPFONDO"), S("PERCACCANT")}).check(RefuseFixedRow);
+    m.entity(package, S("CFCons118EqBil"), S("CFCONS118EQBIL")).upd({S("IMPORTO")}).check(RefuseFixedRow);
+    m.entity(package, S("CFCons118RisAmm"), S("CFCONS118RISAMM")).upd({S("IMPTOT")}).check(RefuseFixedRow);
+}
+
+} // namespace corvan::db
