@@ -353,10 +353,14 @@ void TFormTabInv::retranslateUi()
         else if (auto* box = qobject_cast<QGroupBox*>(widget))
             box->setTitle(text);
     }
-    // the grid's titles, already in the language of the captions
-    for (const auto& [column, title] : m_titles)
+    // the titles of the grid and of the find form, already in the language of the captions
+    QList<QPair<const char*, const char*>> titles;
+    for (const ListField& f : m_config.fields)
+        titles << qMakePair(f.column, f.caption);
+    titles << m_titles;
+    for (const auto& [column, title] : titles)
         if (TField* f = m_query ? m_query->findField(L(column)) : nullptr)
-            f->setDisplayLabel(QCoreApplication::translate("corvan::inventory::TFormTabInv", title));
+            f->setDisplayLabel(QCoreApplication::translate("corvan::inventory::TFormTabInv", title).trimmed());
     for (const ListField& f : m_config.fields)
         if (f.kind == FieldKind::Radio)
             if (auto* r = qobject_cast<controls::TCVRadioGroup*>(FieldControl(L(f.column)))) {
