@@ -126,7 +126,9 @@ void DeclareTables(Module& m)
     Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i IDTOPONIMO:i DESSTRADA:m255 IDFRAZIONE:i IDRCITTA:i DESTOPONIMO:m255 DESFRAZIONE:m255"))
         .lockStamp(S("CODSES"))
         .index({ S("IDTOPONIMO") })
-        .index({ S("IDFRAZIONE") });
+        .index({ S("IDFRAZIONE") })
+        // the streets form reads them in this order
+        .index({ S("DESTOPONIMO"), S("DESSTRADA"), S("DESFRAZIONE") });
     Columns(m.table(S("PIEDIFICI")), S("*IDEDIFICIO:i DESEDIFICIO:m255")).lockStamp(S("CODSES"));
     Columns(m.table(S("PILOCALI")), S("*IDEDIFICIO:i *NUMLOCALE:i DESLOCALE:m255"))
         .references(S("IDEDIFICIO"), S("PIEDIFICI"))
