@@ -79,6 +79,9 @@
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
 #endif
+#ifdef CORVAN_HAS_INVENTORY_TABLES
+#include "inventory/tables/FrmTabelleInv.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -238,6 +241,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
+#endif
+#ifdef CORVAN_HAS_INVENTORY_TABLES
+    // the inventory's code lists (STRADE, LOCALIZZ, EDIFLOC, BMCLASSIF ...)
+    corvan::inventory::RegisterInventoryTableForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

@@ -16624,6 +16624,285 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormTabInv</name>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source> Categoria </source>
+        <translation> Kategorie </translation>
+    </message>
+    <message>
+        <source> Collegamento alla contabilità economica </source>
+        <translation> Verbindung zur wirtschaftlichen Buchhaltung </translation>
+    </message>
+    <message>
+        <source> Dati del coefficiente </source>
+        <translation> Daten des Koeffizienten </translation>
+    </message>
+    <message>
+        <source> Dati del funzionario </source>
+        <translation> Daten des Beamten </translation>
+    </message>
+    <message>
+        <source> Dati del grado di ammortamento </source>
+        <translation> Daten des Abschreibungsgrades </translation>
+    </message>
+    <message>
+        <source> Dati del motivo di cessazione </source>
+        <translation> Daten des Abgangsgrundes </translation>
+    </message>
+    <message>
+        <source> Dati del quartiere </source>
+        <translation> Daten des Stadtviertels </translation>
+    </message>
+    <message>
+        <source> Dati del rilevatore / compilatore </source>
+        <translation> Daten des Erhebers / Verfassers </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di atto </source>
+        <translation> Daten der Aktart </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di manutenzione </source>
+        <translation> Daten der Instandhaltungsart </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di transazione </source>
+        <translation> Daten der Transaktionsart </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di variazione </source>
+        <translation> Daten der Änderungsart </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di verbale </source>
+        <translation> Daten der Protokollart </translation>
+    </message>
+    <message>
+        <source> Dati del tipo di vincolo </source>
+        <translation> Daten der Bindungsart </translation>
+    </message>
+    <message>
+        <source> Dati del titolo di proprietà </source>
+        <translation> Daten des Eigentumstitels </translation>
+    </message>
+    <message>
+        <source> Dati del toponimo </source>
+        <translation> Daten der Straßenbezeichnung </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accessorio </source>
+        <translation> Daten des Zubehörs </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;edificio </source>
+        <translation> Daten des Gebäudes </translation>
+    </message>
+    <message>
+        <source> Dati della caratteristica </source>
+        <translation> Daten des Merkmals </translation>
+    </message>
+    <message>
+        <source> Dati della categoria </source>
+        <translation> Daten der Kategorie </translation>
+    </message>
+    <message>
+        <source> Dati della categoria catastale </source>
+        <translation> Daten der Katasterkategorie </translation>
+    </message>
+    <message>
+        <source> Dati della coltura </source>
+        <translation> Daten der Kulturart </translation>
+    </message>
+    <message>
+        <source> Dati della frazione </source>
+        <translation> Daten der Fraktion </translation>
+    </message>
+    <message>
+        <source> Dati della localizzazione </source>
+        <translation> Daten des Standorts </translation>
+    </message>
+    <message>
+        <source> Dati della mansione </source>
+        <translation> Daten der Aufgabe </translation>
+    </message>
+    <message>
+        <source> Dati della provenienza </source>
+        <translation> Daten der Herkunft </translation>
+    </message>
+    <message>
+        <source> Dati della qualità </source>
+        <translation> Daten der Qualität </translation>
+    </message>
+    <message>
+        <source> Dati della strada </source>
+        <translation> Daten der Straße </translation>
+    </message>
+    <message>
+        <source> Dati della zona censuaria </source>
+        <translation> Daten der Zensuszone </translation>
+    </message>
+    <message>
+        <source> Dati dello stato di conservazione </source>
+        <translation> Daten des Erhaltungszustands </translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source> Tipo Misura </source>
+        <translation> Maßart </translation>
+    </message>
+    <message>
+        <source>Acquisto</source>
+        <translation>Kauf</translation>
+    </message>
+    <message>
+        <source>Alfanumerico</source>
+        <translation>Alphanumerisch</translation>
+    </message>
+    <message>
+        <source>Centro / Responsabile</source>
+        <translation>Zentrum / Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Città</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+    <message>
+        <source>Codice zona</source>
+        <translation>Zonenkodex</translation>
+    </message>
+    <message>
+        <source>Compilatore</source>
+        <translation>Verfasser</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Costruzione</source>
+        <translation>Bau</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Interno</source>
+        <translation>Innen</translation>
+    </message>
+    <message>
+        <source>Lettera</source>
+        <translation>Buchstabe</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Mansione</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Numerico</source>
+        <translation>Numerisch</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Numero civico</source>
+        <translation>Hausnummer</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Stockwerk</translation>
+    </message>
+    <message>
+        <source>Rilevatore</source>
+        <translation>Erheber</translation>
+    </message>
+    <message>
+        <source>Scala</source>
+        <translation>Stiege</translation>
+    </message>
+    <message>
+        <source>Servitù</source>
+        <translation>Dienstbarkeit</translation>
+    </message>
+    <message>
+        <source>Si/No</source>
+        <translation>Ja/Nein</translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Unità di misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Vincolo</source>
+        <translation>Bindung</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormDlgBM</name>
     <message>
         <source>Beni Mobili</source>

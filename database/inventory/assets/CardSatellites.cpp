@@ -8,6 +8,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
 
 #include <algorithm>
 
@@ -63,35 +64,11 @@ void CheckParty(EntityWrite& w, const char* what)
         w.refuse(S("%1 %2 non esiste.").arg(S(what), party.toString()));
 }
 
-const QStringList kLocationValues { S("IDSTRADA"), S("NUMCIVICO"), S("LETTERA"), S("SCALA"), S("PIANO"), S("INTERNO"), S("IDEDIFICIO"),
-    S("NUMLOCALE") };
-
-void CheckLocation(EntityWrite& w)
-{
-    if (w.value(S("IDSTRADA")).isNull() && w.value(S("IDEDIFICIO")).isNull())
-        w.refuse(S("Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l'Edificio."));
-    if (!w.value(S("IDSTRADA")).isNull() && !w.sql().exists(S("SELECT 1 FROM PISTRADE WHERE IDSTRADA = ?"), { w.value(S("IDSTRADA")) }))
-        w.refuse(S("La strada %1 non esiste.").arg(w.text(S("IDSTRADA"))));
-    if (!w.value(S("NUMLOCALE")).isNull() &&
-        !w.sql().exists(S("SELECT 1 FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = ?"), { w.value(S("IDEDIFICIO")), w.value(S("NUMLOCALE")) }))
-        w.refuse(S("Il locale %1 non appartiene all'edificio scelto.").arg(w.text(S("NUMLOCALE"))));
-}
-
 } // namespace
 
 void DeclareCardSatellites(Module& m)
 {
-    // the base table of locations, with its streets, buildings and rooms
-    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i DESTOPONIMO:m50 DESSTRADA:m255 DESFRAZIONE:m255 IDRCITTA:i")).lockStamp(S("CODSES"));
-    Columns(m.table(S("PIEDIFICI")), S("*IDEDIFICIO:i DESEDIFICIO:m255")).lockStamp(S("CODSES"));
-    Columns(m.table(S("PILOCALI")), S("*IDEDIFICIO:i *NUMLOCALE:i DESLOCALE:m255"))
-        .references(S("IDEDIFICIO"), S("PIEDIFICI"))
-        .lockStamp(S("CODSES"));
-    Columns(m.table(S("PILOCALIZZAZ")),
-        S("*IDLOCALIZZAZ:i IDSTRADA:i NUMCIVICO:t10 LETTERA:t5 SCALA:t10 PIANO:m50 INTERNO:t10 IDEDIFICIO:i NUMLOCALE:i"))
-        .references(S("IDSTRADA"), S("PISTRADE"))
-        .references(S("IDEDIFICIO"), S("PIEDIFICI"))
-        .lockStamp(S("CODSES"));
+    // the periods an asset stands at a location (the locations are the inventory tables')
     Columns(m.table(S("PIBENIMOBLOCALIZZ")), S("*IDBENEMOBLOCAL:i IDBENEMOBILE:i IDLOCALIZZAZ:i QUANTITA:i DTAINIZIO:d DTAFINE:d"))
         .references(S("IDBENEMOBILE"), S("PIBENIMOBILI"))
         .references(S("IDLOCALIZZAZ"), S("PILOCALIZZAZ"))
@@ -191,16 +168,12 @@ void DeclareCardSatellites(Module& m)
         });
 
     const QString base = S("pkInventTabBase");
-    m.entity(base, S("PILocalizzaz"), S("PILOCALIZZAZ")).generatedKey().ins(kLocationValues).check([](EntityWrite& w) {
-        if (w.op() != EntityOp::Delete)
-            CheckLocation(w);
-    });
     // A location that more than one period uses is not changed under the others: the changed values
     // become a new location, whose key the caller takes from now on.
     {
         std::vector<Param> ps { In(S("IDLOCALIZZAZ"), ParamType::Integer) };
         const Table& table = *FindTable(S("PILOCALIZZAZ"));
-        for (const QString& column : kLocationValues)
+        for (const QString& column : LocationValues())
             ps.push_back(In(column, column.startsWith(QLatin1String("ID")) || column == QLatin1String("NUMLOCALE") ? ParamType::Integer
                                                                                                                   : ParamType::Text));
         ps.push_back(SessionParam());
@@ -210,10 +183,10 @@ void DeclareCardSatellites(Module& m)
             const QVariant key = c.value(S("IDLOCALIZZAZ"));
             RequireHeldLock(sql, table.name(), { key }, c.sessionCode(), S("La localizzazione %1 non esiste più: aggiornare i dati"));
             QVariantHash v;
-            for (const QString& column : kLocationValues)
+            for (const QString& column : LocationValues())
                 v.insert(column, c.value(column));
             EntityWrite w(c, table, EntityOp::Update, v);
-            CheckLocation(w);
+            inventory::CheckLocation(w);
             v.insert(S("CODSES"), c.sessionCode());
             const bool shared = sql.scalar(S("SELECT COUNT(*) FROM PIBENIMOBLOCALIZZ WHERE IDLOCALIZZAZ = ?"), { key }).toLongLong() > 1;
             if (shared) {

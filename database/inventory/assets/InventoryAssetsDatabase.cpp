@@ -4,6 +4,7 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Session.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
 
 #include <mutex>
 
@@ -18,6 +19,8 @@ void RegisterInventoryAssetsDatabase()
         RegisterCreditorsDatabase();
         // the ledgers and accounts an asset is linked to
         RegisterEconomicDatabase();
+        // the code lists, streets, buildings and locations an asset names
+        RegisterInventoryTablesDatabase();
         Module& m = DeclareModule(QStringLiteral("inventory_assets"), 1);
         inventory::DeclareTables(m);
         inventory::DeclareEntities(m);

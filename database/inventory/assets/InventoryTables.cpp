@@ -61,20 +61,8 @@ Table& LookUp(Module& m, const char* table, const char* key, const char* descrip
 
 void DeclareTables(Module& m)
 {
-    // classification: categories, their classes, the links of a class to the economic accounts
-    LookUp(m, "PIBMCATEGORIE", "IDBMCATEGORIA", "DESBMCATEGORIA");
-    LookUp(m, "PIBMCLASSI", "IDBMCLASSE", "DESBMCLASSE", "IDBMCATEGORIA:i CODBMCLASSE:t10").references(S("IDBMCATEGORIA"), S("PIBMCATEGORIE")).index({ S("IDBMCATEGORIA") });
-    Columns(m.table(S("PIBMCOLLCONTEC")), S("*IDBMCOLLCONTEC:i MASTRO:t4 CONTO:t40")).lockStamp(S("CODSES"));
+    // the code lists an asset card picks from are the inventory tables' (database/inventory/tables)
     LookUp(m, "PITIPIBENE", "IDTIPOBENE", "DESTIPOBENE", "GRUPPOTIPOBENE:t2 IDAMMCOEFF:i");
-    LookUp(m, "PITITOLIPROPR", "IDTITOLOPROPR", "DESTITOLOPROPR");
-    LookUp(m, "PICONSERVAZ", "IDCONSERVAZ", "DESCONSERVAZ");
-    LookUp(m, "PIPROVENIENZE", "IDPROVENIENZA", "DESPROVENIENZA", "FLACQUCOSTR:t1").values(S("FLACQUCOSTR"), { S("A"), S("C"), S("N") });
-    LookUp(m, "PIRILEVCOMPIL", "IDRILEVCOMPIL", "DESRILEVCOMPIL", "FLRILEVCOMPIL:t1 NOTE:m4000");
-    LookUp(m, "PIAMMCOEFF", "IDAMMCOEFF", "DESAMMCOEFF", "PERCAMMCOEFF:r");
-    LookUp(m, "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ");
-    LookUp(m, "PITIPIVARIAZ", "IDTIPOVARIAZ", "DESTIPOVARIAZ");
-    LookUp(m, "PITIPIMANUT", "IDTIPOMANUT", "DESTIPOMANUT");
-    LookUp(m, "PITIPIVERBALE", "IDTIPOVERBALE", "DESTIPOVERBALE");
 
     // the movable asset; the amounts in cents
     Table& asset = Cols(m.table(S("PIBENIMOBILI")),

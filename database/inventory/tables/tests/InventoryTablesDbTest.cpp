@@ -1,0 +1,224 @@
+// The writes of the inventory's code lists: each list's round under its lock, the codes kept in
+// capitals, the class code unique within its category, rooms numbered per building, and the rows
+// that others still name kept from deletion.
+
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Sql.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
+#include "testing/BodyFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::db;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class InventoryTablesDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterInventoryTablesDatabase(); }
+    void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return SqlRunner(body->connection()).scalar(sql, v); }
+    CallResult call(const QString& package, const QString& fn, const QStringList& args)
+    {
+        return ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
+    }
+    QString session() const { return body->sessionText(); }
+    QString stampOf(const QString& table, const QString& where, const QVariantList& key)
+    {
+        return scalar(L("SELECT TMSLOCK FROM %1 WHERE %2").arg(table, where), key).toString();
+    }
+    // Insert returning the new key, or an empty text when refused (with the diagnostic in `diag`).
+    QString ins(const QString& package, const QString& entity, QStringList values, QString* diag = nullptr)
+    {
+        values << session() << L("?");
+        const CallResult r = call(package, L("fn%1Ins").arg(entity), values);
+        if (diag)
+            *diag = r.errDiag;
+        return r.result == 1 ? r.values.constLast() : QString();
+    }
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+};
+
+struct ListCase {
+    const char* package;
+    const char* entity;
+    const char* table;
+    const char* key;
+    const char* description;
+    QStringList before; // values sent before the description
+    QStringList after;  // and after it
+};
+
+// Every list goes through insert, lock, a second session's refusal, update and delete; a blank
+// description is refused in either write.
+TEST_F(InventoryTablesDb, EachListIsWrittenUnderItsLock)
+{
+    const ListCase cases[] = {
+        { "PkInventTabBaseBis", "PIMansioni", "PIMANSIONI", "IDMANSIONE", "DESMANSIONE", {}, {} },
+        { "PkInventTabBaseBis", "PITipiTrans", "PITIPITRANS", "IDTIPOTRANS", "DESTIPOTRANS", {}, {} },
+        { "PkInventTabBaseBis", "PITipiManut", "PITIPIMANUT", "IDTIPOMANUT", "DESTIPOMANUT", {}, {} },
+        { "PkInventTabBaseBis", "PITipiAttoPr", "PITIPIATTOPR", "IDTIPOATTOPR", "DESTIPOATTOPR", {}, {} },
+        { "PkInventTabBaseBis", "PIMotiviCessaz", "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ", {}, {} },
+        { "PkInventTabBaseBis", "PITipiVariaz", "PITIPIVARIAZ", "IDTIPOVARIAZ", "DESTIPOVARIAZ", {}, {} },
+        { "PkInventTabBaseBis", "PITitoliPropr", "PITITOLIPROPR", "IDTITOLOPROPR", "DESTITOLOPROPR", {}, {} },
+        { "PkInventTabBaseBis", "PITipiVerbale", "PITIPIVERBALE", "IDTIPOVERBALE", "DESTIPOVERBALE", {}, {} },
+        { "PkInventTabBaseBis", "PIToponimi", "PITOPONIMI", "IDTOPONIMO", "DESTOPONIMO", {}, {} },
+        { "PkInventTabBaseBis", "PIRilevCompil", "PIRILEVCOMPIL", "IDRILEVCOMPIL", "DESRILEVCOMPIL", { L("R") }, { L("nota") } },
+        { "PkInventTabBaseBis", "PIProvenienze", "PIPROVENIENZE", "IDPROVENIENZA", "DESPROVENIENZA", {}, { L("A") } },
+        { "PkInventTabBaseBis", "PITipiVincolo", "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", { L("C") }, {} },
+        { "PkInventTabBase", "PIAccessori", "PIACCESSORI", "IDACCESSORIO", "DESACCESSORIO", {}, {} },
+        { "PkInventTabBase", "PIConservaz", "PICONSERVAZ", "IDCONSERVAZ", "DESCONSERVAZ", {}, {} },
+        { "PkInventTabBase", "PIFrazioni", "PIFRAZIONI", "IDFRAZIONE", "DESFRAZIONE", {}, {} },
+        { "PkInventTabBase", "PICatQualTerreni", "PICATQUALTERRENI", "IDCATQUALTERRENI", "DESCATQUALTERRENI", {}, {} },
+        { "PkInventTabBase", "PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE", {}, {} },
+        { "PkInventTabBase", "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", {}, { L("kg"), L("N") } },
+        { "PkInventTabBase", "PIEdifici", "PIEDIFICI", "IDEDIFICIO", "DESEDIFICIO", {}, {} },
+    };
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO")));
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.entity);
+        const QString package = L(c.package), entity = L(c.entity), table = L(c.table), where = L("%1 = ?").arg(L(c.key));
+        QString diag;
+        EXPECT_TRUE(ins(package, entity, c.before + QStringList { L("  ‡ ") } + c.after, &diag).isEmpty());
+        EXPECT_TRUE(diag.contains(L("Campi obbligatori"))) << diag.toStdString();
+        const QString key = ins(package, entity, c.before + QStringList { L("Uno‡Eins") } + c.after, &diag);
+        ASSERT_FALSE(key.isEmpty()) << diag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT %1__1 FROM %2 WHERE %3").arg(L(c.description), table, where), { key }).toString(), L("Eins"));
+
+        const QString stamp = stampOf(table, where, { key });
+        ASSERT_EQ(call(package, L("fn%1RLkDph").arg(entity), { key, session(), stamp, L("?") }).result, 1);
+        const CallResult refused = call(package, L("fn%1RLkDph").arg(entity), { key, other, stamp, L("?") });
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_TRUE(refused.errDiag.contains(L("in uso"))) << refused.errDiag.toStdString();
+        EXPECT_NE(call(package, L("fn%1Upd").arg(entity), QStringList { key } + c.before + QStringList { L(" ") } + c.after + QStringList { session() }).result, 1);
+        const CallResult updated = call(package, L("fn%1Upd").arg(entity), QStringList { key } + c.before + QStringList { L("Due‡Zwei") } + c.after + QStringList { session() });
+        ASSERT_EQ(updated.result, 1) << updated.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT %1 FROM %2 WHERE %3").arg(L(c.description), table, where), { key }).toString(), L("Due"));
+        EXPECT_EQ(call(package, L("fn%1Del").arg(entity), { key, session() }).result, 0) << "the update ended the lock";
+        ASSERT_EQ(call(package, L("fn%1RLkDph").arg(entity), { key, other, stampOf(table, where, { key }), L("?") }).result, 1)
+            << "free for the other session";
+        ASSERT_EQ(call(package, L("fn%1Del").arg(entity), { key, other }).result, 1);
+        EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), { key }).toInt(), 0);
+    }
+}
+
+// Codes typed through a mask reach the table in capitals; typed keys are refused twice.
+TEST_F(InventoryTablesDb, CodesAndTypedKeys)
+{
+    const QString zone = ins(L("PkInventTabBaseBis"), L("PIZoneCensuarie"), { L("ab12"), L("Centro") });
+    ASSERT_FALSE(zone.isEmpty());
+    EXPECT_EQ(scalar(L("SELECT CODZONACENSUARIA FROM PIZONECENSUARIE WHERE IDZONACENSUARIA = ?"), { zone }).toString(), L("AB12"));
+    const QString category = ins(L("PkInventTabBase"), L("PICatCategorie"), { L("a"), L("7"), L("Abitazioni") });
+    ASSERT_FALSE(category.isEmpty());
+    EXPECT_EQ(scalar(L("SELECT CODCATGRUPPO || NUMCATCATEGORIA FROM PICATCATEGORIE WHERE IDCATCATEGORIA = ?"), { category }).toString(), L("A7"));
+
+    struct Typed {
+        const char* entity;
+        QStringList values;
+        bool accepted;
+    };
+    const Typed typed[] = {
+        { "PIAmmCoeff", { L("12"), L("Mobili"), L("15,00") }, true },
+        { "PIAmmCoeff", { L("12"), L("Altri mobili"), L("10,00") }, false },
+        { "PIAmmGradi", { L("2026"), L("50,00") }, true },
+        { "PIAmmGradi", { L("2026"), L("40,00") }, false },
+        { "PIAmmGradi", { L("2027"), L("140,00") }, false },
+        { "PIBMCategorie", { L("3"), L("Arredi") }, true },
+        { "PIBMCategorie", { L("3"), L("Arredi bis") }, false },
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.entity);
+        QStringList args = t.values;
+        args << session(); // no output slot
+        const CallResult r = call(L("PkInventTabBase"), L("fn%1Ins").arg(L(t.entity)), args);
+        EXPECT_EQ(r.result == 1, t.accepted) << t.values.join(L("|")).toStdString() << " " << r.errDiag.toStdString();
+    }
+}
+
+// A class code is unique within its category, not across categories; a used category stays.
+TEST_F(InventoryTablesDb, ClassCodesWithinTheirCategory)
+{
+    const QString pk = L("PkInventTabBase");
+    for (const char* category : { "1", "2" })
+        ASSERT_EQ(call(pk, L("fnPIBMCategorieIns"), { L(category), L("Categoria"), session() }).result, 1);
+    struct Case {
+        const char* category;
+        const char* code;
+        bool accepted;
+    };
+    const Case cases[] = { { "1", "arr", true }, { "1", "ARR ", false }, { "2", "ARR", true }, { "9", "NEW", false }, { "1", "", false } };
+    for (const Case& c : cases) {
+        QString diag;
+        const QString key = ins(pk, L("PIBMClassi"), { L(c.category), L(c.code), L("Classe") }, &diag);
+        EXPECT_EQ(!key.isEmpty(), c.accepted) << c.category << "/" << c.code << " " << diag.toStdString();
+    }
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBMCLASSI WHERE CODBMCLASSE = 'ARR'")).toInt(), 2);
+    const QString stamp = stampOf(L("PIBMCATEGORIE"), L("IDBMCATEGORIA = 1"), {});
+    ASSERT_EQ(call(pk, L("fnPIBMCategorieRLkDph"), { L("1"), session(), stamp, L("?") }).result, 1);
+    const CallResult kept = call(pk, L("fnPIBMCategorieDel"), { L("1"), session() });
+    EXPECT_EQ(kept.result, 0);
+    EXPECT_TRUE(kept.errDiag.contains(L("classi"))) << kept.errDiag.toStdString();
+}
+
+// Rooms are numbered within their building; a street carries its toponym's and hamlet's names and
+// follows their changes; what a location names is kept.
+TEST_F(InventoryTablesDb, StreetsBuildingsAndRooms)
+{
+    const QString base = L("PkInventTabBase"), bis = L("PkInventTabBaseBis");
+    const QString town = ins(base, L("PIEdifici"), { L("Municipio") });
+    const QString school = ins(base, L("PIEdifici"), { L("Scuola") });
+    ASSERT_FALSE(town.isEmpty());
+    QStringList numbers;
+    for (const QString& building : { town, town, school })
+        numbers << ins(base, L("PILocali"), { building, L("Ufficio") });
+    EXPECT_EQ(numbers, (QStringList { L("1"), L("2"), L("1") }));
+    EXPECT_TRUE(ins(base, L("PILocali"), { L("999"), L("Nessuno") }).isEmpty());
+
+    const QString via = ins(bis, L("PIToponimi"), { L("Via‡Straße") });
+    const QString hamlet = ins(base, L("PIFrazioni"), { L("Centro") });
+    const QString street = ins(bis, L("PIStrade"), { via, L("Roma"), hamlet, QString() });
+    ASSERT_FALSE(street.isEmpty());
+    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO__1 FROM PISTRADE WHERE IDSTRADA = ?"), { street }).toString(), L("Straße"));
+    EXPECT_FALSE(ins(bis, L("PIStrade"), { QString(), L("Senza"), QString(), QString() }).isEmpty()) << "toponym and hamlet are optional";
+    EXPECT_TRUE(ins(bis, L("PIStrade"), { L("999"), L("Ignota"), QString(), QString() }).isEmpty());
+
+    ASSERT_EQ(call(bis, L("fnPIToponimiRLkDph"), { via, session(), stampOf(L("PITOPONIMI"), L("IDTOPONIMO = ?"), { via }), L("?") }).result, 1);
+    ASSERT_EQ(call(bis, L("fnPIToponimiUpd"), { via, L("Viale‡Allee"), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO FROM PISTRADE WHERE IDSTRADA = ?"), { street }).toString(), L("Viale"));
+
+    RunInTransaction(body->connection(), [&](SqlRunner& sql) {
+        InsertRow(sql, *FindTable(L("PILOCALIZZAZ")),
+            { { L("IDLOCALIZZAZ"), 7301 }, { L("IDSTRADA"), street }, { L("IDEDIFICIO"), town }, { L("NUMLOCALE"), 2 } });
+    });
+    struct Kept {
+        const char* package;
+        const char* entity;
+        const char* table;
+        const char* where;
+        QStringList key;
+    };
+    const Kept kept[] = {
+        { "PkInventTabBaseBis", "PIStrade", "PISTRADE", "IDSTRADA = ?", { street } },
+        { "PkInventTabBaseBis", "PIToponimi", "PITOPONIMI", "IDTOPONIMO = ?", { via } },
+        { "PkInventTabBase", "PIEdifici", "PIEDIFICI", "IDEDIFICIO = ?", { town } },
+        { "PkInventTabBase", "PILocali", "PILOCALI", "IDEDIFICIO = ? AND NUMLOCALE = ?", { town, L("2") } },
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.entity);
+        QVariantList key;
+        for (const QString& v : k.key)
+            key << v;
+        ASSERT_EQ(call(L(k.package), L("fn%1RLkDph").arg(L(k.entity)), k.key + QStringList { session(), stampOf(L(k.table), L(k.where), key), L("?") }).result, 1);
+        const CallResult r = call(L(k.package), L("fn%1Del").arg(L(k.entity)), k.key + QStringList { session() });
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.contains(L("non si può cancellare"))) << r.errDiag.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The inventory's code-list forms: every list opens from its command; a list's round under its lock
+// with another session refused; the rights that allow deleting but not saving; the masked codes; a
+// location refused without street or building, keeping what was typed.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "core/menu/CommandDispatcher.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/tables/FrmTabelleInv.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+class FrmTabelleInvTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        RegisterInventoryTableForms();
+    }
+    static const ListConfig& list(const char* procedure)
+    {
+        const ListConfig* c = FindList(S(procedure));
+        EXPECT_TRUE(c) << procedure;
+        return *c;
+    }
+    controls::TCVEdit* edit(TFormTabInv& form, const char* column) { return qobject_cast<controls::TCVEdit*>(form.FieldControl(S(column))); }
+};
+
+TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
+{
+    const char* const commands[] = { "RILEVCOMP", "CATASTZONE", "MANSIONI", "TIPITRANS", "TIPIMANUT", "PROVEN", "TIPIATTOPR", "STRADE", "ACCSERV",
+        "COEFFAMM", "MOTCESSAZ", "TIPIVARBENE", "TOPON", "CARTECN", "FRAZIONI", "CONSERVAZ", "GRADIAMM", "TITOLIPROPR", "CATASTCATEG",
+        "CATASTTERR", "CATASTQUART", "TIPIVINC", "TIPIVERB", "TAVOLCOLT", "BMSPECIE", "BMCLASSIF", "FUNZIONARI", "LOCALIZZ", "EDIFLOC" };
+    for (const char* code : commands)
+        EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(S(code))) << code;
+    corvan::testing::ScriptedResponder responder;
+    int opened = 0;
+    const auto previous = TFormTabInv::SetDriver([&](TFormTabInv& form) {
+        SCOPED_TRACE(form.Config().procedure);
+        ++opened;
+        EXPECT_TRUE(form.Query()->active());
+        EXPECT_EQ(form.Mode(), table::ModeRicerca);
+        EXPECT_EQ(form.btnStampa->isEnabled(), form.Config().print);
+    });
+    for (const ListConfig& c : InventoryLists())
+        TFormTabInv::ShowForm(c, S("Tabella"), S("ADMIN"), S("11111"));
+    TFormTabInv::SetDriver(previous);
+    EXPECT_EQ(opened, int(InventoryLists().size()));
+    EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
+}
+
+TEST_F(FrmTabelleInvTest, AListsRoundUnderItsLock)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormMansioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Mansioni"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    edit(form, "DESMANSIONE")->SetText(S("Autista"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString key = value(S("SELECT IDMANSIONE FROM PIMANSIONI WHERE DESMANSIONE = 'Autista'"));
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(form.Query()->locate(S("ID"), key));
+    form.LoadRecord();
+
+    ASSERT_TRUE(form.Modifica());
+    ASSERT_EQ(form.Mode(), table::ModeModifica);
+    const QString other = QString::number(body->openSession(S("ADMIN"), S("ALTRO")));
+    const db::CallResult refused = call(S("PkInventTabBaseBis"), S("fnPIMansioniRLkDph"),
+        { key, other, value(S("SELECT TMSLOCK FROM PIMANSIONI WHERE IDMANSIONE = ?"), { key }), S("?") });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
+
+    edit(form, "DESMANSIONE")->SetText(S("Autista capo"));
+    ASSERT_TRUE(form.Conferma());
+    EXPECT_EQ(value(S("SELECT DESMANSIONE FROM PIMANSIONI WHERE IDMANSIONE = ?"), { key }), S("Autista capo"));
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultYes);
+    ASSERT_TRUE(form.Cancella());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIMANSIONI WHERE IDMANSIONE = ?"), { key }), S("0"));
+}
+
+TEST_F(FrmTabelleInvTest, RightsToDeleteButNotToSave)
+{
+    insert(S("PIMANSIONI"), { { S("IDMANSIONE"), 9801 }, { S("DESMANSIONE"), S("Custode") } });
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormMansioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Mansioni"), S("ADMIN"), S("10010"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), S("9801")));
+    EXPECT_FALSE(form.BtnModifica->isEnabled());
+    ASSERT_TRUE(form.Modifica()) << "a double click still enters MODIFICA";
+    EXPECT_EQ(form.Mode(), table::ModeModifica);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIMANSIONI' AND CHIAVE = '9801'")), S("1"));
+    EXPECT_TRUE(form.BtnCancella->isEnabled());
+    EXPECT_TRUE(form.BtnAnnulla->isEnabled());
+    EXPECT_FALSE(form.BtnConferma->isEnabled());
+
+    responder.push(ResultCancel);
+    EXPECT_FALSE(form.Esci());
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(form.Mode(), table::ModeModifica) << "the lock and the mode stay";
+    responder.push(ResultOk);
+    EXPECT_TRUE(form.Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIMANSIONI' AND CHIAVE = '9801'")), S("0"));
+}
+
+TEST_F(FrmTabelleInvTest, MaskedCodesAndALocationWithoutStreetOrBuilding)
+{
+    corvan::testing::ScriptedResponder responder;
+    struct Case {
+        const char* procedure;
+        QList<std::pair<const char*, const char*>> typed; // column, text
+        const char* shownColumn;
+        const char* shown;
+        const char* stored; // SQL of what was sent
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "TFormZoneCens", { { "CODZONACENSUARIA", "ab12" }, { "DESZONACENSUARIA", "Centro" } }, "CODZONACENSUARIA", "AB12",
+            "SELECT CODZONACENSUARIA FROM PIZONECENSUARIE", "AB12" },
+        { "TFormCatCategorie", { { "CODCATGRUPPO", "a" }, { "NUMCATCATEGORIA", "7" }, { "DESCATCATEGORIA", "Abitazioni" } }, "CODCATGRUPPO", "A",
+            "SELECT CODCATGRUPPO || '|' || NUMCATCATEGORIA FROM PICATCATEGORIE", "A|7" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        TFormTabInv form(list(c.procedure), dm->Session(), dm->Proc());
+        form.Setup(S("Tabella"), S("ADMIN"), S("11111"));
+        form.Inserimento();
+        for (const auto& [column, text] : c.typed) {
+            controls::TCVEdit* e = edit(form, column);
+            e->setFocus();
+            e->setCursorPosition(0);
+            e->insert(S(text));
+        }
+        EXPECT_EQ(edit(form, c.shownColumn)->GetText(), S(c.shown));
+        ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S(c.stored)), S(c.expected));
+    }
+
+    responder.clear();
+    TFormTabInv form(list("TFormLocalizzazioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Localizzazioni"), S("ADMIN"), S("11111"));
+    const QString before = value(S("SELECT COUNT(*) FROM PILOCALIZZAZ"));
+    form.Inserimento();
+    edit(form, "NUMCIVICO")->SetText(S("12"));
+    EXPECT_FALSE(form.Conferma());
+    ASSERT_GE(responder.count(), 1);
+    EXPECT_TRUE(responder.last().text.contains(S("Dati obbligatori non inseriti o errati. Bisogna specificare almeno la Strada o l'Edificio.")))
+        << responder.last().text.toStdString();
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    EXPECT_EQ(edit(form, "NUMCIVICO")->GetText(), S("12"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALIZZAZ")), before);
+    form.Abbandona();
+}
+
+} // namespace
