@@ -213,8 +213,9 @@ TEST_F(VoucherWizardTest, ARefusedStepLeavesNothingBehind)
 
 TEST_F(VoucherWizardTest, TheChapterChosenThroughTheFrameLandsOnTheVoucherLine)
 {
-    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
-    const QString other = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    // centres of their own: "0" is the one still to be split, which gives a chapter no centres
+    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"));
+    const QString other = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"));
     ASSERT_NE(own, other);
     exec(S("DELETE FROM CFPEGPERCDC WHERE IDCAPITOLO = ") + chapterS);
     insert(S("CFPEGPERCDC"), { { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("CODCDC"), own } });
