@@ -128,7 +128,7 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     linked->addWidget(BtnAnagrCred);
     linked->addStretch(1);
     MainBar->addItem(linkedPage, QString());
-    MainBar->setFixedWidth(150);
+    MainBar->setFixedWidth(200);
     body->addWidget(MainBar);
     Pages = new QStackedWidget(this);
     body->addWidget(Pages, 1);
@@ -517,8 +517,6 @@ void TFormBec::Open()
         parties->setFilterSql(m_side == Side::Spesa ? L("( IDCREDDEB IN (SELECT IDCREDDEB FROM ECBECSPESA) )")
                                                     : L("( IDCREDDEB IN (SELECT IDCREDDEB FROM ECBECENTRATA) )"));
         parties->open();
-        DBTreeCassa->Rebuild();
-        DBTreeCredDeb->Rebuild();
         DBTreeCassa->setCurrentItem(nullptr);
         DBTreeCredDeb->setCurrentItem(nullptr);
         FramCredDeb1->Inizializza(m_side == Side::Spesa ? L("C") : L("D"));
