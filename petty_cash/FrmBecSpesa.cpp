@@ -949,11 +949,13 @@ void TFormBec::updateControls()
     TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
     const bool rows = list->active() && !list->isEmpty();
     btnStampa->setEnabled(r.print && rows && PrintHook() != nullptr);
-    const int at = rows ? list->recNo() : 0, count = rows ? list->recordCount() : 0;
+    // rows beyond the current one, without fetching a large year to the end
+    const int at = rows ? list->recNo() : 0;
+    const bool further = rows && (at < list->fetchedRecordCount() || !list->allFetched());
     btnFirst->setEnabled(!modify && at >= 2);
     btnPrior->setEnabled(!modify && at >= 2);
-    btnNext->setEnabled(!modify && at < count);
-    btnLast->setEnabled(!modify && at < count);
+    btnNext->setEnabled(!modify && further);
+    btnLast->setEnabled(!modify && further);
     TCVOraQuery* detail = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     BtnCastelletto->setEnabled(!view && detail->active() && !detail->isEmpty());
     BtnCastellettoCassa->setEnabled(!boxOfList().isEmpty());
