@@ -13,6 +13,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "creditors/FramCredDeb.h"
 #include "database/engine/Sql.h"
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "movements/DMGestGenerale.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -74,8 +76,9 @@ struct YearOfVouchers : bench::ConnectedBody {
         // the grid holds the first block of the year, as the user sees it
         if (dm.VWFRMECBECSPESA->fetchedRecordCount() < std::min(Vouchers, 100))
             return S("the year shows %1 vouchers").arg(dm.VWFRMECBECSPESA->fetchedRecordCount());
-        form.EdtCredFlt->SetText(QString::number(FirstCreditor + 7));
-        form.ApplicaRicerca();
+        // the creditor typed in the party frame moves the party tree, whose node narrows the list
+        form.PGGestBec->setCurrentWidget(form.TSCredDeb);
+        form.FramCredDeb1->EdtIdCredDeb->SetText(QString::number(FirstCreditor + 7));
         dm.VWFRMECBECSPESA->fetchAll();
         rows = dm.VWFRMECBECSPESA->recordCount();
         return rows == Vouchers / Creditors ? QString() : S("the creditor has %1 vouchers").arg(rows);

@@ -4892,6 +4892,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::TreeCaptions</name>
     <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Importo € :</source>
+        <translation>Betrag € :</translation>
+    </message>
+    <message>
         <source>Responsabile:</source>
         <translation>Verantwortlicher:</translation>
     </message>
@@ -34166,6 +34174,34 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::petty_cash::TFormBec</name>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation>Gläubigerregister</translation>
+    </message>
+    <message>
+        <source>Anagr. Debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Cassa Economale</source>
+        <translation>Ökonomatskasse</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation>Schuldner</translation>
+    </message>
     <message>
         <source> Dati del Buono </source>
         <translation> Daten des Belegs </translation>

@@ -4,6 +4,8 @@
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
@@ -20,6 +22,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "creditors/FramCredDeb.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
 #include "movements/FrmCastellettoCap.h"
 #include "petty_cash/FrmDlgDettBEc.h"
@@ -38,6 +41,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,9 +102,14 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     tool(btnLast, "btnLast", QT_TR_NOOP("Ultimo"));
     tools->addStretch(1);
     root->addLayout(tools);
-    auto* commands = new QHBoxLayout;
+    // the outlook bar: the commands, then the registers the form reaches
+    auto* body = new QHBoxLayout;
+    MainBar = new QToolBox(this);
+    MainBar->setObjectName(L("MainBar"));
+    auto* menuPage = new QWidget(MainBar);
+    auto* commands = new QVBoxLayout(menuPage);
     const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(this), caption, tr);
+        b = TrCaption(new QPushButton(menuPage), caption, tr);
         b->setObjectName(L(name));
         commands->addWidget(b);
     };
@@ -109,9 +120,19 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
     button(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
     commands->addStretch(1);
-    root->addLayout(commands);
+    MainBar->addItem(menuPage, QString());
+    auto* linkedPage = new QWidget(MainBar);
+    auto* linked = new QVBoxLayout(linkedPage);
+    BtnAnagrCred = new QPushButton(linkedPage);
+    BtnAnagrCred->setObjectName(L("BtnAnagrCred"));
+    linked->addWidget(BtnAnagrCred);
+    linked->addStretch(1);
+    MainBar->addItem(linkedPage, QString());
+    MainBar->setFixedWidth(200);
+    body->addWidget(MainBar);
     Pages = new QStackedWidget(this);
-    root->addWidget(Pages, 1);
+    body->addWidget(Pages, 1);
+    root->addLayout(body, 1);
 
     // the list
     auto* list = new QWidget(Pages);
@@ -130,8 +151,6 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     EdtImpBuono->SetText(QString());
     EdtNumFatt = Edit(search, "EdtNumFatt");
     EdtNumFatt->setMaxLength(32);
-    EdtCassaFlt = Edit(search, "EdtCassaFlt", 9);
-    EdtCredFlt = Edit(search, "EdtCredFlt", 9);
     BtnRicerca = TrCaption(new QPushButton(search), QT_TR_NOOP("Applica Ricerca"), tr);
     BtnRicerca->setObjectName(L("BtnRicerca"));
     BtnViewAll = TrCaption(new QPushButton(search), QT_TR_NOOP("Visualizza tutti"), tr);
@@ -149,24 +168,61 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     sg->addWidget(EdtNumFatt, 1, 7);
     invoiceLabel->setVisible(side == Side::Entrata);
     EdtNumFatt->setVisible(side == Side::Entrata);
-    sg->addWidget(TrCaption(new QLabel(search), QT_TR_NOOP("Cassa"), tr), 2, 0);
-    sg->addWidget(EdtCassaFlt, 2, 1);
-    sg->addWidget(side == Side::Spesa ? TrCaption(new QLabel(search), QT_TR_NOOP("Creditore"), tr) : TrCaption(new QLabel(search), QT_TR_NOOP("Debitore"), tr), 2, 2);
-    sg->addWidget(EdtCredFlt, 2, 3);
-    BtnCastellettoCassa = TrCaption(new QPushButton(search), QT_TR_NOOP("Castelletto"), tr);
+    BtnViewAll->setCheckable(true);
+    sg->addWidget(BtnRicerca, 0, 6);
+    sg->addWidget(BtnViewAll, 0, 7);
+    lv->addWidget(search);
+    auto* listBody = new QHBoxLayout;
+    PGGestBec = new QTabWidget(list);
+    PGGestBec->setObjectName(L("PGGestBec"));
+    PGGestBec->setFixedWidth(330);
+    TSCassa = new QWidget(PGGestBec);
+    TSCassa->setObjectName(L("TSCassa"));
+    auto* cv = new QVBoxLayout(TSCassa);
+    auto* cf = new QHBoxLayout;
+    EdtCassaFlt = Edit(TSCassa, "EdtCassaFlt", 9);
+    EdtCassaFlt->setFixedWidth(70);
+    TDataSource* boxes = side == Side::Spesa ? dm->DSVwCasseS : dm->DsECVwCasseE;
+    EdtCassaFlt->SetLookupSource(boxes);
+    EdtCassaFlt->SetLookupField(L("IDCASSA"));
+    CBCassaFlt = new controls::TCVDBLookupCombo(TSCassa);
+    CBCassaFlt->setObjectName(L("CBCassaFlt"));
+    CBCassaFlt->SetLookupTable(boxes);
+    CBCassaFlt->SetLookupField(L("IDCASSA"));
+    CBCassaFlt->SetSelected({L("DESCASSA\t30\tCassa"), L("IDCASSA\t9\tCodice")});
+    cf->addWidget(EdtCassaFlt);
+    cf->addWidget(CBCassaFlt, 1);
+    cv->addLayout(cf);
+    DBTreeCassa = new controls::TCVDBTreeView(TSCassa);
+    DBTreeCassa->setObjectName(L("DBTreeCassa"));
+    DBTreeCassa->SetDataSource(boxes, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Cassa")), L("IDCASSA"), L("'-'"), L("DESCASSA")});
+    cv->addWidget(DBTreeCassa, 1);
+    BtnCastellettoCassa = TrCaption(new QPushButton(TSCassa), QT_TR_NOOP("Castelletto"), tr);
     BtnCastellettoCassa->setObjectName(L("BtnCastellettoCassa"));
     BtnCastellettoCassa->setVisible(side == Side::Spesa);
-    sg->addWidget(BtnCastellettoCassa, 2, 4);
-    sg->addWidget(BtnRicerca, 2, 6);
-    sg->addWidget(BtnViewAll, 2, 7);
-    lv->addWidget(search);
+    cv->addWidget(BtnCastellettoCassa);
+    PGGestBec->addTab(TSCassa, QString());
+    TSCredDeb = new QWidget(PGGestBec);
+    TSCredDeb->setObjectName(L("TSCredDeb"));
+    auto* pv = new QVBoxLayout(TSCredDeb);
+    FramCredDeb1 = new creditors::TFramCredDeb(TSCredDeb);
+    FramCredDeb1->setObjectName(L("FramCredDeb1"));
+    FramCredDeb1->SetSession(dm->Session());
+    pv->addWidget(FramCredDeb1);
+    DBTreeCredDeb = new controls::TCVDBTreeView(TSCredDeb);
+    DBTreeCredDeb->setObjectName(L("DBTreeCredDeb"));
+    DBTreeCredDeb->SetDataSource(dm->DSVwAnagrCredDeb, {L("IDCREDDEB"), L("'-'"), L("DENOMINAZIONE")});
+    pv->addWidget(DBTreeCredDeb, 1);
+    PGGestBec->addTab(TSCredDeb, QString());
+    listBody->addWidget(PGGestBec);
     TCVOraQuery* vouchers = side == Side::Spesa ? dm->VWFRMECBECSPESA : dm->VWFRMECBECENTRATA;
     DBGridBec = new controls::TCVwwDBGrid(list);
     DBGridBec->setObjectName(L("DBGridBec"));
     DBGridBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECBECSPESA : dm->DsVWFRMECBECENTRATA);
     DBGridBec->SetColumns({L("ESERBEC"), L("NUMERO"), L("DTABEC"), L("OGGETTO"), L("DENOMINAZ"), L("IMPORTO")});
     table::ApplyGridColours(DBGridBec);
-    lv->addWidget(DBGridBec, 1);
+    listBody->addWidget(DBGridBec, 1);
+    lv->addLayout(listBody, 1);
     Pages->addWidget(list);
 
     // the voucher
@@ -226,10 +282,11 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     rv->addWidget(notes);
     auto* lines = TrCaption(new QGroupBox(record), QT_TR_NOOP("Dettaglio"), tr);
     auto* lg = new QVBoxLayout(lines);
-    DBTreeDettBec = new controls::TCVwwDBGrid(lines);
+    DBTreeDettBec = new controls::TCVDBTreeView(lines);
     DBTreeDettBec->setObjectName(L("DBTreeDettBec"));
-    DBTreeDettBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECDETTBECSPESA : dm->DsVWFRMECDETTBECENTRATA);
-    DBTreeDettBec->SetColumns({L("NUMDETTBEC"), L("OGGETTO"), L("CODCAUSALE"), L("DESCAUSALE"), L("IMPORTO")});
+    DBTreeDettBec->SetDataSource(side == Side::Spesa ? dm->DsVWFRMECDETTBECSPESA : dm->DsVWFRMECDETTBECENTRATA,
+                                 {L("NUMDETTBEC"), L("'-'"), L("OGGETTO"), L("'-'"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Importo € :")),
+                                  L("IMPORTO")});
     lg->addWidget(DBTreeDettBec, 1);
     // what the current line holds, read only: its reason, commitment (assessment), invoice, centre
     // and the order generated from it
@@ -303,7 +360,35 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     root->addWidget(StatusBar);
 
     connect(BtnRicerca, &QPushButton::clicked, this, [this] { ApplicaRicerca(); });
-    connect(BtnViewAll, &QPushButton::clicked, this, [this] { VisualizzaTutti(); });
+    connect(BtnViewAll, &QPushButton::clicked, this, [this](bool down) { SetViewAll(down); });
+    connect(BtnAnagrCred, &QPushButton::clicked, this, [this] { AnagrCred(); });
+    connect(DBTreeCassa, &QTreeWidget::currentItemChanged, this, [this] { treeChanged(DBTreeCassa); });
+    connect(DBTreeCredDeb, &QTreeWidget::currentItemChanged, this, [this] { treeChanged(DBTreeCredDeb); });
+    connect(PGGestBec, &QTabWidget::currentChanged, this, [this] {
+        if (m_side == Side::Spesa)
+            applyVisibleTree();
+    });
+    // the box typed or picked moves the tree, which narrows the list
+    connect(EdtCassaFlt, &QLineEdit::textChanged, this, [this] {
+        if (m_quiet)
+            return;
+        const QString code = EdtCassaFlt->GetText().trimmed();
+        {
+            const QSignalBlocker quiet(CBCassaFlt);
+            CBCassaFlt->SetLookupValue(code);
+        }
+        if (!code.isEmpty())
+            DBTreeCassa->LocateNode(L("IDCASSA"), code.toLongLong());
+    });
+    connect(CBCassaFlt, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (!m_quiet && CBCassaFlt->LookupValue() != EdtCassaFlt->GetText().trimmed())
+            EdtCassaFlt->SetText(CBCassaFlt->LookupValue());
+    });
+    connect(FramCredDeb1->EdtIdCredDeb, &QLineEdit::textChanged, this, [this] {
+        const QString code = FramCredDeb1->EdtIdCredDeb->GetText().trimmed();
+        if (!m_quiet && !code.isEmpty())
+            DBTreeCredDeb->LocateNode(L("IDCREDDEB"), code.toLongLong());
+    });
     connect(btnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(DBGridBec, &QAbstractItemView::doubleClicked, this, [this] { Ricerche(); });
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
@@ -319,7 +404,8 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         const int r = m_side == Side::Spesa ? TFormNewBec::ShowForm(m_caption, m_user, m_rights, id)
                                             : TFormNewBecEntrata::ShowForm(m_caption, m_user, m_rights, id);
         if (r == 1) {
-            ApplicaRicerca();
+            refreshTrees();
+            VisualizzaTutti();
             ShowVoucher(id);
         }
     });
@@ -327,6 +413,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     connect(btnExit, &QToolButton::clicked, this, [this] { close(); });
     connect(btnStampa, &QToolButton::clicked, this, [this] { Stampa(); });
     connect(BtnRefresh, &QToolButton::clicked, this, [this] {
+        if (m_side != Side::Spesa)
+            return;
+        refreshTrees();
         refreshList();
         if (m_mode == ModeRicerca)
             loadHeader();
@@ -349,6 +438,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
 TFormBec::~TFormBec()
 {
     release();
+    FramCredDeb1->Chiudi();
+    for (TCVOraQuery* q : {m_dm->ECVwCasseS, m_dm->ECVwCasseE, m_dm->CFVwAnagrCredDeb})
+        q->close();
     for (TCVOraQuery* q : {m_dm->VWFRMECBECSPESA, m_dm->VWFRMECBECENTRATA, m_dm->VWFRMECDETTBECSPESA, m_dm->VWFRMECDETTBECENTRATA,
                            m_dm->CFESERBECS, m_dm->CFESERBECE, m_dm->CFANAGRCRED})
         q->close();
@@ -360,6 +452,11 @@ void TFormBec::retranslateUi()
 {
     setWindowTitle(m_caption.isEmpty() ? (m_side == Side::Spesa ? tr("Buoni Spesa") : tr("Buoni Entrata")) : m_caption);
     RetranslateCaptions(this);
+    MainBar->setItemText(0, tr("Menù Gestione"));
+    MainBar->setItemText(1, tr("Tabelle Collegate"));
+    BtnAnagrCred->setText(m_side == Side::Spesa ? tr("Anagr. Creditori") : tr("Anagr. Debitori"));
+    PGGestBec->setTabText(0, tr("Cassa Economale"));
+    PGGestBec->setTabText(1, m_side == Side::Spesa ? tr("Creditori") : tr("Debitori"));
     if (DBGridBec && DBGridBec->Model())
         DBGridBec->Model()->setColumnTitles({{L("ESERBEC"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
                                              {L("NUMERO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Buono")},
@@ -409,6 +506,22 @@ void TFormBec::Open()
     m_dm->CFANAGRCRED->close();
     m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
     m_dm->CFANAGRCRED->open();
+    {
+        // the trees are read, nothing is chosen yet
+        m_quiet = true;
+        TCVOraQuery* boxes = m_side == Side::Spesa ? m_dm->ECVwCasseS : m_dm->ECVwCasseE;
+        boxes->close();
+        boxes->open();
+        TCVOraQuery* parties = m_dm->CFVwAnagrCredDeb;
+        parties->close();
+        parties->setFilterSql(m_side == Side::Spesa ? L("( IDCREDDEB IN (SELECT IDCREDDEB FROM ECBECSPESA) )")
+                                                    : L("( IDCREDDEB IN (SELECT IDCREDDEB FROM ECBECENTRATA) )"));
+        parties->open();
+        DBTreeCassa->setCurrentItem(nullptr);
+        DBTreeCredDeb->setCurrentItem(nullptr);
+        FramCredDeb1->Inizializza(m_side == Side::Spesa ? L("C") : L("D"));
+        m_quiet = false;
+    }
     if (!GetSchemaZorak().trimmed().isEmpty())
         FrameDettCdCZORAK1->CaricaAzioni();
     ApplicaRicerca();
@@ -437,10 +550,9 @@ void TFormBec::ApplicaRicerca()
             add(L("IMPORTO = :FIMPORTO"), L("FIMPORTO"), QVariant(qint64(EdtImpBuono->GetAmount().cents())));
         if (m_side == Side::Entrata && !EdtNumFatt->GetText().trimmed().isEmpty())
             add(L("NUMFAT = :FNUMFAT"), L("FNUMFAT"), EdtNumFatt->GetText().trimmed());
-        if (const qint64 box = EdtCassaFlt->GetText().trimmed().toLongLong(&ok); ok)
-            add(L("IDCASSA = :FIDCASSA"), L("FIDCASSA"), box);
-        if (const qint64 party = EdtCredFlt->GetText().trimmed().toLongLong(&ok); ok)
-            add(L("IDCREDDEB = :FIDCREDDEB"), L("FIDCREDDEB"), party);
+        // the tree node chosen last, unless every voucher is asked for
+        if (!BtnViewAll->isChecked() && !m_treeField.isEmpty())
+            add(m_treeField + L(" = :FTREE"), L("FTREE"), m_treeValue.toLongLong());
     }
     list->close();
     list->setFilterSql(where.join(L(" AND ")));
@@ -451,12 +563,63 @@ void TFormBec::ApplicaRicerca()
         setMode(ModeViste);
 }
 
-void TFormBec::VisualizzaTutti()
+void TFormBec::VisualizzaTutti() { SetViewAll(true); }
+
+void TFormBec::SetViewAll(bool down)
 {
-    for (controls::TCVEdit* e : {EdtNumBuono, EdtDataBuono, EdtNumFatt, EdtCassaFlt, EdtCredFlt})
-        e->SetText(QString());
-    EdtImpBuono->SetText(QString());
+    BtnViewAll->setChecked(down);
+    if (down) {
+        for (controls::TCVEdit* e : {EdtNumBuono, EdtDataBuono, EdtNumFatt})
+            e->SetText(QString());
+        EdtImpBuono->SetText(QString());
+    }
+    enableTrees();
+    if (!down)
+        applyVisibleTree();
     ApplicaRicerca();
+}
+
+void TFormBec::enableTrees()
+{
+    const bool on = !BtnViewAll->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBTreeCassa, DBTreeCredDeb, EdtCassaFlt, CBCassaFlt, FramCredDeb1->EdtIdCredDeb,
+                                                      FramCredDeb1->EdtDenominazione, FramCredDeb1->LCredDeb})
+        w->setEnabled(on);
+}
+
+// A node chosen in the visible tree narrows the list to its box or party; no node leaves the
+// list as it was.
+void TFormBec::treeChanged(controls::TCVDBTreeView* tree)
+{
+    if (m_quiet || tree != (PGGestBec->currentWidget() == TSCassa ? DBTreeCassa : DBTreeCredDeb))
+        return;
+    const QString field = tree == DBTreeCassa ? L("IDCASSA") : L("IDCREDDEB");
+    QTreeWidgetItem* item = tree->currentItem();
+    const QString value = item ? tree->NodeOf(item).values.value(field).toString().trimmed() : QString();
+    if (value.isEmpty())
+        return;
+    m_treeField = field;
+    m_treeValue = value;
+    if (!BtnViewAll->isChecked())
+        ApplicaRicerca();
+}
+
+void TFormBec::applyVisibleTree() { treeChanged(PGGestBec->currentWidget() == TSCassa ? DBTreeCassa : DBTreeCredDeb); }
+
+bool TFormBec::AnagrCred()
+{
+    const QString procedure = L("TFormDebCred.ShowForm");
+    CommandDispatcher& d = CommandDispatcher::instance();
+    if (!d.IsProcedureRegistered(procedure))
+        return false;
+    ShowFormArgs args;
+    args.procedure = procedure;
+    args.shape = CommandArgs::Rights;
+    args.caption = m_caption;
+    args.user = m_user;
+    args.rights = m_rights;
+    d.CallProcedure(procedure, args);
+    return true;
 }
 
 bool TFormBec::ShowVoucher(const QString& id)
@@ -558,6 +721,15 @@ void TFormBec::loadCentres()
     FrameDettCdCZORAK1->Inizializza(m_voucher, Text(lines, "NUMDETTBEC"), m_side == Side::Spesa ? 3 : 4);
     TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
     FrameDettCdCZORAK1->AbilitaModifica(Text(list, "NUMREND").isEmpty());
+}
+
+// The boxes and parties a new voucher may have added, the node chosen kept.
+void TFormBec::refreshTrees()
+{
+    m_quiet = true;
+    table::RefreshKeepingPosition(m_side == Side::Spesa ? m_dm->ECVwCasseS : m_dm->ECVwCasseE);
+    table::RefreshKeepingPosition(m_dm->CFVwAnagrCredDeb);
+    m_quiet = false;
 }
 
 void TFormBec::refreshList()
@@ -777,14 +949,18 @@ void TFormBec::updateControls()
     TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
     const bool rows = list->active() && !list->isEmpty();
     btnStampa->setEnabled(r.print && rows && PrintHook() != nullptr);
-    const int at = rows ? list->recNo() : 0, count = rows ? list->recordCount() : 0;
+    // rows beyond the current one, without fetching a large year to the end
+    const int at = rows ? list->recNo() : 0;
+    const bool further = rows && (at < list->fetchedRecordCount() || !list->allFetched());
     btnFirst->setEnabled(!modify && at >= 2);
     btnPrior->setEnabled(!modify && at >= 2);
-    btnNext->setEnabled(!modify && at < count);
-    btnLast->setEnabled(!modify && at < count);
+    btnNext->setEnabled(!modify && further);
+    btnLast->setEnabled(!modify && further);
     TCVOraQuery* detail = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;
     BtnCastelletto->setEnabled(!view && detail->active() && !detail->isEmpty());
     BtnCastellettoCassa->setEnabled(!boxOfList().isEmpty());
+    PGGestBec->tabBar()->setEnabled(view);
+    BtnAnagrCred->setEnabled(CommandDispatcher::instance().IsProcedureRegistered(L("TFormDebCred.ShowForm")));
     if (StatusBar->PanelCount() > 2)
         StatusBar->Panel(2)->setText(m_mode);
 }

@@ -19,12 +19,16 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
+class QToolBox;
 class QToolButton;
 
 namespace corvan {
 class TCVStoredProc;
 namespace controls {
 class TCVCurrencyEdit;
+class TCVDBLookupCombo;
+class TCVDBTreeView;
 class TCVEdit;
 class TCVMemo;
 class TCVStatusBar;
@@ -34,6 +38,10 @@ class TCVwwDBGrid;
 
 namespace corvan::economic {
 class TFrameDettCdCZORAK;
+}
+
+namespace corvan::creditors {
+class TFramCredDeb;
 }
 
 namespace corvan::petty_cash {
@@ -60,7 +68,12 @@ public:
 
     // --- commands
     void ApplicaRicerca();   // BtnRicerca
-    void VisualizzaTutti();  // BtnViewAll
+    // BtnViewAll down: the search emptied, the trees idle, every voucher of the year; up again:
+    // the visible tree's node narrows the list once more.
+    void VisualizzaTutti();
+    void SetViewAll(bool down);
+    // The register of parties, through its open procedure.
+    bool AnagrCred();
     bool Ricerche();         // btnRicerche: the voucher under the list's cursor, or back to the list
     bool Modifica();
     bool Conferma();
@@ -88,7 +101,15 @@ public:
 
     // --- widgets
     QComboBox* DBLKEser = nullptr;
-    controls::TCVEdit *EdtNumBuono = nullptr, *EdtDataBuono = nullptr, *EdtNumFatt = nullptr, *EdtCassaFlt = nullptr, *EdtCredFlt = nullptr;
+    controls::TCVEdit *EdtNumBuono = nullptr, *EdtDataBuono = nullptr, *EdtNumFatt = nullptr, *EdtCassaFlt = nullptr;
+    // The boxes and the parties that have vouchers of the side: a node chosen narrows the list.
+    QTabWidget* PGGestBec = nullptr;
+    QWidget *TSCassa = nullptr, *TSCredDeb = nullptr;
+    controls::TCVDBTreeView *DBTreeCassa = nullptr, *DBTreeCredDeb = nullptr;
+    controls::TCVDBLookupCombo* CBCassaFlt = nullptr;
+    creditors::TFramCredDeb* FramCredDeb1 = nullptr;
+    QToolBox* MainBar = nullptr;
+    QPushButton* BtnAnagrCred = nullptr;
     controls::TCVCurrencyEdit* EdtImpBuono = nullptr;
     QPushButton *BtnRicerca = nullptr, *BtnViewAll = nullptr;
     // The current line, read only.
@@ -103,7 +124,7 @@ public:
     // The notes in the user's language; every language of the stored value is kept.
     controls::TCVMemo* MNote = nullptr;
     QLabel *LEser = nullptr, *LbRend = nullptr;
-    controls::TCVwwDBGrid* DBTreeDettBec = nullptr;
+    controls::TCVDBTreeView* DBTreeDettBec = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *BtnDettIns = nullptr, *BtnDettUpd = nullptr, *BtnDettDel = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
@@ -136,6 +157,10 @@ private:
     bool deleteVoucher();
     QString boxOfList() const;
     void refreshList();
+    void refreshTrees();
+    void treeChanged(controls::TCVDBTreeView* tree);
+    void applyVisibleTree();
+    void enableTrees();
     bool lineDialog(const QString& mode);
     bool call(const QString& function, QStringList& args);
 
@@ -144,6 +169,8 @@ private:
     TCVStoredProc* m_proc = nullptr;
     QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked, m_storedNote;
     bool m_closing = false;
+    bool m_quiet = false; // the trees being read, not chosen by the user
+    QString m_treeField, m_treeValue; // the condition of the tree node chosen last
 };
 
 class TFormBecSpesa {

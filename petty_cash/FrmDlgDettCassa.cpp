@@ -3,6 +3,8 @@
 #include "core/base/Formats.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::petty_cash {
 
@@ -45,12 +48,17 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
     auto* root = new QVBoxLayout(this);
     auto* box = TrCaption(new QGroupBox(this), fixed == Fixed::Movement ? QT_TR_NOOP("Dati della Cassa") : QT_TR_NOOP("Dati del Prelievo"), tr);
     auto* g = new QGridLayout(box);
-    RbPrelievo = TrCaption(new QRadioButton(box), QT_TR_NOOP("PRELIEVO"), tr);
-    RbVersamento = TrCaption(new QRadioButton(box), QT_TR_NOOP("VERSAMENTO"), tr);
-    (side == QLatin1String("E") ? RbVersamento : RbPrelievo)->setChecked(true);
+    RGTipo = new controls::TCVRadioGroup(box);
+    RGTipo->setObjectName(L("RGTipo"));
+    RGTipo->SetItems({QString(), QString()});
+    RGTipo->SetColumns(2);
+    RGTipo->Values = {L("S"), L("E")};
+    RbPrelievo = TrCaption(RGTipo->ItemButton(0), QT_TR_NOOP("PRELIEVO"), tr);
+    RbVersamento = TrCaption(RGTipo->ItemButton(1), QT_TR_NOOP("VERSAMENTO"), tr);
+    RGTipo->SetValue(side == QLatin1String("E") ? L("E") : L("S"));
     EdtCodCassa = new controls::TCVEdit(box);
     EdtCodCassa->setObjectName(L("EdtCodCassa"));
-    DBLkCassa = new QComboBox(box);
+    DBLkCassa = new controls::TCVDBLookupCombo(box);
     DBLkCassa->setObjectName(L("DBLkCassa"));
     DBLkPrel = new QComboBox(box);
     DBLkPrel->setObjectName(L("DBLkPrel"));
@@ -61,12 +69,10 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
         g->addWidget(TrCaption(new QLabel(box), QT_TR_NOOP("Cassa"), tr), 0, 0);
         g->addWidget(EdtCodCassa, 0, 1);
         g->addWidget(DBLkCassa, 0, 2);
-        RbPrelievo->hide();
-        RbVersamento->hide();
+        RGTipo->hide();
         DBLkPrel->hide();
     } else {
-        g->addWidget(RbPrelievo, 0, 0);
-        g->addWidget(RbVersamento, 0, 1);
+        g->addWidget(RGTipo, 0, 0, 1, 3);
         g->addWidget(DBLkPrel, 1, 0, 1, 3);
         EdtCodCassa->hide();
         DBLkCassa->hide();
@@ -91,11 +97,22 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
     TCVOraQuery* boxes = dm->VWFRMECCASSES;
     if (!boxes->active())
         boxes->open();
-    for (boxes->first(); !boxes->eof(); boxes->next())
-        DBLkCassa->addItem(table::ShownText(boxes->fieldByName(L("DESCASSA"))), table::CurrentFieldText(boxes, "IDCASSA"));
-    DBLkCassa->setCurrentIndex(-1);
-    connect(EdtCodCassa, &QLineEdit::textChanged, this, [this] { DBLkCassa->setCurrentIndex(DBLkCassa->findData(EdtCodCassa->GetText().trimmed())); });
-    connect(DBLkCassa, &QComboBox::activated, this, [this] { EdtCodCassa->SetText(DBLkCassa->currentData().toString()); });
+    DBLkCassa->SetLookupTable(dm->DSVWFRMECCASSES);
+    DBLkCassa->SetLookupField(L("IDCASSA"));
+    DBLkCassa->SetSelected({L("DESCASSA\t30\tCassa"), L("IDCASSA\t9\tCodice")});
+    // the code and the list follow each other
+    connect(EdtCodCassa, &QLineEdit::textChanged, this, [this] {
+        if (std::exchange(m_syncing, true))
+            return;
+        DBLkCassa->SetLookupValue(EdtCodCassa->GetText().trimmed());
+        m_syncing = false;
+    });
+    connect(DBLkCassa, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (std::exchange(m_syncing, true))
+            return;
+        EdtCodCassa->SetText(DBLkCassa->LookupValue());
+        m_syncing = false;
+    });
     connect(RbPrelievo, &QRadioButton::toggled, this, [this] { fillMovements(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { done(2); });
@@ -109,7 +126,7 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
             DBLkPrel->setCurrentIndex(DBLkPrel->findData(table::CurrentFieldText(shares, "IDPRELMAND")));
             EdtImporto->SetAmount(shares->fieldByName(L("IMPASS"))->asAmount());
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCassa, DBLkCassa, RbPrelievo, RbVersamento, DBLkPrel})
+        for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCassa, DBLkCassa, RGTipo, DBLkPrel})
             w->setEnabled(false);
     }
     retranslateUi();
@@ -123,7 +140,7 @@ TFormDlgQuota::~TFormDlgQuota()
         m_dm->VWFRMECVERSREV->close();
 }
 
-QString TFormDlgQuota::side() const { return RbVersamento->isChecked() ? L("E") : L("S"); }
+QString TFormDlgQuota::side() const { return RGTipo->GetValue() == QLatin1String("E") ? L("E") : L("S"); }
 
 void TFormDlgQuota::fillMovements()
 {

@@ -16,7 +16,9 @@ namespace corvan {
 namespace controls {
 class TCVCalcButton;
 class TCVCurrencyEdit;
+class TCVDBLookupCombo;
 class TCVEdit;
+class TCVRadioGroup;
 class TCVStatusBar;
 }
 }
@@ -38,7 +40,11 @@ public:
     bool Conferma();
 
     controls::TCVEdit* EdtCodCassa = nullptr;
-    QComboBox *DBLkCassa = nullptr, *DBLkPrel = nullptr;
+    // the user's spending boxes (VWFRMECCASSES), keyed by IDCASSA
+    controls::TCVDBLookupCombo* DBLkCassa = nullptr;
+    QComboBox* DBLkPrel = nullptr;
+    // draws "S" or deposits "E"; its two items
+    controls::TCVRadioGroup* RGTipo = nullptr;
     QRadioButton *RbPrelievo = nullptr, *RbVersamento = nullptr;
     controls::TCVCurrencyEdit* EdtImporto = nullptr;
     // The calculator writes every value it shows into the amount.
@@ -60,6 +66,7 @@ private:
     Fixed m_fixed;
     TDMEconomato* m_dm;
     QString m_year, m_key, m_mode;
+    bool m_syncing = false;
 };
 
 struct TFormDlgDettCassa {

@@ -26,6 +26,7 @@
 #include "movements/FrmDlgAtti.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/PanelCastellettoBec.h"
+#include "expenditure/PanelCastelletto.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 
@@ -406,6 +407,15 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     auto* cash = cashPanel(lines, LCassa);
     cash->setObjectName(L("GBTotCassa"));
     right->addWidget(cash);
+    if (side == Side::Spesa) {
+        CastellettoCap = new expenditure::TPanelCastelletto(expenditure::TPanelCastelletto::Host::CommitmentWizard, lines);
+        CastellettoCap->setObjectName(L("CastellettoCap"));
+        CastellettoCap->SetProc(PettyCashProc());
+        for (QWidget* page : {CastellettoCap->CastellettoUEB118, CastellettoCap->fcShapeBtn3, CastellettoCap->CastellettoDest, CastellettoCap->CastellettoCdC})
+            CastellettoCap->SetPageVisible(page, false);
+        CastellettoCap->setMinimumWidth(340);
+        right->addWidget(CastellettoCap, 1);
+    }
     CastellettoImp = new TPanelCastellettoBec(side == Side::Spesa, lines);
     CastellettoImp->SetProc(PettyCashProc());
     CastellettoImp->setMinimumWidth(340);
@@ -786,6 +796,8 @@ void TFormNewBec::showKind()
     PnlCauzione->setVisible(deposit);
     CastellettoImp->SetPageVisible(CastellettoImp->Castelletto118, !advance);
     CastellettoImp->SetPageVisible(CastellettoImp->CastellettoMov, !advance);
+    if (CastellettoCap)
+        CastellettoCap->setVisible(!advance);
 }
 
 void TFormNewBec::CentriZorak()
@@ -872,6 +884,14 @@ void TFormNewBec::SetMovement(const QString& id)
     const QString chapter = ShowMovement(m_dm, m_side == Side::Spesa, m_movement,
                                          {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
+    if (CastellettoCap) {
+        CastellettoCap->Clear();
+        if (!chapter.isEmpty()) {
+            CastellettoCap->RefreshChapter(chapter);
+            CastellettoCap->SetChapterCaption(LblCapArt->text() + L(" - ") + LblDesCap->text());
+            CastellettoCap->SetYear(LblEserMov->text());
+        }
+    }
     TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;
     const bool found = !m_movement.isEmpty() && list->active() && !list->isEmpty() &&
                        table::CurrentFieldText(list, m_side == Side::Spesa ? "IDIMP" : "IDACC") == m_movement;

@@ -27,6 +27,9 @@ class TDataSource;
 namespace budget {
 class TFramCapArt;
 }
+namespace expenditure {
+class TPanelCastelletto;
+}
 namespace creditors {
 class TFramCredDeb;
 }
@@ -115,6 +118,9 @@ public:
     QWidget* PnlDispCassa = nullptr;
     // Beside the lines: the harmonised classification and the totals of the line's commitment (assessment).
     TPanelCastellettoBec* CastellettoImp = nullptr;
+    // Expense: the line's chapter as the commitment wizard shows it, "Dati di Bilancio" and
+    // "Totali sul Capitolo di P.E.G." (not for a cash advance).
+    expenditure::TPanelCastelletto* CastellettoCap = nullptr;
     // The line page: the voucher's number and date again, one node a line, the groups of the line's
     // commitment (assessment) and invoice, and the panel that takes their place on a deposit.
     QLabel *LblNumBecDett = nullptr, *LblDataBecDett = nullptr;

@@ -5,6 +5,8 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
@@ -89,6 +91,56 @@ TEST_F(SplitDialogsTest, ABoxTakesItsShareOfADrawOrADepositOfTheYear)
         return d.result();
     });
     EXPECT_EQ(TFormDlgDettCassa::ShowForm(S("2026"), S("9981"), S("S"), S("MODIFICA")), 2);
+}
+
+TEST_F(SplitDialogsTest, TheSideChoosesDrawsOrDepositsAndTheBoxListOffersTheUsersSpendingBoxes)
+{
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9972 }, { S("APP"), S("E") }, { S("DESCASSA"), S("Cassa 9972") }, { S("FLTIPOCASSA"), S("C") } });
+    economato->VWFRMECCASSES->close();
+    const struct {
+        const char *side, *movement, *other, *otherMovement;
+    } cases[] = { { "S", "9981", "E", "9982" }, { "E", "9982", "S", "9981" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+            EXPECT_EQ(d.RGTipo->GetValue(), S(c.side)) << "the side passed";
+            EXPECT_EQ(d.DBLkPrel->count(), 1);
+            EXPECT_GE(d.DBLkPrel->findData(S(c.movement)), 0);
+            d.RGTipo->SetValue(S(c.other));
+            EXPECT_EQ(d.DBLkPrel->count(), 1);
+            EXPECT_GE(d.DBLkPrel->findData(S(c.otherMovement)), 0) << "the other side's movements of the year";
+            d.BtnAnnulla->click();
+            return d.result();
+        });
+        EXPECT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S(c.side), S("INSERIMENTO")), 2);
+    }
+    // the movement fixed: the list offers the user's spending boxes, for a deposit too
+    TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+        EXPECT_TRUE(d.RGTipo->isHidden());
+        QStringList offered;
+        for (int i = 0; i < d.DBLkCassa->count(); ++i)
+            offered << d.DBLkCassa->itemData(i, Qt::UserRole).toString().trimmed();
+        EXPECT_TRUE(offered.contains(S("9971")));
+        EXPECT_FALSE(offered.contains(S("9972"))) << "no revenue box";
+        EXPECT_EQ(offered.size(), economato->VWFRMECCASSES->recordCount());
+        const int at = offered.indexOf(S("9971"));
+        d.DBLkCassa->setCurrentIndex(at);
+        emit d.DBLkCassa->activated(at);
+        EXPECT_EQ(d.EdtCodCassa->GetText(), S("9971")) << "the box chosen writes its code";
+        d.BtnAnnulla->click();
+        return d.result();
+    });
+    EXPECT_EQ(TFormDlgDettCassa::ShowForm(S("2026"), S("9982"), S("E"), S("INSERIMENTO")), 2);
+    // in MODIFICA the side stays
+    write("pkGestCassaEcon", "fnECPrelMandCasIns", { S("9982"), S("9971"), S("2026"), S("10,00"), body->sessionText() });
+    economato->VWFRMECVERSREVCAS->open();
+    TFormDlgQuota::SetDriver([](TFormDlgQuota& d) {
+        EXPECT_FALSE(d.RGTipo->isEnabled());
+        EXPECT_EQ(d.RGTipo->GetValue(), S("E"));
+        d.BtnAnnulla->click();
+        return d.result();
+    });
+    EXPECT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S("E"), S("MODIFICA")), 2);
 }
 
 } // namespace

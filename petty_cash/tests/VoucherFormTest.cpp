@@ -5,11 +5,15 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
+#include "creditors/FramCredDeb.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
@@ -22,6 +26,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 
@@ -361,6 +367,81 @@ TEST_F(VoucherFormTest, TheCastellettoButtonsShowTheLineCommitmentAndTheBox)
         EXPECT_EQ(seen.initial, c.withMovement ? Amount::fromCents(100000) : Amount());
     }
     movements::TFormCastellettoCap::SetDriver(previous);
+}
+
+TEST_F(VoucherFormTest, TheTreesNarrowTheListToABoxOrAPartyAndTheRegisterOpensFromTheForm)
+{
+    // each side: two boxes with vouchers and one without; a third party has a revenue voucher only
+    const QString second = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE IDCREDDEB > ?"), { subject.toLongLong() });
+    const QString third = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE IDCREDDEB > ?"), { second.toLongLong() });
+    ASSERT_FALSE(third.isEmpty());
+    exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB IN (%1, %2)").arg(second, third));
+    for (auto [id, app] : { std::pair { 9813, "S" }, { 9814, "E" }, { 9815, "S" }, { 9816, "E" } })
+        insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S("Altra %1").arg(id) }, { S("FLTIPOCASSA"), S("C") } });
+    const struct {
+        bool expense;
+        const char *table, *otherBox, *register_;
+        int vouchers, parties, onFirstBox;
+    } cases[] = { { true, "ECBECSPESA", "9813", "Anagr. Creditori", 3, 2, 2 }, { false, "ECBECENTRATA", "9814", "Anagr. Debitori", 4, 3, 3 } };
+    for (const auto& c : cases) {
+        voucher(c.expense, { "10,00" });
+        const QString b = voucher(c.expense, { "20,00" });
+        voucher(c.expense, { "30,00" });
+        exec(S("UPDATE %1 SET IDCASSA = %2, IDCREDDEB = %3 WHERE IDBEC%4 = %5").arg(S(c.table), S(c.otherBox), second, S(c.table).mid(5), b));
+    }
+    exec(S("UPDATE ECBECENTRATA SET IDCREDDEB = %1 WHERE IDBECENTRATA = %2").arg(third, voucher(false, { "1,00" })));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        TFormBec& f = open(c.expense);
+        TCVOraQuery* l = list(c.expense);
+        ASSERT_EQ(l->recordCount(), c.vouchers);
+        EXPECT_EQ(f.DBTreeCassa->NodeCount(), 2) << "only the boxes with vouchers of the side";
+        EXPECT_EQ(f.DBTreeCredDeb->NodeCount(), c.parties) << "only the parties with vouchers of the side";
+        EXPECT_EQ(f.DBTreeCassa->NodeAt(0)->text(0), S("Cassa %1 - Cassa %2").arg(c.expense ? S("9811") : S("9812"), c.expense ? S("S") : S("E")));
+        const struct {
+            const char* what;
+            std::function<void()> act;
+            int shown;
+        } steps[] = {
+            { "a box node chosen", [&] { f.DBTreeCassa->setCurrentItem(f.DBTreeCassa->NodeAt(1)); }, 1 },
+            { "a box code typed moves the tree", [&] { f.EdtCassaFlt->SetText(c.expense ? S("9811") : S("9812")); }, c.onFirstBox },
+            { "every voucher asked for", [&] { f.SetViewAll(true); }, c.vouchers },
+            { "the node applies again", [&] { f.SetViewAll(false); }, c.onFirstBox },
+            { "the party tab's node", [&] { f.PGGestBec->setCurrentWidget(f.TSCredDeb); f.FramCredDeb1->EdtIdCredDeb->SetText(second); }, 1 },
+        };
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.what);
+            s.act();
+            EXPECT_EQ(l->recordCount(), s.shown);
+        }
+        EXPECT_EQ(f.CBCassaFlt->LookupValue(), c.expense ? S("9811") : S("9812")) << "the combo follows the code";
+        ASSERT_TRUE(f.DBTreeCredDeb->currentItem());
+        EXPECT_EQ(f.DBTreeCredDeb->NodeOf(f.DBTreeCredDeb->currentItem()).values.value(S("IDCREDDEB")).toString(), second) << "the frame's code moved the tree";
+        f.SetViewAll(true);
+        EXPECT_FALSE(f.DBTreeCredDeb->isEnabled());
+        EXPECT_FALSE(f.FramCredDeb1->EdtIdCredDeb->isEnabled());
+        f.SetViewAll(false);
+        ASSERT_TRUE(l->locate(S("NUMERO"), l->fieldByName(S("NUMERO"))->asString().toLongLong()));
+        ASSERT_TRUE(f.Ricerche());
+        EXPECT_FALSE(f.PGGestBec->tabBar()->isEnabled()) << "the trees change only on the list";
+        ASSERT_EQ(f.DBTreeDettBec->NodeCount(), 1);
+        EXPECT_EQ(f.DBTreeDettBec->NodeAt(0)->text(0), S("1 - Riga - Importo € : 20,00"));
+
+        // the register of parties opens through its procedure, with the form's caption, user and rights
+        const CommandDispatcher::Registrations saved = CommandDispatcher::instance().Saved();
+        QStringList opened;
+        CommandDispatcher::instance().RegisterShowForm(S("TFormDebCred.ShowForm"), [&](const ShowFormArgs& a) {
+            opened << a.caption << a.user << a.rights;
+            return QVariant();
+        });
+        f.Ricerche();
+        EXPECT_EQ(f.BtnAnagrCred->text(), S(c.register_));
+        ASSERT_TRUE(f.BtnAnagrCred->isEnabled());
+        f.BtnAnagrCred->click();
+        CommandDispatcher::instance().Restore(saved);
+        EXPECT_EQ(opened, (QStringList { c.expense ? S("Buoni Spesa") : S("Buoni Entrata"), S("ADMIN"), S("11111") }));
+        form.reset();
+    }
 }
 
 // The sibling product's centres: the split shows only with its schema named and a split on the

@@ -136,7 +136,8 @@ TEST_F(VoucherLineDialogTest, AChangedLineShowsWhatItHoldsAndAConfirmWithoutChan
 TEST_F(VoucherLineDialogTest, AChapterWithItsOwnCentresOffersOnlyThose)
 {
     const QString all = value(S("SELECT COUNT(DISTINCT CODCDC) FROM VWFRMCFCENTRIDICOSTORICDES"));
-    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    // a centre of its own: "0" is the one still to be split, which gives a chapter no centres
+    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"));
     ASSERT_FALSE(own.isEmpty());
     exec(S("DELETE FROM CFPEGPERCDC WHERE IDCAPITOLO = ") + chapterS);
     run(TFormDlgDettBEc::Side::Spesa, S("INSERIMENTO"), QString(), [&](TFormDlgDettBEc& d) {

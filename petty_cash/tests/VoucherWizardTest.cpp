@@ -8,11 +8,13 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVLabel.h"
 #include "core/controls/CVMemo.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
+#include "expenditure/PanelCastelletto.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
@@ -213,8 +215,9 @@ TEST_F(VoucherWizardTest, ARefusedStepLeavesNothingBehind)
 
 TEST_F(VoucherWizardTest, TheChapterChosenThroughTheFrameLandsOnTheVoucherLine)
 {
-    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
-    const QString other = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    // centres of their own: "0" is the one still to be split, which gives a chapter no centres
+    const QString own = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"));
+    const QString other = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"));
     ASSERT_NE(own, other);
     exec(S("DELETE FROM CFPEGPERCDC WHERE IDCAPITOLO = ") + chapterS);
     insert(S("CFPEGPERCDC"), { { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("CODCDC"), own } });
@@ -323,9 +326,30 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
     EXPECT_EQ(w->LStanzAtt->text(), S("1.150,00"));
     EXPECT_EQ(w->LTotImpegnato->text(), S("900,00"));
     EXPECT_EQ(w->LDispImp->text(), S("250,00"));
+    // the chapter pages of the commitment wizard's panel show the same, with the chapter's classification
+    expenditure::TPanelCastelletto* cap = w->CastellettoCap;
+    ASSERT_TRUE(cap);
+    EXPECT_FALSE(cap->isHidden());
+    EXPECT_EQ(cap->OpenedPage(), cap->CastellettoCAP);
+    const QList<controls::TCVCurrencyEdit*> figures { cap->EdtStanziato, cap->EdtVarAum, cap->EdtVarDim, cap->EdtStanzAtt, cap->EdtTotImp, cap->EdtDisImp };
+    const qint64 euros[] = { 1000, 200, 50, 1150, 900, 250 };
+    for (int i = 0; i < figures.size(); ++i)
+        EXPECT_EQ(figures[i]->GetAmount(), Amount::fromEuros(euros[i])) << figures[i]->objectName().toStdString();
+    const db::CallResult position = call(S("pkGestSpeseImp"), S("fnCfImpegniCap"),
+        { chapterS, body->sessionText(), S("S"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?") });
+    ASSERT_EQ(position.result, 1) << position.errDiag.toStdString();
+    EXPECT_EQ(cap->LUEB->text(), position.values.value(3).trimmed()); // the outputs follow the three inputs
+    EXPECT_EQ(cap->LVE->text(), position.values.value(8).trimmed());
+    EXPECT_TRUE(cap->LblDesCap->GetCaption().startsWith(w->LblCapArt->text() + S(" - "))) << cap->LblDesCap->GetCaption().toStdString();
     w->AnnullaDett();
     w->Annulla();
     EXPECT_EQ(count("ECBECSPESA"), S("0"));
+    // a cash advance is charged on no chapter: no chapter pages
+    auto advance = wizard(true);
+    header(*advance, true, TFormNewBec::CashAdvance);
+    ASSERT_TRUE(advance->Avanti());
+    EXPECT_TRUE(advance->CastellettoCap->isHidden());
+    advance->Annulla();
 
     // the header of a voucher with its own commitment shows the same for the chapter fixed in the frame
     auto own = wizard(true);
