@@ -207,8 +207,9 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     const QString sums = S("CAST(SUM(%1) AS BIGINT) AS %1, CAST(SUM(%2) AS BIGINT) AS %2, CAST(SUM(%3) AS BIGINT) AS %3")
                              .arg(s.total, s.totalDrawn, s.totalLeft);
     // the rows with their chapter's texts, in the order of the rows' columns
-    c.setOutput(s.firstView, c.createSessionView(s.view, S("SELECT %1 FROM %2 t JOIN %3 k ON k.CODSES = t.CODSES AND k.IDCAPITOLO = t.IDCAPITOLO "
-                                                           "WHERE t.CODSES = :CODSESSIONE")
+    // (the rows lead, in their key's order, each finding its chapter: SQLite keeps the order of a CROSS JOIN)
+    c.setOutput(s.firstView, c.createSessionView(s.view, S("SELECT %1 FROM %2 t CROSS JOIN %3 k WHERE t.CODSES = :CODSESSIONE "
+                                                           "AND k.CODSES = t.CODSES AND k.IDCAPITOLO = t.IDCAPITOLO")
                                                              .arg(Names(RowColumns(s), S("t"), S("k")), s.rows, s.chapters)));
     c.setOutput(S("VISTACAP"), c.createSessionView(s.view + S("CAP"), S("SELECT ") + Names(ChapterColumns(s), S("k"), S("k")) + own.arg(s.chapters + S(" k"))));
     c.setOutput(S("VISTAUEB"), c.createSessionView(s.view + S("UEB"), S("SELECT NUMCDR, CODRESP, UEB, CODVOCE, ") + sums + own.arg(s.chapters) +
