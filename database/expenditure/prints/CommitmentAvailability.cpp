@@ -65,6 +65,43 @@ QStringList RangeParams(const AvailabilitySide& s)
     return p << S("UEBDA") << S("UEBA");
 }
 
+// The texts each row shows of its chapter, its centre and manager: written once, in the chapter's row.
+const QStringList& ChapterTexts()
+{
+    static const QStringList texts{S("DESCDR"), S("DESRESP"), S("DESANAGRCAP")};
+    return texts;
+}
+
+const QString Figures = S("%1:a %2:a %3:a STANZINI:a STANZATT:a VARAUM:a VARDIM:a %4:a");
+
+// The columns of a row as its view shows them, by name and type ("*" marks the key).
+QStringList RowColumns(const AvailabilitySide& s)
+{
+    return (S("*CODSES:i *RIGA:i IDCAPITOLO:i NUMCDR:i DESCDR:t4000 CODRESP:t4 DESRESP:t255 UEB:t20 CODVOCE:t10 CAP:i ART:i "
+              "DESANAGRCAP:t4000 %1:i %2:i ESER:i %3:i %4:d OGGETTOTEST:t4000 %5:a IDCREDDEB:i %6:t255 CODCDC:t4 OGGETTODETT:t4000 ")
+                .arg(s.id, s.detail, s.number, s.date, s.head, s.party) +
+            Figures.arg(s.line, s.drawn, s.left, s.available))
+        .split(QLatin1Char(' '));
+}
+
+// The columns of a chapter's figures, as its view shows them.
+QStringList ChapterColumns(const AvailabilitySide& s)
+{
+    return (S("*CODSES:i *IDCAPITOLO:i NUMCDR:i CODRESP:t4 UEB:t20 CODVOCE:t10 CAP:i ART:i ") + Figures.arg(s.total, s.totalDrawn, s.totalLeft, s.available))
+        .split(QLatin1Char(' '));
+}
+
+// The names of declared columns, each taken from `alias` or, for a text of the chapter, from `texts`.
+QString Names(const QStringList& columns, const QString& alias, const QString& texts)
+{
+    QStringList names;
+    for (const QString& column : columns) {
+        const QString name = column.section(QLatin1Char(':'), 0, 0).remove(QLatin1Char('*'));
+        names << (ChapterTexts().contains(name) ? texts : alias) + S(".") + name;
+    }
+    return names.join(S(", "));
+}
+
 int Prepare(CallContext& c, const AvailabilitySide& s)
 {
     using namespace movementsql;
@@ -95,22 +132,14 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                                       .arg(figures::VariationsByMovement(s.side, asAt), t.key, figures::DetailVariationsByDetail(s.side, asAt),
                                            byDetail.arg(S("zv"), t.key, s.detail), figures::OrderedAsAtByMovement(s.side, asAt, true),
                                            byDetail.arg(S("zd"), t.key, s.detail));
-    // the texts of each chapter and of its centre put together once for the chapter, not again for each of its rows
-    const QString texts = S("tx AS MATERIALIZED (SELECT c.IDCAPITOLO, %1 AS DESCDR, %2 AS DESANAGRCAP FROM CFCAPITOLIPEG c "
-                            "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR "
-                            "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
-                            "WHERE c.ESER = %3 AND c.APP = '%4')")
-                              .arg(MlJoinSql(S("DESCDR"), S("cd")), MlJoinSql(S("DESANAGRCAP"), S("g")),
-                                   QString::number(c.integer(S("ESER")).value_or(0)), s.app);
     const QString select =
-        S("SELECT c.IDCAPITOLO, a.NUMCDR, tx.DESCDR, a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, tx.DESANAGRCAP, m.%1, d.%2, m.ESER, "
+        S("SELECT c.IDCAPITOLO, a.NUMCDR, a.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, m.%1, d.%2, m.ESER, "
           "m.%3, m.%4, ")
             .arg(t.key, s.detail, s.number, t.date) +
         MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::CommittedWith(S("m"), S("zm.IMP")) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
         MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(" AS FLINE, ") + drawn + S(" AS FDRAWN") +
         S(" FROM p CROSS JOIN CFCAPITOLIPEG c "
           "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
-          "JOIN tx ON tx.IDCAPITOLO = c.IDCAPITOLO LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
           "JOIN %1 m ON m.IDCAPITOLO = c.IDCAPITOLO AND m.ESER = c.ESER "
           "%2 %3 d ON d.%4 = m.%4 AND COALESCE(d.DTAMOV, '') <= p.D "
           "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB%7 "
@@ -121,14 +150,14 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     QVariantList values{date};
     values << w.values;
     revenueprints::StartRows(c, s.rows);
-    sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE, CAP, ART, DESANAGRCAP, %2, %3, ESER, "
+    sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, ESER, "
                "%4, %5, OGGETTOTEST, %6, IDCREDDEB, %7, CODCDC, OGGETTODETT, %8, %9, ")
                    .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
                  s.left +
                  // what is left, committed less drawn, as each row is written
-                 S(") WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D), %5 SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, "
+                 S(") WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, "
                    "q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.*, q.FLINE - q.FDRAWN FROM (%4) q")
-                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select, texts),
+                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
              values);
 
     // each chapter of the rows once, with its figures worked out for all of them at once
@@ -145,17 +174,24 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                                     ? S(" LEFT JOIN (%1) zo ON zo.IDCAPITOLO = c.IDCAPITOLO").arg(figures::OrderedByChapter(s.side, mine.arg(S("fo"))))
                                     : QString();
     revenueprints::StartRows(c, s.chapters);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, STANZINI, STANZATT, VARAUM, VARDIM, %4) ")
+    // the texts of the chapter, its centre and manager once for the chapter: its rows read them from here
+    const QString texts = S(", %1, r.DESRESP, %2").arg(MlJoinSql(S("DESCDR"), S("cd")), MlJoinSql(S("DESANAGRCAP"), S("g")));
+    const QString textsJoined = S(" LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = k.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = k.CODRESP "
+                                  "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART");
+    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, STANZINI, STANZATT, VARAUM, VARDIM, %4, "
+               "DESCDR, DESRESP, DESANAGRCAP) ")
                      .arg(s.chapters, s.total, s.totalDrawn, s.available) +
                  S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) "
                    "SELECT %1, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %2, %3, COALESCE(c.STANZINI, 0), %4, "
-                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5 FROM CFCAPITOLIPEG c JOIN "
-                   "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP, SUM(%6) AS FIMP, SUM(%7) AS FDRAWN FROM %8 "
+                   "COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %5")
+                     .arg(session, chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), figures::AvailableOf(S("c"), S("zc.IMP"))) +
+                 texts +
+                 S(" FROM CFCAPITOLIPEG c JOIN "
+                   "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP, SUM(%1) AS FIMP, SUM(%2) AS FDRAWN FROM %3 "
                    "WHERE CODSES = ? GROUP BY IDCAPITOLO) k ON k.IDCAPITOLO = c.IDCAPITOLO "
-                   "LEFT JOIN (%9) zc ON zc.IDCAPITOLO = c.IDCAPITOLO")
-                     .arg(session, chapterCommitted, chapterDrawn, figures::Appropriation(S("c")), figures::AvailableOf(S("c"), S("zc.IMP")), s.line,
-                          s.drawn, s.rows, committedByChapter) +
-                 orderedJoin,
+                   "LEFT JOIN (%4) zc ON zc.IDCAPITOLO = c.IDCAPITOLO")
+                     .arg(s.line, s.drawn, s.rows, committedByChapter) +
+                 orderedJoin + textsJoined,
              {date, c.sessionCode()});
     // what is left of each chapter: committed less drawn
     sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.chapters, s.totalLeft, s.total, s.totalDrawn), {c.sessionCode()});
@@ -170,8 +206,12 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     const QString own = S(" FROM %1 WHERE CODSES = :CODSESSIONE");
     const QString sums = S("CAST(SUM(%1) AS BIGINT) AS %1, CAST(SUM(%2) AS BIGINT) AS %2, CAST(SUM(%3) AS BIGINT) AS %3")
                              .arg(s.total, s.totalDrawn, s.totalLeft);
-    c.setOutput(s.firstView, c.createSessionView(s.view, S("SELECT *") + own.arg(s.rows)));
-    c.setOutput(S("VISTACAP"), c.createSessionView(s.view + S("CAP"), S("SELECT *") + own.arg(s.chapters)));
+    // the rows with their chapter's texts, in the order of the rows' columns
+    // (the rows lead, in their key's order, each finding its chapter: SQLite keeps the order of a CROSS JOIN)
+    c.setOutput(s.firstView, c.createSessionView(s.view, S("SELECT %1 FROM %2 t CROSS JOIN %3 k WHERE t.CODSES = :CODSESSIONE "
+                                                           "AND k.CODSES = t.CODSES AND k.IDCAPITOLO = t.IDCAPITOLO")
+                                                             .arg(Names(RowColumns(s), S("t"), S("k")), s.rows, s.chapters)));
+    c.setOutput(S("VISTACAP"), c.createSessionView(s.view + S("CAP"), S("SELECT ") + Names(ChapterColumns(s), S("k"), S("k")) + own.arg(s.chapters + S(" k"))));
     c.setOutput(S("VISTAUEB"), c.createSessionView(s.view + S("UEB"), S("SELECT NUMCDR, CODRESP, UEB, CODVOCE, ") + sums + own.arg(s.chapters) +
                                                                           S(" GROUP BY NUMCDR, CODRESP, UEB, CODVOCE")));
     c.setOutput(S("VISTACDR"), c.createSessionView(s.view + S("CDR"), S("SELECT NUMCDR, ") + sums + own.arg(s.chapters) + S(" GROUP BY NUMCDR")));
@@ -183,14 +223,12 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
 void DeclareAvailabilityPrint(Module& m, figures::Side side)
 {
     const AvailabilitySide& s = SideOf(side);
-    const QString figures = S(" %1:a %2:a %3:a STANZINI:a STANZATT:a VARAUM:a VARDIM:a %4:a");
-    Columns(m.table(s.rows), S("*CODSES:i *RIGA:i IDCAPITOLO:i NUMCDR:i DESCDR:t4000 CODRESP:t4 DESRESP:t255 UEB:t20 CODVOCE:t10 CAP:i ART:i "
-                               "DESANAGRCAP:t4000 %1:i %2:i ESER:i %3:i %4:d OGGETTOTEST:t4000 %5:a IDCREDDEB:i %6:t255 CODCDC:t4 "
-                               "OGGETTODETT:t4000")
-                                   .arg(s.id, s.detail, s.number, s.date, s.head, s.party) +
-                                 figures.arg(s.line, s.drawn, s.left, s.available));
-    Columns(m.table(s.chapters), S("*CODSES:i *IDCAPITOLO:i NUMCDR:i CODRESP:t4 UEB:t20 CODVOCE:t10 CAP:i ART:i") +
-                                     figures.arg(s.total, s.totalDrawn, s.totalLeft, s.available));
+    QStringList rows;
+    for (const QString& column : RowColumns(s))
+        if (!ChapterTexts().contains(column.section(QLatin1Char(':'), 0, 0)))
+            rows << column;
+    Columns(m.table(s.rows), rows.join(QLatin1Char(' ')));
+    Columns(m.table(s.chapters), ChapterColumns(s).join(QLatin1Char(' ')) + S(" DESCDR:t4000 DESRESP:t255 DESANAGRCAP:t4000"));
 }
 
 void RegisterAvailabilityPrint(figures::Side side)

@@ -3,6 +3,7 @@
 // numbered one after the other in a year, and annulled last first, freeing number and orders.
 
 #include "database/budget/structure/Figures.h"
+#include "database/engine/Sql.h"
 #include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
@@ -253,6 +254,14 @@ TEST_F(PaymentListsDb, TheAvailabilityOfCommitmentsStandsAtItsDateWithTheChapter
 
     const CallResult r = prepare(S("31/12/2031"), QString(), QString());
     ASSERT_EQ(r.result, 1);
+    // every row shows the texts of its chapter, centre and manager
+    const QStringList texts = rows(S("SELECT %1, p.DESRESP, %2 FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
+                                     "LEFT JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI p ON p.CODRESP = a.CODRESP "
+                                     "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART WHERE c.IDCAPITOLO = 9101")
+                                       .arg(MlJoinSql(S("DESCDR"), S("d")), MlJoinSql(S("DESANAGRCAP"), S("g"))));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_FALSE(texts.first().section(QChar(0x2021), 0, 0).isEmpty()); // the centre's name
+    EXPECT_EQ(rows(S("SELECT DISTINCT DESCDR, DESRESP, DESANAGRCAP FROM %1").arg(r.values.at(15))), texts);
     // the chapter's one figures: what its movements commit, what its orders of the year take, the
     // appropriation with its variations, less what it commits
     const QString figures = rows(S("SELECT CAST(COALESCE((%1), 0) AS BIGINT), CAST(COALESCE((%2), 0) AS BIGINT), CAST(%3 AS BIGINT) "
