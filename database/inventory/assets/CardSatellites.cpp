@@ -79,6 +79,18 @@ void CheckLocation(EntityWrite& w)
 
 } // namespace
 
+QStringList AssetOwnerColumns() { return Owners(); }
+
+QString AssetOwnerTable(const QString& column)
+{
+    for (const auto& [c, table] : kOwnerTables)
+        if (column == S(c))
+            return S(table);
+    return QString();
+}
+
+void CheckAssetOwner(EntityWrite& w) { CheckOwner(w, Owners()); }
+
 void DeclareCardSatellites(Module& m)
 {
     // the base table of locations, with its streets, buildings and rooms

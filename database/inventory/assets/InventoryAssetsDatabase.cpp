@@ -24,6 +24,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareCardSatellites(m);
         inventory::DeclareAssetFunctions();
         inventory::DeclareDeliveryReports(m);
+        inventory::DeclareDepreciationPlans(m);
         inventory::DeclareDemo(m);
     });
 }

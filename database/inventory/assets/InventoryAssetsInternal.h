@@ -3,6 +3,12 @@
 
 #include "database/engine/Schema.h"
 
+#include <QStringList>
+
+namespace corvan::db {
+class EntityWrite;
+}
+
 namespace corvan::db::inventory {
 
 void DeclareTables(Module& m);
@@ -11,5 +17,12 @@ void DeclareCardSatellites(Module& m);
 void DeclareAssetFunctions();
 void DeclareDeliveryReports(Module& m);
 void DeclareDemo(Module& m);
+void DeclareDepreciationPlans(Module& m);
+
+// The five owner columns of a satellite row, in the order the dialogs send them, and the asset
+// table of each; a satellite write names exactly one existing owner.
+QStringList AssetOwnerColumns();
+QString AssetOwnerTable(const QString& column);
+void CheckAssetOwner(EntityWrite& w);
 
 } // namespace corvan::db::inventory
