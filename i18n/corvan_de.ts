@@ -36299,4 +36299,39 @@ und Wirtschaftsindikatoren</translation>
         <translation>Summen der aktuellen Feststellung</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgPianoAmmBase</name>
+    <message>
+        <source>Piano di Ammortamento Bene</source>
+        <translation>Abschreibungsplan des Guts</translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Bene</source>
+        <translation> Daten des Abschreibungsplans des Guts</translation>
+    </message>
+    <message>
+        <source>Piano di Ammortamento Contributi </source>
+        <translation>Abschreibungsplan der Beiträge </translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Contributi</source>
+        <translation> Daten des Abschreibungsplans der Beiträge</translation>
+    </message>
+    <message>
+        <source>Anno ammortamento</source>
+        <translation>Abschreibungsjahr</translation>
+    </message>
+    <message>
+        <source>Coeff.Ammortamento</source>
+        <translation>Abschreibungskoeff.</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento</source>
+        <translation>Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Contabilizzato</source>
+        <translation>Verbucht</translation>
+    </message>
+</context>
 </TS>
