@@ -25,6 +25,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareAssetFunctions();
         inventory::DeclareDeliveryReports(m);
         inventory::DeclareDepreciationPlans(m);
+        inventory::DeclareDisposalFollowUps();
         inventory::DeclareDemo(m);
     });
 }
