@@ -10,6 +10,7 @@
 #include "database/engine/Sql.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvan::db::inventory {
 
@@ -30,19 +31,26 @@ QStringList Owners(std::initializer_list<const char*> only = {})
     return out;
 }
 
-// Exactly one owner is given, and its asset exists where its table is declared here.
-void CheckOwner(EntityWrite& w, const QStringList& owners)
+// The one owner column that holds a value; refused when none or more than one does.
+QString OneOwner(const QStringList& owners, const std::function<QVariant(const QString&)>& value, const std::function<void(const QString&)>& refuse)
 {
     QString given;
     for (const QString& column : owners) {
-        if (w.value(column).isNull())
+        if (value(column).isNull())
             continue;
         if (!given.isEmpty())
-            w.refuse(S("Indicare un solo bene a cui appartiene il dato."));
+            refuse(S("Indicare un solo bene a cui appartiene il dato."));
         given = column;
     }
     if (given.isEmpty())
-        w.refuse(S("Indicare il bene a cui appartiene il dato."));
+        refuse(S("Indicare il bene a cui appartiene il dato."));
+    return given;
+}
+
+// Exactly one owner is given, and its asset exists where its table is declared here.
+void CheckOwner(EntityWrite& w, const QStringList& owners)
+{
+    const QString given = OneOwner(owners, [&](const QString& c) { return w.value(c); }, [&](const QString& t) { w.refuse(t); });
     for (const auto& [column, table] : kOwnerTables)
         if (given == S(column) && FindTable(S(table)) &&
             !w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), given), { w.value(given) }))
@@ -90,6 +98,12 @@ QString AssetOwnerTable(const QString& column)
 }
 
 void CheckAssetOwner(EntityWrite& w) { CheckOwner(w, Owners()); }
+
+std::pair<QString, QVariant> CalledOwner(CallContext& c)
+{
+    const QString column = OneOwner(Owners(), [&](const QString& o) { return c.value(o); }, [&](const QString& t) { c.refuse(t); });
+    return { column, c.value(column) };
+}
 
 void DeclareCardSatellites(Module& m)
 {

@@ -100,22 +100,6 @@ int YearOf(const QVariant& year, const QVariant& date)
 
 enum class PlanOf { Asset, Contributions };
 
-// The owner the call names (exactly one of the five) and its table.
-std::pair<QString, QVariant> CalledOwner(CallContext& c)
-{
-    QString column;
-    for (const QString& owner : AssetOwnerColumns()) {
-        if (c.value(owner).isNull())
-            continue;
-        if (!column.isEmpty())
-            c.refuse(S("Indicare un solo bene a cui appartiene il dato."));
-        column = owner;
-    }
-    if (column.isEmpty())
-        c.refuse(S("Indicare il bene a cui appartiene il dato."));
-    return { column, c.value(column) };
-}
-
 int CalculatePlan(CallContext& c, PlanOf of, bool variable)
 {
     SqlRunner& sql = c.sql();

@@ -22,20 +22,10 @@ const std::pair<const char*, const char*> kPeriods[] = { { "PICONSEGNATARI", "ID
 int CloseOpenPeriods(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    QString owner;
-    for (const QString& column : AssetOwnerColumns()) {
-        if (c.value(column).isNull())
-            continue;
-        if (!owner.isEmpty())
-            c.refuse(S("Indicare un solo bene a cui appartiene il dato."));
-        owner = column;
-    }
-    if (owner.isEmpty())
-        c.refuse(S("Indicare il bene a cui appartiene il dato."));
+    const auto [owner, key] = CalledOwner(c);
     const std::optional<QDate> date = c.date(S("DTAFINE"));
     if (!date)
         c.refuse(S("Indicare la data di fine."));
-    const QVariant key = c.value(owner);
     for (const auto& [name, rowKey] : kPeriods) {
         const Table* table = FindTable(S(name));
         if (!table || !table->find(owner))

@@ -4,8 +4,11 @@
 #include "database/engine/Schema.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <utility>
 
 namespace corvan::db {
+class CallContext;
 class EntityWrite;
 }
 
@@ -25,5 +28,7 @@ void DeclareDisposalFollowUps();
 QStringList AssetOwnerColumns();
 QString AssetOwnerTable(const QString& column);
 void CheckAssetOwner(EntityWrite& w);
+// The owner column a call names among the five and its key.
+std::pair<QString, QVariant> CalledOwner(CallContext& c);
 
 } // namespace corvan::db::inventory
