@@ -175,11 +175,12 @@ int CalculatePlan(CallContext& c, PlanOf of, bool variable)
     for (const QVariantList& v : sql.ask(S("SELECT ANNOAMMORT, IMPAMMORT FROM %1 WHERE %2 = ? AND FLCONTABIL = 'S'").arg(planTable, owner), { key }).rows())
         booked[v.at(0).toInt()] += v.at(1).toLongLong();
     sql.exec(S("DELETE FROM %1 WHERE %2 = ? AND (FLCONTABIL IS NULL OR FLCONTABIL <> 'S')").arg(planTable, owner), { key });
-    const Table& rows = *FindTable(planTable);
+    RowInserts rows(sql, *FindTable(planTable));
     for (const PlanInstalment& i : ComputePlan(layers, coefficient, firstYearPercent, booked))
-        InsertRow(sql, rows, { { planKey, c.nextId(planTable) }, { owner, key }, { S("ANNOAMMORT"), i.year },
+        rows.add({ { planKey, c.nextId(planTable) }, { owner, key }, { S("ANNOAMMORT"), i.year },
                                  { S("PERCAMMCOEFF"), QString::number(double(i.coefficient) / 10000.0, 'f', 4) }, { S("IMPAMMORT"), i.cents },
                                  { S("FLCONTABIL"), S("N") }, { S("CODSES"), c.sessionCode() } });
+    rows.flush();
     if (of == PlanOf::Asset && assets->find(S("FLTIPOPIANO")))
         sql.exec(S("UPDATE %1 SET FLTIPOPIANO = 'A', IMPAMMPIANO = ?, IMPVARPIANO = ? WHERE %2 = ?").arg(table, owner),
             { original, variations, key });
