@@ -16783,6 +16783,14 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
     <message>
+        <source>Duplicazione</source>
+        <translation>Duplizierung</translation>
+    </message>
+    <message>
+        <source>Non è possibile duplicare un bene fuori inventario.</source>
+        <translation>Ein Gut außerhalb des Inventars kann nicht dupliziert werden.</translation>
+    </message>
+    <message>
         <source>Primo</source>
         <translation>Erster</translation>
     </message>
@@ -36332,6 +36340,37 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Contabilizzato</source>
         <translation>Verbucht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgDuplicaBene</name>
+    <message>
+        <source>DUPLICAZIONE DEL BENE MOBILE</source>
+        <translation>DUPLIZIERUNG DES BEWEGLICHEN GUTS</translation>
+    </message>
+    <message>
+        <source>REPLICA IL BENE</source>
+        <translation>GUT VERVIELFÄLTIGEN</translation>
+    </message>
+    <message>
+        <source>VOLTE</source>
+        <translation>MAL</translation>
+    </message>
+    <message>
+        <source>PROGRESSIVO INVENTARIO DI PARTENZA</source>
+        <translation>ANFANGSNUMMER IM INVENTAR</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Numero di occorrenze non avvalorato .</source>
+        <translation>Anzahl der Kopien nicht angegeben .</translation>
     </message>
 </context>
 </TS>
