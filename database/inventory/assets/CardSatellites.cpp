@@ -216,6 +216,35 @@ void DeclareCardSatellites(Module& m)
             CheckPeriod(w, "DTAINIZIO", "DTAFINE");
         });
 
+    // a value variation, by hand or from an extraordinary maintenance of the same asset
+    m.entity(S("PkInventarioBis"), S("PIVariazBeni"), S("PIVARIAZBENI"))
+        .generatedKey()
+        .ins(QStringList { S("IDMANUTSTR") } + Owners() +
+             QStringList { S("IDTIPOVARIAZ"), S("IDFATT"), S("DTAVARIAZ"), S("IMPVARVALORE"), S("IMPVARAMMORT"), S("ANNOINIAMMORT"), S("NOTE"),
+                 S("FLTIPOVARIAZ") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, Owners());
+            if (w.value(S("IDTIPOVARIAZ")).isNull() || w.value(S("DTAVARIAZ")).isNull() ||
+                (w.value(S("IMPVARVALORE")).toLongLong() == 0 && w.value(S("IMPVARAMMORT")).toLongLong() == 0))
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi."));
+            if (!w.sql().exists(S("SELECT 1 FROM PITIPIVARIAZ WHERE IDTIPOVARIAZ = ?"), { w.value(S("IDTIPOVARIAZ")) }))
+                w.refuse(S("Il tipo di variazione %1 non esiste.").arg(w.text(S("IDTIPOVARIAZ"))));
+            const QString cause = w.text(S("FLTIPOVARIAZ")).trimmed().toUpper();
+            if (!cause.isEmpty() && cause != QLatin1String("F") && cause != QLatin1String("A"))
+                w.refuse(S("La causa della variazione deve essere F (finanziaria) o A (altre cause)."));
+            w.set(S("FLTIPOVARIAZ"), cause.isEmpty() ? S("F") : cause);
+            if (!w.value(S("IDFATT")).isNull() && !w.sql().exists(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), { w.value(S("IDFATT")) }))
+                w.refuse(S("La fattura %1 non esiste.").arg(w.text(S("IDFATT"))));
+            // the maintenance belongs to the asset the variation changes
+            if (const QVariant works = w.value(S("IDMANUTSTR")); !works.isNull()) {
+                const QString owner = OneOwner(Owners(), [&](const QString& c) { return w.value(c); }, [&](const QString& t) { w.refuse(t); });
+                if (!w.sql().exists(S("SELECT 1 FROM PIMANUTSTR WHERE IDMANUTSTR = ? AND %1 = ?").arg(owner), { works, w.value(owner) }))
+                    w.refuse(S("La manutenzione straordinaria %1 non è di questo bene.").arg(works.toString()));
+            }
+        });
+
     const QString base = S("pkInventTabBase");
     m.entity(base, S("PILocalizzaz"), S("PILOCALIZZAZ")).generatedKey().ins(kLocationValues).check([](EntityWrite& w) {
         if (w.op() != EntityOp::Delete)

@@ -218,4 +218,36 @@ TEST_F(PlansDb, InstalmentsByHandNeedAYearAndABookedOneChangesOnlyItsFlagAndACon
     EXPECT_EQ(plan("PIPIANIAMMCONTR", key), L("2012 100,00 20 S | 2013 100,00 20 | 2014 100,00 20 | 2015 100,00 20 | 2016 100,00 20"));
 }
 
+TEST_F(PlansDb, AVariationNeedsItsTypeDateAndAnAmountAndItsAssetsOwnMaintenanceAndFeedsTheVariablePlan)
+{
+    const qint64 key = asset(100000, 0, 94, 2012, 100), other = asset(100000, 0, 94, 2012, 100);
+    insert(L("PITIPIVARIAZ"), { { L("IDTIPOVARIAZ"), 81 }, { L("DESTIPOVARIAZ"), L("Rivalutazione") } });
+    insert(L("PIMANUTSTR"), { { L("IDMANUTSTR"), 82 }, { L("IDBENEMOBILE"), other }, { L("IMPCOSTO"), 100000 }, { L("PERCRIVALUT"), L("25") } });
+    const char* required = "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.";
+    const struct {
+        const char *name, *works, *type, *date, *value, *depreciation, *cause, *diagnostic;
+    } cases[] = {
+        { "both amounts 0", "", "81", "15/03/2014", "0,00", "0,00", "F", required },
+        { "no type", "", "", "15/03/2014", "400,00", "400,00", "F", required },
+        { "no date", "", "81", "", "400,00", "400,00", "F", required },
+        { "another asset's maintenance", "82", "81", "15/03/2014", "400,00", "400,00", "F", "La manutenzione straordinaria 82 non è di questo bene." },
+        { "a cause other than F or A", "", "81", "15/03/2014", "400,00", "400,00", "X",
+            "La causa della variazione deve essere F (finanziaria) o A (altre cause)." },
+        { "only the amount to depreciate", "", "81", "15/03/2014", "0,00", "400,00", "A", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = call(L("PkInventarioBis"), L("fnPIVariazBeniIns"),
+            QStringList { L(c.works) } + owner(key) +
+                QStringList { L(c.type), QString(), L(c.date), L(c.value), L(c.depreciation), L("2014"), QString(), L(c.cause), session(), L("?") });
+        EXPECT_EQ(r.result, c.diagnostic ? 0 : 1) << r.errDiag.toStdString();
+        if (c.diagnostic)
+            EXPECT_EQ(r.errDiag, L(c.diagnostic));
+    }
+    EXPECT_EQ(scalar(L("SELECT FLTIPOVARIAZ FROM PIVARIAZBENI WHERE IDBENEMOBILE = ?"), { key }).toString(), L("A"));
+    ASSERT_EQ(call(L("PkInventarioBis"), L("fnPIPianiAmmortCalcRateVar"), owner(key) << session()).result, 1);
+    EXPECT_EQ(plan("PIPIANIAMMORT", key),
+        L("2012 250,00 25 | 2013 250,00 25 | 2014 350,00 25 | 2015 350,00 25 | 2016 100,00 25 | 2017 100,00 25"));
+}
+
 } // namespace
