@@ -216,6 +216,30 @@ void DeclareCardSatellites(Module& m)
             CheckPeriod(w, "DTAINIZIO", "DTAFINE");
         });
 
+    // an extraordinary maintenance; its release is fnPIManutStrRls beside the other four
+    m.entity(pk, S("PIManutStr"), S("PIMANUTSTR"))
+        .generatedKey()
+        .ins(Owners() + QStringList { S("IDTIPOMANUT"), S("IDATTO"), S("DESATTO"), S("IDCREDDEB"), S("IDFATT"), S("DTAINIZIOLAV"), S("DTAFINELAV"),
+                            S("IMPCOSTO"), S("PERCRIVALUT"), S("IDFUNZIONARIO"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete) {
+                // a variation made from it stays, without its origin
+                w.sql().exec(S("UPDATE PIVARIAZBENI SET IDMANUTSTR = NULL WHERE IDMANUTSTR = ?"), { w.value(S("IDMANUTSTR")) });
+                return;
+            }
+            CheckOwner(w, Owners());
+            if (w.value(S("IDTIPOMANUT")).isNull() ||
+                !w.sql().exists(S("SELECT 1 FROM PITIPIMANUT WHERE IDTIPOMANUT = ?"), { w.value(S("IDTIPOMANUT")) }))
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo di manutenzione."));
+            CheckPeriod(w, "DTAINIZIOLAV", "DTAFINELAV");
+            CheckParty(w, "L'esecutore");
+            const double rate = w.value(S("PERCRIVALUT")).toDouble();
+            if (rate < 0 || rate > 100)
+                w.refuse(S("La percentuale di rivalutazione deve essere compresa tra 0 e 100."));
+            if (w.value(S("PERCRIVALUT")).isNull())
+                w.set(S("PERCRIVALUT"), 0);
+        });
+
     // a value variation, by hand or from an extraordinary maintenance of the same asset
     m.entity(S("PkInventarioBis"), S("PIVariazBeni"), S("PIVARIAZBENI"))
         .generatedKey()

@@ -1,5 +1,6 @@
 // Depreciation plans on the server: constant and variable plans of an asset and of its contributions,
-// the booked instalments they keep, and the rows the instalment dialogs write.
+// the booked instalments they keep, the rows the instalment dialogs write, and the value variations
+// and extraordinary maintenance that feed a plan.
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -248,6 +249,48 @@ TEST_F(PlansDb, AVariationNeedsItsTypeDateAndAnAmountAndItsAssetsOwnMaintenanceA
     ASSERT_EQ(call(L("PkInventarioBis"), L("fnPIPianiAmmortCalcRateVar"), owner(key) << session()).result, 1);
     EXPECT_EQ(plan("PIPIANIAMMORT", key),
         L("2012 250,00 25 | 2013 250,00 25 | 2014 350,00 25 | 2015 350,00 25 | 2016 100,00 25 | 2017 100,00 25"));
+}
+
+TEST_F(PlansDb, AnExtraordinaryMaintenanceNeedsItsTypeAndOnItsDeletionItsVariationStaysWithoutIt)
+{
+    const qint64 key = asset(100000, 0, 94, 2012, 100);
+    insert(L("PITIPIMANUT"), { { L("IDTIPOMANUT"), 83 }, { L("DESTIPOMANUT"), L("Straordinaria") } });
+    insert(L("PITIPIVARIAZ"), { { L("IDTIPOVARIAZ"), 81 }, { L("DESTIPOVARIAZ"), L("Rivalutazione") } });
+    const auto works = [&](const char* type, const char* start, const char* end, const char* rate) {
+        return call(L("PkInventario"), L("fnPIManutStrIns"),
+            owner(key) + QStringList { L(type), QString(), QString(), QString(), QString(), L(start), L(end), L("1000,00"), L(rate), QString(), QString(),
+                             session(), L("?") });
+    };
+    const struct {
+        const char *name, *type, *start, *end, *rate, *diagnostic;
+    } cases[] = {
+        { "no type", "", "15/03/2012", "", "25", "Dati obbligatori non inseriti o errati: specificare il tipo di manutenzione." },
+        { "an end before its start", "83", "15/03/2012", "01/03/2012", "25", "La data di fine precede la data di inizio." },
+        { "a rate over 100", "83", "15/03/2012", "", "125", "La percentuale di rivalutazione deve essere compresa tra 0 e 100." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = works(c.type, c.start, c.end, c.rate);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, L(c.diagnostic));
+    }
+    const CallResult made = works("83", "15/03/2012", "30/04/2012", "25");
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString id = scalar(L("SELECT MAX(IDMANUTSTR) FROM PIMANUTSTR WHERE IDBENEMOBILE = ?"), { key }).toString();
+    ASSERT_EQ(call(L("PkInventarioBis"), L("fnPIVariazBeniIns"),
+                  QStringList { id } + owner(key) +
+                      QStringList { L("81"), QString(), L("15/03/2012"), L("250,00"), L("250,00"), L("2012"), QString(), L("F"), session(), L("?") })
+                  .result,
+        1);
+    // a second session may lock it once the first has released it
+    const QString stamp = scalar(L("SELECT TMSLOCK FROM PIMANUTSTR WHERE IDMANUTSTR = ?"), { id }).toString();
+    const QString second = QString::number(body->openSession());
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIManutStrRLkDph"), { id, session(), stamp, L("?") }).result, 1);
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIManutStrRLkDph"), { id, second, stamp, L("?") }).result, 0);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIManutStrRls"), { id, session() }).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIManutStrRLkDph"), { id, second, stamp, L("?") }).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIManutStrDel"), { id, second }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIVARIAZBENI WHERE IDBENEMOBILE = ? AND IDMANUTSTR IS NULL"), { key }).toInt(), 1);
 }
 
 } // namespace
