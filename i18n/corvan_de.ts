@@ -17309,6 +17309,14 @@ MwSt-relevant</translation>
         <source>Verbali</source>
         <translation>Niederschriften</translation>
     </message>
+    <message>
+        <source>Duplicazione</source>
+        <translation>Duplizierung</translation>
+    </message>
+    <message>
+        <source>Non è possibile duplicare un bene fuori inventario.</source>
+        <translation>Ein Gut außerhalb des Inventars kann nicht dupliziert werden.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TDMIva</name>
@@ -32169,6 +32177,10 @@ und Wirtschaftsindikatoren</translation>
         <source>Selezionare almeno un tipo di ritenuta.</source>
         <translation>Bitte mindestens eine Einbehaltsart auswählen.</translation>
     </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TWithholdingPrintForm</name>
@@ -32246,6 +32258,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Stampa centri di costo</source>
         <translation>Kostenstellen drucken</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
     </message>
 </context>
 <context>
@@ -37168,6 +37184,79 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Confermi la cancellazione del collegamento?</source>
         <translation>Die Löschung der Verknüpfung bestätigen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::withholding::TFormSostImpPrev</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgPianoAmmBase</name>
+    <message>
+        <source>Piano di Ammortamento Bene</source>
+        <translation>Abschreibungsplan des Guts</translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Bene</source>
+        <translation> Daten des Abschreibungsplans des Guts</translation>
+    </message>
+    <message>
+        <source>Piano di Ammortamento Contributi </source>
+        <translation>Abschreibungsplan der Beiträge </translation>
+    </message>
+    <message>
+        <source> Dati del Piano di Ammortamento Contributi</source>
+        <translation> Daten des Abschreibungsplans der Beiträge</translation>
+    </message>
+    <message>
+        <source>Anno ammortamento</source>
+        <translation>Abschreibungsjahr</translation>
+    </message>
+    <message>
+        <source>Coeff.Ammortamento</source>
+        <translation>Abschreibungskoeff.</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento</source>
+        <translation>Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Contabilizzato</source>
+        <translation>Verbucht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgDuplicaBene</name>
+    <message>
+        <source>DUPLICAZIONE DEL BENE MOBILE</source>
+        <translation>DUPLIZIERUNG DES BEWEGLICHEN GUTS</translation>
+    </message>
+    <message>
+        <source>REPLICA IL BENE</source>
+        <translation>GUT VERVIELFÄLTIGEN</translation>
+    </message>
+    <message>
+        <source>VOLTE</source>
+        <translation>MAL</translation>
+    </message>
+    <message>
+        <source>PROGRESSIVO INVENTARIO DI PARTENZA</source>
+        <translation>ANFANGSNUMMER IM INVENTAR</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Numero di occorrenze non avvalorato .</source>
+        <translation>Anzahl der Kopien nicht angegeben .</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -109,6 +110,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
     command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
     command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
+    command(BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione"));
     commands->addStretch();
     command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
     command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
@@ -144,6 +146,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
         connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
     // the delivery reports over the register's own module
     connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
+    connect(BtnDuplicazione, &QPushButton::clicked, this, [this] { Duplicazione(); });
 
     // the look-ups of the card and the lists
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
@@ -731,6 +734,24 @@ void TFormGestBM::Abbandona()
         m_mode = ModeViste;
         ImpostaModo(ModeViste);
     }
+}
+
+void TFormGestBM::Duplicazione()
+{
+    TCVOraQuery* list = Lista();
+    const QString key = Field(list, "IDBENEMOBILE");
+    if (key.isEmpty())
+        return;
+    if (Field(list, "CODSTATO") == QLatin1String("F")) {
+        ShowMsgDlg(m_caption, tr("Non è possibile duplicare un bene fuori inventario."), IconError, BtnOk);
+        return;
+    }
+    if (TFormDlgDuplicaBene::ShowForm(key) != 1)
+        return;
+    for (TCVOraQuery* q : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
+        if (q->active())
+            table::RefreshKeepingPosition(q);
+    fillTree();
 }
 
 void TFormGestBM::Cancella()

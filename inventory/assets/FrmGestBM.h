@@ -84,6 +84,8 @@ public:
     void Abbandona();
     void Cancella();
     void CalcolaProgressivo();
+    // Copies of the list's current asset, not of one out of the inventory.
+    void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
     bool CaricaScheda();
     // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
@@ -122,7 +124,7 @@ public:
     // commands
     QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:

@@ -11,6 +11,7 @@
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvan::db::inventory {
 
@@ -31,19 +32,26 @@ QStringList Owners(std::initializer_list<const char*> only = {})
     return out;
 }
 
-// Exactly one owner is given, and its asset exists where its table is declared here.
-void CheckOwner(EntityWrite& w, const QStringList& owners)
+// The one owner column that holds a value; refused when none or more than one does.
+QString OneOwner(const QStringList& owners, const std::function<QVariant(const QString&)>& value, const std::function<void(const QString&)>& refuse)
 {
     QString given;
     for (const QString& column : owners) {
-        if (w.value(column).isNull())
+        if (value(column).isNull())
             continue;
         if (!given.isEmpty())
-            w.refuse(S("Indicare un solo bene a cui appartiene il dato."));
+            refuse(S("Indicare un solo bene a cui appartiene il dato."));
         given = column;
     }
     if (given.isEmpty())
-        w.refuse(S("Indicare il bene a cui appartiene il dato."));
+        refuse(S("Indicare il bene a cui appartiene il dato."));
+    return given;
+}
+
+// Exactly one owner is given, and its asset exists where its table is declared here.
+void CheckOwner(EntityWrite& w, const QStringList& owners)
+{
+    const QString given = OneOwner(owners, [&](const QString& c) { return w.value(c); }, [&](const QString& t) { w.refuse(t); });
     for (const auto& [column, table] : kOwnerTables)
         if (given == S(column) && FindTable(S(table)) &&
             !w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), given), { w.value(given) }))
@@ -65,6 +73,24 @@ void CheckParty(EntityWrite& w, const char* what)
 }
 
 } // namespace
+
+QStringList AssetOwnerColumns() { return Owners(); }
+
+QString AssetOwnerTable(const QString& column)
+{
+    for (const auto& [c, table] : kOwnerTables)
+        if (column == S(c))
+            return S(table);
+    return QString();
+}
+
+void CheckAssetOwner(EntityWrite& w) { CheckOwner(w, Owners()); }
+
+std::pair<QString, QVariant> CalledOwner(CallContext& c)
+{
+    const QString column = OneOwner(Owners(), [&](const QString& o) { return c.value(o); }, [&](const QString& t) { c.refuse(t); });
+    return { column, c.value(column) };
+}
 
 void DeclareCardSatellites(Module& m)
 {
@@ -165,6 +191,59 @@ void DeclareCardSatellites(Module& m)
             if (w.value(S("QUANTITA")).toLongLong() < 1)
                 w.refuse(S("La quantità deve essere almeno 1."));
             CheckPeriod(w, "DTAINIZIO", "DTAFINE");
+        });
+
+    // an extraordinary maintenance; its release is fnPIManutStrRls beside the other four
+    m.entity(pk, S("PIManutStr"), S("PIMANUTSTR"))
+        .generatedKey()
+        .ins(Owners() + QStringList { S("IDTIPOMANUT"), S("IDATTO"), S("DESATTO"), S("IDCREDDEB"), S("IDFATT"), S("DTAINIZIOLAV"), S("DTAFINELAV"),
+                            S("IMPCOSTO"), S("PERCRIVALUT"), S("IDFUNZIONARIO"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete) {
+                // a variation made from it stays, without its origin
+                w.sql().exec(S("UPDATE PIVARIAZBENI SET IDMANUTSTR = NULL WHERE IDMANUTSTR = ?"), { w.value(S("IDMANUTSTR")) });
+                return;
+            }
+            CheckOwner(w, Owners());
+            if (w.value(S("IDTIPOMANUT")).isNull() ||
+                !w.sql().exists(S("SELECT 1 FROM PITIPIMANUT WHERE IDTIPOMANUT = ?"), { w.value(S("IDTIPOMANUT")) }))
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo di manutenzione."));
+            CheckPeriod(w, "DTAINIZIOLAV", "DTAFINELAV");
+            CheckParty(w, "L'esecutore");
+            const double rate = w.value(S("PERCRIVALUT")).toDouble();
+            if (rate < 0 || rate > 100)
+                w.refuse(S("La percentuale di rivalutazione deve essere compresa tra 0 e 100."));
+            if (w.value(S("PERCRIVALUT")).isNull())
+                w.set(S("PERCRIVALUT"), 0);
+        });
+
+    // a value variation, by hand or from an extraordinary maintenance of the same asset
+    m.entity(S("PkInventarioBis"), S("PIVariazBeni"), S("PIVARIAZBENI"))
+        .generatedKey()
+        .ins(QStringList { S("IDMANUTSTR") } + Owners() +
+             QStringList { S("IDTIPOVARIAZ"), S("IDFATT"), S("DTAVARIAZ"), S("IMPVARVALORE"), S("IMPVARAMMORT"), S("ANNOINIAMMORT"), S("NOTE"),
+                 S("FLTIPOVARIAZ") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            CheckOwner(w, Owners());
+            if (w.value(S("IDTIPOVARIAZ")).isNull() || w.value(S("DTAVARIAZ")).isNull() ||
+                (w.value(S("IMPVARVALORE")).toLongLong() == 0 && w.value(S("IMPVARAMMORT")).toLongLong() == 0))
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi."));
+            if (!w.sql().exists(S("SELECT 1 FROM PITIPIVARIAZ WHERE IDTIPOVARIAZ = ?"), { w.value(S("IDTIPOVARIAZ")) }))
+                w.refuse(S("Il tipo di variazione %1 non esiste.").arg(w.text(S("IDTIPOVARIAZ"))));
+            const QString cause = w.text(S("FLTIPOVARIAZ")).trimmed().toUpper();
+            if (!cause.isEmpty() && cause != QLatin1String("F") && cause != QLatin1String("A"))
+                w.refuse(S("La causa della variazione deve essere F (finanziaria) o A (altre cause)."));
+            w.set(S("FLTIPOVARIAZ"), cause.isEmpty() ? S("F") : cause);
+            if (!w.value(S("IDFATT")).isNull() && !w.sql().exists(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), { w.value(S("IDFATT")) }))
+                w.refuse(S("La fattura %1 non esiste.").arg(w.text(S("IDFATT"))));
+            // the maintenance belongs to the asset the variation changes
+            if (const QVariant works = w.value(S("IDMANUTSTR")); !works.isNull()) {
+                const QString owner = OneOwner(Owners(), [&](const QString& c) { return w.value(c); }, [&](const QString& t) { w.refuse(t); });
+                if (!w.sql().exists(S("SELECT 1 FROM PIMANUTSTR WHERE IDMANUTSTR = ? AND %1 = ?").arg(owner), { works, w.value(owner) }))
+                    w.refuse(S("La manutenzione straordinaria %1 non è di questo bene.").arg(works.toString()));
+            }
         });
 
     const QString base = S("pkInventTabBase");

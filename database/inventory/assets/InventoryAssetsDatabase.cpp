@@ -27,6 +27,8 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareCardSatellites(m);
         inventory::DeclareAssetFunctions();
         inventory::DeclareDeliveryReports(m);
+        inventory::DeclareDepreciationPlans(m);
+        inventory::DeclareDisposalFollowUps();
         inventory::DeclareDemo(m);
     });
 }

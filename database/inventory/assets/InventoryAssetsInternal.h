@@ -3,6 +3,15 @@
 
 #include "database/engine/Schema.h"
 
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+namespace corvan::db {
+class CallContext;
+class EntityWrite;
+}
+
 namespace corvan::db::inventory {
 
 void DeclareTables(Module& m);
@@ -11,5 +20,15 @@ void DeclareCardSatellites(Module& m);
 void DeclareAssetFunctions();
 void DeclareDeliveryReports(Module& m);
 void DeclareDemo(Module& m);
+void DeclareDepreciationPlans(Module& m);
+void DeclareDisposalFollowUps();
+
+// The five owner columns of a satellite row, in the order the dialogs send them, and the asset
+// table of each; a satellite write names exactly one existing owner.
+QStringList AssetOwnerColumns();
+QString AssetOwnerTable(const QString& column);
+void CheckAssetOwner(EntityWrite& w);
+// The owner column a call names among the five and its key.
+std::pair<QString, QVariant> CalledOwner(CallContext& c);
 
 } // namespace corvan::db::inventory

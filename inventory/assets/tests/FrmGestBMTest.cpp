@@ -9,6 +9,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMVwInventario.h"
+#include "inventory/assets/FrmDlgDuplicaBene.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "testing/ScriptedResponder.h"
@@ -283,3 +284,34 @@ TEST_F(FrmGestBMTest, TheNavigationMovesTheListAndTheCardOnlyWhileBrowsingAndThe
 }
 
 } // namespace
+
+TEST_F(FrmGestBMTest, DuplicazioneRefusesAnAssetOutOfTheInventoryAndMakesTheCopiesItIsAskedFor)
+{
+    const QString out = savedAsset(7, 1), awaiting = savedAsset(8, 2);
+    exec(S("UPDATE PIBENIMOBILI SET CODSTATO = ? WHERE IDBENEMOBILE = ?"), { S("F"), out.toLongLong() });
+    exec(S("UPDATE PIBENIMOBILI SET CODSTATO = ? WHERE IDBENEMOBILE = ?"), { S("A"), awaiting.toLongLong() });
+    open();
+    int shown = 0;
+    TFormDlgDuplicaBene::SetDriver([&](TFormDlgDuplicaBene& d) {
+        ++shown;
+        EXPECT_FALSE(d.Conferma()) << "no number of copies";
+        d.EdtOccorrenze->SetText(S("3"));
+        d.Conferma();
+        return d.result();
+    });
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), out.toLongLong()));
+    form->BtnDuplicazione->click();
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), awaiting.toLongLong()));
+    form->BtnDuplicazione->click();
+    TFormDlgDuplicaBene::SetDriver({});
+    EXPECT_EQ(shown, 1);
+    QStringList texts;
+    for (const auto& b : responder.boxes())
+        texts << b.text;
+    EXPECT_EQ(texts.join(S(" | ")), S("Non è possibile duplicare un bene fuori inventario. | Numero di occorrenze non avvalorato ."));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE PROGRINVENT IN (9, 10, 11) AND CODSTATO = 'I'")), S("3"));
+    // the list shows the copies
+    form->Lista()->last();
+    EXPECT_EQ(keysOf(form->Lista()).size(), 5);
+}

@@ -439,3 +439,77 @@ TEST_F(CardRowsDb, AChangedLocationThatOtherPeriodsShareBecomesANewOne)
     EXPECT_EQ(call("fnPILocalizzazRLkDph", { place, second, stampOf("PILOCALIZZAZ", "IDLOCALIZZAZ", place), L("?") }, "pkInventTabBase").result, 1)
         << "the old key was released";
 }
+
+TEST_F(AssetsDb, ClosingAfterADisposalEndsTheOpenPeriodsOnItsDateAndCopiesTakeTheNextNumbers)
+{
+    const QString key = saved(L("51"), L("1"));
+    insert(L("PISTRADE"), { { L("IDSTRADA"), 7301 }, { L("DESSTRADA"), L("Via Roma") } });
+    insert(L("PILOCALIZZAZ"), { { L("IDLOCALIZZAZ"), 7302 }, { L("IDSTRADA"), 7301 } });
+    const struct {
+        const char* table;
+        const char* keyColumn;
+        qint64 id;
+        const char *start, *end, *after;
+    } periods[] = {
+        { "PICONSEGNATARI", "IDCONSEGN", 7311, "2026-01-01", nullptr, "2026-06-10" },
+        { "PICONSEGNATARI", "IDCONSEGN", 7312, "2025-01-01", "2025-12-31", "2025-12-31" },
+        { "PICONSEGNATARI", "IDCONSEGN", 7313, "2026-07-01", nullptr, nullptr },
+        { "PIBENIMOBLOCALIZZ", "IDBENEMOBLOCAL", 7314, "2026-02-01", nullptr, "2026-06-10" },
+    };
+    for (const auto& p : periods) {
+        QVariantHash v { { L(p.keyColumn), p.id }, { L("IDBENEMOBILE"), key.toLongLong() }, { L("QUANTITA"), 1 }, { L("DTAINIZIO"), L(p.start) },
+            { L("DTAFINE"), p.end ? QVariant(L(p.end)) : QVariant() } };
+        if (QLatin1String(p.table) == QLatin1String("PICONSEGNATARI"))
+            v.insert(L("FLSUBCONSEGN"), L("N")), v.insert(L("PERCAPPARTEN"), 100);
+        else
+            v.insert(L("IDLOCALIZZAZ"), 7302);
+        insert(L(p.table), v);
+    }
+    ASSERT_EQ(lock(key, session()).result, 1);
+    ASSERT_EQ(dispose(key, L("1"), "F").result, 1);
+    EXPECT_EQ(stateOf(key), L("F"));
+    ASSERT_EQ(call("fnPIBeniMobiliRls", { key, session() }).result, 1);
+    const QStringList close { QString(), QString(), QString(), QString(), key, L("10/06/2026"), session() };
+    const auto ends = [&] {
+        QStringList out;
+        for (const auto& p : periods)
+            out << scalar(L("SELECT DTAFINE FROM %1 WHERE %2 = ?").arg(L(p.table), L(p.keyColumn)), { p.id }).toString().left(10);
+        return out.join(L(","));
+    };
+    // a row another session holds keeps every period open
+    const QString second = QString::number(body->openSession());
+    const QString stampOf = scalar(L("SELECT TMSLOCK FROM PICONSEGNATARI WHERE IDCONSEGN = 7311")).toString();
+    ASSERT_EQ(call("fnPIConsegnatariRLkDph", { L("7311"), second, stampOf, L("?") }).result, 1);
+    EXPECT_EQ(call("fnImpostaDataFine", close).result, 0);
+    EXPECT_EQ(ends(), L(",2025-12-31,,"));
+    ASSERT_EQ(call("fnPIConsegnatariRls", { L("7311"), second }).result, 1);
+    const CallResult closed = call("fnImpostaDataFine", close);
+    ASSERT_EQ(closed.result, 1) << closed.errDiag.toStdString();
+    QStringList expected;
+    for (const auto& p : periods)
+        expected << (p.after ? L(p.after) : QString());
+    EXPECT_EQ(ends(), expected.join(L(",")));
+    EXPECT_EQ(call("fnImpostaDataFine", { QString(), QString(), QString(), QString(), key, QString(), session() }).result, 0) << "no date";
+
+    // copies: not of an asset out of the inventory; of one awaiting disposal, under the next numbers
+    const CallResult refused = call("fnPIBeniMobiliDuplicazione", { key, L("3"), session(), QString() });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.errDiag, L("Non è possibile duplicare un bene fuori inventario."));
+    const QString awaiting = saved(L("52"), L("2"));
+    ASSERT_EQ(lock(awaiting, session()).result, 1);
+    ASSERT_EQ(dispose(awaiting, L("1"), "A").result, 1);
+    const qint64 last = scalar(L("SELECT MAX(PROGRINVENT) FROM PIBENIMOBILI")).toLongLong();
+    ASSERT_EQ(call("fnPIBeniMobiliDuplicazione", { awaiting, L("3"), session(), QString() }).result, 1);
+    const auto copies = [&](qint64 from, qint64 to) {
+        return scalar(L("SELECT COUNT(*) FROM PIBENIMOBILI WHERE PROGRINVENT BETWEEN ? AND ? AND CODSTATO = 'I' AND IMPTOTALE = 2000 AND "
+                        "IMPTOTATTUALE = 2000 AND DESBENEMOBILE = 'Scrivania' AND IDBENEMOBILE <> ?"),
+            { from, to, awaiting })
+            .toInt();
+    };
+    EXPECT_EQ(copies(last + 1, last + 3), 3);
+    const CallResult taken = call("fnPIBeniMobiliDuplicazione", { awaiting, L("2"), session(), QString::number(last + 3) });
+    EXPECT_EQ(taken.result, 0);
+    EXPECT_TRUE(taken.errDiag.contains(QString::number(last + 3))) << taken.errDiag.toStdString();
+    ASSERT_EQ(call("fnPIBeniMobiliDuplicazione", { awaiting, L("2"), session(), L("900") }).result, 1);
+    EXPECT_EQ(copies(900, 901), 2);
+}

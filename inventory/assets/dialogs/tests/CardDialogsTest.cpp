@@ -18,11 +18,13 @@
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "movements/DialogHelpers.h"
 #include "testing/CaseName.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSpinBox>
@@ -553,3 +555,61 @@ TEST_F(CardDialogsTest, ADeliveryReportIsLinkedToAnOpenCustodianAndUnlinkedAgain
 }
 
 } // namespace
+
+TEST_F(CardDialogsTest, ABookedInstalmentChangesOnlyItsFlagInEitherPlanAndEveryCloseFreesIt)
+{
+    const QString asset = savedAsset(4, 2);
+    const QString second = QString::number(body->openSession());
+    const struct {
+        const char *table, *key, *entity, *package;
+        TCVOraQuery* query;
+        std::function<int(const QString&)> open;
+    } plans[] = {
+        { "PIPIANIAMMORT", "IDPIANOAMMORT", "PIPianiAmmort", "PkInventarioBis", dm->PIPianoAmmort,
+            [&](const QString& mode) { return TFormDlgPianoAmm::ShowForm(mode, asset, KindMovable); } },
+        { "PIPIANIAMMCONTR", "IDPIANOAMMCONTR", "PIPianiAmmContr", "PkInventario", dm->PIPianiAmmContr,
+            [&](const QString& mode) { return TFormDlgPianoAmmContr::ShowForm(mode, asset, KindMovable); } },
+    };
+    for (const auto& p : plans) {
+        SCOPED_TRACE(p.entity);
+        ASSERT_EQ(drive<TFormDlgPianoAmmBase>([&] { return p.open(S("INSERIMENTO")); },
+                      [&](TFormDlgPianoAmmBase& d) {
+                          EXPECT_TRUE(d.EdtAnno->isEnabled());
+                          d.EdtAnno->SetText(S("2026"));
+                          d.EdtPercCA->SetText(S("20"));
+                          d.EdtImpAmm->SetText(S("8,00"));
+                          d.CBFlag->setChecked(true);
+                          d.Conferma();
+                      }),
+            mrOk);
+        const QString id = value(S("SELECT MAX(%1) FROM %2").arg(S(p.key), S(p.table)));
+        const auto lockRow = [&](const QString& sessionCode) {
+            const QString stamp = value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(S(p.table), S(p.key)), { id.toLongLong() });
+            return call(S(p.package), S("fn%1RLkDph").arg(S(p.entity)), { id, sessionCode, stamp, S("?") });
+        };
+        const std::pair<const char*, std::function<void(TFormDlgPianoAmmBase&)>> closes[] = {
+            { "Annulla", [](TFormDlgPianoAmmBase& d) { d.Annulla(); } },
+            { "close box", [](TFormDlgPianoAmmBase& d) { d.reject(); } },
+            { "unbooked", [](TFormDlgPianoAmmBase& d) { d.CBFlag->setChecked(false); d.Conferma(); } },
+        };
+        for (const auto& [what, close] : closes) {
+            SCOPED_TRACE(what);
+            if (!p.query->active())
+                p.query->open();
+            p.query->refresh();
+            ASSERT_TRUE(p.query->locate(S(p.key), id.toLongLong()));
+            ASSERT_EQ(lockRow(body->sessionText()).result, 1);
+            drive<TFormDlgPianoAmmBase>([&] { return p.open(S("MODIFICA")); }, [&](TFormDlgPianoAmmBase& d) {
+                const bool booked = d.CBFlag->isChecked();
+                EXPECT_EQ(d.EdtAnno->isEnabled(), !booked);
+                EXPECT_EQ(d.EdtImpAmm->IsEnabled(), !booked);
+                EXPECT_EQ(d.EdtImpAmm->GetAmount().cents(), 800);
+                close(d);
+            });
+            ASSERT_EQ(lockRow(second).result, 1) << "free after the close";
+            ASSERT_EQ(call(S(p.package), S("fn%1Rls").arg(S(p.entity)), { id, second }).result, 1);
+        }
+        EXPECT_EQ(value(S("SELECT FLCONTABIL FROM %1 WHERE %2 = ? AND ANNOAMMORT = 2026 AND IMPAMMORT = 800").arg(S(p.table), S(p.key)), { id.toLongLong() }),
+            S("N")) << "unbooked with its year and amount unchanged";
+    }
+}

@@ -1,0 +1,100 @@
+// What follows a disposal, for every kind of asset: the open custodian and location periods closed on
+// the disposal date; and the copies of a movable asset under the next progressive numbers.
+
+#include "database/inventory/assets/InventoryAssetsInternal.h"
+
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+
+namespace corvan::db::inventory {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The period tables whose open rows a disposal closes, with their key.
+const std::pair<const char*, const char*> kPeriods[] = { { "PICONSEGNATARI", "IDCONSEGN" }, { "PIBENIMOBLOCALIZZ", "IDBENEMOBLOCAL" } };
+
+// Closes the owner's open periods that began on or before the date: they end on it. A period that
+// begins after it is left for the user, who sees it open (an end before its start would be false).
+int CloseOpenPeriods(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const auto [owner, key] = CalledOwner(c);
+    const std::optional<QDate> date = c.date(S("DTAFINE"));
+    if (!date)
+        c.refuse(S("Indicare la data di fine."));
+    for (const auto& [name, rowKey] : kPeriods) {
+        const Table* table = FindTable(S(name));
+        if (!table || !table->find(owner))
+            continue;
+        for (const QVariantList& row : sql.ask(S("SELECT %1 FROM %2 WHERE %3 = ? AND DTAFINE IS NULL AND DTAINIZIO <= ?").arg(S(rowKey), S(name), owner),
+                                                { key, c.value(S("DTAFINE")) })
+                                           .rows()) {
+            // a row another session is changing keeps its period
+            CheckNotHeldByOthers(sql, S(name), LockKey({ row.at(0) }), c.sessionCode());
+            sql.exec(S("UPDATE %1 SET DTAFINE = ?, CODSES = ?, TMSLOCK = ? WHERE %2 = ?").arg(S(name), S(rowKey)),
+                { c.value(S("DTAFINE")), c.sessionCode(), NewLockStamp(), row.at(0) });
+        }
+    }
+    return 1;
+}
+
+// The card row of an asset copied `copies` times: same classification, amounts and description, new
+// key and number, in the inventory (a prepared asset's copies stay prepared), without plan amounts;
+// the rows that hang on the asset stay with it.
+int Duplicate(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const QVariant asset = c.value(S("IDBENEMOBILE"));
+    const auto row = sql.firstRow(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset });
+    if (asset.isNull() || !row)
+        c.refuse(S("Il bene %1 non esiste più: aggiornare i dati").arg(asset.toString()));
+    const QString state = row->at(0).toString();
+    if (state == QLatin1String("F"))
+        c.refuse(S("Non è possibile duplicare un bene fuori inventario."));
+    const qint64 copies = c.integer(S("NUMCOPIE")).value_or(0);
+    if (copies < 1 || copies > 99999)
+        c.refuse(S("Numero di occorrenze non valido: indicare da 1 a 99999 copie."));
+    qint64 first = c.integer(S("PROGRINVENT")).value_or(0);
+    if (first <= 0)
+        first = sql.scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM PIBENIMOBILI")).toLongLong() + 1;
+    else if (const QVariant used = sql.scalar(S("SELECT MIN(PROGRINVENT) FROM PIBENIMOBILI WHERE PROGRINVENT BETWEEN ? AND ?"),
+                 { first, first + copies - 1 });
+             !used.isNull())
+        c.refuse(S("Il progressivo inventario %1 è già assegnato a un altro bene.").arg(used.toString()));
+
+    const Table& assets = *FindTable(S("PIBENIMOBILI"));
+    static const QStringList renewed { S("IDBENEMOBILE"), S("PROGRINVENT"), S("CODSTATO"), S("IMPTOTATTUALE"), S("FLTIPOPIANO"),
+        S("IMPAMMPIANO"), S("IMPVARPIANO"), S("CODSES"), S("TMSLOCK") };
+    QStringList copied;
+    for (const auto& [column, definition] : assets.physicalColumns(sql.engine()))
+        if (!renewed.contains(column.section(S("__"), 0, 0)))
+            copied << column;
+    const QString insert = S("INSERT INTO PIBENIMOBILI (IDBENEMOBILE, PROGRINVENT, CODSTATO, IMPTOTATTUALE, CODSES, TMSLOCK, %1) "
+                             "SELECT ?, ?, ?, IMPTOTALE, ?, ?, %1 FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?")
+                               .arg(copied.join(S(", ")));
+    const QString copyState = state == QLatin1String("P") ? state : S("I");
+    for (qint64 n = 0; n < copies; ++n)
+        sql.exec(insert, { c.nextId(S("PIBENIMOBILI")), first + n, copyState, c.sessionCode(), NewLockStamp(), asset });
+    return 1;
+}
+
+} // namespace
+
+void DeclareDisposalFollowUps()
+{
+    std::vector<Param> ps;
+    for (const QString& owner : AssetOwnerColumns())
+        ps.push_back(In(owner, ParamType::Integer));
+    ps.push_back(In(S("DTAFINE"), ParamType::Date));
+    ps.push_back(SessionParam());
+    RegisterFunction(S("PkInventario"), S("fnImpostaDataFine"), ps, CloseOpenPeriods);
+    RegisterFunction(S("PkInventario"), S("fnPIBeniMobiliDuplicazione"),
+        { In(S("IDBENEMOBILE"), ParamType::Integer), In(S("NUMCOPIE"), ParamType::Integer), SessionParam(), In(S("PROGRINVENT"), ParamType::Integer) },
+        Duplicate);
+}
+
+} // namespace corvan::db::inventory

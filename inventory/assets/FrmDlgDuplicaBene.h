@@ -1,0 +1,41 @@
+#pragma once
+// TFormDlgDuplicaBene: copies of a movable asset, how many and from which progressive number; the
+// server makes them. Only "Conferma" and "Esci" close it.
+
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+
+namespace corvan::controls {
+class TCVEdit;
+}
+
+namespace corvan::inventory {
+
+class TFormDlgDuplicaBene : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDlgDuplicaBene(const QString& asset, QWidget* parent = nullptr);
+
+    // 1 when the copies were made, else 2.
+    static int ShowForm(const QString& asset);
+    using Driver = std::function<int(TFormDlgDuplicaBene&)>;
+    static Driver SetDriver(Driver driver);
+
+    bool Conferma();
+
+    controls::TCVEdit *EdtOccorrenze = nullptr, *EdtProgInv = nullptr;
+    QPushButton *BtnConferma = nullptr, *BtnEsci = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    // Escape does not close it: only its two buttons do
+    void reject() override { }
+
+private:
+    QString m_asset;
+};
+
+} // namespace corvan::inventory
