@@ -13,6 +13,7 @@
 #include "expressions/ExprErrors.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
+#include "final_accounts/pact/FrmVociPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
 
@@ -614,6 +615,10 @@ void RegisterPactForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormPattoStab.ShowForm"), [](const ShowFormArgs& a) {
         TFormPattoStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormVociPatStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormVociPatStab::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestPatStab.ShowForm"), [](const ShowFormArgs& a) {
