@@ -36589,6 +36589,61 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::final_accounts::pact::TFormStampaPattoStab</name>
+    <message>
+        <source>Patto consolidato</source>
+        <translation>Konsolidierter Pakt</translation>
+    </message>
+    <message>
+        <source>  Esercizio </source>
+        <translation>  Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Allegato </source>
+        <translation> Anlage </translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Erstellung des Pakts</translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità </source>
+        <translation>Verantwortungsbereich </translation>
+    </message>
+    <message>
+        <source>Cancella Patto Consolidati</source>
+        <translation>Konsolidierte Pakte löschen</translation>
+    </message>
+    <message>
+        <source>Dati errati incompleti o errati</source>
+        <translation>Daten unvollständig oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Allegato non gestito </source>
+        <translation>Anlage nicht verwaltet </translation>
+    </message>
+    <message>
+        <source>Attenzione!Tutte le elaborazioni del patto scelto consolidate del </source>
+        <translation>Achtung!Alle konsolidierten Berechnungen des gewählten Pakts vom </translation>
+    </message>
+    <message>
+        <source> verranno cancellate.</source>
+        <translation> werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::final_accounts::pact::TFormVociPatStab</name>
     <message>
         <source>UTENTE :  </source>

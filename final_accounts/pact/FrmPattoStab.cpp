@@ -13,6 +13,7 @@
 #include "expressions/ExprErrors.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
+#include "final_accounts/pact/FrmStampaPattoStab.h"
 #include "final_accounts/pact/FrmVociPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
@@ -615,6 +616,10 @@ void RegisterPactForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormPattoStab.ShowForm"), [](const ShowFormArgs& a) {
         TFormPattoStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaPattoStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaPattoStab::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormVociPatStab.ShowForm"), [](const ShowFormArgs& a) {

@@ -11,13 +11,21 @@
 #include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmPattoStab.h"
 #include "final_accounts/pact/FrmVociCalcolate.h"
+#include "final_accounts/pact/FrmStampaPattoStab.h"
 #include "final_accounts/pact/FrmVociPatStab.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "core/data/CVOraQuery.h"
+#include "budget/structure/DMTabBase.h"
 #include "expressions/Exprfns.h"
 #include "expressions/Fnlists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QComboBox>
 #include <QRadioButton>
@@ -413,6 +421,79 @@ TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("3"));
     // the item's lock went with the confirmation
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFVOCIPATSTAB'")), L("0"));
+}
+
+} // namespace
+
+namespace {
+
+// The reprint of the consolidated annex "A": what it refuses, and the pages it prints in both languages.
+TEST_F(PactWizardTest, TheReprintTakesTheConsolidatedAnnexAUpToTheDayAndRefusesTheRest)
+{
+    const QString y = QString::number(year), session = body->sessionText();
+    call("fnCFStampaPatStabIniz", {annex + QChar(0x00A7), L("31/03/") + y, QString(), y, QString::number(year - 1), L("1"), session});
+    call("fnCFStampaPatStabCons", {y, L("1"), L("31/03/") + y, session});
+    const QString other = call("fnCFAllegPatStabIns", {L("B"), L("Spese"), y, session, L("?")}).values.last();
+
+    // the body's options as the prints read them, read again after a change
+    TCVOraQuery options(budget::BudgetSession(), L("SELECT * FROM CFOPZIONI"));
+    print::DataSetOptionSource source(&options);
+    print::SetPrintOptions(&source);
+    struct Restore {
+        ~Restore() { print::SetPrintOptions(nullptr); }
+    } restore;
+    TFormStampaPattoStab f;
+    f.Setup(L("Stampa Patto di Stabilità"), L("ADMIN"));
+    f.FormShow();
+    f.EdtEsercizio->setCurrentText(y);
+    struct Case {
+        const char* day;
+        int dayYear; // beside the year chosen
+        bool centres;
+        const char* annexCode;
+        const char* message;
+    };
+    for (const Case& c : {Case{"31/12/%1", -1, false, "A", "Dati errati incompleti o errati"}, Case{"30/06/%1", 0, true, "A", "Dati errati incompleti o errati"},
+                          Case{"31/02/%1", 0, false, "A", "Dati errati incompleti o errati"}, Case{"30/06/%1", 0, false, "B", "Allegato non gestito "}}) {
+        SCOPED_TRACE(c.day);
+        f.EdtDataFine->setText(L(c.day).arg(year + c.dayYear));
+        f.ChkCdr->setChecked(c.centres);
+        f.EdtDesAllegato->setCurrentIndex(f.EdtDesAllegato->findData(L(c.annexCode) == L("A") ? annex : other));
+        boxes.clear();
+        EXPECT_FALSE(f.Report());
+        EXPECT_EQ(lastText(), L(c.message));
+    }
+    f.ChkCdr->setChecked(false);
+    f.EdtDesAllegato->setCurrentIndex(f.EdtDesAllegato->findData(annex));
+    QTemporaryDir dir;
+    for (const auto& [language, title] : {std::pair{'0', "Patto di Stabilità"}, {'1', "Stabilitätspakt"}}) {
+        SCOPED_TRACE(language);
+        // German templates are read only by a bilingual body
+        option("ORDCOLLANG", language == '1' ? L("01------") : L("--------"));
+        options.close();
+        f.SetPrintLanguage(QChar::fromLatin1(language));
+        // a day before the consolidated one prints nothing
+        f.EdtDataFine->setText(L("30/03/") + y);
+        boxes.clear();
+        EXPECT_FALSE(f.Report());
+        EXPECT_EQ(lastText(), L("Dati non trovati"));
+        f.EdtDataFine->setText(L("30/06/") + y);
+        const std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("patto-%1.pdf").arg(language));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            QFile::copy(pdf, keep + L("/RptPattoStab-%1.pdf").arg(language));
+        QProcess text;
+        text.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
+        text.waitForFinished(30000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(printed.contains(L(title) + L(" ") + y)) << printed.toStdString();
+        for (const char* code : {"Voce A", "Voce B", "Voce C"})
+            EXPECT_TRUE(printed.contains(L(code))) << code;
+    }
+    option("ORDCOLLANG", L("--------"));
 }
 
 } // namespace
