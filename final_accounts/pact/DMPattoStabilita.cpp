@@ -54,20 +54,22 @@ TDMPattoStabilita::TDMPattoStabilita(TCVOraSession* session, QObject* parent) : 
         return q;
     };
 
+    // the forms bind each detail's parameters themselves (Reopen): a master would put its current row's
+    // values over them
     CFAnno = query("CFAnno", L("SELECT DISTINCT ESER FROM CFCAPITOLIPEG WHERE ESER IS NOT NULL ORDER BY ESER"), &DSAnno, {}, "ESER");
     CFAllegati = query("CFAllegati", L("SELECT * FROM CFALLEGPATSTAB WHERE ESER = :ESER ORDER BY INDALLEG"), &DSAllegati, {L("DESALLEG")},
-                       "IDALLEGATO", DSAnno);
+                       "IDALLEGATO");
     CFVociPatStab = query("CFVociPatStab", L("SELECT * FROM CFVOCIPATSTAB WHERE IDALLEGATO = :IDALLEGATO ORDER BY INDVOCE"), &DSVociPatStab,
-                          {L("DESVOCE"), L("DESRIF")}, "IDVOCEPATSTAB", DSAllegati);
+                          {L("DESVOCE"), L("DESRIF")}, "IDVOCEPATSTAB");
 
     CFVWPattoCapPeg = query("CFVWPattoCapPeg", L("SELECT * FROM vwFRMCFPatStabPEGAgg WHERE IDVOCEPATSTAB = :IDVOCEPATSTAB ORDER BY ESER, UEB, CAP, ART"), &DSVWPattoCapPeg,
-                            {L("DESANAGRCAP"), L("DESCDR")}, "IDCAPITOLO", DSVociPatStab);
+                            {L("DESANAGRCAP"), L("DESCDR")}, "IDCAPITOLO");
     // written by the links form from the view the server prepares for the session
     CFCapitoliPeg = query("CFCapitoliPeg", QString(), &DSCapitoliPeg, {L("DESCDR"), L("DESRESP"), L("DESANAGRCAP")}, "IDCAPITOLO");
     CFUeb = query("CFUeb",
                   L("SELECT DISTINCT c.UEB, c.APP, u.CODTIT, u.CODCAT, u.CODRIS, u.CODFNZ, u.CODSER, u.CODINT, c.UEB AS ID "
                     "FROM CFCAPITOLIPEG c JOIN CFANAGRAFICAUEB u ON u.UEB = c.UEB AND u.APP = c.APP WHERE c.ESER = :ESER ORDER BY c.APP, c.UEB"),
-                  &DSUeb, {}, "ID", DSAnno);
+                  &DSUeb, {}, "ID");
     VWCFCentriResp = query("VWCFCentriResp", L("SELECT * FROM VWFRMCFDESCENTRIRESP ORDER BY NUMCDR"), &DSVWCFCentriResp, {L("DESCDR")}, "ID");
     CFDesCentriResp = query("CFDesCentriResp", L("SELECT DISTINCT NUMCDR, DESCDR FROM CFDESCENTRIRESP ORDER BY NUMCDR"), &DSDesCentriResp,
                             {}, "NUMCDR");

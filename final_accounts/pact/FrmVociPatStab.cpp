@@ -105,7 +105,9 @@ TFormVociPatStab::TFormVociPatStab(QWidget* parent) : QDialog(parent)
     auto* gv = new QGridLayout(TSVoci);
     m_lblTitolo = new QLabel(TSVoci);
     LblAllegato = new QLabel(TSVoci);
+    LblAllegato->setObjectName(L("LblAllegato"));
     LblDesAllegato = new QLabel(TSVoci);
+    LblDesAllegato->setObjectName(L("LblDesAllegato"));
     auto* title = new QHBoxLayout;
     title->addWidget(m_lblTitolo);
     title->addWidget(LblAllegato);
