@@ -37056,6 +37056,248 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::final_accounts::pact::TFormStampaPattoStab</name>
+    <message>
+        <source>Patto consolidato</source>
+        <translation>Konsolidierter Pakt</translation>
+    </message>
+    <message>
+        <source>  Esercizio </source>
+        <translation>  Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Allegato </source>
+        <translation> Anlage </translation>
+    </message>
+    <message>
+        <source>Data di riferimento della generazione del patto</source>
+        <translation>Bezugsdatum der Erstellung des Pakts</translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità </source>
+        <translation>Verantwortungsbereich </translation>
+    </message>
+    <message>
+        <source>Cancella Patto Consolidati</source>
+        <translation>Konsolidierte Pakte löschen</translation>
+    </message>
+    <message>
+        <source>Dati errati incompleti o errati</source>
+        <translation>Daten unvollständig oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Allegato non gestito </source>
+        <translation>Anlage nicht verwaltet </translation>
+    </message>
+    <message>
+        <source>Attenzione!Tutte le elaborazioni del patto scelto consolidate del </source>
+        <translation>Achtung!Alle konsolidierten Berechnungen des gewählten Pakts vom </translation>
+    </message>
+    <message>
+        <source> verranno cancellate.</source>
+        <translation> werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::pact::TFormVociPatStab</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Incassi</source>
+        <translation>Inkassi</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>INSERIMENTO</source>
+        <translation>EINFÜGEN</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschung bestätigen ?</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source> Con la cancellazione dell&apos;allegato verranno cancellati </source>
+        <translation> Mit der Löschung der Anlage werden </translation>
+    </message>
+    <message>
+        <source>i collegamenti ai capitoli e i suoi calcoli consolidati.</source>
+        <translation>die Verknüpfungen zu den Kapiteln und ihre festgeschriebenen Berechnungen gelöscht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione?</source>
+        <translation>Löschung bestätigen?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Allegati</source>
+        <translation>Anlagen</translation>
+    </message>
+    <message>
+        <source>Voci</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Descrizione della voce</source>
+        <translation>Beschreibung des Postens</translation>
+    </message>
+    <message>
+        <source>ALLEGATO</source>
+        <translation>ANLAGE</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Riferimento</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Voce di aggancio al P.E.G.</source>
+        <translation>Mit dem HVP verknüpfter Posten</translation>
+    </message>
+    <message>
+        <source>Voce di calcolo da altre voci</source>
+        <translation>Aus anderen Posten berechneter Posten</translation>
+    </message>
+    <message>
+        <source>Voce con importi manuali</source>
+        <translation>Posten mit manuellen Beträgen</translation>
+    </message>
+    <message>
+        <source>Relativa a :</source>
+        <translation>Bezogen auf :</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Formel</translation>
+    </message>
+    <message>
+        <source>Imposta Formula</source>
+        <translation>Formel festlegen</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>Zug</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella riga selezionata</source>
+        <translation>Ausgewählte Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Letzte Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Vorgenommene Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>Duplica Allegati</source>
+        <translation>Anlagen duplizieren</translation>
+    </message>
+</context>
+<context>
     <name>corvan::final_accounts::pact::TFormGestPatStab</name>
     <message>
         <source>Aggiornamento del patto di stabilità</source>

@@ -1,8 +1,10 @@
 #include "final_accounts/pact/FrmDuplicaElPatto.h"
 
 #include "budget/structure/DMTabBase.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "final_accounts/pact/DMPattoStabilita.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts::pact {
@@ -100,11 +101,9 @@ TFormDuplicaElPatto::TFormDuplicaElPatto(QWidget* parent) : QDialog(parent)
     buttons->addWidget(BtnEsci);
     root->addLayout(buttons);
 
-    QSqlQuery years(budget::BudgetSession()->database());
-    years.exec(L("SELECT DISTINCT ESER FROM CFALLEGPATSTAB ORDER BY ESER DESC"));
+    m_dm = TDMPattoStabilita::For(this);
     QStringList list;
-    while (years.next())
-        list << years.value(0).toString();
+    TDMPattoStabilita::ForEach(m_dm->QEserEsistenti, {}, [&list](TCVOraQuery& q) { list << q.fieldValue(QStringLiteral("ESER")).toString(); });
     EdtAnnoPartenza->addItems(list);
     EdtAnnoAll->addItems(list);
 
@@ -191,14 +190,10 @@ void TFormDuplicaElPatto::applyKind()
 void TFormDuplicaElPatto::loadAnnexes()
 {
     EdtDesAllegato->clear();
-    QSqlQuery q(budget::BudgetSession()->database());
-    q.prepare(L("SELECT IDALLEGATO, INDALLEG, DESALLEG FROM CFALLEGPATSTAB WHERE ESER = ? ORDER BY INDALLEG"));
-    q.addBindValue(EdtAnnoAll->currentText().toLongLong());
-    q.exec();
-    while (q.next()) {
-        EdtDesAllegato->addItem(q.value(2).toString(), q.value(0));
-        EdtDesAllegato->setItemData(EdtDesAllegato->count() - 1, q.value(1), Qt::UserRole + 1);
-    }
+    TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), EdtAnnoAll->currentText().toLongLong()}}, [this](TCVOraQuery& q) {
+        EdtDesAllegato->addItem(q.fieldValue(L("DESALLEG")).toString(), q.fieldValue(L("IDALLEGATO")));
+        EdtDesAllegato->setItemData(EdtDesAllegato->count() - 1, q.fieldValue(L("INDALLEG")), Qt::UserRole + 1);
+    });
     EdtDesAllegato->setCurrentIndex(-1);
 }
 

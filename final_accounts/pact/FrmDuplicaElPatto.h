@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace corvan::final_accounts::pact {
 
+class TDMPattoStabilita;
+
 class TFormDuplicaElPatto : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    TDMPattoStabilita* m_dm = nullptr;
     void retranslateUi();
     void applyKind();
     void loadAnnexes();

@@ -3,9 +3,11 @@
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
+#include "final_accounts/pact/DMPattoStabilita.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +53,7 @@ constexpr int SideRole = Qt::UserRole + 2;
 
 TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
 {
+    m_dm = TDMPattoStabilita::For(this);
     setObjectName(L("FormGestPatStab"));
     auto* root = new QVBoxLayout(this);
     PageControl = new QStackedWidget(this);
@@ -181,6 +184,7 @@ QWidget* TFormGestPatStab::rangesPanel(const QString& side)
 
 void TFormGestPatStab::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
+    TDMPattoStabilita dm;
     TFormGestPatStab form;
     form.Setup(caption, user, rights);
     form.exec();
@@ -232,9 +236,7 @@ void TFormGestPatStab::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (DBLKEser->count() > 0)
         return;
-    QSqlQuery years = Read(L("SELECT DISTINCT ESER FROM CFALLEGPATSTAB ORDER BY ESER DESC"), {});
-    while (years.next())
-        DBLKEser->addItem(years.value(0).toString());
+    TDMPattoStabilita::ForEach(m_dm->QEserEsistenti, {}, [this](TCVOraQuery& q) { DBLKEser->addItem(q.fieldValue(L("ESER")).toString()); });
     QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
     if (option.next() && DBLKEser->findText(option.value(0).toString().trimmed()) >= 0)
         DBLKEser->setCurrentIndex(DBLKEser->findText(option.value(0).toString().trimmed()));
@@ -244,24 +246,25 @@ void TFormGestPatStab::showEvent(QShowEvent* event)
 void TFormGestPatStab::loadTree()
 {
     DBTree->clear();
-    QSqlQuery q = Read(L("SELECT a.IDALLEGATO, a.INDALLEG, a.DESALLEG, v.IDVOCEPATSTAB, v.INDVOCE, v.DESVOCE, v.DESRIF, v.TMSLOCK, v.APP "
-                         "FROM CFALLEGPATSTAB a LEFT JOIN CFVOCIPATSTAB v ON v.IDALLEGATO = a.IDALLEGATO AND COALESCE(v.FLCALC, 'N') = 'N' "
-                         "WHERE a.ESER = ? ORDER BY a.INDALLEG, v.INDVOCE"),
-                       {DBLKEser->currentText().toLongLong()});
-    QTreeWidgetItem* annex = nullptr;
-    QString last;
-    while (q.next()) {
-        if (q.value(0).toString() != last) {
-            last = q.value(0).toString();
-            annex = new QTreeWidgetItem(DBTree, {tr("ALLEGATO") + L(" ") + q.value(1).toString() + L(" ") + q.value(2).toString()});
-        }
-        if (q.value(3).isNull())
-            continue;
-        auto* item = new QTreeWidgetItem(annex, {q.value(4).toString() + L(" ") + q.value(5).toString() + L(" ") + q.value(6).toString()});
-        item->setData(0, ItemRole, q.value(3));
-        item->setData(0, StampRole, q.value(7));
-        item->setData(0, SideRole, q.value(8));
-    }
+    // annexes first: the items' data set follows the annex being read
+    std::vector<std::pair<qint64, QTreeWidgetItem*>> annexes;
+    TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), DBLKEser->currentText().toLongLong()}}, [&](TCVOraQuery& a) {
+        annexes.emplace_back(a.fieldValue(L("IDALLEGATO")).toLongLong(),
+                             new QTreeWidgetItem(DBTree, {tr("ALLEGATO") + L(" ") + a.fieldValue(L("INDALLEG")).toString() + L(" ") +
+                                                          a.fieldByName(L("DESALLEG"))->asString()}));
+    });
+    for (const auto& [id, annex] : annexes)
+        TDMPattoStabilita::ForEach(m_dm->CFVociPatStab, {{L("IDALLEGATO"), id}}, [annex = annex](TCVOraQuery& v) {
+            // only chapter-linked items (an empty kind counts as one)
+            const QString kind = v.fieldValue(L("FLCALC")).toString();
+            if (!kind.isEmpty() && kind != L("N"))
+                return;
+            auto* item = new QTreeWidgetItem(annex, {v.fieldValue(L("INDVOCE")).toString() + L(" ") + v.fieldByName(L("DESVOCE"))->asString() +
+                                                     L(" ") + v.fieldByName(L("DESRIF"))->asString()});
+            item->setData(0, ItemRole, v.fieldValue(L("IDVOCEPATSTAB")));
+            item->setData(0, StampRole, v.fieldValue(L("TMSLOCK")));
+            item->setData(0, SideRole, v.fieldValue(L("APP")));
+        });
     DBTree->expandAll();
     loadLinks();
 }
@@ -276,16 +279,16 @@ void TFormGestPatStab::loadLinks()
 {
     DBGridCap->setRowCount(0);
     if (const qint64 item = CurrentItem()) {
-        QSqlQuery q = Read(L("SELECT ESER, UEB, CAP, ART, DESANAGRCAP, NUMCDR, DESCDR, CODRESP, DESRESP, IDCAPITOLO FROM vwFRMCFPatStabPEGAgg "
-                             "WHERE IDVOCEPATSTAB = ? ORDER BY ESER, UEB, CAP, ART"),
-                           {item});
-        while (q.next()) {
+        TDMPattoStabilita::ForEach(m_dm->CFVWPattoCapPeg, {{L("IDVOCEPATSTAB"), item}}, [this](TCVOraQuery& q) {
+            static const char* const columns[] = {"ESER", "UEB", "CAP", "ART", "DESANAGRCAP", "NUMCDR", "DESCDR", "CODRESP", "DESRESP"};
             const int row = DBGridCap->rowCount();
             DBGridCap->insertRow(row);
-            for (int c = 0; c < 9; ++c)
-                DBGridCap->setItem(row, c, new QTableWidgetItem(c == 4 || c == 6 ? FirstVersion(q.value(c)) : q.value(c).toString()));
-            DBGridCap->item(row, 0)->setData(Qt::UserRole, q.value(9));
-        }
+            for (int c = 0; c < 9; ++c) {
+                const QVariant v = q.fieldValue(L(columns[c]));
+                DBGridCap->setItem(row, c, new QTableWidgetItem(c == 4 || c == 6 ? FirstVersion(v) : v.toString()));
+            }
+            DBGridCap->item(row, 0)->setData(Qt::UserRole, q.fieldValue(L("IDCAPITOLO")));
+        });
     }
     DBGridCap->setVisible(CurrentItem() != 0);
     setControls();

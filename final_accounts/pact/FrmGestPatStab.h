@@ -18,6 +18,8 @@ class QLabel;
 
 namespace corvan::final_accounts::pact {
 
+class TDMPattoStabilita;
+
 class TFormGestPatStab : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ private:
     void setControls();
     QWidget* rangesPanel(const QString& side);
 
+    TDMPattoStabilita* m_dm = nullptr;
     QString m_caption, m_user, m_rights, m_view, m_side;
     bool m_linking = false;
     QWidget *m_revenue = nullptr, *m_expenditure = nullptr;

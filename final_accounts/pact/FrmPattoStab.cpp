@@ -5,12 +5,16 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "expressions/ExprErrors.h"
+#include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
+#include "final_accounts/pact/FrmStampaPattoStab.h"
+#include "final_accounts/pact/FrmVociPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
 
@@ -60,6 +64,7 @@ enum Page { TS0, TS1, TS2, TS3 };
 TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
 {
     setObjectName(L("FormPattoStab"));
+    m_dm = TDMPattoStabilita::For(this);
     // it closes only through its buttons
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* root = new QVBoxLayout(this);
@@ -195,17 +200,15 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     PageControl->addWidget(ts3);
     connect(EdtEserRist, &QComboBox::currentIndexChanged, this, [this] {
         EdtPeriodoRist->clear();
-        QSqlQuery q = Read(L("SELECT DISTINCT PERIODO FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? ORDER BY PERIODO"), {EdtEserRist->currentText().toLongLong()});
-        while (q.next())
-            EdtPeriodoRist->addItem(q.value(0).toString());
+        TDMPattoStabilita::ForEach(m_dm->QPeriodiCongelati, {{L("ESER"), EdtEserRist->currentText().toLongLong()}},
+                                   [this](TCVOraQuery& q) { EdtPeriodoRist->addItem(q.fieldValue(L("PERIODO")).toString()); });
     });
     connect(EdtPeriodoRist, &QComboBox::currentIndexChanged, this, [this] {
         EdtDataRist->clear();
         EdtDataRist->setEnabled(!EdtEserRist->currentText().isEmpty() && !EdtPeriodoRist->currentText().isEmpty());
-        QSqlQuery q = Read(L("SELECT DISTINCT DTASTAMPA FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' AND ESER = ? AND PERIODO = ? ORDER BY DTASTAMPA"),
-                           {EdtEserRist->currentText().toLongLong(), EdtPeriodoRist->currentText().toLongLong()});
-        while (q.next())
-            EdtDataRist->addItem(IsoDateToDisplay(q.value(0).toString()));
+        TDMPattoStabilita::ForEach(m_dm->QDateCongelate,
+                                   {{L("ESER"), EdtEserRist->currentText().toLongLong()}, {L("PERIODO"), EdtPeriodoRist->currentText().toLongLong()}},
+                                   [this](TCVOraQuery& q) { EdtDataRist->addItem(IsoDateToDisplay(q.fieldValue(L("DTASTAMPA")).toString())); });
     });
     connect(BtnAnnullaPatto, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaPattoClick);
 
@@ -241,11 +244,11 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     connect(GrPeriodo, &QButtonGroup::idClicked, this, [this] { setQuarterDay(); });
     connect(EdtEser, &QComboBox::currentIndexChanged, this, [this] {
         DBTreeAllegati->clear();
-        QSqlQuery q = Read(L("SELECT IDALLEGATO, INDALLEG, DESALLEG FROM CFALLEGPATSTAB WHERE ESER = ? ORDER BY INDALLEG"), {EdtEser->currentText().toLongLong()});
-        while (q.next()) {
-            auto* item = new QListWidgetItem(q.value(1).toString() + L(" - ") + q.value(2).toString(), DBTreeAllegati);
-            item->setData(Qt::UserRole, q.value(0).toString());
-        }
+        TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), EdtEser->currentText().toLongLong()}}, [this](TCVOraQuery& q) {
+            auto* item = new QListWidgetItem(q.fieldValue(L("INDALLEG")).toString() + L(" - ") + q.fieldByName(L("DESALLEG"))->asString(),
+                                             DBTreeAllegati);
+            item->setData(Qt::UserRole, q.fieldValue(L("IDALLEGATO")).toString());
+        });
         setQuarterDay();
     });
     connect(CbSelTutti, &QCheckBox::toggled, this, [this](bool on) {
@@ -263,6 +266,7 @@ TFormPattoStab::~TFormPattoStab() = default;
 
 void TFormPattoStab::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
+    TDMPattoStabilita dm;
     TFormPattoStab form;
     form.Setup(caption, user, rights);
     form.exec();
@@ -336,9 +340,7 @@ void TFormPattoStab::showEvent(QShowEvent* event)
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
-    QSqlQuery years = Read(L("SELECT DISTINCT ESER FROM CFALLEGPATSTAB ORDER BY ESER DESC"), {});
-    while (years.next())
-        EdtEser->addItem(years.value(0).toString());
+    TDMPattoStabilita::ForEach(m_dm->QEserEsistenti, {}, [this](TCVOraQuery& q) { EdtEser->addItem(q.fieldValue(L("ESER")).toString()); });
     const int current = EdtEser->findText(option.value(0).toString().trimmed());
     if (current >= 0)
         EdtEser->setCurrentIndex(current);
@@ -372,7 +374,8 @@ void TFormPattoStab::releaseItems() { Call("fnCFVociPatStabRlsAll", {annexList()
 void TFormPattoStab::BtnAvantiClick()
 {
     if (PageControl->currentIndex() == TS0 && RbRistampa->isChecked()) {
-        if (!Read(L("SELECT 1 FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S'"), {}).next()) {
+        TDMPattoStabilita::Reopen(m_dm->QAnniCongelati);
+        if (m_dm->QAnniCongelati->isEmpty()) {
             ShowMsgDlg(windowTitle(), tr("Non ci sono patti da ristampare"), IconWarning, BtnOk);
             return;
         }
@@ -446,22 +449,28 @@ void TFormPattoStab::loadRows()
 {
     const QString current = DBGrid->currentRow() >= 0 && DBGrid->item(DBGrid->currentRow(), 0) ? DBGrid->item(DBGrid->currentRow(), 0)->text() : QString();
     DBGrid->setRowCount(0);
-    QSqlQuery q = Read(L("SELECT IDSTAMPA, IDVOCEPATSTAB, INDVOCE, DESVOCE, IMPESER, IMPESERMIN FROM VWPRNCFSTAMPAPATSTAB WHERE ESER = ? AND PERIODO = ? "
-                         "AND CODSES = ? AND FLDEF = 'N' AND IDALLEGATO = ? ORDER BY INDVOCE"),
-                       {EdtEser->currentText().toLongLong(), quarter(), GetSessionCode().toLongLong(), CmbAllegati->currentData().toLongLong()});
+    TCVOraQuery* rows = m_dm->CFFlussiFin;
+    TDMPattoStabilita::Reopen(rows, {{L("ESER"), EdtEser->currentText().toLongLong()},
+                                     {L("PERIODO"), quarter()},
+                                     {L("CODSES"), GetSessionCode().toLongLong()},
+                                     {L("IDALLEGATO"), CmbAllegati->currentData().toLongLong()}});
     int select = 0;
-    while (q.next()) {
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const auto value = [rows](int column) {
+            static const char* const names[] = {"IDSTAMPA", "IDVOCEPATSTAB", "INDVOCE", "DESVOCE", "IMPESER", "IMPESERMIN"};
+            return rows->fieldValue(L(names[column]));
+        };
         const int row = DBGrid->rowCount();
         DBGrid->insertRow(row);
-        auto* code = new QTableWidgetItem(q.value(2).toString());
-        code->setData(Qt::UserRole, q.value(0));
-        code->setData(Qt::UserRole + 1, q.value(1));
-        code->setData(Qt::UserRole + 2, q.value(5));
+        auto* code = new QTableWidgetItem(value(2).toString());
+        code->setData(Qt::UserRole, value(0));
+        code->setData(Qt::UserRole + 1, value(1));
+        code->setData(Qt::UserRole + 2, value(5));
         DBGrid->setItem(row, 0, code);
         // the view joins the language versions of the description
-        DBGrid->setItem(row, 1, new QTableWidgetItem(VersionAt(SplitToValues(q.value(3).toString()), 0)));
-        auto* amount = new QTableWidgetItem(q.value(4).isNull() ? QString() : FormatAmount(Amount::fromCents(q.value(4).toLongLong())));
-        amount->setData(Qt::UserRole, q.value(4));
+        DBGrid->setItem(row, 1, new QTableWidgetItem(VersionAt(SplitToValues(value(3).toString()), 0)));
+        auto* amount = new QTableWidgetItem(value(4).isNull() ? QString() : FormatAmount(Amount::fromCents(value(4).toLongLong())));
+        amount->setData(Qt::UserRole, value(4));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         DBGrid->setItem(row, 2, amount);
         if (code->text() == current)
@@ -566,9 +575,7 @@ void TFormPattoStab::BtnAnnullaCalcoloClick()
 void TFormPattoStab::loadFrozen()
 {
     EdtEserRist->clear();
-    QSqlQuery q = Read(L("SELECT DISTINCT ESER FROM CFSTAMPAPATSTAB WHERE FLDEF = 'S' ORDER BY ESER DESC"), {});
-    while (q.next())
-        EdtEserRist->addItem(q.value(0).toString());
+    TDMPattoStabilita::ForEach(m_dm->QAnniCongelati, {}, [this](TCVOraQuery& q) { EdtEserRist->addItem(q.fieldValue(L("ESER")).toString()); });
 }
 
 void TFormPattoStab::BtnAnnullaPattoClick()
@@ -609,6 +616,14 @@ void RegisterPactForms()
 {
     CommandDispatcher::instance().RegisterShowForm(L("TFormPattoStab.ShowForm"), [](const ShowFormArgs& a) {
         TFormPattoStab::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaPattoStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaPattoStab::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormVociPatStab.ShowForm"), [](const ShowFormArgs& a) {
+        TFormVociPatStab::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestPatStab.ShowForm"), [](const ShowFormArgs& a) {

@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace corvan::final_accounts::pact {
 
+class TDMPattoStabilita;
+
 class TFormPattoStab : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ private:
     void aggiornaControlli();
     void loadFrozen();
 
+    TDMPattoStabilita* m_dm = nullptr;
     QString m_caption, m_user, m_rights;
     bool m_searching = true, m_computed = false, m_consolidated = false, m_shown = false;
     QStringList m_annexes;

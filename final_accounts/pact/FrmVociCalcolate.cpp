@@ -2,11 +2,13 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "expressions/ExPars.h"
 #include "expressions/Exprfns.h"
 #include "expressions/Fnlists.h"
 #include "expressions/Vars.h"
+#include "final_accounts/pact/DMPattoStabilita.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace corvan::final_accounts::pact {
 
@@ -87,13 +88,10 @@ TFormVociCalcolate::TFormVociCalcolate(qint64 annex, qint64 item, const QString&
     Memo1->setPlainText(formula);
     // every other item of the annex is a variable, whatever its kind
     m_vars->ClearVariables();
-    QSqlQuery q(budget::BudgetSession()->database());
-    q.prepare(L("SELECT INDVOCE, DESVOCE FROM CFVOCIPATSTAB WHERE IDALLEGATO = ? AND IDVOCEPATSTAB <> ? ORDER BY INDVOCE"));
-    q.addBindValue(annex);
-    q.addBindValue(item);
-    q.exec();
-    while (q.next())
-        m_vars->AddVariable(m_vars.get(), q.value(0).toString().trimmed(), q.value(1).toString());
+    TDMPattoStabilita::ForEach(TDMPattoStabilita::For(this)->CFVociPatStab, {{L("IDALLEGATO"), annex}}, [&](TCVOraQuery& q) {
+        if (q.fieldValue(L("IDVOCEPATSTAB")).toLongLong() != item)
+            m_vars->AddVariable(m_vars.get(), q.fieldValue(L("INDVOCE")).toString().trimmed(), q.fieldValue(L("DESVOCE")).toString());
+    });
     VarListBox1->SetExprParser(m_parser.get());
     VarListBox1->ExpressionControl = Memo1;
     VarListBox1->Fill();

@@ -11,12 +11,22 @@
 #include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmPattoStab.h"
 #include "final_accounts/pact/FrmVociCalcolate.h"
+#include "final_accounts/pact/FrmStampaPattoStab.h"
+#include "final_accounts/pact/FrmVociPatStab.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "core/data/CVOraQuery.h"
+#include "budget/structure/DMTabBase.h"
 #include "expressions/Exprfns.h"
 #include "expressions/Fnlists.h"
 
-#include <QPlainTextEdit>
-
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QCoreApplication>
@@ -91,9 +101,114 @@ protected:
                                                  {items[0], QString::number(other), stamp, L("S"), L("?")});
         return r.result == 1;
     }
+    // What another session hears when it asks the item's lock (empty: it got it, and keeps it).
+    QString otherSessionLocks(const QString& item)
+    {
+        const qint64 other = body->openSession();
+        const QString stamp = value(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {item.toLongLong()});
+        const db::CallResult r = db::ExecuteCall(body->connection(), body->bodyUser(), L("pkPattoStab"), L("fnCFVociPatStabRLkDph"),
+                                                 {item, QString::number(other), stamp, L("S"), L("?")});
+        return r.result == 1 ? QString() : r.errDiag;
+    }
+    // The register open on the items of the test's annex, on item `code`.
+    void openItems(TFormVociPatStab& f, const char* rights, const char* code)
+    {
+        f.Setup(L("Voci Patto di Stabilità"), L("ADMIN"), L(rights));
+        f.show();
+        QCoreApplication::processEvents();
+        f.EdtEsercizio->setCurrentText(QString::number(year));
+        for (int r = 0; r < f.DBGridAllegati->rowCount(); ++r)
+            if (f.DBGridAllegati->item(r, 0)->data(Qt::UserRole).toString() == annex)
+                f.DBGridAllegati->setCurrentCell(r, 0);
+        f.PageControl->setCurrentIndex(1);
+        for (int r = 0; r < f.DBGridVoci->rowCount(); ++r)
+            if (f.DBGridVoci->item(r, 0)->text() == L(code))
+                f.DBGridVoci->setCurrentCell(r, 0);
+    }
     QString annex;
     QStringList items;
 };
+
+TEST_F(PactWizardTest, TheRegisterEditsAnItemUnderItsLockAndGivesItBackAfterTheUpdate)
+{
+    TFormVociPatStab f;
+    openItems(f, "11111", "A");
+    ASSERT_EQ(f.PageControl->currentIndex(), 1);
+    ASSERT_EQ(f.CurrentItem(), items[0].toLongLong());
+    EXPECT_EQ(f.EdtVoce->text(), L("A"));
+    EXPECT_LE(f.sizeHint().width(), 1366);
+    EXPECT_LE(f.sizeHint().height(), 768);
+    f.Modifica();
+    ASSERT_EQ(f.Mode(), L("MODIFICA")) << lastText().toStdString();
+    EXPECT_FALSE(f.PageControl->isTabEnabled(0));
+    const QString refused = otherSessionLocks(items[0]);
+    EXPECT_TRUE(refused.contains(L("ADMIN"))) << refused.toStdString();
+
+    // a calculated item without formula is refused before anything is written; mode and text stay
+    f.EdtDesVoce->setText(L("Voce nuova"));
+    f.RGFLCalc->button(1)->click();
+    EXPECT_FALSE(f.Conferma());
+    EXPECT_EQ(lastText(), L("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(f.Mode(), L("MODIFICA"));
+    EXPECT_EQ(f.EdtDesVoce->text(), L("Voce nuova"));
+
+    f.RGFLCalc->button(2)->click();
+    f.RgAccInc->button(1)->click();
+    ASSERT_TRUE(f.Conferma()) << lastText().toStdString();
+    EXPECT_EQ(f.Mode(), L("RICERCA"));
+    EXPECT_EQ(value(L("SELECT DESVOCE || '/' || FLCALC || '/' || FLENTSPE FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {items[0].toLongLong()}),
+              L("Voce nuova/I/A"));
+    EXPECT_EQ(otherSessionLocks(items[0]), QString()) << "the update gave the lock back";
+
+    // an item inserted after the current one, then "Abbandona" of a second edit keeps nothing locked
+    f.Inserimento();
+    ASSERT_EQ(f.Mode(), L("INSERIMENTO"));
+    f.EdtVoce->setText(L("D"));
+    f.EdtDesVoce->setText(L("Voce D"));
+    ASSERT_TRUE(f.Conferma()) << lastText().toStdString();
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmVociPatStab.png"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVOCIPATSTAB WHERE IDALLEGATO = ? AND INDVOCE = 'D' AND APP = 'E' AND FLCALC = 'N'"),
+                    {annex.toLongLong()}),
+              L("1"));
+}
+
+// What each rights string lets the register do on an item.
+TEST_F(PactWizardTest, TheRegisterFollowsTheRights)
+{
+    struct Case {
+        const char* rights;
+        bool insert, modify;
+        const char* afterModifica;
+        bool writes;
+    };
+    for (const Case& c : {Case{"10000", false, false, "RICERCA", false}, Case{"11000", true, false, "RICERCA", false},
+                          Case{"10010", false, false, "MODIFICA", false}, Case{"11100", true, true, "MODIFICA", true}}) {
+        SCOPED_TRACE(c.rights);
+        TFormVociPatStab f;
+        openItems(f, c.rights, "B");
+        EXPECT_EQ(f.BtnInserimento->isEnabled(), c.insert);
+        EXPECT_EQ(f.BtnModifica->isEnabled(), c.modify);
+        EXPECT_TRUE(f.btnLookUp->isEnabled());
+        f.Modifica();
+        EXPECT_EQ(f.Mode(), L(c.afterModifica));
+        EXPECT_EQ(f.BtnCancella->isEnabled(), QString(L(c.rights)).mid(3, 1) == L("1") && f.Mode() == L("MODIFICA"));
+        if (f.Mode() != L("MODIFICA"))
+            continue;
+        f.EdtDesVoce->setText(L("Scritta ") + L(c.rights));
+        EXPECT_EQ(f.Conferma(), c.writes);
+        EXPECT_EQ(value(L("SELECT DESVOCE FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {items[1].toLongLong()}) == L("Scritta ") + L(c.rights),
+                  c.writes);
+        if (!c.writes) {
+            EXPECT_EQ(f.Mode(), L("MODIFICA"));
+            f.Abbandona();
+        }
+        EXPECT_EQ(f.Mode(), L("RICERCA"));
+        EXPECT_EQ(otherSessionLocks(items[1]), QString()) << "nothing stays locked";
+        // the other session's lock goes, for the next case
+        value(L("DELETE FROM CFLOCKS WHERE TABELLA = 'CFVOCIPATSTAB'"));
+    }
+}
 
 TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
 {
@@ -306,6 +421,79 @@ TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("3"));
     // the item's lock went with the confirmation
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFVOCIPATSTAB'")), L("0"));
+}
+
+} // namespace
+
+namespace {
+
+// The reprint of the consolidated annex "A": what it refuses, and the pages it prints in both languages.
+TEST_F(PactWizardTest, TheReprintTakesTheConsolidatedAnnexAUpToTheDayAndRefusesTheRest)
+{
+    const QString y = QString::number(year), session = body->sessionText();
+    call("fnCFStampaPatStabIniz", {annex + QChar(0x00A7), L("31/03/") + y, QString(), y, QString::number(year - 1), L("1"), session});
+    call("fnCFStampaPatStabCons", {y, L("1"), L("31/03/") + y, session});
+    const QString other = call("fnCFAllegPatStabIns", {L("B"), L("Spese"), y, session, L("?")}).values.last();
+
+    // the body's options as the prints read them, read again after a change
+    TCVOraQuery options(budget::BudgetSession(), L("SELECT * FROM CFOPZIONI"));
+    print::DataSetOptionSource source(&options);
+    print::SetPrintOptions(&source);
+    struct Restore {
+        ~Restore() { print::SetPrintOptions(nullptr); }
+    } restore;
+    TFormStampaPattoStab f;
+    f.Setup(L("Stampa Patto di Stabilità"), L("ADMIN"));
+    f.FormShow();
+    f.EdtEsercizio->setCurrentText(y);
+    struct Case {
+        const char* day;
+        int dayYear; // beside the year chosen
+        bool centres;
+        const char* annexCode;
+        const char* message;
+    };
+    for (const Case& c : {Case{"31/12/%1", -1, false, "A", "Dati errati incompleti o errati"}, Case{"30/06/%1", 0, true, "A", "Dati errati incompleti o errati"},
+                          Case{"31/02/%1", 0, false, "A", "Dati errati incompleti o errati"}, Case{"30/06/%1", 0, false, "B", "Allegato non gestito "}}) {
+        SCOPED_TRACE(c.day);
+        f.EdtDataFine->setText(L(c.day).arg(year + c.dayYear));
+        f.ChkCdr->setChecked(c.centres);
+        f.EdtDesAllegato->setCurrentIndex(f.EdtDesAllegato->findData(L(c.annexCode) == L("A") ? annex : other));
+        boxes.clear();
+        EXPECT_FALSE(f.Report());
+        EXPECT_EQ(lastText(), L(c.message));
+    }
+    f.ChkCdr->setChecked(false);
+    f.EdtDesAllegato->setCurrentIndex(f.EdtDesAllegato->findData(annex));
+    QTemporaryDir dir;
+    for (const auto& [language, title] : {std::pair{'0', "Patto di Stabilità"}, {'1', "Stabilitätspakt"}}) {
+        SCOPED_TRACE(language);
+        // German templates are read only by a bilingual body
+        option("ORDCOLLANG", language == '1' ? L("01------") : L("--------"));
+        options.close();
+        f.SetPrintLanguage(QChar::fromLatin1(language));
+        // a day before the consolidated one prints nothing
+        f.EdtDataFine->setText(L("30/03/") + y);
+        boxes.clear();
+        EXPECT_FALSE(f.Report());
+        EXPECT_EQ(lastText(), L("Dati non trovati"));
+        f.EdtDataFine->setText(L("30/06/") + y);
+        const std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("patto-%1.pdf").arg(language));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            QFile::copy(pdf, keep + L("/RptPattoStab-%1.pdf").arg(language));
+        QProcess text;
+        text.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
+        text.waitForFinished(30000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(printed.contains(L(title) + L(" ") + y)) << printed.toStdString();
+        for (const char* code : {"Voce A", "Voce B", "Voce C"})
+            EXPECT_TRUE(printed.contains(L(code))) << code;
+    }
+    option("ORDCOLLANG", L("--------"));
 }
 
 } // namespace
