@@ -110,6 +110,9 @@ TFormGestCassa::TFormGestCassa(TDMEconomato* dm, QWidget* parent) : TFormTable(p
     EdtIdCassa->setObjectName(L("EdtIdCassa"));
     EdtIdCassa->hide();
     EdtDesCassa = edit("EdtDesCassa", 0, 0, QT_TR_NOOP("Descrizione"));
+    // the description takes the whole row: a box's name is read whole
+    g->removeWidget(EdtDesCassa);
+    g->addWidget(EdtDesCassa, 0, 1, 1, -1);
     EdtDesCassa->SetMandatory(true);
     EdtDesCassa->SetMultiLanguage(true);
     EdtCodEconomo = edit("EdtCodEconomo", 1, 0, nullptr, 9);
