@@ -265,6 +265,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         e->setFixedWidth(80);
+        // the combo's width follows the grid, not its longest row
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
         row->addWidget(e);
         row->addWidget(c, 1);
         return box;
