@@ -34191,6 +34191,22 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::petty_cash::TFormBec</name>
     <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
         <source>Menù Gestione</source>
         <translation>Verwaltungsmenü</translation>
     </message>

@@ -20,10 +20,12 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "creditors/FramCredDeb.h"
 #include "economic/cost_centres/FrameDettCdCFin.h"
+#include "movements/DialogHelpers.h"
 #include "movements/FrmCastellettoCap.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
@@ -253,6 +255,23 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     EdtCodCassa->SetMandatory(true);
     EdtNumCdrRich = Edit(head, "EdtNumCdrRich", 4);
     EdtNumCdrRich->setVisible(side == Side::Spesa);
+    DBLkDeb = movements::dialogs::Combo(head, "DBLkDeb", dm->DSAnagrCred, "IDCREDDEB", {});
+    DBLkpDesCassa = movements::dialogs::Combo(head, "DBLkpDesCassa", side == Side::Spesa ? dm->DSVWFRMECCASSES : dm->DsVWFRMECCASSEE, "IDCASSA", {});
+    DbLkpDesCdrRich = movements::dialogs::Combo(head, "DbLkpDesCdrRich", dm->DSCentriResp, "NUMCDR", {});
+    DbLkpDesCdrRich->setVisible(side == Side::Spesa);
+    LblLkDeb = side == Side::Spesa ? LookUpLink(head, "LblLkDeb", QT_TR_NOOP("Creditore"), tr) : LookUpLink(head, "LblLkDeb", QT_TR_NOOP("Debitore"), tr);
+    const auto withCombo = [head](controls::TCVEdit* e, controls::TCVDBLookupCombo* c) {
+        auto* box = new QWidget(head);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        e->setFixedWidth(80);
+        // the combo's width follows the grid, not its longest row
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
+        row->addWidget(e);
+        row->addWidget(c, 1);
+        return box;
+    };
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Esercizio"), tr), 0, 0);
     hg->addWidget(LEser, 0, 1);
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Stampato nel rendiconto n°"), tr), 0, 2);
@@ -261,17 +280,17 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     hg->addWidget(EdtNumBec, 1, 1);
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Emesso il "), tr), 1, 2);
     hg->addWidget(EdtDataBec, 1, 3);
-    hg->addWidget(side == Side::Spesa ? TrCaption(new QLabel(head), QT_TR_NOOP("Creditore"), tr) : TrCaption(new QLabel(head), QT_TR_NOOP("Debitore"), tr), 2, 0);
-    hg->addWidget(EdtCodDeb, 2, 1);
+    hg->addWidget(LblLkDeb, 2, 0);
+    hg->addWidget(withCombo(EdtCodDeb, DBLkDeb), 2, 1);
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Cassa"), tr), 2, 2);
-    hg->addWidget(EdtCodCassa, 2, 3);
+    hg->addWidget(withCombo(EdtCodCassa, DBLkpDesCassa), 2, 3);
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Oggetto"), tr), 3, 0);
     hg->addWidget(EdtOggettoBec, 3, 1, 1, 3);
     hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("Totale Importo Buono"), tr), 4, 0);
     hg->addWidget(EdtImportoBec, 4, 1);
     if (side == Side::Spesa) {
         hg->addWidget(TrCaption(new QLabel(head), QT_TR_NOOP("C.D.R. Rich."), tr), 4, 2);
-        hg->addWidget(EdtNumCdrRich, 4, 3);
+        hg->addWidget(withCombo(EdtNumCdrRich, DbLkpDesCdrRich), 4, 3);
     }
     rv->addWidget(head);
     auto* notes = TrCaption(new QGroupBox(record), QT_TR_NOOP(" Note "), tr);
@@ -389,6 +408,10 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         if (!m_quiet && !code.isEmpty())
             DBTreeCredDeb->LocateNode(L("IDCREDDEB"), code.toLongLong());
     });
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodDeb, DBLkDeb, m_syncing);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCodCassa, DBLkpDesCassa, m_syncing);
+    movements::dialogs::MirrorCodeAndCombo(this, EdtNumCdrRich, DbLkpDesCdrRich, m_syncing);
+    connect(LblLkDeb, &QPushButton::clicked, this, [this] { LblLkDebClick(); });
     connect(btnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(DBGridBec, &QAbstractItemView::doubleClicked, this, [this] { Ricerche(); });
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
@@ -448,10 +471,22 @@ TFormBec::~TFormBec()
 
 QString TFormBec::formCaption() const { return m_side == Side::Spesa ? tr("Gestione Buoni Spesa") : tr("Gestione Buoni Entrata"); }
 
+void TFormBec::LblLkDebClick()
+{
+    if (!EdtCodDeb->isEnabled())
+        return;
+    table::TPar par;
+    par.AddParam(EdtCodDeb->objectName(), L("IDCREDDEB"), EdtCodDeb->GetText(), L("OUT"));
+    table::ShowLookUp(this, par, m_dm->DSAnagrCred, windowTitle(), m_user);
+}
+
 void TFormBec::retranslateUi()
 {
     setWindowTitle(m_caption.isEmpty() ? (m_side == Side::Spesa ? tr("Buoni Spesa") : tr("Buoni Entrata")) : m_caption);
     RetranslateCaptions(this);
+    DBLkDeb->SetSelected({L("DENOMINAZIONE\t40\t") + tr("Denominazione"), L("IDCREDDEB\t9\t") + tr("Codice")});
+    DBLkpDesCassa->SetSelected({L("DESCASSA\t40\t") + tr("Descrizione"), L("IDCASSA\t6\t") + tr("Codice")});
+    DbLkpDesCdrRich->SetSelected({L("DESCDR\t40\t") + tr("Centro di Responsabilità"), L("NUMCDR\t6\t") + tr("Numero")});
     MainBar->setItemText(0, tr("Menù Gestione"));
     MainBar->setItemText(1, tr("Tabelle Collegate"));
     BtnAnagrCred->setText(m_side == Side::Spesa ? tr("Anagr. Creditori") : tr("Anagr. Debitori"));
@@ -506,6 +541,11 @@ void TFormBec::Open()
     m_dm->CFANAGRCRED->close();
     m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
     m_dm->CFANAGRCRED->open();
+    for (TCVOraQuery* q : {m_side == Side::Spesa ? m_dm->VWFRMECCASSES : m_dm->VWFRMECCASSEE, m_side == Side::Spesa ? m_dm->CfCentriResp : nullptr})
+        if (q) {
+            q->close();
+            q->open();
+        }
     {
         // the trees are read, nothing is chosen yet
         m_quiet = true;
@@ -939,7 +979,8 @@ void TFormBec::updateControls()
     BtnCancella->setEnabled(r.del && modify);
     BtnAnnulla->setEnabled(modify);
     BtnConferma->setEnabled(modify && r.modify);
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtDataBec, EdtCodDeb, EdtOggettoBec, EdtCodCassa, EdtNumCdrRich, MNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtDataBec, EdtCodDeb, DBLkDeb, LblLkDeb, EdtOggettoBec, EdtCodCassa, DBLkpDesCassa, EdtNumCdrRich,
+                                                      DbLkpDesCdrRich, MNote})
         w->setEnabled(modify);
     EdtNumBec->setEnabled(false);
     const bool lines = (search || modify) && r.modify;

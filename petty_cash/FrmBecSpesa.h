@@ -120,6 +120,9 @@ public:
     controls::TCVwwDBGrid* DBGridBec = nullptr;
     controls::TCVEdit *EdtNumBec = nullptr, *EdtDataBec = nullptr, *EdtCodDeb = nullptr, *EdtOggettoBec = nullptr, *EdtCodCassa = nullptr,
                       *EdtNumCdrRich = nullptr;
+    // The header's code edits each with its look-up combo; the party's label opens the register's look-up.
+    controls::TCVDBLookupCombo *DBLkDeb = nullptr, *DBLkpDesCassa = nullptr, *DbLkpDesCdrRich = nullptr;
+    QPushButton* LblLkDeb = nullptr;
     controls::TCVCurrencyEdit* EdtImportoBec = nullptr;
     // The notes in the user's language; every language of the stored value is kept.
     controls::TCVMemo* MNote = nullptr;
@@ -138,6 +141,7 @@ public:
 
 protected:
     void retranslateUi();
+    void LblLkDebClick();
     void changeEvent(QEvent* event) override;
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
@@ -170,6 +174,7 @@ private:
     QString m_caption, m_user, m_rights, m_mode = ModeViste, m_voucher, m_locked, m_storedNote;
     bool m_closing = false;
     bool m_quiet = false; // the trees being read, not chosen by the user
+    bool m_syncing = false; // a code edit and its combo following each other
     QString m_treeField, m_treeValue; // the condition of the tree node chosen last
 };
 

@@ -60,7 +60,7 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
     EdtCodCassa->setObjectName(L("EdtCodCassa"));
     DBLkCassa = new controls::TCVDBLookupCombo(box);
     DBLkCassa->setObjectName(L("DBLkCassa"));
-    DBLkPrel = new QComboBox(box);
+    DBLkPrel = new controls::TCVDBLookupCombo(box);
     DBLkPrel->setObjectName(L("DBLkPrel"));
     EdtImporto = new controls::TCVCurrencyEdit(box);
     EdtImporto->setObjectName(fixed == Fixed::Movement ? L("EdtImpCassa") : L("EdtImpPrel"));
@@ -123,7 +123,7 @@ TFormDlgQuota::TFormDlgQuota(Fixed fixed, TDMEconomato* dm, const QString& year,
         TCVOraQuery* shares = this->side() == QLatin1String("E") ? dm->VWFRMECVERSREVCAS : dm->VWFRMECPRELMANDCAS;
         if (shares->active() && !shares->isEmpty()) {
             EdtCodCassa->SetText(table::CurrentFieldText(shares, "IDCASSA"));
-            DBLkPrel->setCurrentIndex(DBLkPrel->findData(table::CurrentFieldText(shares, "IDPRELMAND")));
+            DBLkPrel->SetLookupValue(table::CurrentFieldText(shares, "IDPRELMAND"));
             EdtImporto->SetAmount(shares->fieldByName(L("IMPASS"))->asAmount());
         }
         for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCassa, DBLkCassa, RGTipo, DBLkPrel})
@@ -150,12 +150,10 @@ void TFormDlgQuota::fillMovements()
     movements->setFilterSql(L("ESERPREL = :FESERPREL"));
     movements->paramByName(L("FESERPREL")).setValue(m_year.toInt());
     movements->open();
-    DBLkPrel->clear();
-    for (movements->first(); !movements->eof(); movements->next())
-        DBLkPrel->addItem(table::ShownText(movements->fieldByName(L("DTAPREL"))) + L("  ") +
-                              FormatCurrency(movements->fieldByName(L("IMPPREL"))->asAmount()),
-                          table::CurrentFieldText(movements, "IDPRELMAND"));
-    DBLkPrel->setCurrentIndex(-1);
+    DBLkPrel->SetLookupTable(side() == QLatin1String("E") ? m_dm->DsVWFRMECVERSREV : m_dm->DsVWFRMECPRELMAND);
+    DBLkPrel->SetLookupField(L("IDPRELMAND"));
+    DBLkPrel->SetSelected({L("DTAPREL\t10\tData"), L("IMPPREL\t14\tImporto")});
+    DBLkPrel->SetLookupValue(QString());
 }
 
 bool TFormDlgQuota::Conferma()

@@ -42,7 +42,7 @@ public:
     controls::TCVEdit* EdtCodCassa = nullptr;
     // the user's spending boxes (VWFRMECCASSES), keyed by IDCASSA
     controls::TCVDBLookupCombo* DBLkCassa = nullptr;
-    QComboBox* DBLkPrel = nullptr;
+    controls::TCVDBLookupCombo* DBLkPrel = nullptr;
     // draws "S" or deposits "E"; its two items
     controls::TCVRadioGroup* RGTipo = nullptr;
     QRadioButton *RbPrelievo = nullptr, *RbVersamento = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/admin/db/AdminDatabase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"

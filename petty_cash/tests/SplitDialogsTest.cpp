@@ -2,6 +2,7 @@
 // chosen for a fixed movement, the movement chosen for a fixed box (a deposit too), only the amount
 // changed in "MODIFICA", and what the server refuses leaving the dialog open.
 
+#include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -141,6 +142,31 @@ TEST_F(SplitDialogsTest, TheSideChoosesDrawsOrDepositsAndTheBoxListOffersTheUser
         return d.result();
     });
     EXPECT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S("E"), S("MODIFICA")), 2);
+}
+
+TEST_F(SplitDialogsTest, ChangingAShareTheMovementListStandsOnItsMovementShowingDateAndAmount)
+{
+    const struct {
+        const char *side, *movement;
+    } cases[] = { { "S", "9981" }, { "E", "9982" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        write("pkGestCassaEcon", "fnECPrelMandCasIns", { S(c.movement), S("9971"), S("2026"), S("10,00"), body->sessionText() });
+        TCVOraQuery* shares = S(c.side) == S("E") ? economato->VWFRMECVERSREVCAS : economato->VWFRMECPRELMANDCAS;
+        shares->close();
+        shares->open();
+        TFormDlgQuota::SetDriver([&](TFormDlgQuota& d) {
+            EXPECT_EQ(d.DBLkPrel->LookupValue(), S(c.movement));
+            EXPECT_EQ(d.DBLkPrel->currentData().toString(), S(c.movement));
+            EXPECT_EQ(d.DBLkPrel->currentText(), S("01/02/2026"));
+            EXPECT_EQ(d.DBLkPrel->model()->index(d.DBLkPrel->currentIndex(), 1).data().toString(), S("100,00"));
+            EXPECT_FALSE(d.DBLkPrel->isEnabled());
+            EXPECT_EQ(d.EdtImporto->GetAmount(), Amount::fromCents(1000));
+            d.BtnAnnulla->click();
+            return d.result();
+        });
+        EXPECT_EQ(TFormDlgDettPrel::ShowForm(S("2026"), S("9971"), S(c.side), S("MODIFICA")), 2);
+    }
 }
 
 } // namespace

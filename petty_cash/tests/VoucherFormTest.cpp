@@ -13,6 +13,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "database/economic/cost_centres/CostCentresDatabase.h"
 #include "database/economic/journal/JournalDatabase.h"
@@ -23,6 +24,7 @@
 #include "petty_cash/FrmDlgDettBEc.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -367,6 +369,64 @@ TEST_F(VoucherFormTest, TheCastellettoButtonsShowTheLineCommitmentAndTheBox)
         EXPECT_EQ(seen.initial, c.withMovement ? Amount::fromCents(100000) : Amount());
     }
     movements::TFormCastellettoCap::SetDriver(previous);
+}
+
+TEST_F(VoucherFormTest, TheHeaderCodesAndTheirCombosFollowEachOtherAndThePartysLabelOpensTheRegister)
+{
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9813 }, { S("APP"), S("S") }, { S("DESCASSA"), S("Seconda S") }, { S("FLTIPOCASSA"), S("C") } });
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9814 }, { S("APP"), S("E") }, { S("DESCASSA"), S("Seconda E") }, { S("FLTIPOCASSA"), S("C") } });
+    const QString other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'E'"));
+    if (other == subject)
+        exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = (SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB)"));
+    const QString party = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'E'"));
+    ASSERT_NE(party, subject);
+    const struct {
+        bool expense;
+        const char *box, *second, *secondName;
+    } cases[] = { { true, "9811", "9813", "Seconda S" }, { false, "9812", "9814", "Seconda E" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        const QString id = voucher(c.expense, { "10,00" });
+        TFormBec& f = open(c.expense);
+        ASSERT_TRUE(f.ShowVoucher(id));
+        EXPECT_EQ(f.DBLkDeb->LookupValue(), subject);
+        EXPECT_EQ(f.DBLkpDesCassa->LookupValue(), S(c.box));
+        EXPECT_FALSE(f.DBLkpDesCassa->isEnabled()) << "the combos change with the voucher only";
+        ASSERT_TRUE(f.Modifica());
+        ASSERT_TRUE(f.DBLkpDesCassa->isEnabled());
+        // a box chosen in the combo writes its code; a typed code positions the combo
+        const int at = f.DBLkpDesCassa->findData(S(c.second));
+        ASSERT_GE(at, 0);
+        f.DBLkpDesCassa->setCurrentIndex(at);
+        emit f.DBLkpDesCassa->activated(at);
+        EXPECT_EQ(f.EdtCodCassa->GetText().trimmed(), S(c.second));
+        EXPECT_TRUE(f.DBLkpDesCassa->currentText().contains(S(c.secondName)));
+        f.EdtCodCassa->SetText(S(c.box));
+        EXPECT_EQ(f.DBLkpDesCassa->LookupValue(), S(c.box));
+        // the label opens the register's look-up on the party's code and the row chosen comes back
+        int opened = 0;
+        const auto previous = table::SetLookUpDriver([&](table::TFrmLookUp&) {
+            ++opened;
+            EXPECT_TRUE(economato->CFANAGRCRED->locate(S("IDCREDDEB"), party.toLongLong()));
+            return int(QDialog::Accepted);
+        });
+        f.LblLkDeb->click();
+        table::SetLookUpDriver(previous);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(f.EdtCodDeb->GetText().trimmed(), party);
+        EXPECT_EQ(f.DBLkDeb->LookupValue(), party);
+        EXPECT_EQ(f.DbLkpDesCdrRich->isVisibleTo(&f), c.expense);
+        if (c.expense) {
+            f.EdtNumCdrRich->SetText(numCdr);
+            EXPECT_EQ(f.DbLkpDesCdrRich->LookupValue(), numCdr);
+            f.EdtNumCdrRich->SetText(QString());
+            EXPECT_EQ(f.DbLkpDesCdrRich->LookupValue(), QString());
+            emit f.DbLkpDesCdrRich->activated(f.DbLkpDesCdrRich->findData(numCdr));
+            EXPECT_EQ(f.EdtNumCdrRich->GetText().trimmed(), numCdr);
+        }
+        f.Abbandona();
+        EXPECT_EQ(locks(), S("0"));
+    }
 }
 
 TEST_F(VoucherFormTest, TheTreesNarrowTheListToABoxOrAPartyAndTheRegisterOpensFromTheForm)
