@@ -166,6 +166,17 @@ void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qi
     sql.exec(InsertFromFigures(table, columns, values, ChapterYearFigures(side, year, false, upTo)));
 }
 
+QString FormedSum(const QString& alias, const QString& column)
+{
+    return S("COALESCE(SUM(%1.%2), 0)").arg(alias, column);
+}
+
+QString FormedTotal(const QString& table, const QString& column, const QString& yearSql, const QString& where)
+{
+    return S("(SELECT %1 FROM %2 x WHERE x.ESER = %3%4)")
+        .arg(FormedSum(S("x"), column), table, yearSql, where.isEmpty() ? QString() : S(" AND ") + where);
+}
+
 QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures)
 {
     // worked out once per chapter: a figure the values name again is not computed again

@@ -39,6 +39,14 @@ void WriteStatement(SqlRunner& sql, figures::Side side, const QString& table, qi
 // worked out once).
 QString InsertFromFigures(const QString& table, const QStringList& columns, const QStringList& values, const QString& figures);
 
+// The formed rows hold each chapter's figures as the formation took them from the figures'
+// definitions; a total over chapters is read here, nowhere else.
+// The sum of `column` over the rows named `alias` (a grouped query's column), 0 when there are none.
+QString FormedSum(const QString& alias, const QString& column);
+// The total of `column` in `table` for the year `yearSql` (a "?" or a column of the outer query),
+// over the rows `where` names (a condition on the alias "x", or empty).
+QString FormedTotal(const QString& table, const QString& column, const QString& yearSql, const QString& where = {});
+
 // The statements the office corrects before printing (fund for doubtful receivables, balances,
 // result of administration), written anew for `year` from its harmonised rows.
 void WritePreparation118(SqlRunner& sql, qint64 year);

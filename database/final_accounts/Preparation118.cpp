@@ -17,10 +17,10 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A year's sum of a formation column over the rows that `where` names.
-QString YearSum(const char* table, const char* column, const char* where = "1 = 1")
+// A year's total of a formation column over the rows that `where` names.
+QString YearSum(const char* table, const char* column, const char* where = nullptr)
 {
-    return S("(SELECT COALESCE(SUM(x.%2), 0) FROM %1 x WHERE x.ESER = ? AND %3)").arg(S(table), S(column), S(where));
+    return formation::FormedTotal(S(table), S(column), S("?"), where ? S(where) : QString());
 }
 
 struct Line {
@@ -68,9 +68,10 @@ void WritePreparation118(SqlRunner& sql, qint64 year)
     // one fund row per revenue type, with the residues the year carries forward
     sql.exec(S("DELETE FROM CFCONS118FSC WHERE ESER = ?"), {year});
     sql.exec(S("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPRESCORR, IMPRESPREC, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, "
-               "FLMODIFICAB, TMSLOCK) SELECT t.ESER, t.UEB118, 1, 0, MAX(t.DESTIP), SUM(COALESCE(t.IMPRESCOMPRIP, 0)), "
-               "SUM(COALESCE(t.IMPRESPRECRIP, 0)), SUM(COALESCE(t.IMPRESTOTRIP, 0)), 0, 0, 0, 'S', ? FROM CFCONSE118 t WHERE t.ESER = ? "
-               "GROUP BY t.ESER, t.UEB118"),
+               "FLMODIFICAB, TMSLOCK) SELECT t.ESER, t.UEB118, 1, 0, MAX(t.DESTIP), %1, %2, %3, 0, 0, 0, 'S', ? FROM CFCONSE118 t "
+               "WHERE t.ESER = ? GROUP BY t.ESER, t.UEB118")
+                 .arg(formation::FormedSum(S("t"), S("IMPRESCOMPRIP")), formation::FormedSum(S("t"), S("IMPRESPRECRIP")),
+                      formation::FormedSum(S("t"), S("IMPRESTOTRIP"))),
              {NewLockStamp(), year});
     // the rows' identifiers in the order of their types
     sql.exec(S("UPDATE CFCONS118FSC SET ID = (SELECT COUNT(*) FROM CFCONS118FSC p WHERE p.ESER = CFCONS118FSC.ESER AND "

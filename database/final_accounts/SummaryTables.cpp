@@ -11,6 +11,7 @@
 // the formation took from the one definitions of the figures.
 
 #include "database/final_accounts/FinalAccountsInternal.h"
+#include "database/final_accounts/FormationInternal.h"
 
 #include "core/base/Amount.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
@@ -128,7 +129,7 @@ QString DifferentialViewSql()
 
 QString Sum(const char* table, const char* column, const char* where = nullptr)
 {
-    return S("CAST((SELECT COALESCE(SUM(t.%1), 0) FROM %2 t WHERE t.ESER = y.ESER%3) AS BIGINT)").arg(S(column), S(table), where ? S(" AND ") + S(where) : QString());
+    return S("CAST(%1 AS BIGINT)").arg(formation::FormedTotal(S(table), S(column), S("y.ESER"), where ? S(where) : QString()));
 }
 
 // The cash fund at 1 January: what the years formed before collected less what they paid.
@@ -340,7 +341,7 @@ void DeclareSummaryTables(Module& m)
                                                           {"IMPRESRIP", "QUOMUTUIESTRESRIM"},   {"IMPRESIMP", "QUOMUTUIESTRESCONS"},
                                                           {"IMPRESMAND", "QUOMUTUIESTRESPAG"}};
     for (const auto& [from, as] : quotas)
-        mutui << Sum("CFSTAMPACONSS", from, "t.CODTIT = '3' AND t.CODINT = '03'") + S(" AS ") + S(as);
+        mutui << Sum("CFSTAMPACONSS", from, "x.CODTIT = '3' AND x.CODINT = '03'") + S(" AS ") + S(as);
     m.view(S("VWFRMCALCMUTUIEST"), S("SELECT ") + mutui.join(S(", ")) + S(" FROM (SELECT DISTINCT ESER FROM CFSTAMPACONSS) y"));
 
     const QString pkg = S("pkCONTGEN");
