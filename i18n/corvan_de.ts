@@ -36785,6 +36785,34 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::pact::TFormPattoStab</name>
     <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Selezione Lingua</source>
+        <translation>Sprachauswahl</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
         <source>Non ci sono patti da ristampare</source>
         <translation>Es gibt keine Pakte zum Nachdrucken</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -17,7 +18,14 @@
 #include "final_accounts/pact/FrmVociPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
+#include "print/PrintClass.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +183,8 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     button(BtnCalcola, "BtnCalcola", 6, 0);
     button(BtnConsolida, "BtnConsolida", 6, 1);
     button(BtnAnnullaCalcolo, "BtnAnnullaCalcolo", 6, 2);
+    button(BtnAnteprima, "BtnAnteprima", 5, 3);
+    button(BtnStampa, "BtnStampa", 6, 3);
     PageControl->addWidget(ts2);
 
     // TS3: the consolidated pacts by year, quarter and day
@@ -196,7 +206,21 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     BtnAnnullaPatto = new QPushButton(ts3);
     BtnAnnullaPatto->setObjectName(L("BtnAnnullaPatto"));
     g3->addWidget(BtnAnnullaPatto, 4, 1);
-    g3->setRowStretch(5, 1);
+    auto* prints = new QHBoxLayout;
+    const auto printButton = [&](QPushButton*& b, const char* name) {
+        b = new QPushButton(ts3);
+        b->setObjectName(L(name));
+        prints->addWidget(b);
+    };
+    printButton(BtnModReport, "BtnModReport");
+    ChkStpPers = new QCheckBox(ts3);
+    ChkStpPers->setObjectName(L("ChkStpPers"));
+    prints->addWidget(ChkStpPers);
+    prints->addStretch();
+    printButton(BtnAnteprimaRist, "BtnAnteprimaRist");
+    printButton(BtnStampaRist, "BtnStampaRist");
+    g3->addLayout(prints, 5, 0, 1, 2);
+    g3->setRowStretch(6, 1);
     PageControl->addWidget(ts3);
     connect(EdtEserRist, &QComboBox::currentIndexChanged, this, [this] {
         EdtPeriodoRist->clear();
@@ -213,6 +237,9 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     connect(BtnAnnullaPatto, &QPushButton::clicked, this, &TFormPattoStab::BtnAnnullaPattoClick);
 
     auto* bottom = new QHBoxLayout;
+    FrmFramLang1 = new forms::TFrmFramLang(this);
+    FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    bottom->addWidget(FrmFramLang1);
     bottom->addStretch();
     const auto bottomButton = [&](QPushButton*& b, const char* name) {
         b = new QPushButton(this);
@@ -225,7 +252,15 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     bottomButton(BtnFine, "BtnFine");
     BtnAvanti->setDefault(true);
     root->addLayout(bottom);
+    fcStatusBarDown = new controls::TCVStatusBar(this);
+    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
+    root->addWidget(fcStatusBarDown);
     resize(760, 520);
+    for (QPushButton* b : {BtnAnteprima, BtnAnteprimaRist})
+        connect(b, &QPushButton::clicked, this, &TFormPattoStab::Anteprima);
+    for (QPushButton* b : {BtnStampa, BtnStampaRist})
+        connect(b, &QPushButton::clicked, this, &TFormPattoStab::Stampa);
+    connect(BtnModReport, &QPushButton::clicked, this, &TFormPattoStab::ModificaReport);
 
     connect(BtnAvanti, &QPushButton::clicked, this, &TFormPattoStab::BtnAvantiClick);
     connect(BtnIndietro, &QPushButton::clicked, this, &TFormPattoStab::BtnIndietroClick);
@@ -324,6 +359,17 @@ void TFormPattoStab::retranslateUi()
     m_lblPeriodoRist->setText(tr("Trimestre"));
     m_lblDataRist->setText(tr("Data "));
     BtnAnnullaPatto->setText(tr("Annulla Patto Selezionato"));
+    for (QPushButton* b : {BtnAnteprima, BtnAnteprimaRist}) {
+        b->setText(tr("Anteprima"));
+        b->setToolTip(tr("Anteprima dei dati da stampare"));
+    }
+    for (QPushButton* b : {BtnStampa, BtnStampaRist}) {
+        b->setText(tr("Stampa"));
+        b->setToolTip(tr("Invio della stampa"));
+    }
+    BtnModReport->setText(tr("Modifica Report"));
+    BtnModReport->setToolTip(tr("Selezione Lingua"));
+    ChkStpPers->setText(tr("Stampa Personalizzata"));
     if (PageControl->currentIndex() == TS2)
         loadRows();
 }
@@ -380,6 +426,7 @@ void TFormPattoStab::BtnAvantiClick()
             return;
         }
         loadFrozen();
+        showCustomCheck();
         PageControl->setCurrentIndex(TS3);
         aggiornaControlli();
         return;
@@ -578,12 +625,19 @@ void TFormPattoStab::loadFrozen()
     TDMPattoStabilita::ForEach(m_dm->QAnniCongelati, {}, [this](TCVOraQuery& q) { EdtEserRist->addItem(q.fieldValue(L("ESER")).toString()); });
 }
 
-void TFormPattoStab::BtnAnnullaPattoClick()
+bool TFormPattoStab::frozenChosen()
 {
     if (EdtEserRist->currentText().isEmpty() || EdtPeriodoRist->currentText().isEmpty() || EdtDataRist->currentText().isEmpty()) {
         ShowMsgDlg(windowTitle(), tr("Dati mancanti o data incoreerente col periodo"), IconWarning, BtnOk);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFormPattoStab::BtnAnnullaPattoClick()
+{
+    if (!frozenChosen())
+        return;
     if (ShowMsgDlg(windowTitle(), tr("Si è sicuri di voler Annullare il patto Congelato?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
     if (!Call("fnCFStampaPatStabDel", {EdtEserRist->currentText(), EdtPeriodoRist->currentText(), EdtDataRist->currentText(), L("S"), GetSessionCode()}))
@@ -610,6 +664,108 @@ void TFormPattoStab::aggiornaControlli()
     BtnIndietro->setEnabled(r && (page == TS1 || page == TS2 || page == TS3));
     BtnAvanti->setEnabled(r && (page == TS0 || page == TS1));
     BtnFine->setEnabled(r && (page == TS2 || page == TS3) && f);
+    BtnAnteprima->setEnabled(r && k);
+    BtnStampa->setEnabled(r && k);
+}
+
+QChar TFormPattoStab::printLanguage() const { return m_language.isNull() ? print::PrintLanguageOf(FrmFramLang1) : m_language; }
+
+// "Stampa Personalizzata" is offered, and ticked, exactly when a personal copy of the layout exists.
+void TFormPattoStab::showCustomCheck()
+{
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(printLanguage());
+    const bool custom = print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    ChkStpPers->setVisible(custom);
+    ChkStpPers->setChecked(custom);
+    BtnModReport->setVisible(print::IsUtenteStampePers(budget::BudgetSession(), GetSessionCode()));
+}
+
+// The rows of the page's print, every value bound: on TS2 this session's run alone (another user's run
+// of the same quarter is not this one's), on TS3 the consolidated pact of the chosen day.
+bool TFormPattoStab::preparaStampa()
+{
+    TCVOraQuery* q = m_dm->CFTestata;
+    q->close();
+    QString where = L("ESER = :ESER AND PERIODO = :PERIODO AND ");
+    QVariantMap values;
+    if (PageControl->currentIndex() == TS3) {
+        if (!frozenChosen())
+            return false;
+        where += L("FLDEF = 'S' AND DTARIF = :DTARIF");
+        values = {{L("ESER"), EdtEserRist->currentText().toLongLong()},
+                  {L("PERIODO"), EdtPeriodoRist->currentText().toLongLong()},
+                  {L("DTARIF"), ToIsoDate(QDate::fromString(EdtDataRist->currentText(), L("dd/MM/yyyy")))}};
+    } else {
+        where += L("FLDEF = 'N' AND CODSES = :CODSES");
+        values = {{L("ESER"), EdtEser->currentText().toLongLong()}, {L("PERIODO"), quarter()}, {L("CODSES"), GetSessionCode().toLongLong()}};
+    }
+    q->setSql(L("SELECT * FROM VWPRNCFSTAMPAPATSTAB WHERE ") + where + L(" ORDER BY INDALLEG, APP, FLENTSPE, INDVOCE"));
+    q->setMultiLanguageFields({L("DESALLEG"), L("DESVOCE"), L("DESRIF")});
+    for (const char* amount : {"IMPESER", "IMPESERMIN"})
+        q->setColumnType(L(amount), FieldType::Amount);
+    TDMPattoStabilita::Reopen(q, values);
+    return true;
+}
+
+std::shared_ptr<report::Document> TFormPattoStab::Report()
+{
+    forms::ShowWaitFrame(fcStatusBarDown, forms::WaitPrinting);
+    struct Hide {
+        ~Hide() { forms::HideWaitFrame(); }
+    } hide;
+    if (!preparaStampa())
+        return {};
+    const QChar language = printLanguage();
+    const bool custom = PageControl->currentIndex() == TS3 && ChkStpPers->isChecked();
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, TemplateName(), language, custom);
+    if (!t)
+        return {};
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
+    if (auto* c = t->component(L("StemmaComune")))
+        print::CaricaStemma(options, *c);
+    if (auto* c = t->component(L("LabelComune")))
+        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    print::ApplicaFormatoValuta(*t);
+    forms::HideWaitFrame();
+    if (m_dm->CFTestata->isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+        return {};
+    }
+    report::DataSetPipeline pipeline(L("DBReport"), m_dm->CFTestata);
+    report::ReportRunner runner(t);
+    runner.setPipeline(&pipeline);
+    report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
+        return {};
+    }
+    return r.document;
+}
+
+bool TFormPattoStab::print(bool printer)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::shared_ptr<report::Document> doc = Report();
+    QApplication::restoreOverrideCursor();
+    return print::SendDocument(this, doc, printer);
+}
+
+bool TFormPattoStab::Anteprima() { return print(false); }
+
+bool TFormPattoStab::Stampa() { return print(true); }
+
+bool TFormPattoStab::ModificaReport()
+{
+    if (PageControl->currentIndex() != TS3 || !preparaStampa())
+        return false;
+    report::DataSetPipeline pipeline(L("DBReport"), m_dm->CFTestata);
+    report::TemplatePreviewData preview;
+    preview.pipelines.push_back(&pipeline);
+    const QChar language = printLanguage();
+    print::EditPersonalLayout(windowTitle(), print::PrintOptions(), TemplateName(), language, this, preview);
+    showCustomCheck();
+    return ChkStpPers->isChecked();
 }
 
 void RegisterPactForms()

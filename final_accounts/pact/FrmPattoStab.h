@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,16 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
+
+namespace corvan::controls {
+class TCVStatusBar;
+}
+namespace corvan::forms {
+class TFrmFramLang;
+}
+namespace corvan::report {
+class Document;
+}
 
 namespace corvan::final_accounts::pact {
 
@@ -48,6 +60,24 @@ public:
     // the consolidated pacts
     QComboBox *EdtEserRist = nullptr, *EdtPeriodoRist = nullptr, *EdtDataRist = nullptr;
     QPushButton* BtnAnnullaPatto = nullptr;
+    // the prints: the run on TS2, the chosen consolidated pact on TS3
+    QPushButton *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAnteprimaRist = nullptr, *BtnStampaRist = nullptr, *BtnModReport = nullptr;
+    QCheckBox* ChkStpPers = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVStatusBar* fcStatusBarDown = nullptr;
+
+    // The reprint by centre keeps "RptPattoStab.rtm" for its own layout; the quarter's print has its own.
+    static QString TemplateName() { return QStringLiteral("RptPattoStabTrim.rtm"); }
+    // The print of the page shown: this session's run on TS2, the pact of the chosen year, quarter and
+    // day on TS3; null after a message.
+    std::shared_ptr<report::Document> Report();
+    bool Anteprima();
+    // True when it was printed (a cancelled printer dialog gives false).
+    bool Stampa();
+    // "Modifica Report": the personal copy of the layout; true when one exists afterwards.
+    bool ModificaReport();
+    // "0" Italian, "1" German: a language set here wins over the frame's menu.
+    void SetPrintLanguage(QChar digit) { m_language = digit; }
 
     bool Computed() const { return m_computed; }
     bool Consolidated() const { return m_consolidated; }
@@ -78,11 +108,17 @@ private:
     void showRow();
     void aggiornaControlli();
     void loadFrozen();
+    bool frozenChosen();
+    bool preparaStampa();
+    QChar printLanguage() const;
+    void showCustomCheck();
+    bool print(bool printer);
 
     TDMPattoStabilita* m_dm = nullptr;
     QString m_caption, m_user, m_rights;
     bool m_searching = true, m_computed = false, m_consolidated = false, m_shown = false;
     QStringList m_annexes;
+    QChar m_language;
     QLabel *m_title0 = nullptr, *m_title1 = nullptr, *m_choice = nullptr, *m_note = nullptr, *m_lblEser = nullptr, *m_lblPeriodo = nullptr,
            *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_title2 = nullptr,
            *m_title3 = nullptr, *m_lblEserRist = nullptr, *m_lblPeriodoRist = nullptr, *m_lblDataRist = nullptr;

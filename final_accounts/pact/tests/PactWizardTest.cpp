@@ -23,6 +23,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -494,6 +495,109 @@ TEST_F(PactWizardTest, TheReprintTakesTheConsolidatedAnnexAUpToTheDayAndRefusesT
             EXPECT_TRUE(printed.contains(L(code))) << code;
     }
     option("ORDCOLLANG", L("--------"));
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's prints: the run of this session alone while it is computed, then the consolidated pact
+// of the day chosen among the quarter's, in both languages.
+TEST_F(PactWizardTest, TheQuarterPrintsTheSessionsRunAndThenTheChosenConsolidatedDay)
+{
+    const QString y = QString::number(year), session = body->sessionText();
+    // annex B consolidated a day earlier in the same quarter
+    const QString other = call("fnCFAllegPatStabIns", {L("B"), L("Spese"), y, session, L("?")}).values.last();
+    call("fnCFVociPatStabIns", {L("X"), L("Voce X"), QString(), other, L("S"), L("I"), L("S"), QString(), session, L("?")});
+    call("fnCFStampaPatStabIniz", {other + QChar(0x00A7), L("30/03/") + y, QString(), y, QString(), L("1"), session});
+    exec(L("UPDATE CFSTAMPAPATSTAB SET IMPESER = 432100 WHERE CODSES = ?"), {session.toLongLong()});
+    call("fnCFStampaPatStabCons", {y, L("1"), L("30/03/") + y, session});
+    // another user's run of annex A in the same quarter
+    const QString user2 = QString::number(body->openSession());
+    call("fnCFStampaPatStabIniz", {annex + QChar(0x00A7), L("31/03/") + y, QString(), y, QString(), L("1"), user2});
+    exec(L("UPDATE CFSTAMPAPATSTAB SET IMPESER = 999900 WHERE CODSES = ?"), {user2.toLongLong()});
+
+    TCVOraQuery options(budget::BudgetSession(), L("SELECT * FROM CFOPZIONI"));
+    print::DataSetOptionSource source(&options);
+    print::SetPrintOptions(&source);
+    struct Restore {
+        ~Restore() { print::SetPrintOptions(nullptr); }
+    } restore;
+    QTemporaryDir dir;
+    // The text of the page's print in `language`, its PDF kept under `name` when asked.
+    const auto printed = [&](TFormPattoStab& f, char language, const QString& name) {
+        // German templates are read only by a bilingual body
+        option("ORDCOLLANG", language == '1' ? L("01------") : L("--------"));
+        options.close();
+        f.SetPrintLanguage(QChar::fromLatin1(language));
+        const std::shared_ptr<report::Document> doc = f.Report();
+        if (!doc)
+            return L("<none: ") + lastText() + L(">");
+        const QString pdf = dir.filePath(name + L("-%1.pdf").arg(language));
+        QString error;
+        if (!report::exportPdf(*doc, pdf, &error))
+            return error;
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            QFile::copy(pdf, keep + L("/") + QFileInfo(pdf).fileName());
+        QProcess text;
+        text.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
+        text.waitForFinished(30000);
+        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    };
+    struct Expect {
+        const char* shown;
+        const char* absent;
+    };
+    const auto check = [&](TFormPattoStab& f, const QString& name, const std::vector<Expect>& expected) {
+        for (const auto& [language, title] : {std::pair{'0', "Patto di Stabilità"}, {'1', "Stabilitätspakt"}}) {
+            SCOPED_TRACE(name.toStdString() + language);
+            const QString text = printed(f, language, name);
+            EXPECT_TRUE(text.contains(L(title) + L(" ") + y)) << text.toStdString();
+            for (const Expect& e : expected) {
+                EXPECT_TRUE(text.contains(L(e.shown))) << e.shown << ": " << text.toStdString();
+                EXPECT_FALSE(text.contains(L(e.absent))) << e.absent;
+            }
+        }
+        option("ORDCOLLANG", L("--------"));
+        options.close();
+    };
+
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, L("31/03/") + y);
+    ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    EXPECT_FALSE(f.BtnAnteprima->isEnabled()) << "nothing to print before the computation";
+    f.DBGrid->setCurrentCell(row(f, "A"), 0);
+    f.BtnModificaClick();
+    f.EdtImpEser->setText(L("10,00"));
+    f.BtnConfermaImpClick();
+    f.BtnCalcolaClick();
+    ASSERT_TRUE(f.Computed()) << lastText().toStdString();
+    EXPECT_TRUE(f.BtnAnteprima->isEnabled() && f.BtnStampa->isEnabled());
+    check(f, L("RptPattoStabTrim-run"), {{"Voce C", "9.999,00"}, {"10,00", "Voce X"}});
+    boxes.push(ResultYes);
+    f.BtnConsolidaClick();
+    ASSERT_TRUE(f.Consolidated()) << lastText().toStdString();
+
+    TFormPattoStab again;
+    again.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    again.show();
+    QCoreApplication::processEvents();
+    again.RbRistampa->setChecked(true);
+    again.BtnAvantiClick();
+    ASSERT_EQ(again.PageControl->currentIndex(), 3) << lastText().toStdString();
+    again.EdtEserRist->setCurrentText(y);
+    again.EdtPeriodoRist->setCurrentText(L("1"));
+    ASSERT_EQ(again.EdtDataRist->count(), 2);
+    again.EdtDataRist->setCurrentText(L("30/03/") + y);
+    check(again, L("RptPattoStabTrim-30"), {{"Voce X", "Voce A"}, {"4.321,00", "10,00"}});
+    again.EdtDataRist->setCurrentText(L("31/03/") + y);
+    check(again, L("RptPattoStabTrim-31"), {{"Voce A", "Voce X"}, {"10,00", "9.999,00"}});
+    // an incomplete choice prints nothing
+    again.EdtDataRist->setCurrentIndex(-1);
+    boxes.clear();
+    EXPECT_FALSE(again.Report());
+    EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
 }
 
 } // namespace
