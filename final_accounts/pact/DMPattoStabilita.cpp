@@ -13,6 +13,15 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+// A multi-language column of `alias` with its versions joined, under its own name.
+QString Joined(const char* alias, const char* column)
+{
+    QStringList parts{L("COALESCE(%1.%2, '')").arg(L(alias), L(column))};
+    for (int i = 1; i <= 3; ++i)
+        parts << L("COALESCE(%1.%2__%3, '')").arg(L(alias), L(column)).arg(i);
+    return parts.join(L(" || s.SEPARAT || ")) + L(" AS ") + L(column);
+}
+
 TDMPattoStabilita* g_instance = nullptr;
 
 } // namespace
@@ -54,12 +63,16 @@ TDMPattoStabilita::TDMPattoStabilita(TCVOraSession* session, QObject* parent) : 
         return q;
     };
 
+    // ID: the row the find form hands back
     // the forms bind each detail's parameters themselves (Reopen): a master would put its current row's
     // values over them
     CFAnno = query("CFAnno", L("SELECT DISTINCT ESER FROM CFCAPITOLIPEG WHERE ESER IS NOT NULL ORDER BY ESER"), &DSAnno, {}, "ESER");
-    CFAllegati = query("CFAllegati", L("SELECT * FROM CFALLEGPATSTAB WHERE ESER = :ESER ORDER BY INDALLEG"), &DSAllegati, {L("DESALLEG")},
+    CFAllegati = query("CFAllegati", L("SELECT a.IDALLEGATO AS ID, a.IDALLEGATO, a.INDALLEG, a.ESER, a.CODSES, a.TMSLOCK, ") + Joined("a", "DESALLEG") +
+                           L(" FROM CFALLEGPATSTAB a CROSS JOIN VWSELSEPARAT s WHERE a.ESER = :ESER ORDER BY a.INDALLEG"), &DSAllegati, {L("DESALLEG")},
                        "IDALLEGATO");
-    CFVociPatStab = query("CFVociPatStab", L("SELECT * FROM CFVOCIPATSTAB WHERE IDALLEGATO = :IDALLEGATO ORDER BY INDVOCE"), &DSVociPatStab,
+    CFVociPatStab = query("CFVociPatStab", L("SELECT v.IDVOCEPATSTAB AS ID, v.IDVOCEPATSTAB, v.INDVOCE, v.IDALLEGATO, v.APP, v.FLCALC, v.FLENTSPE, v.FORMULA, v.CODSES, v.TMSLOCK, ") +
+                              Joined("v", "DESVOCE") + L(", ") + Joined("v", "DESRIF") +
+                              L(" FROM CFVOCIPATSTAB v CROSS JOIN VWSELSEPARAT s WHERE v.IDALLEGATO = :IDALLEGATO ORDER BY v.INDVOCE"), &DSVociPatStab,
                           {L("DESVOCE"), L("DESRIF")}, "IDVOCEPATSTAB");
 
     CFVWPattoCapPeg = query("CFVWPattoCapPeg", L("SELECT * FROM vwFRMCFPatStabPEGAgg WHERE IDVOCEPATSTAB = :IDVOCEPATSTAB ORDER BY ESER, UEB, CAP, ART"), &DSVWPattoCapPeg,
@@ -95,7 +108,7 @@ TDMPattoStabilita::TDMPattoStabilita(TCVOraSession* session, QObject* parent) : 
     CFFlussiFin = query("CFFlussiFin",
                         L("SELECT * FROM VWPRNCFSTAMPAPATSTAB WHERE IDALLEGATO = :IDALLEGATO AND FLDEF <> 'S' AND ESER = :ESER "
                           "AND PERIODO = :PERIODO AND CODSES = :CODSES ORDER BY INDVOCE, IDSTAMPA"),
-                        &DSFlussiFin, {}, "IDSTAMPA");
+                        &DSFlussiFin, {L("DESALLEG"), L("DESVOCE"), L("DESRIF")}, "IDSTAMPA");
     CFTestata = query("CFTestata", QString(), &DSTestata, {}, "");
 }
 

@@ -172,6 +172,9 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     EdtImpEser->setAlignment(Qt::AlignRight);
     g2->addWidget(m_lblImporto, 4, 0);
     g2->addWidget(EdtImpEser, 4, 1);
+    EdtImpEserMin = new QLineEdit(ts2);
+    EdtImpEserMin->setObjectName(L("EdtImpEserMin"));
+    EdtImpEserMin->hide();
     const auto button = [&](QPushButton*& b, const char* name, int row, int col) {
         b = new QPushButton(ts2);
         b->setObjectName(L(name));
@@ -280,7 +283,7 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     connect(EdtEser, &QComboBox::currentIndexChanged, this, [this] {
         DBTreeAllegati->clear();
         TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), EdtEser->currentText().toLongLong()}}, [this](TCVOraQuery& q) {
-            auto* item = new QListWidgetItem(q.fieldValue(L("INDALLEG")).toString() + L(" - ") + q.fieldByName(L("DESALLEG"))->asString(),
+            auto* item = new QListWidgetItem(q.fieldValue(L("INDALLEG")).toString() + L(" - ") + q.fieldByName(L("DESALLEG"))->displayText(),
                                              DBTreeAllegati);
             item->setData(Qt::UserRole, q.fieldValue(L("IDALLEGATO")).toString());
         });
@@ -514,8 +517,8 @@ void TFormPattoStab::loadRows()
         code->setData(Qt::UserRole + 1, value(1));
         code->setData(Qt::UserRole + 2, value(5));
         DBGrid->setItem(row, 0, code);
-        // the view joins the language versions of the description
-        DBGrid->setItem(row, 1, new QTableWidgetItem(VersionAt(SplitToValues(value(3).toString()), 0)));
+        // the view joins the language versions of the description: the session's one is shown
+        DBGrid->setItem(row, 1, new QTableWidgetItem(rows->fieldByName(L("DESVOCE"))->displayText()));
         auto* amount = new QTableWidgetItem(value(4).isNull() ? QString() : FormatAmount(Amount::fromCents(value(4).toLongLong())));
         amount->setData(Qt::UserRole, value(4));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -535,7 +538,9 @@ void TFormPattoStab::showRow()
         return;
     const int row = DBGrid->currentRow();
     const QVariant cents = row >= 0 ? DBGrid->item(row, 2)->data(Qt::UserRole) : QVariant();
+    const QVariant before = row >= 0 ? DBGrid->item(row, 0)->data(Qt::UserRole + 2) : QVariant();
     EdtImpEser->setText(cents.isNull() ? QString() : Amount::fromCents(cents.toLongLong()).toWireText());
+    EdtImpEserMin->setText(before.isNull() ? QString() : Amount::fromCents(before.toLongLong()).toWireText());
 }
 
 void TFormPattoStab::BtnModificaClick()
@@ -553,7 +558,6 @@ void TFormPattoStab::BtnConfermaImpClick()
     if (row < 0)
         return;
     QTableWidgetItem* code = DBGrid->item(row, 0);
-    const QVariant before = code->data(Qt::UserRole + 2);
     QStringList args{code->data(Qt::UserRole).toString(),
                      code->data(Qt::UserRole + 1).toString(),
                      EdtDataStampa->text(),
@@ -561,7 +565,7 @@ void TFormPattoStab::BtnConfermaImpClick()
                      EdtEser->currentText().trimmed(),
                      QString(),
                      EdtImpEser->text().trimmed(),
-                     before.isNull() ? QString() : Amount::fromCents(before.toLongLong()).toWireText(),
+                     EdtImpEserMin->text().trimmed(),
                      QString::number(quarter()),
                      L("N"),
                      QString(),

@@ -54,6 +54,8 @@ public:
     QLabel* LblRun = nullptr;
     QTableWidget* DBGrid = nullptr;
     QLineEdit* EdtImpEser = nullptr;
+    // the previous year's amount of the row, hidden, written back as it shows
+    QLineEdit* EdtImpEserMin = nullptr;
     QPushButton *BtnModifica = nullptr, *BtnAnnullaImp = nullptr, *BtnConfermaImp = nullptr, *BtnCalcola = nullptr, *BtnConsolida = nullptr,
                 *BtnAnnullaCalcolo = nullptr;
     QPushButton *BtnAnnulla = nullptr, *BtnIndietro = nullptr, *BtnAvanti = nullptr, *BtnFine = nullptr;

@@ -108,7 +108,7 @@ void TFormStampaPattoStab::loadAnnexes()
 {
     EdtDesAllegato->clear();
     TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), EdtEsercizio->currentText().toLongLong()}}, [this](TCVOraQuery& q) {
-        EdtDesAllegato->addItem(q.fieldValue(L("DESALLEG")).toString(), q.fieldValue(L("IDALLEGATO")));
+        EdtDesAllegato->addItem(q.fieldByName(L("DESALLEG"))->displayText(), q.fieldValue(L("IDALLEGATO")));
         EdtDesAllegato->setItemData(EdtDesAllegato->count() - 1, q.fieldValue(L("INDALLEG")).toString().trimmed(), Qt::UserRole + 1);
     });
 }

@@ -2,10 +2,12 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/FrmDuplicaElPatto.h"
@@ -39,6 +41,8 @@ bool Call(const char* function, QStringList args)
     return CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L(function), args);
 }
 
+constexpr int kStoredRole = Qt::UserRole + 8;
+
 const QString kRicerca = QStringLiteral("RICERCA"), kInserimento = QStringLiteral("INSERIMENTO"), kModifica = QStringLiteral("MODIFICA");
 
 QTableWidget* Grid(QWidget* parent, const char* name, int columns)
@@ -57,6 +61,30 @@ QString Cell(const QTableWidget* g, int column)
 {
     const QTableWidgetItem* it = g->currentRow() >= 0 ? g->item(g->currentRow(), column) : nullptr;
     return it ? it->text() : QString();
+}
+
+// The stored value of a cell: a language column shows one version and keeps all of them.
+QString Stored(const QTableWidget* g, int column)
+{
+    const QTableWidgetItem* it = g->currentRow() >= 0 ? g->item(g->currentRow(), column) : nullptr;
+    return !it ? QString() : it->data(kStoredRole).isValid() ? it->data(kStoredRole).toString() : it->text();
+}
+
+// A grid cell of `field` of the row: what the data set shows, the stored value kept beside it.
+QTableWidgetItem* GridCell(TCVOraQuery& q, const char* field)
+{
+    const TField* f = q.fieldByName(QString::fromUtf8(field));
+    auto* item = new QTableWidgetItem(f->displayText());
+    item->setData(kStoredRole, f->asString());
+    return item;
+}
+
+controls::TCVEdit* LanguageEdit(QWidget* parent, const char* name)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->SetMultiLanguage(true);
+    return e;
 }
 
 } // namespace
@@ -84,11 +112,14 @@ TFormVociPatStab::TFormVociPatStab(QWidget* parent) : QDialog(parent)
     EdtAllegato->setMaxLength(2); // the annex code's column
     EdtAllegato->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[A-Za-z0-9]{0,2}")), EdtAllegato));
     m_lblDesAllegato = new QLabel(TSAllegati);
-    EdtDesAllegato = new QLineEdit(TSAllegati);
-    EdtDesAllegato->setObjectName(L("EdtDesAllegato"));
+    EdtDesAllegato = LanguageEdit(TSAllegati, "EdtDesAllegato");
     IDAllegato = new QLineEdit(TSAllegati);
     IDAllegato->setObjectName(L("IDAllegato"));
     IDAllegato->hide();
+    // where the find form writes the item it found
+    IDVoce = new QLineEdit(TSAllegati);
+    IDVoce->setObjectName(L("IDVoce"));
+    IDVoce->hide();
     DBGridAllegati = Grid(TSAllegati, "DBGridAllegati", 2);
     ga->addWidget(m_lblEsercizio, 0, 0);
     ga->addWidget(EdtEsercizio, 0, 1);
@@ -113,19 +144,20 @@ TFormVociPatStab::TFormVociPatStab(QWidget* parent) : QDialog(parent)
     title->addWidget(LblAllegato);
     title->addWidget(LblDesAllegato, 1);
     gv->addLayout(title, 0, 0, 1, 4);
-    const auto edit = [&](QLabel*& label, QLineEdit*& e, const char* name, int row) {
+    const auto edit = [&](QLabel*& label, auto*& e, QWidget* made, int row) {
         label = new QLabel(TSVoci);
-        e = new QLineEdit(TSVoci);
-        e->setObjectName(L(name));
+        e = static_cast<std::remove_reference_t<decltype(e)>>(made);
         gv->addWidget(label, row, 0);
         gv->addWidget(e, row, 1, 1, 3);
     };
-    edit(m_lblVoce, EdtVoce, "EdtVoce", 1);
+    auto* code = new QLineEdit(TSVoci);
+    code->setObjectName(L("EdtVoce"));
+    edit(m_lblVoce, EdtVoce, code, 1);
     // the item code's column holds three characters
     EdtVoce->setMaxLength(3);
     EdtVoce->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[A-Za-z0-9]{0,3}")), EdtVoce));
-    edit(m_lblDesVoce, EdtDesVoce, "EdtDesVoce", 2);
-    edit(m_lblDesRif, EdtDesRif, "EdtDesRif", 3);
+    edit(m_lblDesVoce, EdtDesVoce, LanguageEdit(TSVoci, "EdtDesVoce"), 2);
+    edit(m_lblDesRif, EdtDesRif, LanguageEdit(TSVoci, "EdtDesRif"), 3);
     const auto group = [&](QLabel*& label, QButtonGroup*& g, QRadioButton** buttons, int count, const char* name, int row) {
         label = new QLabel(TSVoci);
         g = new QButtonGroup(this);
@@ -226,6 +258,7 @@ TFormVociPatStab::TFormVociPatStab(QWidget* parent) : QDialog(parent)
         fillFields();
         aggiornaControlli();
     });
+    forms::ApplySessionLanguage(this);
     retranslateUi();
     aggiornaControlli();
 }
@@ -283,7 +316,7 @@ void TFormVociPatStab::loadAnnexes()
         auto* code = new QTableWidgetItem(q.fieldValue(L("INDALLEG")).toString());
         code->setData(Qt::UserRole, q.fieldValue(L("IDALLEGATO")));
         DBGridAllegati->setItem(row, 0, code);
-        DBGridAllegati->setItem(row, 1, new QTableWidgetItem(q.fieldValue(L("DESALLEG")).toString()));
+        DBGridAllegati->setItem(row, 1, GridCell(q, "DESALLEG"));
         if (q.fieldValue(L("IDALLEGATO")).toString() == keep)
             select = row;
     });
@@ -308,7 +341,7 @@ void TFormVociPatStab::loadItems()
         DBGridVoci->insertRow(row);
         static const char* const shown[] = {"INDVOCE", "DESVOCE", "DESRIF", "APP", "FORMULA"};
         for (int c = 0; c < 5; ++c)
-            DBGridVoci->setItem(row, c, new QTableWidgetItem(q.fieldValue(L(shown[c])).toString()));
+            DBGridVoci->setItem(row, c, GridCell(q, shown[c]));
         // what the fields take from the row besides the columns shown
         static const char* const kept[] = {"IDVOCEPATSTAB", "FLCALC", "FLENTSPE", "TMSLOCK"};
         for (int k = 0; k < 4; ++k)
@@ -353,13 +386,13 @@ void TFormVociPatStab::fillFields()
         return;
     if (!OnItems()) {
         EdtAllegato->setText(Cell(DBGridAllegati, 0));
-        EdtDesAllegato->setText(Cell(DBGridAllegati, 1));
+        EdtDesAllegato->SetText(Stored(DBGridAllegati, 1));
         return;
     }
     const QTableWidgetItem* row = DBGridVoci->currentRow() >= 0 ? DBGridVoci->item(DBGridVoci->currentRow(), 0) : nullptr;
     EdtVoce->setText(Cell(DBGridVoci, 0));
-    EdtDesVoce->setText(Cell(DBGridVoci, 1));
-    EdtDesRif->setText(Cell(DBGridVoci, 2));
+    EdtDesVoce->SetText(Stored(DBGridVoci, 1));
+    EdtDesRif->SetText(Stored(DBGridVoci, 2));
     const QString side = Cell(DBGridVoci, 3).isEmpty() ? L("E") : Cell(DBGridVoci, 3);
     select(RGApp, side);
     setSide(side);
@@ -368,7 +401,7 @@ void TFormVociPatStab::fillFields()
     const QString kind = row && !row->data(Qt::UserRole + 1).toString().isEmpty() ? row->data(Qt::UserRole + 1).toString() : L("N");
     select(RGFLCalc, kind);
     LblAllegato->setText(EdtAllegato->text().trimmed());
-    LblDesAllegato->setText(EdtDesAllegato->text().trimmed());
+    LblDesAllegato->setText(Cell(DBGridAllegati, 1).trimmed());
     MemoFormula->setPlainText(kind == L("S") ? Cell(DBGridVoci, 4) : QString());
     BtnFormula->setEnabled(kind == L("S") && m_mode != kRicerca);
 }
@@ -377,12 +410,12 @@ void TFormVociPatStab::clearFields()
 {
     if (!OnItems()) {
         EdtAllegato->clear();
-        EdtDesAllegato->clear();
+        EdtDesAllegato->SetText(QString());
         return;
     }
     EdtVoce->clear();
-    EdtDesVoce->clear();
-    EdtDesRif->clear();
+    EdtDesVoce->SetText(QString());
+    EdtDesRif->SetText(QString());
     select(RGApp, L("E"));
     setSide(L("E"));
     select(RGFLCalc, L("N"));
@@ -435,13 +468,35 @@ void TFormVociPatStab::aggiornaControlli()
     Status[2]->setText(m_mode == kRicerca ? tr("RICERCA") : m_mode == kInserimento ? tr("INSERIMENTO") : tr("MODIFICA"));
 }
 
-void TFormVociPatStab::Trova()
+void TFormVociPatStab::refresh()
 {
     if (OnItems())
         loadItems();
     else
         loadAnnexes();
     fillFields();
+}
+
+bool TFormVociPatStab::Trova()
+{
+    const bool items = OnItems();
+    QTableWidget* grid = items ? DBGridVoci : DBGridAllegati;
+    QLineEdit* found = items ? IDVoce : IDAllegato;
+    if (items)
+        IDVoce->setText(m_item ? QString::number(m_item) : QString());
+    table::TPar par;
+    par.AddParam(found->objectName(), items ? L("IDVOCEPATSTAB") : L("IDALLEGATO"), found->text(), L("OUT"));
+    grid->hide();
+    const bool chosen = table::ShowLookUp(this, par, items ? m_dm->DSVociPatStab : m_dm->DSAllegati, m_caption, m_user);
+    grid->show();
+    if (chosen)
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->data(Qt::UserRole).toString() == found->text()) {
+                grid->setCurrentCell(r, 0);
+                break;
+            }
+    fillFields();
+    return chosen;
 }
 
 void TFormVociPatStab::Inserimento()
@@ -490,7 +545,7 @@ bool TFormVociPatStab::Conferma()
         ShowMsgDlg(m_caption, tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnSi);
         return false;
     }
-    const QStringList item{EdtVoce->text().trimmed(), EdtDesVoce->text().trimmed(), EdtDesRif->text().trimmed(), IDAllegato->text(),
+    const QStringList item{EdtVoce->text().trimmed(), EdtDesVoce->GetText().trimmed(), EdtDesRif->GetText().trimmed(), IDAllegato->text(),
                            value(RGApp), value(RGFLCalc), value(RgAccInc), MemoFormula->toPlainText()};
     bool done = false;
     if (m_mode == kInserimento) {
@@ -498,7 +553,7 @@ bool TFormVociPatStab::Conferma()
             done = Call("fnCFVociPatStabIns", item + QStringList{GetSessionCode(), QString::number(m_insertFrom)});
         else
             done = Call("fnCFAllegPatStabIns",
-                        {EdtAllegato->text().trimmed(), EdtDesAllegato->text().trimmed(), EdtEsercizio->currentText(), GetSessionCode(), IDAllegato->text()});
+                        {EdtAllegato->text().trimmed(), EdtDesAllegato->GetText().trimmed(), EdtEsercizio->currentText(), GetSessionCode(), IDAllegato->text()});
         (OnItems() ? DBGridVoci : DBGridAllegati)->setEnabled(true);
     } else {
         // the delete right alone reaches the mode but writes no update
@@ -507,7 +562,7 @@ bool TFormVociPatStab::Conferma()
         if (OnItems())
             done = Call("fnCFVociPatStabUpd", QStringList{QString::number(m_item)} + item + QStringList{GetSessionCode()});
         else
-            done = Call("fnCFAllegPatStabUpd", {IDAllegato->text(), EdtAllegato->text().trimmed(), EdtDesAllegato->text().trimmed(),
+            done = Call("fnCFAllegPatStabUpd", {IDAllegato->text(), EdtAllegato->text().trimmed(), EdtDesAllegato->GetText().trimmed(),
                                                 EdtEsercizio->currentText(), GetSessionCode()});
         if (done)
             release();
@@ -515,7 +570,7 @@ bool TFormVociPatStab::Conferma()
     if (!done)
         return false;
     m_mode = kRicerca;
-    Trova();
+    refresh();
     aggiornaControlli();
     return true;
 }
@@ -555,7 +610,7 @@ void TFormVociPatStab::Abbandona()
     release();
     m_mode = kRicerca;
     clearFields();
-    Trova();
+    refresh();
     aggiornaControlli();
 }
 

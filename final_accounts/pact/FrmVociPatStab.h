@@ -16,6 +16,10 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
+namespace corvan::controls {
+class TCVEdit;
+}
+
 namespace corvan::final_accounts::pact {
 
 class TDMPattoStabilita;
@@ -32,10 +36,12 @@ public:
     QTabWidget* PageControl = nullptr;
     QWidget *TSAllegati = nullptr, *TSVoci = nullptr;
     QComboBox* EdtEsercizio = nullptr;
-    QLineEdit *EdtAllegato = nullptr, *EdtDesAllegato = nullptr, *IDAllegato = nullptr;
+    QLineEdit *EdtAllegato = nullptr, *IDAllegato = nullptr, *IDVoce = nullptr;
+    // the descriptions hold every language version of their value
+    controls::TCVEdit *EdtDesAllegato = nullptr, *EdtDesVoce = nullptr, *EdtDesRif = nullptr;
     QTableWidget* DBGridAllegati = nullptr;
     QLabel *LblAllegato = nullptr, *LblDesAllegato = nullptr;
-    QLineEdit *EdtVoce = nullptr, *EdtDesVoce = nullptr, *EdtDesRif = nullptr;
+    QLineEdit* EdtVoce = nullptr;
     QButtonGroup *RGApp = nullptr, *RGFLCalc = nullptr, *RgAccInc = nullptr;
     QPlainTextEdit* MemoFormula = nullptr;
     QPushButton* BtnFormula = nullptr;
@@ -50,7 +56,8 @@ public:
 
     // The mode routine: a mode the rights do not admit leaves the mode as it was.
     void ImpostaModo(const QString& mode);
-    void Trova();
+    // The find form over the current grid's data set; the row chosen there becomes the grid's current row.
+    bool Trova();
     void Inserimento();
     void Modifica() { ImpostaModo(QStringLiteral("MODIFICA")); }
     bool Conferma();
@@ -68,6 +75,7 @@ private:
     void aggiornaControlli();
     void loadAnnexes();
     void loadItems();
+    void refresh();
     void fillFields();
     void clearFields();
     void setSide(const QString& side);

@@ -5,6 +5,9 @@
 
 #include "final_accounts/tests/FinalAccountFixture.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVEdit.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/FrmLookUp.h"
 #include "database/engine/Call.h"
 #include "database/final_accounts/pact/PactDatabase.h"
 #include "final_accounts/pact/FrmDuplicaElPatto.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QComboBox>
@@ -598,6 +602,62 @@ TEST_F(PactWizardTest, TheQuarterPrintsTheSessionsRunAndThenTheChosenConsolidate
     boxes.clear();
     EXPECT_FALSE(again.Report());
     EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
+}
+
+} // namespace
+
+namespace {
+
+// A body of two languages with German the session's: the register shows one version of each
+// description and keeps both when it writes; "Trova" makes the row found the current one of its page.
+TEST_F(PactWizardTest, TheRegisterFindsItsRowsAndShowsOneVersionOfEachDescription)
+{
+    const QString sep(QChar(0x2021));
+    exec(L("UPDATE CFALLEGPATSTAB SET DESALLEG__1 = 'Einnahmen' WHERE IDALLEGATO = ?"), {annex.toLongLong()});
+    exec(L("UPDATE CFVOCIPATSTAB SET DESVOCE__1 = 'Posten B' WHERE IDVOCEPATSTAB = ?"), {items[1].toLongLong()});
+    budget::BudgetSession()->setMultiLangOrd(L("0S1S----1"));
+    forms::SetLanguageContext({[] { return QStringLiteral("0S1S----1"); }});
+    const auto back = qScopeGuard([] {
+        forms::SetLanguageContext({});
+        budget::BudgetSession()->setMultiLangOrd(QString());
+        table::SetLookUpDriver({});
+    });
+    QString found;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        TDataSet* rows = lookUp.DataSet();
+        const QString field = rows->findField(L("IDVOCEPATSTAB")) ? L("IDVOCEPATSTAB") : L("IDALLEGATO");
+        return rows->locate(field, found.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    const QString second =
+        call("fnCFAllegPatStabIns", {L("Z"), L("Altro") + sep + L("Andere"), QString::number(year), body->sessionText(), L("?")}).values.last();
+    TFormVociPatStab f;
+    openItems(f, "11111", "A");
+    ASSERT_EQ(f.CurrentItem(), items[0].toLongLong());
+    found = items[1];
+    ASSERT_TRUE(f.Trova());
+    EXPECT_EQ(f.CurrentItem(), items[1].toLongLong());
+    EXPECT_EQ(f.EdtVoce->text(), L("B"));
+    EXPECT_EQ(f.EdtDesVoce->text(), L("Posten B"));
+    EXPECT_EQ(f.DBGridVoci->item(f.DBGridVoci->currentRow(), 1)->text(), L("Posten B"));
+    EXPECT_EQ(f.LblDesAllegato->text(), L("Einnahmen"));
+    // an update that leaves the description alone keeps both versions
+    f.Modifica();
+    ASSERT_EQ(f.Mode(), L("MODIFICA")) << lastText().toStdString();
+    f.RgAccInc->button(2)->click();
+    ASSERT_TRUE(f.Conferma()) << lastText().toStdString();
+    EXPECT_EQ(value(L("SELECT DESVOCE || '/' || DESVOCE__1 || '/' || FLENTSPE FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), {items[1].toLongLong()}),
+              L("Voce B/Posten B/I"));
+
+    f.PageControl->setCurrentIndex(0);
+    found = second;
+    ASSERT_TRUE(f.Trova());
+    EXPECT_EQ(f.IDAllegato->text(), second);
+    EXPECT_EQ(f.EdtAllegato->text(), L("Z"));
+    EXPECT_EQ(f.EdtDesAllegato->text(), L("Andere"));
+    // a find given up leaves the current row
+    found = L("0");
+    EXPECT_FALSE(f.Trova());
+    EXPECT_EQ(f.IDAllegato->text(), second);
 }
 
 } // namespace
