@@ -65,6 +65,24 @@ SchemaRecipe bodyRecipe(const QString& bodyUser, bool demoRows)
     return r;
 }
 
+} // namespace
+
+SchemaRecipe ModulesRecipe(const QString& name, db::SchemaKind kind, std::function<void(QSqlDatabase)> fill)
+{
+    const db::EngineKind engine = IsPostgresRun() ? db::EngineKind::PostgreSQL : db::EngineKind::SQLite;
+    SchemaRecipe r;
+    r.key = QStringLiteral("modules/%1/%2/%3")
+                .arg(name, kind == db::SchemaKind::Common ? QStringLiteral("common") : QStringLiteral("body"),
+                    declarationsKey(kind, engine));
+    r.make = [kind, fill = std::move(fill)](QSqlDatabase db) {
+        db::CreateSchema(db, kind);
+        if (fill)
+            fill(db);
+    };
+    return r;
+}
+
+namespace {
 std::unique_ptr<TestDatabase> makeBody(bool demoRows, BodyFixture::Origin origin)
 {
     const QString user = QStringLiteral("CORVAN021008");

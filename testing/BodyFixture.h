@@ -9,12 +9,19 @@
 //     corvan::db::ExecuteCall(body.connection(), body.bodyUser(), "pkContPerson", "fnCFSessioniTouch",
 //                             { body.sessionText() });
 
+#include "database/engine/Schema.h"
 #include "testing/TestDatabase.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace corvan::testing {
+
+// A prepared schema of the modules registered now, for fixtures that need less than the demo body:
+// `fill` adds its rows after the creation (reference data, one module's demo rows); `name` tells
+// apart two fills over the same declarations. Register the modules before calling it.
+SchemaRecipe ModulesRecipe(const QString& name, db::SchemaKind kind, std::function<void(QSqlDatabase)> fill = {});
 
 class BodyFixture {
 public:

@@ -28,9 +28,9 @@ QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 // a purchase invoice with a credit note, part of it paid by the order still in force.
 class FramStoricoTest : public PaymentFormsTest {
 protected:
+    // the history's voucher pages read the petty-cash views: registered before the body is copied
+    static void SetUpTestSuite() { db::RegisterPettyCashDatabase(); }
     void SetUp() override {
-        // the history's voucher pages read the petty-cash views
-        db::RegisterPettyCashDatabase();
         PaymentFormsTest::SetUp();
         creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
         const qint64 id = creditor.toLongLong();

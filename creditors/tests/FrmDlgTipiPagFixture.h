@@ -7,6 +7,7 @@
 #include "creditors/FrmQuietanzanti.h"
 #include "database/creditors/BankCodes.h"
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/tests/CreditorsRecipe.h"
 #include "database/creditors/tests/PaymentTypes.h"
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
@@ -32,10 +33,7 @@ using db::creditors::testing::kPostal;
 class PaymentFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db::RegisterCreditorsDatabase();
         conn = tdb.connection();
-        db::CreateSchema(conn, db::SchemaKind::Body);
-        db::RunInTransaction(conn, [](db::SqlRunner& sql) { db::LoadReferenceData(sql); });
         ses = QString::number(db::BeginSession(conn, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
         SetSessionCode(ses);
         session.setConnectionName(conn.connectionName());
@@ -86,7 +84,7 @@ protected:
         });
     }
 
-    corvan::testing::TestDatabase tdb;
+    corvan::testing::TestDatabase tdb{QStringLiteral("CORVAN021008"), db::creditors::testing::CreditorsRecipe()};
     QSqlDatabase conn;
     QString ses;
     TCVOraSession session;

@@ -7,20 +7,26 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/print/FirmeDatabase.h"
+#include "testing/BodyFixture.h"
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace corvan::print::testing {
 
+// The signatures' tables with their document kinds, prepared once per run.
+inline corvan::testing::SchemaRecipe SignaturesRecipe()
+{
+    db::RegisterPrintDatabase();
+    return corvan::testing::ModulesRecipe(QStringLiteral("signature-kinds"), db::SchemaKind::Body,
+                                          [](QSqlDatabase c) { db::LoadFirmeKinds(c); });
+}
+
 class PrintDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::RegisterPrintDatabase();
         conn = test.connection();
-        db::CreateSchema(conn, db::SchemaKind::Body);
-        db::LoadFirmeKinds(conn);
         ses = QString::number(db::BeginSession(conn, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
         SetSessionCode(ses);
         session.setConnectionName(conn.connectionName());
@@ -48,7 +54,7 @@ protected:
     }
     int count(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(conn).scalar(sql, values).toInt(); }
 
-    corvan::testing::TestDatabase test;
+    corvan::testing::TestDatabase test{QStringLiteral("CORVAN021008"), SignaturesRecipe()};
     QSqlDatabase conn;
     QString ses;
     TCVOraSession session;

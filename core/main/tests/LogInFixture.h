@@ -82,15 +82,17 @@ class LogInWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterModules(); }
 
-    LogInWindow()
+    LogInWindow() { makeMain(); }
+    // The common schema with the demo's connection row to the body, prepared once per run.
+    static corvan::testing::SchemaRecipe commonRecipe()
     {
-        QSqlDatabase c = common.connection();
-        db::CreateSchema(c, db::SchemaKind::Common);
-        db::DemoOptions o;
-        o.bodyUser = body.bodyUser();
-        o.adminPassword = BodyFixture::AdminPassword;
-        db::LoadDemoRows(c, db::SchemaKind::Common, o);
-        makeMain();
+        RegisterModules();
+        return corvan::testing::ModulesRecipe(QStringLiteral("log-in-common"), db::SchemaKind::Common, [](QSqlDatabase c) {
+            db::DemoOptions o;
+            o.bodyUser = QStringLiteral("CORVAN021008");
+            o.adminPassword = BodyFixture::AdminPassword;
+            db::LoadDemoRows(c, db::SchemaKind::Common, o);
+        });
     }
     // A new main window (and with it the data module) reaching the test's databases.
     void makeMain()
@@ -159,7 +161,7 @@ protected:
     }
 
     BodyFixture body;
-    TestDatabase common { QStringLiteral("tirm") };
+    TestDatabase common { QStringLiteral("tirm"), commonRecipe() };
     TFrmMain* main = nullptr;
     ScriptedResponder boxes;
 };

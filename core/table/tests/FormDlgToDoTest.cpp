@@ -8,6 +8,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/StoredCall.h"
 #include "database/engine/Database.h"
+#include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
@@ -23,9 +24,7 @@ class ToDoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::RegisterReminderDatabase();
         db = tdb.connection();
-        db::CreateSchema(db, db::SchemaKind::Body);
         code1 = QString::number(db::BeginSession(db, 7, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
         session.setConnectionName(db.connectionName());
         session.setConnected(true);
@@ -57,7 +56,12 @@ protected:
         reopen();
     }
 
-    corvan::testing::TestDatabase tdb;
+    static corvan::testing::SchemaRecipe recipe()
+    {
+        db::RegisterReminderDatabase();
+        return corvan::testing::ModulesRecipe(QStringLiteral("reminders"), db::SchemaKind::Body);
+    }
+    corvan::testing::TestDatabase tdb{QStringLiteral("CORVAN021008"), recipe()};
     QSqlDatabase db;
     QString code1;
     TCVOraSession session;

@@ -7,6 +7,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
 #include "database/engine/Database.h"
+#include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
@@ -88,9 +89,7 @@ class FormTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DeclareTestEntity();
         db = tdb.connection();
-        db::CreateSchema(db, db::SchemaKind::Body);
         code1 = QString::number(db::BeginSession(db, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
         session.setConnectionName(db.connectionName());
         session.setConnected(true);
@@ -119,7 +118,12 @@ protected:
         ASSERT_TRUE(f.Conferma());
     }
 
-    corvan::testing::TestDatabase tdb;
+    static corvan::testing::SchemaRecipe recipe()
+    {
+        DeclareTestEntity();
+        return corvan::testing::ModulesRecipe(QStringLiteral("table-test"), db::SchemaKind::Body);
+    }
+    corvan::testing::TestDatabase tdb{QStringLiteral("CORVAN021008"), recipe()};
     QSqlDatabase db;
     QString code1;
     TCVOraSession session;

@@ -2,6 +2,7 @@
 // A body's schema with the register and its reference data, two open sessions, and calls by name.
 
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/tests/CreditorsRecipe.h"
 #include "testing/TestDatabase.h"
 
 #include "database/engine/Call.h"
@@ -19,11 +20,8 @@ inline const QString kSes = QStringLiteral("<SES>");
 class CreditorsDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCreditorsDatabase();
         db = test.connection();
         other = test.connection(QStringLiteral("other"));
-        CreateSchema(db, SchemaKind::Body);
-        RunInTransaction(db, [](SqlRunner& sql) { LoadReferenceData(sql); });
         session = BeginSession(db, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1"));
         otherSession = BeginSession(other, 2, QStringLiteral("VERDI"), QStringLiteral("PC2"));
     }
@@ -75,7 +73,7 @@ protected:
         return r.values.value(24);
     }
 
-    corvan::testing::TestDatabase test;
+    corvan::testing::TestDatabase test{QStringLiteral("CORVAN021008"), CreditorsRecipe()};
     QSqlDatabase db, other;
     qint64 session = 0, otherSession = 0;
 };

@@ -8,6 +8,7 @@
 #include "core/menu/DBMenu.h"
 #include "database/engine/Database.h"
 #include "database/menu/MenuDatabase.h"
+#include "testing/BodyFixture.h"
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,8 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        db = std::make_unique<TestDatabase>();
-        CreateSchema(db->connection(), SchemaKind::Body);
+        db = std::make_unique<TestDatabase>(QStringLiteral("CORVAN021008"),
+                                            corvan::testing::ModulesRecipe(QStringLiteral("menu"), SchemaKind::Body));
         sql = std::make_unique<SqlRunner>(db->connection());
     }
 

@@ -5,6 +5,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "testing/BodyFixture.h"
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ class CatalogueDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterCatalogueDatabase();
         db = test.connection();
-        CreateSchema(db, SchemaKind::Body);
         SqlRunner(db).exec(QStringLiteral("DELETE FROM CFQUERY"));
         for (const auto& [code, kind] : { std::pair { "MODELLO", "RPTMODEL" }, std::pair { "KIV12", "RPTUTENTE" },
                  std::pair { "REP1", "RPTUTENTE" } })
@@ -44,7 +43,12 @@ protected:
     }
     QVariant scalar(const QString& sql, const QVariantList& v = {}) { return SqlRunner(db).scalar(sql, v); }
 
-    corvan::testing::TestDatabase test;
+    static corvan::testing::SchemaRecipe recipe()
+    {
+        RegisterCatalogueDatabase();
+        return corvan::testing::ModulesRecipe(QStringLiteral("catalogue"), SchemaKind::Body);
+    }
+    corvan::testing::TestDatabase test{QStringLiteral("CORVAN021008"), recipe()};
     QSqlDatabase db;
     QString ses;
 };

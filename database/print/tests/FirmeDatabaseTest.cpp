@@ -18,10 +18,7 @@ class FirmeDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterPrintDatabase();
         db = test.connection();
-        CreateSchema(db, SchemaKind::Body);
-        LoadFirmeKinds(db);
         ses = QString::number(BeginSession(db, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
     }
     CallResult call(const QString& fn, QStringList args)
@@ -33,7 +30,13 @@ protected:
     }
     QVariant scalar(const QString& sql, const QVariantList& v = {}) { return SqlRunner(db).scalar(sql, v); }
 
-    corvan::testing::TestDatabase test;
+    static corvan::testing::SchemaRecipe recipe()
+    {
+        RegisterPrintDatabase();
+        return corvan::testing::ModulesRecipe(QStringLiteral("signature-kinds"), SchemaKind::Body,
+                                              [](QSqlDatabase c) { LoadFirmeKinds(c); });
+    }
+    corvan::testing::TestDatabase test{QStringLiteral("CORVAN021008"), recipe()};
     QSqlDatabase db;
     QString ses;
 };
