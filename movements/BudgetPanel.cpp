@@ -167,6 +167,20 @@ void TBudgetPanel::OpenPage(QWidget* page)
 
 QWidget* TBudgetPanel::OpenedPage() const { return Castelletto->currentWidget(); }
 
+QList<QWidget*> TBudgetPanel::Pages() const
+{
+    QList<QWidget*> out;
+    for (const Page& p : m_pages)
+        out << p.page;
+    return out;
+}
+
+void TChapterPanel::OfferChapterPagesOnly()
+{
+    for (QWidget* page : Pages())
+        SetPageVisible(page, page == ClassificationPage() || page == ChapterTotalsPage());
+}
+
 // --- figures ----------------------------------------------------------------------------------------
 
 void TBudgetPanel::ShowFigures(const QList<TCVCurrencyEdit*>& figures, const QStringList& wires)

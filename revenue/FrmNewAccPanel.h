@@ -15,7 +15,7 @@ class TCVLabel;
 
 namespace corvan::revenue {
 
-class TPanelCastellettoAcc : public movements::TBudgetPanel {
+class TPanelCastellettoAcc : public movements::TChapterPanel {
     Q_OBJECT
 public:
     explicit TPanelCastellettoAcc(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     // --- figures
     // fnCFAccertamentiCap of the chapter and, when it succeeded and the chapter has destinations of
     // use, what is destined on them; false when the first call failed or no chapter is given.
-    bool RefreshChapter(const QString& idCapitolo);
+    bool RefreshChapter(const QString& idCapitolo) override;
     // fnCFAccertamentiCap118: the harmonised classification and "Assestato di Cassa".
     bool RefreshHarmonised(const QString& idCapitolo);
     // fnCFAccertamentiTot of the assessment; "Imp. iniziale" shows `initialAmount` (the header's).
@@ -33,13 +33,13 @@ public:
     bool RefreshCostCentre(const QString& idCapitolo, const QString& codCdc) override;
     void ClearCostCentre() override;
     // The chapter's heading ("cap/art - description") and year.
-    void SetChapterCaption(const QString& caption);
-    void SetYear(const QString& year);
+    void SetChapterCaption(const QString& caption) override;
+    void SetYear(const QString& year) override;
     // The panel moves beside a wizard's header (`onDetails` false: its classification page open, the
     // cost-centre and destination pages hidden) or onto the left of its detail rows.
     void PlaceOn(QWidget* host, bool onDetails);
     // Every figure and label emptied but the harmonised page and "Assestato di Cassa".
-    void Clear();
+    void Clear() override;
     // The harmonised page and "Assestato di Cassa" emptied.
     void ClearHarmonised();
 
@@ -49,6 +49,8 @@ public:
     Amount MovementAvailable() const override { return AssessmentAvailable(); }
     bool RefreshTotals(const QString& idAcc) override;
     QWidget* CostCentrePage() const override { return CastellettoCdC; }
+    QWidget* ClassificationPage() const override { return CastellettoUEB; }
+    QWidget* ChapterTotalsPage() const override { return fcShapeBtn2; }
 
     // --- controls (object names as the layout names them)
     QWidget *fcShapeBtn2 = nullptr, *CastellettoUEB = nullptr, *CastellettoUEB118 = nullptr, *fcShapeBtn3 = nullptr,
