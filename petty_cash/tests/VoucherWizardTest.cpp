@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -360,6 +362,10 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
             EXPECT_EQ(cap->IsPageVisible(page), page == cap->ClassificationPage() || page == cap->ChapterTotalsPage())
                 << page->objectName().toStdString();
         EXPECT_EQ(cap->OpenedPage(), cap->ChapterTotalsPage());
+        int drawn = 0; // only the open page's frame, none of a page withdrawn
+        for (QScrollArea* frame : cap->Castelletto->findChildren<QScrollArea*>())
+            drawn += frame->isVisibleTo(cap->Castelletto) ? 1 : 0;
+        EXPECT_EQ(drawn, 1);
         const QStringList names { S("EdtStanziato"), S("EdtVarAum"), S("EdtVarDim"), S("EdtStanzAtt"), S(c.charged), S(c.available) };
         const qint64 euros[] = { 1000, 200, 50, 1150, 900, 250 };
         for (int i = 0; i < names.size(); ++i) {
