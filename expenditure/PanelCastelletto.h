@@ -29,7 +29,8 @@ public:
     // --- figures (each call changes nothing when it fails)
     // fnCFImpegniCap and fnCFImpegniCap118 of the chapter; opens "Totali sul Capitolo di P.E.G.".
     // False when the first call failed or no chapter is given.
-    bool RefreshChapter(const QString& idCapitolo) override;
+    bool RefreshChapter(const QString& idCapitolo);
+    bool ShowChapter(const QString& idCapitolo) override { return RefreshChapter(idCapitolo); }
     // The chapter's heading ("cap/art - description") and year on the chapter page.
     void SetChapterCaption(const QString& caption) override;
     void SetYear(const QString& year) override;
@@ -44,7 +45,8 @@ public:
     bool RefreshDestination(const QString& idDestUso);
     void ClearDestination();
     // Every figure and label emptied (the chapter was emptied).
-    void Clear() override;
+    void Clear();
+    void ClearChapter() override { Clear(); }
 
     // --- what the hosts read
     // "Disponibilita' impegno": a detail can be inserted only while it is not zero.

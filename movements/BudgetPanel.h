@@ -118,13 +118,14 @@ class TChapterPanel : public TBudgetPanel {
 public:
     using TBudgetPanel::TBudgetPanel;
 
-    // The chapter's classification and appropriations; false when refused or no chapter is given.
-    virtual bool RefreshChapter(const QString& idCapitolo) = 0;
+    // Everything the two chapter pages show, "Assestato di Cassa" included, read again; false when
+    // refused or no chapter is given.
+    virtual bool ShowChapter(const QString& idCapitolo) = 0;
+    // Everything the two chapter pages show emptied.
+    virtual void ClearChapter() = 0;
     // The chapter's heading ("cap/art - description") and year.
     virtual void SetChapterCaption(const QString& caption) = 0;
     virtual void SetYear(const QString& year) = 0;
-    // Every figure and label emptied.
-    virtual void Clear() = 0;
     // "Dati di Bilancio" and "Totali sul Capitolo di P.E.G.".
     virtual QWidget* ClassificationPage() const = 0;
     virtual QWidget* ChapterTotalsPage() const = 0;

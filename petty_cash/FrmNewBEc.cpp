@@ -901,9 +901,9 @@ void TFormNewBec::SetMovement(const QString& id)
                                          {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
     if (CastellettoCap) {
-        CastellettoCap->Clear();
+        CastellettoCap->ClearChapter();
         if (!chapter.isEmpty()) {
-            CastellettoCap->RefreshChapter(chapter);
+            CastellettoCap->ShowChapter(chapter);
             CastellettoCap->SetChapterCaption(LblCapArt->text() + L(" - ") + LblDesCap->text());
             CastellettoCap->SetYear(LblEserMov->text());
             CastellettoCap->OpenPage(CastellettoCap->ChapterTotalsPage());

@@ -221,6 +221,19 @@ void TPanelCastellettoAcc::ClearHarmonised()
     ZeroFigures({EdtAssestCassaA}, true);
 }
 
+bool TPanelCastellettoAcc::ShowChapter(const QString& idCapitolo)
+{
+    const bool shown = RefreshChapter(idCapitolo);
+    RefreshHarmonised(idCapitolo);
+    return shown;
+}
+
+void TPanelCastellettoAcc::ClearChapter()
+{
+    Clear();
+    ClearHarmonised();
+}
+
 Amount TPanelCastellettoAcc::AssessmentAvailable() const { return LTotAccDis->GetAmount(); }
 
 void TPanelCastellettoAcc::PlaceOn(QWidget* host, bool onDetails)

@@ -24,7 +24,7 @@ public:
     // --- figures
     // fnCFAccertamentiCap of the chapter and, when it succeeded and the chapter has destinations of
     // use, what is destined on them; false when the first call failed or no chapter is given.
-    bool RefreshChapter(const QString& idCapitolo) override;
+    bool RefreshChapter(const QString& idCapitolo);
     // fnCFAccertamentiCap118: the harmonised classification and "Assestato di Cassa".
     bool RefreshHarmonised(const QString& idCapitolo);
     // fnCFAccertamentiTot of the assessment; "Imp. iniziale" shows `initialAmount` (the header's).
@@ -39,9 +39,12 @@ public:
     // cost-centre and destination pages hidden) or onto the left of its detail rows.
     void PlaceOn(QWidget* host, bool onDetails);
     // Every figure and label emptied but the harmonised page and "Assestato di Cassa".
-    void Clear() override;
+    void Clear();
     // The harmonised page and "Assestato di Cassa" emptied.
     void ClearHarmonised();
+    // The chapter pages hold "Assestato di Cassa" of the harmonised call.
+    bool ShowChapter(const QString& idCapitolo) override;
+    void ClearChapter() override;
 
     // --- what the wizard and the detail rows read
     // "Disponibilita' accertamento": a detail can be inserted only while it is not zero.

@@ -333,10 +333,14 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
         const char *table, *key, *vouchers;
         const char *package, *function;
         int classified; // the classification's outputs: the last is the economic item
-        const char *charged, *available; // the chapter page's figures
+        const char *charged, *available, *cash; // the chapter page's figures
+        const char* harmonised; // the call of "Assestato di Cassa", after its labels
+        int labels;
     } cases[] = {
-        { true, chapterS, kImp, "CFIMPEGNI", "IDIMP", "ECBECSPESA", "pkGestSpeseImp", "fnCfImpegniCap", 6, "EdtTotImp", "EdtDisImp" },
-        { false, chapterE, kAcc, "CFACCERTAMENTI", "IDACC", "ECBECENTRATA", "pkGestEntrateAcc", "fnCFAccertamentiCap", 5, "EdtTotAcc", "EdtDisAcc" },
+        { true, chapterS, kImp, "CFIMPEGNI", "IDIMP", "ECBECSPESA", "pkGestSpeseImp", "fnCfImpegniCap", 6, "EdtTotImp", "EdtDisImp", "EdtAssestCassa",
+            "fnCFImpegniCap118", 9 },
+        { false, chapterE, kAcc, "CFACCERTAMENTI", "IDACC", "ECBECENTRATA", "pkGestEntrateAcc", "fnCFAccertamentiCap", 5, "EdtTotAcc", "EdtDisAcc",
+            "EdtAssestCassaA", "fnCFAccertamentiCap118", 7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expense ? "expense" : "revenue");
@@ -381,6 +385,15 @@ TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariati
         // the outputs follow the three inputs
         EXPECT_EQ(cap->findChild<controls::TCVLabel*>(S("LUEB"))->text(), position.values.value(3).trimmed());
         EXPECT_EQ(cap->findChild<controls::TCVLabel*>(S("LVE"))->text(), position.values.value(3 + c.classified - 1).trimmed());
+        QStringList cashArgs { c.chapter, body->sessionText() };
+        for (int i = 0; i < c.labels + (c.expense ? 2 : 1); ++i)
+            cashArgs << S("?");
+        const db::CallResult cash = call(S(c.package), S(c.harmonised), cashArgs);
+        ASSERT_EQ(cash.result, 1) << cash.errDiag.toStdString();
+        auto* cashBudget = cap->findChild<controls::TCVCurrencyEdit*>(S(c.cash));
+        ASSERT_TRUE(cashBudget);
+        EXPECT_EQ(cashBudget->GetAmount(), Amount::parse(cash.values.value(2 + c.labels)).value_or(Amount::fromEuros(-1)))
+            << "the cash budget is read with the chapter";
         const QString heading = cap->findChild<controls::TCVLabel*>(S("LblDesCap"))->GetCaption();
         EXPECT_TRUE(heading.startsWith(w->LblCapArt->text() + S(" - "))) << heading.toStdString();
         // a line written on the movement keeps the chapter shown
