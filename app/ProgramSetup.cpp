@@ -42,7 +42,9 @@
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
 // the revenue forms link the petty-cash ones
+#include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PettyCashForms.h"
+#include "revenue/FrmNewAccPanel.h"
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
@@ -190,6 +192,11 @@ void RegisterProgramForms()
     corvan::economic::RegisterChartOfAccountsForms();
     // GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA
     corvan::petty_cash::RegisterPettyCashForms();
+    // the revenue voucher wizard shows its line's chapter as the assessment wizard does
+    corvan::petty_cash::TFormNewBec::SetChapterPanelMaker(corvan::petty_cash::TFormNewBec::Side::Entrata,
+                                                          [](QWidget* parent) -> corvan::movements::TChapterPanel* {
+                                                              return new corvan::revenue::TPanelCastellettoAcc(parent);
+                                                          });
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
     // PAGAMENTI and INCASSI

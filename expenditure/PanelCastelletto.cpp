@@ -143,7 +143,7 @@ std::vector<movements::TBudgetPanel::Row> HostRows(const HostRow* rows, int coun
 
 } // namespace
 
-TPanelCastelletto::TPanelCastelletto(Host host, QWidget* parent) : TBudgetPanel(kContext, parent), m_host(host)
+TPanelCastelletto::TPanelCastelletto(Host host, QWidget* parent) : TChapterPanel(kContext, parent), m_host(host)
 {
     const bool liq = host == Host::LiquidationWizard;
     QWidget** pages[] = {&CastellettoUEB, &CastellettoUEB118, &CastellettoCAP, &fcShapeBtn3, &CastellettoDest, &CastellettoCdC};

@@ -15,7 +15,7 @@ class TCVLabel;
 
 namespace corvan::expenditure {
 
-class TPanelCastelletto : public movements::TBudgetPanel {
+class TPanelCastelletto : public movements::TChapterPanel {
     Q_OBJECT
 public:
     // The wizard that shows the panel: it differs in a few captions only.
@@ -30,9 +30,10 @@ public:
     // fnCFImpegniCap and fnCFImpegniCap118 of the chapter; opens "Totali sul Capitolo di P.E.G.".
     // False when the first call failed or no chapter is given.
     bool RefreshChapter(const QString& idCapitolo);
+    bool ShowChapter(const QString& idCapitolo) override { return RefreshChapter(idCapitolo); }
     // The chapter's heading ("cap/art - description") and year on the chapter page.
-    void SetChapterCaption(const QString& caption);
-    void SetYear(const QString& year);
+    void SetChapterCaption(const QString& caption) override;
+    void SetYear(const QString& year) override;
     // fnCFImpegniTot of the commitment; "Imp. iniziale" takes `initialAmount`. Nothing without an id.
     bool RefreshCommitment(const QString& idImp, Amount initialAmount);
     // fnCFImpegniTotCdC, only with both a chapter and a cost centre; opens "Centri di Costo".
@@ -45,6 +46,7 @@ public:
     void ClearDestination();
     // Every figure and label emptied (the chapter was emptied).
     void Clear();
+    void ClearChapter() override { Clear(); }
 
     // --- what the hosts read
     // "Disponibilita' impegno": a detail can be inserted only while it is not zero.
@@ -55,6 +57,8 @@ public:
     Amount MovementAvailable() const override { return CommitmentAvailable(); }
     bool RefreshTotals(const QString& idImp) override;
     QWidget* CostCentrePage() const override { return CastellettoCdC; }
+    QWidget* ClassificationPage() const override { return CastellettoUEB; }
+    QWidget* ChapterTotalsPage() const override { return CastellettoCAP; }
 
     // --- controls (object names as the layout names them)
     QWidget *CastellettoUEB = nullptr, *CastellettoUEB118 = nullptr, *CastellettoCAP = nullptr, *fcShapeBtn3 = nullptr,

@@ -130,6 +130,16 @@ TCVCurrencyEdit* TBudgetPanel::FigureOf(const char* name) const { return findChi
 void TBudgetPanel::showOffered()
 {
     QWidget* current = Castelletto->currentWidget();
+    // the bar deletes a withdrawn page's frame only later: withdrawn while open, it would stay drawn
+    // over the bar until then, so another page is opened first
+    for (const Page& p : m_pages)
+        if (p.page == current && !p.offered) {
+            for (const Page& other : m_pages)
+                if (other.offered && Castelletto->indexOf(other.page) >= 0) {
+                    Castelletto->setCurrentWidget(other.page);
+                    break;
+                }
+        }
     for (const Page& p : m_pages) {
         const int at = Castelletto->indexOf(p.page);
         if (!p.offered && at >= 0) {
@@ -166,6 +176,20 @@ void TBudgetPanel::OpenPage(QWidget* page)
 }
 
 QWidget* TBudgetPanel::OpenedPage() const { return Castelletto->currentWidget(); }
+
+QList<QWidget*> TBudgetPanel::Pages() const
+{
+    QList<QWidget*> out;
+    for (const Page& p : m_pages)
+        out << p.page;
+    return out;
+}
+
+void TChapterPanel::OfferChapterPagesOnly()
+{
+    for (QWidget* page : Pages())
+        SetPageVisible(page, page == ClassificationPage() || page == ChapterTotalsPage());
+}
 
 // --- figures ----------------------------------------------------------------------------------------
 

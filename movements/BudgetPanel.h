@@ -48,6 +48,8 @@ public:
     bool IsPageVisible(QWidget* page) const;
     void OpenPage(QWidget* page);
     QWidget* OpenedPage() const;
+    // Every page the panel has, offered or not, in its order.
+    QList<QWidget*> Pages() const;
 
     // --- what a detail editor reads and asks
     // What is still free on the movement: a detail can be inserted only while it is not zero.
@@ -107,6 +109,29 @@ private:
     const char* m_context;
     TCVStoredProc* m_proc = nullptr;
     QList<Page> m_pages;
+};
+
+// A panel that also shows a movement's chapter: its classification and its appropriations with what
+// is charged on them. A host that shows the movement's own totals elsewhere keeps only these pages.
+class TChapterPanel : public TBudgetPanel {
+    Q_OBJECT
+public:
+    using TBudgetPanel::TBudgetPanel;
+
+    // Everything the two chapter pages show, "Assestato di Cassa" included, read again; false when
+    // refused or no chapter is given.
+    virtual bool ShowChapter(const QString& idCapitolo) = 0;
+    // Everything the two chapter pages show emptied.
+    virtual void ClearChapter() = 0;
+    // The chapter's heading ("cap/art - description") and year.
+    virtual void SetChapterCaption(const QString& caption) = 0;
+    virtual void SetYear(const QString& year) = 0;
+    // "Dati di Bilancio" and "Totali sul Capitolo di P.E.G.".
+    virtual QWidget* ClassificationPage() const = 0;
+    virtual QWidget* ChapterTotalsPage() const = 0;
+
+    // Only the two chapter pages offered.
+    void OfferChapterPagesOnly();
 };
 
 } // namespace corvan::movements

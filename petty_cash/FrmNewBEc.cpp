@@ -40,6 +40,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::petty_cash {
 
@@ -47,6 +48,15 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 TFormNewBec::Driver g_driver;
+
+TFormNewBec::ChapterPanelMaker& ChapterPanelMakerOf(TFormNewBec::Side side)
+{
+    static TFormNewBec::ChapterPanelMaker expense = [](QWidget* parent) -> movements::TChapterPanel* {
+        return new expenditure::TPanelCastelletto(expenditure::TPanelCastelletto::Host::CommitmentWizard, parent);
+    };
+    static TFormNewBec::ChapterPanelMaker revenue;
+    return side == TFormNewBec::Side::Spesa ? expense : revenue;
+}
 const QString kRicerca = QStringLiteral("RICERCA"), kInserimento = QStringLiteral("INSERIMENTO"), kModifica = QStringLiteral("MODIFICA");
 
 QString Scalar(TCVOraSession* session, const QString& sql, const QVariant& value)
@@ -66,6 +76,11 @@ TFormNewBec::Driver TFormNewBec::SetDriver(Driver driver)
     Driver old = std::move(g_driver);
     g_driver = std::move(driver);
     return old;
+}
+
+TFormNewBec::ChapterPanelMaker TFormNewBec::SetChapterPanelMaker(Side side, ChapterPanelMaker maker)
+{
+    return std::exchange(ChapterPanelMakerOf(side), std::move(maker));
 }
 
 QString TFormNewBec::side(const char* spesa, const char* entrata) const { return L(m_side == Side::Spesa ? spesa : entrata); }
@@ -407,12 +422,13 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     auto* cash = cashPanel(lines, LCassa);
     cash->setObjectName(L("GBTotCassa"));
     right->addWidget(cash);
-    if (side == Side::Spesa) {
-        CastellettoCap = new expenditure::TPanelCastelletto(expenditure::TPanelCastelletto::Host::CommitmentWizard, lines);
+    if (const ChapterPanelMaker& make = ChapterPanelMakerOf(side))
+        CastellettoCap = make(lines);
+    if (CastellettoCap) {
         CastellettoCap->setObjectName(L("CastellettoCap"));
         CastellettoCap->SetProc(PettyCashProc());
-        for (QWidget* page : {CastellettoCap->CastellettoUEB118, CastellettoCap->fcShapeBtn3, CastellettoCap->CastellettoDest, CastellettoCap->CastellettoCdC})
-            CastellettoCap->SetPageVisible(page, false);
+        // the harmonised classification and the movement's totals are the voucher panel's
+        CastellettoCap->OfferChapterPagesOnly();
         CastellettoCap->setMinimumWidth(340);
         right->addWidget(CastellettoCap, 1);
     }
@@ -885,11 +901,12 @@ void TFormNewBec::SetMovement(const QString& id)
                                          {LblNumMov, LblEserMov, LblDataMov, LblImpMov, LblAtto, LblCapArt, LblDesCap});
     readSummary(chapter);
     if (CastellettoCap) {
-        CastellettoCap->Clear();
+        CastellettoCap->ClearChapter();
         if (!chapter.isEmpty()) {
-            CastellettoCap->RefreshChapter(chapter);
+            CastellettoCap->ShowChapter(chapter);
             CastellettoCap->SetChapterCaption(LblCapArt->text() + L(" - ") + LblDesCap->text());
             CastellettoCap->SetYear(LblEserMov->text());
+            CastellettoCap->OpenPage(CastellettoCap->ChapterTotalsPage());
         }
     }
     TCVOraTable* list = m_side == Side::Spesa ? m_dm->VWFRMCFIMP : m_dm->VWFRMCFACC;

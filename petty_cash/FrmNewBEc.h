@@ -27,8 +27,8 @@ class TDataSource;
 namespace budget {
 class TFramCapArt;
 }
-namespace expenditure {
-class TPanelCastelletto;
+namespace movements {
+class TChapterPanel;
 }
 namespace creditors {
 class TFramCredDeb;
@@ -59,6 +59,11 @@ public:
 
     using Driver = std::function<int(TFormNewBec&)>;
     static Driver SetDriver(Driver driver);
+    // The chapter pages beside a side's lines. The expense side's is the commitment wizard's panel;
+    // the revenue side's is the assessment wizard's, whose folder links this one, so the program
+    // hands its maker over at start-up. A side without a maker shows no chapter pages.
+    using ChapterPanelMaker = std::function<movements::TChapterPanel*(QWidget* parent)>;
+    static ChapterPanelMaker SetChapterPanelMaker(Side side, ChapterPanelMaker maker);
 
     // --- wizard steps
     bool Avanti();
@@ -118,9 +123,9 @@ public:
     QWidget* PnlDispCassa = nullptr;
     // Beside the lines: the harmonised classification and the totals of the line's commitment (assessment).
     TPanelCastellettoBec* CastellettoImp = nullptr;
-    // Expense: the line's chapter as the commitment wizard shows it, "Dati di Bilancio" and
-    // "Totali sul Capitolo di P.E.G." (not for a cash advance).
-    expenditure::TPanelCastelletto* CastellettoCap = nullptr;
+    // The line's chapter as the movement's wizard shows it, "Dati di Bilancio" and "Totali sul
+    // Capitolo di P.E.G." (not for a cash advance).
+    movements::TChapterPanel* CastellettoCap = nullptr;
     // The line page: the voucher's number and date again, one node a line, the groups of the line's
     // commitment (assessment) and invoice, and the panel that takes their place on a deposit.
     QLabel *LblNumBecDett = nullptr, *LblDataBecDett = nullptr;

@@ -72,7 +72,7 @@ const Row kCostCentre[] = {
 
 } // namespace
 
-TPanelCastellettoAcc::TPanelCastellettoAcc(QWidget* parent) : TBudgetPanel(kContext, parent)
+TPanelCastellettoAcc::TPanelCastellettoAcc(QWidget* parent) : TChapterPanel(kContext, parent)
 {
     fcShapeBtn2 = AddPage("fcShapeBtn2", QT_TRANSLATE_NOOP("corvan::revenue::TPanelCastellettoAcc", "Totali sul Capitolo di P.E.G."));
     CastellettoUEB = AddPage("CastellettoUEB", QT_TRANSLATE_NOOP("corvan::revenue::TPanelCastellettoAcc", "Dati di Bilancio"));
@@ -219,6 +219,19 @@ void TPanelCastellettoAcc::ClearHarmonised()
     for (TCVLabel* l : harmonised())
         l->clear();
     ZeroFigures({EdtAssestCassaA}, true);
+}
+
+bool TPanelCastellettoAcc::ShowChapter(const QString& idCapitolo)
+{
+    const bool shown = RefreshChapter(idCapitolo);
+    RefreshHarmonised(idCapitolo);
+    return shown;
+}
+
+void TPanelCastellettoAcc::ClearChapter()
+{
+    Clear();
+    ClearHarmonised();
 }
 
 Amount TPanelCastellettoAcc::AssessmentAvailable() const { return LTotAccDis->GetAmount(); }

@@ -15,7 +15,7 @@ class TCVLabel;
 
 namespace corvan::revenue {
 
-class TPanelCastellettoAcc : public movements::TBudgetPanel {
+class TPanelCastellettoAcc : public movements::TChapterPanel {
     Q_OBJECT
 public:
     explicit TPanelCastellettoAcc(QWidget* parent = nullptr);
@@ -33,8 +33,8 @@ public:
     bool RefreshCostCentre(const QString& idCapitolo, const QString& codCdc) override;
     void ClearCostCentre() override;
     // The chapter's heading ("cap/art - description") and year.
-    void SetChapterCaption(const QString& caption);
-    void SetYear(const QString& year);
+    void SetChapterCaption(const QString& caption) override;
+    void SetYear(const QString& year) override;
     // The panel moves beside a wizard's header (`onDetails` false: its classification page open, the
     // cost-centre and destination pages hidden) or onto the left of its detail rows.
     void PlaceOn(QWidget* host, bool onDetails);
@@ -42,6 +42,9 @@ public:
     void Clear();
     // The harmonised page and "Assestato di Cassa" emptied.
     void ClearHarmonised();
+    // The chapter pages hold "Assestato di Cassa" of the harmonised call.
+    bool ShowChapter(const QString& idCapitolo) override;
+    void ClearChapter() override;
 
     // --- what the wizard and the detail rows read
     // "Disponibilita' accertamento": a detail can be inserted only while it is not zero.
@@ -49,6 +52,8 @@ public:
     Amount MovementAvailable() const override { return AssessmentAvailable(); }
     bool RefreshTotals(const QString& idAcc) override;
     QWidget* CostCentrePage() const override { return CastellettoCdC; }
+    QWidget* ClassificationPage() const override { return CastellettoUEB; }
+    QWidget* ChapterTotalsPage() const override { return fcShapeBtn2; }
 
     // --- controls (object names as the layout names them)
     QWidget *fcShapeBtn2 = nullptr, *CastellettoUEB = nullptr, *CastellettoUEB118 = nullptr, *fcShapeBtn3 = nullptr,

@@ -14,16 +14,19 @@
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
-#include "expenditure/PanelCastelletto.h"
+#include "movements/BudgetPanel.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PanelCastellettoBec.h"
+#include "revenue/FrmNewAccPanel.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -39,6 +42,10 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // as the program does at start-up
+        m_revenueChapter = TFormNewBec::SetChapterPanelMaker(TFormNewBec::Side::Entrata, [](QWidget* parent) -> movements::TChapterPanel* {
+            return new revenue::TPanelCastellettoAcc(parent);
+        });
         db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
             sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = ") + subject);
         });
@@ -49,6 +56,12 @@ protected:
         movement(S("CFIMPEGNI"), S("IDIMP"), kImp, { { S("NUMIMP"), 91 }, { S("IMPINI"), qint64(100000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
         movement(S("CFACCERTAMENTI"), S("IDACC"), kAcc, { { S("NUMACC"), 92 }, { S("IMPINI"), qint64(50000) }, { S("IDCAPITOLO"), chapterE.toLongLong() } });
     }
+    void TearDown() override
+    {
+        TFormNewBec::SetChapterPanelMaker(TFormNewBec::Side::Entrata, std::move(m_revenueChapter));
+        MovementHost::TearDown();
+    }
+    TFormNewBec::ChapterPanelMaker m_revenueChapter;
     std::unique_ptr<TFormNewBec> wizard(bool expense)
     {
         auto w = std::make_unique<TFormNewBec>(expense ? TFormNewBec::Side::Spesa : TFormNewBec::Side::Entrata, economato.get(), S("Autocomposizione Buoni"));
@@ -312,38 +325,86 @@ TEST_F(VoucherWizardTest, ALineTheServerRefusesKeepsWhatWasTypedAndItsMode)
 
 TEST_F(VoucherWizardTest, TheSummaryShowsTheChaptersAppropriationAfterItsVariationsAndWhatIsLeft)
 {
-    // 1000 appropriated, 200 added, 50 taken away, 900 committed: the only commitment on the chapter
-    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
-        sql.exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000, VARAUM = 20000, VARDIM = 5000 WHERE IDCAPITOLO = ") + chapterS);
-        sql.exec(S("UPDATE CFIMPEGNI SET IDCAPITOLO = NULL WHERE IDCAPITOLO = %1 AND IDIMP <> %2").arg(chapterS).arg(kImp));
-        sql.exec(S("UPDATE CFIMPEGNI SET IMPINI = 90000 WHERE IDIMP = %1").arg(kImp));
-    });
-    auto w = wizard(true);
-    header(*w, true, TFormNewBec::Existing);
-    ASSERT_TRUE(w->Avanti());
-    w->InsDett();
-    w->SetMovement(QString::number(kImp));
-    EXPECT_EQ(w->LStanzAtt->text(), S("1.150,00"));
-    EXPECT_EQ(w->LTotImpegnato->text(), S("900,00"));
-    EXPECT_EQ(w->LDispImp->text(), S("250,00"));
-    // the chapter pages of the commitment wizard's panel show the same, with the chapter's classification
-    expenditure::TPanelCastelletto* cap = w->CastellettoCap;
-    ASSERT_TRUE(cap);
-    EXPECT_FALSE(cap->isHidden());
-    EXPECT_EQ(cap->OpenedPage(), cap->CastellettoCAP);
-    const QList<controls::TCVCurrencyEdit*> figures { cap->EdtStanziato, cap->EdtVarAum, cap->EdtVarDim, cap->EdtStanzAtt, cap->EdtTotImp, cap->EdtDisImp };
-    const qint64 euros[] = { 1000, 200, 50, 1150, 900, 250 };
-    for (int i = 0; i < figures.size(); ++i)
-        EXPECT_EQ(figures[i]->GetAmount(), Amount::fromEuros(euros[i])) << figures[i]->objectName().toStdString();
-    const db::CallResult position = call(S("pkGestSpeseImp"), S("fnCfImpegniCap"),
-        { chapterS, body->sessionText(), S("S"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?") });
-    ASSERT_EQ(position.result, 1) << position.errDiag.toStdString();
-    EXPECT_EQ(cap->LUEB->text(), position.values.value(3).trimmed()); // the outputs follow the three inputs
-    EXPECT_EQ(cap->LVE->text(), position.values.value(8).trimmed());
-    EXPECT_TRUE(cap->LblDesCap->GetCaption().startsWith(w->LblCapArt->text() + S(" - "))) << cap->LblDesCap->GetCaption().toStdString();
-    w->AnnullaDett();
-    w->Annulla();
-    EXPECT_EQ(count("ECBECSPESA"), S("0"));
+    // 1000 appropriated, 200 added, 50 taken away, 900 committed (assessed): the only movement on the chapter
+    const struct {
+        bool expense;
+        QString chapter;
+        qint64 movement;
+        const char *table, *key, *vouchers;
+        const char *package, *function;
+        int classified; // the classification's outputs: the last is the economic item
+        const char *charged, *available, *cash; // the chapter page's figures
+        const char* harmonised; // the call of "Assestato di Cassa", after its labels
+        int labels;
+    } cases[] = {
+        { true, chapterS, kImp, "CFIMPEGNI", "IDIMP", "ECBECSPESA", "pkGestSpeseImp", "fnCfImpegniCap", 6, "EdtTotImp", "EdtDisImp", "EdtAssestCassa",
+            "fnCFImpegniCap118", 9 },
+        { false, chapterE, kAcc, "CFACCERTAMENTI", "IDACC", "ECBECENTRATA", "pkGestEntrateAcc", "fnCFAccertamentiCap", 5, "EdtTotAcc", "EdtDisAcc",
+            "EdtAssestCassaA", "fnCFAccertamentiCap118", 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense ? "expense" : "revenue");
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000, VARAUM = 20000, VARDIM = 5000 WHERE IDCAPITOLO = ") + c.chapter);
+            sql.exec(S("UPDATE %1 SET IDCAPITOLO = NULL WHERE IDCAPITOLO = %2 AND %3 <> %4").arg(S(c.table), c.chapter, S(c.key)).arg(c.movement));
+            sql.exec(S("UPDATE %1 SET IMPINI = 90000 WHERE %2 = %3").arg(S(c.table), S(c.key)).arg(c.movement));
+        });
+        auto w = wizard(c.expense);
+        header(*w, c.expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        w->InsDett();
+        w->SetMovement(QString::number(c.movement));
+        EXPECT_EQ(w->LStanzAtt->text(), S("1.150,00"));
+        EXPECT_EQ(w->LTotImpegnato->text(), S("900,00"));
+        EXPECT_EQ(w->LDispImp->text(), S("250,00"));
+        // the chapter pages of the movement wizard's panel show the same, with the chapter's classification;
+        // its harmonised page and the movement's totals are the voucher panel's
+        movements::TChapterPanel* cap = w->CastellettoCap;
+        ASSERT_TRUE(cap);
+        EXPECT_FALSE(cap->isHidden());
+        for (QWidget* page : cap->Pages())
+            EXPECT_EQ(cap->IsPageVisible(page), page == cap->ClassificationPage() || page == cap->ChapterTotalsPage())
+                << page->objectName().toStdString();
+        EXPECT_EQ(cap->OpenedPage(), cap->ChapterTotalsPage());
+        int drawn = 0; // only the open page's frame, none of a page withdrawn
+        for (QScrollArea* frame : cap->Castelletto->findChildren<QScrollArea*>())
+            drawn += frame->isVisibleTo(cap->Castelletto) ? 1 : 0;
+        EXPECT_EQ(drawn, 1);
+        const QStringList names { S("EdtStanziato"), S("EdtVarAum"), S("EdtVarDim"), S("EdtStanzAtt"), S(c.charged), S(c.available) };
+        const qint64 euros[] = { 1000, 200, 50, 1150, 900, 250 };
+        for (int i = 0; i < names.size(); ++i) {
+            auto* figure = cap->findChild<controls::TCVCurrencyEdit*>(names[i]);
+            ASSERT_TRUE(figure) << names[i].toStdString();
+            EXPECT_EQ(figure->GetAmount(), Amount::fromEuros(euros[i])) << names[i].toStdString();
+        }
+        QStringList args { c.chapter, body->sessionText(), S("S") };
+        for (int i = 0; i < c.classified + 4; ++i)
+            args << S("?");
+        const db::CallResult position = call(S(c.package), S(c.function), args);
+        ASSERT_EQ(position.result, 1) << position.errDiag.toStdString();
+        // the outputs follow the three inputs
+        EXPECT_EQ(cap->findChild<controls::TCVLabel*>(S("LUEB"))->text(), position.values.value(3).trimmed());
+        EXPECT_EQ(cap->findChild<controls::TCVLabel*>(S("LVE"))->text(), position.values.value(3 + c.classified - 1).trimmed());
+        QStringList cashArgs { c.chapter, body->sessionText() };
+        for (int i = 0; i < c.labels + (c.expense ? 2 : 1); ++i)
+            cashArgs << S("?");
+        const db::CallResult cash = call(S(c.package), S(c.harmonised), cashArgs);
+        ASSERT_EQ(cash.result, 1) << cash.errDiag.toStdString();
+        auto* cashBudget = cap->findChild<controls::TCVCurrencyEdit*>(S(c.cash));
+        ASSERT_TRUE(cashBudget);
+        EXPECT_EQ(cashBudget->GetAmount(), Amount::parse(cash.values.value(2 + c.labels)).value_or(Amount::fromEuros(-1)))
+            << "the cash budget is read with the chapter";
+        const QString heading = cap->findChild<controls::TCVLabel*>(S("LblDesCap"))->GetCaption();
+        EXPECT_TRUE(heading.startsWith(w->LblCapArt->text() + S(" - "))) << heading.toStdString();
+        // a line written on the movement keeps the chapter shown
+        w->EdtCodCausale->SetText(c.expense ? S("71") : S("72"));
+        w->EdtImpDettBEc->SetText(S("30,00"));
+        ASSERT_TRUE(w->ConfermaDett()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(cap->findChild<controls::TCVCurrencyEdit*>(S(c.available))->GetAmount(), Amount::fromEuros(250));
+        EXPECT_EQ(cap->OpenedPage(), cap->ChapterTotalsPage());
+        w->Annulla();
+        EXPECT_EQ(count(c.vouchers), S("0"));
+    }
     // a cash advance is charged on no chapter: no chapter pages
     auto advance = wizard(true);
     header(*advance, true, TFormNewBec::CashAdvance);
