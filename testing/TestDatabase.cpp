@@ -149,15 +149,19 @@ void onCurrentDatabase(const QString& connName, const std::function<void(QSqlDat
 const QString TemplateSchema = QStringLiteral("corvan_tpl");
 
 // The recipe's key with what else its result depends on: this test executable's build, the engine
-// and the cost of the password hashes.
+// and the cost of the password hashes. A run whose bodies folder and cluster are its own, over the
+// executables of one build (./test says so by CORVAN_TEST_ONE_BUILD=1), shares each prepared schema
+// among the executables that register the same modules.
 QByteArray fullKey(const SchemaRecipe& recipe)
 {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(recipe.key.toUtf8());
-    h.addData(exe.absoluteFilePath().toUtf8());
-    h.addData(QByteArray::number(exe.size()));
-    h.addData(QByteArray::number(exe.lastModified().toMSecsSinceEpoch()));
+    if (qgetenv("CORVAN_TEST_ONE_BUILD") != "1") {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        h.addData(exe.absoluteFilePath().toUtf8());
+        h.addData(QByteArray::number(exe.size()));
+        h.addData(QByteArray::number(exe.lastModified().toMSecsSinceEpoch()));
+    }
     h.addData(IsPostgresRun() ? "postgres" : "sqlite");
     h.addData(qgetenv("CORVAN_PWHASH_LIMITS"));
     return h.result().toHex().left(20);
