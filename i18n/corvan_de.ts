@@ -16634,6 +16634,46 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
+        <source>Edifici</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Cod. Cat.</source>
+        <translation>Kat.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Classe</source>
+        <translation>Klassencode</translation>
+    </message>
+    <message>
+        <source> Dati della classe </source>
+        <translation> Daten der Klasse </translation>
+    </message>
+    <message>
+        <source>Descr. Classe</source>
+        <translation>Klassenbeschr.</translation>
+    </message>
+    <message>
+        <source>Classi</source>
+        <translation>Klassen</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source> Dati del locale </source>
+        <translation> Daten des Raumes </translation>
+    </message>
+    <message>
+        <source>Locali</source>
+        <translation>Räume</translation>
+    </message>
+    <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>

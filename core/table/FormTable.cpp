@@ -298,6 +298,13 @@ TTableField& TFormTable::AddField(QWidget* control, const QString& column, unsig
     return m_fields.last();
 }
 
+QList<TTableField> TFormTable::ReplaceFields(QList<TTableField> fields)
+{
+    std::swap(fields, m_fields);
+    UpdateControls();
+    return fields;
+}
+
 void TFormTable::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

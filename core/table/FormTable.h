@@ -90,6 +90,8 @@ public:
     // The data set behind the grid; the form does not own it.
     void SetMainDataSet(TDataSet* dataSet);
     TTableField& AddField(QWidget* control, const QString& column, unsigned flags = FieldData);
+    // Forms over several levels put the fields of the level shown in place of the others; returns those.
+    QList<TTableField> ReplaceFields(QList<TTableField> fields);
     // The key columns of the current row, in key order (default: the data set's key fields).
     void SetKeyColumns(const QStringList& columns) { m_keyColumns = columns; }
     // Edits enabled only while inserting or modifying, loaded from each row the grid moves to.

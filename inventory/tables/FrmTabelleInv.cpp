@@ -20,6 +20,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabBar>
 
 namespace corvan::inventory {
 
@@ -163,8 +166,58 @@ QList<ListConfig> MakeLists()
         for (ListField& f : c.fields)
             if (f.kind == FieldKind::Edit && !*f.mask && f.maxLength == 0)
                 f.mandatory = QByteArray(f.column).startsWith("PERC") || QByteArray(f.column) == "CONTO";
-    lists[int(lists.size()) - 2].print = true; // buildings print
+    auto at = [&lists](const char* procedure) -> ListConfig& {
+        for (ListConfig& c : lists)
+            if (qstrcmp(c.procedure, procedure) == 0)
+                return c;
+        Q_UNREACHABLE();
+    };
+    ListConfig& buildings = at("TFormEdificiLoc");
+    buildings.print = true;
+    buildings.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edifici");
+    buildings.detail = "TFormEdificiLoc.Locali";
+    ListConfig& categories = at("TFormBMCatClassi");
+    categories.fields[0].checked = true;
+    categories.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Categorie");
+    categories.detail = "TFormBMCatClassi.Classi";
+    categories.columns = { { "IDBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Cat.") },
+        { "DESBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } };
+    // the property side of the economic chart: its ledgers, a link listed with its account
+    ListConfig& links = at("TFormCollContEc");
+    links.fields[0].where = "t.TIPO = 'P'";
+    links.fields[1].maxLength = 4;
+    links.joins = " JOIN CFCONTICONTABECONOMICA c ON c.MASTRO = t.MASTRO AND c.CONTO = t.CONTO";
+    links.columns = { { "IDBMCOLLCONTEC", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") },
+        { "MASTRO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mastro") }, { "CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Conto") },
+        { "c.DESCONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } };
     return lists;
+}
+
+// The levels below: the classes of a category, the rooms of a building.
+QList<ListConfig> MakeDetails()
+{
+    ListField code = Key("CODBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Classe"), 10, ">aaaaaaaaaa;1;_");
+    code.flags |= table::FieldUpd;
+    code.checked = true;
+    ListConfig classes { "TFormBMCatClassi.Classi", kBase, "PIBMClassi", "PIBMCLASSI", "IDBMCLASSE", "DESBMCLASSE",
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della classe "),
+        { code, Text("DESBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) }, false, false,
+        { { "CODBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Classe") },
+            { "DESBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. Classe") } } };
+    classes.id = "t.IDBMCATEGORIA || '§' || t.IDBMCLASSE";
+    classes.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Classi");
+    classes.master = "IDBMCATEGORIA";
+    classes.masterCaption = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Categoria");
+    ListConfig rooms { "TFormEdificiLoc.Locali", kBase, "PILocali", "PILOCALI", "NUMLOCALE", "DESLOCALE",
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del locale "),
+        { Text("DESLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) }, false, true,
+        { { "NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numero") },
+            { "DESLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale") } } };
+    rooms.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locali");
+    rooms.master = "IDEDIFICIO";
+    rooms.masterCaption = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio");
+    rooms.keys = "IDEDIFICIO, NUMLOCALE";
+    return { classes, rooms };
 }
 
 } // namespace
@@ -183,6 +236,15 @@ const ListConfig* FindList(const QString& procedure)
     return nullptr;
 }
 
+const ListConfig* DetailList(const ListConfig& config)
+{
+    static const QList<ListConfig> details = MakeDetails();
+    for (const ListConfig& c : details)
+        if (config.detail && qstrcmp(c.procedure, config.detail) == 0)
+            return &c;
+    return nullptr;
+}
+
 TFormTabInv::Driver TFormTabInv::SetDriver(Driver driver)
 {
     Driver previous = std::move(g_driver);
@@ -195,35 +257,112 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
 {
     setObjectName(L(config.procedure).mid(1));
     SetStoredProc(proc);
-    auto* group = new QGroupBox(EditPanel);
+    auto* panel = new QHBoxLayout(EditPanel);
+    m_levels << LevelData { &config };
+    if (const ListConfig* detail = DetailList(config))
+        m_levels << LevelData { detail };
+    for (LevelData& level : m_levels) {
+        buildLevel(level, session, EditPanel);
+        panel->addWidget(level.group);
+        level.fields = ReplaceFields({});
+    }
+    if (m_levels.size() > 1) {
+        // the level below lists the rows of the row current above
+        LevelData& detail = m_levels[1];
+        detail.query->setFilterSql(L("t.%1 = :%1").arg(L(detail.config->master)));
+        detail.query->setMasterSource(m_levels[0].source);
+        connect(m_levels[0].source, &TDataSource::scrolled, this, [this] { showMaster(); });
+        m_tabs = new QTabBar(this);
+        m_tabs->setObjectName(QStringLiteral("PageControl"));
+        for (const LevelData& level : m_levels)
+            m_tabs->addTab(QString());
+        for (QBoxLayout* l : findChildren<QBoxLayout*>())
+            if (const int at = l->indexOf(DBGrid); at >= 0) {
+                l->insertWidget(at, m_tabs);
+                break;
+            }
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+            if (!SetLevel(index)) {
+                const QSignalBlocker block(m_tabs);
+                m_tabs->setCurrentIndex(m_level);
+            }
+        });
+    }
+
+    SetEditsOnlyWhileEditing(true);
+    SetHasPrint(config.print);
+    for (TCVOraQuery* lookup : m_lookups)
+        lookup->open();
+    for (const LevelData& level : m_levels) {
+        level.query->open();
+        connect(level.query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
+    }
+    connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(Query(), field); });
+    m_level = -1;
+    SetLevel(0);
+    showMaster();
+    retranslateUi();
+}
+
+void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* parent)
+{
+    const ListConfig& config = *level.config;
+    auto* group = new QGroupBox(parent);
+    level.group = group;
     m_labels << qMakePair(static_cast<QWidget*>(group), config.group);
-    (new QHBoxLayout(EditPanel))->addWidget(group);
     auto* grid = new QGridLayout(group);
+    int row = 0;
+    if (config.master) {
+        // the row above, read only
+        auto* label = new QLabel(group);
+        m_labels << qMakePair(static_cast<QWidget*>(label), config.masterCaption);
+        m_masterCode = new QLineEdit(group);
+        m_masterCode->setObjectName(QStringLiteral("MasterCode"));
+        m_masterDescription = new QLineEdit(group);
+        m_masterDescription->setObjectName(QStringLiteral("MasterDescription"));
+        for (QLineEdit* e : { m_masterCode, m_masterDescription }) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        m_masterCode->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
+        auto* line = new QHBoxLayout;
+        line->addWidget(m_masterCode);
+        line->addWidget(m_masterDescription, 1);
+        grid->addWidget(label, row, 0);
+        grid->addLayout(line, row++, 1);
+    }
 
     // the query: the key as ID, the fields (language columns joined), the stamp
-    QStringList columns { L("t.%1 AS ID").arg(L(config.key)) };
+    QStringList columns { config.id ? L("%1 AS ID").arg(L(config.id)) : L("t.%1 AS ID").arg(L(config.key)) };
     QStringList languages;
     if (!config.typedKey)
         columns << L("t.") + L(config.key);
+    if (config.master)
+        columns << L("t.") + L(config.master);
     for (const ListField& f : config.fields) {
         columns << (f.multiLanguage ? sql::Joined(L("t"), L(f.column)) : L("t.") + L(f.column));
         if (f.multiLanguage)
             languages << L(f.column);
     }
-    for (const auto& [column, title] : config.columns)
-        if (!columns.contains(L("t.") + L(column)) && !languages.contains(L(column)) && L(column) != L(config.key)) {
-            columns << sql::Joined(L("t"), L(column));
-            languages << L(column);
+    for (const auto& [column, title] : config.columns) {
+        const QString c = L(column);
+        const QString alias = c.contains(QLatin1Char('.')) ? c.section(QLatin1Char('.'), 0, 0) : L("t");
+        const QString name = c.section(QLatin1Char('.'), -1);
+        if (!columns.contains(L("t.") + name) && !languages.contains(name) && name != L(config.key)) {
+            columns << sql::Joined(alias, name);
+            languages << name;
         }
+    }
     QString order;
     for (const QString& o : L(config.order).split(L(", ")))
         order += (order.isEmpty() ? L("t.") : L(", t.")) + o;
     TDataSource* source = nullptr;
-    m_query = sql::Make(this, session, config.entity,
-        L("SELECT %1, t.CODSES, t.TMSLOCK FROM %2 t").arg(columns.join(L(", ")), L(config.table)) + sql::Separator() + L(" ORDER BY ") + order,
+    level.query = sql::Make(this, session, config.entity,
+        L("SELECT %1, t.CODSES, t.TMSLOCK FROM %2 t%3").arg(columns.join(L(", ")), L(config.table), L(config.joins)) + sql::Separator() +
+            L(" ORDER BY ") + order,
         &source, languages);
+    level.source = source;
 
-    int row = 0;
     for (const ListField& f : config.fields) {
         QWidget* control = nullptr;
         switch (f.kind) {
@@ -235,6 +374,13 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
                 e->SetEditMask(L(f.mask));
             e->SetMandatory(f.mandatory);
             e->SetMultiLanguage(f.multiLanguage);
+            if (f.checked) {
+                // a code typed finds its row; a new one must not be among the level's rows
+                e->SetLookupSource(source);
+                e->SetLookupField(L(f.column));
+                e->EnabledValidation = true;
+                e->SetValidateOnChange(true);
+            }
             control = e;
             break;
         }
@@ -267,7 +413,7 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
             TDataSource* lookupSource = nullptr;
             auto* lookup = sql::Make(this, session, f.column,
                 L("SELECT t.%1 AS ID, t.%1, %2 FROM %3 t").arg(parts[1], plain ? L("t.") + parts[2] : sql::Joined(L("t"), parts[2]), parts[0]) +
-                    sql::Separator() + L(" ORDER BY 3"),
+                    sql::Separator() + (*f.where ? L(" WHERE ") + L(f.where) : QString()) + L(" ORDER BY 3"),
                 &lookupSource, plain ? QStringList() : QStringList { parts[2] }, "ID");
             m_lookups << lookup;
             auto* c = new controls::TCVDBLookupCombo(group);
@@ -291,15 +437,6 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
     }
     grid->setColumnStretch(1, 1);
 
-    SetEntity(L(config.package), L(config.entity));
-    SetKeyColumns({ L(config.key) });
-    SetEditsOnlyWhileEditing(true);
-    SetHasPrint(config.print);
-    for (TCVOraQuery* lookup : m_lookups)
-        lookup->open();
-    m_query->open();
-    SetMainDataSet(m_query);
-    QStringList gridColumns;
     QList<QPair<const char*, const char*>> titles = config.columns;
     if (titles.isEmpty()) {
         if (!config.typedKey)
@@ -309,18 +446,106 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
                 titles << qMakePair(f.column, f.caption);
     }
     for (const auto& [column, title] : titles)
-        gridColumns << L(column);
-    m_titles = titles;
-    connect(m_query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
-    DBGrid->SetColumns(gridColumns);
-    connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(m_query, field); });
+        level.gridColumns << L(column).section(QLatin1Char('.'), -1);
+    level.titles = titles;
+}
+
+bool TFormTabInv::SetLevel(int level)
+{
+    if (level < 0 || level >= m_levels.size())
+        return false;
+    if (level != m_level) {
+        if (m_level >= 0 && Mode() != table::ModeRicerca)
+            return false;
+        QList<table::TTableField> shown = ReplaceFields(m_levels.at(level).fields);
+        if (m_level >= 0)
+            m_levels[m_level].fields = shown;
+        m_level = level;
+    }
+    const ListConfig& config = *m_levels.at(level).config;
+    SetEntity(L(config.package), L(config.entity));
+    QStringList keys;
+    for (const QString& k : L(config.keys ? config.keys : config.key).split(QLatin1Char(',')))
+        keys << k.trimmed();
+    SetKeyColumns(keys);
+    SetMainDataSet(m_levels.at(level).query);
+    DBGrid->SetColumns(m_levels.at(level).gridColumns);
+    for (int i = 0; i < m_levels.size(); ++i)
+        m_levels.at(i).group->setVisible(i == level);
+    if (m_tabs) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(level);
+    }
+    LoadRecord();
+    UpdateControls();
     retranslateUi();
+    return true;
+}
+
+QString TFormTabInv::masterValue(const char* column) const
+{
+    TCVOraQuery* master = m_levels.at(0).query;
+    const TField* f = master->active() && !master->isEmpty() ? master->findField(L(column)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void TFormTabInv::showMaster()
+{
+    if (!m_masterCode || m_levels.size() < 2)
+        return;
+    const ListConfig& master = *m_levels.at(0).config;
+    m_masterCode->setText(masterValue(m_levels.at(1).config->master));
+    // the description of the row above, in the language shown
+    QString description;
+    for (const ListField& f : master.fields)
+        if (f.multiLanguage)
+            description = m_levels.at(0).query->languageDisplayText(masterValue(f.column));
+    m_masterDescription->setText(description);
+}
+
+QStringList TFormTabInv::InsArgs() const
+{
+    QStringList args = table::TFormTable::InsArgs();
+    // a row of the level below joins the row current above
+    if (const char* master = m_levels.at(m_level).config->master)
+        args.prepend(masterValue(master));
+    return args;
+}
+
+QStringList TFormTabInv::UpdArgs() const
+{
+    QStringList args = table::TFormTable::UpdArgs();
+    const ListConfig& config = *m_levels.at(m_level).config;
+    if (config.master && !(config.keys && L(config.keys).contains(L(config.master))))
+        args.insert(int((LockedKey().isEmpty() ? KeyValues() : LockedKey()).size()), masterValue(config.master));
+    return args;
+}
+
+void TFormTabInv::AfterInsert(const QStringList& args)
+{
+    const ListConfig& config = *m_levels.at(m_level).config;
+    // a room's number is its key within the building the level lists
+    if (config.keys && !args.isEmpty() && args.last() != QLatin1String("?"))
+        Query()->locate(L(config.key), args.last().toLongLong());
+    else
+        table::TFormTable::AfterInsert(args);
+}
+
+void TFormTabInv::UpdateControls()
+{
+    table::TFormTable::UpdateControls();
+    // while a row is written only its level's tab stays
+    if (m_tabs)
+        for (int i = 0; i < m_tabs->count(); ++i)
+            m_tabs->setTabVisible(i, Mode() == table::ModeRicerca || i == m_level);
 }
 
 TFormTabInv::~TFormTabInv()
 {
-    // the grid and the combos go before their data sets
+    // the grid and the combos go before their data sets, the level below before the one above
     SetMainDataSet(nullptr);
+    if (m_levels.size() > 1)
+        m_levels.at(1).query->setMasterSource(nullptr);
     delete DBGrid;
     DBGrid = nullptr;
     delete EditPanel;
@@ -332,6 +557,11 @@ QWidget* TFormTabInv::FieldControl(const QString& column) const
     for (const table::TTableField& f : Fields())
         if (f.column == column)
             return f.control;
+    for (int i = 0; i < m_levels.size(); ++i)
+        if (i != m_level)
+            for (const table::TTableField& f : m_levels.at(i).fields)
+                if (f.column == column)
+                    return f.control;
     return nullptr;
 }
 
@@ -346,31 +576,35 @@ bool TFormTabInv::Esci()
 void TFormTabInv::retranslateUi()
 {
     table::TFormTable::retranslateUi();
+    auto tr = [](const char* text) { return QCoreApplication::translate("corvan::inventory::TFormTabInv", text); };
     for (const auto& [widget, caption] : m_labels) {
-        const QString text = QCoreApplication::translate("corvan::inventory::TFormTabInv", caption);
         if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText(text);
+            label->setText(tr(caption));
         else if (auto* box = qobject_cast<QGroupBox*>(widget))
-            box->setTitle(text);
+            box->setTitle(tr(caption));
     }
-    // the titles of the grid and of the find form, already in the language of the captions
-    QList<QPair<const char*, const char*>> titles;
-    for (const ListField& f : m_config.fields)
-        titles << qMakePair(f.column, f.caption);
-    titles << m_titles;
-    for (const auto& [column, title] : titles)
-        if (TField* f = m_query ? m_query->findField(L(column)) : nullptr)
-            f->setDisplayLabel(QCoreApplication::translate("corvan::inventory::TFormTabInv", title).trimmed());
-    for (const ListField& f : m_config.fields)
-        if (f.kind == FieldKind::Radio)
-            if (auto* r = qobject_cast<controls::TCVRadioGroup*>(FieldControl(L(f.column)))) {
-                QStringList captions;
-                for (const QString& item : f.items)
-                    captions << QCoreApplication::translate("corvan::inventory::TFormTabInv", item.section(QLatin1Char('='), 0, 0).toUtf8().constData());
-                const int index = r->ItemIndex();
-                r->SetItems(captions);
-                r->SetItemIndex(index);
-            }
+    for (int i = 0; m_tabs && i < m_levels.size(); ++i)
+        m_tabs->setTabText(i, tr(m_levels.at(i).config->tab));
+    for (const LevelData& level : m_levels) {
+        // the titles of the grid and of the find form, already in the language of the captions
+        QList<QPair<const char*, const char*>> titles;
+        for (const ListField& f : level.config->fields)
+            titles << qMakePair(f.column, f.caption);
+        titles << level.titles;
+        for (const auto& [column, title] : titles)
+            if (TField* f = level.query ? level.query->findField(L(column).section(QLatin1Char('.'), -1)) : nullptr)
+                f->setDisplayLabel(tr(title).trimmed());
+        for (const ListField& f : level.config->fields)
+            if (f.kind == FieldKind::Radio)
+                if (auto* r = qobject_cast<controls::TCVRadioGroup*>(FieldControl(L(f.column)))) {
+                    QStringList captions;
+                    for (const QString& item : f.items)
+                        captions << tr(item.section(QLatin1Char('='), 0, 0).toUtf8().constData());
+                    const int index = r->ItemIndex();
+                    r->SetItems(captions);
+                    r->SetItemIndex(index);
+                }
+    }
 }
 
 void TFormTabInv::ShowForm(const ListConfig& config, const QString& caption, const QString& user, const QString& rights)

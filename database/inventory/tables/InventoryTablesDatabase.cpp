@@ -309,8 +309,10 @@ void DeclareEntities(Module& m)
         const QString ledger = w.text(S("MASTRO")).trimmed(), account = w.text(S("CONTO")).trimmed();
         if (ledger.isEmpty() || account.isEmpty())
             w.refuse(S("Campi obbligatori non inseriti o errati"));
-        if (!w.sql().exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), { ledger, account }))
-            w.refuse(S("Il conto %1 %2 non esiste nel piano dei conti economico.").arg(ledger, account));
+        if (!w.sql().exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA c JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = c.MASTRO "
+                                "WHERE c.MASTRO = ? AND c.CONTO = ? AND m.TIPO = 'P'"),
+                { ledger, account }))
+            w.refuse(S("Il conto %1 %2 non esiste tra i conti patrimoniali del piano dei conti economico.").arg(ledger, account));
     });
 
     // locations: a street or a building, and a room of that building (a shared one's update is the

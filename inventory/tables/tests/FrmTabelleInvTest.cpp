@@ -12,7 +12,9 @@
 #include "inventory/tables/FrmTabelleInv.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 using namespace corvan;
@@ -34,6 +36,30 @@ protected:
         return *c;
     }
     controls::TCVEdit* edit(TFormTabInv& form, const char* column) { return qobject_cast<controls::TCVEdit*>(form.FieldControl(S(column))); }
+    // Types into an edit as a user does (through its mask).
+    void type(TFormTabInv& form, const char* column, const char* text)
+    {
+        controls::TCVEdit* e = edit(form, column);
+        ASSERT_TRUE(e) << column;
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->setCursorPosition(0);
+        e->insert(S(text));
+    }
+    // A row inserted on the level shown; false when refused (the mode and the values stay).
+    bool insertRow(TFormTabInv& form, QList<std::pair<const char*, const char*>> typed)
+    {
+        form.Inserimento();
+        EXPECT_EQ(form.Mode(), table::ModeInserimento);
+        for (const auto& [column, text] : typed)
+            type(form, column, text);
+        return form.Conferma();
+    }
+    int locks(const char* table, const QString& key)
+    {
+        return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { S(table), key }).toInt();
+    }
 };
 
 TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
@@ -161,6 +187,99 @@ TEST_F(FrmTabelleInvTest, MaskedCodesAndALocationWithoutStreetOrBuilding)
     EXPECT_EQ(edit(form, "NUMCIVICO")->GetText(), S("12"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALIZZAZ")), before);
     form.Abbandona();
+}
+
+// Two levels: a class joins the category shown above it, its code unique within that category; while
+// a row is written only its level's tab stays; each level locks, writes and deletes its own rows.
+TEST_F(FrmTabelleInvTest, CategoriesAndTheirClasses)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormBMCatClassi"), dm->Session(), dm->Proc());
+    form.Setup(S("Classificazione"), S("ADMIN"), S("11111"));
+    ASSERT_EQ(form.LevelCount(), 2);
+    for (const char* code : { "41", "42" })
+        ASSERT_TRUE(insertRow(form, { { "IDBMCATEGORIA", code }, { "DESBMCATEGORIA", "Arredi" } }))
+            << (responder.count() ? responder.last().text.toStdString() : std::string());
+    responder.clear();
+    EXPECT_FALSE(insertRow(form, { { "IDBMCATEGORIA", "41" }, { "DESBMCATEGORIA", "Doppia" } })) << "a category code already used";
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_TRUE(responder.last().text.startsWith(S("Campi obbligatori non inseriti o errati"))) << responder.last().text.toStdString();
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    form.Abbandona();
+
+    struct Case {
+        const char* category;
+        const char* code;
+        bool accepted;
+    };
+    const Case cases[] = { { "41", "arr", true }, { "41", "ARR", false }, { "42", "ARR", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category + std::string("/") + c.code);
+        ASSERT_TRUE(form.SetLevel(0));
+        ASSERT_TRUE(form.LevelQuery(0)->locate(S("ID"), S(c.category)));
+        ASSERT_TRUE(form.SetLevel(1));
+        EXPECT_EQ(form.findChild<QLineEdit*>(S("MasterCode"))->text(), S(c.category)) << "the category above is shown";
+        EXPECT_EQ(insertRow(form, { { "CODBMCLASSE", c.code }, { "DESBMCLASSE", "Sedie" } }), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(form.Mode(), table::ModeInserimento);
+            EXPECT_EQ(edit(form, "CODBMCLASSE")->GetText(), S(c.code)) << "what was typed stays";
+            form.Abbandona();
+        }
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBMCLASSI WHERE CODBMCLASSE = 'ARR' AND IDBMCATEGORIA IN (41, 42)")), S("2"));
+    const QString key = value(S("SELECT IDBMCLASSE FROM PIBMCLASSI WHERE IDBMCATEGORIA = 42"));
+    EXPECT_EQ(form.Query()->findField(S("ID"))->asString(), S("42§") + key) << "the class listed under its category's key";
+
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(locks("PIBMCLASSI", key), 1);
+    EXPECT_FALSE(form.Tabs()->isTabVisible(0)) << "the categories tab goes while a class is modified";
+    EXPECT_FALSE(form.SetLevel(0));
+    const QString other = QString::number(body->openSession(S("ADMIN"), S("ALTRO")));
+    const db::CallResult refused = call(S("PkInventTabBase"), S("fnPIBMClassiRLkDph"),
+        { key, other, value(S("SELECT TMSLOCK FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("?") });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
+    edit(form, "DESBMCLASSE")->SetText(S("Sedie e poltrone"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT IDBMCATEGORIA || '/' || DESBMCLASSE FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("42/Sedie e poltrone"));
+    EXPECT_TRUE(form.Tabs()->isTabVisible(0));
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultYes);
+    ASSERT_TRUE(form.Cancella());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("0"));
+}
+
+// Rooms are numbered within the building shown above them and locked by building and number; a new
+// room becomes the current one.
+TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
+    form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
+    for (const char* name : { "Municipio", "Biblioteca" })
+        ASSERT_TRUE(insertRow(form, { { "DESEDIFICIO", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString library = value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Biblioteca'"));
+    EXPECT_EQ(form.Query()->findField(S("IDEDIFICIO"))->asString(), library) << "the new building is the current row";
+    ASSERT_TRUE(form.SetLevel(1));
+    for (const char* name : { "Sala lettura", "Archivio" })
+        ASSERT_TRUE(insertRow(form, { { "DESLOCALE", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALI WHERE IDEDIFICIO = ?"), { library }), S("2"));
+    EXPECT_EQ(form.Query()->findField(S("NUMLOCALE"))->asString(), S("2")) << "the new room is the current row";
+
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("1"));
+    edit(form, "DESLOCALE")->SetText(S("Archivio storico"));
+    ASSERT_TRUE(form.Conferma());
+    EXPECT_EQ(value(S("SELECT DESLOCALE FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = 2"), { library }), S("Archivio storico"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("0"));
+
+    ASSERT_TRUE(form.SetLevel(0));
+    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Municipio'")).toLongLong()));
+    EXPECT_TRUE(form.LevelQuery(1)->isEmpty()) << "the rooms follow the building";
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultOk);
+    EXPECT_TRUE(form.Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIEDIFICI'")), S("0"));
 }
 
 } // namespace

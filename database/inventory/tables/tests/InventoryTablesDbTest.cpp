@@ -221,4 +221,26 @@ TEST_F(InventoryTablesDb, StreetsBuildingsAndRooms)
     }
 }
 
+// A link names an account of a ledger of the property side of the chart.
+TEST_F(InventoryTablesDb, EconomicLinksNameAPropertyAccount)
+{
+    RunInTransaction(body->connection(), [](SqlRunner& sql) {
+        InsertRow(sql, *FindTable(L("CFMASTRICONTABECONOMICA")), { { L("MASTRO"), L("ZP1") }, { L("TIPO"), L("P") }, { L("NATURA"), L("A") }, { L("DESMASTRO"), L("Attivo") } });
+        InsertRow(sql, *FindTable(L("CFMASTRICONTABECONOMICA")), { { L("MASTRO"), L("ZE1") }, { L("TIPO"), L("E") }, { L("NATURA"), L("C") }, { L("DESMASTRO"), L("Costi") } });
+        for (const char* ledger : { "ZP1", "ZE1" })
+            InsertRow(sql, *FindTable(L("CFCONTICONTABECONOMICA")), { { L("MASTRO"), L(ledger) }, { L("CONTO"), L("12") }, { L("DESCONTO"), L("Conto") } });
+    });
+    struct Case {
+        const char* ledger;
+        const char* account;
+        bool accepted;
+    };
+    const Case cases[] = { { "ZP1", "12", true }, { "ZE1", "12", false }, { "ZP1", "13", false }, { "", "12", false } };
+    for (const Case& c : cases) {
+        QString diag;
+        const QString key = ins(L("PkInventTabBase"), L("PIBMCollContEc"), { L(c.ledger), L(c.account) }, &diag);
+        EXPECT_EQ(!key.isEmpty(), c.accepted) << c.ledger << "/" << c.account << " " << diag.toStdString();
+    }
+}
+
 } // namespace
