@@ -165,6 +165,12 @@ protected:
     // After a successful insert, with the arguments (the new key in the last output slot).
     virtual void AfterInsert(const QStringList& args);
     virtual void UpdateControls();
+    // Forms that ask before closing outside "RICERCA" give the question (none by default): asked once
+    // per closing whichever way the form is closed, Annulla keeps the form open with its lock, Ok
+    // gives the lock back and closes.
+    virtual QString CloseQuestion() const { return QString(); }
+    // true when the form may close now (asking the question when it has one).
+    bool MayClose();
 
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
@@ -198,6 +204,7 @@ private:
     bool m_hasPrint = false;
     bool m_withoutLock = false;
     bool m_hideGridWhileFinding = false;
+    bool m_closeConfirmed = false;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
 protected:
     // Sets the captions again in the language now loaded (also on a language change).

@@ -565,13 +565,7 @@ QWidget* TFormTabInv::FieldControl(const QString& column) const
     return nullptr;
 }
 
-bool TFormTabInv::Esci()
-{
-    if (Mode() != table::ModeRicerca &&
-        ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnOk | corvan::BtnAnnulla) != ResultOk)
-        return false;
-    return table::TFormTable::Esci();
-}
+QString TFormTabInv::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
 
 void TFormTabInv::retranslateUi()
 {

@@ -93,10 +93,10 @@ public:
     QTabBar* Tabs() const { return m_tabs; }
     // The control of a column, null when the list has none.
     QWidget* FieldControl(const QString& column) const;
-    bool Esci() override;
 
 protected:
     void retranslateUi() override;
+    QString CloseQuestion() const override;
     QStringList InsArgs() const override;
     QStringList UpdArgs() const override;
     void AfterInsert(const QStringList& args) override;

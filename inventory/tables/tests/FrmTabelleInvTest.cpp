@@ -282,4 +282,24 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIEDIFICI'")), S("0"));
 }
 
+// The close question is asked by any way of closing while a row is written, once per closing.
+TEST_F(FrmTabelleInvTest, ClosingWhileWritingAsksOnce)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormMansioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Mansioni"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    edit(form, "DESMANSIONE")->SetText(S("Bidello"));
+    responder.push(ResultCancel);
+    form.reject();
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    EXPECT_EQ(edit(form, "DESMANSIONE")->GetText(), S("Bidello"));
+    responder.push(ResultOk);
+    EXPECT_TRUE(form.Esci());
+    EXPECT_EQ(responder.count(), 2) << "the closing that Esci starts asks no second time";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIMANSIONI WHERE DESMANSIONE = 'Bidello'")), S("0"));
+}
+
 } // namespace
