@@ -16634,6 +16634,62 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
+        <source> Dati della caratteristica tecnica </source>
+        <translation> Daten des technischen Merkmals </translation>
+    </message>
+    <message>
+        <source>Descr. Misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Intero</source>
+        <translation>Ganzzahl</translation>
+    </message>
+    <message>
+        <source>Decimale</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Stringa</source>
+        <translation>Zeichenkette</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Descr. U.tà Misura</source>
+        <translation>Beschr. Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Tipo Valore</source>
+        <translation>Werttyp</translation>
+    </message>
+    <message>
+        <source>Cod. C. di R.</source>
+        <translation>Kod. Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Cod. Cred.</source>
+        <translation>Kod. Gläub.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod.C.di R.</source>
+        <translation>Kod.Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Cod.Resp.</source>
+        <translation>Kod.Verantw.</translation>
+    </message>
+    <message>
         <source>Edifici</source>
         <translation>Gebäude</translation>
     </message>

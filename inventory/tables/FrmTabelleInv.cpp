@@ -14,6 +14,8 @@
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -96,6 +98,31 @@ ListConfig Plain(const char* procedure, const char* package, const char* entity,
     return { procedure, package, entity, table, key, description, group, { Text(description, QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } };
 }
 
+// A column as configurations name it: "NAME" of the list's own table, "a.NAME" of the table joined
+// as "a", a final "!" when it has no language versions.
+struct GridColumn {
+    QString alias, name;
+    bool plain = false;
+};
+
+GridColumn ParseColumn(const char* column)
+{
+    QString c = L(column);
+    GridColumn g;
+    g.plain = c.endsWith(QLatin1Char('!'));
+    c.remove(QLatin1Char('!'));
+    g.alias = c.contains(QLatin1Char('.')) ? c.section(QLatin1Char('.'), 0, 0) : L("t");
+    g.name = c.section(QLatin1Char('.'), -1);
+    return g;
+}
+
+// A combo whose list follows the choice of another field.
+struct Dependent {
+    controls::TCVDBLookupCombo* combo;
+    TCVOraQuery* lookup;
+    QString parent;
+};
+
 const char* const kBase = "PkInventTabBase";
 const char* const kBis = "PkInventTabBaseBis";
 
@@ -125,10 +152,13 @@ QList<ListConfig> MakeLists()
         { "TFormVincoli", kBis, "PITipiVincolo", "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del tipo di vincolo "),
             { Radio("FLCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Categoria "), { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Vincolo")) + L("=V"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Servitù")) + L("=S") }),
                 Text("DESTIPOVINCOLO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } },
-        { "TFormCarattTecn", kBase, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della caratteristica "),
-            { Text("DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")), Text("DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Unità di misura"), 50, false),
+        { "TFormCarattTecn", kBase, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della caratteristica tecnica "),
+            { Text("DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")), Text("DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. Misura"), 50, false),
                 Radio("TIPOMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Tipo Misura "),
-                    { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numerico")) + L("=N"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Alfanumerico")) + L("=A"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Data")) + L("=D"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Si/No")) + L("=S") }) } },
+                    { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Intero")) + L("=I"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Decimale")) + L("=D"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Stringa")) + L("=S"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Flag")) + L("=F") }) },
+            false, false,
+            { { "IDCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") },
+                { "DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. U.tà Misura") }, { "TIPOMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Tipo Valore") } } },
         { "TFormZoneCens", kBis, "PIZoneCensuarie", "PIZONECENSUARIE", "IDZONACENSUARIA", "CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della zona censuaria "),
             { Masked("CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice zona"), ">aaaaaaaaa;1;_"), Text("DESZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } },
         { "TFormCatCategorie", kBase, "PICatCategorie", "PICATCATEGORIE", "IDCATCATEGORIA", "CODCATGRUPPO, NUMCATCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della categoria catastale "),
@@ -142,20 +172,27 @@ QList<ListConfig> MakeLists()
             true },
         { "TFormGradiAmm", kBase, "PIAmmGradi", "PIAMMGRADI", "ESERAMMGRADI", "ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del grado di ammortamento "),
             { Key("ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Esercizio"), 4, "9999"), Masked("PERCAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Percentuale"), "") }, true, true },
-        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "DESTOPONIMO, DESSTRADA, DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
+        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "tp.DESTOPONIMO, t.DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
             { Combo("IDTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo"), "PITOPONIMI IDTOPONIMO DESTOPONIMO"), Text("DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")),
                 Combo("IDFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione"), "PIFRAZIONI IDFRAZIONE DESFRAZIONE"), Combo("IDRCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città"), "CPCITTA IDRCITTA DESCITTA") },
             false, false,
-            { { "IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "DESTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo") }, { "DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") }, { "DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione") } } },
+            { { "IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "tp.DESTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo") }, { "DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") },
+                { "fr.DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione") }, { "ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città") } } },
         { "TFormCollContEc", kBase, "PIBMCollContEc", "PIBMCOLLCONTEC", "IDBMCOLLCONTEC", "MASTRO, CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Collegamento alla contabilità economica "),
             { Combo("MASTRO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mastro"), "CFMASTRICONTABECONOMICA MASTRO DESMASTRO", true), Masked("CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Conto"), "") } },
         { "TFormFunzionari", kBase, "PIFunzionari", "PIFUNZIONARI", "IDFUNZIONARIO", "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del funzionario "),
-            { Combo("IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Funzionario"), "CFANAGRCREDDEB IDCREDDEB RAGSOC!", true), Optional("CODCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Centro / Responsabile"), "999999999"),
-                Combo("IDMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione"), "PIMANSIONI IDMANSIONE DESMANSIONE") } },
+            { Combo("IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Funzionario"), "CFANAGRCREDDEB IDCREDDEB RAGSOC!", true),
+                Combo("NUMCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. C. di R."), "CFDESCENTRIRESP NUMCDR DESCDR"),
+                Combo("CODCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Responsabile"), "CFCENTRIRESPONSABILITA CODCDR r.DESRESP!"),
+                Combo("IDMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione"), "PIMANSIONI IDMANSIONE DESMANSIONE") },
+            false, false,
+            { { "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Cred.") },
+                { "cd.RAGSOC!", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Creditore") }, { "NUMCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod.C.di R.") },
+                { "cr.CODRESP!", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod.Resp.") }, { "ms.DESMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione") } } },
         { "TFormLocalizzazioni", kBase, "PILocalizzaz", "PILOCALIZZAZ", "IDLOCALIZZAZ", "IDLOCALIZZAZ", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della localizzazione "),
             { Combo("IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Strada"), "PISTRADE IDSTRADA DESSTRADA"), Optional("NUMCIVICO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numero civico")),
                 Optional("LETTERA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Lettera")), Optional("SCALA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Scala")), Memo("PIANO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Piano")), Optional("INTERNO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Interno")),
-                Combo("IDEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio"), "PIEDIFICI IDEDIFICIO DESEDIFICIO"), Optional("NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale"), "999999999") },
+                Combo("IDEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio"), "PIEDIFICI IDEDIFICIO DESEDIFICIO"), Combo("NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale"), "PILOCALI NUMLOCALE DESLOCALE") },
             false, true },
         Plain("TFormEdificiLoc", kBase, "PIEdifici", "PIEDIFICI", "IDEDIFICIO", "DESEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati dell'edificio ")),
         { "TFormBMCatClassi", kBase, "PIBMCategorie", "PIBMCATEGORIE", "IDBMCATEGORIA", "DESBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della categoria "),
@@ -172,6 +209,29 @@ QList<ListConfig> MakeLists()
                 return c;
         Q_UNREACHABLE();
     };
+    // a street's toponym, hamlet and town are read through their keys
+    at("TFormStrade").joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
+                              " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    ListConfig& characteristics = at("TFormCarattTecn");
+    characteristics.modifiable = "FLMODIFICA";
+    characteristics.fields[1].mandatory = false; // the unit of measure
+    // the rooms offered are those of the building chosen
+    for (ListField& f : at("TFormLocalizzazioni").fields)
+        if (qstrcmp(f.column, "NUMLOCALE") == 0) {
+            f.where = "t.IDEDIFICIO = :IDEDIFICIO";
+            f.parent = "IDEDIFICIO";
+        }
+    // an official: a party flagged as official, the manager of a centre (the assignment saved), a duty
+    ListConfig& officials = at("TFormFunzionari");
+    officials.joins = " JOIN CFANAGRCREDDEB cd ON cd.IDCREDDEB = t.IDCREDDEB LEFT JOIN CFCENTRIRESPONSABILITA cr ON cr.CODCDR = t.CODCDR"
+                      " LEFT JOIN PIMANSIONI ms ON ms.IDMANSIONE = t.IDMANSIONE";
+    officials.order = "cd.RAGSOC, t.IDFUNZIONARIO";
+    officials.fields[0].where = "t.FLFUNZIONARIO = 'S'";
+    officials.fields[1].flags = 0;
+    officials.fields[1].from = "cr";
+    officials.fields[2].where = "t.NUMCDR = :NUMCDR";
+    officials.fields[2].lookupJoins = " JOIN CFRESPONSABILI r ON r.CODRESP = t.CODRESP";
+    officials.fields[2].parent = "NUMCDR";
     ListConfig& buildings = at("TFormEdificiLoc");
     buildings.print = true;
     buildings.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edifici");
@@ -339,30 +399,36 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
         columns << L("t.") + L(config.key);
     if (config.master)
         columns << L("t.") + L(config.master);
+    QStringList names; // of the columns read
     for (const ListField& f : config.fields) {
-        columns << (f.multiLanguage ? sql::Joined(L("t"), L(f.column)) : L("t.") + L(f.column));
+        const QString alias = f.from ? L(f.from) : L("t");
+        columns << (f.multiLanguage ? sql::Joined(alias, L(f.column)) : alias + L(".") + L(f.column));
+        names << L(f.column);
         if (f.multiLanguage)
             languages << L(f.column);
     }
+    if (config.modifiable)
+        columns << L("t.") + L(config.modifiable);
     for (const auto& [column, title] : config.columns) {
-        const QString c = L(column);
-        const QString alias = c.contains(QLatin1Char('.')) ? c.section(QLatin1Char('.'), 0, 0) : L("t");
-        const QString name = c.section(QLatin1Char('.'), -1);
-        if (!columns.contains(L("t.") + name) && !languages.contains(name) && name != L(config.key)) {
-            columns << sql::Joined(alias, name);
-            languages << name;
+        const GridColumn c = ParseColumn(column);
+        if (!names.contains(c.name) && c.name != L(config.key) && !(config.master && c.name == L(config.master))) {
+            columns << (c.plain ? c.alias + L(".") + c.name : sql::Joined(c.alias, c.name));
+            names << c.name;
+            if (!c.plain)
+                languages << c.name;
         }
     }
-    QString order;
+    QStringList order;
     for (const QString& o : L(config.order).split(L(", ")))
-        order += (order.isEmpty() ? L("t.") : L(", t.")) + o;
+        order << (o.contains(QLatin1Char('.')) ? o : L("t.") + o);
     TDataSource* source = nullptr;
     level.query = sql::Make(this, session, config.entity,
         L("SELECT %1, t.CODSES, t.TMSLOCK FROM %2 t%3").arg(columns.join(L(", ")), L(config.table), L(config.joins)) + sql::Separator() +
-            L(" ORDER BY ") + order,
+            L(" ORDER BY ") + order.join(L(", ")),
         &source, languages);
     level.source = source;
 
+    QList<Dependent> dependents;
     for (const ListField& f : config.fields) {
         QWidget* control = nullptr;
         switch (f.kind) {
@@ -406,20 +472,21 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
             break;
         }
         case FieldKind::Combo: {
-            QStringList parts = L(f.lookup).split(QLatin1Char(' '));
-            // a description ending in "!" has no language versions
-            const bool plain = parts[2].endsWith(QLatin1Char('!'));
-            parts[2].remove(QLatin1Char('!'));
+            const QStringList parts = L(f.lookup).split(QLatin1Char(' '));
+            const GridColumn shown = ParseColumn(parts[2].toUtf8().constData());
             TDataSource* lookupSource = nullptr;
             auto* lookup = sql::Make(this, session, f.column,
-                L("SELECT t.%1 AS ID, t.%1, %2 FROM %3 t").arg(parts[1], plain ? L("t.") + parts[2] : sql::Joined(L("t"), parts[2]), parts[0]) +
+                L("SELECT t.%1 AS ID, t.%1, %2 FROM %3 t%4")
+                        .arg(parts[1], shown.plain ? shown.alias + L(".") + shown.name : sql::Joined(shown.alias, shown.name), parts[0], L(f.lookupJoins)) +
                     sql::Separator() + (*f.where ? L(" WHERE ") + L(f.where) : QString()) + L(" ORDER BY 3"),
-                &lookupSource, plain ? QStringList() : QStringList { parts[2] }, "ID");
+                &lookupSource, shown.plain ? QStringList() : QStringList { shown.name }, "ID");
             m_lookups << lookup;
             auto* c = new controls::TCVDBLookupCombo(group);
             c->SetLookupTable(lookupSource);
             c->SetLookupField(parts[1]);
-            c->SetSelected({ parts[2] + L("\t40\t") });
+            c->SetSelected({ shown.name + L("\t40\t") });
+            if (f.parent)
+                dependents << Dependent { c, lookup, L(f.parent) };
             c->SetMandatory(f.mandatory);
             control = c;
             break;
@@ -436,6 +503,18 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
         AddField(control, L(f.column), f.flags);
     }
     grid->setColumnStretch(1, 1);
+    // a list that follows another field's choice: read again, and emptied, when that choice changes
+    for (const Dependent& d : dependents)
+        if (auto* parentCombo = qobject_cast<controls::TCVDBLookupCombo*>(FieldControl(d.parent)))
+            connect(parentCombo, &controls::TCVDBLookupCombo::OnChange, this, [d, parentCombo] {
+                const QString chosen = parentCombo->LookupValue().trimmed();
+                bool number = false;
+                const qint64 key = chosen.toLongLong(&number);
+                d.lookup->close();
+                d.lookup->paramByName(d.parent).setValue(chosen.isEmpty() ? QVariant() : number ? QVariant(key) : QVariant(chosen));
+                d.lookup->open();
+                d.combo->SetLookupValue(QString());
+            });
 
     QList<QPair<const char*, const char*>> titles = config.columns;
     if (titles.isEmpty()) {
@@ -446,7 +525,7 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
                 titles << qMakePair(f.column, f.caption);
     }
     for (const auto& [column, title] : titles)
-        level.gridColumns << L(column).section(QLatin1Char('.'), -1);
+        level.gridColumns << ParseColumn(column).name;
     level.titles = titles;
 }
 
@@ -531,9 +610,38 @@ void TFormTabInv::AfterInsert(const QStringList& args)
         table::TFormTable::AfterInsert(args);
 }
 
+void TFormTabInv::ClearEdits()
+{
+    table::TFormTable::ClearEdits();
+    // a new row starts with the first choice of each group
+    for (const table::TTableField& f : Fields())
+        if (auto* r = qobject_cast<controls::TCVRadioGroup*>(f.control.data()))
+            r->SetItemIndex(0);
+}
+
+bool TFormTabInv::Cancella() { return IsModificabile() && table::TFormTable::Cancella(); }
+
+bool TFormTabInv::IsModificabile() const
+{
+    const char* flag = m_level < 0 ? nullptr : m_levels.at(m_level).config->modifiable;
+    TCVOraQuery* q = flag ? Query() : nullptr;
+    const TField* f = q && q->active() && !q->isEmpty() ? q->findField(L(flag)) : nullptr;
+    return !flag || (f && f->asString() == QLatin1String("S"));
+}
+
 void TFormTabInv::UpdateControls()
 {
     table::TFormTable::UpdateControls();
+    // a fixed row keeps its description and stays (a new one is written whole)
+    if (Mode() == table::ModeModifica && !m_levels.isEmpty() && m_levels.at(m_level).config->modifiable && !IsModificabile()) {
+        if (QWidget* description = FieldControl(L(m_levels.at(m_level).config->fields.first().column)))
+            description->setEnabled(false);
+        BtnCancella->setEnabled(false);
+        const QString item = QCoreApplication::translate("corvan::table::TFormTable", "&Cancella");
+        for (QAction* a : findChildren<QAction*>())
+            if (a->text() == item)
+                a->setEnabled(false);
+    }
     // while a row is written only its level's tab stays
     if (m_tabs)
         for (int i = 0; i < m_tabs->count(); ++i)
@@ -586,7 +694,7 @@ void TFormTabInv::retranslateUi()
             titles << qMakePair(f.column, f.caption);
         titles << level.titles;
         for (const auto& [column, title] : titles)
-            if (TField* f = level.query ? level.query->findField(L(column).section(QLatin1Char('.'), -1)) : nullptr)
+            if (TField* f = level.query ? level.query->findField(ParseColumn(column).name) : nullptr)
                 f->setDisplayLabel(tr(title).trimmed());
         for (const ListField& f : level.config->fields)
             if (f.kind == FieldKind::Radio)

@@ -36,6 +36,10 @@ struct ListField {
     unsigned flags = table::FieldData;
     bool checked = false;    // a code checked against the rows of its level
     const char* where = "";  // combo: the condition of its look-up list
+    const char* lookupJoins = ""; // combo: tables joined to its look-up list ("t")
+    // combo: the field whose choice its list follows (":FIELD" in `where`); a new choice there empties it
+    const char* parent = nullptr;
+    const char* from = nullptr; // the alias of a joined table the row's value is read from
 };
 
 // A list: what its form shows and writes.
@@ -54,6 +58,9 @@ struct ListConfig {
     // "a.COLUMN" reads the language column of the table joined as "a"
     QList<QPair<const char*, const char*>> columns;
     const char* joins = "";   // tables joined to the list's own ("t") for the grid
+    // a list whose rows this flag marks modifiable ("S"): the others keep their description (the
+    // first field) and are not deleted
+    const char* modifiable = nullptr;
     const char* id = nullptr; // the expression of "ID" when it is not the key
     // two levels on two pages: the tab of this level and the list of the level below
     const char* tab = nullptr;
@@ -91,6 +98,10 @@ public:
     // Shows a level (only while searching).
     bool SetLevel(int level);
     QTabBar* Tabs() const { return m_tabs; }
+    // Whether the current row may get a new description and be deleted (lists without the flag: always).
+    bool IsModificabile() const;
+    bool Cancella() override;
+    void ClearEdits() override;
     // The control of a column, null when the list has none.
     QWidget* FieldControl(const QString& column) const;
 

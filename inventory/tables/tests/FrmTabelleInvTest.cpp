@@ -13,6 +13,8 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QLineEdit>
+#include <utility>
+#include <tuple>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -55,6 +57,15 @@ protected:
         for (const auto& [column, text] : typed)
             type(form, column, text);
         return form.Conferma();
+    }
+    controls::TCVDBLookupCombo* combo(TFormTabInv& form, const char* column)
+    {
+        return qobject_cast<controls::TCVDBLookupCombo*>(form.FieldControl(S(column)));
+    }
+    QString shown(TFormTabInv& form, const char* column)
+    {
+        const TField* f = form.Query()->findField(S(column));
+        return f ? form.Query()->languageDisplayText(f->asString()) : S("<none>");
     }
     int locks(const char* table, const QString& key)
     {
@@ -300,6 +311,141 @@ TEST_F(FrmTabelleInvTest, ClosingWhileWritingAsksOnce)
     EXPECT_TRUE(form.Esci());
     EXPECT_EQ(responder.count(), 2) << "the closing that Esci starts asks no second time";
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIMANSIONI WHERE DESMANSIONE = 'Bidello'")), S("0"));
+}
+
+// A street names its toponym, hamlet and town by their keys: the grid reads their names, as they are
+// now, and a street without hamlet or town shows them empty.
+TEST_F(FrmTabelleInvTest, StreetsReadTheirNamesThroughTheirKeys)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9811 }, { S("DESTOPONIMO"), S("Via") } });
+    insert(S("PIFRAZIONI"), { { S("IDFRAZIONE"), 9812 }, { S("DESFRAZIONE"), S("Centro") } });
+    TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
+    form.Setup(S("Strade"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    combo(form, "IDTOPONIMO")->SetLookupValue(S("9811"));
+    edit(form, "DESSTRADA")->SetText(S("Roma"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString street = value(S("SELECT IDSTRADA FROM PISTRADE WHERE DESSTRADA = 'Roma' AND IDTOPONIMO = 9811"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    EXPECT_EQ(shown(form, "DESTOPONIMO"), S("Via"));
+    EXPECT_EQ(shown(form, "DESFRAZIONE"), QString());
+    EXPECT_EQ(shown(form, "DESCITTA"), QString());
+
+    exec(S("UPDATE PITOPONIMI SET DESTOPONIMO = 'Viale' WHERE IDTOPONIMO = 9811"), {});
+    ASSERT_TRUE(form.Modifica());
+    combo(form, "IDFRAZIONE")->SetLookupValue(S("9812"));
+    ASSERT_TRUE(form.Conferma());
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    EXPECT_EQ(shown(form, "DESTOPONIMO"), S("Viale")) << "the toponym as it is now";
+    EXPECT_EQ(shown(form, "DESFRAZIONE"), S("Centro"));
+}
+
+// A fixed characteristic keeps its description and cannot be deleted, but its unit and kind change;
+// a modifiable one is edited whole; a new one starts as a whole number.
+TEST_F(FrmTabelleInvTest, FixedAndModifiableCharacteristics)
+{
+    corvan::testing::ScriptedResponder responder;
+    for (auto [key, flag] : { std::pair { 9821, "N" }, { 9822, "S" } })
+        insert(S("PICARATTTECN"), { { S("IDCARATTTECN"), key }, { S("DESCARATTTECN"), S("Larghezza") }, { S("TIPOMISURA"), S("D") }, { S("FLMODIFICA"), S(flag) } });
+    TFormTabInv form(list("TFormCarattTecn"), dm->Session(), dm->Proc());
+    form.Setup(S("Caratteristiche"), S("ADMIN"), S("11111"));
+    struct Case {
+        int key;
+        bool modifiable;
+    };
+    for (const Case c : { Case { 9821, false }, Case { 9822, true } }) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(form.Query()->locate(S("ID"), c.key));
+        ASSERT_TRUE(form.Modifica());
+        EXPECT_EQ(form.IsModificabile(), c.modifiable);
+        EXPECT_EQ(edit(form, "DESCARATTTECN")->isEnabled(), c.modifiable);
+        EXPECT_EQ(form.BtnCancella->isEnabled(), c.modifiable);
+        EXPECT_TRUE(edit(form, "DESUNITAMISURA")->isEnabled());
+        edit(form, "DESUNITAMISURA")->SetText(S("cm"));
+        ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT DESUNITAMISURA FROM PICARATTTECN WHERE IDCARATTTECN = ?"), { c.key }), S("cm"));
+    }
+    ASSERT_TRUE(form.Query()->locate(S("ID"), 9821));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_FALSE(form.Cancella()) << "the fixed one stays";
+    form.Abbandona();
+
+    ASSERT_TRUE(insertRow(form, { { "DESCARATTTECN", "Altezza" } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT TIPOMISURA || FLMODIFICA FROM PICARATTTECN WHERE DESCARATTTECN = 'Altezza'")), S("IS"));
+}
+
+// The rooms offered are the chosen building's; a new building empties the room chosen.
+TEST_F(FrmTabelleInvTest, ANewBuildingClearsTheRoom)
+{
+    corvan::testing::ScriptedResponder responder;
+    for (int building : { 9831, 9832 }) {
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), building }, { S("DESEDIFICIO"), S("Edificio %1").arg(building) } });
+        for (int room = 1; room <= (building == 9831 ? 3 : 1); ++room)
+            insert(S("PILOCALI"), { { S("IDEDIFICIO"), building }, { S("NUMLOCALE"), room }, { S("DESLOCALE"), S("Stanza %1").arg(room) } });
+    }
+    TFormTabInv form(list("TFormLocalizzazioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Localizzazioni"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    controls::TCVDBLookupCombo* rooms = combo(form, "NUMLOCALE");
+    combo(form, "IDEDIFICIO")->SetLookupValue(S("9831"));
+    EXPECT_EQ(rooms->count(), 3);
+    rooms->SetLookupValue(S("3"));
+    combo(form, "IDEDIFICIO")->SetLookupValue(S("9832"));
+    EXPECT_EQ(rooms->LookupValue(), QString()) << "the room of the other building goes";
+    EXPECT_EQ(rooms->count(), 1);
+    rooms->SetLookupValue(S("1"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString saved = value(S("SELECT MAX(IDLOCALIZZAZ) FROM PILOCALIZZAZ WHERE IDEDIFICIO = 9832 AND NUMLOCALE = 1"));
+    ASSERT_FALSE(saved.isEmpty());
+
+    ASSERT_TRUE(form.Query()->locate(S("ID"), saved.toLongLong()));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(rooms->LookupValue(), S("1")) << "a row shown keeps its room";
+    form.Abbandona();
+}
+
+// An official saves the assignment of the manager chosen within the centre chosen; a centre alone
+// saves none; a new centre empties the manager.
+TEST_F(FrmTabelleInvTest, OfficialsTakeTheAssignmentOfCentreAndManager)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("CFANAGRCREDDEB"), { { S("IDCREDDEB"), 9841 }, { S("FLCREDDEB"), S("D") }, { S("FLTIPOSOGG"), S("F") }, { S("RAGSOC"), S("Rossi Anna") },
+                                    { S("INDATTIVO"), S("S") }, { S("FLFUNZIONARIO"), S("S") } });
+    for (const char* code : { "9851", "9852" })
+        insert(S("CFRESPONSABILI"), { { S("CODRESP"), S(code) }, { S("DESRESP"), S("Responsabile %1").arg(S(code)) } });
+    for (int centre : { 9861, 9862 })
+        insert(S("CFDESCENTRIRESP"), { { S("NUMCDR"), centre }, { S("DESCDR"), S("Centro %1").arg(centre) } });
+    for (auto [code, centre, manager] : { std::tuple { 9871, 9861, "9851" }, { 9872, 9862, "9851" }, { 9873, 9862, "9852" } })
+        insert(S("CFCENTRIRESPONSABILITA"), { { S("CODCDR"), code }, { S("NUMCDR"), centre }, { S("CODRESP"), S(manager) }, { S("FLDIRIGENTE"), S("S") } });
+    TFormTabInv form(list("TFormFunzionari"), dm->Session(), dm->Proc());
+    form.Setup(S("Funzionari"), S("ADMIN"), S("11111"));
+    struct Case {
+        const char* centre;
+        const char* assignment; // the manager's, within the centre
+        const char* saved;
+    };
+    const Case cases[] = { { "9862", "9873", "9873" }, { "9861", nullptr, "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        form.Inserimento();
+        combo(form, "IDCREDDEB")->SetLookupValue(S("9841"));
+        combo(form, "NUMCDR")->SetLookupValue(S(c.centre));
+        EXPECT_EQ(combo(form, "CODCDR")->count(), S(c.centre) == S("9862") ? 2 : 1) << "the managers of the centre";
+        if (c.assignment)
+            combo(form, "CODCDR")->SetLookupValue(S(c.assignment));
+        ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT COALESCE(CAST(MAX(CODCDR) AS VARCHAR(20)), '') FROM PIFUNZIONARI WHERE IDFUNZIONARIO = "
+                          "(SELECT MAX(IDFUNZIONARIO) FROM PIFUNZIONARI WHERE IDCREDDEB = 9841)")),
+            S(c.saved));
+    }
+    ASSERT_TRUE(form.Query()->locate(S("CODCDR"), 9873));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(combo(form, "NUMCDR")->LookupValue(), S("9862")) << "the centre shown before its manager";
+    EXPECT_EQ(combo(form, "CODCDR")->LookupValue(), S("9873"));
+    combo(form, "NUMCDR")->SetLookupValue(S("9861"));
+    EXPECT_EQ(combo(form, "CODCDR")->LookupValue(), QString()) << "a new centre voids the manager";
+    form.Abbandona();
 }
 
 } // namespace
