@@ -16632,6 +16632,69 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaEdifici</name>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Numero locale</source>
+        <translation>Raumnummer</translation>
+    </message>
+    <message>
+        <source>Descrizione locale</source>
+        <translation>Raumbeschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kode</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source> Edifici </source>
+        <translation> Gebäude </translation>
+    </message>
+    <message>
+        <source>Codice iniziale dell&apos;edificio</source>
+        <translation>Anfangskode des Gebäudes</translation>
+    </message>
+    <message>
+        <source>Codice finale dell&apos;edificio</source>
+        <translation>Endkode des Gebäudes</translation>
+    </message>
+    <message>
+        <source> Locali </source>
+        <translation> Räume </translation>
+    </message>
+    <message>
+        <source>Codice iniziale del locale</source>
+        <translation>Anfangskode des Raumes</translation>
+    </message>
+    <message>
+        <source>Codice finale del locale</source>
+        <translation>Endkode des Raumes</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Stampa </source>
+        <translation>Druck </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
         <source> Dati della caratteristica tecnica </source>

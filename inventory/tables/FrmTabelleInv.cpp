@@ -12,6 +12,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/tables/FrmStampaEdifici.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace corvan::inventory {
 
@@ -358,6 +360,13 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
         connect(level.query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
     }
     connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(Query(), field); });
+    // the buildings' print, or their rooms' on the rooms' page
+    if (config.print && m_levels.size() > 1 && qstrcmp(config.procedure, "TFormEdificiLoc") == 0)
+        connect(btnStampa, &QToolButton::clicked, this, [this, session] {
+            DBGrid->hide();
+            TFormStampaEdifici::ShowForm(m_level == 1, Caption(), UserName(), session, StoredProc());
+            DBGrid->show();
+        });
     m_level = -1;
     SetLevel(0);
     showMaster();
