@@ -16695,6 +16695,33 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaLocalizzazioni</name>
+    <message>
+        <source> Strada </source>
+        <translation> Straße </translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source> Edificio\Locale </source>
+        <translation> Gebäude\Raum </translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
         <source> Dati della caratteristica tecnica </source>

@@ -13,6 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/InventorySql.h"
 #include "inventory/tables/FrmStampaEdifici.h"
+#include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QAction>
@@ -367,6 +368,8 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
             TFormStampaEdifici::ShowForm(m_level == 1, Caption(), UserName(), session, StoredProc());
             DBGrid->show();
         });
+    if (config.print && qstrcmp(config.procedure, "TFormLocalizzazioni") == 0)
+        connect(btnStampa, &QToolButton::clicked, this, [this, session] { TFormStampaLocalizzazioni::ShowForm(Caption(), UserName(), session, StoredProc()); });
     m_level = -1;
     SetLevel(0);
     showMaster();

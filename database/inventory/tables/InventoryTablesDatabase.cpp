@@ -7,6 +7,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -333,6 +334,51 @@ void DeclareEntities(Module& m)
     });
 }
 
+// The locations of a street, a building or a room, written for the session and read through a view
+// of its own.
+void DeclareLocationPrint(Module& m)
+{
+    const QString rows = S("PIPRNLOCALIZZAZ");
+    Columns(m.table(rows),
+        S("CODSES:i IDLOCALIZZAZ:i NUMCIVICO:t10 LETTERA:t5 SCALA:t10 PIANO:t4000 INTERNO:t10 DESTOPONIMO:t4000 DESSTRADA:t4000 "
+          "DESFRAZIONE:t4000 DESCITTA:t4000 DESEDIFICIO:t4000 DESLOCALE:t4000"))
+        .index({ S("CODSES") });
+    RegisterFunction(S("pkInventStampe"), S("fnVwPRNLocalizzazioni"),
+        { In(S("IDSTRADA"), ParamType::Integer), In(S("IDEDIFICIO"), ParamType::Integer), In(S("NUMLOCALE"), ParamType::Integer), SessionParam(),
+            Out(S("NOMEVISTA")) },
+        [rows](CallContext& c) {
+            // a street, a building or a room, and a room within its building
+            const bool street = !c.isNull(S("IDSTRADA")), building = !c.isNull(S("IDEDIFICIO")), room = !c.isNull(S("NUMLOCALE"));
+            if ((!street && !building && !room) || (room && !building))
+                return c.fail(S("Dati obbligatori non inseriti o errati"));
+            QStringList where { S("1 = 1") };
+            QVariantList values;
+            for (const auto& [column, given] : { std::pair { "IDSTRADA", street }, { "IDEDIFICIO", building }, { "NUMLOCALE", room } })
+                if (given) {
+                    where << S("l.%1 = ?").arg(S(column));
+                    values << c.value(S(column));
+                }
+            SqlRunner& sql = c.sql();
+            sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(rows), { c.sessionCode() });
+            c.registerWorkTable(rows);
+            sql.exec(S("INSERT INTO %1 (CODSES, IDLOCALIZZAZ, NUMCIVICO, LETTERA, SCALA, PIANO, INTERNO, DESTOPONIMO, DESSTRADA, DESFRAZIONE, "
+                       "DESCITTA, DESEDIFICIO, DESLOCALE) SELECT %2, l.IDLOCALIZZAZ, l.NUMCIVICO, l.LETTERA, l.SCALA, %3, l.INTERNO, %4, %5, %6, %7, %8, %9 "
+                       "FROM PILOCALIZZAZ l LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA "
+                       "LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = st.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = st.IDFRAZIONE "
+                       "LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA LEFT JOIN PIEDIFICI e ON e.IDEDIFICIO = l.IDEDIFICIO "
+                       "LEFT JOIN PILOCALI lo ON lo.IDEDIFICIO = l.IDEDIFICIO AND lo.NUMLOCALE = l.NUMLOCALE WHERE ")
+                         .arg(rows)
+                         .arg(c.sessionCode())
+                         .arg(MlJoinSql(S("PIANO"), S("l")), MlJoinSql(S("DESTOPONIMO"), S("tp")), MlJoinSql(S("DESSTRADA"), S("st")),
+                             MlJoinSql(S("DESFRAZIONE"), S("fr")), MlJoinSql(S("DESCITTA"), S("ct")), MlJoinSql(S("DESEDIFICIO"), S("e")),
+                             MlJoinSql(S("DESLOCALE"), S("lo"))) +
+                    where.join(S(" AND ")),
+                values);
+            c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWPRNPILOCALIZZAZ"), S("SELECT * FROM %1 WHERE CODSES = :CODSESSIONE").arg(rows)));
+            return 1;
+        });
+}
+
 } // namespace
 
 namespace inventory {
@@ -366,6 +412,7 @@ void RegisterInventoryTablesDatabase()
         RegisterEconomicDatabase();
         Module& m = DeclareModule(QStringLiteral("inventory_tables"), 2);
         DeclareTables(m);
+        DeclareLocationPrint(m);
         // the characteristics kept before the flag were the users' own
         m.upgradeStep(2, [](SqlRunner& sql) { sql.exec(S("UPDATE PICARATTTECN SET FLMODIFICA = 'S' WHERE FLMODIFICA IS NULL"), {}); });
         DeclareEntities(m);

@@ -1,11 +1,14 @@
-// The prints of buildings and rooms: nothing to print says so in place of the form, the ranges choose
-// the rows (a range turned round prints nothing), the rooms print one page per building; each print
-// written to PDF in either language (kept with CORVAN_KEEP_PRINTS, with an image of each page).
+// The prints of buildings, rooms and locations: nothing to print says so in place of the form, the
+// ranges choose the rows (a range turned round prints nothing), the rooms print one page per
+// building, the locations those of the street, building or room chosen; each print written to PDF in
+// either language (kept with CORVAN_KEEP_PRINTS, with an image of each page).
 
 #include "core/controls/CVEdit.h"
 #include "corvan_paths.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "inventory/tables/FrmStampaEdifici.h"
+#include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -13,6 +16,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QProcess>
+#include <tuple>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -150,6 +154,61 @@ TEST_F(FrmStampaEdificiTest, TheRangesChooseWhatPrintsInEitherLanguage)
     buildingsPrint->EdtEdificiDa->SetText(S("3"));
     buildingsPrint->EdtEdificiA->SetText(S("1"));
     EXPECT_EQ(buildingsPrint->Report(), nullptr);
+    EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+}
+
+TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
+{
+    buildings();
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9881 }, { S("DESTOPONIMO"), S("Via‡Straße") } });
+    insert(S("PISTRADE"), { { S("IDSTRADA"), 9882 }, { S("IDTOPONIMO"), 9881 }, { S("DESSTRADA"), S("Roma") } });
+    for (auto [key, street, building, room] : { std::tuple { 9891, QVariant(9882), QVariant(1), QVariant(2) },
+             std::tuple { 9892, QVariant(), QVariant(2), QVariant(1) } })
+        insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), key }, { S("IDSTRADA"), street }, { S("IDEDIFICIO"), building }, { S("NUMLOCALE"), room },
+                                      { S("NUMCIVICO"), S("12") } });
+    TFormStampaLocalizzazioni f(dm->Session(), dm->Proc());
+    f.Setup(S("Localizzazioni"), S("ADMIN"));
+    f.FormShow();
+
+    EXPECT_EQ(f.Report(), nullptr) << "nothing chosen";
+    EXPECT_EQ(responder.last().text, S("Dati obbligatori non inseriti o errati"));
+    f.CBEdificio->SetLookupValue(S("1"));
+    f.CBLocale->SetLookupValue(S("2"));
+    f.CBEdificio->SetLookupValue(S("2"));
+    EXPECT_EQ(f.CBLocale->LookupValue(), QString()) << "a new building empties the room";
+
+    struct Case {
+        const char *street, *building, *room;
+        QChar language;
+        QStringList printed, left;
+    };
+    const Case cases[] = {
+        { "9882", "", "", QLatin1Char('0'), { S("STAMPA LOCALIZZAZIONI"), S("Localizzazione n."), S("9891"), S("Via"), S("Roma"), S("Municipio") },
+            { S("9892") } },
+        { "", "2", "", QLatin1Char('1'), { S("DRUCK STANDORTE"), S("Standort Nr."), S("9892"), S("Biblioteca") }, { S("9891") } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        f.Abbandona();
+        f.SetPrintLanguage(c.language);
+        f.CBStrada->SetLookupValue(S(c.street));
+        f.CBEdificio->SetLookupValue(S(c.building));
+        f.CBLocale->SetLookupValue(S(c.room));
+        std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = Text(*doc, S("Localizzazioni%1").arg(n));
+        for (const QString& p : c.printed)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& l : c.left)
+            EXPECT_FALSE(text.contains(l)) << l.toStdString();
+    }
+    // a room that no location names
+    f.Abbandona();
+    f.CBEdificio->SetLookupValue(S("1"));
+    f.CBLocale->SetLookupValue(S("1"));
+    responder.clear();
+    EXPECT_EQ(f.Report(), nullptr);
     EXPECT_EQ(responder.last().text, S("Dati non trovati"));
 }
 

@@ -277,4 +277,48 @@ TEST_F(InventoryTablesDb, FixedCharacteristics)
     EXPECT_EQ(call(pk, L("fnPICarattTecnDel"), { added, session() }).result, 1) << "a modifiable one is deleted";
 }
 
+// The locations print: those of a street, a building or a room of it, for the session's own view;
+// no filter, or a room without its building, is refused.
+TEST_F(InventoryTablesDb, TheLocationsOfAStreetABuildingOrARoom)
+{
+    const QString base = L("PkInventTabBase"), bis = L("PkInventTabBaseBis");
+    const QString via = ins(bis, L("PIToponimi"), { L("Via‡Straße") });
+    const QString street = ins(bis, L("PIStrade"), { via, L("Roma"), QString(), QString() });
+    const QString town = ins(base, L("PIEdifici"), { L("Municipio") });
+    ASSERT_EQ(ins(base, L("PILocali"), { town, L("Ufficio") }), L("1"));
+    ASSERT_EQ(ins(base, L("PILocali"), { town, L("Archivio") }), L("2"));
+    // locations: the street alone, the street with the building's room 1, the building's room 2
+    for (const QStringList& values : { QStringList { street, L("3"), QString(), QString(), QString(), QString(), QString(), QString() },
+             QStringList { street, L("5"), QString(), QString(), QString(), QString(), town, L("1") },
+             QStringList { QString(), QString(), QString(), QString(), QString(), QString(), town, L("2") } })
+        ASSERT_FALSE(ins(base, L("PILocalizzaz"), values).isEmpty());
+    struct Case {
+        QStringList filter; // street, building, room
+        int rows;           // -1: refused
+    };
+    const Case cases[] = {
+        { { street, QString(), QString() }, 2 },
+        { { QString(), town, QString() }, 2 },
+        { { QString(), town, L("2") }, 1 },
+        { { street, town, L("2") }, 0 },
+        { { QString(), QString(), L("1") }, -1 },
+        { { QString(), QString(), QString() }, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.join(L("/")).toStdString());
+        const CallResult r = call(L("pkInventStampe"), L("fnVwPRNLocalizzazioni"), c.filter + QStringList { session(), L("?") });
+        if (c.rows < 0) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, L("Dati obbligatori non inseriti o errati"));
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM %1").arg(r.values.constLast())).toInt(), c.rows);
+    }
+    const CallResult one = call(L("pkInventStampe"), L("fnVwPRNLocalizzazioni"), { QString(), town, L("1"), session(), L("?") });
+    ASSERT_EQ(one.result, 1);
+    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO || '|' || DESLOCALE FROM %1").arg(one.values.constLast())).toString().remove(LangSeparator),
+        L("ViaStraße|Ufficio"));
+}
+
 } // namespace
