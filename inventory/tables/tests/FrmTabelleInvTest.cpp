@@ -448,4 +448,32 @@ TEST_F(FrmTabelleInvTest, OfficialsTakeTheAssignmentOfCentreAndManager)
     form.Abbandona();
 }
 
+// The economic links offer the ledgers of the property side only; a link whose account left the
+// chart is not listed although its row stays.
+TEST_F(FrmTabelleInvTest, EconomicLinksOnThePropertySide)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("TIPO"), S("P") }, { S("NATURA"), S("A") }, { S("DESMASTRO"), S("Attivo") } });
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZE9") }, { S("TIPO"), S("E") }, { S("NATURA"), S("C") }, { S("DESMASTRO"), S("Costi") } });
+    insert(S("CFCONTICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") }, { S("DESCONTO"), S("Mobili") } });
+    insert(S("PIBMCOLLCONTEC"), { { S("IDBMCOLLCONTEC"), 9901 }, { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("8") } });
+    TFormTabInv form(list("TFormCollContEc"), dm->Session(), dm->Proc());
+    form.Setup(S("Collegamenti"), S("ADMIN"), S("11111"));
+    controls::TCVDBLookupCombo* ledgers = combo(form, "MASTRO");
+    QStringList offered;
+    for (int i = 0; i < ledgers->count(); ++i)
+        offered << ledgers->itemText(i);
+    EXPECT_TRUE(offered.join(S("|")).contains(S("Attivo"))) << offered.join(S("|")).toStdString();
+    EXPECT_FALSE(offered.join(S("|")).contains(S("Costi")));
+    EXPECT_FALSE(form.Query()->locate(S("ID"), 9901)) << "its account is not in the chart";
+
+    form.Inserimento();
+    ledgers->SetLookupValue(S("ZP9"));
+    edit(form, "CONTO")->SetText(S("7"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString key = value(S("SELECT MAX(IDBMCOLLCONTEC) FROM PIBMCOLLCONTEC WHERE MASTRO = 'ZP9' AND CONTO = '7'"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), key.toLongLong()));
+    EXPECT_EQ(shown(form, "DESCONTO"), S("Mobili"));
+}
+
 } // namespace
