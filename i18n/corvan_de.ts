@@ -16724,6 +16724,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
+        <source>Nessun dato trovato</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
         <source> Dati della caratteristica tecnica </source>
         <translation> Daten des technischen Merkmals </translation>
     </message>

@@ -622,6 +622,13 @@ void TFormTabInv::AfterInsert(const QStringList& args)
         table::TFormTable::AfterInsert(args);
 }
 
+void TFormTabInv::LockRefused()
+{
+    // the forms of two levels say it after the lock's own diagnostic
+    if (m_levels.size() > 1)
+        ShowMsgDlg(Caption(), tr("Nessun dato trovato"), IconInfo, corvan::BtnOk);
+}
+
 void TFormTabInv::ClearEdits()
 {
     table::TFormTable::ClearEdits();

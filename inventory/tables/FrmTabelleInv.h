@@ -108,6 +108,7 @@ public:
 protected:
     void retranslateUi() override;
     QString CloseQuestion() const override;
+    void LockRefused() override;
     QStringList InsArgs() const override;
     QStringList UpdArgs() const override;
     void AfterInsert(const QStringList& args) override;

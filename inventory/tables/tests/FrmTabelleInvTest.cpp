@@ -277,6 +277,22 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALI WHERE IDEDIFICIO = ?"), { library }), S("2"));
     EXPECT_EQ(form.Query()->findField(S("NUMLOCALE"))->asString(), S("2")) << "the new room is the current row";
 
+    // a room another session holds: the form stays searching and says so after the lock's diagnostic
+    const QString other = QString::number(body->openSession(S("ADMIN"), S("ALTRO")));
+    const QString number = form.Query()->findField(S("NUMLOCALE"))->asString();
+    ASSERT_EQ(call(S("PkInventTabBase"), S("fnPILocaliRLkDph"),
+                  { library, number, other, value(S("SELECT TMSLOCK FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = ?"), { library, number }), S("?") })
+                  .result,
+        1);
+    responder.clear();
+    EXPECT_FALSE(form.Modifica());
+    EXPECT_EQ(form.Mode(), table::ModeRicerca);
+    ASSERT_EQ(responder.count(), 2);
+    EXPECT_TRUE(responder.boxes().first().text.contains(S("ADMIN"))) << responder.boxes().first().text.toStdString();
+    EXPECT_EQ(responder.last().text, S("Nessun dato trovato"));
+    ASSERT_EQ(call(S("PkInventTabBase"), S("fnPILocaliRls"), { library, number, other }).result, 1);
+    form.Aggiorna();
+
     ASSERT_TRUE(form.Modifica());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("1"));
     edit(form, "DESLOCALE")->SetText(S("Archivio storico"));
