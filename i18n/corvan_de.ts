@@ -16632,7 +16632,197 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaEdifici</name>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Numero locale</source>
+        <translation>Raumnummer</translation>
+    </message>
+    <message>
+        <source>Descrizione locale</source>
+        <translation>Raumbeschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kode</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source> Edifici </source>
+        <translation> Gebäude </translation>
+    </message>
+    <message>
+        <source>Codice iniziale dell&apos;edificio</source>
+        <translation>Anfangskode des Gebäudes</translation>
+    </message>
+    <message>
+        <source>Codice finale dell&apos;edificio</source>
+        <translation>Endkode des Gebäudes</translation>
+    </message>
+    <message>
+        <source> Locali </source>
+        <translation> Räume </translation>
+    </message>
+    <message>
+        <source>Codice iniziale del locale</source>
+        <translation>Anfangskode des Raumes</translation>
+    </message>
+    <message>
+        <source>Codice finale del locale</source>
+        <translation>Endkode des Raumes</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Stampa </source>
+        <translation>Druck </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaLocalizzazioni</name>
+    <message>
+        <source> Strada </source>
+        <translation> Straße </translation>
+    </message>
+    <message>
+        <source>Strada</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source> Edificio\Locale </source>
+        <translation> Gebäude\Raum </translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormTabInv</name>
+    <message>
+        <source>Nessun dato trovato</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Dati della caratteristica tecnica </source>
+        <translation> Daten des technischen Merkmals </translation>
+    </message>
+    <message>
+        <source>Descr. Misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Intero</source>
+        <translation>Ganzzahl</translation>
+    </message>
+    <message>
+        <source>Decimale</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Stringa</source>
+        <translation>Zeichenkette</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Descr. U.tà Misura</source>
+        <translation>Beschr. Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Tipo Valore</source>
+        <translation>Werttyp</translation>
+    </message>
+    <message>
+        <source>Cod. C. di R.</source>
+        <translation>Kod. Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Cod. Cred.</source>
+        <translation>Kod. Gläub.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod.C.di R.</source>
+        <translation>Kod.Verantw.-Ber.</translation>
+    </message>
+    <message>
+        <source>Cod.Resp.</source>
+        <translation>Kod.Verantw.</translation>
+    </message>
+    <message>
+        <source>Edifici</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Cod. Cat.</source>
+        <translation>Kat.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Classe</source>
+        <translation>Klassencode</translation>
+    </message>
+    <message>
+        <source> Dati della classe </source>
+        <translation> Daten der Klasse </translation>
+    </message>
+    <message>
+        <source>Descr. Classe</source>
+        <translation>Klassenbeschr.</translation>
+    </message>
+    <message>
+        <source>Classi</source>
+        <translation>Klassen</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source> Dati del locale </source>
+        <translation> Daten des Raumes </translation>
+    </message>
+    <message>
+        <source>Locali</source>
+        <translation>Räume</translation>
+    </message>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>

@@ -1,6 +1,5 @@
 #include "invoices/VatTableForms.h"
 
-#include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/table/GridColours.h"
@@ -15,7 +14,6 @@
 #include "invoices/FrmStampaRegistriIVA.h"
 #include "movements/DMGestGenerale.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -119,37 +117,9 @@ controls::TCVEdit* DescriptionEdit(QWidget* parent, const char* name)
     return edit;
 }
 
-bool TVatTableForm::mayClose()
-{
-    if (Mode() == table::ModeRicerca || m_closeConfirmed)
-        return true;
-    m_closeConfirmed = ShowMsgDlg(Caption(), CloseQuestion(), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) == ResultOk;
-    return m_closeConfirmed;
-}
-
-bool TVatTableForm::Esci()
-{
-    if (!mayClose())
-        return false;
-    if (table::TFormTable::Esci())
-        return true;
-    m_closeConfirmed = false; // still open: the next closing asks again
-    return false;
-}
-
-void TVatTableForm::closeEvent(QCloseEvent* event)
-{
-    // asked before the base gives the lock back
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    table::TFormTable::closeEvent(event);
-}
-
 void TVatTableForm::done(int result)
 {
-    if (!mayClose())
+    if (!MayClose())
         return;
     table::TFormTable::done(result);
     // the lists' columns as the user left them, before they close with their data
@@ -162,7 +132,6 @@ void TVatTableForm::done(int result)
 void TVatTableForm::showEvent(QShowEvent* event)
 {
     table::TFormTable::showEvent(event);
-    m_closeConfirmed = false;
     if (!m_stretched) {
         m_stretched = true;
         for (QTableView* grid : StretchedGrids())

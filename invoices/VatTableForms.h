@@ -32,31 +32,24 @@ TCVStoredProc* VatProc();
 // pixels (nothing when they already do).
 void StretchWidestColumn(QTableView* grid);
 
-// What the VAT table forms share: closing while inserting or modifying asks once (Annulla keeps the
-// form open with its lock, Ok gives the lock back and closes), whichever way the form is closed; the
-// widest column of each list fills its list when the form first shows.
+// What the VAT table forms share: closing while inserting or modifying asks the form's question (the
+// table form's close question); the widest column of each list fills its list when the form first
+// shows.
 class TVatTableForm : public table::TFormTable {
     Q_OBJECT
 public:
     using table::TFormTable::TFormTable;
 
-    bool Esci() override;
-
 protected:
-    virtual QString CloseQuestion() const = 0;
+    QString CloseQuestion() const override = 0;
     virtual QList<QTableView*> StretchedGrids() const = 0;
     // The form's lists, closed once it has closed.
     virtual void CloseDataSets() = 0;
 
     void done(int result) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // true when the form may close now (asked at most once per closing)
-    bool mayClose();
-
-    bool m_closeConfirmed = false;
     bool m_stretched = false;
 };
 

@@ -298,9 +298,17 @@ TTableField& TFormTable::AddField(QWidget* control, const QString& column, unsig
     return m_fields.last();
 }
 
+QList<TTableField> TFormTable::ReplaceFields(QList<TTableField> fields)
+{
+    std::swap(fields, m_fields);
+    UpdateControls();
+    return fields;
+}
+
 void TFormTable::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_closeConfirmed = false;
     forms::HideWaitFrame();
 }
 
@@ -645,10 +653,23 @@ bool TFormTable::Cancella()
     return true;
 }
 
+bool TFormTable::MayClose()
+{
+    const QString question = CloseQuestion();
+    if (m_mode == ModeRicerca || m_closeConfirmed || question.isEmpty())
+        return true;
+    m_closeConfirmed = ShowMsgDlg(m_caption, question, IconWarning, corvan::BtnAnnulla | corvan::BtnOk) == ResultOk;
+    return m_closeConfirmed;
+}
+
 bool TFormTable::Esci()
 {
-    if (!m_lockedKey.isEmpty() && !releaseLock())
+    if (!MayClose())
         return false;
+    if (!m_lockedKey.isEmpty() && !releaseLock()) {
+        m_closeConfirmed = false; // still open: the next closing asks again
+        return false;
+    }
     if (m_mode == ModeModifica) {
         m_mode = ModeRicerca;
         UpdateControls();
@@ -659,6 +680,8 @@ bool TFormTable::Esci()
 
 void TFormTable::done(int result)
 {
+    if (!MayClose())
+        return;
     if (!m_lockedKey.isEmpty())
         releaseLock();
     if (m_mode == ModeModifica) {
@@ -670,6 +693,11 @@ void TFormTable::done(int result)
 
 void TFormTable::closeEvent(QCloseEvent* event)
 {
+    // asked before the lock goes back
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_lockedKey.isEmpty())
         releaseLock();
     QDialog::closeEvent(event);

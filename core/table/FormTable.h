@@ -90,6 +90,8 @@ public:
     // The data set behind the grid; the form does not own it.
     void SetMainDataSet(TDataSet* dataSet);
     TTableField& AddField(QWidget* control, const QString& column, unsigned flags = FieldData);
+    // Forms over several levels put the fields of the level shown in place of the others; returns those.
+    QList<TTableField> ReplaceFields(QList<TTableField> fields);
     // The key columns of the current row, in key order (default: the data set's key fields).
     void SetKeyColumns(const QStringList& columns) { m_keyColumns = columns; }
     // Edits enabled only while inserting or modifying, loaded from each row the grid moves to.
@@ -163,6 +165,12 @@ protected:
     // After a successful insert, with the arguments (the new key in the last output slot).
     virtual void AfterInsert(const QStringList& args);
     virtual void UpdateControls();
+    // Forms that ask before closing outside "RICERCA" give the question (none by default): asked once
+    // per closing whichever way the form is closed, Annulla keeps the form open with its lock, Ok
+    // gives the lock back and closes.
+    virtual QString CloseQuestion() const { return QString(); }
+    // true when the form may close now (asking the question when it has one).
+    bool MayClose();
 
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
@@ -196,6 +204,7 @@ private:
     bool m_hasPrint = false;
     bool m_withoutLock = false;
     bool m_hideGridWhileFinding = false;
+    bool m_closeConfirmed = false;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
 protected:
     // Sets the captions again in the language now loaded (also on a language change).

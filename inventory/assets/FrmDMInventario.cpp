@@ -220,11 +220,13 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
     }
 
     // --- locations, the periods an asset stands at one, policies, officials
-    const QString street = L("LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA LEFT JOIN "
+    // a street's toponym and hamlet are read through their keys
+    const QString streetNames = L(" LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = st.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = st.IDFRAZIONE");
+    const QString street = L("LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA") + streetNames + L(" LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA LEFT JOIN "
                              "PIEDIFICI e ON e.IDEDIFICIO = l.IDEDIFICIO LEFT JOIN PILOCALI lo ON lo.IDEDIFICIO = l.IDEDIFICIO AND lo.NUMLOCALE = l.NUMLOCALE");
     const QStringList placeLanguages { L("DESTOPONIMO"), L("DESSTRADA"), L("DESFRAZIONE"), L("DESCITTA"), L("PIANO"), L("DESEDIFICIO"), L("DESLOCALE") };
     const QString placeColumns = L("l.IDSTRADA, l.NUMCIVICO, l.LETTERA, l.SCALA, l.INTERNO, l.IDEDIFICIO, l.NUMLOCALE, ") + Joined("l", "PIANO") +
-        L(", ") + Joined("st", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") + Joined("st", "DESFRAZIONE") + L(", ") +
+        L(", ") + Joined("tp", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") + Joined("fr", "DESFRAZIONE") + L(", ") +
         Joined("ct", "DESCITTA") + L(", ") + Joined("e", "DESEDIFICIO") + L(", ") + Joined("lo", "DESLOCALE");
     PILocalizzazioni = q("PILocalizzazioni",
         L("SELECT l.IDLOCALIZZAZ AS ID, l.IDLOCALIZZAZ, ") + placeColumns + L(", l.CODSES, l.TMSLOCK FROM PILOCALIZZAZ l ") + street + sep +
@@ -237,9 +239,9 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
         &DSBMLocalizzaz, placeLanguages, "IDBENEMOBLOCAL");
     PIBMLocalizzaz->setColumnType(L("QUANTITA"), FieldType::Integer);
     PIStrade = q("PIStrade",
-        L("SELECT st.IDSTRADA AS ID, st.IDSTRADA, st.IDRCITTA, ") + Joined("st", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") +
-            Joined("st", "DESFRAZIONE") + L(", ") + Joined("ct", "DESCITTA") +
-            L(" FROM PISTRADE st LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA") + sep + L(" ORDER BY 5"),
+        L("SELECT st.IDSTRADA AS ID, st.IDSTRADA, st.IDRCITTA, ") + Joined("tp", "DESTOPONIMO") + L(", ") + Joined("st", "DESSTRADA") + L(", ") +
+            Joined("fr", "DESFRAZIONE") + L(", ") + Joined("ct", "DESCITTA") +
+            L(" FROM PISTRADE st") + streetNames + L(" LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA") + sep + L(" ORDER BY 5"),
         &DSStrade, { L("DESTOPONIMO"), L("DESSTRADA"), L("DESFRAZIONE"), L("DESCITTA") }, "IDSTRADA");
     PIEdifici = q("PIEdifici", L("SELECT e.IDEDIFICIO AS ID, e.IDEDIFICIO, ") + Joined("e", "DESEDIFICIO") + L(" FROM PIEDIFICI e") + sep + L(" ORDER BY 3"),
         &DSEdifici, { L("DESEDIFICIO") }, "IDEDIFICIO");

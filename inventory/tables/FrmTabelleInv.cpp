@@ -12,14 +12,22 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/tables/FrmStampaEdifici.h"
+#include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "movements/DMGestGenerale.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
 
 namespace corvan::inventory {
 
@@ -93,6 +101,31 @@ ListConfig Plain(const char* procedure, const char* package, const char* entity,
     return { procedure, package, entity, table, key, description, group, { Text(description, QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } };
 }
 
+// A column as configurations name it: "NAME" of the list's own table, "a.NAME" of the table joined
+// as "a", a final "!" when it has no language versions.
+struct GridColumn {
+    QString alias, name;
+    bool plain = false;
+};
+
+GridColumn ParseColumn(const char* column)
+{
+    QString c = L(column);
+    GridColumn g;
+    g.plain = c.endsWith(QLatin1Char('!'));
+    c.remove(QLatin1Char('!'));
+    g.alias = c.contains(QLatin1Char('.')) ? c.section(QLatin1Char('.'), 0, 0) : L("t");
+    g.name = c.section(QLatin1Char('.'), -1);
+    return g;
+}
+
+// A combo whose list follows the choice of another field.
+struct Dependent {
+    controls::TCVDBLookupCombo* combo;
+    TCVOraQuery* lookup;
+    QString parent;
+};
+
 const char* const kBase = "PkInventTabBase";
 const char* const kBis = "PkInventTabBaseBis";
 
@@ -122,10 +155,13 @@ QList<ListConfig> MakeLists()
         { "TFormVincoli", kBis, "PITipiVincolo", "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del tipo di vincolo "),
             { Radio("FLCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Categoria "), { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Vincolo")) + L("=V"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Servitù")) + L("=S") }),
                 Text("DESTIPOVINCOLO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } },
-        { "TFormCarattTecn", kBase, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della caratteristica "),
-            { Text("DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")), Text("DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Unità di misura"), 50, false),
+        { "TFormCarattTecn", kBase, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della caratteristica tecnica "),
+            { Text("DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")), Text("DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. Misura"), 50, false),
                 Radio("TIPOMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Tipo Misura "),
-                    { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numerico")) + L("=N"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Alfanumerico")) + L("=A"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Data")) + L("=D"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Si/No")) + L("=S") }) } },
+                    { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Intero")) + L("=I"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Decimale")) + L("=D"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Stringa")) + L("=S"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Flag")) + L("=F") }) },
+            false, false,
+            { { "IDCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") },
+                { "DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. U.tà Misura") }, { "TIPOMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Tipo Valore") } } },
         { "TFormZoneCens", kBis, "PIZoneCensuarie", "PIZONECENSUARIE", "IDZONACENSUARIA", "CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della zona censuaria "),
             { Masked("CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice zona"), ">aaaaaaaaa;1;_"), Text("DESZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } },
         { "TFormCatCategorie", kBase, "PICatCategorie", "PICATCATEGORIE", "IDCATCATEGORIA", "CODCATGRUPPO, NUMCATCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della categoria catastale "),
@@ -139,20 +175,27 @@ QList<ListConfig> MakeLists()
             true },
         { "TFormGradiAmm", kBase, "PIAmmGradi", "PIAMMGRADI", "ESERAMMGRADI", "ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del grado di ammortamento "),
             { Key("ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Esercizio"), 4, "9999"), Masked("PERCAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Percentuale"), "") }, true, true },
-        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "DESTOPONIMO, DESSTRADA, DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
+        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "tp.DESTOPONIMO, t.DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
             { Combo("IDTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo"), "PITOPONIMI IDTOPONIMO DESTOPONIMO"), Text("DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")),
                 Combo("IDFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione"), "PIFRAZIONI IDFRAZIONE DESFRAZIONE"), Combo("IDRCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città"), "CPCITTA IDRCITTA DESCITTA") },
             false, false,
-            { { "IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "DESTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo") }, { "DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") }, { "DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione") } } },
+            { { "IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "tp.DESTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo") }, { "DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") },
+                { "fr.DESFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione") }, { "ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città") } } },
         { "TFormCollContEc", kBase, "PIBMCollContEc", "PIBMCOLLCONTEC", "IDBMCOLLCONTEC", "MASTRO, CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Collegamento alla contabilità economica "),
             { Combo("MASTRO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mastro"), "CFMASTRICONTABECONOMICA MASTRO DESMASTRO", true), Masked("CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Conto"), "") } },
         { "TFormFunzionari", kBase, "PIFunzionari", "PIFUNZIONARI", "IDFUNZIONARIO", "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del funzionario "),
-            { Combo("IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Funzionario"), "CFANAGRCREDDEB IDCREDDEB RAGSOC!", true), Optional("CODCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Centro / Responsabile"), "999999999"),
-                Combo("IDMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione"), "PIMANSIONI IDMANSIONE DESMANSIONE") } },
+            { Combo("IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Funzionario"), "CFANAGRCREDDEB IDCREDDEB RAGSOC!", true),
+                Combo("NUMCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. C. di R."), "CFDESCENTRIRESP NUMCDR DESCDR"),
+                Combo("CODCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Responsabile"), "CFCENTRIRESPONSABILITA CODCDR r.DESRESP!"),
+                Combo("IDMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione"), "PIMANSIONI IDMANSIONE DESMANSIONE") },
+            false, false,
+            { { "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "IDCREDDEB", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Cred.") },
+                { "cd.RAGSOC!", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Creditore") }, { "NUMCDR", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod.C.di R.") },
+                { "cr.CODRESP!", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod.Resp.") }, { "ms.DESMANSIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mansione") } } },
         { "TFormLocalizzazioni", kBase, "PILocalizzaz", "PILOCALIZZAZ", "IDLOCALIZZAZ", "IDLOCALIZZAZ", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della localizzazione "),
             { Combo("IDSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Strada"), "PISTRADE IDSTRADA DESSTRADA"), Optional("NUMCIVICO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numero civico")),
                 Optional("LETTERA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Lettera")), Optional("SCALA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Scala")), Memo("PIANO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Piano")), Optional("INTERNO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Interno")),
-                Combo("IDEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio"), "PIEDIFICI IDEDIFICIO DESEDIFICIO"), Optional("NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale"), "999999999") },
+                Combo("IDEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio"), "PIEDIFICI IDEDIFICIO DESEDIFICIO"), Combo("NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale"), "PILOCALI NUMLOCALE DESLOCALE") },
             false, true },
         Plain("TFormEdificiLoc", kBase, "PIEdifici", "PIEDIFICI", "IDEDIFICIO", "DESEDIFICIO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati dell'edificio ")),
         { "TFormBMCatClassi", kBase, "PIBMCategorie", "PIBMCATEGORIE", "IDBMCATEGORIA", "DESBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della categoria "),
@@ -163,8 +206,81 @@ QList<ListConfig> MakeLists()
         for (ListField& f : c.fields)
             if (f.kind == FieldKind::Edit && !*f.mask && f.maxLength == 0)
                 f.mandatory = QByteArray(f.column).startsWith("PERC") || QByteArray(f.column) == "CONTO";
-    lists[int(lists.size()) - 2].print = true; // buildings print
+    auto at = [&lists](const char* procedure) -> ListConfig& {
+        for (ListConfig& c : lists)
+            if (qstrcmp(c.procedure, procedure) == 0)
+                return c;
+        Q_UNREACHABLE();
+    };
+    // a street's toponym, hamlet and town are read through their keys
+    at("TFormStrade").joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
+                              " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    ListConfig& characteristics = at("TFormCarattTecn");
+    characteristics.modifiable = "FLMODIFICA";
+    characteristics.fields[1].mandatory = false; // the unit of measure
+    // the rooms offered are those of the building chosen
+    for (ListField& f : at("TFormLocalizzazioni").fields)
+        if (qstrcmp(f.column, "NUMLOCALE") == 0) {
+            f.where = "t.IDEDIFICIO = :IDEDIFICIO";
+            f.parent = "IDEDIFICIO";
+        }
+    // an official: a party flagged as official, the manager of a centre (the assignment saved), a duty
+    ListConfig& officials = at("TFormFunzionari");
+    officials.joins = " JOIN CFANAGRCREDDEB cd ON cd.IDCREDDEB = t.IDCREDDEB LEFT JOIN CFCENTRIRESPONSABILITA cr ON cr.CODCDR = t.CODCDR"
+                      " LEFT JOIN PIMANSIONI ms ON ms.IDMANSIONE = t.IDMANSIONE";
+    officials.order = "cd.RAGSOC, t.IDFUNZIONARIO";
+    officials.fields[0].where = "t.FLFUNZIONARIO = 'S'";
+    officials.fields[1].flags = 0;
+    officials.fields[1].from = "cr";
+    officials.fields[2].where = "t.NUMCDR = :NUMCDR";
+    officials.fields[2].lookupJoins = " JOIN CFRESPONSABILI r ON r.CODRESP = t.CODRESP";
+    officials.fields[2].parent = "NUMCDR";
+    ListConfig& buildings = at("TFormEdificiLoc");
+    buildings.print = true;
+    buildings.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edifici");
+    buildings.detail = "TFormEdificiLoc.Locali";
+    ListConfig& categories = at("TFormBMCatClassi");
+    categories.fields[0].checked = true;
+    categories.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Categorie");
+    categories.detail = "TFormBMCatClassi.Classi";
+    categories.columns = { { "IDBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Cat.") },
+        { "DESBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } };
+    // the property side of the economic chart: its ledgers, a link listed with its account
+    ListConfig& links = at("TFormCollContEc");
+    links.fields[0].where = "t.TIPO = 'P'";
+    links.fields[1].maxLength = 4;
+    links.joins = " JOIN CFCONTICONTABECONOMICA c ON c.MASTRO = t.MASTRO AND c.CONTO = t.CONTO";
+    links.columns = { { "IDBMCOLLCONTEC", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") },
+        { "MASTRO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mastro") }, { "CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Conto") },
+        { "c.DESCONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } };
     return lists;
+}
+
+// The levels below: the classes of a category, the rooms of a building.
+QList<ListConfig> MakeDetails()
+{
+    ListField code = Key("CODBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Classe"), 10, ">aaaaaaaaaa;1;_");
+    code.flags |= table::FieldUpd;
+    code.checked = true;
+    ListConfig classes { "TFormBMCatClassi.Classi", kBase, "PIBMClassi", "PIBMCLASSI", "IDBMCLASSE", "DESBMCLASSE",
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della classe "),
+        { code, Text("DESBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) }, false, false,
+        { { "CODBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Cod. Classe") },
+            { "DESBMCLASSE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. Classe") } } };
+    classes.id = "t.IDBMCATEGORIA || '§' || t.IDBMCLASSE";
+    classes.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Classi");
+    classes.master = "IDBMCATEGORIA";
+    classes.masterCaption = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Categoria");
+    ListConfig rooms { "TFormEdificiLoc.Locali", kBase, "PILocali", "PILOCALI", "NUMLOCALE", "DESLOCALE",
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del locale "),
+        { Text("DESLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) }, false, true,
+        { { "NUMLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Numero") },
+            { "DESLOCALE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locale") } } };
+    rooms.tab = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Locali");
+    rooms.master = "IDEDIFICIO";
+    rooms.masterCaption = QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Edificio");
+    rooms.keys = "IDEDIFICIO, NUMLOCALE";
+    return { classes, rooms };
 }
 
 } // namespace
@@ -183,6 +299,15 @@ const ListConfig* FindList(const QString& procedure)
     return nullptr;
 }
 
+const ListConfig* DetailList(const ListConfig& config)
+{
+    static const QList<ListConfig> details = MakeDetails();
+    for (const ListConfig& c : details)
+        if (config.detail && qstrcmp(c.procedure, config.detail) == 0)
+            return &c;
+    return nullptr;
+}
+
 TFormTabInv::Driver TFormTabInv::SetDriver(Driver driver)
 {
     Driver previous = std::move(g_driver);
@@ -195,35 +320,127 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
 {
     setObjectName(L(config.procedure).mid(1));
     SetStoredProc(proc);
-    auto* group = new QGroupBox(EditPanel);
+    auto* panel = new QHBoxLayout(EditPanel);
+    m_levels << LevelData { &config };
+    if (const ListConfig* detail = DetailList(config))
+        m_levels << LevelData { detail };
+    for (LevelData& level : m_levels) {
+        buildLevel(level, session, EditPanel);
+        panel->addWidget(level.group);
+        level.fields = ReplaceFields({});
+    }
+    if (m_levels.size() > 1) {
+        // the level below lists the rows of the row current above
+        LevelData& detail = m_levels[1];
+        detail.query->setFilterSql(L("t.%1 = :%1").arg(L(detail.config->master)));
+        detail.query->setMasterSource(m_levels[0].source);
+        connect(m_levels[0].source, &TDataSource::scrolled, this, [this] { showMaster(); });
+        m_tabs = new QTabBar(this);
+        m_tabs->setObjectName(QStringLiteral("PageControl"));
+        for (const LevelData& level : m_levels)
+            m_tabs->addTab(QString());
+        for (QBoxLayout* l : findChildren<QBoxLayout*>())
+            if (const int at = l->indexOf(DBGrid); at >= 0) {
+                l->insertWidget(at, m_tabs);
+                break;
+            }
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+            if (!SetLevel(index)) {
+                const QSignalBlocker block(m_tabs);
+                m_tabs->setCurrentIndex(m_level);
+            }
+        });
+    }
+
+    SetEditsOnlyWhileEditing(true);
+    SetHasPrint(config.print);
+    for (TCVOraQuery* lookup : m_lookups)
+        lookup->open();
+    for (const LevelData& level : m_levels) {
+        level.query->open();
+        connect(level.query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
+    }
+    connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(Query(), field); });
+    // the buildings' print, or their rooms' on the rooms' page
+    if (config.print && m_levels.size() > 1 && qstrcmp(config.procedure, "TFormEdificiLoc") == 0)
+        connect(btnStampa, &QToolButton::clicked, this, [this, session] {
+            DBGrid->hide();
+            TFormStampaEdifici::ShowForm(m_level == 1, Caption(), UserName(), session, StoredProc());
+            DBGrid->show();
+        });
+    if (config.print && qstrcmp(config.procedure, "TFormLocalizzazioni") == 0)
+        connect(btnStampa, &QToolButton::clicked, this, [this, session] { TFormStampaLocalizzazioni::ShowForm(Caption(), UserName(), session, StoredProc()); });
+    m_level = -1;
+    SetLevel(0);
+    showMaster();
+    retranslateUi();
+}
+
+void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* parent)
+{
+    const ListConfig& config = *level.config;
+    auto* group = new QGroupBox(parent);
+    level.group = group;
     m_labels << qMakePair(static_cast<QWidget*>(group), config.group);
-    (new QHBoxLayout(EditPanel))->addWidget(group);
     auto* grid = new QGridLayout(group);
+    int row = 0;
+    if (config.master) {
+        // the row above, read only
+        auto* label = new QLabel(group);
+        m_labels << qMakePair(static_cast<QWidget*>(label), config.masterCaption);
+        m_masterCode = new QLineEdit(group);
+        m_masterCode->setObjectName(QStringLiteral("MasterCode"));
+        m_masterDescription = new QLineEdit(group);
+        m_masterDescription->setObjectName(QStringLiteral("MasterDescription"));
+        for (QLineEdit* e : { m_masterCode, m_masterDescription }) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        m_masterCode->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
+        auto* line = new QHBoxLayout;
+        line->addWidget(m_masterCode);
+        line->addWidget(m_masterDescription, 1);
+        grid->addWidget(label, row, 0);
+        grid->addLayout(line, row++, 1);
+    }
 
     // the query: the key as ID, the fields (language columns joined), the stamp
-    QStringList columns { L("t.%1 AS ID").arg(L(config.key)) };
+    QStringList columns { config.id ? L("%1 AS ID").arg(L(config.id)) : L("t.%1 AS ID").arg(L(config.key)) };
     QStringList languages;
     if (!config.typedKey)
         columns << L("t.") + L(config.key);
+    if (config.master)
+        columns << L("t.") + L(config.master);
+    QStringList names; // of the columns read
     for (const ListField& f : config.fields) {
-        columns << (f.multiLanguage ? sql::Joined(L("t"), L(f.column)) : L("t.") + L(f.column));
+        const QString alias = f.from ? L(f.from) : L("t");
+        columns << (f.multiLanguage ? sql::Joined(alias, L(f.column)) : alias + L(".") + L(f.column));
+        names << L(f.column);
         if (f.multiLanguage)
             languages << L(f.column);
     }
-    for (const auto& [column, title] : config.columns)
-        if (!columns.contains(L("t.") + L(column)) && !languages.contains(L(column)) && L(column) != L(config.key)) {
-            columns << sql::Joined(L("t"), L(column));
-            languages << L(column);
+    if (config.modifiable)
+        columns << L("t.") + L(config.modifiable);
+    for (const auto& [column, title] : config.columns) {
+        const GridColumn c = ParseColumn(column);
+        if (!names.contains(c.name) && c.name != L(config.key) && !(config.master && c.name == L(config.master))) {
+            columns << (c.plain ? c.alias + L(".") + c.name : sql::Joined(c.alias, c.name));
+            names << c.name;
+            if (!c.plain)
+                languages << c.name;
         }
-    QString order;
+    }
+    QStringList order;
     for (const QString& o : L(config.order).split(L(", ")))
-        order += (order.isEmpty() ? L("t.") : L(", t.")) + o;
+        order << (o.contains(QLatin1Char('.')) ? o : L("t.") + o);
     TDataSource* source = nullptr;
-    m_query = sql::Make(this, session, config.entity,
-        L("SELECT %1, t.CODSES, t.TMSLOCK FROM %2 t").arg(columns.join(L(", ")), L(config.table)) + sql::Separator() + L(" ORDER BY ") + order,
+    level.query = sql::Make(this, session, config.entity,
+        L("SELECT %1, t.CODSES, t.TMSLOCK FROM %2 t%3").arg(columns.join(L(", ")), L(config.table), L(config.joins)) + sql::Separator() +
+            L(" ORDER BY ") + order.join(L(", ")),
         &source, languages);
+    level.source = source;
 
-    int row = 0;
+    QList<Dependent> dependents;
     for (const ListField& f : config.fields) {
         QWidget* control = nullptr;
         switch (f.kind) {
@@ -235,6 +452,13 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
                 e->SetEditMask(L(f.mask));
             e->SetMandatory(f.mandatory);
             e->SetMultiLanguage(f.multiLanguage);
+            if (f.checked) {
+                // a code typed finds its row; a new one must not be among the level's rows
+                e->SetLookupSource(source);
+                e->SetLookupField(L(f.column));
+                e->EnabledValidation = true;
+                e->SetValidateOnChange(true);
+            }
             control = e;
             break;
         }
@@ -260,20 +484,21 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
             break;
         }
         case FieldKind::Combo: {
-            QStringList parts = L(f.lookup).split(QLatin1Char(' '));
-            // a description ending in "!" has no language versions
-            const bool plain = parts[2].endsWith(QLatin1Char('!'));
-            parts[2].remove(QLatin1Char('!'));
+            const QStringList parts = L(f.lookup).split(QLatin1Char(' '));
+            const GridColumn shown = ParseColumn(parts[2].toUtf8().constData());
             TDataSource* lookupSource = nullptr;
             auto* lookup = sql::Make(this, session, f.column,
-                L("SELECT t.%1 AS ID, t.%1, %2 FROM %3 t").arg(parts[1], plain ? L("t.") + parts[2] : sql::Joined(L("t"), parts[2]), parts[0]) +
-                    sql::Separator() + L(" ORDER BY 3"),
-                &lookupSource, plain ? QStringList() : QStringList { parts[2] }, "ID");
+                L("SELECT t.%1 AS ID, t.%1, %2 FROM %3 t%4")
+                        .arg(parts[1], shown.plain ? shown.alias + L(".") + shown.name : sql::Joined(shown.alias, shown.name), parts[0], L(f.lookupJoins)) +
+                    sql::Separator() + (*f.where ? L(" WHERE ") + L(f.where) : QString()) + L(" ORDER BY 3"),
+                &lookupSource, shown.plain ? QStringList() : QStringList { shown.name }, "ID");
             m_lookups << lookup;
             auto* c = new controls::TCVDBLookupCombo(group);
             c->SetLookupTable(lookupSource);
             c->SetLookupField(parts[1]);
-            c->SetSelected({ parts[2] + L("\t40\t") });
+            c->SetSelected({ shown.name + L("\t40\t") });
+            if (f.parent)
+                dependents << Dependent { c, lookup, L(f.parent) };
             c->SetMandatory(f.mandatory);
             control = c;
             break;
@@ -290,16 +515,19 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
         AddField(control, L(f.column), f.flags);
     }
     grid->setColumnStretch(1, 1);
+    // a list that follows another field's choice: read again, and emptied, when that choice changes
+    for (const Dependent& d : dependents)
+        if (auto* parentCombo = qobject_cast<controls::TCVDBLookupCombo*>(FieldControl(d.parent)))
+            connect(parentCombo, &controls::TCVDBLookupCombo::OnChange, this, [d, parentCombo] {
+                const QString chosen = parentCombo->LookupValue().trimmed();
+                bool number = false;
+                const qint64 key = chosen.toLongLong(&number);
+                d.lookup->close();
+                d.lookup->paramByName(d.parent).setValue(chosen.isEmpty() ? QVariant() : number ? QVariant(key) : QVariant(chosen));
+                d.lookup->open();
+                d.combo->SetLookupValue(QString());
+            });
 
-    SetEntity(L(config.package), L(config.entity));
-    SetKeyColumns({ L(config.key) });
-    SetEditsOnlyWhileEditing(true);
-    SetHasPrint(config.print);
-    for (TCVOraQuery* lookup : m_lookups)
-        lookup->open();
-    m_query->open();
-    SetMainDataSet(m_query);
-    QStringList gridColumns;
     QList<QPair<const char*, const char*>> titles = config.columns;
     if (titles.isEmpty()) {
         if (!config.typedKey)
@@ -309,18 +537,142 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
                 titles << qMakePair(f.column, f.caption);
     }
     for (const auto& [column, title] : titles)
-        gridColumns << L(column);
-    m_titles = titles;
-    connect(m_query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
-    DBGrid->SetColumns(gridColumns);
-    connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(m_query, field); });
+        level.gridColumns << ParseColumn(column).name;
+    level.titles = titles;
+}
+
+bool TFormTabInv::SetLevel(int level)
+{
+    if (level < 0 || level >= m_levels.size())
+        return false;
+    if (level != m_level) {
+        if (m_level >= 0 && Mode() != table::ModeRicerca)
+            return false;
+        QList<table::TTableField> shown = ReplaceFields(m_levels.at(level).fields);
+        if (m_level >= 0)
+            m_levels[m_level].fields = shown;
+        m_level = level;
+    }
+    const ListConfig& config = *m_levels.at(level).config;
+    SetEntity(L(config.package), L(config.entity));
+    QStringList keys;
+    for (const QString& k : L(config.keys ? config.keys : config.key).split(QLatin1Char(',')))
+        keys << k.trimmed();
+    SetKeyColumns(keys);
+    SetMainDataSet(m_levels.at(level).query);
+    DBGrid->SetColumns(m_levels.at(level).gridColumns);
+    for (int i = 0; i < m_levels.size(); ++i)
+        m_levels.at(i).group->setVisible(i == level);
+    if (m_tabs) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(level);
+    }
+    LoadRecord();
+    UpdateControls();
     retranslateUi();
+    return true;
+}
+
+QString TFormTabInv::masterValue(const char* column) const
+{
+    TCVOraQuery* master = m_levels.at(0).query;
+    const TField* f = master->active() && !master->isEmpty() ? master->findField(L(column)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void TFormTabInv::showMaster()
+{
+    if (!m_masterCode || m_levels.size() < 2)
+        return;
+    const ListConfig& master = *m_levels.at(0).config;
+    m_masterCode->setText(masterValue(m_levels.at(1).config->master));
+    // the description of the row above, in the language shown
+    QString description;
+    for (const ListField& f : master.fields)
+        if (f.multiLanguage)
+            description = m_levels.at(0).query->languageDisplayText(masterValue(f.column));
+    m_masterDescription->setText(description);
+}
+
+QStringList TFormTabInv::InsArgs() const
+{
+    QStringList args = table::TFormTable::InsArgs();
+    // a row of the level below joins the row current above
+    if (const char* master = m_levels.at(m_level).config->master)
+        args.prepend(masterValue(master));
+    return args;
+}
+
+QStringList TFormTabInv::UpdArgs() const
+{
+    QStringList args = table::TFormTable::UpdArgs();
+    const ListConfig& config = *m_levels.at(m_level).config;
+    if (config.master && !(config.keys && L(config.keys).contains(L(config.master))))
+        args.insert(int((LockedKey().isEmpty() ? KeyValues() : LockedKey()).size()), masterValue(config.master));
+    return args;
+}
+
+void TFormTabInv::AfterInsert(const QStringList& args)
+{
+    const ListConfig& config = *m_levels.at(m_level).config;
+    // a room's number is its key within the building the level lists
+    if (config.keys && !args.isEmpty() && args.last() != QLatin1String("?"))
+        Query()->locate(L(config.key), args.last().toLongLong());
+    else
+        table::TFormTable::AfterInsert(args);
+}
+
+void TFormTabInv::LockRefused()
+{
+    // the forms of two levels say it after the lock's own diagnostic
+    if (m_levels.size() > 1)
+        ShowMsgDlg(Caption(), tr("Nessun dato trovato"), IconInfo, corvan::BtnOk);
+}
+
+void TFormTabInv::ClearEdits()
+{
+    table::TFormTable::ClearEdits();
+    // a new row starts with the first choice of each group
+    for (const table::TTableField& f : Fields())
+        if (auto* r = qobject_cast<controls::TCVRadioGroup*>(f.control.data()))
+            r->SetItemIndex(0);
+}
+
+bool TFormTabInv::Cancella() { return IsModificabile() && table::TFormTable::Cancella(); }
+
+bool TFormTabInv::IsModificabile() const
+{
+    const char* flag = m_level < 0 ? nullptr : m_levels.at(m_level).config->modifiable;
+    TCVOraQuery* q = flag ? Query() : nullptr;
+    const TField* f = q && q->active() && !q->isEmpty() ? q->findField(L(flag)) : nullptr;
+    return !flag || (f && f->asString() == QLatin1String("S"));
+}
+
+void TFormTabInv::UpdateControls()
+{
+    table::TFormTable::UpdateControls();
+    // a fixed row keeps its description and stays (a new one is written whole)
+    if (Mode() == table::ModeModifica && !m_levels.isEmpty() && m_levels.at(m_level).config->modifiable && !IsModificabile()) {
+        if (QWidget* description = FieldControl(L(m_levels.at(m_level).config->fields.first().column)))
+            description->setEnabled(false);
+        BtnCancella->setEnabled(false);
+        const QString item = QCoreApplication::translate("corvan::table::TFormTable", "&Cancella");
+        for (QAction* a : findChildren<QAction*>())
+            if (a->text() == item)
+                a->setEnabled(false);
+    }
+    // while a row is written only its level's tab stays
+    if (m_tabs)
+        for (int i = 0; i < m_tabs->count(); ++i)
+            m_tabs->setTabVisible(i, Mode() == table::ModeRicerca || i == m_level);
 }
 
 TFormTabInv::~TFormTabInv()
 {
-    // the grid and the combos go before their data sets
+    // the grid and the combos go before their data sets, the level below before the one above
     SetMainDataSet(nullptr);
+    if (m_levels.size() > 1)
+        m_levels.at(1).query->setMasterSource(nullptr);
     delete DBGrid;
     DBGrid = nullptr;
     delete EditPanel;
@@ -332,45 +684,48 @@ QWidget* TFormTabInv::FieldControl(const QString& column) const
     for (const table::TTableField& f : Fields())
         if (f.column == column)
             return f.control;
+    for (int i = 0; i < m_levels.size(); ++i)
+        if (i != m_level)
+            for (const table::TTableField& f : m_levels.at(i).fields)
+                if (f.column == column)
+                    return f.control;
     return nullptr;
 }
 
-bool TFormTabInv::Esci()
-{
-    if (Mode() != table::ModeRicerca &&
-        ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnOk | corvan::BtnAnnulla) != ResultOk)
-        return false;
-    return table::TFormTable::Esci();
-}
+QString TFormTabInv::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
 
 void TFormTabInv::retranslateUi()
 {
     table::TFormTable::retranslateUi();
+    auto tr = [](const char* text) { return QCoreApplication::translate("corvan::inventory::TFormTabInv", text); };
     for (const auto& [widget, caption] : m_labels) {
-        const QString text = QCoreApplication::translate("corvan::inventory::TFormTabInv", caption);
         if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText(text);
+            label->setText(tr(caption));
         else if (auto* box = qobject_cast<QGroupBox*>(widget))
-            box->setTitle(text);
+            box->setTitle(tr(caption));
     }
-    // the titles of the grid and of the find form, already in the language of the captions
-    QList<QPair<const char*, const char*>> titles;
-    for (const ListField& f : m_config.fields)
-        titles << qMakePair(f.column, f.caption);
-    titles << m_titles;
-    for (const auto& [column, title] : titles)
-        if (TField* f = m_query ? m_query->findField(L(column)) : nullptr)
-            f->setDisplayLabel(QCoreApplication::translate("corvan::inventory::TFormTabInv", title).trimmed());
-    for (const ListField& f : m_config.fields)
-        if (f.kind == FieldKind::Radio)
-            if (auto* r = qobject_cast<controls::TCVRadioGroup*>(FieldControl(L(f.column)))) {
-                QStringList captions;
-                for (const QString& item : f.items)
-                    captions << QCoreApplication::translate("corvan::inventory::TFormTabInv", item.section(QLatin1Char('='), 0, 0).toUtf8().constData());
-                const int index = r->ItemIndex();
-                r->SetItems(captions);
-                r->SetItemIndex(index);
-            }
+    for (int i = 0; m_tabs && i < m_levels.size(); ++i)
+        m_tabs->setTabText(i, tr(m_levels.at(i).config->tab));
+    for (const LevelData& level : m_levels) {
+        // the titles of the grid and of the find form, already in the language of the captions
+        QList<QPair<const char*, const char*>> titles;
+        for (const ListField& f : level.config->fields)
+            titles << qMakePair(f.column, f.caption);
+        titles << level.titles;
+        for (const auto& [column, title] : titles)
+            if (TField* f = level.query ? level.query->findField(ParseColumn(column).name) : nullptr)
+                f->setDisplayLabel(tr(title).trimmed());
+        for (const ListField& f : level.config->fields)
+            if (f.kind == FieldKind::Radio)
+                if (auto* r = qobject_cast<controls::TCVRadioGroup*>(FieldControl(L(f.column)))) {
+                    QStringList captions;
+                    for (const QString& item : f.items)
+                        captions << tr(item.section(QLatin1Char('='), 0, 0).toUtf8().constData());
+                    const int index = r->ItemIndex();
+                    r->SetItems(captions);
+                    r->SetItemIndex(index);
+                }
+    }
 }
 
 void TFormTabInv::ShowForm(const ListConfig& config, const QString& caption, const QString& user, const QString& rights)

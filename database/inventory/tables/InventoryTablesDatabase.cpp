@@ -7,6 +7,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -46,44 +47,22 @@ EntityCheck KeptWhileUsed(const char* column, const char* table, const char* wha
     };
 }
 
+// Two multi-language texts whose versions are the same, blanks around them aside.
+bool SameVersions(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(LangSeparator), y = b.split(LangSeparator);
+    for (int i = 0; i < 4; ++i)
+        if (x.value(i).trimmed() != y.value(i).trimmed())
+            return false;
+    return true;
+}
+
 // The row `key` names in `table` exists (no key: nothing to check).
 void RequireRow(EntityWrite& w, const char* key, const char* table, const char* what)
 {
     const QVariant v = w.value(S(key));
     if (!v.isNull() && !w.text(S(key)).isEmpty() && !w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(key)), { v }))
         w.refuse(S("%1 %2 non esiste.").arg(S(what), w.text(S(key))));
-}
-
-// A street keeps its toponym's and hamlet's descriptions beside their keys, for the asset queries
-// that read them with the street; a change of the toponym or hamlet carries over to its streets.
-void CopyDescription(EntityWrite& w, const char* key, const char* table, const char* column)
-{
-    QVariant joined;
-    if (!w.value(S(key)).isNull())
-        if (const auto row = w.sql().firstRow(S("SELECT %1, %1__1, %1__2, %1__3 FROM %2 WHERE %3 = ?").arg(S(column), S(table), S(key)),
-                { w.value(S(key)) })) {
-            QStringList parts;
-            for (const QVariant& v : *row)
-                parts << v.toString();
-            joined = parts.join(LangSeparator);
-        }
-    w.set(S(column), joined);
-}
-
-void CarryToStreets(EntityWrite& w, const char* key, const char* column)
-{
-    if (w.op() != EntityOp::Update)
-        return;
-    const QStringList parts = w.text(S(column)).split(LangSeparator);
-    QStringList assigns;
-    QVariantList binds;
-    for (int i = 0; i <= 3; ++i) {
-        assigns << (i == 0 ? S(column) : S("%1__%2").arg(S(column)).arg(i)) + S(" = ?");
-        const QString part = parts.value(i).trimmed();
-        binds << (part.isEmpty() ? QVariant() : QVariant(part));
-    }
-    binds << w.value(S(key));
-    w.sql().exec(S("UPDATE PISTRADE SET %1 WHERE %2 = ?").arg(assigns.join(S(", ")), S(key)), binds);
 }
 
 void DeclareTables(Module& m)
@@ -104,7 +83,9 @@ void DeclareTables(Module& m)
     List(m, "PIACCESSORI", "IDACCESSORIO", "DESACCESSORIO");
     List(m, "PIMANSIONI", "IDMANSIONE", "DESMANSIONE");
     List(m, "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", "FLCATEGORIA:t1");
-    List(m, "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", "DESUNITAMISURA:t50 TIPOMISURA:t1");
+    // the kind of value: whole, decimal, text, flag; a characteristic not flagged "S" is fixed
+    List(m, "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", "DESUNITAMISURA:t50 TIPOMISURA:t1 FLMODIFICA:t1")
+        .values(S("TIPOMISURA"), { S("I"), S("D"), S("S"), S("F") });
 
     // classification of movable assets and the economic accounts of a class
     List(m, "PIBMCATEGORIE", "IDBMCATEGORIA", "DESBMCATEGORIA");
@@ -123,12 +104,11 @@ void DeclareTables(Module& m)
     // streets, buildings, rooms and the places assets stand at
     List(m, "PITOPONIMI", "IDTOPONIMO", "DESTOPONIMO");
     List(m, "PIFRAZIONI", "IDFRAZIONE", "DESFRAZIONE");
-    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i IDTOPONIMO:i DESSTRADA:m255 IDFRAZIONE:i IDRCITTA:i DESTOPONIMO:m255 DESFRAZIONE:m255"))
+    // the toponym's and hamlet's descriptions are read through their keys
+    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i IDTOPONIMO:i DESSTRADA:m255 IDFRAZIONE:i IDRCITTA:i"))
         .lockStamp(S("CODSES"))
         .index({ S("IDTOPONIMO") })
-        .index({ S("IDFRAZIONE") })
-        // the streets form reads them in this order
-        .index({ S("DESTOPONIMO"), S("DESSTRADA"), S("DESFRAZIONE") });
+        .index({ S("IDFRAZIONE") });
     Columns(m.table(S("PIEDIFICI")), S("*IDEDIFICIO:i DESEDIFICIO:m255")).lockStamp(S("CODSES"));
     Columns(m.table(S("PILOCALI")), S("*IDEDIFICIO:i *NUMLOCALE:i DESLOCALE:m255"))
         .references(S("IDEDIFICIO"), S("PIEDIFICI"))
@@ -186,7 +166,29 @@ void DeclareEntities(Module& m)
         .generatedKey()
         .ins({ S("FLCATEGORIA"), S("DESTIPOVINCOLO") })
         .check(DescriptionRequired("DESTIPOVINCOLO"));
-    m.entity(kBase, S("PICarattTecn"), S("PICARATTTECN")).generatedKey().check(DescriptionRequired("DESCARATTTECN"));
+    // a fixed characteristic keeps its description and is not deleted; the ones users add are modifiable
+    m.entity(kBase, S("PICarattTecn"), S("PICARATTTECN"))
+        .generatedKey()
+        .ins({ S("DESCARATTTECN"), S("DESUNITAMISURA"), S("TIPOMISURA") })
+        .check(DescriptionRequired("DESCARATTTECN"))
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Insert) {
+                w.set(S("FLMODIFICA"), S("S"));
+                return;
+            }
+            const auto row = w.sql().firstRow(S("SELECT FLMODIFICA, DESCARATTTECN, DESCARATTTECN__1, DESCARATTTECN__2, DESCARATTTECN__3 "
+                                                "FROM PICARATTTECN WHERE IDCARATTTECN = ?"),
+                { w.value(S("IDCARATTTECN")) });
+            if (!row || row->value(0).toString() == S("S"))
+                return;
+            if (w.op() == EntityOp::Delete)
+                w.refuse(S("La caratteristica %1 non è modificabile: non si può cancellare.").arg(w.text(S("IDCARATTTECN"))));
+            QStringList stored;
+            for (int i = 1; i <= 4; ++i)
+                stored << row->value(i).toString();
+            if (!SameVersions(stored.join(LangSeparator), w.text(S("DESCARATTTECN"))))
+                w.refuse(S("La descrizione della caratteristica %1 non è modificabile.").arg(w.text(S("IDCARATTTECN"))));
+        });
     // a code is kept in capitals, as the forms' masks show it
     m.entity(kBis, S("PIZoneCensuarie"), S("PIZONECENSUARIE"))
         .generatedKey()
@@ -233,13 +235,11 @@ void DeclareEntities(Module& m)
     m.entity(kBis, S("PIToponimi"), S("PITOPONIMI"))
         .generatedKey()
         .check(DescriptionRequired("DESTOPONIMO"))
-        .check(KeptWhileUsed("IDTOPONIMO", "PISTRADE", "strade"))
-        .check([](EntityWrite& w) { CarryToStreets(w, "IDTOPONIMO", "DESTOPONIMO"); });
+        .check(KeptWhileUsed("IDTOPONIMO", "PISTRADE", "strade"));
     m.entity(kBase, S("PIFrazioni"), S("PIFRAZIONI"))
         .generatedKey()
         .check(DescriptionRequired("DESFRAZIONE"))
-        .check(KeptWhileUsed("IDFRAZIONE", "PISTRADE", "strade"))
-        .check([](EntityWrite& w) { CarryToStreets(w, "IDFRAZIONE", "DESFRAZIONE"); });
+        .check(KeptWhileUsed("IDFRAZIONE", "PISTRADE", "strade"));
     m.entity(kBis, S("PIStrade"), S("PISTRADE"))
         .generatedKey()
         .ins({ S("IDTOPONIMO"), S("DESSTRADA"), S("IDFRAZIONE"), S("IDRCITTA") })
@@ -251,8 +251,6 @@ void DeclareEntities(Module& m)
             RequireRow(w, "IDTOPONIMO", "PITOPONIMI", "Il toponimo");
             RequireRow(w, "IDFRAZIONE", "PIFRAZIONI", "La frazione");
             RequireRow(w, "IDRCITTA", "CPCITTA", "La città");
-            CopyDescription(w, "IDTOPONIMO", "PITOPONIMI", "DESTOPONIMO");
-            CopyDescription(w, "IDFRAZIONE", "PIFRAZIONI", "DESFRAZIONE");
         });
 
     // buildings and their rooms, numbered within the building
@@ -309,8 +307,10 @@ void DeclareEntities(Module& m)
         const QString ledger = w.text(S("MASTRO")).trimmed(), account = w.text(S("CONTO")).trimmed();
         if (ledger.isEmpty() || account.isEmpty())
             w.refuse(S("Campi obbligatori non inseriti o errati"));
-        if (!w.sql().exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), { ledger, account }))
-            w.refuse(S("Il conto %1 %2 non esiste nel piano dei conti economico.").arg(ledger, account));
+        if (!w.sql().exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA c JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = c.MASTRO "
+                                "WHERE c.MASTRO = ? AND c.CONTO = ? AND m.TIPO = 'P'"),
+                { ledger, account }))
+            w.refuse(S("Il conto %1 %2 non esiste tra i conti patrimoniali del piano dei conti economico.").arg(ledger, account));
     });
 
     // locations: a street or a building, and a room of that building (a shared one's update is the
@@ -332,6 +332,51 @@ void DeclareEntities(Module& m)
         if (FindTable(S("CFCENTRIRESPONSABILITA")))
             RequireRow(w, "CODCDR", "CFCENTRIRESPONSABILITA", "L'assegnazione del centro");
     });
+}
+
+// The locations of a street, a building or a room, written for the session and read through a view
+// of its own.
+void DeclareLocationPrint(Module& m)
+{
+    const QString rows = S("PIPRNLOCALIZZAZ");
+    Columns(m.table(rows),
+        S("CODSES:i IDLOCALIZZAZ:i NUMCIVICO:t10 LETTERA:t5 SCALA:t10 PIANO:t4000 INTERNO:t10 DESTOPONIMO:t4000 DESSTRADA:t4000 "
+          "DESFRAZIONE:t4000 DESCITTA:t4000 DESEDIFICIO:t4000 DESLOCALE:t4000"))
+        .index({ S("CODSES") });
+    RegisterFunction(S("pkInventStampe"), S("fnVwPRNLocalizzazioni"),
+        { In(S("IDSTRADA"), ParamType::Integer), In(S("IDEDIFICIO"), ParamType::Integer), In(S("NUMLOCALE"), ParamType::Integer), SessionParam(),
+            Out(S("NOMEVISTA")) },
+        [rows](CallContext& c) {
+            // a street, a building or a room, and a room within its building
+            const bool street = !c.isNull(S("IDSTRADA")), building = !c.isNull(S("IDEDIFICIO")), room = !c.isNull(S("NUMLOCALE"));
+            if ((!street && !building && !room) || (room && !building))
+                return c.fail(S("Dati obbligatori non inseriti o errati"));
+            QStringList where { S("1 = 1") };
+            QVariantList values;
+            for (const auto& [column, given] : { std::pair { "IDSTRADA", street }, { "IDEDIFICIO", building }, { "NUMLOCALE", room } })
+                if (given) {
+                    where << S("l.%1 = ?").arg(S(column));
+                    values << c.value(S(column));
+                }
+            SqlRunner& sql = c.sql();
+            sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(rows), { c.sessionCode() });
+            c.registerWorkTable(rows);
+            sql.exec(S("INSERT INTO %1 (CODSES, IDLOCALIZZAZ, NUMCIVICO, LETTERA, SCALA, PIANO, INTERNO, DESTOPONIMO, DESSTRADA, DESFRAZIONE, "
+                       "DESCITTA, DESEDIFICIO, DESLOCALE) SELECT %2, l.IDLOCALIZZAZ, l.NUMCIVICO, l.LETTERA, l.SCALA, %3, l.INTERNO, %4, %5, %6, %7, %8, %9 "
+                       "FROM PILOCALIZZAZ l LEFT JOIN PISTRADE st ON st.IDSTRADA = l.IDSTRADA "
+                       "LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = st.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = st.IDFRAZIONE "
+                       "LEFT JOIN CPCITTA ct ON ct.IDRCITTA = st.IDRCITTA LEFT JOIN PIEDIFICI e ON e.IDEDIFICIO = l.IDEDIFICIO "
+                       "LEFT JOIN PILOCALI lo ON lo.IDEDIFICIO = l.IDEDIFICIO AND lo.NUMLOCALE = l.NUMLOCALE WHERE ")
+                         .arg(rows)
+                         .arg(c.sessionCode())
+                         .arg(MlJoinSql(S("PIANO"), S("l")), MlJoinSql(S("DESTOPONIMO"), S("tp")), MlJoinSql(S("DESSTRADA"), S("st")),
+                             MlJoinSql(S("DESFRAZIONE"), S("fr")), MlJoinSql(S("DESCITTA"), S("ct")), MlJoinSql(S("DESEDIFICIO"), S("e")),
+                             MlJoinSql(S("DESLOCALE"), S("lo"))) +
+                    where.join(S(" AND ")),
+                values);
+            c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWPRNPILOCALIZZAZ"), S("SELECT * FROM %1 WHERE CODSES = :CODSESSIONE").arg(rows)));
+            return 1;
+        });
 }
 
 } // namespace
@@ -365,8 +410,11 @@ void RegisterInventoryTablesDatabase()
         RegisterEngineDatabase();
         RegisterCreditorsDatabase();
         RegisterEconomicDatabase();
-        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 1);
+        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 2);
         DeclareTables(m);
+        DeclareLocationPrint(m);
+        // the characteristics kept before the flag were the users' own
+        m.upgradeStep(2, [](SqlRunner& sql) { sql.exec(S("UPDATE PICARATTTECN SET FLMODIFICA = 'S' WHERE FLMODIFICA IS NULL"), {}); });
         DeclareEntities(m);
     });
 }

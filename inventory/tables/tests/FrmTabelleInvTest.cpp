@@ -12,7 +12,11 @@
 #include "inventory/tables/FrmTabelleInv.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QLineEdit>
+#include <utility>
+#include <tuple>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 using namespace corvan;
@@ -34,6 +38,39 @@ protected:
         return *c;
     }
     controls::TCVEdit* edit(TFormTabInv& form, const char* column) { return qobject_cast<controls::TCVEdit*>(form.FieldControl(S(column))); }
+    // Types into an edit as a user does (through its mask).
+    void type(TFormTabInv& form, const char* column, const char* text)
+    {
+        controls::TCVEdit* e = edit(form, column);
+        ASSERT_TRUE(e) << column;
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->setCursorPosition(0);
+        e->insert(S(text));
+    }
+    // A row inserted on the level shown; false when refused (the mode and the values stay).
+    bool insertRow(TFormTabInv& form, QList<std::pair<const char*, const char*>> typed)
+    {
+        form.Inserimento();
+        EXPECT_EQ(form.Mode(), table::ModeInserimento);
+        for (const auto& [column, text] : typed)
+            type(form, column, text);
+        return form.Conferma();
+    }
+    controls::TCVDBLookupCombo* combo(TFormTabInv& form, const char* column)
+    {
+        return qobject_cast<controls::TCVDBLookupCombo*>(form.FieldControl(S(column)));
+    }
+    QString shown(TFormTabInv& form, const char* column)
+    {
+        const TField* f = form.Query()->findField(S(column));
+        return f ? form.Query()->languageDisplayText(f->asString()) : S("<none>");
+    }
+    int locks(const char* table, const QString& key)
+    {
+        return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { S(table), key }).toInt();
+    }
 };
 
 TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
@@ -161,6 +198,298 @@ TEST_F(FrmTabelleInvTest, MaskedCodesAndALocationWithoutStreetOrBuilding)
     EXPECT_EQ(edit(form, "NUMCIVICO")->GetText(), S("12"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALIZZAZ")), before);
     form.Abbandona();
+}
+
+// Two levels: a class joins the category shown above it, its code unique within that category; while
+// a row is written only its level's tab stays; each level locks, writes and deletes its own rows.
+TEST_F(FrmTabelleInvTest, CategoriesAndTheirClasses)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormBMCatClassi"), dm->Session(), dm->Proc());
+    form.Setup(S("Classificazione"), S("ADMIN"), S("11111"));
+    ASSERT_EQ(form.LevelCount(), 2);
+    for (const char* code : { "41", "42" })
+        ASSERT_TRUE(insertRow(form, { { "IDBMCATEGORIA", code }, { "DESBMCATEGORIA", "Arredi" } }))
+            << (responder.count() ? responder.last().text.toStdString() : std::string());
+    responder.clear();
+    EXPECT_FALSE(insertRow(form, { { "IDBMCATEGORIA", "41" }, { "DESBMCATEGORIA", "Doppia" } })) << "a category code already used";
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_TRUE(responder.last().text.startsWith(S("Campi obbligatori non inseriti o errati"))) << responder.last().text.toStdString();
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    form.Abbandona();
+
+    struct Case {
+        const char* category;
+        const char* code;
+        bool accepted;
+    };
+    const Case cases[] = { { "41", "arr", true }, { "41", "ARR", false }, { "42", "ARR", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category + std::string("/") + c.code);
+        ASSERT_TRUE(form.SetLevel(0));
+        ASSERT_TRUE(form.LevelQuery(0)->locate(S("ID"), S(c.category)));
+        ASSERT_TRUE(form.SetLevel(1));
+        EXPECT_EQ(form.findChild<QLineEdit*>(S("MasterCode"))->text(), S(c.category)) << "the category above is shown";
+        EXPECT_EQ(insertRow(form, { { "CODBMCLASSE", c.code }, { "DESBMCLASSE", "Sedie" } }), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(form.Mode(), table::ModeInserimento);
+            EXPECT_EQ(edit(form, "CODBMCLASSE")->GetText(), S(c.code)) << "what was typed stays";
+            form.Abbandona();
+        }
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBMCLASSI WHERE CODBMCLASSE = 'ARR' AND IDBMCATEGORIA IN (41, 42)")), S("2"));
+    const QString key = value(S("SELECT IDBMCLASSE FROM PIBMCLASSI WHERE IDBMCATEGORIA = 42"));
+    EXPECT_EQ(form.Query()->findField(S("ID"))->asString(), S("42§") + key) << "the class listed under its category's key";
+
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(locks("PIBMCLASSI", key), 1);
+    EXPECT_FALSE(form.Tabs()->isTabVisible(0)) << "the categories tab goes while a class is modified";
+    EXPECT_FALSE(form.SetLevel(0));
+    const QString other = QString::number(body->openSession(S("ADMIN"), S("ALTRO")));
+    const db::CallResult refused = call(S("PkInventTabBase"), S("fnPIBMClassiRLkDph"),
+        { key, other, value(S("SELECT TMSLOCK FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("?") });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
+    edit(form, "DESBMCLASSE")->SetText(S("Sedie e poltrone"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT IDBMCATEGORIA || '/' || DESBMCLASSE FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("42/Sedie e poltrone"));
+    EXPECT_TRUE(form.Tabs()->isTabVisible(0));
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultYes);
+    ASSERT_TRUE(form.Cancella());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBMCLASSI WHERE IDBMCLASSE = ?"), { key }), S("0"));
+}
+
+// Rooms are numbered within the building shown above them and locked by building and number; a new
+// room becomes the current one.
+TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
+    form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
+    for (const char* name : { "Municipio", "Biblioteca" })
+        ASSERT_TRUE(insertRow(form, { { "DESEDIFICIO", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString library = value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Biblioteca'"));
+    EXPECT_EQ(form.Query()->findField(S("IDEDIFICIO"))->asString(), library) << "the new building is the current row";
+    ASSERT_TRUE(form.SetLevel(1));
+    for (const char* name : { "Sala lettura", "Archivio" })
+        ASSERT_TRUE(insertRow(form, { { "DESLOCALE", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PILOCALI WHERE IDEDIFICIO = ?"), { library }), S("2"));
+    EXPECT_EQ(form.Query()->findField(S("NUMLOCALE"))->asString(), S("2")) << "the new room is the current row";
+
+    // a room another session holds: the form stays searching and says so after the lock's diagnostic
+    const QString other = QString::number(body->openSession(S("ADMIN"), S("ALTRO")));
+    const QString number = form.Query()->findField(S("NUMLOCALE"))->asString();
+    ASSERT_EQ(call(S("PkInventTabBase"), S("fnPILocaliRLkDph"),
+                  { library, number, other, value(S("SELECT TMSLOCK FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = ?"), { library, number }), S("?") })
+                  .result,
+        1);
+    responder.clear();
+    EXPECT_FALSE(form.Modifica());
+    EXPECT_EQ(form.Mode(), table::ModeRicerca);
+    ASSERT_EQ(responder.count(), 2);
+    EXPECT_TRUE(responder.boxes().first().text.contains(S("ADMIN"))) << responder.boxes().first().text.toStdString();
+    EXPECT_EQ(responder.last().text, S("Nessun dato trovato"));
+    ASSERT_EQ(call(S("PkInventTabBase"), S("fnPILocaliRls"), { library, number, other }).result, 1);
+    form.Aggiorna();
+
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("1"));
+    edit(form, "DESLOCALE")->SetText(S("Archivio storico"));
+    ASSERT_TRUE(form.Conferma());
+    EXPECT_EQ(value(S("SELECT DESLOCALE FROM PILOCALI WHERE IDEDIFICIO = ? AND NUMLOCALE = 2"), { library }), S("Archivio storico"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("0"));
+
+    ASSERT_TRUE(form.SetLevel(0));
+    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Municipio'")).toLongLong()));
+    EXPECT_TRUE(form.LevelQuery(1)->isEmpty()) << "the rooms follow the building";
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultOk);
+    EXPECT_TRUE(form.Esci());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIEDIFICI'")), S("0"));
+}
+
+// The close question is asked by any way of closing while a row is written, once per closing.
+TEST_F(FrmTabelleInvTest, ClosingWhileWritingAsksOnce)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormTabInv form(list("TFormMansioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Mansioni"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    edit(form, "DESMANSIONE")->SetText(S("Bidello"));
+    responder.push(ResultCancel);
+    form.reject();
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    EXPECT_EQ(edit(form, "DESMANSIONE")->GetText(), S("Bidello"));
+    responder.push(ResultOk);
+    EXPECT_TRUE(form.Esci());
+    EXPECT_EQ(responder.count(), 2) << "the closing that Esci starts asks no second time";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIMANSIONI WHERE DESMANSIONE = 'Bidello'")), S("0"));
+}
+
+// A street names its toponym, hamlet and town by their keys: the grid reads their names, as they are
+// now, and a street without hamlet or town shows them empty.
+TEST_F(FrmTabelleInvTest, StreetsReadTheirNamesThroughTheirKeys)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9811 }, { S("DESTOPONIMO"), S("Via") } });
+    insert(S("PIFRAZIONI"), { { S("IDFRAZIONE"), 9812 }, { S("DESFRAZIONE"), S("Centro") } });
+    TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
+    form.Setup(S("Strade"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    combo(form, "IDTOPONIMO")->SetLookupValue(S("9811"));
+    edit(form, "DESSTRADA")->SetText(S("Roma"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString street = value(S("SELECT IDSTRADA FROM PISTRADE WHERE DESSTRADA = 'Roma' AND IDTOPONIMO = 9811"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    EXPECT_EQ(shown(form, "DESTOPONIMO"), S("Via"));
+    EXPECT_EQ(shown(form, "DESFRAZIONE"), QString());
+    EXPECT_EQ(shown(form, "DESCITTA"), QString());
+
+    exec(S("UPDATE PITOPONIMI SET DESTOPONIMO = 'Viale' WHERE IDTOPONIMO = 9811"), {});
+    ASSERT_TRUE(form.Modifica());
+    combo(form, "IDFRAZIONE")->SetLookupValue(S("9812"));
+    ASSERT_TRUE(form.Conferma());
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    EXPECT_EQ(shown(form, "DESTOPONIMO"), S("Viale")) << "the toponym as it is now";
+    EXPECT_EQ(shown(form, "DESFRAZIONE"), S("Centro"));
+}
+
+// A fixed characteristic keeps its description and cannot be deleted, but its unit and kind change;
+// a modifiable one is edited whole; a new one starts as a whole number.
+TEST_F(FrmTabelleInvTest, FixedAndModifiableCharacteristics)
+{
+    corvan::testing::ScriptedResponder responder;
+    for (auto [key, flag] : { std::pair { 9821, "N" }, { 9822, "S" } })
+        insert(S("PICARATTTECN"), { { S("IDCARATTTECN"), key }, { S("DESCARATTTECN"), S("Larghezza") }, { S("TIPOMISURA"), S("D") }, { S("FLMODIFICA"), S(flag) } });
+    TFormTabInv form(list("TFormCarattTecn"), dm->Session(), dm->Proc());
+    form.Setup(S("Caratteristiche"), S("ADMIN"), S("11111"));
+    struct Case {
+        int key;
+        bool modifiable;
+    };
+    for (const Case c : { Case { 9821, false }, Case { 9822, true } }) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(form.Query()->locate(S("ID"), c.key));
+        ASSERT_TRUE(form.Modifica());
+        EXPECT_EQ(form.IsModificabile(), c.modifiable);
+        EXPECT_EQ(edit(form, "DESCARATTTECN")->isEnabled(), c.modifiable);
+        EXPECT_EQ(form.BtnCancella->isEnabled(), c.modifiable);
+        EXPECT_TRUE(edit(form, "DESUNITAMISURA")->isEnabled());
+        edit(form, "DESUNITAMISURA")->SetText(S("cm"));
+        ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT DESUNITAMISURA FROM PICARATTTECN WHERE IDCARATTTECN = ?"), { c.key }), S("cm"));
+    }
+    ASSERT_TRUE(form.Query()->locate(S("ID"), 9821));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_FALSE(form.Cancella()) << "the fixed one stays";
+    form.Abbandona();
+
+    ASSERT_TRUE(insertRow(form, { { "DESCARATTTECN", "Altezza" } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT TIPOMISURA || FLMODIFICA FROM PICARATTTECN WHERE DESCARATTTECN = 'Altezza'")), S("IS"));
+}
+
+// The rooms offered are the chosen building's; a new building empties the room chosen.
+TEST_F(FrmTabelleInvTest, ANewBuildingClearsTheRoom)
+{
+    corvan::testing::ScriptedResponder responder;
+    for (int building : { 9831, 9832 }) {
+        insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), building }, { S("DESEDIFICIO"), S("Edificio %1").arg(building) } });
+        for (int room = 1; room <= (building == 9831 ? 3 : 1); ++room)
+            insert(S("PILOCALI"), { { S("IDEDIFICIO"), building }, { S("NUMLOCALE"), room }, { S("DESLOCALE"), S("Stanza %1").arg(room) } });
+    }
+    TFormTabInv form(list("TFormLocalizzazioni"), dm->Session(), dm->Proc());
+    form.Setup(S("Localizzazioni"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    controls::TCVDBLookupCombo* rooms = combo(form, "NUMLOCALE");
+    combo(form, "IDEDIFICIO")->SetLookupValue(S("9831"));
+    EXPECT_EQ(rooms->count(), 3);
+    rooms->SetLookupValue(S("3"));
+    combo(form, "IDEDIFICIO")->SetLookupValue(S("9832"));
+    EXPECT_EQ(rooms->LookupValue(), QString()) << "the room of the other building goes";
+    EXPECT_EQ(rooms->count(), 1);
+    rooms->SetLookupValue(S("1"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString saved = value(S("SELECT MAX(IDLOCALIZZAZ) FROM PILOCALIZZAZ WHERE IDEDIFICIO = 9832 AND NUMLOCALE = 1"));
+    ASSERT_FALSE(saved.isEmpty());
+
+    ASSERT_TRUE(form.Query()->locate(S("ID"), saved.toLongLong()));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(rooms->LookupValue(), S("1")) << "a row shown keeps its room";
+    form.Abbandona();
+}
+
+// An official saves the assignment of the manager chosen within the centre chosen; a centre alone
+// saves none; a new centre empties the manager.
+TEST_F(FrmTabelleInvTest, OfficialsTakeTheAssignmentOfCentreAndManager)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("CFANAGRCREDDEB"), { { S("IDCREDDEB"), 9841 }, { S("FLCREDDEB"), S("D") }, { S("FLTIPOSOGG"), S("F") }, { S("RAGSOC"), S("Rossi Anna") },
+                                    { S("INDATTIVO"), S("S") }, { S("FLFUNZIONARIO"), S("S") } });
+    for (const char* code : { "9851", "9852" })
+        insert(S("CFRESPONSABILI"), { { S("CODRESP"), S(code) }, { S("DESRESP"), S("Responsabile %1").arg(S(code)) } });
+    for (int centre : { 9861, 9862 })
+        insert(S("CFDESCENTRIRESP"), { { S("NUMCDR"), centre }, { S("DESCDR"), S("Centro %1").arg(centre) } });
+    for (auto [code, centre, manager] : { std::tuple { 9871, 9861, "9851" }, { 9872, 9862, "9851" }, { 9873, 9862, "9852" } })
+        insert(S("CFCENTRIRESPONSABILITA"), { { S("CODCDR"), code }, { S("NUMCDR"), centre }, { S("CODRESP"), S(manager) }, { S("FLDIRIGENTE"), S("S") } });
+    TFormTabInv form(list("TFormFunzionari"), dm->Session(), dm->Proc());
+    form.Setup(S("Funzionari"), S("ADMIN"), S("11111"));
+    struct Case {
+        const char* centre;
+        const char* assignment; // the manager's, within the centre
+        const char* saved;
+    };
+    const Case cases[] = { { "9862", "9873", "9873" }, { "9861", nullptr, "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        form.Inserimento();
+        combo(form, "IDCREDDEB")->SetLookupValue(S("9841"));
+        combo(form, "NUMCDR")->SetLookupValue(S(c.centre));
+        EXPECT_EQ(combo(form, "CODCDR")->count(), S(c.centre) == S("9862") ? 2 : 1) << "the managers of the centre";
+        if (c.assignment)
+            combo(form, "CODCDR")->SetLookupValue(S(c.assignment));
+        ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(value(S("SELECT COALESCE(CAST(MAX(CODCDR) AS VARCHAR(20)), '') FROM PIFUNZIONARI WHERE IDFUNZIONARIO = "
+                          "(SELECT MAX(IDFUNZIONARIO) FROM PIFUNZIONARI WHERE IDCREDDEB = 9841)")),
+            S(c.saved));
+    }
+    ASSERT_TRUE(form.Query()->locate(S("CODCDR"), 9873));
+    ASSERT_TRUE(form.Modifica());
+    EXPECT_EQ(combo(form, "NUMCDR")->LookupValue(), S("9862")) << "the centre shown before its manager";
+    EXPECT_EQ(combo(form, "CODCDR")->LookupValue(), S("9873"));
+    combo(form, "NUMCDR")->SetLookupValue(S("9861"));
+    EXPECT_EQ(combo(form, "CODCDR")->LookupValue(), QString()) << "a new centre voids the manager";
+    form.Abbandona();
+}
+
+// The economic links offer the ledgers of the property side only; a link whose account left the
+// chart is not listed although its row stays.
+TEST_F(FrmTabelleInvTest, EconomicLinksOnThePropertySide)
+{
+    corvan::testing::ScriptedResponder responder;
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("TIPO"), S("P") }, { S("NATURA"), S("A") }, { S("DESMASTRO"), S("Attivo") } });
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZE9") }, { S("TIPO"), S("E") }, { S("NATURA"), S("C") }, { S("DESMASTRO"), S("Costi") } });
+    insert(S("CFCONTICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") }, { S("DESCONTO"), S("Mobili") } });
+    insert(S("PIBMCOLLCONTEC"), { { S("IDBMCOLLCONTEC"), 9901 }, { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("8") } });
+    TFormTabInv form(list("TFormCollContEc"), dm->Session(), dm->Proc());
+    form.Setup(S("Collegamenti"), S("ADMIN"), S("11111"));
+    controls::TCVDBLookupCombo* ledgers = combo(form, "MASTRO");
+    QStringList offered;
+    for (int i = 0; i < ledgers->count(); ++i)
+        offered << ledgers->itemText(i);
+    EXPECT_TRUE(offered.join(S("|")).contains(S("Attivo"))) << offered.join(S("|")).toStdString();
+    EXPECT_FALSE(offered.join(S("|")).contains(S("Costi")));
+    EXPECT_FALSE(form.Query()->locate(S("ID"), 9901)) << "its account is not in the chart";
+
+    form.Inserimento();
+    ledgers->SetLookupValue(S("ZP9"));
+    edit(form, "CONTO")->SetText(S("7"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString key = value(S("SELECT MAX(IDBMCOLLCONTEC) FROM PIBMCOLLCONTEC WHERE MASTRO = 'ZP9' AND CONTO = '7'"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), key.toLongLong()));
+    EXPECT_EQ(shown(form, "DESCONTO"), S("Mobili"));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(InventoryTablesDb, EachListIsWrittenUnderItsLock)
         { "PkInventTabBase", "PIFrazioni", "PIFRAZIONI", "IDFRAZIONE", "DESFRAZIONE", {}, {} },
         { "PkInventTabBase", "PICatQualTerreni", "PICATQUALTERRENI", "IDCATQUALTERRENI", "DESCATQUALTERRENI", {}, {} },
         { "PkInventTabBase", "PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE", {}, {} },
-        { "PkInventTabBase", "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", {}, { L("kg"), L("N") } },
+        { "PkInventTabBase", "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", {}, { L("kg"), L("I") } },
         { "PkInventTabBase", "PIEdifici", "PIEDIFICI", "IDEDIFICIO", "DESEDIFICIO", {}, {} },
     };
     const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO")));
@@ -166,8 +166,8 @@ TEST_F(InventoryTablesDb, ClassCodesWithinTheirCategory)
     EXPECT_TRUE(kept.errDiag.contains(L("classi"))) << kept.errDiag.toStdString();
 }
 
-// Rooms are numbered within their building; a street carries its toponym's and hamlet's names and
-// follows their changes; what a location names is kept.
+// Rooms are numbered within their building; a street names a toponym and a hamlet that exist; what
+// a location names is kept.
 TEST_F(InventoryTablesDb, StreetsBuildingsAndRooms)
 {
     const QString base = L("PkInventTabBase"), bis = L("PkInventTabBaseBis");
@@ -184,13 +184,9 @@ TEST_F(InventoryTablesDb, StreetsBuildingsAndRooms)
     const QString hamlet = ins(base, L("PIFrazioni"), { L("Centro") });
     const QString street = ins(bis, L("PIStrade"), { via, L("Roma"), hamlet, QString() });
     ASSERT_FALSE(street.isEmpty());
-    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO__1 FROM PISTRADE WHERE IDSTRADA = ?"), { street }).toString(), L("Straße"));
     EXPECT_FALSE(ins(bis, L("PIStrade"), { QString(), L("Senza"), QString(), QString() }).isEmpty()) << "toponym and hamlet are optional";
     EXPECT_TRUE(ins(bis, L("PIStrade"), { L("999"), L("Ignota"), QString(), QString() }).isEmpty());
 
-    ASSERT_EQ(call(bis, L("fnPIToponimiRLkDph"), { via, session(), stampOf(L("PITOPONIMI"), L("IDTOPONIMO = ?"), { via }), L("?") }).result, 1);
-    ASSERT_EQ(call(bis, L("fnPIToponimiUpd"), { via, L("Viale‡Allee"), session() }).result, 1);
-    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO FROM PISTRADE WHERE IDSTRADA = ?"), { street }).toString(), L("Viale"));
 
     RunInTransaction(body->connection(), [&](SqlRunner& sql) {
         InsertRow(sql, *FindTable(L("PILOCALIZZAZ")),
@@ -219,6 +215,110 @@ TEST_F(InventoryTablesDb, StreetsBuildingsAndRooms)
         EXPECT_EQ(r.result, 0);
         EXPECT_TRUE(r.errDiag.contains(L("non si può cancellare"))) << r.errDiag.toStdString();
     }
+}
+
+// A link names an account of a ledger of the property side of the chart.
+TEST_F(InventoryTablesDb, EconomicLinksNameAPropertyAccount)
+{
+    RunInTransaction(body->connection(), [](SqlRunner& sql) {
+        InsertRow(sql, *FindTable(L("CFMASTRICONTABECONOMICA")), { { L("MASTRO"), L("ZP1") }, { L("TIPO"), L("P") }, { L("NATURA"), L("A") }, { L("DESMASTRO"), L("Attivo") } });
+        InsertRow(sql, *FindTable(L("CFMASTRICONTABECONOMICA")), { { L("MASTRO"), L("ZE1") }, { L("TIPO"), L("E") }, { L("NATURA"), L("C") }, { L("DESMASTRO"), L("Costi") } });
+        for (const char* ledger : { "ZP1", "ZE1" })
+            InsertRow(sql, *FindTable(L("CFCONTICONTABECONOMICA")), { { L("MASTRO"), L(ledger) }, { L("CONTO"), L("12") }, { L("DESCONTO"), L("Conto") } });
+    });
+    struct Case {
+        const char* ledger;
+        const char* account;
+        bool accepted;
+    };
+    const Case cases[] = { { "ZP1", "12", true }, { "ZE1", "12", false }, { "ZP1", "13", false }, { "", "12", false } };
+    for (const Case& c : cases) {
+        QString diag;
+        const QString key = ins(L("PkInventTabBase"), L("PIBMCollContEc"), { L(c.ledger), L(c.account) }, &diag);
+        EXPECT_EQ(!key.isEmpty(), c.accepted) << c.ledger << "/" << c.account << " " << diag.toStdString();
+    }
+}
+
+// A fixed characteristic keeps its description and stays; its unit and kind may change. The ones
+// users add are modifiable.
+TEST_F(InventoryTablesDb, FixedCharacteristics)
+{
+    const QString pk = L("PkInventTabBase");
+    const QString added = ins(pk, L("PICarattTecn"), { L("Larghezza"), L("m"), L("D") });
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(scalar(L("SELECT FLMODIFICA FROM PICARATTTECN WHERE IDCARATTTECN = ?"), { added }).toString(), L("S"));
+    EXPECT_TRUE(ins(pk, L("PICarattTecn"), { L("Colore"), QString(), L("X") }).isEmpty()) << "a kind of value that is none";
+    RunInTransaction(body->connection(), [](SqlRunner& sql) {
+        InsertRow(sql, *FindTable(L("PICARATTTECN")),
+            { { L("IDCARATTTECN"), 9401 }, { L("DESCARATTTECN"), L("Lunghezza‡Länge") }, { L("TIPOMISURA"), L("D") }, { L("FLMODIFICA"), L("N") } });
+    });
+    struct Case {
+        const char* what;
+        QStringList args; // after the key: description, unit, kind
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "unit and kind", { L("Lunghezza ‡Länge"), L("km"), L("I") }, true },
+        { "description", { L("Lunghezza totale‡Länge"), L("km"), L("I") }, false },
+        { "deletion", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stamp = stampOf(L("PICARATTTECN"), L("IDCARATTTECN = 9401"), {});
+        ASSERT_EQ(call(pk, L("fnPICarattTecnRLkDph"), { L("9401"), session(), stamp, L("?") }).result, 1);
+        const CallResult r = c.args.isEmpty() ? call(pk, L("fnPICarattTecnDel"), { L("9401"), session() })
+                                              : call(pk, L("fnPICarattTecnUpd"), QStringList { L("9401") } + c.args + QStringList { session() });
+        EXPECT_EQ(r.result == 1, c.accepted) << r.errDiag.toStdString();
+        call(pk, L("fnPICarattTecnRls"), { L("9401"), session() });
+    }
+    EXPECT_EQ(scalar(L("SELECT DESUNITAMISURA || '/' || TIPOMISURA FROM PICARATTTECN WHERE IDCARATTTECN = 9401")).toString(), L("km/I"));
+    const QString stamp = stampOf(L("PICARATTTECN"), L("IDCARATTTECN = ?"), { added });
+    ASSERT_EQ(call(pk, L("fnPICarattTecnRLkDph"), { added, session(), stamp, L("?") }).result, 1);
+    EXPECT_EQ(call(pk, L("fnPICarattTecnDel"), { added, session() }).result, 1) << "a modifiable one is deleted";
+}
+
+// The locations print: those of a street, a building or a room of it, for the session's own view;
+// no filter, or a room without its building, is refused.
+TEST_F(InventoryTablesDb, TheLocationsOfAStreetABuildingOrARoom)
+{
+    const QString base = L("PkInventTabBase"), bis = L("PkInventTabBaseBis");
+    const QString via = ins(bis, L("PIToponimi"), { L("Via‡Straße") });
+    const QString street = ins(bis, L("PIStrade"), { via, L("Roma"), QString(), QString() });
+    const QString town = ins(base, L("PIEdifici"), { L("Municipio") });
+    ASSERT_EQ(ins(base, L("PILocali"), { town, L("Ufficio") }), L("1"));
+    ASSERT_EQ(ins(base, L("PILocali"), { town, L("Archivio") }), L("2"));
+    // locations: the street alone, the street with the building's room 1, the building's room 2
+    for (const QStringList& values : { QStringList { street, L("3"), QString(), QString(), QString(), QString(), QString(), QString() },
+             QStringList { street, L("5"), QString(), QString(), QString(), QString(), town, L("1") },
+             QStringList { QString(), QString(), QString(), QString(), QString(), QString(), town, L("2") } })
+        ASSERT_FALSE(ins(base, L("PILocalizzaz"), values).isEmpty());
+    struct Case {
+        QStringList filter; // street, building, room
+        int rows;           // -1: refused
+    };
+    const Case cases[] = {
+        { { street, QString(), QString() }, 2 },
+        { { QString(), town, QString() }, 2 },
+        { { QString(), town, L("2") }, 1 },
+        { { street, town, L("2") }, 0 },
+        { { QString(), QString(), L("1") }, -1 },
+        { { QString(), QString(), QString() }, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.join(L("/")).toStdString());
+        const CallResult r = call(L("pkInventStampe"), L("fnVwPRNLocalizzazioni"), c.filter + QStringList { session(), L("?") });
+        if (c.rows < 0) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, L("Dati obbligatori non inseriti o errati"));
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM %1").arg(r.values.constLast())).toInt(), c.rows);
+    }
+    const CallResult one = call(L("pkInventStampe"), L("fnVwPRNLocalizzazioni"), { QString(), town, L("1"), session(), L("?") });
+    ASSERT_EQ(one.result, 1);
+    EXPECT_EQ(scalar(L("SELECT DESTOPONIMO || '|' || DESLOCALE FROM %1").arg(one.values.constLast())).toString().remove(LangSeparator),
+        L("ViaStraße|Ufficio"));
 }
 
 } // namespace

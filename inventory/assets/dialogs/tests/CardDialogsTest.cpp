@@ -113,7 +113,9 @@ protected:
     // A street, a building with two rooms, and a location on each.
     void places()
     {
-        insert(S("PISTRADE"), { { S("IDSTRADA"), 9771 }, { S("DESTOPONIMO"), S("Via") }, { S("DESSTRADA"), S("Roma") }, { S("DESFRAZIONE"), S("Centro") } });
+        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9781 }, { S("DESTOPONIMO"), S("Via") } });
+        insert(S("PIFRAZIONI"), { { S("IDFRAZIONE"), 9791 }, { S("DESFRAZIONE"), S("Centro") } });
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 9771 }, { S("IDTOPONIMO"), 9781 }, { S("DESSTRADA"), S("Roma") }, { S("IDFRAZIONE"), 9791 } });
         insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9761 }, { S("DESEDIFICIO"), S("Municipio") } });
         insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9762 }, { S("DESEDIFICIO"), S("Scuola") } });
         for (int room : { 1, 2 })

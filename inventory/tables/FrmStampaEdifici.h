@@ -1,0 +1,51 @@
+#pragma once
+// The prints of the buildings (a range of them, "RptStampaEdifici.rtm") and of their rooms (the rooms
+// of a range of buildings within a range of numbers, one page per building, "RptStampaLocali.rtm"):
+// one form, the rooms' print adding its range of numbers.
+
+#include "print/PrintForm.h"
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+namespace controls {
+class TCVEdit;
+class TCVRadioGroup;
+}
+}
+
+namespace corvan::inventory {
+
+class TFormStampaEdifici : public print::TPrintForm {
+    Q_OBJECT
+public:
+    TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
+    ~TFormStampaEdifici() override;
+
+    // "Stampa " and the caller's caption; "Dati non trovati" in place of the form when there is
+    // nothing to print.
+    static void ShowForm(bool rooms, const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    bool Rooms() const { return m_rooms; }
+
+    controls::TCVRadioGroup* CBOrdinamento = nullptr;
+    controls::TCVEdit *EdtEdificiDa = nullptr, *EdtEdificiA = nullptr, *EdtNumDa = nullptr, *EdtNumA = nullptr;
+    TCVOraQuery *PIEdifici = nullptr, *PILocali = nullptr, *Dati = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    bool m_rooms;
+    TDataSource *m_buildings = nullptr, *m_roomsSource = nullptr;
+};
+
+} // namespace corvan::inventory

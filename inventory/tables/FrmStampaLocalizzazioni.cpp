@@ -1,0 +1,142 @@
+#include "inventory/tables/FrmStampaLocalizzazioni.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/DataSet.h"
+#include "core/data/StoredCall.h"
+#include "inventory/assets/InventorySql.h"
+#include "platform/report/DataSetPipeline.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvan::inventory {
+
+using controls::TCVDBLookupCombo;
+using sql::L;
+
+namespace {
+
+const QStringList kLanguageColumns { QStringLiteral("DESTOPONIMO"), QStringLiteral("DESSTRADA"), QStringLiteral("PIANO"),
+    QStringLiteral("DESFRAZIONE"), QStringLiteral("DESCITTA"), QStringLiteral("DESEDIFICIO"), QStringLiteral("DESLOCALE") };
+
+} // namespace
+
+TFormStampaLocalizzazioni::TFormStampaLocalizzazioni(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
+    : print::TPrintForm("FormStampaLocalizzazioni", false, session, proc, L("pkInventStampe"), parent)
+{
+    UseTr(&TFormStampaLocalizzazioni::tr);
+    HeadingLabel = L("labelComune");
+    TDataSource *streets = nullptr, *buildings = nullptr, *rooms = nullptr;
+    PIStrade = sql::Make(this, session, "PIStrade",
+        L("SELECT t.IDSTRADA AS ID, t.IDSTRADA, TRIM(COALESCE(tp.DESTOPONIMO, '') || ' ' || COALESCE(t.DESSTRADA, '')) AS DENOMSTRADA "
+          "FROM PISTRADE t LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO ORDER BY 3"),
+        &streets);
+    PIEdifici = sql::Make(this, session, "PIEdifici",
+        L("SELECT e.IDEDIFICIO AS ID, e.IDEDIFICIO, ") + sql::Joined("e", "DESEDIFICIO") + L(" FROM PIEDIFICI e") + sql::Separator() +
+            L(" ORDER BY 3"),
+        &buildings, { L("DESEDIFICIO") });
+    // the rooms of the building chosen
+    PILocali = sql::Make(this, session, "PILocali",
+        L("SELECT lo.NUMLOCALE AS ID, lo.NUMLOCALE, ") + sql::Joined("lo", "DESLOCALE") + L(" FROM PILOCALI lo") + sql::Separator() +
+            L(" WHERE lo.IDEDIFICIO = :IDEDIFICIO ORDER BY lo.NUMLOCALE"),
+        &rooms, { L("DESLOCALE") });
+    Query = new TCVOraTable(session, QString(), this);
+    Query->setObjectName(L("Query"));
+
+    auto combo = [this](QGridLayout* grid, int row, const char* name, const char* caption, TDataSource* source, const char* key,
+                     const char* shown) {
+        AddLabel(grid, row, 0, QByteArray(name).replace("CB", "Lbl").constData(), caption);
+        auto* c = new TCVDBLookupCombo(grid->parentWidget());
+        c->setObjectName(L(name));
+        c->SetLookupTable(source);
+        c->SetLookupField(L(key));
+        c->SetSelected({ L(shown) + L("\t40\t") });
+        grid->addWidget(c, row, 1);
+        return c;
+    };
+    QGridLayout* street = AddBox(QT_TR_NOOP(" Strada "), "GBStrada");
+    CBStrada = combo(street, 0, "CBStrada", QT_TR_NOOP("Strada"), streets, "IDSTRADA", "DENOMSTRADA");
+    QGridLayout* place = AddBox(QT_TR_NOOP(" Edificio\\Locale "), "GBEdificio");
+    CBEdificio = combo(place, 0, "CBEdificio", QT_TR_NOOP("Edificio"), buildings, "IDEDIFICIO", "DESEDIFICIO");
+    CBLocale = combo(place, 1, "CBLocale", QT_TR_NOOP("Locale"), rooms, "NUMLOCALE", "DESLOCALE");
+    street->setColumnStretch(1, 1);
+    place->setColumnStretch(1, 1);
+    // a new building lists its rooms and empties the room chosen
+    connect(CBEdificio, &TCVDBLookupCombo::OnChange, this, [this] {
+        bool number = false;
+        const qint64 key = CBEdificio->LookupValue().trimmed().toLongLong(&number);
+        PILocali->close();
+        PILocali->paramByName(L("IDEDIFICIO")).setValue(number ? QVariant(key) : QVariant());
+        PILocali->open();
+        CBLocale->SetLookupValue(QString());
+    });
+    Criteria()->addStretch(1);
+}
+
+TFormStampaLocalizzazioni::~TFormStampaLocalizzazioni() { done(QDialog::Rejected); }
+
+void TFormStampaLocalizzazioni::ShowForm(const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc)
+{
+    TFormStampaLocalizzazioni form(session, proc);
+    Run(form, caption, user);
+}
+
+QString TFormStampaLocalizzazioni::TemplateName() const { return L("RptStampaLocalizzazioni.rtm"); }
+
+void TFormStampaLocalizzazioni::OnShow()
+{
+    PIStrade->open();
+    PIEdifici->open();
+    PILocali->open();
+    Abbandona();
+}
+
+void TFormStampaLocalizzazioni::Abbandona()
+{
+    CBStrada->SetLookupValue(QString());
+    CBLocale->SetLookupValue(QString());
+    CBEdificio->SetLookupValue(QString());
+}
+
+bool TFormStampaLocalizzazioni::Check()
+{
+    const bool street = !CBStrada->LookupValue().trimmed().isEmpty(), building = !CBEdificio->LookupValue().trimmed().isEmpty(),
+               room = !CBLocale->LookupValue().trimmed().isEmpty();
+    if ((street || building || room) && (!room || building))
+        return true;
+    ShowMsgDlg(windowTitle(), tr("Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
+    return false;
+}
+
+bool TFormStampaLocalizzazioni::PreparaDati()
+{
+    QStringList args { CBStrada->LookupValue().trimmed(), CBEdificio->LookupValue().trimmed(), CBLocale->LookupValue().trimmed(), GetSessionCode(),
+        L("?") };
+    if (!CallPrintFunction(L("fnVwPRNLocalizzazioni"), args, { 4 }, { Query }))
+        return false;
+    return OpenOnView(Query, Views().value(0), L("IDLOCALIZZAZ"), L("IDLOCALIZZAZ"), kLanguageColumns);
+}
+
+bool TFormStampaLocalizzazioni::HasData() { return Query->active() && !Query->isEmpty(); }
+
+std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaLocalizzazioni::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), Query));
+    return p;
+}
+
+void TFormStampaLocalizzazioni::AfterPrint() { Query->close(); }
+
+void TFormStampaLocalizzazioni::CloseData()
+{
+    Query->close();
+    PILocali->close();
+    PIEdifici->close();
+    PIStrade->close();
+}
+
+} // namespace corvan::inventory

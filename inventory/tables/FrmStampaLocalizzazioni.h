@@ -1,0 +1,42 @@
+#pragma once
+// The print of the locations of a street, a building or a room of it ("RptStampaLocalizzazioni.rtm"):
+// the server writes them for the session and names the view they are read through.
+
+#include "print/PrintForm.h"
+
+namespace corvan {
+class TCVOraQuery;
+class TCVOraTable;
+namespace controls {
+class TCVDBLookupCombo;
+}
+}
+
+namespace corvan::inventory {
+
+class TFormStampaLocalizzazioni : public print::TPrintForm {
+    Q_OBJECT
+public:
+    TFormStampaLocalizzazioni(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
+    ~TFormStampaLocalizzazioni() override;
+
+    static void ShowForm(const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+
+    controls::TCVDBLookupCombo *CBStrada = nullptr, *CBEdificio = nullptr, *CBLocale = nullptr;
+    TCVOraQuery *PIStrade = nullptr, *PIEdifici = nullptr, *PILocali = nullptr;
+    TCVOraTable* Query = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void AfterPrint() override;
+    void CloseData() override;
+};
+
+} // namespace corvan::inventory

@@ -1,0 +1,215 @@
+// The prints of buildings, rooms and locations: nothing to print says so in place of the form, the
+// ranges choose the rows (a range turned round prints nothing), the rooms print one page per
+// building, the locations those of the street, building or room chosen; each print written to PDF in
+// either language (kept with CORVAN_KEEP_PRINTS, with an image of each page).
+
+#include "core/controls/CVEdit.h"
+#include "corvan_paths.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "inventory/tables/FrmStampaEdifici.h"
+#include "inventory/tables/FrmStampaLocalizzazioni.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QProcess>
+#include <tuple>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+struct Options : print::OptionSource {
+    QHash<QString, QString> values;
+    std::optional<QString> option(const QString& name, QChar language) const override
+    {
+        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
+        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
+    }
+};
+
+class FrmStampaEdificiTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    void SetUp() override
+    {
+        InventoryHost::SetUp();
+        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("TIPENTE__1"), S("GEMEINDE") },
+            { S("NOMENTE__1"), S("BEISPIEL") }, { S("ORDCOLLANG"), S("01------") } };
+        print::SetPrintOptions(&options);
+        for (const char* table : { "PILOCALIZZAZ", "PILOCALI", "PIEDIFICI" })
+            exec(S("DELETE FROM %1").arg(S(table)), {});
+    }
+    void TearDown() override
+    {
+        print::SetPrintOptions(nullptr);
+        print::setProgramFolder({});
+        InventoryHost::TearDown();
+    }
+    void buildings()
+    {
+        const struct {
+            int id;
+            const char* name;
+            int rooms;
+        } rows[] = { { 1, "Municipio‡Rathaus", 2 }, { 2, "Biblioteca‡Bibliothek", 1 }, { 3, "Scuola‡Schule", 0 } };
+        for (const auto& b : rows) {
+            insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), b.id }, { S("DESEDIFICIO"), S(b.name) } });
+            for (int n = 1; n <= b.rooms; ++n)
+                insert(S("PILOCALI"), { { S("IDEDIFICIO"), b.id }, { S("NUMLOCALE"), n }, { S("DESLOCALE"), S("Ufficio %1‡Büro %1").arg(n) } });
+        }
+    }
+    static QString Text(const report::Document& doc, const QString& name)
+    {
+        QTemporaryDir dir;
+        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        QString error;
+        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
+        if (!keep.isEmpty())
+            report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    std::unique_ptr<TFormStampaEdifici> form(bool rooms)
+    {
+        auto f = std::make_unique<TFormStampaEdifici>(rooms, dm->Session(), dm->Proc());
+        f->Setup(S("Stampa Edifici"), S("ADMIN"));
+        f->FormShow();
+        return f;
+    }
+    corvan::testing::ScriptedResponder responder;
+    Options options;
+};
+
+TEST_F(FrmStampaEdificiTest, NoBuildingsSaysSoInPlaceOfTheForm)
+{
+    int shown = 0;
+    const auto previous = print::TPrintForm::SetDriver([&](print::TPrintForm&) { return ++shown, 0; });
+    for (bool rooms : { false, true }) {
+        responder.clear();
+        TFormStampaEdifici::ShowForm(rooms, S("Edifici"), S("ADMIN"), dm->Session(), dm->Proc());
+        ASSERT_EQ(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+        EXPECT_EQ(responder.last().caption, S("Stampa Edifici"));
+    }
+    print::TPrintForm::SetDriver(previous);
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(FrmStampaEdificiTest, TheRangesChooseWhatPrintsInEitherLanguage)
+{
+    buildings();
+    auto buildingsPrint = form(false);
+    EXPECT_EQ(buildingsPrint->Report(), nullptr) << "both ends are required";
+    EXPECT_TRUE(responder.last().text.startsWith(S("Campi obbligatori non inseriti o errati"))) << responder.last().text.toStdString();
+
+    struct Case {
+        bool rooms;
+        const char *from, *to, *roomFrom, *roomTo;
+        QChar language;
+        QStringList printed, left;
+    };
+    const Case cases[] = {
+        { false, "1", "2", nullptr, nullptr, QLatin1Char('0'), { S("STAMPA EDIFICI"), S("Municipio"), S("Biblioteca") }, { S("Scuola") } },
+        // the German template; the names in the language the session shows
+        { false, "2", "3", nullptr, nullptr, QLatin1Char('1'), { S("DRUCK GEBÄUDE"), S("GEMEINDE BEISPIEL"), S("Biblioteca"), S("Scuola") },
+            { S("Municipio"), S("STAMPA") } },
+        { true, "1", "3", "2", "2", QLatin1Char('0'), { S("STAMPA LOCALI"), S("NR. EDIFICIO"), S("Municipio"), S("Ufficio 2") },
+            { S("Ufficio 1"), S("Biblioteca") } },
+        { true, "1", "2", "1", "1", QLatin1Char('1'), { S("DRUCK RÄUME"), S("NR. GEBÄUDE"), S("Municipio"), S("Biblioteca"), S("Ufficio 1") },
+            { S("Ufficio 2") } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        auto f = form(c.rooms);
+        f->SetPrintLanguage(c.language);
+        f->EdtEdificiDa->SetText(S(c.from));
+        f->EdtEdificiA->SetText(S(c.to));
+        if (c.rooms) {
+            f->EdtNumDa->SetText(S(c.roomFrom));
+            f->EdtNumA->SetText(S(c.roomTo));
+        }
+        std::shared_ptr<report::Document> doc = f->Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = Text(*doc, S("Edifici%1").arg(n));
+        for (const QString& p : c.printed)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& l : c.left)
+            EXPECT_FALSE(text.contains(l)) << l.toStdString();
+        if (c.rooms && c.language == QLatin1Char('0'))
+            EXPECT_EQ(doc->pageCount(), 1) << "a building without rooms in the range prints no page";
+    }
+
+    // a range turned round prints nothing
+    responder.clear();
+    buildingsPrint->EdtEdificiDa->SetText(S("3"));
+    buildingsPrint->EdtEdificiA->SetText(S("1"));
+    EXPECT_EQ(buildingsPrint->Report(), nullptr);
+    EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+}
+
+TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
+{
+    buildings();
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9881 }, { S("DESTOPONIMO"), S("Via‡Straße") } });
+    insert(S("PISTRADE"), { { S("IDSTRADA"), 9882 }, { S("IDTOPONIMO"), 9881 }, { S("DESSTRADA"), S("Roma") } });
+    for (auto [key, street, building, room] : { std::tuple { 9891, QVariant(9882), QVariant(1), QVariant(2) },
+             std::tuple { 9892, QVariant(), QVariant(2), QVariant(1) } })
+        insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), key }, { S("IDSTRADA"), street }, { S("IDEDIFICIO"), building }, { S("NUMLOCALE"), room },
+                                      { S("NUMCIVICO"), S("12") } });
+    TFormStampaLocalizzazioni f(dm->Session(), dm->Proc());
+    f.Setup(S("Localizzazioni"), S("ADMIN"));
+    f.FormShow();
+
+    EXPECT_EQ(f.Report(), nullptr) << "nothing chosen";
+    EXPECT_EQ(responder.last().text, S("Dati obbligatori non inseriti o errati"));
+    f.CBEdificio->SetLookupValue(S("1"));
+    f.CBLocale->SetLookupValue(S("2"));
+    f.CBEdificio->SetLookupValue(S("2"));
+    EXPECT_EQ(f.CBLocale->LookupValue(), QString()) << "a new building empties the room";
+
+    struct Case {
+        const char *street, *building, *room;
+        QChar language;
+        QStringList printed, left;
+    };
+    const Case cases[] = {
+        { "9882", "", "", QLatin1Char('0'), { S("STAMPA LOCALIZZAZIONI"), S("Localizzazione n."), S("9891"), S("Via"), S("Roma"), S("Municipio") },
+            { S("9892") } },
+        { "", "2", "", QLatin1Char('1'), { S("DRUCK STANDORTE"), S("Standort Nr."), S("9892"), S("Biblioteca") }, { S("9891") } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        f.Abbandona();
+        f.SetPrintLanguage(c.language);
+        f.CBStrada->SetLookupValue(S(c.street));
+        f.CBEdificio->SetLookupValue(S(c.building));
+        f.CBLocale->SetLookupValue(S(c.room));
+        std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = Text(*doc, S("Localizzazioni%1").arg(n));
+        for (const QString& p : c.printed)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& l : c.left)
+            EXPECT_FALSE(text.contains(l)) << l.toStdString();
+    }
+    // a room that no location names
+    f.Abbandona();
+    f.CBEdificio->SetLookupValue(S("1"));
+    f.CBLocale->SetLookupValue(S("1"));
+    responder.clear();
+    EXPECT_EQ(f.Report(), nullptr);
+    EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+}
+
+} // namespace
