@@ -104,7 +104,8 @@ void TFormPredBilPrev::ShowForm(const QString& caption, const QString& user, con
     form->exec();
 }
 
-TFormPredBilPrev::TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* parent) : QDialog(parent), m_peg(peg), m_tabBase(tabBase)
+TFormPredBilPrev::TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* parent)
+    : QDialog(parent), m_peg(peg), m_tabBase(tabBase), m_lock(&BudgetProc, QStringLiteral("pkContPeg"))
 {
     setObjectName(L("FormPredBilPrev"));
     buildUi();

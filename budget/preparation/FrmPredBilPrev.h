@@ -4,6 +4,8 @@
 // and exports; one row's amounts corrected at a time under the row's lock (mode "MODIFICA"); and the
 // server's services that rebuild the rows.
 
+#include "core/table/RowLock.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -236,9 +238,8 @@ private:
     bool m_settingMode = false;
     bool m_syncing = false;
     bool m_showingRow = false;
-    // the row this form locked: its page and its keys with the year (the form never releases another)
-    int m_lockedPage = -1;
-    QStringList m_lockedKeys;
+    // the row this form locked, tagged with its page
+    table::TRowLock m_lock;
 };
 
 } // namespace corvan::budget

@@ -1,6 +1,5 @@
 // The forecast preparation form: the amount panels, the modes and the locked correction of one row.
-// A row is locked through its entity's RLkDph, written by one Upd (which releases it) and otherwise
-// given back by Rls; a refused write keeps the mode, the lock and what was typed.
+// A row is held by the form's row lock; a refused write keeps the mode, the lock and what was typed.
 
 #include "budget/preparation/FrmPredBilPrev.h"
 
@@ -140,49 +139,12 @@ bool TFormPredBilPrev::BloccaRiga()
 {
     const int page = CurrentPage();
     TDataSet* row = PageQuery(page);
-    if (!HasRows(row))
-        return false;
-    const QString stamp = Text(row, L("TMSLOCK"));
-    if (stamp.isEmpty()) {
-        // a lock is never asked without the stamp the row was read with
-        ShowMsgDlg(FormCaption, tr("La riga non è stata letta completamente: aggiornare i dati e riprovare."), IconWarning, BtnOk);
-        return false;
-    }
-    const QStringList keys = rowKeys(page);
-    QStringList args = keys;
-    args << GetSessionCode() << stamp << L("?");
-    if (!CallStoredFunction(BudgetProc(), L("pkContPeg"), L("fn") + L(rowCall(page).entity) + L("RLkDph"), args))
-        return false;
-    m_lockedPage = page;
-    m_lockedKeys = keys;
-    return true;
+    return HasRows(row) && m_lock.Lock(page, L(rowCall(page).entity), rowKeys(page), Text(row, L("TMSLOCK")), FormCaption);
 }
 
-bool TFormPredBilPrev::RilasciaRiga()
-{
-    if (m_lockedPage < 0) // nothing of ours to give back
-        return false;
-    QStringList args = m_lockedKeys;
-    args << GetSessionCode();
-    const QString function = L("fn") + L(rowCall(m_lockedPage).entity) + L("Rls");
-    m_lockedPage = -1;
-    m_lockedKeys.clear();
-    return CallStoredFunction(BudgetProc(), L("pkContPeg"), function, args);
-}
+bool TFormPredBilPrev::RilasciaRiga() { return m_lock.Release(); }
 
-bool TFormPredBilPrev::AggiornaRiga()
-{
-    if (m_lockedPage < 0)
-        return false;
-    QStringList args = m_lockedKeys;
-    args << typedAmounts(m_lockedPage) << GetSessionCode();
-    if (!CallStoredFunction(BudgetProc(), L("pkContPeg"), L("fn") + L(rowCall(m_lockedPage).entity) + L("Upd"), args))
-        return false;
-    // the update gave the row back itself
-    m_lockedPage = -1;
-    m_lockedKeys.clear();
-    return true;
-}
+bool TFormPredBilPrev::AggiornaRiga() { return m_lock.Held() && m_lock.Update(typedAmounts(m_lock.Tag())); }
 
 // --- modes ---------------------------------------------------------------------------------------------------
 
@@ -371,7 +333,7 @@ void TFormPredBilPrev::ConfermaActExecute()
 {
     if (FormMode != kModifica)
         return;
-    TCVOraQuery* rows = PageQuery(m_lockedPage);
+    TCVOraQuery* rows = PageQuery(m_lock.Tag());
     const QString id = Text(rows, L("ID"));
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
     const bool written = AggiornaRiga();
