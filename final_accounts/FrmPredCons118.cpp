@@ -1,6 +1,5 @@
 // The preparation of the harmonised final account: a year's fund, balances and result, each row
-// corrected under the form's row lock; a refused write keeps the mode, the lock and what was typed,
-// and every way out of "MODIFICA", closing the window too, gives the lock back.
+// corrected under its lock as the correcting forms do.
 
 #include "final_accounts/FrmPredCons118.h"
 
@@ -106,39 +105,22 @@ void TFormPredCons118::ShowForm(const QString& caption, const QString& user, con
 }
 
 TFormPredCons118::TFormPredCons118(TDMConsuntivo* dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_lock(&budget::BudgetProc, kPackage)
+    : TRowCorrectionForm("FormPredCons118", &budget::BudgetProc, kPackage, parent), m_dm(dm)
 {
-    setObjectName(L("FormPredCons118"));
     buildUi();
     connectCommands();
     retranslateUi();
     forms::ApplySessionLanguage(this);
 }
 
-TFormPredCons118::~TFormPredCons118()
-{
-    // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
-}
+TFormPredCons118::~TFormPredCons118() { deleteWidgets(); }
 
 void TFormPredCons118::Setup(const QString& caption, const QString& user, const QString& rights)
 {
-    FormCaption = caption.isEmpty() ? tr("Predisposizione Consuntivo 118") : caption;
-    FormUser = user;
-    FormRights = rights;
-    setWindowTitle(FormCaption);
-    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    setupState(tr("Predisposizione Consuntivo 118"), caption, user, rights, StatusBar);
     FormMode = kRicerca;
     PageControlChange();
     ImpostaModo(kRicerca);
-}
-
-bool TFormPredCons118::Right(int position) const
-{
-    return position >= 1 && position <= FormRights.size() && FormRights.at(position - 1) == QLatin1Char('1');
 }
 
 TFormPredCons118::Page TFormPredCons118::CurrentPage() const
@@ -164,24 +146,13 @@ TCVOraQuery* TFormPredCons118::PageQuery(int page) const
 void TFormPredCons118::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    EsciAct = Named(TrCaption(file->addAction(QString()), QT_TR_NOOP("Esci"), tr), "EsciAct");
-    QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
-    TrovaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Trova"), tr), "TrovaAct");
-    InserisciAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Inserisci"), tr), "InserisciAct");
-    ModificaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Modifica"), tr), "ModificaAct");
-    CancellaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Cancella"), tr), "CancellaAct");
-    manage->addSeparator();
-    AbbandonaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Abbandona"), tr), "AbbandonaAct");
-    ConfermaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Conferma"), tr), "ConfermaAct");
+    QMenuBar* menu = buildCommandMenu();
     QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
     QAction* guide = Named(TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr), "GuidaAct");
     guide->setEnabled(false); // no help file comes with the program
     // the side bar's buttons of finding and inserting, which nothing here does
     InserimentoAct = Named(TrCaption(new QAction(this), QT_TR_NOOP("Inserimento"), tr), "InserimentoAct");
-    for (QAction* a : {TrovaAct, InserimentoAct, InserisciAct, CancellaAct})
-        a->setEnabled(false);
+    InserimentoAct->setEnabled(false);
     root->setMenuBar(menu);
 
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
@@ -227,17 +198,12 @@ void TFormPredCons118::buildUi()
     grid->setColumnStretch(column, 1);
     work->addWidget(edits);
     middle->addLayout(work, 1);
-    middle->addWidget(buildSideBar());
+    middle->addWidget(buildSideBar({TrovaAct, InserimentoAct, ModificaAct, AbbandonaAct, ConfermaAct}, "btnExit"));
     root->addLayout(middle, 1);
 
     fcStatusBar = Named(new controls::TCVStatusBar(this), "fcStatusBar");
     fcStatusBar->AddPanel(L("Hint"));
     root->addWidget(fcStatusBar);
-
-    PMExport = new QMenu(this);
-    Htlm = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Htlm"), tr), "Htlm");
-    Excel = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Excel"), tr), "Excel");
-    Testo = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Testo"), tr), "Testo");
     resize(1100, 640);
 }
 
@@ -356,41 +322,14 @@ QWidget* TFormPredCons118::buildToolRow()
     return row;
 }
 
-QWidget* TFormPredCons118::buildSideBar()
-{
-    auto* side = Named(new QWidget(this), "PnlComandi");
-    auto* v = new QVBoxLayout(side);
-    v->setContentsMargins(0, 0, 0, 0);
-    for (QAction* a : {TrovaAct, InserimentoAct, ModificaAct, AbbandonaAct, ConfermaAct}) {
-        auto* b = new QToolButton(side);
-        b->setObjectName(L("Btn") + a->objectName().chopped(3));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setMinimumWidth(110);
-        v->addWidget(b);
-    }
-    v->addStretch(1);
-    auto* exit = Named(new QToolButton(side), "btnExit");
-    exit->setDefaultAction(EsciAct);
-    exit->setMinimumWidth(110);
-    v->addWidget(exit);
-    return side;
-}
-
 void TFormPredCons118::connectCommands()
 {
-    connect(ModificaAct, &QAction::triggered, this, [this] { ModificaActExecute(); });
-    connect(AbbandonaAct, &QAction::triggered, this, [this] { AbbandonaActExecute(); });
-    connect(ConfermaAct, &QAction::triggered, this, [this] { ConfermaActExecute(); });
-    connect(EsciAct, &QAction::triggered, this, [this] { close(); });
+    connectRows({DBGrid118FSC, DBGrid118EqBil, DBGrid118RisAmmPres}, PageCount);
     connect(btnFirst, &QToolButton::clicked, this, [this] { moveGrid(&TDataSet::first); });
     connect(btnPrior, &QToolButton::clicked, this, [this] { moveGrid(&TDataSet::prior); });
     connect(btnNext, &QToolButton::clicked, this, [this] { moveGrid(&TDataSet::next); });
     connect(btnLast, &QToolButton::clicked, this, [this] { moveGrid(&TDataSet::last); });
     connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
-    connect(Htlm, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Html); });
-    connect(Excel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
-    connect(Testo, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
     connect(BtRicalcolaFSC, &QPushButton::clicked, this, [this] { RicalcolaFSC(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     connect(EdtUEB118FSC, &controls::TCVEdit::OnExit, this, [this] { CondizioneTipologia(); });
@@ -398,21 +337,6 @@ void TFormPredCons118::connectCommands()
         if (m_shown)
             EdtAnnoCloseUp();
     });
-    for (controls::TCVwwDBGrid* g : {DBGrid118FSC, DBGrid118EqBil, DBGrid118RisAmmPres}) {
-        connect(g, &QAbstractItemView::doubleClicked, this, [this] { DBGridDblClick(); });
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) { PMExport->popup(g->viewport()->mapToGlobal(at)); });
-        connect(g, &controls::TCVwwDBGrid::TitleButtonClick, this, [this] { MostraRiga(); });
-    }
-    // every row change of a page's rows shows the row, when the page is the one shown
-    for (int page = 0; page < PageCount; ++page)
-        for (TDataSource* source : PageQuery(page)->dataSources()) {
-            auto show = [this, page] {
-                if (m_shown && CurrentPage() == page)
-                    MostraRiga();
-            };
-            connect(source, &TDataSource::scrolled, this, show);
-            connect(source, &TDataSource::dataChanged, this, show);
-        }
 }
 
 void TFormPredCons118::retranslateUi()
@@ -430,37 +354,6 @@ void TFormPredCons118::retranslateUi()
     LBImp1->setText(tr("Imp. Minimo Fondo"));
     LBImp2->setText(tr("Imp. Fondo"));
     LBImp3->setText(fund ? tr("% di accantonamento") : CurrentPage() == PgEqBil ? tr("Accert./Impeg.") : tr("Totale"));
-}
-
-void TFormPredCons118::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormPredCons118::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
-
-void TFormPredCons118::closeEvent(QCloseEvent* event)
-{
-    // the close box asks as "Esci" does, and gives the lock back too
-    if (!m_closing && !EsciActExecute()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormPredCons118::reject()
-{
-    if (!m_closing && !EsciActExecute())
-        return;
-    QDialog::reject();
 }
 
 // --- showing, the year and the pages -------------------------------------------------------------------
@@ -564,13 +457,6 @@ void TFormPredCons118::MostraRiga()
     AbilitaControlli();
 }
 
-void TFormPredCons118::moveGrid(void (TDataSet::*step)())
-{
-    if (TDataSet* d = PageQuery(CurrentPage()); HasRows(d))
-        (d->*step)();
-    MostraRiga();
-}
-
 void TFormPredCons118::btnRefreshClick()
 {
     forms::ShowWaitFrame(fcStatusBar, forms::WaitWorking);
@@ -578,19 +464,6 @@ void TFormPredCons118::btnRefreshClick()
         table::RefreshKeep(PageQuery(page), FormCaption);
     forms::HideWaitFrame();
     MostraRiga();
-}
-
-bool TFormPredCons118::ExportGrid(ExportFormat format)
-{
-    if (!HasRows(PageQuery(CurrentPage()))) {
-        ShowMsgDlg(FormCaption, tr("Dati non trovati"), IconWarning, BtnOk);
-        return false;
-    }
-    WaitCursor wait;
-    const table::GridExportKind kind = format == ExportFormat::Html    ? table::GridExportKind::Html
-                                       : format == ExportFormat::Excel ? table::GridExportKind::Slk
-                                                                       : table::GridExportKind::Text;
-    return !table::ExportGridNamed(ActiveGrid(), kind).isEmpty();
 }
 
 bool TFormPredCons118::RicalcolaFSC()
@@ -615,6 +488,14 @@ void TFormPredCons118::closeQueries()
 
 // --- locks -------------------------------------------------------------------------------------------------
 
+QString TFormPredCons118::entityOf(int page) const { return L(RowCallOf(page).entity); }
+
+bool TFormPredCons118::pageAllowsModifica(int page) const
+{
+    TDataSet* row = PageQuery(page);
+    return HasRows(row) && Text(row, "FLMODIFICAB") == L("S");
+}
+
 QStringList TFormPredCons118::rowKeys(int page) const
 {
     TDataSet* row = PageQuery(page);
@@ -630,18 +511,6 @@ QStringList TFormPredCons118::typedAmounts(int page) const
         return {EdtImp1->GetText(), EdtImp2->GetText(), EdtImp3->GetText()};
     return {EdtImp3->GetText()};
 }
-
-bool TFormPredCons118::BloccaRiga()
-{
-    const int page = CurrentPage();
-    TDataSet* row = PageQuery(page);
-    return HasRows(row) && Text(row, "FLMODIFICAB") == L("S") &&
-           m_lock.Lock(page, L(RowCallOf(page).entity), rowKeys(page), Text(row, "TMSLOCK"), FormCaption);
-}
-
-bool TFormPredCons118::RilasciaRiga() { return m_lock.Release(); }
-
-bool TFormPredCons118::AggiornaRiga() { return m_lock.Held() && m_lock.Update(typedAmounts(m_lock.Tag())); }
 
 // --- modes -------------------------------------------------------------------------------------------------
 
@@ -674,8 +543,7 @@ void TFormPredCons118::AbilitaControlli()
         e->SetEnabled(modifying);
     for (QAction* a : {TrovaAct, InserimentoAct, InserisciAct, CancellaAct})
         a->setEnabled(false);
-    TDataSet* row = PageQuery(CurrentPage());
-    ModificaAct->setEnabled(Right(3) && browsing && HasRows(row) && Text(row, "FLMODIFICAB") == L("S"));
+    ModificaAct->setEnabled(Right(3) && browsing && pageAllowsModifica(CurrentPage()));
     AbbandonaAct->setEnabled(Right(3) && modifying);
     ConfermaAct->setEnabled(Right(3) && modifying);
     for (QToolBar* bar : {TBNavigator, TBExport, TBLingua})
@@ -683,63 +551,6 @@ void TFormPredCons118::AbilitaControlli()
     btnStampa->setEnabled(false);
     BtRicalcolaFSC->setEnabled(browsing && !ESER.isEmpty());
     StatusBar->Panel(2)->setText(FormMode);
-}
-
-// --- actions -----------------------------------------------------------------------------------------------
-
-void TFormPredCons118::ModificaActExecute()
-{
-    if (!ModificaAct->isEnabled())
-        return;
-    // a refused lock leaves "RICERCA": the server's diagnostic has been shown
-    ImpostaModo(kModifica);
-}
-
-void TFormPredCons118::DBGridDblClick()
-{
-    MostraRiga();
-    ModificaActExecute();
-}
-
-void TFormPredCons118::ConfermaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    TCVOraQuery* rows = PageQuery(m_lock.Tag());
-    const QString id = Text(rows, "ID");
-    forms::ShowWaitFrame(fcStatusBar, forms::WaitWorking);
-    const bool written = AggiornaRiga();
-    if (written) {
-        table::RefreshKeep(rows, FormCaption);
-        if (HasRows(rows) && !id.isEmpty())
-            rows->locate(L("ID"), id);
-    }
-    forms::HideWaitFrame();
-    // a refused update keeps the lock and the typed amounts: the user corrects or abandons
-    if (!written)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-void TFormPredCons118::AbbandonaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-bool TFormPredCons118::EsciActExecute()
-{
-    if (FormMode == kModifica) {
-        if (ShowMsgDlg(FormCaption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
-            return false;
-        ImpostaModo(kRicerca);
-    }
-    m_closing = true;
-    closeQueries();
-    return true;
 }
 
 } // namespace corvan::final_accounts

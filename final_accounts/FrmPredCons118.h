@@ -4,15 +4,12 @@
 // administration) of a formed year, one page each; one row's amounts corrected at a time under the
 // row's lock (mode "MODIFICA"), and the fund set aside again for every year by the server.
 
-#include "core/table/RowLock.h"
+#include "core/table/RowCorrectionForm.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
-class QAction;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -34,11 +31,10 @@ namespace corvan::final_accounts {
 
 class TDMConsuntivo;
 
-class TFormPredCons118 : public QDialog {
+class TFormPredCons118 : public table::TRowCorrectionForm {
     Q_OBJECT
 public:
     enum Page { PgFSC, PgEqBil, PgRisAmm, PageCount };
-    enum class ExportFormat { Html, Excel, Text };
 
     explicit TFormPredCons118(TDMConsuntivo* dm, QWidget* parent = nullptr);
     ~TFormPredCons118() override;
@@ -49,33 +45,24 @@ public:
     void Setup(const QString& caption, const QString& user, const QString& rights);
 
     // --- state
-    QString FormMode, FormCaption, FormUser, FormRights;
     QString ESER; // the chosen year
-    bool Right(int position) const;
     Page CurrentPage() const;
-    controls::TCVwwDBGrid* ActiveGrid() const;
-    TCVOraQuery* PageQuery(int page) const;
+    int PageIndex() const override { return CurrentPage(); }
+    controls::TCVwwDBGrid* ActiveGrid() const override;
+    TCVOraQuery* PageQuery(int page) const override;
 
     // --- showing, year, pages
-    void FormShow();
     void EdtAnnoCloseUp();
     void PageControlChange();
     // Restricts the fund's page to the type typed (on the server, the code bound); blank: every type.
     void CondizioneTipologia();
-    void MostraRiga();
+    void MostraRiga() override;
     void btnRefreshClick();
-    bool ExportGrid(ExportFormat format);
     bool RicalcolaFSC();
 
-    // --- modes and rows
-    bool ImpostaModo(const QString& mode);
+    // --- modes
+    bool ImpostaModo(const QString& mode) override;
     void AbilitaControlli();
-    void ModificaActExecute();
-    void AbbandonaActExecute();
-    void ConfermaActExecute();
-    // false when the form stays open.
-    bool EsciActExecute();
-    void DBGridDblClick();
 
     // --- controls
     QWidget* PnlAnno = nullptr;
@@ -86,43 +73,31 @@ public:
     QPushButton* BtRicalcolaFSC = nullptr;
     QLabel *LBImp1 = nullptr, *LBImp2 = nullptr, *LBImp3 = nullptr;
     controls::TCVCurrencyEdit *EdtImp1 = nullptr, *EdtImp2 = nullptr, *EdtImp3 = nullptr;
-    QAction *TrovaAct = nullptr, *InserimentoAct = nullptr, *InserisciAct = nullptr, *CancellaAct = nullptr, *ModificaAct = nullptr,
-            *AbbandonaAct = nullptr, *ConfermaAct = nullptr, *EsciAct = nullptr;
+    QAction* InserimentoAct = nullptr;
     QToolBar *TBNavigator = nullptr, *TBExport = nullptr, *TBLingua = nullptr;
     QToolButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *btnRefresh = nullptr, *btnStampa = nullptr,
                 *btnHelp = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *Htlm = nullptr, *Excel = nullptr, *Testo = nullptr;
     controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void FormShow() override;
+    void retranslateUi() override;
+    void closeQueries() override;
+    QString entityOf(int page) const override;
+    QStringList rowKeys(int page) const override;
+    QStringList typedAmounts(int page) const override;
+    bool pageAllowsModifica(int page) const override;
+    controls::TCVStatusBar* waitBar() const override { return fcStatusBar; }
 
 private:
     void buildUi();
     QWidget* buildToolRow();
-    QWidget* buildSideBar();
     void buildPages();
     void connectCommands();
     void setYear(const QString& year);
-    void moveGrid(void (TDataSet::*step)());
-    void closeQueries();
-    QStringList rowKeys(int page) const;
-    QStringList typedAmounts(int page) const;
-    bool BloccaRiga();
-    bool RilasciaRiga();
-    bool AggiornaRiga();
 
     TDMConsuntivo* m_dm;
-    bool m_shown = false;
-    bool m_closing = false;
     bool m_showingRow = false;
-    // the row this form locked, tagged with its page
-    table::TRowLock m_lock;
 };
 
 } // namespace corvan::final_accounts

@@ -37568,42 +37568,6 @@ und Wirtschaftsindikatoren</translation>
         <translation>BENUTZER :  </translation>
     </message>
     <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
         <source>&amp;?</source>
         <translation>&amp;?</translation>
     </message>
@@ -37618,18 +37582,6 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Htlm</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Testo</source>
-        <translation>Text</translation>
     </message>
     <message>
         <source> Tipologia </source>
@@ -37715,6 +37667,68 @@ und Wirtschaftsindikatoren</translation>
         <source>Non è stato generato il Bilancio consuntivo DLgs 118/2011 per nessun Anno</source>
         <translation>Für kein Jahr wurde die Abschlussrechnung nach GvD 118/2011 erstellt</translation>
     </message>
+</context>
+<context>
+    <name>corvan::table::TRowLock</name>
+    <message>
+        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
+        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TRowCorrectionForm</name>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
@@ -37722,13 +37736,6 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TRowLock</name>
-    <message>
-        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
-        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
     </message>
 </context>
 </TS>

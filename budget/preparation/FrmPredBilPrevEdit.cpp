@@ -1,5 +1,5 @@
 // The forecast preparation form: the amount panels, the modes and the locked correction of one row.
-// A row is held by the form's row lock; a refused write keeps the mode, the lock and what was typed.
+// A row is corrected under its lock as the correcting forms do.
 
 #include "budget/preparation/FrmPredBilPrev.h"
 
@@ -110,7 +110,8 @@ QStringList TFormPredBilPrev::typedAmounts(int page) const
     }
 }
 
-// Whether the page's current row may be corrected at all.
+QString TFormPredBilPrev::entityOf(int page) const { return L(rowCall(page).entity); }
+
 bool TFormPredBilPrev::pageAllowsModifica(int page) const
 {
     TDataSet* row = PageQuery(page);
@@ -132,19 +133,6 @@ bool TFormPredBilPrev::pageAllowsModifica(int page) const
     default: return true;
     }
 }
-
-// --- locks ---------------------------------------------------------------------------------------------------
-
-bool TFormPredBilPrev::BloccaRiga()
-{
-    const int page = CurrentPage();
-    TDataSet* row = PageQuery(page);
-    return HasRows(row) && m_lock.Lock(page, L(rowCall(page).entity), rowKeys(page), Text(row, L("TMSLOCK")), FormCaption);
-}
-
-bool TFormPredBilPrev::RilasciaRiga() { return m_lock.Release(); }
-
-bool TFormPredBilPrev::AggiornaRiga() { return m_lock.Held() && m_lock.Update(typedAmounts(m_lock.Tag())); }
 
 // --- modes ---------------------------------------------------------------------------------------------------
 
@@ -311,65 +299,6 @@ void TFormPredBilPrev::MostraRiga()
     }
     m_showingRow = false;
     AbilitaControlli();
-}
-
-// --- actions -----------------------------------------------------------------------------------------------
-
-void TFormPredBilPrev::ModificaActExecute()
-{
-    if (!ModificaAct->isEnabled())
-        return;
-    // a refused lock leaves "RICERCA": the server's diagnostic has been shown
-    ImpostaModo(kModifica);
-}
-
-void TFormPredBilPrev::DBGridDblClick()
-{
-    MostraRiga();
-    ModificaActExecute();
-}
-
-void TFormPredBilPrev::ConfermaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    TCVOraQuery* rows = PageQuery(m_lock.Tag());
-    const QString id = Text(rows, L("ID"));
-    forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    const bool written = AggiornaRiga();
-    if (written) {
-        refresh(rows);
-        if (HasRows(rows) && !id.isEmpty())
-            rows->locate(L("ID"), id);
-    }
-    forms::HideWaitFrame();
-    // a refused update keeps the lock and the typed amounts: the user corrects or abandons
-    if (!written)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-void TFormPredBilPrev::AbbandonaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-bool TFormPredBilPrev::EsciActExecute()
-{
-    if (FormMode == kModifica) {
-        if (ShowMsgDlg(FormCaption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
-            return false;
-        ImpostaModo(kRicerca);
-    } else if (FormMode != kRicerca) {
-        return false;
-    }
-    m_closing = true;
-    closeQueries();
-    return true;
 }
 
 } // namespace corvan::budget
