@@ -370,7 +370,7 @@ void TFormPredCons118::FormShow()
         EdtAnno->SetLookupValue(latest);
         setYear(latest);
         for (int page = 0; page < PageCount; ++page)
-            table::OpenSafe(PageQuery(page), FormCaption);
+            openPage(page);
     }
     forms::HideWaitFrame();
     PageControlChange();
@@ -386,6 +386,15 @@ void TFormPredCons118::setYear(const QString& year)
         PageQuery(page)->setFilter(L("ESER = ") + QString::number(whole ? number : -1));
         PageQuery(page)->setFiltered(true);
     }
+}
+
+void TFormPredCons118::openPage(int page)
+{
+    TCVOraQuery* q = PageQuery(page);
+    table::OpenSafe(q, FormCaption);
+    // the fund's percentage with its two decimals on every row, 0 too
+    if (TField* f = q->active() ? q->findField(L("PERCACCANT")) : nullptr)
+        f->setDisplayFormat(L("2"));
 }
 
 void TFormPredCons118::EdtAnnoCloseUp()
@@ -427,7 +436,7 @@ void TFormPredCons118::CondizioneTipologia()
     q->setFilterSql(type.isEmpty() ? QString() : L("UEB118 = :FLTUEB118"));
     if (!type.isEmpty())
         q->paramByName(L("FLTUEB118")).setAsString(type);
-    table::OpenSafe(q, FormCaption);
+    openPage(PgFSC);
     MostraRiga();
 }
 

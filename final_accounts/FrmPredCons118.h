@@ -95,6 +95,7 @@ private:
     void buildPages();
     void connectCommands();
     void setYear(const QString& year);
+    void openPage(int page);
 
     TDMConsuntivo* m_dm;
     bool m_showingRow = false;

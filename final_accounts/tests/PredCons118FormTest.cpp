@@ -132,6 +132,8 @@ TEST_F(PredCons118FormTest, ThePagesShowTheChosenYearAndTheTypeRestrictsTheFund)
     EXPECT_EQ(Rows(dm->VwPRNCFConsFSC118), 2);
     EXPECT_EQ(f.EdtImp1->GetAmount(), Amount::fromCents(1000));
     EXPECT_EQ(f.EdtImp3->GetText(), L("2,94"));
+    const QAbstractItemModel* fundRows = f.DBGrid118FSC->model();
+    EXPECT_EQ(fundRows->index(1, 7).data().toString().trimmed(), L("0,00")) << "every percentage with its decimals";
     // each page's editing area: which edits show, the third one's caption, and whether it is a percentage
     const struct {
         TFormPredCons118::Page page;
