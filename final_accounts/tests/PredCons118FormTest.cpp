@@ -2,7 +2,7 @@
 // latest formed year, the type restriction of the fund, what the rights and each row's flag allow,
 // the row lock taken, refused to another session and given back on every way out, a refused update
 // that keeps what was typed, the fund set aside again by the server, a confirmed change that the
-// statement's print then shows, and the exports.
+// statement's print then shows, the exports, and the grids' layouts kept for the next opening.
 
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/base/MsgDlg.h"
@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -346,6 +347,17 @@ TEST_F(PredCons118FormTest, AnEmptyPageIsNotExportedAndAFullOneIsInEachFormat)
         QFile::remove(file);
     }
     table::SetDocumentOpener({});
+}
+
+TEST_F(PredCons118FormTest, EachGridKeepsTheLayoutTheUserLeftItIn)
+{
+    TFormPredCons118& f = open();
+    f.PageControl->setCurrentIndex(TFormPredCons118::PgEqBil);
+    f.DBGrid118EqBil->horizontalHeader()->resizeSection(0, 333);
+    f.EsciAct->trigger();
+    TFormPredCons118& again = open();
+    again.PageControl->setCurrentIndex(TFormPredCons118::PgEqBil);
+    EXPECT_EQ(again.DBGrid118EqBil->horizontalHeader()->sectionSize(0), 333);
 }
 
 } // namespace
