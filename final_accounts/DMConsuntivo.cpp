@@ -35,6 +35,18 @@ TDMConsuntivo::TDMConsuntivo(QObject* parent) : QObject(parent)
                               &DSQAnniGenerati, {}, "ESER");
     QueryAnniGenerati118 = query("QueryAnniGenerati118", L("SELECT DISTINCT ESER, ESER AS ID FROM CFCONSS118 ORDER BY ESER DESC"),
                                  &DSQAnniGenerati118, {}, "ESER");
+    VwPRNCFConsFSC118 = query("VwPRNCFConsFSC118", L("SELECT * FROM VWPRNCFCONSFSC118 ORDER BY UEB118, NUMRIGA"), &DsVwPRNCFConsFSC118, {},
+                              "ESER;UEB118;NUMRIGA");
+    VwPRNCFConsEqBil118 =
+        query("VwPRNCFConsEqBil118", L("SELECT * FROM VWPRNCFCONSEQBIL118 ORDER BY NUMRIGA"), &DsVwPRNCFConsEqBil118, {}, "ESER;NUMRIGA");
+    VwPRNCFConsRisAmm118 =
+        query("VwPRNCFConsRisAmm118", L("SELECT * FROM VWPRNCFCONSRISAMM118 ORDER BY NUMRIGA"), &DsVwPRNCFConsRisAmm118, {}, "ESER;NUMRIGA");
+    // the amounts are cents (SQLite gives a view's columns untyped); the percentage stays a number
+    for (auto [q, columns] : {std::pair{VwPRNCFConsFSC118, QStringList{L("IMPRESCORR"), L("IMPRESPREC"), L("IMPTOTRES"), L("IMPMINIMO"), L("IMPFONDO")}},
+                              std::pair{VwPRNCFConsEqBil118, QStringList{L("IMPORTO")}},
+                              std::pair{VwPRNCFConsRisAmm118, QStringList{L("IMPCOMP"), L("IMPRES"), L("IMPTOT")}}})
+        for (const QString& c : columns)
+            q->setColumnType(c, FieldType::Amount);
     const QStringList revenueLevels{L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESANAGRCAP")};
     const QStringList expenditureLevels{L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT"), L("DESANAGRCAP")};
     const QString order = L(" ORDER BY UEB, CAP, ART");

@@ -40,6 +40,10 @@ public:
     // the years with a formed harmonised account, latest first
     TCVOraQuery* QueryAnniGenerati118 = nullptr;
     TDataSource* DSQAnniGenerati118 = nullptr;
+    // the statements the office corrects before printing: the fund for doubtful receivables, the
+    // balances and the result of administration, of every formed year (the forms filter the year)
+    TCVOraQuery *VwPRNCFConsFSC118 = nullptr, *VwPRNCFConsEqBil118 = nullptr, *VwPRNCFConsRisAmm118 = nullptr;
+    TDataSource *DsVwPRNCFConsFSC118 = nullptr, *DsVwPRNCFConsEqBil118 = nullptr, *DsVwPRNCFConsRisAmm118 = nullptr;
 
 private:
     TCVOraSession* m_session = nullptr;

@@ -4,6 +4,7 @@
 #include "final_accounts/FrmStampaContoTesoriere.h"
 #include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaCons118.h"
+#include "final_accounts/FrmPredCons118.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 #include "final_accounts/FrmMonitoraggio.h"
@@ -108,6 +109,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaCons118.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaCons118::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormPredCons118.ShowForm"), [](const ShowFormArgs& a) {
+        TFormPredCons118::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(L("TFormStampaQuadriRias.ShowForm"), [](const ShowFormArgs& a) {

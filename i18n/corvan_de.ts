@@ -2518,6 +2518,46 @@
         <source>Tipo : </source>
         <translation>Art : </translation>
     </message>
+    <message>
+        <source>Residui Esercizio</source>
+        <translation>Rückstände Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Residui Esercizio Prec.</source>
+        <translation>Rückstände Vorjahr</translation>
+    </message>
+    <message>
+        <source>Totale Residui</source>
+        <translation>Summe Rückstände</translation>
+    </message>
+    <message>
+        <source>Imp. Minimo Fondo</source>
+        <translation>Mindestbetrag Fonds</translation>
+    </message>
+    <message>
+        <source>Imp. Fondo</source>
+        <translation>Betrag Fonds</translation>
+    </message>
+    <message>
+        <source>% di accantonato al fondo</source>
+        <translation>% dem Fonds zugeführt</translation>
+    </message>
+    <message>
+        <source>Segno</source>
+        <translation>Vorzeichen</translation>
+    </message>
+    <message>
+        <source>Accert./Impeg.</source>
+        <translation>Festst./Zweckb.</translation>
+    </message>
+    <message>
+        <source>Imp. Competenza</source>
+        <translation>Betrag Kompetenz</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -37733,6 +37773,187 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Numero di occorrenze non avvalorato .</source>
         <translation>Anzahl der Kopien nicht angegeben .</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormPredCons118</name>
+    <message>
+        <source>Predisposizione Consuntivo 118</source>
+        <translation>Vorbereitung Abschlussrechnung 118</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Typologie </translation>
+    </message>
+    <message>
+        <source>Ricalcola Stampa</source>
+        <translation>Druck neu berechnen</translation>
+    </message>
+    <message>
+        <source>Ricalcola per tutti gli anni gli importi e le percentuali</source>
+        <translation>Beträge und Prozentsätze für alle Jahre neu berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo effettuato con la media semplice tra</source>
+        <translation>Berechnet als einfacher Durchschnitt aus</translation>
+    </message>
+    <message>
+        <source>Reversato (Competenza + Residuo) / Accertato dell&apos;ultimo quinquennio precedente all&apos;anno del Bilancio</source>
+        <translation>Eingezogen (Kompetenz + Rückstand) / Festgestellt der letzten fünf Jahre vor dem Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Fondo di dubbia esigibilità</source>
+        <translation>Fonds zweifelhafter Forderungen</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Risultato di amministrazione</source>
+        <translation>Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Imp. Minimo Fondo</source>
+        <translation>Mindestbetrag Fonds</translation>
+    </message>
+    <message>
+        <source>Imp. Fondo</source>
+        <translation>Betrag Fonds</translation>
+    </message>
+    <message>
+        <source>% di accantonamento</source>
+        <translation>% der Rückstellung</translation>
+    </message>
+    <message>
+        <source>Accert./Impeg.</source>
+        <translation>Festst./Zweckb.</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Non è stato generato il Bilancio consuntivo DLgs 118/2011 per nessun Anno</source>
+        <translation>Für kein Jahr wurde die Abschlussrechnung nach GvD 118/2011 erstellt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TRowLock</name>
+    <message>
+        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
+        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TRowCorrectionForm</name>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 </TS>

@@ -104,9 +104,9 @@ void TFormPredBilPrev::ShowForm(const QString& caption, const QString& user, con
     form->exec();
 }
 
-TFormPredBilPrev::TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* parent) : QDialog(parent), m_peg(peg), m_tabBase(tabBase)
+TFormPredBilPrev::TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* parent)
+    : TRowCorrectionForm("FormPredBilPrev", &BudgetProc, QStringLiteral("pkContPeg"), parent), m_peg(peg), m_tabBase(tabBase)
 {
-    setObjectName(L("FormPredBilPrev"));
     buildUi();
     setGridColumns();
     connectCommands();
@@ -115,30 +115,14 @@ TFormPredBilPrev::TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* pa
     forms::ApplySessionLanguage(this);
 }
 
-TFormPredBilPrev::~TFormPredBilPrev()
-{
-    // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
-}
+TFormPredBilPrev::~TFormPredBilPrev() { deleteWidgets(); }
 
 void TFormPredBilPrev::Setup(const QString& caption, const QString& user, const QString& rights)
 {
-    FormCaption = caption.isEmpty() ? tr("Predisposizione Bilancio") : caption;
-    FormUser = user;
-    FormRights = rights;
-    setWindowTitle(FormCaption);
-    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    setupState(tr("Predisposizione Bilancio"), caption, user, rights, StatusBar);
     FiveYears = SpecialStatute();
     ImpostaPagine();
     ImpostaModo(L("RICERCA"));
-}
-
-bool TFormPredBilPrev::Right(int position) const
-{
-    return position >= 1 && position <= FormRights.size() && FormRights.at(position - 1) == QLatin1Char('1');
 }
 
 // --- layout ----------------------------------------------------------------------------------------------
@@ -146,21 +130,7 @@ bool TFormPredBilPrev::Right(int position) const
 void TFormPredBilPrev::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    EsciAct = Named(TrCaption(file->addAction(QString()), QT_TR_NOOP("Esci"), tr), "EsciAct");
-    QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
-    TrovaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Trova"), tr), "TrovaAct");
-    InserisciAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Inserisci"), tr), "InserisciAct");
-    ModificaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Modifica"), tr), "ModificaAct");
-    CancellaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Cancella"), tr), "CancellaAct");
-    manage->addSeparator();
-    AbbandonaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Abbandona"), tr), "AbbandonaAct");
-    ConfermaAct = Named(TrCaption(manage->addAction(QString()), QT_TR_NOOP("Conferma"), tr), "ConfermaAct");
-    // nothing here finds, inserts or deletes a row
-    for (QAction* a : {TrovaAct, InserisciAct, CancellaAct})
-        a->setEnabled(false);
-    root->setMenuBar(menu);
+    root->setMenuBar(buildCommandMenu());
 
     root->addWidget(buildToolRow());
     root->addWidget(buildTop());
@@ -171,7 +141,7 @@ void TFormPredBilPrev::buildUi()
     buildPages();
     work->addWidget(PageControl, 1);
     middle->addLayout(work, 1);
-    middle->addWidget(buildSideBar());
+    middle->addWidget(buildSideBar({TrovaAct, InserisciAct, ModificaAct, AbbandonaAct, ConfermaAct}, "BtnEsci"));
     root->addLayout(middle, 1);
 
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
@@ -180,11 +150,6 @@ void TFormPredBilPrev::buildUi()
     StatusBar->AddPanel(L("Modo"), 100);
     StatusBar->AddPanel(L("Hint"));
     root->addWidget(StatusBar);
-
-    PMExport = new QMenu(this);
-    Htlm = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Htlm"), tr), "Htlm");
-    Excel = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Excel"), tr), "Excel");
-    Testo = Named(TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Testo"), tr), "Testo");
 }
 
 QWidget* TFormPredBilPrev::buildTop()
@@ -710,28 +675,6 @@ QWidget* TFormPredBilPrev::buildToolRow()
     return row;
 }
 
-QWidget* TFormPredBilPrev::buildSideBar()
-{
-    auto* side = Panel(this, "PnlComandi");
-    auto* v = new QVBoxLayout(side);
-    v->setContentsMargins(0, 0, 0, 0);
-    for (QAction* a : {TrovaAct, InserisciAct, ModificaAct, AbbandonaAct, ConfermaAct}) {
-        auto* b = new QToolButton(side);
-        b->setObjectName(L("Btn") + a->objectName().chopped(3));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setMinimumWidth(110);
-        v->addWidget(b);
-    }
-    v->addStretch(1);
-    auto* exit = new QToolButton(side);
-    exit->setObjectName(L("BtnEsci"));
-    exit->setDefaultAction(EsciAct);
-    exit->setMinimumWidth(110);
-    v->addWidget(exit);
-    return side;
-}
-
 void TFormPredBilPrev::setGridColumns()
 {
     auto t = [](const char* s) { return QByteArray(s); };
@@ -833,38 +776,6 @@ void TFormPredBilPrev::retranslateUi()
         PageControl->setTabText(page, tr(titles[page]));
     StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
     setLevelCaptions();
-}
-
-void TFormPredBilPrev::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormPredBilPrev::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TFormPredBilPrev::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !EsciActExecute()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormPredBilPrev::reject()
-{
-    if (!m_closing && !EsciActExecute())
-        return;
-    QDialog::reject();
 }
 
 } // namespace corvan::budget

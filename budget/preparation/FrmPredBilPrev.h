@@ -4,7 +4,8 @@
 // and exports; one row's amounts corrected at a time under the row's lock (mode "MODIFICA"); and the
 // server's services that rebuild the rows.
 
-#include <QDialog>
+#include "core/table/RowCorrectionForm.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,11 +40,10 @@ namespace corvan::budget {
 class TDMPEG;
 class TDMTabBase;
 
-class TFormPredBilPrev : public QDialog {
+class TFormPredBilPrev : public table::TRowCorrectionForm {
     Q_OBJECT
 public:
     enum Page { PgBilancio, PgServizi, PgProgrammi, PgBil118, PgFPV, PgFunDel, PgFondi, PgFSC, PgEqBil, PgLimDeb, PgRisAmmPres, PageCount };
-    enum class ExportFormat { Html, Excel, Text };
 
     explicit TFormPredBilPrev(TDMPEG* peg, TDMTabBase* tabBase, QWidget* parent = nullptr);
     ~TFormPredBilPrev() override;
@@ -54,18 +54,17 @@ public:
     void Setup(const QString& caption, const QString& user, const QString& rights);
 
     // --- state
-    QString FormMode, FormCaption, FormUser, FormRights;
     QString ESER;             // the working year
     bool FiveYears = false;   // INDSTATSPECIALE "1": five forecast years instead of three
-    bool Right(int position) const;
     // The page shown (its fixed position) and the grid through which the actions reach its rows.
     Page CurrentPage() const;
-    controls::TCVwwDBGrid* ActiveGrid() const;
-    TCVOraQuery* PageQuery(int page) const;
+    int PageIndex() const override { return CurrentPage(); }
+    controls::TCVwwDBGrid* ActiveGrid() const override;
+    TCVOraQuery* PageQuery(int page) const override;
 
     // --- pages and search
     void ImpostaPagine();
-    void FormShow();
+    void FormShow() override;
     void EdtAnnoCloseUp();
     void RGDLChange();
     void PageControlChange();
@@ -86,23 +85,12 @@ public:
     void BtnNextClick();
     void BtnLastClick();
     void btnRefreshClick();
-    // false when nothing was written (an empty grid, or the file could not be written).
-    bool ExportGrid(ExportFormat format);
     void BtnStampaClick();
 
     // --- rows and modes
-    bool ImpostaModo(const QString& mode);
+    bool ImpostaModo(const QString& mode) override;
     void AbilitaControlli();
-    void MostraRiga();
-    bool BloccaRiga();
-    bool RilasciaRiga();
-    bool AggiornaRiga();
-    void ModificaActExecute();
-    void AbbandonaActExecute();
-    void ConfermaActExecute();
-    // false when the form stays open.
-    bool EsciActExecute();
-    void DBGridDblClick();
+    void MostraRiga() override;
     // The FPV offset: the multi-year year chosen less the working year.
     QString OffsetFPV() const;
 
@@ -178,22 +166,20 @@ public:
     // pages 8 to 10
     controls::TCVCurrencyEdit *EdtPrev1 = nullptr, *EdtPrev2 = nullptr, *EdtPrev3 = nullptr, *EdtImportoDebLim = nullptr,
                               *EdtImportoRisAmmPres = nullptr;
-    // commands
-    QAction *TrovaAct = nullptr, *InserisciAct = nullptr, *CancellaAct = nullptr, *ModificaAct = nullptr, *AbbandonaAct = nullptr,
-            *ConfermaAct = nullptr, *EsciAct = nullptr;
+    // tools
     QToolBar *TBNavigazione = nullptr, *TBStampa = nullptr, *TBLingua = nullptr;
     QToolButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr, *btnRefresh = nullptr, *BtnStampa = nullptr,
                 *BtnHelp = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *Htlm = nullptr, *Excel = nullptr, *Testo = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
+    void closeQueries() override;
+    QString entityOf(int page) const override;
+    QStringList rowKeys(int page) const override;
+    QStringList typedAmounts(int page) const override;
+    bool pageAllowsModifica(int page) const override;
+    controls::TCVStatusBar* waitBar() const override { return StatusBar; }
 
 private:
     // layout
@@ -202,7 +188,6 @@ private:
     QWidget* buildAmountPanels();
     void buildPages();
     QWidget* buildToolRow();
-    QWidget* buildSideBar();
     controls::TCVwwDBGrid* newGrid(QWidget* parent, const char* name, TDataSource* source, const QStringList& columns);
     void setGridColumns();
     void connectCommands();
@@ -217,28 +202,17 @@ private:
     void missionChanged();
     // INDSTATSPECIALE "1"
     static bool SpecialStatute();
-    // closing
-    void closeQueries();
     bool openSafe(TDataSet* dataSet);
     void refresh(TDataSet* dataSet);
-    void moveGrid(void (TDataSet::*step)());
     // rows
     struct RowCall;
     const RowCall& rowCall(int page) const;
-    QStringList rowKeys(int page) const;
-    QStringList typedAmounts(int page) const;
-    bool pageAllowsModifica(int page) const;
 
     TDMPEG* m_peg;
     TDMTabBase* m_tabBase;
-    bool m_shown = false;
-    bool m_closing = false;
     bool m_settingMode = false;
     bool m_syncing = false;
     bool m_showingRow = false;
-    // the row this form locked: its page and its keys with the year (the form never releases another)
-    int m_lockedPage = -1;
-    QStringList m_lockedKeys;
 };
 
 } // namespace corvan::budget

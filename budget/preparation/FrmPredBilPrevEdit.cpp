@@ -1,6 +1,5 @@
 // The forecast preparation form: the amount panels, the modes and the locked correction of one row.
-// A row is locked through its entity's RLkDph, written by one Upd (which releases it) and otherwise
-// given back by Rls; a refused write keeps the mode, the lock and what was typed.
+// A row is corrected under its lock as the correcting forms do.
 
 #include "budget/preparation/FrmPredBilPrev.h"
 
@@ -111,7 +110,8 @@ QStringList TFormPredBilPrev::typedAmounts(int page) const
     }
 }
 
-// Whether the page's current row may be corrected at all.
+QString TFormPredBilPrev::entityOf(int page) const { return L(rowCall(page).entity); }
+
 bool TFormPredBilPrev::pageAllowsModifica(int page) const
 {
     TDataSet* row = PageQuery(page);
@@ -132,56 +132,6 @@ bool TFormPredBilPrev::pageAllowsModifica(int page) const
     case PgRisAmmPres: return Text(row, L("FLMODIFICAB")) == L("S");
     default: return true;
     }
-}
-
-// --- locks ---------------------------------------------------------------------------------------------------
-
-bool TFormPredBilPrev::BloccaRiga()
-{
-    const int page = CurrentPage();
-    TDataSet* row = PageQuery(page);
-    if (!HasRows(row))
-        return false;
-    const QString stamp = Text(row, L("TMSLOCK"));
-    if (stamp.isEmpty()) {
-        // a lock is never asked without the stamp the row was read with
-        ShowMsgDlg(FormCaption, tr("La riga non è stata letta completamente: aggiornare i dati e riprovare."), IconWarning, BtnOk);
-        return false;
-    }
-    const QStringList keys = rowKeys(page);
-    QStringList args = keys;
-    args << GetSessionCode() << stamp << L("?");
-    if (!CallStoredFunction(BudgetProc(), L("pkContPeg"), L("fn") + L(rowCall(page).entity) + L("RLkDph"), args))
-        return false;
-    m_lockedPage = page;
-    m_lockedKeys = keys;
-    return true;
-}
-
-bool TFormPredBilPrev::RilasciaRiga()
-{
-    if (m_lockedPage < 0) // nothing of ours to give back
-        return false;
-    QStringList args = m_lockedKeys;
-    args << GetSessionCode();
-    const QString function = L("fn") + L(rowCall(m_lockedPage).entity) + L("Rls");
-    m_lockedPage = -1;
-    m_lockedKeys.clear();
-    return CallStoredFunction(BudgetProc(), L("pkContPeg"), function, args);
-}
-
-bool TFormPredBilPrev::AggiornaRiga()
-{
-    if (m_lockedPage < 0)
-        return false;
-    QStringList args = m_lockedKeys;
-    args << typedAmounts(m_lockedPage) << GetSessionCode();
-    if (!CallStoredFunction(BudgetProc(), L("pkContPeg"), L("fn") + L(rowCall(m_lockedPage).entity) + L("Upd"), args))
-        return false;
-    // the update gave the row back itself
-    m_lockedPage = -1;
-    m_lockedKeys.clear();
-    return true;
 }
 
 // --- modes ---------------------------------------------------------------------------------------------------
@@ -349,65 +299,6 @@ void TFormPredBilPrev::MostraRiga()
     }
     m_showingRow = false;
     AbilitaControlli();
-}
-
-// --- actions -----------------------------------------------------------------------------------------------
-
-void TFormPredBilPrev::ModificaActExecute()
-{
-    if (!ModificaAct->isEnabled())
-        return;
-    // a refused lock leaves "RICERCA": the server's diagnostic has been shown
-    ImpostaModo(kModifica);
-}
-
-void TFormPredBilPrev::DBGridDblClick()
-{
-    MostraRiga();
-    ModificaActExecute();
-}
-
-void TFormPredBilPrev::ConfermaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    TCVOraQuery* rows = PageQuery(m_lockedPage);
-    const QString id = Text(rows, L("ID"));
-    forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    const bool written = AggiornaRiga();
-    if (written) {
-        refresh(rows);
-        if (HasRows(rows) && !id.isEmpty())
-            rows->locate(L("ID"), id);
-    }
-    forms::HideWaitFrame();
-    // a refused update keeps the lock and the typed amounts: the user corrects or abandons
-    if (!written)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-void TFormPredBilPrev::AbbandonaActExecute()
-{
-    if (FormMode != kModifica)
-        return;
-    ImpostaModo(kRicerca);
-    MostraRiga();
-}
-
-bool TFormPredBilPrev::EsciActExecute()
-{
-    if (FormMode == kModifica) {
-        if (ShowMsgDlg(FormCaption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
-            return false;
-        ImpostaModo(kRicerca);
-    } else if (FormMode != kRicerca) {
-        return false;
-    }
-    m_closing = true;
-    closeQueries();
-    return true;
 }
 
 } // namespace corvan::budget

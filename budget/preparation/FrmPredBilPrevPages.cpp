@@ -134,19 +134,13 @@ TCVOraQuery* TFormPredBilPrev::PageQuery(int page) const
 
 void TFormPredBilPrev::connectCommands()
 {
-    connect(ModificaAct, &QAction::triggered, this, [this] { ModificaActExecute(); });
-    connect(AbbandonaAct, &QAction::triggered, this, [this] { AbbandonaActExecute(); });
-    connect(ConfermaAct, &QAction::triggered, this, [this] { ConfermaActExecute(); });
-    connect(EsciAct, &QAction::triggered, this, [this] { close(); });
+    connectRows(findChildren<controls::TCVwwDBGrid*>(), PageCount);
     connect(BtnFirst, &QToolButton::clicked, this, [this] { BtnFirstClick(); });
     connect(BtnPrior, &QToolButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnNext, &QToolButton::clicked, this, [this] { BtnNextClick(); });
     connect(BtnLast, &QToolButton::clicked, this, [this] { BtnLastClick(); });
     connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
     connect(BtnStampa, &QToolButton::clicked, this, [this] { BtnStampaClick(); });
-    connect(Htlm, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Html); });
-    connect(Excel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
-    connect(Testo, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
     connect(BtnAggionaUEB, &QPushButton::clicked, this, [this] { InserisciUEB(); });
     connect(BtnAggiornaStampa, &QPushButton::clicked, this, [this] { AggiornaDatiStampa(); });
     connect(BtnAggSpeseServizi, &QPushButton::clicked, this, [this] { RibaltaSpeseServizi(); });
@@ -154,23 +148,6 @@ void TFormPredBilPrev::connectCommands()
     connect(BtRicalcolaFSC, &QPushButton::clicked, this, [this] { RicalcolaFSC(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     connect(RGDL, &controls::TCVRadioGroup::OnChange, this, [this] { RGDLChange(); });
-    for (controls::TCVwwDBGrid* g : findChildren<controls::TCVwwDBGrid*>()) {
-        connect(g, &QAbstractItemView::doubleClicked, this, [this] { DBGridDblClick(); });
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) { PMExport->popup(g->viewport()->mapToGlobal(at)); });
-        connect(g, &controls::TCVwwDBGrid::TitleButtonClick, this, [this] { MostraRiga(); });
-    }
-    // every row change of a page's rows shows the row, when the page is the one shown
-    for (int page = 0; page < PageCount; ++page) {
-        TCVOraQuery* q = PageQuery(page);
-        for (TDataSource* source : q->dataSources()) {
-            auto show = [this, page] {
-                if (m_shown && CurrentPage() == page)
-                    MostraRiga();
-            };
-            connect(source, &TDataSource::scrolled, this, show);
-            connect(source, &TDataSource::dataChanged, this, show);
-        }
-    }
 }
 
 void TFormPredBilPrev::connectSearches()
@@ -551,13 +528,6 @@ void TFormPredBilPrev::ApplicaRicerca(int page)
 
 // --- rows, refresh, export, print ---------------------------------------------------------------------------
 
-void TFormPredBilPrev::moveGrid(void (TDataSet::*step)())
-{
-    if (TDataSet* d = PageQuery(CurrentPage()); HasRows(d))
-        (d->*step)();
-    MostraRiga();
-}
-
 void TFormPredBilPrev::BtnFirstClick() { moveGrid(&TDataSet::first); }
 
 void TFormPredBilPrev::BtnPriorClick() { moveGrid(&TDataSet::prior); }
@@ -576,20 +546,6 @@ void TFormPredBilPrev::btnRefreshClick()
         refresh(PageQuery(CurrentPage()));
     forms::HideWaitFrame();
     MostraRiga();
-}
-
-bool TFormPredBilPrev::ExportGrid(ExportFormat format)
-{
-    controls::TCVwwDBGrid* grid = ActiveGrid();
-    if (!HasRows(PageQuery(CurrentPage()))) {
-        ShowMsgDlg(FormCaption, tr("Dati non trovati"), IconWarning, BtnOk);
-        return false;
-    }
-    WaitCursor wait;
-    const table::GridExportKind kind = format == ExportFormat::Html    ? table::GridExportKind::Html
-                                       : format == ExportFormat::Excel ? table::GridExportKind::Slk
-                                                                       : table::GridExportKind::Text;
-    return !table::ExportGridNamed(grid, kind).isEmpty();
 }
 
 void TFormPredBilPrev::BtnStampaClick()

@@ -6,8 +6,11 @@
 #include "database/final_accounts/FinalAccountsInternal.h"
 #include "database/final_accounts/FormationInternal.h"
 
+#include "database/budget/preparation/DoubtfulDebtFund.h"
+#include "database/budget/preparation/PreparationInternal.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
 
@@ -57,6 +60,45 @@ void RefuseFixedRow(EntityWrite& w)
     values << w.value(S("NUMRIGA"));
     if (w.sql().scalar(S("SELECT COALESCE(FLMODIFICAB, 'N') FROM %1 WHERE %2").arg(table, key), values).toString() != S("S"))
         w.refuse(S("La riga non è modificabile"));
+}
+
+// The fund of every formed year set aside again from its residues by the budget's rule (the
+// five years before each year); a fund the office typed apart from the old minimum is kept, and
+// the percentage follows the fund.
+int RecomputeFund(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 year = *c.integer(S("ESER"));
+    if (!sql.exists(S("SELECT 1 FROM CFCONS118FSC WHERE ESER = ?"), {year}))
+        return c.fail(S("Non è stato generato il Bilancio consuntivo DLgs 118/2011 per l'anno %1").arg(year));
+    RefuseHeldRows(c, S("CFCONS118FSC"));
+    struct Row {
+        qint64 year;
+        QString type;
+        qint64 number, residues, minimum, fund, typology;
+    };
+    std::vector<Row> rows;
+    QSqlQuery q = sql.query(S("SELECT f.ESER, f.UEB118, f.NUMRIGA, COALESCE(f.IMPTOTRES, 0), COALESCE(f.IMPMINIMO, 0), "
+                              "COALESCE(f.IMPFONDO, 0), COALESCE(u.IDCLASS2, 0) FROM CFCONS118FSC f "
+                              "LEFT JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = f.UEB118 AND u.APP = 'E' ORDER BY f.ESER"),
+                            {});
+    while (q.next())
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong(),
+                        q.value(4).toLongLong(), q.value(5).toLongLong(), q.value(6).toLongLong()});
+    QHash<qint64, doubtfulfund::Ratios> ratios;
+    const QString stamp = NewLockStamp();
+    for (const Row& r : rows) {
+        if (!ratios.contains(r.year))
+            ratios.insert(r.year, doubtfulfund::CollectionRatios(sql, r.year));
+        const qint64 minimum = MulDivRound(r.residues, doubtfulfund::SetAsidePercentage(ratios[r.year].value(r.typology)), 10000);
+        const qint64 fund = r.fund != r.minimum ? r.fund : minimum;
+        const qint64 share = doubtfulfund::ShareOf(fund, r.residues); // hundredths of a percent
+        sql.later(S("UPDATE CFCONS118FSC SET IMPMINIMO = ?, IMPFONDO = ?, PERCACCANT = ?, TMSLOCK = ? WHERE ESER = ? AND UEB118 = ? "
+                    "AND NUMRIGA = ?"),
+                  {minimum, fund, QStringLiteral("%1.%2").arg(share / 100).arg(share % 100, 2, 10, QLatin1Char('0')), stamp, r.year,
+                   r.type, r.number});
+    }
+    return 1;
 }
 
 } // namespace
@@ -113,6 +155,8 @@ void DeclarePreparation118(Module& m)
     m.entity(package, S("CFCons118FSC"), S("CFCONS118FSC")).upd({S("IMPMINIMO"), S("IMPFONDO"), S("PERCACCANT")}).check(RefuseFixedRow);
     m.entity(package, S("CFCons118EqBil"), S("CFCONS118EQBIL")).upd({S("IMPORTO")}).check(RefuseFixedRow);
     m.entity(package, S("CFCons118RisAmm"), S("CFCONS118RISAMM")).upd({S("IMPTOT")}).check(RefuseFixedRow);
+    RegisterFunction(package, S("fnGenerazCons118FSC"), {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES"))}, RecomputeFund)
+        .withoutLock(S("every year's fund rewritten at once, refused while another session holds one of its rows"));
 }
 
 } // namespace corvan::db

@@ -8,6 +8,8 @@
 
 #include "database/budget/preparation/PreparationInternal.h"
 
+#include "database/budget/preparation/DoubtfulDebtFund.h"
+
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
@@ -518,59 +520,6 @@ int GenerateBudget118(CallContext& c)
 
 // --- the doubtful-debt fund -------------------------------------------------------------------------
 
-// The share of a year's assessments that was collected in the year (competence and residuals), in
-// ten-thousandths of a percent; nothing for a year without assessments.
-using Ratios = QHash<qint64, QHash<qint64, qint64>>; // typology -> year -> ratio
-
-Ratios CollectionRatios(SqlRunner& sql, qint64 year)
-{
-    QHash<qint64, QHash<qint64, qint64>> assessed, collected;
-    const QString unit = S(" JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118");
-    if (sql.viewExists(S("VWFRMCFACC")))
-        for (const QVariantList& r : AllRows(sql,
-                 S("SELECT u.IDCLASS2, m.ESER, COALESCE(SUM(m.IMPINI), 0) FROM VWFRMCFACC m "
-                   "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO")
-                     + unit
-                     + S(" WHERE m.DTAANN IS NULL AND m.ESER BETWEEN ? AND ? GROUP BY u.IDCLASS2, m.ESER"),
-                 { year - 5, year - 1 }))
-            assessed[r.at(0).toLongLong()][r.at(1).toLongLong()] = Cents(r.at(2));
-    if (sql.tableExists(S("CFDETTREVERSALI")))
-        for (const QVariantList& r : AllRows(sql,
-                 S("SELECT u.IDCLASS2, o.ESER, COALESCE(SUM(") + movementsql::CollectionDetailAmount(S("d"))
-                     + S("), 0) FROM CFDETTREVERSALI d JOIN CFREVERSALI o ON o.IDREV = d.IDREV "
-                         "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO")
-                     + unit
-                     + S(" WHERE o.DTAANN IS NULL AND o.ESER BETWEEN ? AND ? GROUP BY u.IDCLASS2, o.ESER"),
-                 { year - 5, year - 1 }))
-            collected[r.at(0).toLongLong()][r.at(1).toLongLong()] = Cents(r.at(2));
-    Ratios ratios;
-    for (auto t = assessed.cbegin(); t != assessed.cend(); ++t)
-        for (auto y = t.value().cbegin(); y != t.value().cend(); ++y)
-            if (y.value() > 0)
-                ratios[t.key()][y.key()]
-                    = MulDivRound(collected.value(t.key()).value(y.key()), 1000000, y.value());
-    return ratios;
-}
-
-// The part of the forecast that must be set aside, in hundredths of a percent (10000 = 100 %): what
-// the simple average of the yearly collection ratios leaves uncollected; 0 without any history.
-qint64 SetAsidePercentage(const QHash<qint64, qint64>& ratios)
-{
-    if (ratios.isEmpty())
-        return 0;
-    qint64 sum = 0;
-    for (qint64 r : ratios)
-        sum += r;
-    const qint64 average = MulDivRound(sum, 1, ratios.size()); // ten-thousandths of a percent
-    const qint64 collected = MulDivRound(average, 1, 100); // hundredths
-    return std::clamp<qint64>(10000 - collected, 0, 10000);
-}
-
-qint64 ShareOf(qint64 part, qint64 whole)
-{
-    return whole <= 0 ? 0 : std::clamp<qint64>(MulDivRound(part, 10000, whole), 0, 10000);
-}
-
 int GenerateDoubtfulDebtFund(CallContext& c)
 {
     const std::optional<qint64> year = GenerationYear(c);
@@ -599,7 +548,7 @@ int GenerateDoubtfulDebtFund(CallContext& c)
               "GROUP BY u.IDCLASS2, c.ESER"),
             { *year, *year + years - 1 }))
         forecast[r.at(0).toLongLong()][r.at(1).toLongLong() - *year] = Cents(r.at(2));
-    const Ratios ratios = CollectionRatios(sql, *year);
+    const doubtfulfund::Ratios ratios = doubtfulfund::CollectionRatios(sql, *year);
 
     // an effective amount that differs from the obligatory one was typed: it is kept
     QHash<QString, qint64> typed;
@@ -622,7 +571,7 @@ int GenerateDoubtfulDebtFund(CallContext& c)
     auto write
         = [&](int k, const QString& ueb, int row, const QVariantList& des, const Sum& s, bool modifiable) {
               QVariantList values = { *year, k, ueb, row };
-              values << des << s.planned << s.obligatory << s.effective << ShareOf(s.effective, s.planned)
+              values << des << s.planned << s.obligatory << s.effective << doubtfulfund::ShareOf(s.effective, s.planned)
                      << (modifiable ? S("S") : S("N")) << stamp;
               sql.later(insert, values);
           };
@@ -633,7 +582,7 @@ int GenerateDoubtfulDebtFund(CallContext& c)
             const QString ueb = QStringLiteral("%1.%2").arg(t.title).arg(t.code);
             Sum s;
             s.planned = forecast.value(t.typology)[k];
-            s.obligatory = MulDivRound(s.planned, SetAsidePercentage(ratios.value(t.typology)), 10000);
+            s.obligatory = MulDivRound(s.planned, doubtfulfund::SetAsidePercentage(ratios.value(t.typology)), 10000);
             s.effective = typed.value(QString::number(k) + S("|") + ueb, s.obligatory);
             write(k, ueb, 1, t.des, s, true);
             for (Sum* total : { &title, &all }) {

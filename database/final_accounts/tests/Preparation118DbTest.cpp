@@ -1,11 +1,14 @@
 // The statements the office corrects before printing, on the engine of the run: written from a
 // year's harmonised rows, then changed row by row under this session's lock, which the update
 // releases; another session is refused while the row is locked, a refused update leaves the row as
-// it was, and a row that may not be changed is refused.
+// it was, and a row that may not be changed is refused. The fund is set aside again for every
+// formed year from the five years of collections before it.
 
 #include "database/final_accounts/tests/FinalAccountsDbFixture.h"
 #include "database/final_accounts/FormationInternal.h"
 #include "database/engine/Sql.h"
+
+#include <tuple>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -90,6 +93,56 @@ TEST_F(Preparation118Db, ARowChangesOnlyUnderThisSessionsLockWhichTheUpdateRelea
     ASSERT_EQ(call("fnCFCons118EqBilRLkDph", {L("2013"), L("4"), me, stamp("CFCONS118EQBIL", "NUMRIGA = 4"), QString()}).result, 1);
     EXPECT_EQ(call("fnCFCons118EqBilUpd", {L("2013"), L("4"), L("1,00"), me}).result, 0);
     EXPECT_EQ(rows("SELECT IMPORTO FROM CFCONS118EQBIL WHERE ESER = 2013 AND NUMRIGA = 4"), QStringList{L("40000")});
+}
+
+TEST_F(Preparation118Db, TheFundIsSetAsideAgainForEveryYearFromTheFiveYearsBeforeIt)
+{
+    SqlRunner sql(body->connection());
+    // the taxes' unit is of a typology; the sales' unit has no history at all
+    sql.exec(L("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2) VALUES ('10101', 'E', 90001, 90002)"));
+    // collected over assessed by year of the taxes: 2007 nothing, 2011 60 %, 2012 80 % (an annulled order counts for nothing)
+    const struct {
+        int year;
+        qint64 assessed, collected;
+    } history[] = {{2007, 100000, 0}, {2011, 100000, 60000}, {2012, 50000, 40000}};
+    int id = 98000;
+    for (const auto& h : history) {
+        ++id;
+        sql.exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, UEB118, STANZINI, TMSLOCK) "
+                   "VALUES (?, ?, 'E', 1, 1, '101', '10101', 0, 'T')"),
+                 {id, h.year});
+        sql.exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, IDCAPITOLO, IMPINI) VALUES (?, ?, 1, ?, ?)"), {id, h.year, id, h.assessed});
+        sql.exec(L("INSERT INTO CFDETTACCERTAMENTI (IDACC, NUMDETTACC, IMPINI) VALUES (?, 1, ?)"), {id, h.assessed});
+        for (const auto& [order, amount, annulled] : {std::tuple{id, h.collected, false}, std::tuple{id + 500, qint64(30000), true}}) {
+            sql.exec(L("INSERT INTO CFREVERSALI (IDREV, ESER, NUMREV, IDACC, IDCAPITOLO, IMPINI, DTAANN) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {order, h.year, order, id, id, amount, annulled ? QVariant(L("2000-01-01")) : QVariant()});
+            sql.exec(L("INSERT INTO CFDETTREVERSALI (IDREV, NUMDETTREV, IDACC, NUMDETTACC, IMPINI) VALUES (?, 1, ?, 1, ?)"), {order, id, amount});
+        }
+    }
+    // an older formed year, and a fund the office typed for the sales
+    sql.exec(L("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, FLMODIFICAB, TMSLOCK) "
+               "VALUES (2012, '10101', 1, 1, 'Imposte', 20000, 0, 0, 0, 'S', 'T')"));
+    sql.exec(L("UPDATE CFCONS118FSC SET IMPFONDO = 5000 WHERE ESER = 2013 AND UEB118 = '30100'"));
+    const char* fund = "SELECT ESER, UEB118, IMPTOTRES, IMPMINIMO, IMPFONDO, CAST(ROUND(PERCACCANT * 100) AS INTEGER) FROM CFCONS118FSC "
+                       "ORDER BY ESER, UEB118";
+    const QStringList before = rows(fund);
+    const QString me = body->sessionText();
+
+    // a year without a formed account, and a row another session holds, change nothing
+    EXPECT_EQ(call("fnGenerazCons118FSC", {L("2014"), me}).result, 0);
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("PC02")));
+    ASSERT_EQ(call("fnCFCons118FSCRLkDph", {L("2012"), L("10101"), L("1"), other, L("T"), QString()}).result, 1);
+    const CallResult held = call("fnGenerazCons118FSC", {L("2013"), me});
+    EXPECT_EQ(held.result, 0);
+    EXPECT_FALSE(held.errDiag.isEmpty());
+    EXPECT_EQ(rows(fund), before);
+    ASSERT_EQ(call("fnCFCons118FSCRls", {L("2012"), L("10101"), L("1"), other}).result, 1);
+
+    const CallResult done = call("fnGenerazCons118FSC", {L("2013"), me});
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    // 2013 averages 60 % and 80 %: 30 % set aside; 2012 averages 0 % and 60 %: 70 %; the typed fund stands
+    EXPECT_EQ(rows(fund), (QStringList{L("2012|10101|20000|14000|14000|7000"), L("2013|10101|34000|10200|10200|3000"),
+                                       L("2013|30100|7000|0|5000|7143")}));
 }
 
 } // namespace
