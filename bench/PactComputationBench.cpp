@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace corvan;
 
@@ -33,14 +34,17 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 struct Body {
     corvan::testing::BodyFixture body;
     QString annex;
+    // what the run must come to by amount taken ("S", "A", "I"), added up as the rows are written
+    std::map<QString, qint64> expected;
 
     Body()
     {
         QSqlDatabase db = body.connection();
         annex = call(S("fnCFAllegPatStabIns"), {S("A"), S("Allegato"), QString::number(Year), session(), S("?")}).values.last();
         QStringList items;
+        const auto takenBy = [](int i) { return i % 3 == 0 ? "S" : i % 3 == 1 ? "A" : "I"; };
         for (int i = 0; i < Items; ++i) {
-            const char* taken = i % 3 == 0 ? "S" : i % 3 == 1 ? "A" : "I";
+            const char* taken = takenBy(i);
             items << call(S("fnCFVociPatStabIns"), {S("V%1").arg(i, 2, 36, QLatin1Char('0')).toUpper().left(3), S("Voce"), QString(), annex,
                                                     S(i < Items / 2 ? "E" : "S"), S("N"), S(taken), QString(), session(), S("?")})
                          .values.last();
@@ -61,12 +65,21 @@ struct Body {
             // the chapters of a side go to that side's items
             const int item = (revenue ? 0 : Items / 2) + c % (Items / 2);
             bench::ExecWith(link, {items.at(item), id});
+            const QString taken = S(takenBy(item));
+            if (taken == S("S"))
+                expected[taken] += 100000 + 500;
             for (int m = 0; m < 4; ++m) {
                 ++movement;
-                const QString day = S("%1-%2-15").arg(Year).arg(m * 2 + 1, 2, 10, QLatin1Char('0'));
+                const int month = m * 2 + 1;
+                const QString day = S("%1-%2-15").arg(Year).arg(month, 2, 10, QLatin1Char('0'));
                 bench::ExecWith(revenue ? acc : imp, {movement, Year, movement, day, id, 1000 + m});
                 if (m % 2 == 0)
                     bench::ExecWith(revenue ? rev : mand, {movement, Year, movement, day, movement, id, 500});
+                // the run's day is the end of June
+                if (month <= 6 && taken == S("A"))
+                    expected[taken] += 1000 + m;
+                if (month <= 6 && taken == S("I") && m % 2 == 0)
+                    expected[taken] += 500;
             }
         }
         bench::CommitAndAnalyse(db);
@@ -86,11 +99,19 @@ struct Body {
         }
         return QString();
     }
-    QVariant scalar(const QString& sql)
+    // The run's totals by amount taken against those the rows were written for; empty when they agree.
+    QString totalsDiffer()
     {
         QSqlQuery q(body.connection());
-        q.exec(sql);
-        return q.next() ? q.value(0) : QVariant();
+        q.exec(S("SELECT FLENTSPE, SUM(IMPESER) FROM VWPRNCFSTAMPAPATSTAB GROUP BY FLENTSPE"));
+        std::map<QString, qint64> computed;
+        while (q.next())
+            computed[q.value(0).toString()] = q.value(1).toLongLong();
+        QString differ;
+        for (const auto& [taken, sum] : expected)
+            if (computed[taken] != sum)
+                differ += S(" %1: %2 instead of %3").arg(taken).arg(computed[taken]).arg(sum);
+        return differ;
     }
     int read(const QString& sql) { return bench::ReadRows(body.connection(), sql, {}); }
 };
@@ -109,8 +130,8 @@ void BM_ComputeThePactOfAnAnnex(benchmark::State& state)
     step.check = [&] {
         state.counters["chapters"] = double(Chapters);
         // three movements of each chapter by the end of June, two orders
-        const qint64 assessed = b.scalar(S("SELECT SUM(IMPESER) FROM VWPRNCFSTAMPAPATSTAB WHERE FLENTSPE = 'A'")).toLongLong();
-        return assessed == 0 ? S("nothing was computed") : QString();
+        const QString differ = b.totalsDiffer();
+        return differ.isEmpty() ? QString() : S("the run's totals differ:") + differ;
     };
     step.baseline = [&] {
         return bench::TimedMs([&] {

@@ -114,6 +114,7 @@ private:
     bool preparaStampa();
     QChar printLanguage() const;
     void showCustomCheck();
+    bool currentRowTyped() const;
     bool print(bool printer);
 
     TDMPattoStabilita* m_dm = nullptr;

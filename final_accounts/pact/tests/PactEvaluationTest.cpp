@@ -131,7 +131,7 @@ TEST_F(PactEvaluation, ADivisionByZeroStopsThePassAtItsRow)
         CalcolaVociCalcolate(body->connection(), mine, a.toLongLong(), run);
         ADD_FAILURE() << "no error";
     } catch (const expr::EEngineException& e) {
-        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_EQ(e.message().toStdString(), expr::msg::FloatDivByZero);
     }
     EXPECT_EQ(amounts(a, mine), (QStringList{L("P|1100"), L("Q|0"), L("R|0"), L("X|1000"), L("Y|0")}));
 }

@@ -19,6 +19,7 @@
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "revenue/tests/PrintTestHelpers.h"
 #include "core/data/CVOraQuery.h"
 #include "budget/structure/DMTabBase.h"
 #include "expressions/Exprfns.h"
@@ -96,6 +97,17 @@ protected:
         for (int r = 0; r < f.DBGrid->rowCount(); ++r)
             rows << f.DBGrid->item(r, 0)->text() + L("=") + f.DBGrid->item(r, 2)->text();
         return rows.join(L(" "));
+    }
+    // The page as the user sees it fits the smallest screen the office uses; kept as PNG when asked.
+    static void looked(TFormPattoStab& f, const char* name)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_LE(f.sizeHint().width(), 1366) << name;
+        EXPECT_LE(f.sizeHint().height(), 768) << name;
+        EXPECT_LE(f.minimumSizeHint().width(), 1366) << name;
+        EXPECT_LE(f.minimumSizeHint().height(), 768) << name;
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            f.grab().save(keep + L("/FrmPattoStab-%1.png").arg(L(name)));
     }
     // Another user can lock the item: nobody holds it.
     bool itemFree()
@@ -222,7 +234,13 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
     f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
     prepare(f, day);
     ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    looked(f, "2-prepared");
     EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
+    // a calculated item's amount is the computation's: nothing to type on it
+    f.DBGrid->setCurrentCell(row(f, "C"), 0);
+    EXPECT_FALSE(f.BtnModifica->isEnabled());
+    f.BtnModificaClick();
+    EXPECT_FALSE(f.BtnConfermaImp->isEnabled());
     for (const auto& [code, amount] : {std::pair{"A", "10,00"}, {"B", "5,00"}}) {
         f.DBGrid->setCurrentCell(row(f, code), 0);
         f.BtnModificaClick();
@@ -240,11 +258,7 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
 
     f.BtnCalcolaClick();
     EXPECT_TRUE(f.Computed()) << lastText().toStdString();
-    // the page fits the smallest screen the office uses
-    EXPECT_LE(f.sizeHint().width(), 1366);
-    EXPECT_LE(f.sizeHint().height(), 768);
-    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
-        f.grab().save(keep + L("/FrmPattoStab.png"));
+    looked(f, "2-computed");
     EXPECT_EQ(grid(f), L("A=10,00 B=5,00 C=15,00"));
     EXPECT_FALSE(f.BtnModifica->isEnabled());
     EXPECT_TRUE(f.BtnConsolida->isEnabled());
@@ -268,6 +282,7 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
     EXPECT_EQ(again.EdtEserRist->currentText(), QString::number(year));
     EXPECT_EQ(again.EdtPeriodoRist->currentText(), L("1"));
     EXPECT_EQ(again.EdtDataRist->currentText(), day);
+    looked(again, "3-reprint");
     boxes.push(ResultYes);
     again.BtnAnnullaPattoClick();
     EXPECT_EQ(lastText(), L("Annullamento Effettuato"));
@@ -281,8 +296,11 @@ TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
 {
     TFormPattoStab f;
     f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    f.show();
+    looked(f, "0-choice");
     prepare(f, L("01/04/%1").arg(year));
     EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    looked(f, "1-run");
     EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
     f.EdtDataStampa->setText(L("31/03/%1").arg(year));
     f.BtnAvantiClick();
@@ -602,6 +620,73 @@ TEST_F(PactWizardTest, TheQuarterPrintsTheSessionsRunAndThenTheChosenConsolidate
     boxes.clear();
     EXPECT_FALSE(again.Report());
     EXPECT_EQ(lastText(), L("Dati mancanti o data incoreerente col periodo"));
+}
+
+// "Modifica Report" on the reprint page: offered only to a user who may change layouts, it writes a
+// personal copy and never the standard layout; the copy is then ticked and printed, unticked the
+// standard one is.
+TEST_F(PactWizardTest, ModificaReportMakesThePersonalCopyTheReprintUses)
+{
+    using revenue::testing::PrintFolder;
+    const QString y = QString::number(year), code = body->sessionText();
+    call("fnCFStampaPatStabIniz", {annex + QChar(0x00A7), L("31/03/") + y, QString(), y, QString(), L("1"), code});
+    call("fnCFStampaPatStabCons", {y, L("1"), L("31/03/") + y, code});
+    PrintFolder folder;
+    folder.setUp(session, {"RptPattoStabTrim.rtm"}, nullptr);
+    const auto restore = qScopeGuard([&] { folder.tearDown(); });
+    const QString standard = folder.program.filePath(L("Report/RptPattoStabTrim.rtm"));
+    const QString layout = PrintFolder::read(standard);
+    ASSERT_TRUE(layout.contains(L("Patto di Stabilità")));
+
+    const auto reprint = [&](TFormPattoStab& f) {
+        f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+        f.SetPrintLanguage(QLatin1Char('0'));
+        f.show();
+        QCoreApplication::processEvents();
+        f.RbRistampa->setChecked(true);
+        f.BtnAvantiClick();
+        ASSERT_EQ(f.PageControl->currentIndex(), 3) << lastText().toStdString();
+    };
+    const auto printed = [&](TFormPattoStab& f) {
+        const std::shared_ptr<report::Document> doc = f.Report();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(L("reprint.pdf"));
+        return doc && report::exportPdf(*doc, pdf) ? revenue::testing::PdfText(pdf).simplified() : L("<none: ") + lastText() + L(">");
+    };
+    {
+        TFormPattoStab f;
+        reprint(f);
+        EXPECT_TRUE(f.BtnModReport->isHidden()) << "the user may not change layouts";
+        EXPECT_TRUE(f.ChkStpPers->isHidden());
+    }
+    revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
+    TFormPattoStab f;
+    reprint(f);
+    EXPECT_FALSE(f.BtnModReport->isHidden());
+    EXPECT_TRUE(f.ChkStpPers->isHidden()) << "no personal copy yet";
+    ASSERT_TRUE(f.ModificaReport()) << lastText().toStdString();
+    const QString personal = folder.personalPath("RptPattoStabTrim.rtm");
+    EXPECT_EQ(folder.opened, QStringList{personal});
+    EXPECT_EQ(PrintFolder::read(standard), layout);
+    EXPECT_FALSE(f.ChkStpPers->isHidden());
+    EXPECT_TRUE(f.ChkStpPers->isChecked());
+
+    // the user's change of the copy is what the ticked reprint shows
+    QString mine = PrintFolder::read(personal);
+    ASSERT_TRUE(mine.contains(L("Patto di Stabilità")));
+    ASSERT_TRUE(PrintFolder::write(personal, mine.replace(L("Patto di Stabilità"), L("Patto Personale"))));
+    const struct {
+        bool ticked;
+        const char* shown;
+        const char* absent;
+    } cases[] = {{true, "Patto Personale", "Patto di Stabilità"}, {false, "Patto di Stabilità", "Patto Personale"}};
+    for (const auto& c : cases) {
+        f.ChkStpPers->setChecked(c.ticked);
+        const QString text = printed(f);
+        EXPECT_TRUE(text.contains(L(c.shown) + L(" ") + y)) << c.ticked << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(L(c.absent))) << c.ticked;
+        EXPECT_TRUE(text.contains(L("Voce A"))) << c.ticked;
+    }
 }
 
 } // namespace

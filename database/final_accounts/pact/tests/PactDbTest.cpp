@@ -162,8 +162,9 @@ TEST_F(PactDb, TheDayMustLieInTheQuarterOfTheYear)
     for (const auto& c : cases) {
         const CallResult r = runCall("fnCFStampaPatStabIniz", c.day, c.period);
         EXPECT_EQ(r.result, c.result) << c.day << " " << c.period;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(r.errDiag, L("Dati mancanti o data incoreerente col periodo")) << c.day << " " << c.period;
+        }
     }
 }
 
@@ -213,6 +214,59 @@ TEST_F(PactDb, ItemsChecksLinksAndTheOlderDeletionByCentres)
     EXPECT_EQ(call("fnCFStampaPatStabDel", {annex, L("31/03/2031"), L("x"), L("10")}).errDiag, L("Dati errati incompleti o errati"));
     EXPECT_EQ(call("fnCFStampaPatStabDel", {annex, L("31/03/2031"), L("9"), L("10")}).result, 1);
     EXPECT_EQ(amounts("S"), QStringList{});
+}
+
+// Runs of several sessions, quarters, days, annexes and centres side by side: each form of the deletion
+// takes its own rows and leaves every neighbour that differs in one of them.
+TEST_F(PactDb, EachFormOfTheDeletionTakesOnlyItsOwnRows)
+{
+    item("E1", "E", "N", "S");
+    const QString annexB = insert("fnCFAllegPatStabIns", {L("b"), L("Spese"), L("2031")});
+    ASSERT_GT(insert("fnCFVociPatStabIns", {L("S1"), L("d"), QString(), annexB, L("S"), L("N"), L("S"), QString()}).toLongLong(), 0);
+    const qint64 mine = body->sessionCode();
+    // each group's rows carry its number as amount; frozen groups go to a centre
+    const struct {
+        int group;
+        bool mineSession;
+        bool annexA;
+        const char* day;
+        const char* period;
+        bool frozen;
+        int centre;
+    } groups[] = {
+        {1, true, true, "31/03/2031", "1", false, 0},  {2, false, true, "31/03/2031", "1", false, 0}, {3, true, true, "30/06/2031", "2", false, 0},
+        {4, false, true, "31/03/2031", "1", true, 9},  {5, false, true, "31/03/2031", "1", true, 10}, {6, false, false, "31/03/2031", "1", true, 9},
+        {7, false, true, "30/03/2031", "1", true, 9},  {8, false, true, "30/06/2031", "2", true, 9},
+    };
+    for (const auto& g : groups) {
+        const qint64 session = g.mineSession ? mine : body->openSession();
+        const CallResult r = call("fnCFStampaPatStabIniz", {(g.annexA ? annex : annexB) + kSep, L(g.day), QString(), L("2031"), L("2030"), L(g.period)}, session);
+        ASSERT_EQ(r.result, 1) << g.group << " " << r.errDiag.toStdString();
+        SqlRunner(body->connection()).exec(L("UPDATE CFSTAMPAPATSTAB SET IMPESER = ? WHERE CODSES = ? AND IMPESER = 0"), {g.group, session});
+    }
+    for (const auto& g : groups)
+        if (g.frozen)
+            SqlRunner(body->connection()).exec(L("UPDATE CFSTAMPAPATSTAB SET FLDEF = 'S', NUMCDR = ? WHERE IMPESER = ?"), {g.centre, g.group});
+    const auto left = [&] {
+        return corvan::testing::RowTexts(body->connection(), L("SELECT DISTINCT CAST(IMPESER AS VARCHAR(20)) FROM CFSTAMPAPATSTAB WHERE ESER = 2031 ORDER BY 1")).join(L(","));
+    };
+    ASSERT_EQ(left(), L("1,2,3,4,5,6,7,8"));
+    const struct {
+        QStringList args;
+        const char* left;
+    } steps[] = {
+        // the session's run of the quarter's day: not another user's, not its own of another quarter
+        {{L("2031"), L("1"), L("31/03/2031"), L("N")}, "2,3,4,5,6,7,8"},
+        // the annex's consolidated rows of the day in the centres: not another centre, annex or day
+        {{annex, L("31/03/2031"), L("9"), L("9")}, "2,3,5,6,7,8"},
+        // the consolidated pact of the quarter's day, every annex: no run, no other day or quarter
+        {{L("2031"), L("1"), L("31/03/2031"), L("S")}, "2,3,7,8"},
+    };
+    for (const auto& s : steps) {
+        const CallResult r = call("fnCFStampaPatStabDel", s.args, mine);
+        EXPECT_EQ(r.result, 1) << s.args.join(L(" ")).toStdString() << ": " << r.errDiag.toStdString();
+        EXPECT_EQ(left(), L(s.left)) << s.args.join(L(" ")).toStdString();
+    }
 }
 
 TEST_F(PactDb, TheStructureIsDuplicatedIntoTheNextYearOnlyWhenAskedToOverwrite)
