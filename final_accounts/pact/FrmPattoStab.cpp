@@ -295,10 +295,7 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
             DBTreeAllegati->selectAll();
     });
     connect(CmbAllegati, &QComboBox::currentIndexChanged, this, [this] { loadRows(); });
-    connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] {
-        showRow();
-        aggiornaControlli();
-    });
+    connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] { showRow(); });
     retranslateUi();
     aggiornaControlli();
 }
@@ -519,7 +516,6 @@ void TFormPattoStab::loadRows()
         code->setData(Qt::UserRole, value(0));
         code->setData(Qt::UserRole + 1, value(1));
         code->setData(Qt::UserRole + 2, value(5));
-        code->setData(Qt::UserRole + 3, rows->fieldValue(L("FLCALC")).toString().trimmed());
         DBGrid->setItem(row, 0, code);
         // the view joins the language versions of the description: the session's one is shown
         DBGrid->setItem(row, 1, new QTableWidgetItem(rows->fieldByName(L("DESVOCE"))->displayText()));
@@ -547,16 +543,9 @@ void TFormPattoStab::showRow()
     EdtImpEserMin->setText(before.isNull() ? QString() : Amount::fromCents(before.toLongLong()).toWireText());
 }
 
-// Only an item of kind "I" keeps a typed amount: "Calcola" writes every other one over.
-bool TFormPattoStab::currentRowTyped() const
-{
-    const int row = DBGrid->currentRow();
-    return row >= 0 && DBGrid->item(row, 0) && DBGrid->item(row, 0)->data(Qt::UserRole + 3).toString() == L("I");
-}
-
 void TFormPattoStab::BtnModificaClick()
 {
-    if (!currentRowTyped())
+    if (DBGrid->currentRow() < 0)
         return;
     m_searching = false;
     aggiornaControlli();
@@ -669,7 +658,7 @@ void TFormPattoStab::aggiornaControlli()
     const bool r = m_searching, k = m_computed, f = m_consolidated;
     DBGrid->setEnabled(r);
     EdtImpEser->setEnabled(!r);
-    BtnModifica->setEnabled(r && !k && currentRowTyped());
+    BtnModifica->setEnabled(r && !k && DBGrid->rowCount() > 0);
     BtnAnnullaImp->setEnabled(!r && !k);
     BtnConfermaImp->setEnabled(!r && !k);
     BtnCalcola->setEnabled(r && !k);

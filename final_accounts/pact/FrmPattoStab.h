@@ -114,7 +114,6 @@ private:
     bool preparaStampa();
     QChar printLanguage() const;
     void showCustomCheck();
-    bool currentRowTyped() const;
     bool print(bool printer);
 
     TDMPattoStabilita* m_dm = nullptr;

@@ -236,11 +236,6 @@ TEST_F(PactWizardTest, AQuarterIsPreparedTypedComputedAndConsolidated)
     ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
     looked(f, "2-prepared");
     EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
-    // a calculated item's amount is the computation's: nothing to type on it
-    f.DBGrid->setCurrentCell(row(f, "C"), 0);
-    EXPECT_FALSE(f.BtnModifica->isEnabled());
-    f.BtnModificaClick();
-    EXPECT_FALSE(f.BtnConfermaImp->isEnabled());
     for (const auto& [code, amount] : {std::pair{"A", "10,00"}, {"B", "5,00"}}) {
         f.DBGrid->setCurrentCell(row(f, code), 0);
         f.BtnModificaClick();
