@@ -149,6 +149,17 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
             L(", z.CODSES, z.TMSLOCK FROM PIMANUTORD z JOIN PITIPIMANUT t ON t.IDTIPOMANUT = z.IDTIPOMANUT") + sep,
         &DSManutOrd, { L("NOTE"), L("DESTIPOMANUT") }, "IDMANUTORD");
 
+    PIDettManutOrd = q("PIDettManutOrd",
+        L("SELECT d.IDMANUTORD, d.NUMDETTMANORD, d.IDCREDDEB, RTRIM(c.DENOMINAZIONE) AS DENOMINAZIONE, d.DTAINIZIOLAV, d.DTAFINELAV, "
+          "d.IMPCOSTO, d.IDFUNZIONARIO, d.IDATTO, ") +
+            Joined("d", "DESATTO") +
+            L(", d.IDFATT, CASE WHEN d.IDFATT IS NULL THEN '' ELSE SUBSTR(f.DTAFAT, 1, 4) || ' / ' || COALESCE(f.NUMFAT, '') END AS FAT, "
+              "d.CODSES, d.TMSLOCK FROM PIDETTMANUTORD d LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = d.IDCREDDEB "
+              "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT") +
+            sep + L(" WHERE d.IDMANUTORD = :IDMANUTORD ORDER BY d.DTAINIZIOLAV, d.NUMDETTMANORD"),
+        &DSDettManutOrd, { L("DESATTO") }, "IDMANUTORD;NUMDETTMANORD");
+    PIDettManutOrd->setMasterSource(DSManutOrd);
+
     // --- classification, accounts and look-ups of the card
     PICategorie = q("PICategorie",
         L("SELECT c.IDBMCATEGORIA AS ID, c.IDBMCATEGORIA, ") + Joined("c", "DESBMCATEGORIA") + L(", c.CODSES, c.TMSLOCK FROM PIBMCATEGORIE c") +

@@ -45,7 +45,7 @@ public:
     TCVOraQuery *PIAllBeniMobili = nullptr, *PIBeniMobili = nullptr, *PIBeniMobProven = nullptr, *PIBeniMobCessaz = nullptr,
                 *PIConsegnatari = nullptr, *PIConsegnVerb = nullptr, *PIVariazBeni = nullptr, *PIPianoAmmort = nullptr,
                 *PIPianiAmmContr = nullptr, *PIContributi = nullptr, *PIManuStr = nullptr, *PIManutOrd = nullptr,
-                *PIBMLocalizzaz = nullptr, *PIAssicuraz = nullptr;
+                *PIBMLocalizzaz = nullptr, *PIAssicuraz = nullptr, *PIDettManutOrd = nullptr;
     // the base table of locations and what a location is made of; the officials a custodian row names
     TCVOraQuery *PILocalizzazioni = nullptr, *PIStrade = nullptr, *PIEdifici = nullptr, *PILocali = nullptr, *PIFunzionari = nullptr;
     TDataSource *DSLocalizzazioni = nullptr, *DSStrade = nullptr, *DSEdifici = nullptr, *DSLocali = nullptr, *DSFunzionari = nullptr,
@@ -57,7 +57,8 @@ public:
                 *PICentriCosto = nullptr;
     TDataSource *DSAllBeniMobili = nullptr, *DSBeniMobili = nullptr, *DSBeniMobProven = nullptr, *DSBeniMobCessaz = nullptr,
                 *DSConsegnatari = nullptr, *DSConsegnVerb = nullptr, *DSVariazBeni = nullptr, *DSPianoAmmort = nullptr,
-                *DSPianiAmmContr = nullptr, *DSContributi = nullptr, *DSManuStr = nullptr, *DSManutOrd = nullptr;
+                *DSPianiAmmContr = nullptr, *DSContributi = nullptr, *DSManuStr = nullptr, *DSManutOrd = nullptr,
+                *DSDettManutOrd = nullptr;
     TDataSource *DSCategorie = nullptr, *DSClassi = nullptr, *DSBMSpecie = nullptr, *DSContiPatr = nullptr, *DSMastri = nullptr,
                 *DSTipiBene = nullptr, *DSTitoliPropr = nullptr, *DSConservaz = nullptr, *DSProvenienze = nullptr,
                 *DSCredDeb = nullptr, *DSAtti = nullptr, *DSFatture = nullptr, *DSFattureACQ = nullptr, *DSFattureVEN = nullptr,
