@@ -60,7 +60,7 @@ bool InvoicesLinked() { return DMMain && DMMain->ModuloFatturePresente(); }
 void LinkLook(QPushButton* label, bool on)
 {
     label->setEnabled(on);
-    label->setStyleSheet(on ? L("QPushButton { color: red; text-decoration: underline; }") : QString());
+    label->setStyleSheet(on ? L("QPushButton:enabled { color: red; text-decoration: underline; }") : QString());
 }
 
 Picker PickerGroup(QGroupBox* group, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName)
@@ -82,6 +82,7 @@ Picker PickerGroup(QGroupBox* group, const char* keyName, const char* descriptio
 Picker ActPicker(QGroupBox* group, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName)
 {
     const Picker p = PickerGroup(group, keyName, descriptionName, labelName, clearName);
+    p.description->SetMultiLanguage(true);
     OpenIfClosed(Acts());
     TrCaptionIn(p.label, QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardDialog", "Atto"), CTX);
     TrCaptionIn(p.clear, QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardDialog", "Elimina la selezione"), CTX, CaptionRole::ToolTip);
@@ -107,6 +108,7 @@ Picker InvoiceByDescription(QGroupBox* group, TDataSource* source, const char* k
                             const char* clearName)
 {
     const Picker p = PickerGroup(group, keyName, descriptionName, labelName, clearName);
+    p.description->SetMultiLanguage(true);
     TrCaptionIn(p.label, QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardDialog", "Fattura"), CTX);
     TrCaptionIn(p.clear, QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardDialog", "Elimina la selezione"), CTX, CaptionRole::ToolTip);
     QObject::connect(p.key, &QLineEdit::textChanged, group, [p] {

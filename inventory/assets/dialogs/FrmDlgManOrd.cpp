@@ -128,6 +128,7 @@ TFormDlgManOrd::TFormDlgManOrd(const QString& mode, const QString& key, const QS
     works->addWidget(TrCaption(new QLabel(data), QT_TR_NOOP("Data Fine Lavori"), tr));
     works->addWidget(EdtDataFineL);
     works->addWidget(TrCaption(new QLabel(data), QT_TR_NOOP("Costo"), tr));
+    EdtImpCosto->setMinimumWidth(100);
     works->addWidget(EdtImpCosto);
     fields->addRow(TrCaption(new QLabel(data), QT_TR_NOOP("Data Inizio Lavori"), tr), works);
     auto* act = TrCaption(new QGroupBox(data), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
