@@ -37809,4 +37809,95 @@ und Wirtschaftsindikatoren</translation>
         <translation>Pflichtangaben fehlen oder sind falsch: Art, Datum  und mindestens einen der Beträge angeben.</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::dialogs::TCardTabs</name>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Ammortamento Bene</source>
+        <translation>Abschreibung Gut</translation>
+    </message>
+    <message>
+        <source>Ammortamento Contributi</source>
+        <translation>Abschreibung Beiträge</translation>
+    </message>
+    <message>
+        <source>Manut. Ordinarie</source>
+        <translation>Ordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Manut. Straordinarie</source>
+        <translation>Außerordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Assicurazioni</source>
+        <translation>Versicherungen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Crea Variazione</source>
+        <translation>Änderung erstellen</translation>
+    </message>
+    <message>
+        <source>Crea la variazione sulla manutenzione selezionata</source>
+        <translation>Erstellt die Änderung aus der gewählten Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Plan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Variabili</source>
+        <translation>Plan mit veränderlichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
+        <translation>Löschen nicht möglich. Die Rate ist verbucht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione? Nel caso fosse già stata impostata verificarne la congruenza</source>
+        <translation>Das Enddatum bei Verwahrer und Standort automatisch auf das Datum der Ausscheidung setzen? Falls es schon gesetzt ist, seine Stimmigkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
+        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+</context>
 </TS>

@@ -58,6 +58,7 @@ using sql::L;
 namespace {
 
 TFormGestBM::Driver g_driver;
+CardSatellitesFactory g_satellites;
 
 TCVStoredProc* Proc()
 {
@@ -76,6 +77,8 @@ const int KindRole = Qt::UserRole;
 const int KeyRole = Qt::UserRole + 1;
 
 } // namespace
+
+void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_satellites = std::move(factory); }
 
 TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 {
@@ -161,7 +164,10 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
 
 TFormGestBM::~TFormGestBM()
 {
-    // the form goes first, then the modules in the order they were made backwards
+    // the form goes first, the lists on the card before the modules they show, then the modules in
+    // the order they were made backwards
+    delete Satellites;
+    Satellites = nullptr;
     m_vw.reset();
     m_inv.reset();
     m_pat.reset();
@@ -269,7 +275,16 @@ void TFormGestBM::buildList()
 
 void TFormGestBM::buildCard()
 {
-    auto* page = new QWidget(Pages);
+    // the card on the left, the lists that hang on it beside it
+    auto* outer = Named(new QWidget(Pages), "PageScheda");
+    auto* beside = new QHBoxLayout(outer);
+    beside->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget(outer);
+    beside->addWidget(page, 2);
+    if (g_satellites) {
+        Satellites = g_satellites(*this, outer);
+        beside->addWidget(Satellites, 3);
+    }
     auto* form = new QFormLayout(page);
     TCardFields card(page, form, tr);
     EdtNumBene = card.hidden("EdtNumBene");
@@ -345,7 +360,7 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
     EdtImpAmmContab = card.amount("EdtImpAmmContab", true);
     card.row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
-    Pages->addWidget(page);
+    Pages->addWidget(outer);
     // the card is taller than a small office screen: it scrolls inside the window
     controls::ScrollPageContents(page);
 
@@ -467,6 +482,8 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
         asset->paramByName(L("IDBENE")).setValue(args.value(1).toLongLong());
         asset->open();
         EdtNumBene->SetText(args.value(1));
+        if (Satellites)
+            Satellites->Apri(args.value(1));
     } else if (requested == ModeModifica) {
         if (!m_rights.modify && !m_rights.del)
             return false;
@@ -486,6 +503,8 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
     m_mode = requested;
     Pages->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
     if (m_mode == ModeViste) {
+        if (Satellites)
+            Satellites->Chiudi();
         asset->close();
         asset->setFilterSql(QString());
         if (BtnVisualizzaTutti->isChecked())
@@ -510,6 +529,8 @@ void TFormGestBM::abilita()
     BtnCalcProgr->setEnabled(editing);
     TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
     abilitaNavigazione();
+    if (Satellites)
+        Satellites->Abilita();
     // the card is edited only while entering or changing
     for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
              static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
@@ -617,6 +638,8 @@ bool TFormGestBM::CaricaScheda()
     EdtImpAmmContab->SetAmount(a->fieldByName(L("IMPAMMCONTAB"))->asAmount());
     EdtTotale->SetAmount(a->fieldByName(L("IMPTOTALE"))->asAmount());
     mostraStato(text("CODSTATO"));
+    if (Satellites)
+        Satellites->Apri(text("IDBENEMOBILE"));
     return true;
 }
 
@@ -639,6 +662,37 @@ bool TFormGestBM::apriBene(const QString& key)
     if (Lista() == asset && asset->active() && !key.isEmpty() && asset->locate(L("IDBENEMOBILE"), key.toLongLong()))
         return true;
     return OpenAsset(asset, key);
+}
+
+bool TFormGestBM::BloccaBene()
+{
+    if (m_mode == ModeModifica)
+        return true;
+    const QString key = EdtNumBene->GetText().trimmed();
+    QStringList args { key, GetSessionCode(), Field(m_inv->PIAllBeniMobili, "TMSLOCK"), L("?") };
+    if (key.isEmpty() || !call("pkInventario", "fnPIBeniMobiliRLkDph", args))
+        return false;
+    m_stamp = args.value(3);
+    return true;
+}
+
+void TFormGestBM::RilasciaBene()
+{
+    if (m_mode == ModeModifica)
+        return;
+    QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+    call("pkInventario", "fnPIBeniMobiliRls", args);
+}
+
+void TFormGestBM::RicaricaScheda()
+{
+    const QString key = EdtNumBene->GetText().trimmed();
+    if (Lista()->active())
+        table::RefreshKeepingPosition(Lista());
+    if (!(apriBene(key) && CaricaScheda()))
+        ImpostaModo(ModeViste);
+    else
+        abilita();
 }
 
 void TFormGestBM::Ricerche()
