@@ -17090,6 +17090,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
     <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
         <source>Primo</source>
         <translation>Erster</translation>
     </message>

@@ -41,6 +41,9 @@ public:
     static QString AssetSql(bool allDisposals);
 
     void CloseAll();
+    // The lists that hang on an asset card, each on the asset `key` and open; an empty key closes them.
+    void ApriSatelliti(const QString& key);
+    QString SatellitiDi() const { return m_satellitesOf; }
 
     TCVOraQuery *PIAllBeniMobili = nullptr, *PIBeniMobili = nullptr, *PIBeniMobProven = nullptr, *PIBeniMobCessaz = nullptr,
                 *PIConsegnatari = nullptr, *PIConsegnVerb = nullptr, *PIVariazBeni = nullptr, *PIPianoAmmort = nullptr,
@@ -67,6 +70,7 @@ public:
 
 private:
     TCVOraSession* m_session;
+    QString m_satellitesOf;
 };
 
 } // namespace corvan::inventory

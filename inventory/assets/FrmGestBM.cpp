@@ -26,6 +26,10 @@
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmVerbali.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/assets/SchedaBeneMobile.h"
+#include "platform/report/ReportPreview.h"
+#include "core/base/MultiLang.h"
+#include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -59,6 +63,7 @@ namespace {
 
 TFormGestBM::Driver g_driver;
 CardSatellitesFactory g_satellites;
+TFormGestBM::PrintOutput g_printOutput;
 
 TCVStoredProc* Proc()
 {
@@ -114,6 +119,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
     command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
     command(BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione"));
+    command(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
     commands->addStretch();
     command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
     command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
@@ -150,6 +156,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     // the delivery reports over the register's own module
     connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
     connect(BtnDuplicazione, &QPushButton::clicked, this, [this] { Duplicazione(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
 
     // the look-ups of the card and the lists
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
@@ -527,6 +534,7 @@ void TFormGestBM::abilita()
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnCalcProgr->setEnabled(editing);
+    BtnStampa->setEnabled(m_rights.print && m_mode != ModeInserimento);
     TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
     abilitaNavigazione();
     if (Satellites)
@@ -662,6 +670,30 @@ bool TFormGestBM::apriBene(const QString& key)
     if (Lista() == asset && asset->active() && !key.isEmpty() && asset->locate(L("IDBENEMOBILE"), key.toLongLong()))
         return true;
     return OpenAsset(asset, key);
+}
+
+TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
+{
+    PrintOutput previous = std::move(g_printOutput);
+    g_printOutput = std::move(output);
+    return previous;
+}
+
+std::shared_ptr<report::Document> TFormGestBM::Stampa()
+{
+    const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
+    if (!m_rights.print || key.isEmpty())
+        return {};
+    TCVOraSession* session = Session();
+    const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
+    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption);
+    if (!doc)
+        return {};
+    if (g_printOutput)
+        g_printOutput(doc);
+    else
+        report::showPreview(doc, this);
+    return doc;
 }
 
 bool TFormGestBM::BloccaBene()

@@ -28,6 +28,10 @@ class TCVOraQuery;
 class TDataSet;
 }
 
+namespace corvan::report {
+class Document;
+}
+
 namespace corvan::controls {
 class TCVCurrencyEdit;
 class TCVDBDateTime;
@@ -99,6 +103,10 @@ public:
     void Abbandona();
     void Cancella();
     void CalcolaProgressivo();
+    // The card print of the list's or the card's asset, previewed; the document made (null when none).
+    std::shared_ptr<report::Document> Stampa();
+    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
+    static PrintOutput SetPrintOutput(PrintOutput output);
     // Copies of the list's current asset, not of one out of the inventory.
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
@@ -149,7 +157,8 @@ public:
     // commands
     QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr,
+                *BtnStampa = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:

@@ -61,7 +61,6 @@ struct ListSpec {
     const char* title;
     TCVOraQuery* TDMInventario::*query;
     TDataSource* TDMInventario::*source;
-    const char* alias;
     const char* key;
     const char* package;
     const char* entity;
@@ -78,53 +77,53 @@ const std::vector<ListSpec>& Specs()
     using T = TCardTabs;
     static const std::vector<ListSpec> specs {
         { T::Provenienza, "TabProvenienza", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Provenienza"), &TDMInventario::PIBeniMobProven,
-            &TDMInventario::DSBeniMobProven, "p", "IDBENEMOBPROVEN", "pkInventario", "PIBeniMobProven",
+            &TDMInventario::DSBeniMobProven, "IDBENEMOBPROVEN", "pkInventario", "PIBeniMobProven",
             { { "IDCREDDEB", CT("Cod.") }, { "DENOMINAZIONE", CT("Fornitore") }, { "DESATTO", CT("Atto") }, { "DESFATT", CT("Fattura") }, { "NOTE", CT("Note") } },
             {}, Rule::OpenState, After::List },
         { T::Cessazione, "TabCessazione", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Cessazione"), &TDMInventario::PIBeniMobCessaz,
-            &TDMInventario::DSBeniMobCessaz, "c", "IDBENEMOBCESSAZ", "pkInventario", "PIBeniMobCessaz",
+            &TDMInventario::DSBeniMobCessaz, "IDBENEMOBCESSAZ", "pkInventario", "PIBeniMobCessaz",
             { { "DESTIPO", CT("Tipo") }, { "DTACESSAZ", CT("Data") }, { "DESMOTIVOCESSAZ", CT("Motivo") }, { "QUANTITA", CT("Q.tà") },
                 { "DESATTO", CT("Atto") }, { "DESFATT", CT("Fattura") }, { "NOTE", CT("Note") } },
             {}, Rule::Disposals, After::Disposal },
         { T::Localizzazione, "TabLocalizzazione", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Localizzazione"), &TDMInventario::PIBMLocalizzaz,
-            &TDMInventario::DSBMLocalizzaz, "z", "IDBENEMOBLOCAL", "pkInventario", "PIBeniMobLocalizz",
+            &TDMInventario::DSBMLocalizzaz, "IDBENEMOBLOCAL", "pkInventario", "PIBeniMobLocalizz",
             { { "DTAINIZIO", CT("Data Inizio") }, { "DTAFINE", CT("Data Fine") }, { "QUANTITA", CT("Q.tà") }, { "DESSTRADA", CT("Strada") } }, {},
             Rule::Locations, After::List },
         { T::Consegnatari, "TabConsegnatari", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Consegnatari"), &TDMInventario::PIConsegnatari,
-            &TDMInventario::DSConsegnatari, "z", "IDCONSEGN", "pkInventario", "PIConsegnatari",
+            &TDMInventario::DSConsegnatari, "IDCONSEGN", "pkInventario", "PIConsegnatari",
             { { "FLSUBCONSEGN", CT("SubCons.") }, { "IDCREDDEB", CT("Codice") }, { "DENOMINAZIONE", CT("Denominazione") }, { "DTAINIZIO", CT("Data Inizio") },
                 { "DTAFINE", CT("Data Fine") }, { "QUANTITA", CT("Q.tà") }, { "CODCDC", CT("C.di C.") }, { "IDFUNZIONARIO", CT("Cod.Funz.") },
                 { "NOTE", CT("Note") } },
             {}, Rule::Custodians, After::List },
         { T::AmmBene, "TabAmmBene", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Ammortamento Bene"), &TDMInventario::PIPianoAmmort,
-            &TDMInventario::DSPianoAmmort, "z", "IDPIANOAMMORT", "PkInventarioBis", "PIPianiAmmort",
+            &TDMInventario::DSPianoAmmort, "IDPIANOAMMORT", "PkInventarioBis", "PIPianiAmmort",
             { { "ANNOAMMORT", CT("Anno Ammort.") }, { "PERCAMMCOEFF", CT("Coeff. Amm.") }, { "IMPAMMORT", CT("Imp. Ammort.") }, { "FLCONTABIL", CT("Contabilizzato") } },
             {}, Rule::OpenState, After::Plan },
         { T::AmmContributi, "TabAmmContributi", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Ammortamento Contributi"),
-            &TDMInventario::PIPianiAmmContr, &TDMInventario::DSPianiAmmContr, "z", "IDPIANOAMMCONTR", "PkInventario", "PIPianiAmmContr",
+            &TDMInventario::PIPianiAmmContr, &TDMInventario::DSPianiAmmContr, "IDPIANOAMMCONTR", "PkInventario", "PIPianiAmmContr",
             { { "ANNOAMMORT", CT("Anno Ammort.") }, { "PERCAMMCOEFF", CT("Coeff. Amm.") }, { "IMPAMMORT", CT("Imp. Ammort.") }, { "FLCONTABIL", CT("Contabilizzato") } },
             {}, Rule::OpenState, After::List },
         { T::ManutOrd, "TabManutOrd", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Manut. Ordinarie"), &TDMInventario::PIManutOrd,
-            &TDMInventario::DSManutOrd, "z", "IDMANUTORD", "pkInventario", "PIManutOrd",
+            &TDMInventario::DSManutOrd, "IDMANUTORD", "pkInventario", "PIManutOrd",
             { { "DESTIPOMANUT", CT("Tipo Manut.") }, { "UNITAPERIOD", CT("U.tà Periodo") }, { "MISURAPERIOD", CT("Misura Periodo") }, { "NOTE", CT("Note") } },
             { { "PIDETTMANUTORD d JOIN PIMANUTORD z ON z.IDMANUTORD = d.IDMANUTORD", "d.IMPCOSTO" } }, Rule::OpenState, After::List },
         { T::ManutStr, "TabManutStr", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Manut. Straordinarie"), &TDMInventario::PIManuStr,
-            &TDMInventario::DSManuStr, "z", "IDMANUTSTR", "pkInventario", "PIManutStr",
+            &TDMInventario::DSManuStr, "IDMANUTSTR", "pkInventario", "PIManutStr",
             { { "DESTIPOMANUT", CT("Tipo Manut.") }, { "FAT", CT("Fattura (Eser/Num)") }, { "DTAINIZIOLAV", CT("Data Inizio Lav.") },
                 { "DTAFINELAV", CT("Data Fine Lav.") }, { "PERCRIVALUT", CT("Perc. Riv.") }, { "NOTE", CT("Note") }, { "DESATTO", CT("Atto") },
                 { "IMPCOSTO", CT("Costo") } },
             { { "PIMANUTSTR z", "z.IMPCOSTO" } }, Rule::OpenState, After::List },
         { T::Variazioni, "TabVariazioni", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Variazioni"), &TDMInventario::PIVariazBeni,
-            &TDMInventario::DSVariazBeni, "z", "IDVARIAZBENE", "PkInventarioBis", "PIVariazBeni",
+            &TDMInventario::DSVariazBeni, "IDVARIAZBENE", "PkInventarioBis", "PIVariazBeni",
             { { "DESTIPOVARIAZ", CT("Tipo Variaz.") }, { "DTAVARIAZ", CT("Data") }, { "ANNOINIAMMORT", CT("Anno Inizio Amm.") },
                 { "FLTIPOVARIAZ", CT("Finanz/Altre cause") }, { "IMPVARVALORE", CT("Imp.Var.") }, { "IMPVARAMMORT", CT("Imp.Amm.") } },
             { { "PIVARIAZBENI z", "z.IMPVARVALORE" }, { "PIVARIAZBENI z", "z.IMPVARAMMORT" } }, Rule::OpenState, After::ListAndCard },
         { T::Contributi, "TabContributi", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Contributi"), &TDMInventario::PIContributi,
-            &TDMInventario::DSContributi, "z", "IDCONTRIBUTO", "PkInventario", "PIContributi",
+            &TDMInventario::DSContributi, "IDCONTRIBUTO", "PkInventario", "PIContributi",
             { { "DTACONTR", CT("Data") }, { "ANNOINIAMMORT", CT("Anno Inizio Amm.") }, { "DESCRCONTR", CT("Descrizione") }, { "IMPORTO", CT("Importo") } },
             { { "PICONTRIBUTI z", "z.IMPORTO" } }, Rule::OpenState, After::ListAndCard },
         { T::Assicurazioni, "TabAssicurazioni", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Assicurazioni"), &TDMInventario::PIAssicuraz,
-            &TDMInventario::DSAssicuraz, "z", "IDASSICURAZ", "pkInventario", "PIAssicuraz",
+            &TDMInventario::DSAssicuraz, "IDASSICURAZ", "pkInventario", "PIAssicuraz",
             { { "IDCREDDEB", CT("Titolare") }, { "DESINTESTAT", CT("Intestatario") }, { "NUMPOLIZZA", CT("N. Polizza") }, { "DTAINIZIO", CT("Data Inizio") },
                 { "DTAFINE", CT("Data Fine") }, { "IMPVALASSICUR", CT("Val.Ass.") }, { "NOTE", CT("Note") } },
             {}, Rule::OpenState, After::List },
@@ -220,27 +219,22 @@ TCVOraQuery* TCardTabs::Query(List list) const { return m_form.Inventario()->*Sp
 
 void TCardTabs::Apri(const QString& key)
 {
-    if (key == m_key && Query(Provenienza)->active())
+    TDMInventario* dm = m_form.Inventario();
+    if (key == m_key && dm->SatellitiDi() == key)
         return;
     m_key = key;
-    for (const ListSpec& s : Specs()) {
-        TCVOraQuery* q = Query(s.list);
-        q->close();
-        q->setFilterSql(L("%1.IDBENEMOBILE = :IDBENEMOBILESAT").arg(L(s.alias)));
-        q->paramByName(L("IDBENEMOBILESAT")).setValue(key.toLongLong());
-        q->open();
+    dm->ApriSatelliti(key);
+    for (const ListSpec& s : Specs())
         footers(s.list);
-    }
     Abilita();
 }
 
 void TCardTabs::Chiudi()
 {
     m_key.clear();
-    for (const ListSpec& s : Specs()) {
-        Query(s.list)->close();
+    m_form.Inventario()->ApriSatelliti(QString());
+    for (const ListSpec& s : Specs())
         footers(s.list);
-    }
     Abilita();
 }
 
