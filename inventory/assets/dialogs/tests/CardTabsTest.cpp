@@ -288,4 +288,18 @@ TEST_F(CardTabsTest, AVariationFromAnExtraordinaryMaintenanceNeedsItsRevaluation
     EXPECT_EQ(form->EdtImpAtt->GetAmount().cents(), 40000 + 25000);
 }
 
+TEST_F(CardTabsTest, ABookedInstalmentOfTheContributionsPlanIsNotDeletedAndNothingIsAskedBefore)
+{
+    exec(S("DELETE FROM PIPIANIAMMCONTR"), {});
+    insert(S("PIPIANIAMMCONTR"), { { S("IDPIANOAMMCONTR"), 9795 }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("ANNOAMMORT"), 2026 },
+                                     { S("IMPAMMORT"), qint64(5000) }, { S("FLCONTABIL"), S("S") } });
+    TCardTabs& tabs = card();
+    responder.push(corvan::BtnOk);
+    EXPECT_FALSE(tabs.Cancella(TCardTabs::AmmContributi));
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes().front().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
+    EXPECT_EQ(count("PIPIANIAMMCONTR"), 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIPIANIAMMCONTR'")).toInt(), 0);
+}
+
 } // namespace
