@@ -80,6 +80,7 @@
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/dialogs/CardTabs.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_TABLES
 #include "inventory/tables/FrmTabelleInv.h"
@@ -248,6 +249,8 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
+    // the lists of the asset card, with their dialogs
+    corvan::inventory::dialogs::TCardTabs::Register();
 #endif
 #ifdef CORVAN_HAS_INVENTORY_TABLES
     // the inventory's code lists (STRADE, LOCALIZZ, EDIFLOC, BMCLASSIF ...)

@@ -2558,6 +2558,26 @@
         <source>Totale</source>
         <translation>Summe</translation>
     </message>
+    <message>
+        <source>Cod.Funz.</source>
+        <translation>Beamter Nr.</translation>
+    </message>
+    <message>
+        <source>Esecutore Cod.</source>
+        <translation>Ausführender Nr.</translation>
+    </message>
+    <message>
+        <source>Lavoro Data Inizio</source>
+        <translation>Arbeit Beginn</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Costo</source>
+        <translation>Kosten</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -17546,6 +17566,10 @@ MwSt-relevant</translation>
     <message>
         <source>Non è possibile duplicare un bene fuori inventario.</source>
         <translation>Ein Gut außerhalb des Inventars kann nicht dupliziert werden.</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
     </message>
 </context>
 <context>
@@ -36554,6 +36578,30 @@ und Wirtschaftsindikatoren</translation>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::dialogs::TFormDlgLocaliz</name>
@@ -37954,6 +38002,345 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCessazBM</name>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheidung</translation>
+    </message>
+    <message>
+        <source> Dati della cessazione</source>
+        <translation> Daten der Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Attesa di cessazione</source>
+        <translation>Ausscheidung ausstehend</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgManOrd</name>
+    <message>
+        <source> Dati della manutenzione</source>
+        <translation> Daten der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Tipo Manut.</source>
+        <translation>Art Instandh.</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Maß</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Gestione dettagli</source>
+        <translation>Details verwalten</translation>
+    </message>
+    <message>
+        <source>Dettagli della Manutenzione</source>
+        <translation>Details der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source> Dati del dettaglio</source>
+        <translation> Daten des Details</translation>
+    </message>
+    <message>
+        <source>Esecutore</source>
+        <translation>Ausführender</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Data Fine Lavori</source>
+        <translation>Ende der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Costo</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>Data Inizio Lavori</source>
+        <translation>Beginn der Arbeiten</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Giorni</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Mesi</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Anni</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Manutenzione Ordinaria</source>
+        <translation>Ordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgManStr</name>
+    <message>
+        <source>Manutenzione Straordinaria</source>
+        <translation>Außerordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source> Dati della manutenzione</source>
+        <translation> Daten der Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Tipo Manut.</source>
+        <translation>Art Instandh.</translation>
+    </message>
+    <message>
+        <source>Esecutore</source>
+        <translation>Ausführender</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Data Inizio Lavori</source>
+        <translation>Beginn der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Data Fine Lavori</source>
+        <translation>Ende der Arbeiten</translation>
+    </message>
+    <message>
+        <source>Costo</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>Perc. di rivalutazione</source>
+        <translation>Aufwertung in %</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgVarBeni</name>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source> Dati della variazione</source>
+        <translation> Daten der Änderung</translation>
+    </message>
+    <message>
+        <source>Tipo Variaz.</source>
+        <translation>Art Änderung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo Valore</source>
+        <translation>Wertbetrag</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento</source>
+        <translation>Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Anno inizio ammortamento</source>
+        <translation>Anfangsjahr der Abschreibung</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Manutenzione Straordinaria</source>
+        <translation>Außerordentliche Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Manut.</source>
+        <translation>Instandh.</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Finanziaria</source>
+        <translation>Finanziell</translation>
+    </message>
+    <message>
+        <source>Altre cause</source>
+        <translation>Andere Gründe</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch: Art, Datum  und mindestens einen der Beträge angeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TCardTabs</name>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Consegnatari</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Ammortamento Bene</source>
+        <translation>Abschreibung Gut</translation>
+    </message>
+    <message>
+        <source>Ammortamento Contributi</source>
+        <translation>Abschreibung Beiträge</translation>
+    </message>
+    <message>
+        <source>Manut. Ordinarie</source>
+        <translation>Ordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Manut. Straordinarie</source>
+        <translation>Außerordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Assicurazioni</source>
+        <translation>Versicherungen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Crea Variazione</source>
+        <translation>Änderung erstellen</translation>
+    </message>
+    <message>
+        <source>Crea la variazione sulla manutenzione selezionata</source>
+        <translation>Erstellt die Änderung aus der gewählten Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Plan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Variabili</source>
+        <translation>Plan mit veränderlichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
+        <translation>Löschen nicht möglich. Die Rate ist verbucht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione? Nel caso fosse già stata impostata verificarne la congruenza</source>
+        <translation>Das Enddatum bei Verwahrer und Standort automatisch auf das Datum der Ausscheidung setzen? Falls es schon gesetzt ist, seine Stimmigkeit prüfen</translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
+        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
     </message>
 </context>
 </TS>

@@ -143,11 +143,28 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
             sep,
         &DSManuStr, { L("NOTE"), L("DESATTO"), L("DESTIPOMANUT") }, "IDMANUTSTR");
     PIManuStr->setColumnType(L("PERCRIVALUT"), FieldType::Number);
+    // the prints read the language columns by their version (X__0, X__1)
+    for (auto [q, columns] : { std::pair { PIBeniMobProven, QStringList { L("DESFATT"), L("DESATTO"), L("NOTE") } },
+             std::pair { PIBeniMobCessaz, QStringList { L("DESMOTIVOCESSAZ") } }, std::pair { PIVariazBeni, QStringList { L("DESTIPOVARIAZ") } } })
+        for (const QString& c : columns)
+            for (int n = 0; n < 2; ++n)
+                q->addCalcField(c + QStringLiteral("__%1").arg(n), FieldType::Text, 4000);
     PIManutOrd = q("PIManutOrd",
         L("SELECT z.IDMANUTORD AS ID, z.IDMANUTORD, z.") + owners + L(", z.IDTIPOMANUT, z.UNITAPERIOD, z.MISURAPERIOD, ") + Joined("z", "NOTE") +
             L(", ") + Joined("t", "DESTIPOMANUT") +
             L(", z.CODSES, z.TMSLOCK FROM PIMANUTORD z JOIN PITIPIMANUT t ON t.IDTIPOMANUT = z.IDTIPOMANUT") + sep,
         &DSManutOrd, { L("NOTE"), L("DESTIPOMANUT") }, "IDMANUTORD");
+
+    PIDettManutOrd = q("PIDettManutOrd",
+        L("SELECT d.IDMANUTORD, d.NUMDETTMANORD, d.IDCREDDEB, RTRIM(c.DENOMINAZIONE) AS DENOMINAZIONE, d.DTAINIZIOLAV, d.DTAFINELAV, "
+          "d.IMPCOSTO, d.IDFUNZIONARIO, d.IDATTO, ") +
+            Joined("d", "DESATTO") +
+            L(", d.IDFATT, CASE WHEN d.IDFATT IS NULL THEN '' ELSE SUBSTR(f.DTAFAT, 1, 4) || ' / ' || COALESCE(f.NUMFAT, '') END AS FAT, "
+              "d.CODSES, d.TMSLOCK FROM PIDETTMANUTORD d LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = d.IDCREDDEB "
+              "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT") +
+            sep + L(" WHERE d.IDMANUTORD = :IDMANUTORD ORDER BY d.DTAINIZIOLAV, d.NUMDETTMANORD"),
+        &DSDettManutOrd, { L("DESATTO") }, "IDMANUTORD;NUMDETTMANORD");
+    PIDettManutOrd->setMasterSource(DSManutOrd);
 
     // --- classification, accounts and look-ups of the card
     PICategorie = q("PICategorie",
@@ -276,6 +293,22 @@ TDMInventario::~TDMInventario()
 {
     CloseAll();
     Instances().removeAll(this);
+}
+
+void TDMInventario::ApriSatelliti(const QString& key)
+{
+    const std::pair<TCVOraQuery*, const char*> lists[] = { { PIBeniMobProven, "p" }, { PIBeniMobCessaz, "c" }, { PIBMLocalizzaz, "z" },
+        { PIConsegnatari, "z" }, { PIPianoAmmort, "z" }, { PIPianiAmmContr, "z" }, { PIManutOrd, "z" }, { PIManuStr, "z" },
+        { PIVariazBeni, "z" }, { PIContributi, "z" }, { PIAssicuraz, "z" } };
+    m_satellitesOf = key.trimmed();
+    for (const auto& [q, alias] : lists) {
+        q->close();
+        if (m_satellitesOf.isEmpty())
+            continue;
+        q->setFilterSql(QStringLiteral("%1.IDBENEMOBILE = :IDBENEMOBILESAT").arg(L(alias)));
+        q->paramByName(QStringLiteral("IDBENEMOBILESAT")).setValue(m_satellitesOf.toLongLong());
+        q->open();
+    }
 }
 
 void TDMInventario::CloseAll()

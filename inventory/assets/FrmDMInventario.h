@@ -41,11 +41,14 @@ public:
     static QString AssetSql(bool allDisposals);
 
     void CloseAll();
+    // The lists that hang on an asset card, each on the asset `key` and open; an empty key closes them.
+    void ApriSatelliti(const QString& key);
+    QString SatellitiDi() const { return m_satellitesOf; }
 
     TCVOraQuery *PIAllBeniMobili = nullptr, *PIBeniMobili = nullptr, *PIBeniMobProven = nullptr, *PIBeniMobCessaz = nullptr,
                 *PIConsegnatari = nullptr, *PIConsegnVerb = nullptr, *PIVariazBeni = nullptr, *PIPianoAmmort = nullptr,
                 *PIPianiAmmContr = nullptr, *PIContributi = nullptr, *PIManuStr = nullptr, *PIManutOrd = nullptr,
-                *PIBMLocalizzaz = nullptr, *PIAssicuraz = nullptr;
+                *PIBMLocalizzaz = nullptr, *PIAssicuraz = nullptr, *PIDettManutOrd = nullptr;
     // the base table of locations and what a location is made of; the officials a custodian row names
     TCVOraQuery *PILocalizzazioni = nullptr, *PIStrade = nullptr, *PIEdifici = nullptr, *PILocali = nullptr, *PIFunzionari = nullptr;
     TDataSource *DSLocalizzazioni = nullptr, *DSStrade = nullptr, *DSEdifici = nullptr, *DSLocali = nullptr, *DSFunzionari = nullptr,
@@ -57,7 +60,8 @@ public:
                 *PICentriCosto = nullptr;
     TDataSource *DSAllBeniMobili = nullptr, *DSBeniMobili = nullptr, *DSBeniMobProven = nullptr, *DSBeniMobCessaz = nullptr,
                 *DSConsegnatari = nullptr, *DSConsegnVerb = nullptr, *DSVariazBeni = nullptr, *DSPianoAmmort = nullptr,
-                *DSPianiAmmContr = nullptr, *DSContributi = nullptr, *DSManuStr = nullptr, *DSManutOrd = nullptr;
+                *DSPianiAmmContr = nullptr, *DSContributi = nullptr, *DSManuStr = nullptr, *DSManutOrd = nullptr,
+                *DSDettManutOrd = nullptr;
     TDataSource *DSCategorie = nullptr, *DSClassi = nullptr, *DSBMSpecie = nullptr, *DSContiPatr = nullptr, *DSMastri = nullptr,
                 *DSTipiBene = nullptr, *DSTitoliPropr = nullptr, *DSConservaz = nullptr, *DSProvenienze = nullptr,
                 *DSCredDeb = nullptr, *DSAtti = nullptr, *DSFatture = nullptr, *DSFattureACQ = nullptr, *DSFattureVEN = nullptr,
@@ -66,6 +70,7 @@ public:
 
 private:
     TCVOraSession* m_session;
+    QString m_satellitesOf;
 };
 
 } // namespace corvan::inventory

@@ -26,6 +26,10 @@
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmVerbali.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/assets/SchedaBeneMobile.h"
+#include "platform/report/ReportPreview.h"
+#include "core/base/MultiLang.h"
+#include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -58,6 +62,8 @@ using sql::L;
 namespace {
 
 TFormGestBM::Driver g_driver;
+CardSatellitesFactory g_satellites;
+TFormGestBM::PrintOutput g_printOutput;
 
 TCVStoredProc* Proc()
 {
@@ -76,6 +82,8 @@ const int KindRole = Qt::UserRole;
 const int KeyRole = Qt::UserRole + 1;
 
 } // namespace
+
+void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_satellites = std::move(factory); }
 
 TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 {
@@ -111,6 +119,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
     command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
     command(BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione"));
+    command(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
     commands->addStretch();
     command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
     command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
@@ -147,6 +156,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     // the delivery reports over the register's own module
     connect(BtnVerbali, &QPushButton::clicked, this, [this] { TFormVerbali::ShowForm(m_caption, m_user, m_rightsText, false); });
     connect(BtnDuplicazione, &QPushButton::clicked, this, [this] { Duplicazione(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
 
     // the look-ups of the card and the lists
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
@@ -161,7 +171,10 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
 
 TFormGestBM::~TFormGestBM()
 {
-    // the form goes first, then the modules in the order they were made backwards
+    // the form goes first, the lists on the card before the modules they show, then the modules in
+    // the order they were made backwards
+    delete Satellites;
+    Satellites = nullptr;
     m_vw.reset();
     m_inv.reset();
     m_pat.reset();
@@ -269,7 +282,16 @@ void TFormGestBM::buildList()
 
 void TFormGestBM::buildCard()
 {
-    auto* page = new QWidget(Pages);
+    // the card on the left, the lists that hang on it beside it
+    auto* outer = Named(new QWidget(Pages), "PageScheda");
+    auto* beside = new QHBoxLayout(outer);
+    beside->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget(outer);
+    beside->addWidget(page, 2);
+    if (g_satellites) {
+        Satellites = g_satellites(*this, outer);
+        beside->addWidget(Satellites, 3);
+    }
     auto* form = new QFormLayout(page);
     TCardFields card(page, form, tr);
     EdtNumBene = card.hidden("EdtNumBene");
@@ -345,7 +367,7 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
     EdtImpAmmContab = card.amount("EdtImpAmmContab", true);
     card.row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
-    Pages->addWidget(page);
+    Pages->addWidget(outer);
     // the card is taller than a small office screen: it scrolls inside the window
     controls::ScrollPageContents(page);
 
@@ -467,6 +489,8 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
         asset->paramByName(L("IDBENE")).setValue(args.value(1).toLongLong());
         asset->open();
         EdtNumBene->SetText(args.value(1));
+        if (Satellites)
+            Satellites->Apri(args.value(1));
     } else if (requested == ModeModifica) {
         if (!m_rights.modify && !m_rights.del)
             return false;
@@ -486,6 +510,8 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
     m_mode = requested;
     Pages->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
     if (m_mode == ModeViste) {
+        if (Satellites)
+            Satellites->Chiudi();
         asset->close();
         asset->setFilterSql(QString());
         if (BtnVisualizzaTutti->isChecked())
@@ -508,8 +534,11 @@ void TFormGestBM::abilita()
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnCalcProgr->setEnabled(editing);
+    BtnStampa->setEnabled(m_rights.print && m_mode != ModeInserimento);
     TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
     abilitaNavigazione();
+    if (Satellites)
+        Satellites->Abilita();
     // the card is edited only while entering or changing
     for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
              static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
@@ -617,6 +646,8 @@ bool TFormGestBM::CaricaScheda()
     EdtImpAmmContab->SetAmount(a->fieldByName(L("IMPAMMCONTAB"))->asAmount());
     EdtTotale->SetAmount(a->fieldByName(L("IMPTOTALE"))->asAmount());
     mostraStato(text("CODSTATO"));
+    if (Satellites)
+        Satellites->Apri(text("IDBENEMOBILE"));
     return true;
 }
 
@@ -639,6 +670,61 @@ bool TFormGestBM::apriBene(const QString& key)
     if (Lista() == asset && asset->active() && !key.isEmpty() && asset->locate(L("IDBENEMOBILE"), key.toLongLong()))
         return true;
     return OpenAsset(asset, key);
+}
+
+TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
+{
+    PrintOutput previous = std::move(g_printOutput);
+    g_printOutput = std::move(output);
+    return previous;
+}
+
+std::shared_ptr<report::Document> TFormGestBM::Stampa()
+{
+    const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
+    if (!m_rights.print || key.isEmpty())
+        return {};
+    TCVOraSession* session = Session();
+    const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
+    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption);
+    if (!doc)
+        return {};
+    if (g_printOutput)
+        g_printOutput(doc);
+    else
+        report::showPreview(doc, this);
+    return doc;
+}
+
+bool TFormGestBM::BloccaBene()
+{
+    if (m_mode == ModeModifica)
+        return true;
+    const QString key = EdtNumBene->GetText().trimmed();
+    QStringList args { key, GetSessionCode(), Field(m_inv->PIAllBeniMobili, "TMSLOCK"), L("?") };
+    if (key.isEmpty() || !call("pkInventario", "fnPIBeniMobiliRLkDph", args))
+        return false;
+    m_stamp = args.value(3);
+    return true;
+}
+
+void TFormGestBM::RilasciaBene()
+{
+    if (m_mode == ModeModifica)
+        return;
+    QStringList args { EdtNumBene->GetText().trimmed(), GetSessionCode() };
+    call("pkInventario", "fnPIBeniMobiliRls", args);
+}
+
+void TFormGestBM::RicaricaScheda()
+{
+    const QString key = EdtNumBene->GetText().trimmed();
+    if (Lista()->active())
+        table::RefreshKeepingPosition(Lista());
+    if (!(apriBene(key) && CaricaScheda()))
+        ImpostaModo(ModeViste);
+    else
+        abilita();
 }
 
 void TFormGestBM::Ricerche()

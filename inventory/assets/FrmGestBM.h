@@ -10,6 +10,7 @@
 #include "inventory/assets/FrmDlgCessBM.h"
 
 #include <QDialog>
+#include <QTabWidget>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,10 @@ class QTreeWidgetItem;
 namespace corvan {
 class TCVOraQuery;
 class TDataSet;
+}
+
+namespace corvan::report {
+class Document;
 }
 
 namespace corvan::controls {
@@ -43,6 +48,20 @@ class TDMInventario;
 class TDMPatrimonio;
 class TDMStampeInv;
 class TDMVwInventario;
+
+class TFormGestBM;
+
+// The tabs of the lists that hang on an asset, made by the card dialogs' folder (which builds on this
+// one): the register opens them on the asset its card shows, closes them with the card, and has
+// their buttons follow its mode.
+class TCardSatellites : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+    virtual void Apri(const QString& key) = 0;
+    virtual void Chiudi() = 0;
+    virtual void Abilita() = 0;
+};
+using CardSatellitesFactory = std::function<TCardSatellites*(TFormGestBM& form, QWidget* parent)>;
 
 class TFormGestBM : public QDialog {
     Q_OBJECT
@@ -84,6 +103,10 @@ public:
     void Abbandona();
     void Cancella();
     void CalcolaProgressivo();
+    // The card print of the list's or the card's asset, previewed; the document made (null when none).
+    std::shared_ptr<report::Document> Stampa();
+    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
+    static PrintOutput SetPrintOutput(PrintOutput output);
     // Copies of the list's current asset, not of one out of the inventory.
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
@@ -95,6 +118,16 @@ public:
     QStringList ArgomentiSalvataggio() const;
 
     TDMInventario* Inventario() const { return m_inv.get(); }
+    TDMPatrimonio* Patrimonio() const { return m_pat.get(); }
+    // The tabs' way in: the asset locked for a write outside "MODIFICA" (true at once in it) and its
+    // release; the register and the card read again (the list page when the asset is gone); the
+    // invoice the register was opened from.
+    bool BloccaBene();
+    void RilasciaBene();
+    void RicaricaScheda();
+    QString FatturaIngresso() const { return m_invoice; }
+    static void SetCardSatellitesFactory(CardSatellitesFactory factory);
+    TCardSatellites* Satellites = nullptr;
     TDMVwInventario* VwInventario() const { return m_vw.get(); }
 
     // list page
@@ -124,7 +157,8 @@ public:
     // commands
     QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr,
+                *BtnStampa = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:

@@ -25,7 +25,7 @@ TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, cons
              "IMPTOTALECONSEGNA", "IMPTOTATTCONSEGNA", "IMPVALASSICUR" })
         q->setColumnType(L(amount), FieldType::Amount);
     for (const char* date : { "DTAPROVEN", "DTASCADGARANZ", "DTACOMPILAZ", "DTACESSAZ", "DTAFAT", "DTASCAD", "DTAANN", "DTAVERBALE",
-             "DTAINIZIO", "DTAFINE", "DTAVARIAZ", "DTACONTR" })
+             "DTAINIZIO", "DTAFINE", "DTAVARIAZ", "DTACONTR", "DTAINIZIOLAV", "DTAFINELAV" })
         q->setColumnType(L(date), FieldType::Date);
     QString own = L(name);
     for (const char* prefix : { "PI", "CF", "CI", "CP", "Pi", "Cf", "Ci", "Cp" })

@@ -83,7 +83,9 @@ void CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replac
     if (!c.date(S("DTACESSAZ")))
         c.refuse(S("Indicare la data della cessazione."));
     const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
-    if (state != QLatin1String("I") && state != QLatin1String("A"))
+    // an asset out of the inventory still has its disposals corrected
+    const bool correction = !replaced.isNull() && state == QLatin1String("F");
+    if (state != QLatin1String("I") && state != QLatin1String("A") && !correction)
         c.refuse(S("Si possono cedere soltanto beni in inventario."));
     // what the other disposals leave of the quantity
     qint64 available = Remaining(sql, asset, S("'A','F'"));
@@ -400,12 +402,31 @@ void DeclareAssetFunctions()
             v.insert(S("IDBENEMOBCESSAZ"), key);
             v.insert(S("CODSES"), c.sessionCode());
             UpdateRow(sql, *FindTable(S("PIBENIMOBCESSAZ")), { S("IDBENEMOBCESSAZ") }, v);
+            // the row's own lock, when the card took one, ends with the change
+            ReleaseLock(sql, S("PIBENIMOBCESSAZ"), LockKey({ key }), c.sessionCode());
             const QString state = StateAfterDisposals(sql, asset);
             SetState(sql, asset, state);
             c.setOutput(S("CODSTATO"), state);
             return 1;
         }).underHeldLock(S("the lock of its asset"));
     }
+    // A disposal deleted under its own lock; the state follows the disposals left.
+    RegisterFunction(kPackage, S("fnPIBeniMobCessazDel"), { In(S("IDBENEMOBCESSAZ"), ParamType::Integer), SessionParam(), Out(S("CODSTATO")) },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const QVariant key = c.value(S("IDBENEMOBCESSAZ"));
+            const auto row = sql.firstRow(S("SELECT IDBENEMOBILE FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ?"), { key });
+            if (key.isNull() || !row)
+                return c.fail(S("La cessazione non esiste più: aggiornare i dati"));
+            RequireHeldLock(sql, S("PIBENIMOBCESSAZ"), { key }, c.sessionCode(), S("La cessazione %1 non esiste più: aggiornare i dati"));
+            CheckNotHeldByOthers(sql, kAssets, LockKey({ row->at(0) }), c.sessionCode());
+            sql.exec(S("DELETE FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ?"), { key });
+            ReleaseLock(sql, S("PIBENIMOBCESSAZ"), LockKey({ key }), c.sessionCode());
+            const QString state = StateAfterDisposals(sql, row->at(0));
+            SetState(sql, row->at(0), state);
+            c.setOutput(S("CODSTATO"), state);
+            return 1;
+        }).underHeldLock();
 }
 
 } // namespace corvan::db::inventory

@@ -217,6 +217,44 @@ void DeclareCardSatellites(Module& m)
                 w.set(S("PERCRIVALUT"), 0);
         });
 
+    // a recurring maintenance, its period in days, months or years; its details go with it
+    m.entity(pk, S("PIManutOrd"), S("PIMANUTORD"))
+        .generatedKey()
+        .ins(Owners() + QStringList { S("IDTIPOMANUT"), S("UNITAPERIOD"), S("MISURAPERIOD"), S("NOTE") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete) {
+                w.sql().exec(S("DELETE FROM PIDETTMANUTORD WHERE IDMANUTORD = ?"), { w.value(S("IDMANUTORD")) });
+                return;
+            }
+            CheckOwner(w, Owners());
+            if (w.value(S("IDTIPOMANUT")).isNull() || w.value(S("MISURAPERIOD")).isNull() ||
+                !w.sql().exists(S("SELECT 1 FROM PITIPIMANUT WHERE IDTIPOMANUT = ?"), { w.value(S("IDTIPOMANUT")) }))
+                w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo di manutenzione e la misura del periodo."));
+            const QString unit = w.text(S("UNITAPERIOD")).trimmed().toUpper();
+            if (!unit.isEmpty() && unit != QLatin1String("G") && unit != QLatin1String("M") && unit != QLatin1String("A"))
+                w.refuse(S("L'unità del periodo deve essere G (giorni), M (mesi) o A (anni)."));
+            w.set(S("UNITAPERIOD"), unit.isEmpty() ? S("G") : unit);
+            if (w.value(S("MISURAPERIOD")).toLongLong() < 1)
+                w.refuse(S("La misura del periodo deve essere almeno 1."));
+        });
+    // one intervention of a recurring maintenance, numbered within it
+    m.entity(pk, S("PIDettManutOrd"), S("PIDETTMANUTORD"))
+        .generatedKey()
+        .ins({ S("IDMANUTORD"), S("IDATTO"), S("DESATTO"), S("IDCREDDEB"), S("IDFATT"), S("DTAINIZIOLAV"), S("DTAFINELAV"), S("IMPCOSTO"),
+            S("IDFUNZIONARIO") })
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            if (!w.sql().exists(S("SELECT 1 FROM PIMANUTORD WHERE IDMANUTORD = ?"), { w.value(S("IDMANUTORD")) }))
+                w.refuse(S("La manutenzione %1 non esiste più: aggiornare i dati").arg(w.text(S("IDMANUTORD"))));
+            if (w.value(S("IDCREDDEB")).isNull() || w.value(S("DTAINIZIOLAV")).isNull())
+                w.refuse(S("Attenzione. Dati obbligatori non inseriti o errati"));
+            CheckPeriod(w, "DTAINIZIOLAV", "DTAFINELAV");
+            CheckParty(w, "L'esecutore");
+        });
+    // the lock and release of a disposal; its writes are the asset functions', which keep the state
+    m.entity(pk, S("PIBeniMobCessaz"), S("PIBENIMOBCESSAZ")).generatedKey();
+
     // a value variation, by hand or from an extraordinary maintenance of the same asset
     m.entity(S("PkInventarioBis"), S("PIVariazBeni"), S("PIVARIAZBENI"))
         .generatedKey()

@@ -95,13 +95,15 @@ protected:
     bool insertOrUpdate(const char* package, const char* entity, QStringList values, const QString& rowKey);
     // "fn<entity>Rls" of the row; false when there is no row.
     bool releaseRow(const char* package, const char* entity, const QString& rowKey);
+    // The mode of a dialog that turns from "INSERIMENTO" to "MODIFICA" while open.
+    void setMode(const QString& mode) { m_mode = mode; }
     // Shows a message with the dialog's caption.
     void say(const QString& text, int icon);
     TDMInventario* inv() const;
     static TCVStoredProc* Proc();
 
     void done(int result) override;
-    void retranslateUi();
+    virtual void retranslateUi();
     void changeEvent(QEvent* event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/dialogs/CardPickers.h"
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -30,43 +31,10 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-bool ActsLinked() { return DMMain && DMMain->ModuloAttiPresente(); }
-bool InvoicesLinked() { return DMMain && DMMain->ModuloFatturePresente(); }
-
 TCVOraQuery* Acts()
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
     return dm ? dm->CfAtti : nullptr;
-}
-
-// A picker's group: the clickable label, the description, the button that clears the key, the hidden key.
-struct Picker {
-    controls::TCVEdit* key;
-    controls::TCVMemo* description;
-    QPushButton* label;
-    QPushButton* clear;
-};
-
-Picker PickerGroup(QGroupBox* group, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName)
-{
-    Picker p { Named(new controls::TCVEdit(group), keyName), Named(new controls::TCVMemo(group), descriptionName),
-        Named(new QPushButton(group), labelName), Named(new QPushButton(QStringLiteral("X"), group), clearName) };
-    p.key->hide();
-    p.description->setMaximumHeight(50);
-    p.label->setFlat(true);
-    p.clear->setFixedWidth(24);
-    auto* h = new QHBoxLayout(group);
-    h->addWidget(p.label, 0, Qt::AlignTop);
-    h->addWidget(p.description, 1);
-    h->addWidget(p.clear, 0, Qt::AlignTop);
-    h->addWidget(p.key);
-    return p;
-}
-
-void LinkLook(QPushButton* label, bool on)
-{
-    label->setEnabled(on);
-    label->setStyleSheet(on ? L("QPushButton { color: red; text-decoration: underline; }") : QString());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/main/FrmDMMain.h"
@@ -15,16 +16,22 @@
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 #include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/dialogs/FrmDlgCessazBM.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
 #include "inventory/assets/dialogs/FrmDlgLocaliz.h"
+#include "inventory/assets/dialogs/FrmDlgManOrd.h"
+#include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
+#include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "movements/DialogHelpers.h"
 #include "testing/CaseName.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSpinBox>
@@ -615,3 +622,247 @@ TEST_F(CardDialogsTest, ABookedInstalmentChangesOnlyItsFlagInEitherPlanAndEveryC
             S("N")) << "unbooked with its year and amount unchanged";
     }
 }
+
+namespace {
+
+using movements::dialogs::Field;
+
+// The works and value dialogs: a maintenance type and a variation type to name, an invoice to buy with.
+class WorksDialogsTest : public CardDialogsTest {
+protected:
+    void SetUp() override
+    {
+        CardDialogsTest::SetUp();
+        for (const char* table : { "PIDETTMANUTORD", "PIMANUTORD", "PIVARIAZBENI", "PIMANUTSTR", "PIBENIMOBCESSAZ" })
+            exec(S("DELETE FROM %1").arg(S(table)), {});
+        insert(S("PITIPIMANUT"), { { S("IDTIPOMANUT"), 9783 }, { S("DESTIPOMANUT"), S("Revisione") } });
+        insert(S("PITIPIVARIAZ"), { { S("IDTIPOVARIAZ"), 9781 }, { S("DESTIPOVARIAZ"), S("Rivalutazione") } });
+        insert(S("CIFATTURE"), { { S("IDFATT"), 9702 }, { S("NUMFAT"), S("8") }, { S("DTAFAT"), S("2012-04-02") }, { S("ESER"), 2012 },
+                                   { S("FLACQVEN"), S("A") }, { S("IDTIPDOC"), 1 }, { S("IMPFATT"), qint64(50000) }, { S("IDCREDDEB"), subject.toLongLong() } });
+        asset = savedAsset(1, 5);
+        second = QString::number(body->openSession());
+    }
+    // The card's lock of the asset, which a disposal is written under.
+    void lockAsset()
+    {
+        const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset.toLongLong() });
+        ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { asset, body->sessionText(), stamp, S("?") }).result, 1);
+    }
+    QString asset, second;
+};
+
+struct RefusalCase {
+    const char* what;
+    std::function<int()> open; // runs the dialog, whose steps end with Conferma then Annulla
+    const char* message;
+    const char* table;
+};
+
+TEST_F(WorksDialogsTest, AMissingMandatoryValueKeepsTheDialogOpenWithItsMessageAndWritesNothing)
+{
+    const auto confirmThenLeave = [](TCardDialog& d) {
+        EXPECT_FALSE(d.Conferma());
+        EXPECT_TRUE(d.Annulla());
+    };
+    const RefusalCase cases[] = {
+        { "variation with both amounts 0",
+            [&] {
+                return driveAll([&] { return TFormDlgVarBeni::ShowForm(S("INSERIMENTO"), asset, QString(), S("01/03/2026"), QString(), QString(), KindMovable); },
+                    [&](TCardDialog& d) {
+                        static_cast<TFormDlgVarBeni&>(d).EdtTipoVar->SetText(S("9781"));
+                        confirmThenLeave(d);
+                    });
+            },
+            "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.", "PIVARIAZBENI" },
+        { "variation without type",
+            [&] {
+                return driveAll([&] { return TFormDlgVarBeni::ShowForm(S("INSERIMENTO"), asset, S("10,00"), S("01/03/2026"), QString(), QString(), KindMovable); },
+                    confirmThenLeave);
+            },
+            "Dati obbligatori non inseriti o errati: specificare il tipo,la data  e almeno uno degli importi.", "PIVARIAZBENI" },
+        { "disposal without date",
+            [&] {
+                lockAsset();
+                QString state, date;
+                return driveAll([&] { return TFormDlgCessazBM::ShowForm(S("INSERIMENTO"), asset, state, date); }, confirmThenLeave);
+            },
+            "Dati obbligatori non inseriti o errati", "PIBENIMOBCESSAZ" },
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.clear();
+        responder.push(corvan::BtnOk);
+        EXPECT_EQ(c.open(), mrCancel);
+        ASSERT_EQ(responder.boxes().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(responder.boxes().front().text, S(c.message));
+        EXPECT_EQ(count(c.table), 0);
+    }
+}
+
+TEST_F(WorksDialogsTest, AnOrdinaryMaintenanceStaysOpenInModificaAfterItsFirstSaveForItsDetailsAndFreesItsRowsOnClose)
+{
+    dm->PIManutOrd->open();
+    responder.push(corvan::BtnOk);
+    const int result = driveAll([&] { return TFormDlgManOrd::ShowForm(S("INSERIMENTO"), asset, S("9702"), KindMovable); }, [&](TCardDialog& dialog) {
+        auto& d = static_cast<TFormDlgManOrd&>(dialog);
+        EXPECT_FALSE(d.PnlDett->isVisibleTo(&d));
+        EXPECT_FALSE(d.BtnDettagli->isEnabled());
+        EXPECT_EQ(d.windowTitle(), S("Manutenzione Ordinaria - INSERIMENTO"));
+        d.EdtTipoManut->SetText(S("9783"));
+        d.RGUnita->SetValue(S("M"));
+        d.EdtMisura->SetText(S("6"));
+        EXPECT_FALSE(d.Conferma()); // saved, and open for the details
+        EXPECT_EQ(d.Mode(), S("MODIFICA"));
+        EXPECT_EQ(d.windowTitle(), S("Manutenzione Ordinaria - MODIFICA"));
+        EXPECT_TRUE(d.PnlDett->isVisibleTo(&d));
+        EXPECT_TRUE(d.BtnDettagli->isEnabled() && d.BtnDettagli->isChecked());
+        const QString works = value(S("SELECT IDMANUTORD FROM PIMANUTORD WHERE IDBENEMOBILE = ? AND UNITAPERIOD = 'M' AND MISURAPERIOD = 6"),
+            { asset.toLongLong() });
+        ASSERT_FALSE(works.isEmpty());
+        EXPECT_EQ(lockAs(second, "PIManutOrd", "PIMANUTORD", "IDMANUTORD", works).result, 0);
+
+        d.InserimentoDett();
+        EXPECT_EQ(d.DetailMode(), S("INSERIMENTO"));
+        EXPECT_FALSE(d.BtnConferma->isEnabled());
+        EXPECT_FALSE(d.BtnCanDett->isEnabled());
+        EXPECT_EQ(d.Fattura.EdtIdFatt->GetText(), S("9702")); // the invoice it was opened from
+        d.EdtEsec->SetText(subject);
+        EXPECT_FALSE(d.ConfermaDett()); // no start of the works
+        EXPECT_EQ(boxes(), S("Attenzione. Dati obbligatori non inseriti o errati"));
+        d.EdtDataInizioL->SetText(S("10/04/2012"));
+        d.EdtImpCosto->SetText(S("120,00"));
+        EXPECT_TRUE(d.ConfermaDett());
+        EXPECT_EQ(d.DetailMode(), S("RICERCA"));
+        EXPECT_EQ(count("PIDETTMANUTORD", "IDMANUTORD = ? AND IMPCOSTO = 12000 AND IDFATT = 9702", { works.toLongLong() }), 1);
+        // a detail being changed is held, and "Annulla" of the dialog frees both rows
+        EXPECT_TRUE(d.ModificaDett());
+        EXPECT_TRUE(d.BtnCanDett->isEnabled());
+        EXPECT_TRUE(d.AnnullaDett());
+        EXPECT_TRUE(d.ModificaDett());
+        EXPECT_TRUE(d.Annulla());
+    });
+    // left by "Annulla", but a maintenance was written: the register re-reads
+    EXPECT_EQ(result, mrOk);
+    const QString works = value(S("SELECT MAX(IDMANUTORD) FROM PIMANUTORD"));
+    EXPECT_EQ(lockAs(second, "PIManutOrd", "PIMANUTORD", "IDMANUTORD", works).result, 1);
+    const QString number = value(S("SELECT NUMDETTMANORD FROM PIDETTMANUTORD WHERE IDMANUTORD = ?"), { works.toLongLong() });
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIDETTMANUTORD WHERE IDMANUTORD = ?"), { works.toLongLong() });
+    EXPECT_EQ(inv("fnPIDettManutOrdRLkDph", { works, number, second, stamp, S("?") }).result, 1);
+}
+
+TEST_F(WorksDialogsTest, AnExtraordinaryMaintenanceBecomesAVariationOfItsRevaluationFromTheStartOfItsWorks)
+{
+    dm->PIManuStr->open();
+    ASSERT_EQ(drive<TFormDlgManStr>([&] { return TFormDlgManStr::ShowForm(S("INSERIMENTO"), asset, QString(), KindMovable); },
+                  [&](TFormDlgManStr& d) {
+                      d.EdtTipoManut->SetText(S("9783"));
+                      d.EdtImpCosto->SetText(S("1.000,00"));
+                      d.EdtPercRiv->SetText(S("25"));
+                      d.EdtDataInizioL->SetText(S("15/03/2012"));
+                      d.MNote->SetMLText(S("Motore nuovo"));
+                      d.Fattura.EdtIdFatt->SetText(S("9702"));
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    // the dialog re-read the list before it returned
+    ASSERT_EQ(dm->PIManuStr->recordCount(), 1);
+    const QString works = Field(dm->PIManuStr, "IDMANUTSTR");
+    const QString amount = dm->CalcImportoRivalutazione();
+    EXPECT_EQ(amount, S("250,00"));
+
+    table::SetLookUpDriver([](table::TFrmLookUp&) { return int(QDialog::Rejected); });
+    ASSERT_EQ(drive<TFormDlgVarBeni>([&] { return TFormDlgVarBeni::ShowForm(S("INSERIMENTO"), asset, amount, S("15/03/2012"), works, QString(), KindMovable); },
+                  [&](TFormDlgVarBeni& d) {
+                      EXPECT_EQ(d.EdtImporto->GetAmount().cents(), 25000);
+                      EXPECT_EQ(d.EdtImpAmm->GetAmount().cents(), 0);
+                      EXPECT_EQ(d.EdtData->GetText(), S("15/03/2012"));
+                      EXPECT_EQ(d.EdtAnno->GetText(), S("2012"));
+                      EXPECT_EQ(d.DBDesMS->text(), S("Revisione"));
+                      EXPECT_EQ(d.MNoteVarBen->GetMLText().section(QChar(0x2021), 0, 0), S("Motore nuovo"));
+                      EXPECT_EQ(d.Fattura.EdtIdFatt->GetText(), S("9702"));
+                      EXPECT_EQ(d.Fattura.DBImpFatt->text(), S("500,00"));
+                      // a look-up left without a choice keeps the amounts as typed
+                      EXPECT_FALSE(d.ScegliFattura());
+                      EXPECT_EQ(d.EdtImporto->GetAmount().cents(), 25000);
+                      EXPECT_EQ(d.EdtImpAmm->GetAmount().cents(), 0);
+                      d.EdtTipoVar->SetText(S("9781"));
+                      d.RGFLTipoVar->SetValue(S("A"));
+                      d.Conferma();
+                  }),
+        mrOk) << boxes().toStdString();
+    EXPECT_EQ(count("PIVARIAZBENI", "IDBENEMOBILE = ? AND IDMANUTSTR = ? AND IMPVARVALORE = 25000 AND IMPVARAMMORT = 0 AND DTAVARIAZ = '2012-03-15' "
+                                    "AND ANNOINIAMMORT = 2012 AND FLTIPOVARIAZ = 'A' AND IDFATT = 9702",
+                  { asset.toLongLong(), works.toLongLong() }),
+        1);
+
+    // a chosen invoice sets both amounts; every close of a changed row frees it
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDFATT"), 9702) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    const QString variation = value(S("SELECT IDVARIAZBENE FROM PIVARIAZBENI"));
+    dm->PIVariazBeni->open();
+    ASSERT_TRUE(dm->PIVariazBeni->locate(S("IDVARIAZBENE"), variation.toLongLong()));
+    const auto lockVariation = [&](const QString& session) {
+        return call(S("PkInventarioBis"), S("fnPIVariazBeniRLkDph"),
+            { variation, session, value(S("SELECT TMSLOCK FROM PIVARIAZBENI WHERE IDVARIAZBENE = ?"), { variation.toLongLong() }), S("?") });
+    };
+    ASSERT_EQ(lockVariation(body->sessionText()).result, 1);
+    drive<TFormDlgVarBeni>([&] { return TFormDlgVarBeni::ShowForm(S("MODIFICA"), asset, QString(), QString(), QString(), QString(), KindMovable); },
+        [&](TFormDlgVarBeni& d) {
+            EXPECT_EQ(d.RGFLTipoVar->GetValue(), S("A"));
+            EXPECT_TRUE(d.ScegliFattura());
+            EXPECT_EQ(d.EdtImporto->GetAmount().cents(), 50000);
+            EXPECT_EQ(d.EdtImpAmm->GetAmount().cents(), 50000);
+            d.reject();
+        });
+    EXPECT_EQ(lockVariation(second).result, 1);
+    editRow(dm->PIManuStr, "IDMANUTSTR", works, "PIManutStr");
+    drive<TFormDlgManStr>([&] { return TFormDlgManStr::ShowForm(S("MODIFICA"), asset, S("9701"), KindMovable); }, [&](TFormDlgManStr& d) {
+        EXPECT_EQ(d.EdtPercRiv->GetText(), S("25,00"));
+        EXPECT_EQ(d.Fattura.EdtIdFatt->GetText(), S("9702")); // its own invoice, not the one it was opened from
+        d.reject();
+    });
+    EXPECT_EQ(lockAs(second, "PIManutStr", "PIMANUTSTR", "IDMANUTSTR", works).result, 1);
+}
+
+TEST_F(WorksDialogsTest, ADisposalOfPartOfTheQuantityAwaitsAndOfTheRestTakesTheAssetOut)
+{
+    lockAsset();
+    struct Step {
+        int quantity;
+        const char* kind;
+        const char* state;
+    };
+    for (const Step& s : { Step { 2, "F", "A" }, Step { 3, "F", "F" } }) {
+        SCOPED_TRACE(s.quantity);
+        QString state, date;
+        const int result = driveAll([&] { return TFormDlgCessazBM::ShowForm(S("INSERIMENTO"), asset, state, date); }, [&](TCardDialog& dialog) {
+            auto& d = static_cast<TFormDlgCessazBM&>(dialog);
+            EXPECT_EQ(d.RGTipo->GetValue(), S("A"));
+            d.EdtDataCess->SetText(S("30/06/2026"));
+            d.EdtQta->setValue(s.quantity);
+            d.RGTipo->SetValue(S(s.kind));
+            d.EdtMotivo->SetText(S("1"));
+            d.Conferma();
+        });
+        EXPECT_EQ(result, mrOk) << boxes().toStdString();
+        EXPECT_EQ(state, S(s.state));
+        EXPECT_EQ(date, S("30/06/2026"));
+        EXPECT_EQ(stateOf(asset), S(s.state));
+    }
+    // changed under the row's lock, which its end frees; the kind reloads by its value
+    const QString first = value(S("SELECT MIN(IDBENEMOBCESSAZ) FROM PIBENIMOBCESSAZ"));
+    editRow(dm->PIBeniMobCessaz, "IDBENEMOBCESSAZ", first, "PIBeniMobCessaz");
+    QString state, date;
+    drive<TFormDlgCessazBM>([&] { return TFormDlgCessazBM::ShowForm(S("MODIFICA"), asset, state, date); }, [&](TFormDlgCessazBM& d) {
+        EXPECT_EQ(d.RGTipo->GetValue(), S("F"));
+        EXPECT_EQ(d.EdtQta->value(), 2);
+        d.RGTipo->SetValue(S("A"));
+        EXPECT_TRUE(d.Conferma()) << boxes().toStdString();
+    });
+    EXPECT_EQ(state, S("A"));
+    EXPECT_EQ(stateOf(asset), S("A"));
+    EXPECT_EQ(lockAs(second, "PIBeniMobCessaz", "PIBENIMOBCESSAZ", "IDBENEMOBCESSAZ", first).result, 1);
+}
+
+} // namespace

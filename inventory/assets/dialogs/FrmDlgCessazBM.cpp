@@ -1,0 +1,148 @@
+#include "inventory/assets/dialogs/FrmDlgCessazBM.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/table/FormTable.h"
+#include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
+#include "movements/DialogHelpers.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace corvan::inventory::dialogs {
+
+using movements::dialogs::Field;
+using movements::dialogs::Named;
+using movements::dialogs::OpenIfClosed;
+using movements::dialogs::Shown;
+
+namespace {
+QString L(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWidget* parent)
+    : TCardDialog("FormDlgCessazBM", mode, key, KindMovable, parent)
+{
+    TrCaption(this, QT_TR_NOOP("Cessazione"), tr, CaptionRole::WindowTitle);
+    // only "Conferma" and "Annulla" end it
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    TDMInventario* dm = inv();
+    TDMPatrimonio* pat = TDMPatrimonio::instance();
+    OpenIfClosed(pat->PIMOTIVICESSAZ);
+    OpenIfClosed(dm->CIFatture);
+
+    auto* top = new QVBoxLayout(this);
+    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della cessazione"), tr);
+    auto* form = new QFormLayout(group);
+    EdtDataCess = Named(new controls::TCVDBDateTime(group), "EdtDataCess");
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtDataCess);
+    EdtQta = Named(new QSpinBox(group), "EdtQta");
+    EdtQta->setRange(1, 10000000);
+    EdtQta->setValue(1);
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Quantita'"), tr), EdtQta);
+    RGTipo = Named(new controls::TCVRadioGroup(group), "RGTipo");
+    RGTipo->SetColumns(2);
+    RGTipo->Values = { L("A"), L("F") };
+    form->addRow(RGTipo);
+    const CodePair reason = CodeAndCombo(group, "EdtMotivo", "CBMotivo", pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ",
+        { L("DESMOTIVOCESSAZ\t40\tDescrizione") }, m_syncing);
+    EdtMotivo = reason.edit;
+    CBMotivo = reason.combo;
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Motivo"), tr), reason.row);
+    NoteCess = Named(new controls::TCVMemo(group), "NoteCess");
+    NoteCess->SetMultiLanguage(true);
+    NoteCess->setMaximumHeight(50);
+    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), NoteCess);
+    top->addWidget(group);
+    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
+    Atto = ActPicker(act, "EdtIdAttoCess", "EdtDesAttoCess", "LblAttoCess", "BtnDelAttoCess");
+    top->addWidget(act);
+    auto* bill = TrCaption(new QGroupBox(this), QT_TR_NOOP("Fattura"), tr);
+    Fattura = InvoiceByDescription(bill, dm->DSFattureVEN, "EdtIdFattCess", "EdtDesFattCess", "LbFattCess", "BtnDelFattCess");
+    top->addWidget(bill);
+    finishLayout(top);
+    retranslateUi();
+    RGTipo->SetValue(L("A"));
+    EdtDataCess->setFocus();
+
+    if (Editing()) {
+        TDataSet* row = dm->PIBeniMobCessaz;
+        RGTipo->SetValue(Field(row, "FLTIPO"));
+        EdtQta->setValue(qMax(1, Field(row, "QUANTITA").toInt()));
+        EdtDataCess->SetText(Shown(row, "DTACESSAZ"));
+        EdtMotivo->SetText(Field(row, "IDMOTIVOCESSAZ"));
+        // a key set after its description brings the register's description of today
+        Atto.description->SetMLText(Field(row, "DESATTO"));
+        if (!Field(row, "IDATTO").isEmpty())
+            Atto.key->SetText(Field(row, "IDATTO"));
+        Fattura.description->SetMLText(Field(row, "DESFATT"));
+        if (!Field(row, "IDFATT").isEmpty())
+            Fattura.key->SetText(Field(row, "IDFATT"));
+        NoteCess->SetMLText(Field(row, "NOTE"));
+    }
+}
+
+int TFormDlgCessazBM::ShowForm(const QString& mode, const QString& key, QString& value, QString& date)
+{
+    std::unique_ptr<TDMPatrimonio> own;
+    if (!TDMPatrimonio::instance())
+        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    TFormDlgCessazBM dialog(mode, key);
+    const int result = dialog.run();
+    value = dialog.OutValue();
+    date = BlankEmptyDate(dialog.EdtDataCess->GetText());
+    return result;
+}
+
+void TFormDlgCessazBM::retranslateUi()
+{
+    TCardDialog::retranslateUi();
+    const QString value = RGTipo->GetValue();
+    RGTipo->SetItems({ tr("Attesa di cessazione"), tr("Cessazione") });
+    RGTipo->SetValue(value);
+}
+
+bool TFormDlgCessazBM::check()
+{
+    if (EdtDataCess->IsEmpty()) {
+        say(tr("Dati obbligatori non inseriti o errati"), IconWarning);
+        return false;
+    }
+    return table::CheckMandatoryEdits(this);
+}
+
+bool TFormDlgCessazBM::save()
+{
+    QStringList args { AssetKey(), EdtQta->text(), RGTipo->GetValue(), CBMotivo->LookupValue().trimmed(), BlankEmptyDate(EdtDataCess->GetText()),
+        Fattura.key->GetText().trimmed(), Fattura.description->GetMLText().trimmed(), Atto.key->GetText().trimmed(),
+        Atto.description->GetMLText().trimmed(), NoteCess->GetMLText().trimmed(), GetSessionCode(), L("?") };
+    if (Editing())
+        args.prepend(Field(inv()->PIBeniMobCessaz, "IDBENEMOBCESSAZ"));
+    else
+        args << L("?");
+    if (!call("PkInventario", Editing() ? "fnPIBeniMobCessazUpd" : "fnPIBeniMobCessazIns", args))
+        return false;
+    m_value = args.value(12);
+    return true;
+}
+
+bool TFormDlgCessazBM::release()
+{
+    return releaseRow("PKInventario", "PIBeniMobCessaz", Field(inv()->PIBeniMobCessaz, "IDBENEMOBCESSAZ"));
+}
+
+} // namespace corvan::inventory::dialogs

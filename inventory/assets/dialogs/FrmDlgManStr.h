@@ -1,0 +1,43 @@
+#pragma once
+// TFormDlgManStr: one extraordinary maintenance of an asset of any kind: the work, its executor and
+// official, the dates, the cost, the act, the invoice and the share of the cost that revalues the asset.
+
+#include "inventory/assets/dialogs/CardDialog.h"
+#include "inventory/assets/dialogs/CardPickers.h"
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+} // namespace corvan::controls
+
+namespace corvan::inventory::dialogs {
+
+class TFormDlgManStr : public TCardDialog {
+    Q_OBJECT
+public:
+    TFormDlgManStr(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent = nullptr);
+    ~TFormDlgManStr() override;
+    static int ShowForm(const QString& mode, const QString& key, const QString& invoice, int kind);
+
+    controls::TCVEdit *EdtTipoManut = nullptr, *EdtEsec = nullptr, *EdtFunz = nullptr;
+    controls::TCVDBLookupCombo *CBTipoManut = nullptr, *CBEsec = nullptr, *CBFunz = nullptr;
+    controls::TCVDBDateTime *EdtDataInizioL = nullptr, *EdtDataFineL = nullptr;
+    controls::TCVCurrencyEdit *EdtImpCosto = nullptr, *EdtPercRiv = nullptr;
+    controls::TCVMemo* MNote = nullptr;
+    Picker Atto {};
+    InvoiceRow Fattura {};
+
+protected:
+    bool check() override;
+    bool save() override;
+    bool release() override;
+    bool annullaNeedsRelease() const override { return true; }
+
+private:
+    bool m_syncing = false;
+};
+
+} // namespace corvan::inventory::dialogs
