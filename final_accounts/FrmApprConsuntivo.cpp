@@ -10,6 +10,7 @@
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmStampaResidui.h"
 #include "final_accounts/FrmContoBilancio.h"
+#include "final_accounts/FrmStampaElRisorseXml.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
@@ -153,6 +154,10 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("ShowFormStampaEntr_Spese"), [](const ShowFormArgs& a) {
         TFormStampaEntr_Spese::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaElRisorseXml.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElRisorseXml::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
 }

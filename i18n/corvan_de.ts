@@ -739,6 +739,36 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Residui conservati e 
+stanziamenti definitivi di bilancio</source>
+        <translation>Erhaltene Rückstände und 
+endgültige Haushaltsansätze</translation>
+    </message>
+    <message>
+        <source>Conto del tesoriere
+Riscossioni</source>
+        <translation>Rechnung des Schatzmeisters
+Einhebungen</translation>
+    </message>
+    <message>
+        <source>Determinazione dei resiudi
+Residui da riportare</source>
+        <translation>Ermittlung der Rückstände
+Vorzutragende Rückstände</translation>
+    </message>
+    <message>
+        <source>
+Accertamenti</source>
+        <translation>
+Feststellungen</translation>
+    </message>
+    <message>
+        <source>
+Maggiori o minori entrate</source>
+        <translation>
+Mehr- oder Mindereinnahmen</translation>
+    </message>
+    <message>
         <source>Tipo Pagamento</source>
         <translation>Zahlungsart</translation>
     </message>
@@ -36178,6 +36208,105 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
         <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaElRisorseXml</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Elenco Risorse</source>
+        <translation>Liste der Einnahmequellen</translation>
+    </message>
+    <message>
+        <source>Anno di riferimento</source>
+        <translation>Bezugsjahr</translation>
+    </message>
+    <message>
+        <source>Rigenera elenco risorse </source>
+        <translation>Liste der Einnahmequellen neu erstellen </translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>XML-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>XML in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>XML prüfen</translation>
+    </message>
+    <message>
+        <source>Res.cons. e stanz.</source>
+        <translation>Erh. Rückst. u. Ansätze</translation>
+    </message>
+    <message>
+        <source>Conto del tesoriere</source>
+        <translation>Rechnung des Schatzmeisters</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Servizio Esternalizzato</source>
+        <translation>Ausgelagerter Dienst</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Anno : </source>
+        <translation>Jahr : </translation>
+    </message>
+    <message>
+        <source> Elenco reimpostato </source>
+        <translation> Liste neu erstellt </translation>
+    </message>
+    <message>
+        <source> Dati non presenti </source>
+        <translation> Keine Daten vorhanden </translation>
+    </message>
+    <message>
+        <source> Sicuri di voler abbandonare le modifiche? </source>
+        <translation> Die Änderungen wirklich verwerfen? </translation>
     </message>
 </context>
 <context>

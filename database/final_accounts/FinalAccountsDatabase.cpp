@@ -262,6 +262,7 @@ void Declare(Module& m)
     DeclareDeficitParameters(m);
     DeclareResidues(m);
     DeclareStatements118(m);
+    DeclareResourceList(m);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 namespace corvan::db {
 
+class CallContext;
 class Module;
 
 // pkStampeXML: the content lines of the certificates of the account of the budget.
@@ -19,5 +20,10 @@ void DeclareDeficitParameters(Module& m);
 void DeclareResidues(Module& m);
 // The views of the harmonised statements of a formed year.
 void DeclareStatements118(Module& m);
+// The list of resources of a formed year, its corrections under the year's lock and its certificate lines.
+void DeclareResourceList(Module& m);
+// Writes the session's certificate lines of `kind` (CFXMLRIGHE) and names the session's view over
+// them in the output VISTA.
+int PublishCertificateLines(CallContext& c, const QString& kind, const QStringList& lines);
 
 } // namespace corvan::db
