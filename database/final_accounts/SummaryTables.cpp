@@ -135,8 +135,8 @@ QString Sum(const char* table, const char* column, const char* where = nullptr)
 // The cash fund at 1 January: what the years formed before collected less what they paid.
 QString CashFundSql()
 {
-    return S("CAST((SELECT COALESCE(SUM(t.IMPTOTRISC), 0) FROM CFSTAMPACONSE t WHERE t.ESER < y.ESER) - "
-             "(SELECT COALESCE(SUM(t.IMPTOTMAND), 0) FROM CFSTAMPACONSS t WHERE t.ESER < y.ESER) AS BIGINT)");
+    return S("CAST((SELECT %1 FROM CFSTAMPACONSE t WHERE t.ESER < y.ESER) - (SELECT %2 FROM CFSTAMPACONSS t WHERE t.ESER < y.ESER) AS BIGINT)")
+        .arg(formation::FormedSum(S("t"), S("IMPTOTRISC")), formation::FormedSum(S("t"), S("IMPTOTMAND")));
 }
 
 QString FundSplit(const char* column, int kind)
