@@ -40,6 +40,8 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kModifica = QStringLiteral("MODIFICA");
 
+QStringList GridColumns() { return {QStringLiteral("DES"), QStringLiteral("TIPO"), QStringLiteral("IMPBIL"), QStringLiteral("IMPRISC"), QStringLiteral("IMPRIP"), QStringLiteral("IMPACC"), QStringLiteral("IMPMAGGMIN")}; }
+
 controls::TCVCurrencyEdit* Money(QWidget* parent, const char* name)
 {
     auto* e = new controls::TCVCurrencyEdit(parent);
@@ -154,8 +156,7 @@ TFormStampaElRisorseXml::TFormStampaElRisorseXml(TDMConsuntivo* dm, QWidget* par
     DBGridElRisorse = new controls::TCVwwDBGrid(second);
     DBGridElRisorse->setObjectName(L("DBGridElRisorse"));
     DBGridElRisorse->SetDataSource(m_source);
-    DBGridElRisorse->SetColumns({L("DES"), L("TIPO"), L("IMPBIL"), L("IMPRISC"), L("IMPRIP"), L("IMPACC"), L("IMPMAGGMIN")},
-                                {40, 4, 16, 14, 14, 14, 14});
+    DBGridElRisorse->SetColumns(GridColumns());
     DBGridElRisorse->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridElRisorse->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // the list keeps the order of the account: no sorting by title
@@ -224,6 +225,8 @@ TFormStampaElRisorseXml::TFormStampaElRisorseXml(TDMConsuntivo* dm, QWidget* par
     });
     retranslateUi();
     SetMode(kRicerca);
+    // the list's seven columns whole on a small office screen
+    resize(1180, 640);
 }
 
 TFormStampaElRisorseXml::~TFormStampaElRisorseXml() = default;
@@ -271,11 +274,11 @@ void TFormStampaElRisorseXml::retranslateUi()
     // two title lines: the group above its column
     DBGridElRisorse->SetColumnTitles({{"DES", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
                                       {"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")},
-                                      {"IMPBIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residui conservati e \nstanziamenti definitivi di bilancio")},
-                                      {"IMPRISC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto del tesoriere\nRiscossioni")},
-                                      {"IMPRIP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Determinazione dei resiudi\nResidui da riportare")},
-                                      {"IMPACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "\nAccertamenti")},
-                                      {"IMPMAGGMIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "\nMaggiori o minori entrate")}});
+                                      {"IMPBIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residui conservati e \nstanziamenti definitivi\ndi bilancio")},
+                                      {"IMPRISC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto del tesoriere\n\nRiscossioni")},
+                                      {"IMPRIP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Determinazione dei resiudi\nResidui da\nriportare")},
+                                      {"IMPACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "\n\nAccertamenti")},
+                                      {"IMPMAGGMIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "\nMaggiori o minori\nentrate")}});
     if (Page() == 1)
         LblAnno->setText(tr("Anno : ") + m_lockedYear);
 }
@@ -351,6 +354,8 @@ void TFormStampaElRisorseXml::ApriElenco()
     CFStampaConsEVE->close();
     CFStampaConsEVE->paramByName(L("ESER")).setAsInteger(Year().toLongLong());
     CFStampaConsEVE->open();
+    // widths in characters once the fields are known: each title's longer line whole
+    DBGridElRisorse->SetColumns(GridColumns(), {22, 3, 15, 11, 13, 9, 13});
 }
 
 bool TFormStampaElRisorseXml::BtnEseguiClick()

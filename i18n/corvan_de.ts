@@ -740,33 +740,43 @@
     <name>corvan::ColumnTitles</name>
     <message>
         <source>Residui conservati e 
-stanziamenti definitivi di bilancio</source>
+stanziamenti definitivi
+di bilancio</source>
         <translation>Erhaltene Rückstände und 
-endgültige Haushaltsansätze</translation>
+endgültige
+Haushaltsansätze</translation>
     </message>
     <message>
         <source>Conto del tesoriere
+
 Riscossioni</source>
         <translation>Rechnung des Schatzmeisters
+
 Einhebungen</translation>
     </message>
     <message>
         <source>Determinazione dei resiudi
-Residui da riportare</source>
+Residui da
+riportare</source>
         <translation>Ermittlung der Rückstände
-Vorzutragende Rückstände</translation>
+Vorzutragende
+Rückstände</translation>
     </message>
     <message>
         <source>
+
 Accertamenti</source>
         <translation>
+
 Feststellungen</translation>
     </message>
     <message>
         <source>
-Maggiori o minori entrate</source>
+Maggiori o minori
+entrate</source>
         <translation>
-Mehr- oder Mindereinnahmen</translation>
+Mehr- oder
+Mindereinnahmen</translation>
     </message>
     <message>
         <source>Tipo Pagamento</source>
@@ -36307,6 +36317,113 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source> Sicuri di voler abbandonare le modifiche? </source>
         <translation> Die Änderungen wirklich verwerfen? </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormTracciatiCert</name>
+    <message>
+        <source>1 - atto del consiglio comunale</source>
+        <translation>1 - Akt des Gemeinderats</translation>
+    </message>
+    <message>
+        <source>2 - atto del commissario straordinario</source>
+        <translation>2 - Akt des außerordentlichen Kommissärs</translation>
+    </message>
+    <message>
+        <source>3 - atto del commissario prefettizio</source>
+        <translation>3 - Akt des Regierungskommissärs</translation>
+    </message>
+    <message>
+        <source>4 - atto della commissione straordinaria</source>
+        <translation>4 - Akt der außerordentlichen Kommission</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Tracciati Certificati</source>
+        <translation>Datensätze der Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Generazione tracciati per i certificati</source>
+        <translation>Erstellung der Datensätze für die Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Bilancio di previsione</source>
+        <translation>Haushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>Conto consuntivo</source>
+        <translation>Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996 </source>
+        <translation>DPR 194/1996 </translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Ricalcolo e estrai XML</source>
+        <translation>Neu berechnen und XML erstellen</translation>
+    </message>
+    <message>
+        <source>Estrai XML</source>
+        <translation>XML erstellen</translation>
+    </message>
+    <message>
+        <source>Codice Ente</source>
+        <translation>Kennzahl der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Tipo di Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Per il conto consuntivo secondo il D.lgs. 118/2011 non è previsto alcun certificato.</source>
+        <translation>Für die Abschlussrechnung nach GvD 118/2011 ist keine Bescheinigung vorgesehen.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>tracciati XML Bilancio previsione </source>
+        <translation>XML-Datensätze Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Bilancio previsione </source>
+        <translation>Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Certificato al conto</source>
+        <translation>Bescheinigung zur Rechnung</translation>
+    </message>
+    <message>
+        <source>Elaborazione </source>
+        <translation>Verarbeitung </translation>
+    </message>
+    <message>
+        <source> terminata</source>
+        <translation> abgeschlossen</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // What the parts of the final account's module declare for the module and share among themselves.
 
 #include <QString>
+#include <QStringList>
 
 namespace corvan::db {
 
@@ -22,8 +23,12 @@ void DeclareResidues(Module& m);
 void DeclareStatements118(Module& m);
 // The list of resources of a formed year, its corrections under the year's lock and its certificate lines.
 void DeclareResourceList(Module& m);
+// pkCertificati: the budget's and the final account's certificates staged for the session.
+void DeclareCertificates(Module& m);
 // Writes the session's certificate lines of `kind` (CFXMLRIGHE) and names the session's view over
 // them in the output VISTA.
 int PublishCertificateLines(CallContext& c, const QString& kind, const QStringList& lines);
+// An amount of a certificate line as the schemas want it: <tag>1234,56</tag>.
+QString AmountElement(const QString& tag, qint64 cents);
 
 } // namespace corvan::db

@@ -126,7 +126,7 @@ int UpdateRow(CallContext& c)
     return 1;
 }
 
-QString Element(const char* tag, qint64 cents) { return S("<%1>%2</%1>").arg(S(tag), Amount::fromCents(cents).toWireText()); }
+QString Element(const char* tag, qint64 cents) { return AmountElement(S(tag), cents); }
 
 int CertificateLines(CallContext& c)
 {

@@ -221,10 +221,11 @@ std::vector<Param> KindParams(const QStringList& columns)
     return p;
 }
 
-// pkStampeXML: a line's amounts as the schemas want them.
-QString Element(const QString& tag, qint64 cents) { return S("<%1>%2</%1>").arg(tag, Amount::fromCents(cents).toWireText()); }
+QString Element(const QString& tag, qint64 cents) { return AmountElement(tag, cents); }
 
 } // namespace
+
+QString AmountElement(const QString& tag, qint64 cents) { return S("<%1>%2</%1>").arg(tag, Amount::fromCents(cents).toWireText()); }
 
 int PublishCertificateLines(CallContext& c, const QString& kind, const QStringList& lines)
 {
