@@ -163,6 +163,7 @@ TEST_F(TracciatiCertFormTest, NoFileIsWrittenWithoutLinesOrAfterAFailure)
         EXPECT_FALSE(f->btnEseguiClick());
         EXPECT_EQ(lastText(), L("Dati non trovati"));
         EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(spy.calls.size(), 1);
     }
     // the server's refusal is shown and nothing is written
     f->EdtEser->setText(L("1990"));
