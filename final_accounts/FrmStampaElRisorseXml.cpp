@@ -122,6 +122,9 @@ TFormStampaElRisorseXml::TFormStampaElRisorseXml(TDMConsuntivo* dm, QWidget* par
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(EdtAnno);
     yearRow->addStretch(1);
+    auto* lang = new forms::TFrmFramLang(first);
+    lang->setObjectName(L("FrmFramLang1"));
+    yearRow->addWidget(lang);
     p1->addLayout(yearRow);
     FrQuadroConsuntivo = new budget::TFrQuadroConsuntivo(first);
     FrQuadroConsuntivo->setObjectName(L("FrQuadroConsuntivo"));
@@ -162,6 +165,10 @@ TFormStampaElRisorseXml::TFormStampaElRisorseXml(TDMConsuntivo* dm, QWidget* par
     // the list keeps the order of the account: no sorting by title
     DBGridElRisorse->horizontalHeader()->setSectionsClickable(false);
     DBGridElRisorse->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // odd records on the list's colour, even ones white; the selected cell blue on light cyan
+    DBGridElRisorse->setAlternatingRowColors(true);
+    DBGridElRisorse->setStyleSheet(L("QTableView { background: #E7DBC6; alternate-background-color: white; "
+                                     "selection-color: blue; selection-background-color: #CEFFFF; }"));
     p2->addWidget(DBGridElRisorse, 1);
     auto* edit = new QGridLayout;
     const auto labelled = [&](int column, QWidget* w) {
