@@ -11,6 +11,8 @@
 #include "final_accounts/FrmRiepGen.h"
 #include "final_accounts/FrmStampaResidui.h"
 #include "final_accounts/FrmContoBilancio.h"
+#include "final_accounts/FrmStampaElRisorseXml.h"
+#include "final_accounts/FrmTracciatiCert.h"
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
@@ -158,6 +160,15 @@ void RegisterFinalAccountForms()
     });
     CommandDispatcher::instance().RegisterShowForm(L("ShowFormStampaEntr_Spese"), [](const ShowFormArgs& a) {
         TFormStampaEntr_Spese::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaElRisorseXml.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElRisorseXml::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    // TRACCERTPREV with "B", TRACCERTBIL with "C"
+    CommandDispatcher::instance().RegisterShowForm(L("TFormTracciatiCert.ShowForm"), [](const ShowFormArgs& a) {
+        TFormTracciatiCert::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toString());
         return QVariant();
     });
 }

@@ -739,6 +739,46 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Residui conservati e 
+stanziamenti definitivi
+di bilancio</source>
+        <translation>Erhaltene Rückstände und 
+endgültige
+Haushaltsansätze</translation>
+    </message>
+    <message>
+        <source>Conto del tesoriere
+
+Riscossioni</source>
+        <translation>Rechnung des Schatzmeisters
+
+Einhebungen</translation>
+    </message>
+    <message>
+        <source>Determinazione dei resiudi
+Residui da
+riportare</source>
+        <translation>Ermittlung der Rückstände
+Vorzutragende
+Rückstände</translation>
+    </message>
+    <message>
+        <source>
+
+Accertamenti</source>
+        <translation>
+
+Feststellungen</translation>
+    </message>
+    <message>
+        <source>
+Maggiori o minori
+entrate</source>
+        <translation>
+Mehr- oder
+Mindereinnahmen</translation>
+    </message>
+    <message>
         <source>Tipo Pagamento</source>
         <translation>Zahlungsart</translation>
     </message>
@@ -36432,6 +36472,212 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare</source>
         <translation>In der erzeugten XML-Datei ist der Überschuss nicht auf die Fonds aufgeteilt. Vor dem Senden an den Rechnungshof prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormStampaElRisorseXml</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Elenco Risorse</source>
+        <translation>Liste der Einnahmequellen</translation>
+    </message>
+    <message>
+        <source>Anno di riferimento</source>
+        <translation>Bezugsjahr</translation>
+    </message>
+    <message>
+        <source>Rigenera elenco risorse </source>
+        <translation>Liste der Einnahmequellen neu erstellen </translation>
+    </message>
+    <message>
+        <source>Anteprima Xml</source>
+        <translation>XML-Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva Xml su file</source>
+        <translation>XML in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Valida Xml</source>
+        <translation>XML prüfen</translation>
+    </message>
+    <message>
+        <source>Res.cons. e stanz.</source>
+        <translation>Erh. Rückst. u. Ansätze</translation>
+    </message>
+    <message>
+        <source>Conto del tesoriere</source>
+        <translation>Rechnung des Schatzmeisters</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Servizio Esternalizzato</source>
+        <translation>Ausgelagerter Dienst</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Annulla le ultime modifiche</source>
+        <translation>Die letzten Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma le modifiche effettuate</source>
+        <translation>Die vorgenommenen Änderungen bestätigen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Anno : </source>
+        <translation>Jahr : </translation>
+    </message>
+    <message>
+        <source> Elenco reimpostato </source>
+        <translation> Liste neu erstellt </translation>
+    </message>
+    <message>
+        <source> Dati non presenti </source>
+        <translation> Keine Daten vorhanden </translation>
+    </message>
+    <message>
+        <source> Sicuri di voler abbandonare le modifiche? </source>
+        <translation> Die Änderungen wirklich verwerfen? </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::final_accounts::TFormTracciatiCert</name>
+    <message>
+        <source>1 - atto del consiglio comunale</source>
+        <translation>1 - Akt des Gemeinderats</translation>
+    </message>
+    <message>
+        <source>2 - atto del commissario straordinario</source>
+        <translation>2 - Akt des außerordentlichen Kommissärs</translation>
+    </message>
+    <message>
+        <source>3 - atto del commissario prefettizio</source>
+        <translation>3 - Akt des Regierungskommissärs</translation>
+    </message>
+    <message>
+        <source>4 - atto della commissione straordinaria</source>
+        <translation>4 - Akt der außerordentlichen Kommission</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Tracciati Certificati</source>
+        <translation>Datensätze der Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Generazione tracciati per i certificati</source>
+        <translation>Erstellung der Datensätze für die Bescheinigungen</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Bilancio di previsione</source>
+        <translation>Haushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>Conto consuntivo</source>
+        <translation>Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996 </source>
+        <translation>DPR 194/1996 </translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Ricalcolo e estrai XML</source>
+        <translation>Neu berechnen und XML erstellen</translation>
+    </message>
+    <message>
+        <source>Estrai XML</source>
+        <translation>XML erstellen</translation>
+    </message>
+    <message>
+        <source>Codice Ente</source>
+        <translation>Kennzahl der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Tipo di Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Per il conto consuntivo secondo il D.lgs. 118/2011 non è previsto alcun certificato.</source>
+        <translation>Für die Abschlussrechnung nach GvD 118/2011 ist keine Bescheinigung vorgesehen.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>tracciati XML Bilancio previsione </source>
+        <translation>XML-Datensätze Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Bilancio previsione </source>
+        <translation>Haushaltsvoranschlag </translation>
+    </message>
+    <message>
+        <source>Certificato al conto</source>
+        <translation>Bescheinigung zur Rechnung</translation>
+    </message>
+    <message>
+        <source>Elaborazione </source>
+        <translation>Verarbeitung </translation>
+    </message>
+    <message>
+        <source> terminata</source>
+        <translation> abgeschlossen</translation>
     </message>
 </context>
 <context>

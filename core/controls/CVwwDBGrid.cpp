@@ -194,9 +194,10 @@ int TCVwwDBGrid::fieldWidth(int column, int chars) const
         } else
             chars = 12;
     }
-    // Wide enough for the title too.
-    const QString title = m_model->headerData(column, Qt::Horizontal).toString();
-    const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+    // Wide enough for the title too: its longest line, when it has several.
+    int titleWidth = 16;
+    for (const QString& line : m_model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+        titleWidth = qMax(titleWidth, horizontalHeader()->fontMetrics().horizontalAdvance(line) + 16);
     return qMax(qMax(4, chars) * fontMetrics().averageCharWidth() + 12, titleWidth);
 }
 

@@ -11,6 +11,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/treasury/TreasuryDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -262,6 +263,8 @@ void Declare(Module& m)
     DeclareDeficitParameters(m);
     DeclareResidues(m);
     DeclareStatements118(m);
+    DeclareResourceList(m);
+    DeclareCertificates(m);
 }
 
 } // namespace
@@ -273,6 +276,8 @@ void RegisterFinalAccountsDatabase()
         RegisterEngineDatabase();
         // the summaries join the budget's surplus view
         RegisterBudgetPreparationDatabase();
+        // the certificates are staged in the treasury's data-file rows
+        RegisterTreasuryDatabase();
         Declare(DeclareModule(QStringLiteral("final_accounts"), 1));
     });
 }

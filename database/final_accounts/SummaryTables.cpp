@@ -135,8 +135,8 @@ QString Sum(const char* table, const char* column, const char* where = nullptr)
 // The cash fund at 1 January: what the years formed before collected less what they paid.
 QString CashFundSql()
 {
-    return S("CAST((SELECT COALESCE(SUM(t.IMPTOTRISC), 0) FROM CFSTAMPACONSE t WHERE t.ESER < y.ESER) - "
-             "(SELECT COALESCE(SUM(t.IMPTOTMAND), 0) FROM CFSTAMPACONSS t WHERE t.ESER < y.ESER) AS BIGINT)");
+    return S("CAST((SELECT %1 FROM CFSTAMPACONSE t WHERE t.ESER < y.ESER) - (SELECT %2 FROM CFSTAMPACONSS t WHERE t.ESER < y.ESER) AS BIGINT)")
+        .arg(formation::FormedSum(S("t"), S("IMPTOTRISC")), formation::FormedSum(S("t"), S("IMPTOTMAND")));
 }
 
 QString FundSplit(const char* column, int kind)
@@ -221,10 +221,13 @@ std::vector<Param> KindParams(const QStringList& columns)
     return p;
 }
 
-// pkStampeXML: a line's amounts as the schemas want them.
-QString Element(const QString& tag, qint64 cents) { return S("<%1>%2</%1>").arg(tag, Amount::fromCents(cents).toWireText()); }
+QString Element(const QString& tag, qint64 cents) { return AmountElement(tag, cents); }
 
-int PublishLines(CallContext& c, const QString& kind, const QStringList& lines)
+} // namespace
+
+QString AmountElement(const QString& tag, qint64 cents) { return S("<%1>%2</%1>").arg(tag, Amount::fromCents(cents).toWireText()); }
+
+int PublishCertificateLines(CallContext& c, const QString& kind, const QStringList& lines)
 {
     SqlRunner& sql = c.sql();
     sql.exec(S("DELETE FROM CFXMLRIGHE WHERE CODSES = ? AND TIPO = ?"), {c.sessionCode(), kind});
@@ -235,6 +238,8 @@ int PublishLines(CallContext& c, const QString& kind, const QStringList& lines)
                                                S("SELECT NUMRIGA, RIGAXML FROM CFXMLRIGHE WHERE CODSES = :CODSESSIONE AND TIPO = '%1' ORDER BY NUMRIGA").arg(kind)));
     return 1;
 }
+
+namespace {
 
 QStringList GeneralSummaryLines(SqlRunner& sql, qint64 year, const QString& kind)
 {
@@ -448,7 +453,7 @@ void DeclareSummaryTables(Module& m)
                          const QString kind = c.text(S("TIPO")).trimmed().toUpper();
                          if (kind != S("E") && kind != S("S") && kind != S("R"))
                              return c.fail(S("Tipo di quadro non valido: indicare E, S o R."));
-                         return PublishLines(c, S("G") + kind, GeneralSummaryLines(c.sql(), year, kind));
+                         return PublishCertificateLines(c, S("G") + kind, GeneralSummaryLines(c.sql(), year, kind));
                      })
         .withoutLock(S("the session's own certificate lines"));
     RegisterFunction(xml, S("fnVWXMLQuadrRiassGest"),
@@ -464,7 +469,7 @@ void DeclareSummaryTables(Module& m)
                          const std::optional<Amount> unregularised = typed.isEmpty() ? Amount() : Amount::parse(typed);
                          if (!unregularised)
                              return c.fail(S("L'importo dei pagamenti non regolarizzati (%1) non è valido.").arg(typed));
-                         return PublishLines(c, S("Q") + kind, ManagementLines(c.sql(), year, kind, unregularised->cents()));
+                         return PublishCertificateLines(c, S("Q") + kind, ManagementLines(c.sql(), year, kind, unregularised->cents()));
                      })
         .withoutLock(S("the session's own certificate lines"));
 }

@@ -214,6 +214,16 @@ TEST_F(GridTest, AnAmountColumnShowsAHundredMillionsWhole)
     EXPECT_GE(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(shown) + 6) << shown.toStdString();
 }
 
+TEST_F(GridTest, ATitleOfSeveralLinesIsAsWideAsItsLongestLine)
+{
+    auto grid = makeGrid();
+    grid->SetColumnTitles({{"CODICE", "Conto del tesoriere\nRiscossioni di competenza"}});
+    grid->SetColumns({QStringLiteral("CODICE"), QStringLiteral("DESCR")}, {4, 0});
+    const QFontMetrics fm = grid->horizontalHeader()->fontMetrics();
+    EXPECT_GE(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Riscossioni di competenza")));
+    EXPECT_LT(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Conto del tesoriere Riscossioni di competenza")));
+}
+
 TEST(OrderDirection, ReadsTheWordDescNotTheLetters)
 {
     struct Case {
