@@ -33,5 +33,13 @@ const VoucherSide& Revenue();
 
 void RegisterBoxFunctions(Module& m);
 void RegisterVoucherFunctions(Module& m);
+// the draws and deposits: their views and functions
+void DeclareFundViews(Module& m);
+void RegisterFundFunctions();
+// the statements of the vouchers
+void DeclareStatementViews(Module& m);
+void RegisterStatementFunctions();
+// the orders that settle a statement
+void RegisterOrderFunctions();
 
 } // namespace corvan::db::pettycash
