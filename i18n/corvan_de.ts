@@ -739,6 +739,62 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>N° Rev</source>
+        <translation>Einn.-Anw. Nr.</translation>
+    </message>
+    <message>
+        <source>Imp. Rev.</source>
+        <translation>Betrag Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>N° Mand.</source>
+        <translation>Zahl.-Anw. Nr.</translation>
+    </message>
+    <message>
+        <source>Imp. Mand.</source>
+        <translation>Betrag Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Data Vers.</source>
+        <translation>Datum Einz.</translation>
+    </message>
+    <message>
+        <source>Num. Rev.</source>
+        <translation>Nr. Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Data  Rev.</source>
+        <translation>Datum  Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Oggetto Reversale</source>
+        <translation>Gegenstand Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Imp. Versato</source>
+        <translation>Einzahlungsbetrag</translation>
+    </message>
+    <message>
+        <source>Data Prel.</source>
+        <translation>Datum Entn.</translation>
+    </message>
+    <message>
+        <source>Data  Mand.</source>
+        <translation>Datum  Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Oggetto Mandato</source>
+        <translation>Gegenstand Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Imp. Prelevato</source>
+        <translation>Entnahmebetrag</translation>
+    </message>
+    <message>
+        <source>Importo Associato</source>
+        <translation>Zugeordneter Betrag</translation>
+    </message>
+    <message>
         <source>Tipo Pagamento</source>
         <translation>Zahlungsart</translation>
     </message>
@@ -34493,6 +34549,156 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Reversale Generata dal buono</source>
         <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgOrdine</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Ricerca Reversali</source>
+        <translation>Suche Einnahmeanweisungen</translation>
+    </message>
+    <message>
+        <source>Ricerca Mandati</source>
+        <translation>Suche Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormPrelCassa</name>
+    <message>
+        <source>Costituzione prelievo da Mandato</source>
+        <translation>Entnahme aus Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione prelievo con importo manuale</source>
+        <translation>Entnahme mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento da Reversale</source>
+        <translation>Einzahlung aus Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento con importo manuale</source>
+        <translation>Einzahlung mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Esercizio di Gestione :</source>
+        <translation>Verwaltungsjahr :</translation>
+    </message>
+    <message>
+        <source>Gestione Versamento</source>
+        <translation>Verwaltung Einzahlung</translation>
+    </message>
+    <message>
+        <source>Gestione Prelievi</source>
+        <translation>Verwaltung Entnahmen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione reversale collegata</source>
+        <translation>Verwaltung verbundene Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione Mandato collegato</source>
+        <translation>Verwaltung verbundene Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale n°</source>
+        <translation>Einnahmeanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Mandato n°</source>
+        <translation>Zahlungsanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Disponibilita'</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>CASSE - Versamento</source>
+        <translation>KASSEN - Einzahlung</translation>
+    </message>
+    <message>
+        <source>CASSE - Prelevamento</source>
+        <translation>KASSEN - Entnahme</translation>
+    </message>
+    <message>
+        <source>Collega a Cassa</source>
+        <translation>Mit Kasse verbinden</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Fondi Economali</source>
+        <translation>Ökonomatsfonds</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wollen Sie wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Prelievi</source>
+        <translation>Entnahmen</translation>
+    </message>
+    <message>
+        <source>Versamenti</source>
+        <translation>Einzahlungen</translation>
     </message>
 </context>
 <context>

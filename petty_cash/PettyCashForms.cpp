@@ -12,6 +12,7 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
+#include "petty_cash/FrmPrelCassa.h"
 
 #include "core/data/DataSet.h"
 
@@ -39,6 +40,7 @@ void RegisterPettyCashForms()
     withRights("TFormGestCassa.ShowForm", &TFormGestCassa::ShowForm);
     withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
     withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
+    withRights("TFormPrelCassa.ShowForm", &TFormPrelCassa::ShowForm);
 }
 
 TCVOraSession* PettyCashSession()
