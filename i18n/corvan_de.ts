@@ -34702,6 +34702,208 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormDlgAnnullaRendiconto</name>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annullamento dei rendiconti non rimborsati</source>
+        <translation>Annullierung der nicht erstatteten Rechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori mancanti.</source>
+        <translation>Pflichtdaten fehlen.</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continaure?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
+    <message>
+        <source> Fattura n.%1 del %2 </source>
+        <translation> Rechnung Nr. %1 vom %2 </translation>
+    </message>
+    <message>
+        <source> Mandato n.%1 del %2 di € %3 </source>
+        <translation> Zahlungsanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source> Reversale n.%1 del %2 di € %3 </source>
+        <translation> Einnahmeanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source>%1 di € %2  %3 %4 %5 del %6 di € %7</source>
+        <translation>%1 über € %2  %3 %4 %5 vom %6 über € %7</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Acc.</source>
+        <translation>Fests.</translation>
+    </message>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Cassa Mancante</source>
+        <translation>Kasse fehlt</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date Mancanti o Incoerenti</source>
+        <translation>Daten fehlen oder sind widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o errati</source>
+        <translation>Daten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Devono essere selezionati i buoni da inserire nel rendiconto.</source>
+        <translation>Die in die Rechnungslegung aufzunehmenden Belege müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>ENTRATA</source>
+        <translation>EINNAHMEN</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Entrata</source>
+        <translation>Erstellung Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Spesa</source>
+        <translation>Erstellung Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Entrata</source>
+        <translation>Erstellung der Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Spesa</source>
+        <translation>Erstellung der Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>N.%1  del %2  -  %3 - %4 %5  Importo %6</source>
+        <translation>Nr.%1  vom %2  -  %3 - %4 %5  Betrag %6</translation>
+    </message>
+    <message>
+        <source>Non ci sono buoni da inserire in un rendiconto.</source>
+        <translation>Es gibt keine Belege für eine Rechnungslegung.</translation>
+    </message>
+    <message>
+        <source>Non ci sono rendiconti per l'esercizio scelto.</source>
+        <translation>Für das gewählte Haushaltsjahr gibt es keine Rechnungslegungen.</translation>
+    </message>
+    <message>
+        <source>Rendiconto Periodico %1</source>
+        <translation>Periodische Rechnungslegung %1</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Entrata</source>
+        <translation>Nachdruck Rechnungslegungen Einnahmen</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Spesa</source>
+        <translation>Nachdruck Rechnungslegungen Ausgaben</translation>
+    </message>
+    <message>
+        <source>SPESA</source>
+        <translation>AUSGABEN</translation>
+    </message>
+    <message>
+        <source>Seleziona BEC Appartenenti al periodo</source>
+        <translation>Belege des Zeitraums auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona da</source>
+        <translation>Auswählen von</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+</context>
+<context>
     <name>corvan::petty_cash::TFormGestCassa</name>
     <message>
         <source> Dati della Cassa </source>

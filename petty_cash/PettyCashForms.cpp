@@ -13,6 +13,7 @@
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
 #include "petty_cash/FrmPrelCassa.h"
+#include "petty_cash/FrmStampaBEcSpesa.h"
 
 #include "core/data/DataSet.h"
 
@@ -41,6 +42,14 @@ void RegisterPettyCashForms()
     withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
     withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
     withRights("TFormPrelCassa.ShowForm", &TFormPrelCassa::ShowForm);
+    const auto plain = [&d](const char* name, void (*show)(const QString&, const QString&)) {
+        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user);
+            return QVariant();
+        });
+    };
+    plain("TFormStampaBEcSpesa.ShowForm", &TFormStampaBEcSpesa::ShowForm);
+    plain("TFormStampaBEcEntrata.ShowForm", &TFormStampaBEcSpesa::ShowFormEntrata);
 }
 
 TCVOraSession* PettyCashSession()
