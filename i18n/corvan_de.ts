@@ -34904,6 +34904,89 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormConfRendiconto</name>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Mandati/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Zahlungsanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Reversali/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Einnahmeanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione completata correttamente.</source>
+        <translation>Löschung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati mancanti  o errati</source>
+        <translation>Daten fehlen  oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Generazione Completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati per gli impegni dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Zahlungsanweisungen für die Zweckbindungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Generazione delle Reversali per gli accertamenti dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Einnahmeanweisungen für die Feststellungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Mandati dei Rendiconti Economali</source>
+        <translation>Zahlungsanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Reversali dei Rendiconti Economali</source>
+        <translation>Einnahmeanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare? </source>
+        <translation>Wirklich fortfahren? </translation>
+    </message>
+</context>
+<context>
     <name>corvan::petty_cash::TFormGestCassa</name>
     <message>
         <source> Dati della Cassa </source>

@@ -12,6 +12,7 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
+#include "petty_cash/FrmConfRendiconto.h"
 #include "petty_cash/FrmPrelCassa.h"
 #include "petty_cash/FrmStampaBEcSpesa.h"
 
@@ -50,6 +51,8 @@ void RegisterPettyCashForms()
     };
     plain("TFormStampaBEcSpesa.ShowForm", &TFormStampaBEcSpesa::ShowForm);
     plain("TFormStampaBEcEntrata.ShowForm", &TFormStampaBEcSpesa::ShowFormEntrata);
+    plain("TFormConfRendiconto.ShowForm", &TFormConfRendiconto::ShowForm);
+    plain("TFormRevEconomato.ShowForm", &TFormConfRendiconto::ShowFormRev);
 }
 
 TCVOraSession* PettyCashSession()
