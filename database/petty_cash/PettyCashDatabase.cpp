@@ -193,6 +193,7 @@ void DeclareViews(Module& m)
             BoxJoins(S("c")));
     DeclareFundViews(m);
     DeclareStatementViews(m);
+    DeclareStatementByCommitmentView(m);
 }
 
 void DeclareDemo(Module& m)

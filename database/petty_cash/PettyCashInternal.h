@@ -38,6 +38,7 @@ void DeclareFundViews(Module& m);
 void RegisterFundFunctions();
 // the statements of the vouchers
 void DeclareStatementViews(Module& m);
+void DeclareStatementByCommitmentView(Module& m);
 void RegisterStatementFunctions();
 // the orders that settle a statement
 void RegisterOrderFunctions();

@@ -4,10 +4,12 @@
 // gives the marked ones the next number of the side and year, the release drops the marks left. A
 // statement is cancelled only while no line of its vouchers has an order.
 
+#include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/movements/ActTables.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
 namespace corvan::db::pettycash {
@@ -127,6 +129,29 @@ void DeclareStatementViews(Module& m)
             S("SELECT v.ID, v.%1, v.ESER, v.ESERBEC, v.NUMERO, v.IDCASSA, v.IDCREDDEB, v.DTABEC, v.OGGETTO, v.NOTE, v.DESCASSA, %2v.NUMREND, "
               "CASE WHEN v.NUMREND IS NULL THEN 'S' ELSE 'N' END AS FLESCLUSO, v.DENOMINAZ, v.IMPORTO, v.NUMFAT, v.CODSES, v.TMSLOCK FROM VWFRMEC%3 v")
                 .arg(side->key(), side->expense ? S("v.NUMCDR, ") : QString(), side->head().mid(2)));
+}
+
+void DeclareStatementByCommitmentView(Module& m)
+{
+    // The expense statements by imputation: a row per voucher and commitment, with the commitment's
+    // chapter, the acts of the commitment and of the order that settled the statement. CHIAVECAP is
+    // the chapter followed by its article on three digits, compared as a number.
+    const QString act = S("LEFT JOIN CFATTI %1 ON %1.IDATTO = %2 LEFT JOIN CFTIPIATTO %3 ON %3.IDTIPOATTO = %1.IDTIPOATTO ");
+    m.view(S("VWPRNECRENDICPERIMPUTS"),
+        S("SELECT b.IDBECSPESA AS ID, b.IDBECSPESA, b.ESER, b.NUMREND, ") + MlAs(S("DESCASSA"), S("c")) +
+            S(", e.DENOMINAZIONE AS DESECONOMO, ") + DesEstesaSql(S("am"), S("tm")) +
+            S(" AS DESATTOMAND, k.IDCAPITOLO, k.CAP, k.ART, k.UEB, k.DESANAGRCAP, k.CODVOCE, k.NUMCDR, k.DESCDR, k.CODRESP, k.DESRESP, "
+              "k.ESER AS ESERCAP, i.NUMIMP, i.ESER AS ESERIMP, ") +
+            DesEstesaSql(S("ai"), S("ti")) + S(" AS DESATTOIMP, b.NUMERO, b.DTABEC, a.DENOMINAZIONE AS DESCREDITORE, ") + MlAs(S("OGGETTO"), S("b")) +
+            S(", f.NUMFAT, f.DTAFAT, d.IMPORTO, k.CAP * 1000 + k.ART AS CHIAVECAP "
+              "FROM ECBECSPESA b JOIN (SELECT y.IDBECSPESA, y.IDIMP, CAST(SUM(y.IMPORTO) AS BIGINT) AS IMPORTO, MIN(y.IDFATT) AS IDFATT, "
+              "MIN(x.IDMAND) AS IDMAND FROM ECDETTBECSPESA y LEFT JOIN ECDETTBECSPESAMAND x ON x.IDBECSPESA = y.IDBECSPESA "
+              "AND x.NUMDETTBEC = y.NUMDETTBEC WHERE y.IDIMP IS NOT NULL GROUP BY y.IDBECSPESA, y.IDIMP) d ON d.IDBECSPESA = b.IDBECSPESA "
+              "JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN VWFRMCFCAPITOLIPEG k ON k.IDCAPITOLO = i.IDCAPITOLO "
+              "LEFT JOIN ECCASSE c ON c.IDCASSA = b.IDCASSA LEFT JOIN CFANAGRCREDDEB e ON e.IDCREDDEB = c.IDCREDDEB "
+              "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = b.IDCREDDEB LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT "
+              "LEFT JOIN CFMANDATI o ON o.IDMAND = d.IDMAND ") +
+            act.arg(S("am"), S("o.IDATTO"), S("tm")) + act.arg(S("ai"), S("i.IDATTO"), S("ti")) + S("WHERE b.NUMREND IS NOT NULL"));
 }
 
 void RegisterStatementFunctions()

@@ -135,4 +135,26 @@ TEST_F(VoucherStatementsDb, OrdersSettleAStatementOnePerCommitmentUntilTheirLink
     EXPECT_EQ(numbers("NUMREND"), S("- - - - -"));
 }
 
+TEST_F(VoucherStatementsDb, TheStatementByImputationKeysAChapterByItsArticleAsANumber)
+{
+    ASSERT_EQ(statement({ 9821, 9822 }), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(IMPORTO) AS BIGINT) FROM VWPRNECRENDICPERIMPUTS WHERE NUMREND = 1")), S("3 17000"))
+        << "voucher 9821 on two commitments, 9822 on one";
+    EXPECT_EQ(value(S("SELECT DESECONOMO || ' ' || NUMIMP || ' ' || CAP || '/' || ART FROM VWPRNECRENDICPERIMPUTS WHERE IDBECSPESA = 9822")),
+        S("Anna Verdi 1 9701/1"));
+    const struct {
+        int cap, art;
+        int from[2], to[2];
+        bool inside;
+    } cases[] = { { 12, 5, { 12, 1 }, { 12, 10 }, true }, { 12, 5, { 12, 10 }, { 13, 0 }, false }, { 120, 50, { 120, 50 }, { 120, 50 }, true },
+        { 120, 50, { 12, 5 }, { 12, 999 }, false } };
+    for (const auto& c : cases) {
+        SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET CAP = ?, ART = ? WHERE IDCAPITOLO = 9701"), { c.cap, c.art });
+        const QString n = value(S("SELECT COUNT(*) FROM VWPRNECRENDICPERIMPUTS WHERE IDBECSPESA = 9822 AND CHIAVECAP BETWEEN ? AND ?"),
+            { c.from[0] * 1000 + c.from[1], c.to[0] * 1000 + c.to[1] });
+        EXPECT_EQ(n, c.inside ? S("1") : S("0")) << c.cap << "/" << c.art;
+    }
+    EXPECT_EQ(value(S("SELECT CHIAVECAP FROM VWPRNECRENDICPERIMPUTS WHERE IDBECSPESA = 9822")), S("120050"));
+}
+
 } // namespace
