@@ -34987,6 +34987,69 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormStampaRendBECImp</name>
+    <message>
+        <source>A Cap.</source>
+        <translation>Bis Kap.</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati o incongruenti</source>
+        <translation>Pflichtfelder nicht eingegeben, falsch oder widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Capitolo / Articolo</source>
+        <translation>Kapitel / Artikel</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Da Cap.</source>
+        <translation>Von Kap.</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data Buono</source>
+        <translation>Belegdatum</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Ricerca per</source>
+        <translation>Suche nach</translation>
+    </message>
+</context>
+<context>
     <name>corvan::petty_cash::TFormGestCassa</name>
     <message>
         <source> Dati della Cassa </source>

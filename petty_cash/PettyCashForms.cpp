@@ -15,6 +15,7 @@
 #include "petty_cash/FrmConfRendiconto.h"
 #include "petty_cash/FrmPrelCassa.h"
 #include "petty_cash/FrmStampaBEcSpesa.h"
+#include "petty_cash/FrmStampaRendBECImp.h"
 
 #include "core/data/DataSet.h"
 
@@ -53,6 +54,7 @@ void RegisterPettyCashForms()
     plain("TFormStampaBEcEntrata.ShowForm", &TFormStampaBEcSpesa::ShowFormEntrata);
     plain("TFormConfRendiconto.ShowForm", &TFormConfRendiconto::ShowForm);
     plain("TFormRevEconomato.ShowForm", &TFormConfRendiconto::ShowFormRev);
+    plain("TFormStampaRendBECImp.ShowForm", &TFormStampaRendBECImp::ShowForm);
 }
 
 TCVOraSession* PettyCashSession()

@@ -20,7 +20,7 @@ class TDataSet;
 
 namespace corvan::petty_cash {
 
-// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA, GESTBECENTRATA, GESTFONDOEC, STPPERBECSPESA, STPELMOVREV, GENMANDREND and GENREVREND with the command
+// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA, GESTBECENTRATA, GESTFONDOEC, STPPERBECSPESA, STPELMOVREV, GENMANDREND, GENREVREND and RENDIMPUTS with the command
 // dispatcher.
 void RegisterPettyCashForms();
 
