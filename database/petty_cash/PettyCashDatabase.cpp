@@ -231,6 +231,7 @@ void RegisterPettyCashDatabase()
         RegisterRevenueDatabase();
         Module& m = DeclareModule(S("petty_cash"), 2);
         DeclareTables(m);
+        DeclareVoucherPrintRows(m);
         DeclareViews(m);
         DeclareDemo(m);
         // The commitment was once the header's: each line takes its voucher's.
@@ -244,6 +245,7 @@ void RegisterPettyCashDatabase()
         RegisterFundFunctions();
         RegisterStatementFunctions();
         RegisterOrderFunctions();
+        RegisterVoucherPrintFunctions();
     });
 }
 

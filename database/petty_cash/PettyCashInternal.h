@@ -40,6 +40,9 @@ void RegisterFundFunctions();
 void DeclareStatementViews(Module& m);
 void DeclareStatementByCommitmentView(Module& m);
 void RegisterStatementFunctions();
+// the print data of the vouchers
+void DeclareVoucherPrintRows(Module& m);
+void RegisterVoucherPrintFunctions();
 // the orders that settle a statement
 void RegisterOrderFunctions();
 

@@ -135,6 +135,23 @@ TEST_F(VoucherStatementsDb, OrdersSettleAStatementOnePerCommitmentUntilTheirLink
     EXPECT_EQ(numbers("NUMREND"), S("- - - - -"));
 }
 
+TEST_F(VoucherStatementsDb, TheVoucherPrintHasTheSessionsVouchersWithWordsAndTheBoxsPosition)
+{
+    const CallResult r = call(kPkg, S("fnVwFRMECBEcSpesa"), { QString::number(kBox), S("2026"), S("1"), S("2"), QString(), QString(), QString(), kSes, S("?"), S("?") });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString heads = r.values.value(8), lines = r.values.value(9);
+    ASSERT_FALSE(heads.isEmpty());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(heads)), S("2")) << "numbers 1 and 2 of the box";
+    EXPECT_EQ(value(S("SELECT IMPLETTITALIANO || ' ' || IMPORTO || ' ' || DESECONOMO FROM %1 WHERE NUMERO = 1").arg(heads)), S("centoventi/00 12000 Anna Verdi"));
+    EXPECT_EQ(value(S("SELECT BUONIEMESSI || ' ' || DISPONIBILITA FROM %1 WHERE NUMERO = 1").arg(heads)), S("21000 -21000"))
+        << "the box issued all its vouchers of the year and was never funded";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(lines)), S("3"));
+    // another session sees nothing of them, and a second print replaces the first
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRNBEC WHERE CODSES <> ?"), { body->sessionCode() }), S("0"));
+    ASSERT_EQ(call(kPkg, S("fnVwFRMECBEcSpesa"), { QString(), S("2026"), QString(), QString(), S("01/03/2026"), S("31/03/2026"), QString(), kSes, S("?"), S("?") }).result, 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(heads)), S("3")) << "the March vouchers of both boxes";
+}
+
 TEST_F(VoucherStatementsDb, TheStatementByImputationKeysAChapterByItsArticleAsANumber)
 {
     ASSERT_EQ(statement({ 9821, 9822 }), S("1"));
