@@ -739,6 +739,30 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Data Ordinativo</source>
+        <translation>Datum Anweisung</translation>
+    </message>
+    <message>
+        <source>Esercizio Ordinativo</source>
+        <translation>Jahr Anweisung</translation>
+    </message>
+    <message>
+        <source>Id Mandato</source>
+        <translation>Id Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Id Reversale</source>
+        <translation>Id Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Riga Mand.</source>
+        <translation>Zeile Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Riga Rev.</source>
+        <translation>Zeile Einn.-Anw.</translation>
+    </message>
+    <message>
         <source>N° Rev</source>
         <translation>Einn.-Anw. Nr.</translation>
     </message>

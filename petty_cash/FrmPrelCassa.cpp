@@ -253,6 +253,27 @@ void TFormPrelCassa::openMovements()
         q->setFilterSql(L("ESERPREL = :FESERPREL"));
         q->paramByName(L("FESERPREL")).setValue(Year().toInt());
         q->open();
+        // the captions the find form and the filters show
+        LabelFields(q, { { "IDPRELMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Movimento") },
+                           { "IDMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Id Mandato") },
+                           { "NUMDETTMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Riga Mand.") },
+                           { "IDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Id Reversale") },
+                           { "NUMDETTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Riga Rev.") },
+                           { "DTAPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+                           { "ESERPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio") },
+                           { "IMPPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") },
+                           { "ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio Ordinativo") },
+                           { "NUMMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Mand.") },
+                           { "NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Rev.") },
+                           { "DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Ordinativo") },
+                           { "OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto") },
+                           { "IMPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Mand.") },
+                           { "IMPREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Rev.") },
+                           { "IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Soggetto") },
+                           { "DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione") },
+                           { "DESESTESAATTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto") },
+                           { "DISPPRELMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Mand.") },
+                           { "DISPPRELREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Rev.") } });
     }
     openShares();
 }

@@ -110,12 +110,11 @@ void TFormStampaRendBECImp::SceltaChanged()
         // the first and last chapter of the year's statements
         const qint64 first = One(Session(), L("SELECT MIN(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
         const qint64 last = One(Session(), L("SELECT MAX(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
-        if (last > 0) {
-            EdtCapIn->SetText(QString::number(first / 1000));
-            EdtArtIn->SetText(QString::number(first % 1000));
-            EdtCapFin->SetText(QString::number(last / 1000));
-            EdtArtFin->SetText(QString::number(last % 1000));
-        }
+        // without statements the whole range, so that the print can say it found nothing
+        EdtCapIn->SetText(QString::number(last > 0 ? first / 1000 : 0));
+        EdtArtIn->SetText(QString::number(last > 0 ? first % 1000 : 0));
+        EdtCapFin->SetText(QString::number(last > 0 ? last / 1000 : 99999999));
+        EdtArtFin->SetText(QString::number(last > 0 ? last % 1000 : 999));
     } else if (choice == QLatin1String("N")) {
         EdtNumIn->SetText(One(Session(), L("SELECT MIN(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
         EdtNumFin->SetText(One(Session(), L("SELECT MAX(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
