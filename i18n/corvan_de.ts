@@ -35074,6 +35074,77 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormStampaBEC</name>
+    <message>
+        <source> Cassa </source>
+        <translation> Kasse </translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source> Data Buono Ec. </source>
+        <translation> Belegdatum </translation>
+    </message>
+    <message>
+        <source> Debitore </source>
+        <translation> Schuldner </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Buono Ec. </source>
+        <translation> Belegnummer </translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Kod.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+</context>
+<context>
     <name>corvan::petty_cash::TFormGestCassa</name>
     <message>
         <source> Dati della Cassa </source>
