@@ -35,16 +35,8 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 QStringList Column(const QString& sql, const QVariantList& values)
 {
     QStringList out;
-    TCVOraSession* session = PettyCashSession();
-    if (!session)
-        return out;
-    TCVOraQuery q(session, sql);
-    const QStringList names = q.paramNames();
-    for (int i = 0; i < names.size() && i < values.size(); ++i)
-        q.paramByName(names.at(i)).setValue(values.at(i));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        out << table::ShownText(q.fieldAt(0));
+    for (const QStringList& r : QueryRows(PettyCashSession(), sql, values, 1))
+        out << r.at(0);
     return out;
 }
 

@@ -24,18 +24,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-QString One(TCVOraSession* session, const QString& sql, const QVariantList& values = {})
-{
-    if (!session)
-        return {};
-    TCVOraQuery q(session, sql);
-    const QStringList names = q.paramNames();
-    for (int i = 0; i < names.size() && i < values.size(); ++i)
-        q.paramByName(names.at(i)).setValue(values.at(i));
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldAt(0)->asString().trimmed();
-}
-
 QDate DateOf(const TCVEdit* e) { return QDate::fromString(e->GetText().trimmed(), L("dd/MM/yyyy")); }
 
 } // namespace
@@ -118,16 +106,16 @@ void TFormStampaBEC::SceltaChanged()
 {
     const QString head = m_revenue ? L("ECBECENTRATA") : L("ECBECSPESA");
     const QString choice = RGScelta->GetValue();
-    const QString latest = One(Session(), L("SELECT MAX(ESER) FROM %1").arg(head));
+    const QString latest = FirstValue(Session(), L("SELECT MAX(ESER) FROM %1").arg(head));
     CBEser->SetText(!m_year.isEmpty() ? m_year : latest);
     for (TCVEdit* e : { EdtCred, EdtNumIn, EdtNumFin, EdtDataIn, EdtDataFin })
         e->SetText(QString());
     const QVariantList year { CBEser->GetText().toLongLong() };
     if (choice == QLatin1String("C")) {
-        EdtCred->SetText(One(Session(), L("SELECT MIN(IDCREDDEB) FROM %1 WHERE ESER = :ESER").arg(head), year));
+        EdtCred->SetText(FirstValue(Session(), L("SELECT MIN(IDCREDDEB) FROM %1 WHERE ESER = :ESER").arg(head), year));
     } else if (choice == QLatin1String("N")) {
-        EdtNumIn->SetText(m_number.isEmpty() ? One(Session(), L("SELECT MIN(NUMERO) FROM %1 WHERE ESER = :ESER").arg(head), year) : m_number);
-        EdtNumFin->SetText(m_number.isEmpty() ? One(Session(), L("SELECT MAX(NUMERO) FROM %1 WHERE ESER = :ESER").arg(head), year) : m_number);
+        EdtNumIn->SetText(m_number.isEmpty() ? FirstValue(Session(), L("SELECT MIN(NUMERO) FROM %1 WHERE ESER = :ESER").arg(head), year) : m_number);
+        EdtNumFin->SetText(m_number.isEmpty() ? FirstValue(Session(), L("SELECT MAX(NUMERO) FROM %1 WHERE ESER = :ESER").arg(head), year) : m_number);
     } else {
         const QString y = CBEser->GetText().trimmed();
         const QDate work = CurrentWorkDate();

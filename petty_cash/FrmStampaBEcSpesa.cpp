@@ -36,27 +36,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 TFormDlgAnnullaRendiconto::Driver g_cancelDriver;
 
-// The rows of a query as lists of texts.
-std::vector<QStringList> Rows(const QString& sql, const QVariantList& values, int columns)
-{
-    std::vector<QStringList> out;
-    TCVOraSession* session = PettyCashSession();
-    if (!session)
-        return out;
-    TCVOraQuery q(session, sql);
-    const QStringList names = q.paramNames();
-    for (int i = 0; i < names.size() && i < values.size(); ++i)
-        q.paramByName(names.at(i)).setValue(values.at(i));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << table::ShownText(q.fieldAt(c));
-        out.push_back(row);
-    }
-    return out;
-}
-
 QString Digits(controls::TCVEdit* e) { return e->GetText().trimmed(); }
 
 // An ISO date of a row as the forms show it.
@@ -252,7 +231,7 @@ void TFormStampaBEcSpesa::Open()
     // the years of the plan, the working year chosen
     const QString work = QString::number(CurrentWorkDate().year());
     QStringList years;
-    for (const QStringList& r : Rows(L("SELECT DISTINCT ESER FROM VWFRMESERPEG ORDER BY ESER DESC"), {}, 1))
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT ESER FROM VWFRMESERPEG ORDER BY ESER DESC"), {}, 1))
         years << r.at(0);
     if (!years.contains(work))
         years.prepend(work);
@@ -320,7 +299,7 @@ void TFormStampaBEcSpesa::fillTree()
     if (m_generated)
         values << m_statement.toLongLong();
     const QString view = m_revenue ? L("VWFRMECBECENTRATAREND") : L("VWFRMECBECSPESAREND");
-    for (const QStringList& v : Rows(L("SELECT %1, NUMERO, DTABEC, OGGETTO, DENOMINAZ, IMPORTO FROM %2 WHERE ESERBEC = :ESER AND IDCASSA = :IDCASSA "
+    for (const QStringList& v : QueryRows(PettyCashSession(), L("SELECT %1, NUMERO, DTABEC, OGGETTO, DENOMINAZ, IMPORTO FROM %2 WHERE ESERBEC = :ESER AND IDCASSA = :IDCASSA "
                                           "AND IMPORTO > 0 AND ")
                                             .arg(key(), view) +
                                         where + L(" ORDER BY NUMERO"),
@@ -335,7 +314,7 @@ void TFormStampaBEcSpesa::fillTree()
                                             "FROM VWFRMECDETTBECENTRATA WHERE IDBECENTRATA = :ID AND IDACC IS NOT NULL ORDER BY NUMDETTBEC")
                                         : L("SELECT DESCAUSALE, IMPORTO, NUMIMP, ESER, DTAIMP, IMPINI, NUMFAT, DTAFAT, NUMMAND, DTAMAND, IMPMAND "
                                             "FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA = :ID AND IDIMP IS NOT NULL ORDER BY NUMDETTBEC");
-        for (const QStringList& d : Rows(lines, { v.at(0).toLongLong() }, 11)) {
+        for (const QStringList& d : QueryRows(PettyCashSession(), lines, { v.at(0).toLongLong() }, 11)) {
             QString text = tr("%1 di € %2  %3 %4 %5 del %6 di € %7")
                                .arg(d.at(0), FormatAmount(Amount::fromCents(d.at(1).toLongLong())), m_revenue ? tr("Acc.") : tr("Impegno"), d.at(2),
                                    d.at(3), Shown(d.at(4)), FormatAmount(Amount::fromCents(d.at(5).toLongLong())));
@@ -479,7 +458,7 @@ void TFormStampaBEcSpesa::SetReprintYear(const QString& year)
         const QSignalBlocker quiet(EdtAnnoRend);
         EdtAnnoRend->setCurrentIndex(EdtAnnoRend->findText(year));
     }
-    const auto rows = Rows(L("SELECT MIN(NUMREND), MAX(NUMREND) FROM %1 WHERE ESER = :ESER AND NUMREND IS NOT NULL").arg(head()), { year.toLongLong() }, 2);
+    const auto rows = QueryRows(PettyCashSession(), L("SELECT MIN(NUMREND), MAX(NUMREND) FROM %1 WHERE ESER = :ESER AND NUMREND IS NOT NULL").arg(head()), { year.toLongLong() }, 2);
     const bool any = !rows.empty() && !rows.front().at(0).isEmpty();
     EdtRendInizio->SetText(any ? rows.front().at(0) : QString());
     EdtRendFine->SetText(any ? rows.front().at(1) : QString());
@@ -503,7 +482,7 @@ QStringList TFormStampaBEcSpesa::StatementsInRange() const
     if (!ReprintRange(from, to))
         return {};
     QStringList out;
-    for (const QStringList& r : Rows(L("SELECT DISTINCT NUMREND FROM %1 WHERE ESER = :ESER AND NUMREND >= :DA AND NUMREND <= :A ORDER BY NUMREND").arg(head()),
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT NUMREND FROM %1 WHERE ESER = :ESER AND NUMREND >= :DA AND NUMREND <= :A ORDER BY NUMREND").arg(head()),
              { EdtAnnoRend->currentText().trimmed().toLongLong(), from, to }, 1))
         out << r.at(0);
     return out;
@@ -582,7 +561,7 @@ TFormDlgAnnullaRendiconto::TFormDlgAnnullaRendiconto(const QString& year, const 
     connect(BtnEsci, &QPushButton::clicked, this, [this] { done(2); });
     // the statements with a line no order settles, the highest first
     const bool revenue = m_side == QLatin1String("E");
-    for (const QStringList& r : Rows(L("SELECT DISTINCT t.NUMREND FROM %1 t JOIN %2 d ON d.%3 = t.%3 WHERE t.NUMREND IS NOT NULL AND d.%4 IS NULL "
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT t.NUMREND FROM %1 t JOIN %2 d ON d.%3 = t.%3 WHERE t.NUMREND IS NOT NULL AND d.%4 IS NULL "
                                           "AND t.ESER = :ESER ORDER BY t.NUMREND DESC")
                                             .arg(revenue ? L("ECBECENTRATA") : L("ECBECSPESA"), revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA"),
                                                 revenue ? L("IDBECENTRATA") : L("IDBECSPESA"), revenue ? L("DTAREV") : L("DTAMAND")),

@@ -22,18 +22,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-QString One(TCVOraSession* session, const QString& sql, const QVariantList& values = {})
-{
-    if (!session)
-        return {};
-    TCVOraQuery q(session, sql);
-    const QStringList names = q.paramNames();
-    for (int i = 0; i < names.size() && i < values.size(); ++i)
-        q.paramByName(names.at(i)).setValue(values.at(i));
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldAt(0)->asString().trimmed();
-}
-
 QDate DateOf(const TCVEdit* e) { return QDate::fromString(e->GetText().trimmed(), L("dd/MM/yyyy")); }
 
 } // namespace
@@ -100,7 +88,7 @@ void TFormStampaRendBECImp::Abbandona()
 void TFormStampaRendBECImp::SceltaChanged()
 {
     const QString choice = RGScelta->GetValue();
-    const QString newest = One(Session(), L("SELECT MAX(ESER) FROM ECBECSPESA"));
+    const QString newest = FirstValue(Session(), L("SELECT MAX(ESER) FROM ECBECSPESA"));
     const QDate work = CurrentWorkDate();
     CBEser->SetText(newest.isEmpty() ? QString::number(work.year()) : newest);
     const QVariantList year { CBEser->GetText().toLongLong() };
@@ -108,16 +96,16 @@ void TFormStampaRendBECImp::SceltaChanged()
         e->SetText(QString());
     if (choice == QLatin1String("C")) {
         // the first and last chapter of the year's statements
-        const qint64 first = One(Session(), L("SELECT MIN(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
-        const qint64 last = One(Session(), L("SELECT MAX(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
+        const qint64 first = FirstValue(Session(), L("SELECT MIN(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
+        const qint64 last = FirstValue(Session(), L("SELECT MAX(CHIAVECAP) FROM VWPRNECRENDICPERIMPUTS WHERE ESER = :ESER"), year).toLongLong();
         // without statements the whole range, so that the print can say it found nothing
         EdtCapIn->SetText(QString::number(last > 0 ? first / 1000 : 0));
         EdtArtIn->SetText(QString::number(last > 0 ? first % 1000 : 0));
         EdtCapFin->SetText(QString::number(last > 0 ? last / 1000 : 99999999));
         EdtArtFin->SetText(QString::number(last > 0 ? last % 1000 : 999));
     } else if (choice == QLatin1String("N")) {
-        EdtNumIn->SetText(One(Session(), L("SELECT MIN(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
-        EdtNumFin->SetText(One(Session(), L("SELECT MAX(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
+        EdtNumIn->SetText(FirstValue(Session(), L("SELECT MIN(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
+        EdtNumFin->SetText(FirstValue(Session(), L("SELECT MAX(NUMREND) FROM ECBECSPESA WHERE ESER = :ESER"), year));
     } else {
         EdtDataIn->SetText(L("01/01/%1").arg(work.year()));
         EdtDataFin->SetText(work.toString(L("dd/MM/yyyy")));

@@ -94,6 +94,31 @@ int RunForm(QDialog& form)
     return result;
 }
 
+std::vector<QStringList> QueryRows(TCVOraSession* session, const QString& sql, const QVariantList& values, int columns)
+{
+    std::vector<QStringList> out;
+    if (!session)
+        return out;
+    TCVOraQuery q(session, sql);
+    const QStringList names = q.paramNames();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        q.paramByName(names.at(i)).setValue(values.at(i));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << table::ShownText(q.fieldAt(c));
+        out.push_back(row);
+    }
+    return out;
+}
+
+QString FirstValue(TCVOraSession* session, const QString& sql, const QVariantList& values)
+{
+    const std::vector<QStringList> rows = QueryRows(session, sql, values, 1);
+    return rows.empty() ? QString() : rows.front().at(0).trimmed();
+}
+
 void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels)
 {
     if (!dataSet)
