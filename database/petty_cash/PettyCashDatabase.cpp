@@ -194,6 +194,7 @@ void DeclareViews(Module& m)
     DeclareFundViews(m);
     DeclareStatementViews(m);
     DeclareStatementByCommitmentView(m);
+    DeclareAccountViews(m);
 }
 
 void DeclareDemo(Module& m)

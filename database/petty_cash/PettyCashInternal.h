@@ -40,6 +40,8 @@ void RegisterFundFunctions();
 void DeclareStatementViews(Module& m);
 void DeclareStatementByCommitmentView(Module& m);
 void RegisterStatementFunctions();
+// the yearly accounts of the advance and of the cash agent
+void DeclareAccountViews(Module& m);
 // the print data of the vouchers
 void DeclareVoucherPrintRows(Module& m);
 void RegisterVoucherPrintFunctions();

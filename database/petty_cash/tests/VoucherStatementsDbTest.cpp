@@ -152,6 +152,29 @@ TEST_F(VoucherStatementsDb, TheVoucherPrintHasTheSessionsVouchersWithWordsAndThe
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(heads)), S("3")) << "the March vouchers of both boxes";
 }
 
+TEST_F(VoucherStatementsDb, TheAccountOfTheAdvanceHasTheBoxsDrawsRefundsAndVouchersMonthByMonth)
+{
+    insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9831 }, { S("APP"), S("S") }, { S("DTAPREL"), S("2026-01-15") }, { S("IMPPREL"), qint64(50000) } });
+    insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), 9831 }, { S("IDCASSA"), kBox }, { S("ESER"), 2026 }, { S("IMPASS"), qint64(30000) } });
+    insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), 9831 }, { S("IDCASSA"), kOtherBox }, { S("ESER"), 2026 }, { S("IMPASS"), qint64(20000) } });
+    ASSERT_EQ(statement({ 9821, 9822, 9823 }), S("1"));
+    ASSERT_EQ(call(kPkg, S("fnECGeneraMandRLkDph"), { S("2026"), S("1"), kSes }).result, 1);
+    ASSERT_EQ(generateOrders().result, 1);
+    const auto rows = [&](const char* view, const QString& where) {
+        return value(S("SELECT COUNT(*) || ' ' || CAST(SUM(IMPORTO) AS BIGINT) FROM %1 WHERE ESER = 2026 AND %2").arg(S(view), where));
+    };
+    // box kBox: its share of the draw and the two orders of its statement on the left; its four vouchers on the right
+    EXPECT_EQ(rows("VWPRNGESTANTPICCSCASSA", S("IDCASSA = %1 AND GRUPPO = 'A'").arg(kBox)), S("3 50000"));
+    EXPECT_EQ(rows("VWPRNGESTANTPICCSCASSA", S("IDCASSA = %1 AND GRUPPO = 'V'").arg(kBox)), S("4 21000"));
+    EXPECT_EQ(rows("VWPRNGESTANTPICCS", S("GRUPPO = 'A' AND PERIODO = 1")), S("2 50000")) << "the draw of January, both boxes";
+    EXPECT_EQ(rows("VWPRNGESTANTPICCSGR", S("GRUPPO = 'V'")), S("2 21700")) << "the vouchers of February and March";
+    EXPECT_EQ(rows("VWPRNGESTANTPICCSGRCASSA", S("IDCASSA = %1 AND GRUPPO = 'A' AND PERIODO = 3").arg(kBox)), S("1 20000"))
+        << "the orders of March in one row";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNGESTANTPICCS WHERE GRUPPO = 'V' AND ESTREMI IS NOT NULL")), S("3"))
+        << "the refunded vouchers carry the act of their order";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNGESTAGENTECONT WHERE ESER = 2026")), S("0"));
+}
+
 TEST_F(VoucherStatementsDb, TheStatementByImputationKeysAChapterByItsArticleAsANumber)
 {
     ASSERT_EQ(statement({ 9821, 9822 }), S("1"));
