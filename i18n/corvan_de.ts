@@ -35145,6 +35145,33 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormStampaAnticipazBEC</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Detailliert</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammengefasst</translation>
+    </message>
+    <message>
+        <source>Tipo di Stampa</source>
+        <translation>Druckart</translation>
+    </message>
+</context>
+<context>
     <name>corvan::petty_cash::TFormGestCassa</name>
     <message>
         <source> Dati della Cassa </source>

@@ -14,6 +14,7 @@
 #include "petty_cash/FrmGestCassa.h"
 #include "petty_cash/FrmConfRendiconto.h"
 #include "petty_cash/FrmPrelCassa.h"
+#include "petty_cash/FrmStampaAnticipazBEC.h"
 #include "petty_cash/FrmStampaBEC.h"
 #include "petty_cash/FrmStampaBEcSpesa.h"
 #include "petty_cash/FrmStampaRendBECImp.h"
@@ -58,6 +59,8 @@ void RegisterPettyCashForms()
     plain("TFormStampaRendBECImp.ShowForm", &TFormStampaRendBECImp::ShowForm);
     plain("TFormStampaBEC.ShowForm", &TFormStampaBEC::ShowForm);
     plain("TFormStampaBECEn.ShowForm", &TFormStampaBEC::ShowFormEn);
+    plain("TFormStampaAnticipazBEC.ShowForm", &TFormStampaAnticipazBEC::ShowForm);
+    plain("TFormStampaGestAgCont.ShowForm", &TFormStampaAnticipazBEC::ShowFormAgCont);
     // the voucher forms print their voucher through the voucher print
     TFormBec::SetPrintOpener([](TFormBec::Side side, const QString& caption, const QString& user, const QString& number, const QString& year) {
         TFormStampaBEC::ShowVoucher(side == TFormBec::Side::Entrata, caption, user, number, year);

@@ -26,9 +26,9 @@ QString AdvanceRows()
     const QString orderAct = S("LEFT JOIN CFATTI at ON at.IDATTO = o.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     return
         // the draws, each box its share
-        S("SELECT s.ESER, 'A' AS GRUPPO, ") + Month(S("p.DTAPREL")) + S(" AS PERIODO, p.DTAPREL AS DATA, COALESCE(") + MlJoinSql(S("OGGETTO"), S("o")) +
-        S(", '") + ItalianGerman("Anticipazione", "Vorschuss") +
-        S("') AS OGGETTO, CAST(o.NUMMAND AS VARCHAR(81)) AS NUMERO, s.IMPASS AS IMPORTO, CAST(NULL AS VARCHAR(1247)) AS ESTREMI, s.IDCASSA "
+        S("SELECT s.ESER, 'A' AS GRUPPO, ") + Month(S("p.DTAPREL")) + S(" AS PERIODO, p.DTAPREL AS DATA, CASE WHEN o.IDMAND IS NULL THEN '") + ItalianGerman("Anticipazione", "Vorschuss") + S("' ELSE ") +
+        MlJoinSql(S("OGGETTO"), S("o")) +
+        S(" END AS OGGETTO, CAST(o.NUMMAND AS VARCHAR(81)) AS NUMERO, s.IMPASS AS IMPORTO, CAST(NULL AS VARCHAR(1247)) AS ESTREMI, s.IDCASSA "
           "FROM ECPRELMANDCAS s JOIN ECPRELMAND p ON p.IDPRELMAND = s.IDPRELMAND LEFT JOIN CFMANDATI o ON o.IDMAND = p.IDMAND WHERE p.APP = 'S' "
           "UNION ALL "
           // the orders that refunded the box's vouchers
@@ -52,8 +52,8 @@ QString AdvanceRows()
           "UNION ALL "
           // the deposits back into the treasury, each box its share
           "SELECT s.ESER, 'V', ") +
-        Month(S("p.DTAPREL")) + S(", p.DTAPREL, COALESCE(") + MlJoinSql(S("OGGETTO"), S("r")) + S(", '") + ItalianGerman("Versamento", "Einzahlung") +
-        S("'), CAST(r.NUMREV AS VARCHAR(81)), s.IMPASS, CAST(NULL AS VARCHAR(1247)), s.IDCASSA "
+        Month(S("p.DTAPREL")) + S(", p.DTAPREL, CASE WHEN r.IDREV IS NULL THEN '") + ItalianGerman("Versamento", "Einzahlung") + S("' ELSE ") +
+        MlJoinSql(S("OGGETTO"), S("r")) + S(" END, CAST(r.NUMREV AS VARCHAR(81)), s.IMPASS, CAST(NULL AS VARCHAR(1247)), s.IDCASSA "
           "FROM ECPRELMANDCAS s JOIN ECPRELMAND p ON p.IDPRELMAND = s.IDPRELMAND LEFT JOIN CFREVERSALI r ON r.IDREV = p.IDREV WHERE p.APP = 'E'");
 }
 
