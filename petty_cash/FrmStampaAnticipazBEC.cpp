@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "petty_cash/PettyCashForms.h"
 #include "platform/report/DataSetPipeline.h"
@@ -104,7 +105,7 @@ void TFormStampaAnticipazBEC::Abbandona()
 {
     // the newest year with vouchers of the side, the working year without any
     const QString latest = FirstValue(Session(), m_agent ? L("SELECT MAX(ESER) FROM ECBECENTRATA") : L("SELECT MAX(ESER) FROM ECBECSPESA"));
-    CBEser->SetText(latest);
+    CBEser->SetText(latest.isEmpty() ? QString::number(CurrentWorkDate().year()) : latest);
 }
 
 bool TFormStampaAnticipazBEC::Check()
@@ -135,7 +136,8 @@ bool TFormStampaAnticipazBEC::PreparaDati()
     };
     for (TCVOraQuery* q : { Main, TotA, TotV })
         q->close();
-    Main->setMultiLanguageFields({ L("OGGETTO"), L("ESTREMI") });
+    // the agent's account has no particulars of a discharge
+    Main->setMultiLanguageFields(m_agent ? QStringList { L("OGGETTO") } : QStringList { L("OGGETTO"), L("ESTREMI") });
     // the month's totals of each column beside its rows, as the month's footer prints them
     const QString month = L("SUM(CASE WHEN x.GRUPPO = '%1' THEN x.IMPORTO ELSE 0 END) OVER (PARTITION BY x.PERIODO)");
     Main->setSql(L("SELECT x.*, ") + MonthNames(PrintLanguage() == QLatin1Char('1')) + L(" AS DESPERIODO, CAST(") + month.arg(left()) +

@@ -107,7 +107,7 @@ void TFormStampaBEC::SceltaChanged()
     const QString head = m_revenue ? L("ECBECENTRATA") : L("ECBECSPESA");
     const QString choice = RGScelta->GetValue();
     const QString latest = FirstValue(Session(), L("SELECT MAX(ESER) FROM %1").arg(head));
-    CBEser->SetText(!m_year.isEmpty() ? m_year : latest);
+    CBEser->SetText(!m_year.isEmpty() ? m_year : latest.isEmpty() ? QString::number(CurrentWorkDate().year()) : latest);
     for (TCVEdit* e : { EdtCred, EdtNumIn, EdtNumFin, EdtDataIn, EdtDataFin })
         e->SetText(QString());
     const QVariantList year { CBEser->GetText().toLongLong() };

@@ -676,6 +676,12 @@ protected:
         run(QStringLiteral("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO, CODCAUSALE, IDIMP, TMSLOCK) "
                            "SELECT 9953, 1, 5000, 1, MIN(IDIMP), 'T' FROM CFIMPEGNI WHERE ESER = ?"),
             {year});
+        run(QStringLiteral("INSERT INTO ECBECENTRATA (IDBECENTRATA, ESER, NUMERO, IDCASSA, IDCREDDEB, DTABEC, OGGETTO, TMSLOCK) "
+                           "SELECT 9954, ?, 1, 102, MIN(IDCREDDEB), ?, 'Diritti di segreteria', 'T' FROM CFANAGRCREDDEB"),
+            {year, QDate(year, 3, 2).toString(Qt::ISODate)});
+        run(QStringLiteral("INSERT INTO ECDETTBECENTRATA (IDBECENTRATA, NUMDETTBEC, IMPORTO, CODCAUSALE, IDACC, TMSLOCK) "
+                           "SELECT 9954, 1, 1500, 1, MIN(IDACC), 'T' FROM CFACCERTAMENTI WHERE ESER = ?"),
+            {year});
         // a bank's payment-slip flow of the year, its one slip tied to no invoice
         run(QStringLiteral("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT, NUMTOTREC, DTAVALACCR, IMPACCRED, TMSLOCK) "
                            "VALUES (?, 1, 'FRECCIA.TXT', 1, 5000, 3, ?, 5000, 'T')"),

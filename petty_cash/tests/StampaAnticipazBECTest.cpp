@@ -129,6 +129,10 @@ TEST_F(StampaAnticipazBECTest, TheAccountPrintsTheMonthsInBothLanguagesAndTheTot
     EXPECT_EQ(agent.TemplateName(), S("RptAgenteCont.rtm"));
     EXPECT_EQ(agent.Report(), nullptr) << "no revenue vouchers";
     EXPECT_EQ(lastText(), S("Dati non trovati"));
+    insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9993 }, { S("ESER"), 2026 }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 },
+                                  { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-05-04") }, { S("OGGETTO"), S("Fotocopie") } });
+    insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9993 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(300) }, { S("CODCAUSALE"), 1 } });
+    EXPECT_NE(agent.Report(), nullptr) << lastText().toStdString();
 }
 
 } // namespace
