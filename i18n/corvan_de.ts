@@ -2618,6 +2618,86 @@ Mindereinnahmen</translation>
         <source>Costo</source>
         <translation>Kosten</translation>
     </message>
+    <message>
+        <source>Data Ordinativo</source>
+        <translation>Datum Anweisung</translation>
+    </message>
+    <message>
+        <source>Esercizio Ordinativo</source>
+        <translation>Jahr Anweisung</translation>
+    </message>
+    <message>
+        <source>Id Mandato</source>
+        <translation>Id Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Id Reversale</source>
+        <translation>Id Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Riga Mand.</source>
+        <translation>Zeile Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Riga Rev.</source>
+        <translation>Zeile Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>N° Rev</source>
+        <translation>Einn.-Anw. Nr.</translation>
+    </message>
+    <message>
+        <source>Imp. Rev.</source>
+        <translation>Betrag Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>N° Mand.</source>
+        <translation>Zahl.-Anw. Nr.</translation>
+    </message>
+    <message>
+        <source>Imp. Mand.</source>
+        <translation>Betrag Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Data Vers.</source>
+        <translation>Datum Einz.</translation>
+    </message>
+    <message>
+        <source>Num. Rev.</source>
+        <translation>Nr. Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Data  Rev.</source>
+        <translation>Datum  Einn.-Anw.</translation>
+    </message>
+    <message>
+        <source>Oggetto Reversale</source>
+        <translation>Gegenstand Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Imp. Versato</source>
+        <translation>Einzahlungsbetrag</translation>
+    </message>
+    <message>
+        <source>Data Prel.</source>
+        <translation>Datum Entn.</translation>
+    </message>
+    <message>
+        <source>Data  Mand.</source>
+        <translation>Datum  Zahl.-Anw.</translation>
+    </message>
+    <message>
+        <source>Oggetto Mandato</source>
+        <translation>Gegenstand Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Imp. Prelevato</source>
+        <translation>Entnahmebetrag</translation>
+    </message>
+    <message>
+        <source>Importo Associato</source>
+        <translation>Zugeordneter Betrag</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -38587,6 +38667,602 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
         <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgOrdine</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Ricerca Reversali</source>
+        <translation>Suche Einnahmeanweisungen</translation>
+    </message>
+    <message>
+        <source>Ricerca Mandati</source>
+        <translation>Suche Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormPrelCassa</name>
+    <message>
+        <source>Costituzione prelievo da Mandato</source>
+        <translation>Entnahme aus Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione prelievo con importo manuale</source>
+        <translation>Entnahme mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento da Reversale</source>
+        <translation>Einzahlung aus Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Costituzione del versamento con importo manuale</source>
+        <translation>Einzahlung mit manuellem Betrag</translation>
+    </message>
+    <message>
+        <source>Esercizio di Gestione :</source>
+        <translation>Verwaltungsjahr :</translation>
+    </message>
+    <message>
+        <source>Gestione Versamento</source>
+        <translation>Verwaltung Einzahlung</translation>
+    </message>
+    <message>
+        <source>Gestione Prelievi</source>
+        <translation>Verwaltung Entnahmen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione reversale collegata</source>
+        <translation>Verwaltung verbundene Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione Mandato collegato</source>
+        <translation>Verwaltung verbundene Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale n°</source>
+        <translation>Einnahmeanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Mandato n°</source>
+        <translation>Zahlungsanweisung Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Disponibilita'</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>CASSE - Versamento</source>
+        <translation>KASSEN - Einzahlung</translation>
+    </message>
+    <message>
+        <source>CASSE - Prelevamento</source>
+        <translation>KASSEN - Entnahme</translation>
+    </message>
+    <message>
+        <source>Collega a Cassa</source>
+        <translation>Mit Kasse verbinden</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Fondi Economali</source>
+        <translation>Ökonomatsfonds</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wollen Sie wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Prelievi</source>
+        <translation>Entnahmen</translation>
+    </message>
+    <message>
+        <source>Versamenti</source>
+        <translation>Einzahlungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormDlgAnnullaRendiconto</name>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annullamento dei rendiconti non rimborsati</source>
+        <translation>Annullierung der nicht erstatteten Rechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori mancanti.</source>
+        <translation>Pflichtdaten fehlen.</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continaure?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
+    <message>
+        <source> Fattura n.%1 del %2 </source>
+        <translation> Rechnung Nr. %1 vom %2 </translation>
+    </message>
+    <message>
+        <source> Mandato n.%1 del %2 di € %3 </source>
+        <translation> Zahlungsanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source> Reversale n.%1 del %2 di € %3 </source>
+        <translation> Einnahmeanweisung Nr. %1 vom %2 über € %3 </translation>
+    </message>
+    <message>
+        <source>%1 di € %2  %3 %4 %5 del %6 di € %7</source>
+        <translation>%1 über € %2  %3 %4 %5 vom %6 über € %7</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Acc.</source>
+        <translation>Fests.</translation>
+    </message>
+    <message>
+        <source>Annulla Rendiconto</source>
+        <translation>Rechnungslegung annullieren</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Cassa Mancante</source>
+        <translation>Kasse fehlt</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date Mancanti o Incoerenti</source>
+        <translation>Daten fehlen oder sind widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Dati mancanti o errati</source>
+        <translation>Daten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Devono essere selezionati i buoni da inserire nel rendiconto.</source>
+        <translation>Die in die Rechnungslegung aufzunehmenden Belege müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>ENTRATA</source>
+        <translation>EINNAHMEN</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Entrata</source>
+        <translation>Erstellung Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione Rendiconto Spesa</source>
+        <translation>Erstellung Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Entrata</source>
+        <translation>Erstellung der Rechnungslegung Einnahmen</translation>
+    </message>
+    <message>
+        <source>Generazione del Rendiconto Spesa</source>
+        <translation>Erstellung der Rechnungslegung Ausgaben</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>N.%1  del %2  -  %3 - %4 %5  Importo %6</source>
+        <translation>Nr.%1  vom %2  -  %3 - %4 %5  Betrag %6</translation>
+    </message>
+    <message>
+        <source>Non ci sono buoni da inserire in un rendiconto.</source>
+        <translation>Es gibt keine Belege für eine Rechnungslegung.</translation>
+    </message>
+    <message>
+        <source>Non ci sono rendiconti per l'esercizio scelto.</source>
+        <translation>Für das gewählte Haushaltsjahr gibt es keine Rechnungslegungen.</translation>
+    </message>
+    <message>
+        <source>Rendiconto Periodico %1</source>
+        <translation>Periodische Rechnungslegung %1</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Entrata</source>
+        <translation>Nachdruck Rechnungslegungen Einnahmen</translation>
+    </message>
+    <message>
+        <source>Ristampa Rendiconti Spesa</source>
+        <translation>Nachdruck Rechnungslegungen Ausgaben</translation>
+    </message>
+    <message>
+        <source>SPESA</source>
+        <translation>AUSGABEN</translation>
+    </message>
+    <message>
+        <source>Seleziona BEC Appartenenti al periodo</source>
+        <translation>Belege des Zeitraums auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona da</source>
+        <translation>Auswählen von</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormConfRendiconto</name>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Mandati/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Zahlungsanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione collegamento Reversali/Buoni del Rendiconto</source>
+        <translation>Löschung der Verbindung Einnahmeanweisungen/Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Cancellazione completata correttamente.</source>
+        <translation>Löschung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati mancanti  o errati</source>
+        <translation>Daten fehlen  oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Generazione Completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione completata correttamente.</source>
+        <translation>Erstellung korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Generazione dei Mandati per gli impegni dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Zahlungsanweisungen für die Zweckbindungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Generazione delle Reversali per gli accertamenti dei Buoni del Rendiconto</source>
+        <translation>Erstellung der Einnahmeanweisungen für die Feststellungen der Belege der Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Mandati dei Rendiconti Economali</source>
+        <translation>Zahlungsanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Reversali dei Rendiconti Economali</source>
+        <translation>Einnahmeanweisungen der Ökonomatsrechnungslegungen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare? </source>
+        <translation>Wirklich fortfahren? </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaRendBECImp</name>
+    <message>
+        <source>A Cap.</source>
+        <translation>Bis Kap.</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati o incongruenti</source>
+        <translation>Pflichtfelder nicht eingegeben, falsch oder widersprüchlich</translation>
+    </message>
+    <message>
+        <source>Capitolo / Articolo</source>
+        <translation>Kapitel / Artikel</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Da Cap.</source>
+        <translation>Von Kap.</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data Buono</source>
+        <translation>Belegdatum</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Rechnungslegung</translation>
+    </message>
+    <message>
+        <source>Ricerca per</source>
+        <translation>Suche nach</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaBEC</name>
+    <message>
+        <source> Cassa </source>
+        <translation> Kasse </translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source> Data Buono Ec. </source>
+        <translation> Belegdatum </translation>
+    </message>
+    <message>
+        <source> Debitore </source>
+        <translation> Schuldner </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Buono Ec. </source>
+        <translation> Belegnummer </translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Kod.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::petty_cash::TFormStampaAnticipazBEC</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Dettagliata</source>
+        <translation>Detailliert</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammengefasst</translation>
+    </message>
+    <message>
+        <source>Tipo di Stampa</source>
+        <translation>Druckart</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,12 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
+#include "petty_cash/FrmConfRendiconto.h"
+#include "petty_cash/FrmPrelCassa.h"
+#include "petty_cash/FrmStampaAnticipazBEC.h"
+#include "petty_cash/FrmStampaBEC.h"
+#include "petty_cash/FrmStampaBEcSpesa.h"
+#include "petty_cash/FrmStampaRendBECImp.h"
 
 #include "core/data/DataSet.h"
 
@@ -39,6 +45,26 @@ void RegisterPettyCashForms()
     withRights("TFormGestCassa.ShowForm", &TFormGestCassa::ShowForm);
     withRights("TFormBecSpesa.ShowForm", &TFormBecSpesa::ShowForm);
     withRights("TFormBecEntrata.ShowForm", &TFormBecEntrata::ShowForm);
+    withRights("TFormPrelCassa.ShowForm", &TFormPrelCassa::ShowForm);
+    const auto plain = [&d](const char* name, void (*show)(const QString&, const QString&)) {
+        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user);
+            return QVariant();
+        });
+    };
+    plain("TFormStampaBEcSpesa.ShowForm", &TFormStampaBEcSpesa::ShowForm);
+    plain("TFormStampaBEcEntrata.ShowForm", &TFormStampaBEcSpesa::ShowFormEntrata);
+    plain("TFormConfRendiconto.ShowForm", &TFormConfRendiconto::ShowForm);
+    plain("TFormRevEconomato.ShowForm", &TFormConfRendiconto::ShowFormRev);
+    plain("TFormStampaRendBECImp.ShowForm", &TFormStampaRendBECImp::ShowForm);
+    plain("TFormStampaBEC.ShowForm", &TFormStampaBEC::ShowForm);
+    plain("TFormStampaBECEn.ShowForm", &TFormStampaBEC::ShowFormEn);
+    plain("TFormStampaAnticipazBEC.ShowForm", &TFormStampaAnticipazBEC::ShowForm);
+    plain("TFormStampaGestAgCont.ShowForm", &TFormStampaAnticipazBEC::ShowFormAgCont);
+    // the voucher forms print their voucher through the voucher print
+    TFormBec::SetPrintOpener([](TFormBec::Side side, const QString& caption, const QString& user, const QString& number, const QString& year) {
+        TFormStampaBEC::ShowVoucher(side == TFormBec::Side::Entrata, caption, user, number, year);
+    });
 }
 
 TCVOraSession* PettyCashSession()
@@ -69,6 +95,31 @@ int RunForm(QDialog& form)
     if (form.isVisible())
         form.reject();
     return result;
+}
+
+std::vector<QStringList> QueryRows(TCVOraSession* session, const QString& sql, const QVariantList& values, int columns)
+{
+    std::vector<QStringList> out;
+    if (!session)
+        return out;
+    TCVOraQuery q(session, sql);
+    const QStringList names = q.paramNames();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        q.paramByName(names.at(i)).setValue(values.at(i));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << table::ShownText(q.fieldAt(c));
+        out.push_back(row);
+    }
+    return out;
+}
+
+QString FirstValue(TCVOraSession* session, const QString& sql, const QVariantList& values)
+{
+    const std::vector<QStringList> rows = QueryRows(session, sql, values, 1);
+    return rows.empty() ? QString() : rows.front().at(0).trimmed();
 }
 
 void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels)

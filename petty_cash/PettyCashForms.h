@@ -3,7 +3,10 @@
 // object of the run, the modal loop that tests replace.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <vector>
 
 #include <initializer_list>
 #include <utility>
@@ -20,7 +23,7 @@ class TDataSet;
 
 namespace corvan::petty_cash {
 
-// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA and GESTBECENTRATA with the command
+// Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA, GESTBECENTRATA, GESTFONDOEC, STPPERBECSPESA, STPELMOVREV, GENMANDREND, GENREVREND, RENDIMPUTS, STPBECSPESA, STPBECENTRATA, CONTGESTECON and CONTGESTAGCONT with the command
 // dispatcher.
 void RegisterPettyCashForms();
 
@@ -33,6 +36,12 @@ using FormDriver = std::function<int(QDialog& form)>;
 FormDriver SetFormDriver(FormDriver driver);
 // Shows the form modally, or hands it to the driver and closes it after.
 int RunForm(QDialog& form);
+
+// The rows of a query on the session, each as the texts of its first `columns` columns; its
+// parameters bound in their order from `values`. None without a session.
+std::vector<QStringList> QueryRows(TCVOraSession* session, const QString& sql, const QVariantList& values, int columns);
+// The first column of the first row, trimmed; empty when there is none.
+QString FirstValue(TCVOraSession* session, const QString& sql, const QVariantList& values = {});
 
 // The captions of the data set's fields as the look-ups show them, by field name, in the source
 // language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.

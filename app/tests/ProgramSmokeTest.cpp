@@ -669,6 +669,19 @@ protected:
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
+        // a petty-cash statement of the year, a voucher on one of its commitments
+        run(QStringLiteral("INSERT INTO ECBECSPESA (IDBECSPESA, ESER, NUMERO, IDCASSA, IDCREDDEB, DTABEC, OGGETTO, NUMREND, TMSLOCK) "
+                           "SELECT 9953, ?, 1, 101, MIN(IDCREDDEB), ?, 'Cancelleria', 1, 'T' FROM CFANAGRCREDDEB"),
+            {year, QDate(year, 3, 1).toString(Qt::ISODate)});
+        run(QStringLiteral("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO, CODCAUSALE, IDIMP, TMSLOCK) "
+                           "SELECT 9953, 1, 5000, 1, MIN(IDIMP), 'T' FROM CFIMPEGNI WHERE ESER = ?"),
+            {year});
+        run(QStringLiteral("INSERT INTO ECBECENTRATA (IDBECENTRATA, ESER, NUMERO, IDCASSA, IDCREDDEB, DTABEC, OGGETTO, TMSLOCK) "
+                           "SELECT 9954, ?, 1, 102, MIN(IDCREDDEB), ?, 'Diritti di segreteria', 'T' FROM CFANAGRCREDDEB"),
+            {year, QDate(year, 3, 2).toString(Qt::ISODate)});
+        run(QStringLiteral("INSERT INTO ECDETTBECENTRATA (IDBECENTRATA, NUMDETTBEC, IMPORTO, CODCAUSALE, IDACC, TMSLOCK) "
+                           "SELECT 9954, 1, 1500, 1, MIN(IDACC), 'T' FROM CFACCERTAMENTI WHERE ESER = ?"),
+            {year});
         // a bank's payment-slip flow of the year, its one slip tied to no invoice
         run(QStringLiteral("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT, NUMTOTREC, DTAVALACCR, IMPACCRED, TMSLOCK) "
                            "VALUES (?, 1, 'FRECCIA.TXT', 1, 5000, 3, ?, 5000, 'T')"),

@@ -60,10 +60,11 @@ void DeclareTables(Module& m)
         .values(S("APP"), { S("S"), S("E") })
         .lockStamp(S("CODSES"));
     for (const VoucherSide* side : { &Expense(), &Revenue() }) {
-        // the header: its box, party, year and number (unique on the side in the year), and the
-        // statement that holds it once it is accounted for
+        // the header: its box, party, year and number (unique on the side in the year), the
+        // statement that holds it once it is accounted for, and the session that marked it for the
+        // statement it prepares
         Columns(m.table(side->head()),
-            S("*%1:i ESER:i NUMERO:i IDCASSA:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i FLESCLUSO:t1").arg(side->key()) +
+            S("*%1:i ESER:i NUMERO:i IDCASSA:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i FLESCLUSO:t1 CODSESREND:i").arg(side->key()) +
                 (side->expense ? S(" NUMCDR:i") : QString()))
             .lockStamp(S("CODSES"))
             .index({ S("IDCREDDEB") })
@@ -190,17 +191,10 @@ void DeclareViews(Module& m)
         S("SELECT s.IDPRELMAND, s.IDCASSA, s.ESER, s.IMPASS, p.DTAPREL, p.APP, ") + BoxColumns(S("c")) +
             S(" FROM ECPRELMANDCAS s JOIN ECPRELMAND p ON p.IDPRELMAND = s.IDPRELMAND JOIN ECCASSE c ON c.IDCASSA = s.IDCASSA") +
             BoxJoins(S("c")));
-    // The draws and the deposits, each with its year and order.
-    m.view(S("VWFRMECPRELMAND"),
-        S("SELECT p.IDPRELMAND, p.IDMAND, p.NUMDETTMAND, p.DTAPREL, CAST(SUBSTR(p.DTAPREL, 1, 4) AS INTEGER) AS ESERPREL, p.IMPPREL, "
-          "o.ESER, o.NUMMAND, o.DTAMAND AS DTAMOV, ") +
-            MlAs(S("OGGETTO"), S("o")) +
-            S(", o.IMPINI AS IMPMAND, p.TMSLOCK FROM ECPRELMAND p LEFT JOIN CFMANDATI o ON o.IDMAND = p.IDMAND WHERE p.APP = 'S'"));
-    m.view(S("VWFRMECPRELVERS"),
-        S("SELECT p.IDPRELMAND, p.IDREV, p.NUMDETTREV, p.DTAPREL, CAST(SUBSTR(p.DTAPREL, 1, 4) AS INTEGER) AS ESERPREL, p.IMPPREL, "
-          "o.ESER, o.NUMREV, o.DTAREV AS DTAMOV, ") +
-            MlAs(S("OGGETTO"), S("o")) +
-            S(", o.IMPINI AS IMPREV, p.TMSLOCK FROM ECPRELMAND p LEFT JOIN CFREVERSALI o ON o.IDREV = p.IDREV WHERE p.APP = 'E'"));
+    DeclareFundViews(m);
+    DeclareStatementViews(m);
+    DeclareStatementByCommitmentView(m);
+    DeclareAccountViews(m);
 }
 
 void DeclareDemo(Module& m)
@@ -238,6 +232,7 @@ void RegisterPettyCashDatabase()
         RegisterRevenueDatabase();
         Module& m = DeclareModule(S("petty_cash"), 2);
         DeclareTables(m);
+        DeclareVoucherPrintRows(m);
         DeclareViews(m);
         DeclareDemo(m);
         // The commitment was once the header's: each line takes its voucher's.
@@ -248,6 +243,10 @@ void RegisterPettyCashDatabase()
         });
         RegisterBoxFunctions(m);
         RegisterVoucherFunctions(m);
+        RegisterFundFunctions();
+        RegisterStatementFunctions();
+        RegisterOrderFunctions();
+        RegisterVoucherPrintFunctions();
     });
 }
 

@@ -33,5 +33,19 @@ const VoucherSide& Revenue();
 
 void RegisterBoxFunctions(Module& m);
 void RegisterVoucherFunctions(Module& m);
+// the draws and deposits: their views and functions
+void DeclareFundViews(Module& m);
+void RegisterFundFunctions();
+// the statements of the vouchers
+void DeclareStatementViews(Module& m);
+void DeclareStatementByCommitmentView(Module& m);
+void RegisterStatementFunctions();
+// the yearly accounts of the advance and of the cash agent
+void DeclareAccountViews(Module& m);
+// the print data of the vouchers
+void DeclareVoucherPrintRows(Module& m);
+void RegisterVoucherPrintFunctions();
+// the orders that settle a statement
+void RegisterOrderFunctions();
 
 } // namespace corvan::db::pettycash

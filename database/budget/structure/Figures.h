@@ -506,4 +506,16 @@ inline QString Vouchers(Side side, const QString& m)
     return QStringLiteral("(SELECT CAST(COALESCE(SUM(fb.IMPORTO), 0) AS BIGINT) FROM %1 fb WHERE fb.%2 = %3.%2)").arg(lines, TablesOf(side).key, m);
 }
 
+// Taken by the petty-cash fund on the order detail `d` (a row of the side's order details): the draws
+// recorded on a payment-order detail, the deposits on a collection-order detail; 0 in a schema that
+// keeps no fund.
+inline QString PettyCashFund(Side side, const QString& d)
+{
+    if (!FindTable(QStringLiteral("ECPRELMAND")))
+        return QStringLiteral("0");
+    const QString key = TablesOf(side).orderKey;
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(fp.IMPPREL), 0) AS BIGINT) FROM ECPRELMAND fp WHERE fp.%1 = %2.%1 AND fp.NUMDETT%3 = %2.NUMDETT%3)")
+        .arg(key, d, key.mid(2));
+}
+
 } // namespace corvan::db::figures

@@ -1,0 +1,606 @@
+#include "petty_cash/FrmStampaBEcSpesa.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSet.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "petty_cash/PettyCashForms.h"
+#include "petty_cash/data/DMEconomato.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvan::petty_cash {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+TFormDlgAnnullaRendiconto::Driver g_cancelDriver;
+
+QString Digits(controls::TCVEdit* e) { return e->GetText().trimmed(); }
+
+// An ISO date of a row as the forms show it.
+QString Shown(const QString& iso)
+{
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+}
+
+} // namespace
+
+TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialog(parent), m_revenue(revenue)
+{
+    setObjectName(revenue ? L("FormStampaBEcEntrata") : L("FormStampaBEcSpesa"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    QFont f = m_title->font();
+    f.setBold(true);
+    m_title->setFont(f);
+    root->addWidget(m_title);
+    m_pages = new QStackedWidget(this);
+    root->addWidget(m_pages, 1);
+    const auto digits = [](controls::TCVEdit* e, int n) {
+        e->setMaxLength(n);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,%1}").arg(n)), e));
+    };
+
+    // the choice
+    auto* choice = new QWidget(m_pages);
+    auto* cg = new QGridLayout(choice);
+    RGScelta = new controls::TCVRadioGroup(choice);
+    RGScelta->setObjectName(L("RGScelta"));
+    RGScelta->SetItems({ QString(), QString() });
+    RGScelta->Values = { L("2"), L("1") };
+    RGScelta->SetValue(L("2"));
+    cg->addWidget(RGScelta, 0, 0, 1, 3);
+    auto* yl = TrCaption(new QLabel(choice), QT_TR_NOOP("Esercizio"), tr);
+    CBAnno = new QComboBox(choice);
+    CBAnno->setObjectName(L("CBAnno"));
+    yl->setBuddy(CBAnno);
+    cg->addWidget(yl, 1, 0);
+    cg->addWidget(CBAnno, 1, 1);
+    auto* bl = TrCaption(new QLabel(choice), QT_TR_NOOP("Cassa"), tr);
+    EdtCodCassa = new controls::TCVEdit(choice);
+    EdtCodCassa->setObjectName(L("EdtCodCassa"));
+    digits(EdtCodCassa, 9);
+    EdtCodCassa->SetMandatory(true);
+    bl->setBuddy(EdtCodCassa);
+    DBLkpDesCassa = new QComboBox(choice);
+    DBLkpDesCassa->setObjectName(L("DBLkpDesCassa"));
+    cg->addWidget(bl, 2, 0);
+    cg->addWidget(EdtCodCassa, 2, 1);
+    cg->addWidget(DBLkpDesCassa, 2, 2);
+    cg->setRowStretch(3, 1);
+    connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] {
+        const bool generation = RGScelta->GetValue() == QLatin1String("2");
+        if (!generation)
+            EdtCodCassa->SetText(QString());
+        EdtCodCassa->setEnabled(generation);
+        DBLkpDesCassa->setEnabled(generation);
+    });
+    connect(EdtCodCassa, &controls::TCVEdit::textChanged, this, [this] {
+        const QSignalBlocker quiet(DBLkpDesCassa);
+        DBLkpDesCassa->setCurrentIndex(DBLkpDesCassa->findData(Digits(EdtCodCassa)));
+    });
+    connect(DBLkpDesCassa, &QComboBox::activated, this, [this] { EdtCodCassa->SetText(DBLkpDesCassa->currentData().toString()); });
+    m_pages->addWidget(choice);
+
+    // the reprint
+    auto* reprint = new QWidget(m_pages);
+    auto* rg = new QGridLayout(reprint);
+    auto* ryl = TrCaption(new QLabel(reprint), QT_TR_NOOP("Esercizio"), tr);
+    EdtAnnoRend = new QComboBox(reprint);
+    EdtAnnoRend->setObjectName(L("EdtAnnoRend"));
+    ryl->setBuddy(EdtAnnoRend);
+    rg->addWidget(ryl, 0, 0);
+    rg->addWidget(EdtAnnoRend, 0, 1);
+    for (auto [e, name, caption, row] : { std::tuple { &EdtRendInizio, "EdtRendInizio", QT_TR_NOOP("Da"), 1 }, { &EdtRendFine, "EdtRendFine", QT_TR_NOOP("A"), 2 } }) {
+        *e = new controls::TCVEdit(reprint);
+        (*e)->setObjectName(L(name));
+        digits(*e, 9);
+        (*e)->SetMandatory(true);
+        auto* l = TrCaption(new QLabel(reprint), caption, tr);
+        l->setBuddy(*e);
+        rg->addWidget(l, row, 0);
+        rg->addWidget(*e, row, 1);
+    }
+    auto* special = TrCaption(new QGroupBox(reprint), QT_TR_NOOP("Funzioni Speciali"), tr);
+    auto* sl = new QHBoxLayout(special);
+    BtnAnnullaRend = TrCaption(new QPushButton(special), QT_TR_NOOP("Annulla Rendiconto"), tr);
+    BtnAnnullaRend->setObjectName(L("BtnAnnullaRend"));
+    sl->addWidget(BtnAnnullaRend);
+    rg->addWidget(special, 3, 0, 1, 2);
+    rg->setRowStretch(4, 1);
+    connect(EdtAnnoRend, &QComboBox::activated, this, [this] { SetReprintYear(EdtAnnoRend->currentText()); });
+    connect(BtnAnnullaRend, &QPushButton::clicked, this, [this] { AnnullaRendiconto(); });
+    m_pages->addWidget(reprint);
+
+    // the generation
+    auto* generation = new QWidget(m_pages);
+    auto* gv = new QVBoxLayout(generation);
+    DBTreeBec = new QTreeWidget(generation);
+    DBTreeBec->setObjectName(L("DBTreeBec"));
+    DBTreeBec->setHeaderHidden(true);
+    DBTreeBec->setSelectionMode(QAbstractItemView::MultiSelection);
+    gv->addWidget(DBTreeBec, 1);
+    auto* period = TrCaption(new QGroupBox(generation), QT_TR_NOOP("Seleziona BEC Appartenenti al periodo"), tr);
+    auto* pl = new QHBoxLayout(period);
+    for (auto [e, name, caption] : { std::tuple { &EdtDaData, "EdtDaData", QT_TR_NOOP("Seleziona da") }, { &EdtAData, "EdtAData", QT_TR_NOOP("a") } }) {
+        *e = new controls::TCVEdit(period);
+        (*e)->setObjectName(L(name));
+        (*e)->SetEditMask(L("99/99/9999"));
+        auto* l = TrCaption(new QLabel(period), caption, tr);
+        l->setBuddy(*e);
+        pl->addWidget(l);
+        pl->addWidget(*e);
+    }
+    BtnSeleziona = TrCaption(new QPushButton(period), QT_TR_NOOP("Seleziona"), tr);
+    BtnSeleziona->setObjectName(L("BtnSeleziona"));
+    BtnSeleziona->setCheckable(true);
+    pl->addWidget(BtnSeleziona);
+    gv->addWidget(period);
+    auto* gb = new QHBoxLayout;
+    BtnSelTutti = TrCaption(new QPushButton(generation), QT_TR_NOOP("Seleziona tutti"), tr);
+    BtnSelTutti->setObjectName(L("BtnSelTutti"));
+    BtnSelTutti->setCheckable(true);
+    BtnGenera = new QPushButton(generation);
+    BtnGenera->setObjectName(L("BtnGeneraMandati"));
+    gb->addWidget(BtnSelTutti);
+    gb->addStretch(1);
+    gb->addWidget(BtnGenera);
+    gv->addLayout(gb);
+    connect(BtnSelTutti, &QPushButton::clicked, this, [this](bool down) { SelezionaTutti(down); });
+    connect(BtnSeleziona, &QPushButton::clicked, this, [this](bool down) {
+        if (!SelezionaPeriodo(down)) {
+            const QSignalBlocker quiet(BtnSeleziona);
+            BtnSeleziona->setChecked(!down);
+        }
+    });
+    connect(BtnGenera, &QPushButton::clicked, this, [this] { Genera(); });
+    m_pages->addWidget(generation);
+
+    auto* wizard = new QHBoxLayout;
+    root->addLayout(wizard);
+    wizard->addStretch(1);
+    for (auto [b, name, caption] : { std::tuple { &BtnPrev, "BtnPrev", QT_TR_NOOP("< Indietro") }, { &BtnNext, "BtnNext", QT_TR_NOOP("Avanti >") },
+             { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") }, { &BtnFine, "BtnFine", QT_TR_NOOP("Fine") } }) {
+        *b = TrCaption(new QPushButton(this), caption, tr);
+        (*b)->setObjectName(L(name));
+        wizard->addWidget(*b);
+    }
+    connect(BtnPrev, &QPushButton::clicked, this, [this] { Indietro(); });
+    connect(BtnNext, &QPushButton::clicked, this, [this] { Avanti(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
+    connect(BtnFine, &QPushButton::clicked, this, [this] { accept(); });
+    resize(900, 560);
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+}
+
+TFormStampaBEcSpesa::~TFormStampaBEcSpesa() { release(); }
+
+void TFormStampaBEcSpesa::ShowForm(const QString& caption, const QString&)
+{
+    TDMEconomato dm(PettyCashSession());
+    TFormStampaBEcSpesa form(false);
+    form.m_caption = caption;
+    form.Open();
+    RunForm(form);
+}
+
+void TFormStampaBEcSpesa::ShowFormEntrata(const QString& caption, const QString&)
+{
+    TDMEconomato dm(PettyCashSession());
+    TFormStampaBEcSpesa form(true);
+    form.m_caption = caption;
+    form.Open();
+    RunForm(form);
+}
+
+QString TFormStampaBEcSpesa::package() const { return m_revenue ? L("pkEconomatoEntrate") : L("pkEconomatoSpese"); }
+QString TFormStampaBEcSpesa::head() const { return m_revenue ? L("ECBECENTRATA") : L("ECBECSPESA"); }
+QString TFormStampaBEcSpesa::key() const { return m_revenue ? L("IDBECENTRATA") : L("IDBECSPESA"); }
+QString TFormStampaBEcSpesa::caption() const { return m_caption.isEmpty() ? windowTitle() : m_caption; }
+int TFormStampaBEcSpesa::CurrentPage() const { return m_pages->currentIndex(); }
+QString TFormStampaBEcSpesa::Year() const { return CBAnno->currentText().trimmed(); }
+
+void TFormStampaBEcSpesa::Open()
+{
+    if (!m_caption.isEmpty())
+        setWindowTitle(m_caption);
+    // the years of the plan, the working year chosen
+    const QString work = QString::number(CurrentWorkDate().year());
+    QStringList years;
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT ESER FROM VWFRMESERPEG ORDER BY ESER DESC"), {}, 1))
+        years << r.at(0);
+    if (!years.contains(work))
+        years.prepend(work);
+    for (QComboBox* c : { CBAnno, EdtAnnoRend }) {
+        const QSignalBlocker quiet(c);
+        c->clear();
+        c->addItems(years);
+    }
+    CBAnno->setCurrentIndex(CBAnno->findText(work));
+    fillBoxes();
+    forms::HideWaitFrame();
+    setPage(Scelta);
+}
+
+void TFormStampaBEcSpesa::fillBoxes()
+{
+    const QSignalBlocker quiet(DBLkpDesCassa);
+    DBLkpDesCassa->clear();
+    TDMEconomato* dm = TDMEconomato::instance();
+    TCVOraQuery* boxes = dm ? (m_revenue ? dm->VWFRMECCASSEE : dm->VWFRMECCASSES) : nullptr;
+    if (!boxes)
+        return;
+    if (!boxes->active()) {
+        dm->SetUser(dm->SessionUser());
+        boxes->open();
+    }
+    QStringList seen;
+    for (boxes->first(); !boxes->eof(); boxes->next()) {
+        const QString id = table::CurrentFieldText(boxes, "IDCASSA");
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        DBLkpDesCassa->addItem(table::ShownText(boxes->fieldByName(L("DESCASSA"))), id);
+    }
+    DBLkpDesCassa->setCurrentIndex(-1);
+}
+
+void TFormStampaBEcSpesa::setPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    if (page == Scelta) {
+        m_generated = false;
+        m_statement.clear();
+    } else if (page == Ristampa) {
+        SetReprintYear(Year());
+        if (EdtRendInizio->GetText().isEmpty())
+            ShowMsgDlg(caption(), tr("Non ci sono rendiconti per l'esercizio scelto."), IconWarning, BtnOk);
+    } else {
+        fillTree();
+        if (!m_generated && DBTreeBec->topLevelItemCount() == 0)
+            ShowMsgDlg(caption(), tr("Non ci sono buoni da inserire in un rendiconto."), IconWarning, BtnOk);
+    }
+    updateButtons();
+}
+
+void TFormStampaBEcSpesa::fillTree()
+{
+    DBTreeBec->clear();
+    const QString box = Digits(EdtCodCassa);
+    if (box.isEmpty())
+        return;
+    // before the generation the vouchers still outside a statement, after it those of the new one
+    const QString where = m_generated ? L("NUMREND = :NUMREND") : L("NUMREND IS NULL AND FLESCLUSO = 'S'");
+    QVariantList values { Year().toLongLong(), box.toLongLong() };
+    if (m_generated)
+        values << m_statement.toLongLong();
+    const QString view = m_revenue ? L("VWFRMECBECENTRATAREND") : L("VWFRMECBECSPESAREND");
+    for (const QStringList& v : QueryRows(PettyCashSession(), L("SELECT %1, NUMERO, DTABEC, OGGETTO, DENOMINAZ, IMPORTO FROM %2 WHERE ESERBEC = :ESER AND IDCASSA = :IDCASSA "
+                                          "AND IMPORTO > 0 AND ")
+                                            .arg(key(), view) +
+                                        where + L(" ORDER BY NUMERO"),
+             values, 6)) {
+        auto* item = new QTreeWidgetItem(DBTreeBec);
+        item->setData(0, Qt::UserRole, v.at(0));
+        item->setData(0, Qt::UserRole + 1, Shown(v.at(2)));
+        item->setText(0, tr("N.%1  del %2  -  %3 - %4 %5  Importo %6")
+                             .arg(v.at(1), Shown(v.at(2)), v.at(3), m_revenue ? tr("Debitore") : tr("Creditore"), v.at(4),
+                                 FormatAmount(Amount::fromCents(v.at(5).toLongLong()))));
+        const QString lines = m_revenue ? L("SELECT DESCAUSALE, IMPORTO, NUMACC, ESER, DTAACC, IMPINI, NUMFAT, DTAFAT, NUMREV, DTAREV, IMPREV "
+                                            "FROM VWFRMECDETTBECENTRATA WHERE IDBECENTRATA = :ID AND IDACC IS NOT NULL ORDER BY NUMDETTBEC")
+                                        : L("SELECT DESCAUSALE, IMPORTO, NUMIMP, ESER, DTAIMP, IMPINI, NUMFAT, DTAFAT, NUMMAND, DTAMAND, IMPMAND "
+                                            "FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA = :ID AND IDIMP IS NOT NULL ORDER BY NUMDETTBEC");
+        for (const QStringList& d : QueryRows(PettyCashSession(), lines, { v.at(0).toLongLong() }, 11)) {
+            QString text = tr("%1 di € %2  %3 %4 %5 del %6 di € %7")
+                               .arg(d.at(0), FormatAmount(Amount::fromCents(d.at(1).toLongLong())), m_revenue ? tr("Acc.") : tr("Impegno"), d.at(2),
+                                   d.at(3), Shown(d.at(4)), FormatAmount(Amount::fromCents(d.at(5).toLongLong())));
+            if (!d.at(6).isEmpty())
+                text += tr(" Fattura n.%1 del %2 ").arg(d.at(6), Shown(d.at(7)));
+            if (m_generated && !d.at(8).isEmpty())
+                text += (m_revenue ? tr(" Reversale n.%1 del %2 di € %3 ") : tr(" Mandato n.%1 del %2 di € %3 "))
+                            .arg(d.at(8), Shown(d.at(9)), FormatAmount(Amount::fromCents(d.at(10).toLongLong())));
+            auto* child = new QTreeWidgetItem(item);
+            child->setText(0, text);
+            child->setData(0, Qt::UserRole, v.at(0));
+        }
+    }
+    DBTreeBec->expandAll();
+    if (m_generated)
+        SelezionaTutti(true);
+}
+
+bool TFormStampaBEcSpesa::Avanti()
+{
+    if (CurrentPage() != Scelta)
+        return false;
+    const bool reprint = RGScelta->GetValue() == QLatin1String("1");
+    if (!reprint && Digits(EdtCodCassa).isEmpty()) {
+        ShowMsgDlg(caption(), tr("Cassa Mancante"), IconWarning, BtnOk);
+        return false;
+    }
+    if (reprint) {
+        setPage(Ristampa);
+        return true;
+    }
+    QStringList args { Year(), GetSessionCode() };
+    if (!CallStoredFunction(PettyCashProc(), package(), L("fnECPredRendRLkDph"), args))
+        return false;
+    m_locked = true;
+    setPage(Generazione);
+    return true;
+}
+
+void TFormStampaBEcSpesa::release()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    QStringList args { GetSessionCode() };
+    CallStoredFunction(PettyCashProc(), package(), L("fnECPredRendRls"), args);
+}
+
+void TFormStampaBEcSpesa::Indietro()
+{
+    if (CurrentPage() == Scelta)
+        return;
+    release();
+    setPage(Scelta);
+}
+
+void TFormStampaBEcSpesa::Annulla()
+{
+    release();
+    done(2);
+}
+
+void TFormStampaBEcSpesa::reject()
+{
+    release();
+    QDialog::reject();
+}
+
+void TFormStampaBEcSpesa::SelezionaTutti(bool down)
+{
+    for (int i = 0; i < DBTreeBec->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = DBTreeBec->topLevelItem(i);
+        item->setSelected(down);
+        if (!down)
+            for (int c = 0; c < item->childCount(); ++c)
+                item->child(c)->setSelected(false);
+    }
+}
+
+bool TFormStampaBEcSpesa::SelezionaPeriodo(bool down)
+{
+    const QDate from = QDate::fromString(EdtDaData->GetText().trimmed(), L("dd/MM/yyyy"));
+    const QDate to = QDate::fromString(EdtAData->GetText().trimmed(), L("dd/MM/yyyy"));
+    if (!from.isValid() || !to.isValid() || to < from) {
+        ShowMsgDlg(caption(), tr("Date Mancanti o Incoerenti"), IconWarning, BtnOk);
+        return false;
+    }
+    for (int i = 0; i < DBTreeBec->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = DBTreeBec->topLevelItem(i);
+        const QDate d = QDate::fromString(item->data(0, Qt::UserRole + 1).toString(), L("dd/MM/yyyy"));
+        if (d >= from && d <= to)
+            item->setSelected(down);
+    }
+    EdtDaData->setEnabled(!down);
+    EdtAData->setEnabled(!down);
+    return true;
+}
+
+bool TFormStampaBEcSpesa::Genera()
+{
+    if (CurrentPage() != Generazione || m_generated)
+        return false;
+    const QList<QTreeWidgetItem*> chosen = DBTreeBec->selectedItems();
+    if (chosen.isEmpty()) {
+        ShowMsgDlg(caption(), tr("Devono essere selezionati i buoni da inserire nel rendiconto."), IconInfo, BtnOk);
+        return false;
+    }
+    if (ShowMsgDlg(caption(), tr("Sicuri di voler continuare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    QStringList marked;
+    for (QTreeWidgetItem* item : chosen) {
+        // a detail stands for its voucher, which is marked once
+        const QString id = item->data(0, Qt::UserRole).toString();
+        if (marked.contains(id))
+            continue;
+        QStringList args { id, GetSessionCode() };
+        if (!CallStoredFunction(PettyCashProc(), package(), L("fnECPredRendBEcUpd"), args)) {
+            // a statement of only some of the vouchers chosen is never made: the marks go with the lock
+            release();
+            setPage(Scelta);
+            return false;
+        }
+        marked << id;
+    }
+    QStringList args { Year(), GetSessionCode(), L("?") };
+    if (!CallStoredFunction(PettyCashProc(), package(), L("fnECPredRend"), args)) {
+        updateButtons();
+        return false;
+    }
+    m_statement = args.value(2);
+    m_generated = true;
+    release();
+    fillTree();
+    updateButtons();
+    return true;
+}
+
+void TFormStampaBEcSpesa::SetReprintYear(const QString& year)
+{
+    {
+        const QSignalBlocker quiet(EdtAnnoRend);
+        EdtAnnoRend->setCurrentIndex(EdtAnnoRend->findText(year));
+    }
+    const auto rows = QueryRows(PettyCashSession(), L("SELECT MIN(NUMREND), MAX(NUMREND) FROM %1 WHERE ESER = :ESER AND NUMREND IS NOT NULL").arg(head()), { year.toLongLong() }, 2);
+    const bool any = !rows.empty() && !rows.front().at(0).isEmpty();
+    EdtRendInizio->SetText(any ? rows.front().at(0) : QString());
+    EdtRendFine->SetText(any ? rows.front().at(1) : QString());
+}
+
+bool TFormStampaBEcSpesa::ReprintRange(qint64& from, qint64& to) const
+{
+    bool a = false, b = false;
+    from = Digits(EdtRendInizio).toLongLong(&a);
+    to = Digits(EdtRendFine).toLongLong(&b);
+    if (!a || !b || EdtAnnoRend->currentText().trimmed().isEmpty()) {
+        ShowMsgDlg(caption(), tr("Dati mancanti o errati"), IconWarning, BtnOk);
+        return false;
+    }
+    return true;
+}
+
+QStringList TFormStampaBEcSpesa::StatementsInRange() const
+{
+    qint64 from = 0, to = 0;
+    if (!ReprintRange(from, to))
+        return {};
+    QStringList out;
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT NUMREND FROM %1 WHERE ESER = :ESER AND NUMREND >= :DA AND NUMREND <= :A ORDER BY NUMREND").arg(head()),
+             { EdtAnnoRend->currentText().trimmed().toLongLong(), from, to }, 1))
+        out << r.at(0);
+    return out;
+}
+
+bool TFormStampaBEcSpesa::AnnullaRendiconto()
+{
+    const QString year = EdtAnnoRend->currentText().trimmed();
+    if (TFormDlgAnnullaRendiconto::ShowForm(year, m_revenue ? L("E") : L("S")) != 1)
+        return false;
+    SetReprintYear(year);
+    return true;
+}
+
+void TFormStampaBEcSpesa::updateButtons()
+{
+    const int page = CurrentPage();
+    BtnNext->setEnabled(page == Scelta);
+    BtnPrev->setEnabled(page != Scelta);
+    BtnFine->setEnabled(page == Ristampa || (page == Generazione && m_generated));
+    BtnAnnulla->setEnabled(!m_generated);
+    BtnGenera->setEnabled(page == Generazione && !m_generated);
+}
+
+void TFormStampaBEcSpesa::retranslateUi()
+{
+    const QString side = m_revenue ? tr("Entrata") : tr("Spesa");
+    RGScelta->ItemButton(0)->setText(m_revenue ? tr("Generazione del Rendiconto Entrata") : tr("Generazione del Rendiconto Spesa"));
+    RGScelta->ItemButton(1)->setText(m_revenue ? tr("Ristampa Rendiconti Entrata") : tr("Ristampa Rendiconti Spesa"));
+    BtnGenera->setText(m_revenue ? tr("Generazione Rendiconto Entrata") : tr("Generazione Rendiconto Spesa"));
+    m_title->setText(m_revenue ? tr("ENTRATA") : tr("SPESA"));
+    if (m_caption.isEmpty())
+        setWindowTitle(tr("Rendiconto Periodico %1").arg(side));
+}
+
+void TFormStampaBEcSpesa::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+// --- the cancellation ---------------------------------------------------------------------------
+
+TFormDlgAnnullaRendiconto::Driver TFormDlgAnnullaRendiconto::SetDriver(Driver driver)
+{
+    Driver old = std::move(g_cancelDriver);
+    g_cancelDriver = std::move(driver);
+    return old;
+}
+
+TFormDlgAnnullaRendiconto::TFormDlgAnnullaRendiconto(const QString& year, const QString& side, QWidget* parent)
+    : QDialog(parent), m_year(year), m_side(side == QLatin1String("E") ? L("E") : L("S"))
+{
+    setObjectName(L("FormDlgAnnullaRendiconto"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Annullamento dei rendiconti non rimborsati"), tr));
+    auto* row = new QHBoxLayout;
+    auto* l = TrCaption(new QLabel(this), QT_TR_NOOP("Rendiconto"), tr);
+    CBRendiconto = new QComboBox(this);
+    CBRendiconto->setObjectName(L("CBRendiconto"));
+    l->setBuddy(CBRendiconto);
+    row->addWidget(l);
+    row->addWidget(CBRendiconto, 1);
+    root->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (auto [b, name, caption] : { std::tuple { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }) {
+        *b = TrCaption(new QPushButton(this), caption, tr);
+        (*b)->setObjectName(L(name));
+        buttons->addWidget(*b);
+    }
+    root->addLayout(buttons);
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnEsci, &QPushButton::clicked, this, [this] { done(2); });
+    // the statements with a line no order settles, the highest first
+    const bool revenue = m_side == QLatin1String("E");
+    for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT t.NUMREND FROM %1 t JOIN %2 d ON d.%3 = t.%3 WHERE t.NUMREND IS NOT NULL AND d.%4 IS NULL "
+                                          "AND t.ESER = :ESER ORDER BY t.NUMREND DESC")
+                                            .arg(revenue ? L("ECBECENTRATA") : L("ECBECSPESA"), revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA"),
+                                                revenue ? L("IDBECENTRATA") : L("IDBECSPESA"), revenue ? L("DTAREV") : L("DTAMAND")),
+             { year.toLongLong() }, 1))
+        CBRendiconto->addItem(r.at(0));
+    retranslateUi();
+    forms::ApplySessionLanguage(this);
+}
+
+int TFormDlgAnnullaRendiconto::ShowForm(const QString& year, const QString& side)
+{
+    TFormDlgAnnullaRendiconto form(year, side);
+    const int r = g_cancelDriver ? (form.show(), g_cancelDriver(form)) : form.exec();
+    return r == 1 ? 1 : 2;
+}
+
+bool TFormDlgAnnullaRendiconto::Conferma()
+{
+    const QString n = CBRendiconto->currentText().trimmed();
+    if (n.isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Dati obbligatori mancanti."), IconError, BtnOk);
+        return false;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Sicuri di voler continaure?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
+        return false;
+    QStringList args { m_year, n, GetSessionCode() };
+    if (!CallStoredFunction(PettyCashProc(), m_side == QLatin1String("E") ? L("pkEconomatoEntrate") : L("pkEconomatoSpese"), L("fnECPredRendAnn"), args))
+        return false;
+    done(1);
+    return true;
+}
+
+void TFormDlgAnnullaRendiconto::retranslateUi() { setWindowTitle(tr("Annulla Rendiconto")); }
+
+void TFormDlgAnnullaRendiconto::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+} // namespace corvan::petty_cash

@@ -1,0 +1,115 @@
+#pragma once
+// TFormStampaBEcSpesa (STPPERBECSPESA) and TFormStampaBEcEntrata (STPELMOVREV): the wizard that
+// makes a statement of one box's vouchers of a year, or reprints a range of statements; and
+// TFormDlgAnnullaRendiconto, which cancels a statement no order settles yet. One implementation for
+// both sides. The statement is prepared under the server's lock of side and year: the chosen vouchers
+// are marked, numbered, and the lock released; a mark that fails stops the statement and releases it.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+
+namespace corvan {
+namespace controls {
+class TCVEdit;
+class TCVRadioGroup;
+}
+}
+
+namespace corvan::petty_cash {
+
+class TFormStampaBEcSpesa : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { Scelta = 0, Ristampa = 1, Generazione = 2 };
+    // `revenue`: the revenue statements (STPELMOVREV).
+    explicit TFormStampaBEcSpesa(bool revenue, QWidget* parent = nullptr);
+    ~TFormStampaBEcSpesa() override;
+    static void ShowForm(const QString& caption, const QString& user);
+    static void ShowFormEntrata(const QString& caption, const QString& user);
+    void Open();
+    bool Revenue() const { return m_revenue; }
+    int CurrentPage() const;
+    // The year the statement is prepared in: the working year, or the one chosen.
+    QString Year() const;
+
+    bool Avanti();
+    void Indietro();
+    void Annulla();
+    // "Seleziona" of the period, down or up; false after "Date Mancanti o Incoerenti".
+    bool SelezionaPeriodo(bool down);
+    void SelezionaTutti(bool down);
+    // "Generazione Rendiconto": marks the chosen vouchers, numbers them, releases the lock.
+    bool Genera();
+    bool Generated() const { return m_generated; }
+    QString NewStatement() const { return m_statement; }
+    // The reprint page's year: its statements offered, the range set to the first and last.
+    void SetReprintYear(const QString& year);
+    // The range of the reprint page as numbers, checked; false after "Dati mancanti o errati".
+    bool ReprintRange(qint64& from, qint64& to) const;
+    // The statements of the range, numbers compared as numbers.
+    QStringList StatementsInRange() const;
+    bool AnnullaRendiconto();
+
+    controls::TCVRadioGroup* RGScelta = nullptr;
+    QComboBox* CBAnno = nullptr;
+    controls::TCVEdit* EdtCodCassa = nullptr;
+    QComboBox* DBLkpDesCassa = nullptr;
+    QComboBox* EdtAnnoRend = nullptr;
+    controls::TCVEdit *EdtRendInizio = nullptr, *EdtRendFine = nullptr;
+    QTreeWidget* DBTreeBec = nullptr;
+    controls::TCVEdit *EdtDaData = nullptr, *EdtAData = nullptr;
+    QPushButton *BtnSelTutti = nullptr, *BtnSeleziona = nullptr, *BtnGenera = nullptr, *BtnAnnullaRend = nullptr;
+    QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnAnnulla = nullptr, *BtnFine = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void reject() override;
+
+private:
+    void setPage(int page);
+    void fillTree();
+    void fillBoxes();
+    void updateButtons();
+    void release();
+    QString package() const;
+    QString head() const;
+    QString key() const;
+    QString caption() const;
+
+    bool m_revenue;
+    QStackedWidget* m_pages = nullptr;
+    QLabel* m_title = nullptr;
+    bool m_generated = false, m_locked = false;
+    QString m_statement, m_caption;
+};
+
+// The statements of the year and side that no order settles yet, the highest first; 1 when one was
+// cancelled, 2 on "Esci".
+class TFormDlgAnnullaRendiconto : public QDialog {
+    Q_OBJECT
+public:
+    TFormDlgAnnullaRendiconto(const QString& year, const QString& side, QWidget* parent = nullptr);
+    static int ShowForm(const QString& year, const QString& side);
+    using Driver = std::function<int(TFormDlgAnnullaRendiconto&)>;
+    static Driver SetDriver(Driver driver);
+    bool Conferma();
+    QComboBox* CBRendiconto = nullptr;
+    QPushButton *BtnConferma = nullptr, *BtnEsci = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_year, m_side;
+};
+
+} // namespace corvan::petty_cash

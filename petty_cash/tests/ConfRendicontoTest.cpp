@@ -1,0 +1,94 @@
+// The orders form of the statements on the demo body: statement 1 of box 101 with vouchers on a
+// commitment of 2026, settled by a payment order generated with the arguments the form gathers, the
+// link removed again, and what it asks before either.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "movements/StampDuty.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmConfRendiconto.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+class ConfRendicontoTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFANAGRCREDDEB SET FLECONOMO = 'S' WHERE IDCREDDEB = ") + subject);
+            sql.exec(S("UPDATE ECCASSE SET IDCREDDEB = ") + subject + S(" WHERE IDCASSA = 101"));
+        });
+        movement(S("CFIMPEGNI"), S("IDIMP"), 9960, { { S("NUMIMP"), 60 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+        insert(S("CFDETTIMPEGNI"), { { S("IDIMP"), 9960 }, { S("NUMDETTIMP"), 1 }, { S("IDCREDDEB"), subject.toLongLong() }, { S("IMPINI"), qint64(100000) },
+                                       { S("CODCDR"), codCdr.toLongLong() } });
+        for (int i = 1; i <= 3; ++i) {
+            insert(S("ECBECSPESA"), { { S("IDBECSPESA"), 9960 + i }, { S("ESER"), 2026 }, { S("NUMERO"), i }, { S("IDCASSA"), 101 }, { S("NUMREND"), 1 },
+                                        { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-03-0%1").arg(i) } });
+            insert(S("ECDETTBECSPESA"), { { S("IDBECSPESA"), 9960 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1000 * i) }, { S("CODCAUSALE"), 1 },
+                                            { S("IDIMP"), 9960 } });
+        }
+        form = std::make_unique<TFormConfRendiconto>(false);
+        form->Open();
+        form->SetYear(S("2026"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        MovementHost::TearDown();
+    }
+    QString refunded()
+    {
+        const db::CallResult p = call(S("pkGestCassaEcon"), S("fnCastECCasseS"), { S("101"), S("2026"), body->sessionText(), S("?"), S("?"), S("?"), S("?") });
+        return p.values.value(4);
+    }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    std::unique_ptr<TFormConfRendiconto> form;
+};
+
+TEST_F(ConfRendicontoTest, AStatementsOrderIsGeneratedWithWhatTheFormGathersAndItsLinkRemoved)
+{
+    ASSERT_EQ(form->EdtNumRend->currentText(), S("1"));
+    QString noStamp;
+    ASSERT_TRUE(movements::StampDutyCaption(form->Stamp(), movements::StampCaption::ModeLabel, noStamp));
+    EXPECT_EQ(form->LblBollo->text(), noStamp) << "the label of the table of stamp duties";
+    form->EdtDataGen->SetText(S("20/03/2026"));
+    form->EdtOggetto->SetText(S("Rimborso economato"));
+    boxes.clear();
+    EXPECT_FALSE(form->Conferma());
+    EXPECT_EQ(lastText(), S("Dati mancanti  o errati")) << "no act";
+    form->SetAct(act);
+    EXPECT_FALSE(form->EdtDesAtto->text().isEmpty());
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(lastText(), S("Generazione completata correttamente."));
+    EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMMAND) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA IN (9961, 9962, 9963)")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE NUMMAND IS NULL AND IDBECSPESA IN (9961, 9962, 9963)")), S("0"));
+    EXPECT_EQ(value(S("SELECT o.OGGETTO || ' ' || o.DTAMAND || ' ' || o.IDATTO FROM CFMANDATI o JOIN ECDETTBECSPESAMAND x ON x.IDMAND = o.IDMAND "
+                      "WHERE x.IDBECSPESA = 9961")),
+        S("Rimborso economato 2026-03-20 ") + act);
+    EXPECT_EQ(refunded(), S("60,00"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECBECSPESA'")), S("0")) << "the generation lock released";
+    EXPECT_EQ(form->EdtNumRend->count(), 0) << "nothing left to settle";
+
+    form->SetGenerating(false);
+    ASSERT_EQ(form->EdtNumRend->currentText(), S("1"));
+    boxes.push(ResultNo);
+    EXPECT_FALSE(form->Conferma()) << "the removal asks first";
+    EXPECT_EQ(refunded(), S("60,00"));
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(refunded(), S("0,00"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE NUMMAND IS NOT NULL AND IDBECSPESA IN (9961, 9962, 9963)")), S("0"));
+    EXPECT_EQ(form->EdtNumRend->count(), 0);
+    boxes.push(ResultYes);
+    EXPECT_FALSE(form->Conferma()) << "an empty statement is refused";
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The voucher prints on the demo body: two expense vouchers of box 101 and a revenue voucher of box
+// 102, printed as PDF in both languages with the amount in words and the box's position; the
+// selection by number of the voucher form, dates of another year, and an empty selection.
+
+#include "corvan_paths.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "movements/tests/MovementHost.h"
+#include "petty_cash/FrmStampaBEC.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using namespace corvan::petty_cash;
+
+namespace {
+
+class StampaBECTest : public corvan::movements::testing::MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        movement(S("CFIMPEGNI"), S("IDIMP"), 9980, { { S("NUMIMP"), 80 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+        movement(S("CFACCERTAMENTI"), S("IDACC"), 9981, { { S("NUMACC"), 81 }, { S("IDCAPITOLO"), chapterE.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+        for (int i = 1; i <= 2; ++i) {
+            insert(S("ECBECSPESA"), { { S("IDBECSPESA"), 9980 + i }, { S("ESER"), 2026 }, { S("NUMERO"), i }, { S("IDCASSA"), 101 },
+                                        { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-03-0%1").arg(i) }, { S("OGGETTO"), S("Cancelleria %1").arg(i) } });
+            insert(S("ECDETTBECSPESA"), { { S("IDBECSPESA"), 9980 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(12000 * i) }, { S("CODCAUSALE"), 1 },
+                                            { S("IDIMP"), 9980 }, { S("OGGETTO"), S("Risme di carta") } });
+        }
+        insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("ESER"), 2026 }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 },
+                                      { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-04-01") }, { S("OGGETTO"), S("Diritti") } });
+        insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500) }, { S("CODCAUSALE"), 1 },
+                                          { S("IDACC"), 9981 } });
+        db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+            sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+            sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ORDCOLLANG', '01------', 0, 1)"));
+        });
+        options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
+        options->open();
+        source = std::make_unique<print::DataSetOptionSource>(options.get());
+        print::SetPrintOptions(source.get());
+    }
+    void TearDown() override
+    {
+        print::SetPrintOptions(nullptr);
+        source.reset();
+        options.reset();
+        MovementHost::TearDown();
+    }
+    // The PDF's text of the print of the form as it stands, in the language given.
+    QString printed(TFormStampaBEC& form, char language, const QString& name)
+    {
+        form.SetPrintLanguage(QChar::fromLatin1(language));
+        const std::shared_ptr<report::Document> doc = form.Report();
+        if (!doc)
+            return QString();
+        QTemporaryDir dir;
+        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + S("/") + name + S(".pdf");
+        EXPECT_TRUE(report::exportPdf(*doc, pdf));
+        if (!keep.isEmpty())
+            report::exportPng(*doc, keep + S("/") + name + S(".png"));
+        QProcess p;
+        p.start(S("pdftotext"), { S("-layout"), pdf, S("-") });
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    std::unique_ptr<TCVOraQuery> options;
+    std::unique_ptr<print::DataSetOptionSource> source;
+};
+
+TEST_F(StampaBECTest, TheVouchersPrintOneAPageWithTheirAmountInWordsInBothLanguages)
+{
+    TFormStampaBEC form(false);
+    form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+    form.FormShow();
+    form.RGScelta->SetValue(S("N"));
+    form.SceltaChanged();
+    EXPECT_EQ(form.EdtNumIn->GetText() + S("-") + form.EdtNumFin->GetText(), S("1-2"));
+    const QString italian = printed(form, '0', S("RptBECS0"));
+    ASSERT_FALSE(italian.isEmpty()) << lastText().toStdString();
+    for (const char* e : { "BUONO ECONOMATO SPESA", "Cancelleria 2", "centoventi/00", "duecentoquaranta/00", "Risme di carta", "Buoni emessi", "€360,00",
+             "Per quietanza" })
+        EXPECT_TRUE(italian.contains(S(e))) << e << "\n" << italian.toStdString();
+    EXPECT_EQ(italian.count(QChar(0x0C)) + (italian.endsWith(QChar(0x0C)) ? 0 : 1), 2) << "a voucher a page";
+    const QString german = printed(form, '1', S("RptBECS1"));
+    for (const char* e : { "ÖKONOMATSGUTSCHEIN AUSGABEN", "einhundertzwanzig/00", "Empfangsbestätigung" })
+        EXPECT_TRUE(german.contains(S(e))) << e << "\n" << german.toStdString();
+
+    TFormStampaBEC revenue(true, S("1"), S("2026"));
+    revenue.Setup(S("Stampa Buono Economato - Entrata"), S("ADMIN"));
+    revenue.FormShow();
+    EXPECT_EQ(revenue.RGScelta->GetValue(), S("N")) << "the voucher of the voucher form";
+    EXPECT_FALSE(revenue.CBEser->isEnabled());
+    const QString collected = printed(revenue, '0', S("RptBECE0"));
+    for (const char* e : { "BUONO ECONOMATO ENTRATA", "quindici/00", "In cassa", "€15,00" })
+        EXPECT_TRUE(collected.contains(S(e))) << e << "\n" << collected.toStdString();
+}
+
+TEST_F(StampaBECTest, ASelectionOutsideTheYearOrWithoutVouchersPrintsNothing)
+{
+    TFormStampaBEC form(false);
+    form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+    form.FormShow();
+    form.RGScelta->SetValue(S("D"));
+    form.SceltaChanged();
+    EXPECT_EQ(form.EdtDataIn->GetText(), S("01/01/2026"));
+    form.EdtDataIn->SetText(S("01/12/2025"));
+    EXPECT_EQ(form.Report(), nullptr);
+    EXPECT_EQ(lastText(), S("Campi obbligatori non inseriti o errati"));
+    form.EdtDataIn->SetText(S("01/06/2026"));
+    EXPECT_EQ(form.Report(), nullptr);
+    EXPECT_EQ(lastText(), S("Dati non trovati"));
+}
+
+} // namespace
