@@ -82,6 +82,9 @@
 #ifdef CORVAN_HAS_INVENTORY_TABLES
 #include "inventory/tables/FrmTabelleInv.h"
 #endif
+#ifdef CORVAN_HAS_REAL_ESTATE
+#include "inventory/real_estate/FrmGestBI.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -245,6 +248,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_TABLES
     // the inventory's code lists (STRADE, LOCALIZZ, EDIFLOC, BMCLASSIF ...)
     corvan::inventory::RegisterInventoryTableForms();
+#endif
+#ifdef CORVAN_HAS_REAL_ESTATE
+    // INVBIMMOBILI
+    corvan::inventory::RegisterRealEstateForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

@@ -1,0 +1,238 @@
+// The real-estate register: a building entered, saved, changed under its lock and deleted; a new
+// asset abandoned; a refused save that keeps the card; the kinds' own controls and trees; the search.
+
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/real_estate/FrmGestBI.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+class FrmGestBITest : public corvan::inventory::testing::InventoryHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        db::RegisterRealEstateDatabase();
+    }
+    void SetUp() override
+    {
+        InventoryHost::SetUp();
+        insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
+        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        InventoryHost::TearDown();
+    }
+    void open(const char* rights = "11111") { form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S(rights)); }
+    db::CallResult save(const char* stem, const char* package, const QStringList& args) { return call(S(package), S("fnPI%1Upd").arg(S(stem)), args); }
+    // A building saved by the server with its number, name and state.
+    QString building(int number, const QString& name, const char* state = "I")
+    {
+        const QString key = call(S("PkInventario"), S("fnPIFabbricatiChiave"), { body->sessionText(), S("?") }).values.value(1);
+        QStringList v(42);
+        v[0] = key;
+        v[2] = QString::number(number);
+        v[4] = S(state);
+        v[5] = S("901");
+        v[6] = name;
+        v[12] = S("01/02/2020");
+        v[16] = S(state) == QLatin1String("X") ? S("01/01/2024") : QString();
+        v[40] = body->sessionText();
+        v[41] = S("?");
+        const db::CallResult r = save("Fabbricati", "PkInventario", v);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return key;
+    }
+    int rows(const QString& key) { return value(S("SELECT COUNT(*) FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toInt(); }
+    int locks(const QString& key) { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIFABBRICATI' AND CHIAVE = ?"), { key }).toInt(); }
+    void fill(const QString& number, const QString& name)
+    {
+        form->CBTipoBene->SetLookupValue(S("901"));
+        form->MDenom->SetMLText(name);
+        form->EdtProgrInvent->SetText(number);
+        form->EdtDataProv->SetText(S("01/03/2026"));
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        TCVOraQuery* list = form->ListaCorrente();
+        for (list->first(); !list->eof(); list->next())
+            out << list->fieldByName(S(KindInfo(form->Kind()).key))->asString();
+        out.sort();
+        return out;
+    }
+
+    corvan::testing::ScriptedResponder responder;
+    std::unique_ptr<TFormGestBI> form;
+};
+
+TEST_F(FrmGestBITest, ABuildingIsEnteredSavedChangedUnderItsLockAndDeleted)
+{
+    open();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeViste);
+    form->BtnInserimento->click();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
+    const QString key = form->EdtNum->GetText();
+    ASSERT_EQ(rows(key), 1);
+    EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
+    EXPECT_EQ(form->ArgomentiSalvataggio().size(), 42);
+    fill(S("12"), S("Municipio"));
+    form->CBLAccesServ->clear();
+    ASSERT_TRUE(form->Conferma());
+    EXPECT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_EQ(locks(key), 0);
+    EXPECT_EQ(value(S("SELECT DENOMINAZ FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() }), S("Municipio"));
+
+    // under its lock the building is this session's: a second one is refused with the user's name
+    form->BtnModifica->click();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeModifica);
+    EXPECT_EQ(locks(key), 1);
+    const QString second = QString::number(body->openSession());
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    const db::CallResult refused = call(S("PkInventario"), S("fnPIFabbricatiRLkDph"), { key, second, stamp, S("?") });
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(S("ADMIN"))) << refused.errDiag.toStdString();
+    form->EdtMatricola->SetText(S("F-'01"));
+    ASSERT_TRUE(form->Conferma());
+    EXPECT_EQ(value(S("SELECT MATRICOLA FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() }), S("F-'01"));
+    EXPECT_EQ(locks(key), 0);
+
+    form->BtnModifica->click();
+    responder.clear();
+    responder.push(ResultYes);
+    form->BtnCancella->click();
+    ASSERT_GE(responder.count(), 1);
+    EXPECT_EQ(responder.boxes().first().text, S("Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?"));
+    EXPECT_EQ(rows(key), 0);
+    EXPECT_EQ(form->Mode(), TFormGestBI::ModeViste);
+}
+
+TEST_F(FrmGestBITest, ANewAssetAbandonedLeavesNoRowAndARefusedSaveKeepsValuesModeAndLock)
+{
+    building(5, S("Scuola"));
+    open();
+    form->BtnInserimento->click();
+    const QString abandoned = form->EdtNum->GetText();
+    responder.push(ResultYes);
+    form->BtnAnnulla->click();
+    EXPECT_EQ(form->Mode(), TFormGestBI::ModeViste);
+    EXPECT_EQ(rows(abandoned), 0);
+    EXPECT_EQ(locks(abandoned), 0);
+
+    form->BtnInserimento->click();
+    const QString key = form->EdtNum->GetText();
+    fill(S("5"), S("Palestra"));
+    responder.clear();
+    EXPECT_FALSE(form->Conferma()) << "the number 5 is taken";
+    ASSERT_GE(responder.count(), 1);
+    EXPECT_TRUE(responder.last().text.contains(S("5")));
+    EXPECT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
+    EXPECT_EQ(form->EdtProgrInvent->GetText(), S("5"));
+    EXPECT_EQ(form->MDenom->GetMLText(), S("Palestra"));
+    EXPECT_EQ(locks(key), 1);
+    form->CalcolaProgressivo();
+    EXPECT_EQ(form->EdtProgrInvent->GetText(), S("6"));
+    EXPECT_TRUE(form->Conferma());
+}
+
+TEST_F(FrmGestBITest, TheCardsChecksNameWhatIsMissing)
+{
+    open();
+    const struct {
+        const char* name;
+        RealEstateKind kind;
+        std::function<void()> act;
+        const char* says;
+    } cases[] = {
+        { "a road without a street", RealEstateKind::Roads,
+            [&] {
+                form->EdtProgrInvent->SetText(S("1"));
+                form->EdtProgRegVie->SetText(S("1"));
+                form->EdtDataProv->SetText(S("01/03/2026"));
+                form->Conferma();
+            },
+            "Dati obbligatori non inseriti o errati. Specificare la Denominazione." },
+        { "a number asked without a type", RealEstateKind::Buildings, [&] { form->BtnProg->click(); }, "Non è stato specificato il tipo di bene." },
+        { "a building without a name", RealEstateKind::Buildings,
+            [&] {
+                fill(S("3"), QString());
+                form->Conferma();
+            },
+            "Dati obbligatori non inseriti o errati." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->CBGestione->setCurrentIndex(int(c.kind));
+        form->BtnInserimento->click();
+        ASSERT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
+        responder.clear();
+        c.act();
+        ASSERT_EQ(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S(c.says));
+        EXPECT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
+        responder.push(ResultYes);
+        form->BtnAnnulla->click();
+        EXPECT_EQ(form->Mode(), TFormGestBI::ModeViste);
+    }
+}
+
+TEST_F(FrmGestBITest, TheRoadNetworkHasNeitherTypeNorLocationsAndOpensOnTheCustodians)
+{
+    open();
+    EXPECT_TRUE(form->PGGestInventario->isTabVisible(form->PGGestInventario->indexOf(form->TSLocaliz)));
+    form->CBGestione->setCurrentIndex(int(RealEstateKind::Roads));
+    EXPECT_FALSE(form->PGGestInventario->isTabVisible(form->PGGestInventario->indexOf(form->TSLocaliz)));
+    EXPECT_EQ(form->PGGestInventario->currentWidget(), form->TSCons);
+    EXPECT_TRUE(form->CBTipoBeneFlt->isHidden());
+    EXPECT_TRUE(form->LbTipoBeneFlt->isHidden());
+    EXPECT_TRUE(form->CBTipoBene->isHidden());
+    EXPECT_TRUE(form->DBGridFabb->isHidden());
+    EXPECT_FALSE(form->DBGridRete->isHidden());
+    form->CBGestione->setCurrentIndex(int(RealEstateKind::Land));
+    EXPECT_FALSE(form->CBTipoBene->isHidden());
+    EXPECT_FALSE(form->EdtNumFabbr->isHidden());
+    EXPECT_TRUE(form->EdtAnnoCostr->isHidden());
+}
+
+TEST_F(FrmGestBITest, TheSearchFindsANameWithAQuoteAndTheCeasedImmobilisationsOnly)
+{
+    const QString poet = building(1, S("Casa D'Annunzio"));
+    const QString school = building(2, S("Scuola"));
+    const QString ceased = building(3, S("Magazzino"), "X");
+    open();
+    form->BtnViewAll->setChecked(true);
+    EXPECT_EQ(listed(), (QStringList { poet, school, ceased }));
+    form->EdtDenominazione->SetText(S("d'annunzio"));
+    form->BtnRicerca->click();
+    EXPECT_EQ(listed(), QStringList { poet });
+    form->EdtDenominazione->SetText(QString());
+    form->RGStatoFlt->button(4)->setChecked(true);
+    form->BtnRicerca->click();
+    EXPECT_EQ(listed(), QStringList { ceased });
+    form->RGStatoFlt->button(0)->setChecked(true);
+    form->EdtFltMatricola->SetText(S("x' OR '1'='1"));
+    form->BtnRicerca->click();
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+} // namespace
