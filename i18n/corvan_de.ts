@@ -739,6 +739,22 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Anno Ammort.</source>
+        <translation>Abschr.-Jahr</translation>
+    </message>
+    <message>
+        <source>Coeff. Amm.</source>
+        <translation>Abschr.-Koeff.</translation>
+    </message>
+    <message>
+        <source>Imp. Ammort.</source>
+        <translation>Abschr.-Betrag</translation>
+    </message>
+    <message>
+        <source>Contabilizzato</source>
+        <translation>Verbucht</translation>
+    </message>
+    <message>
         <source>Progr.Inv.</source>
         <translation>Inv.-Nr.</translation>
     </message>
@@ -17146,6 +17162,22 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::inventory::TFormGestBI</name>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Variabili</source>
+        <translation>Plan mit veränderlichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
+        <translation>Löschen nicht möglich. Die Rate wurde verbucht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
     <message>
         <source>Ricerche</source>
         <translation>Suchen</translation>

@@ -17,6 +17,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/CardFields.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -72,6 +73,21 @@ TCVOraSession* Session()
 
 const int KeyRole = Qt::UserRole;
 
+// A caption that opens a look-up when clicked.
+class Clicks : public QObject {
+public:
+    Clicks(QWidget* target, std::function<void()> onClick) : QObject(target), m_onClick(std::move(onClick)) { target->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QWidget*>(watched)->isEnabled())
+            m_onClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
 bool IsRoad(RealEstateKind k) { return k == RealEstateKind::Roads; }
 
 // A caption and its control in a grid, both hidden or shown together.
@@ -85,13 +101,14 @@ struct Rows {
         auto* label = TrCaption(new QLabel(page), caption, tr);
         grid->addWidget(label, row, column * 3);
         if (beside) {
+            // a code beside its look-up: the look-up takes the room
+            if (qobject_cast<controls::TCVDBLookupCombo*>(beside))
+                control->setMaximumWidth(90);
             grid->addWidget(control, row, column * 3 + 1);
             grid->addWidget(beside, row, column * 3 + 2);
         } else {
             grid->addWidget(control, row, column * 3 + 1, 1, 2);
         }
-        if (column == 1 || !beside)
-            ; // the caller moves on with next()
         return label;
     }
     void next() { ++row; }
@@ -102,16 +119,16 @@ void ShowRow(QWidget* control, bool visible)
     if (!control)
         return;
     control->setVisible(visible);
-    if (auto* grid = qobject_cast<QGridLayout*>(control->parentWidget() ? control->parentWidget()->layout() : nullptr)) {
-        const int at = grid->indexOf(control);
-        if (at < 0)
-            return;
-        int row, column, rs, cs;
-        grid->getItemPosition(at, &row, &column, &rs, &cs);
-        // the caption sits at the start of the control's group of three columns
-        if (QLayoutItem* caption = grid->itemAtPosition(row, (column / 3) * 3); caption && caption->widget() && caption->widget() != control)
-            caption->widget()->setVisible(visible);
-    }
+    auto* grid = qobject_cast<QGridLayout*>(control->parentWidget() ? control->parentWidget()->layout() : nullptr);
+    const int at = grid ? grid->indexOf(control) : -1;
+    if (at < 0)
+        return;
+    int row, column, rs, cs;
+    grid->getItemPosition(at, &row, &column, &rs, &cs);
+    // the caption and what stands beside the control share its group of three columns
+    for (int c = (column / 3) * 3; c < (column / 3) * 3 + 3; ++c)
+        if (QLayoutItem* item = grid->itemAtPosition(row, c); item && item->widget())
+            item->widget()->setVisible(visible);
 }
 
 } // namespace
@@ -209,7 +226,7 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
 TFormGestBI::~TFormGestBI()
 {
     // the grids let go of the modules' data before those go
-    for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr })
+    for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr, DBGridPianoAmm })
         g->SetDataSource(nullptr);
     // the form goes first, then the modules in the order they were made backwards
     m_dm.reset();
@@ -579,7 +596,29 @@ void TFormGestBI::buildCard()
         r.next();
         EdtImpTotAmm = f.amount("EdtImpTotAmm", true);
         r.add(QT_TR_NOOP("Totale"), EdtImpTotAmm);
+        r.next();
+        DBGridPianoAmm = Named(new controls::TCVwwDBGrid(t), "DBGridPianoAmm");
+        DBGridPianoAmm->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGridPianoAmm->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
+        DBGridPianoAmm->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
+            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
+            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
+            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
+        g->addWidget(DBGridPianoAmm, r.row, 0, 1, 4);
+        auto* planButtons = new QVBoxLayout;
+        const auto planButton = [&](QPushButton*& b, const char* name, const char* caption) {
+            b = TrCaption(Named(new QPushButton(t), name), caption, tr);
+            planButtons->addWidget(b);
+        };
+        planButton(BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
+        planButton(BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
+        planButton(BtnDelPAmmort, "BtnDelPAmmort", QT_TR_NOOP("Cancella"));
+        planButtons->addStretch();
+        g->addLayout(planButtons, r.row, 4, 1, 2);
         MirrorCodeAndCombo(this, EdtCoefAmm, CmBCoefAmm, m_syncing);
+        connect(BtnCalcPianoAmmCost, &QPushButton::clicked, this, [this] { CalcolaPiano(false); });
+        connect(BtnCalcPianoAmmVar, &QPushButton::clicked, this, [this] { CalcolaPiano(true); });
+        connect(BtnDelPAmmort, &QPushButton::clicked, this, [this] { CancellaRata(); });
     }
     {
         // kept with the card, never shown
@@ -605,6 +644,14 @@ void TFormGestBI::buildCard()
             LbCodStato->setStyleSheet(L("color: %1; font-weight: bold;").arg(colours.value(code.trimmed())));
     });
     connect(EdtIdStrada, &QLineEdit::textChanged, this, [this] { mostraStrada(); });
+    // the street of a road, chosen through the caption while editing
+    new Clicks(LDenominaz, [this] {
+        if (!IsRoad(m_kind) || (m_mode != ModeInserimento && m_mode != ModeModifica))
+            return;
+        table::TPar p;
+        p.AddParam(L("EdtIdStrada"), L("IDSTRADA"), EdtIdStrada->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSStrade, m_caption, m_user);
+    });
     connect(BtnProg, &QPushButton::clicked, this, [this] { CalcolaProgressivo(); });
     connect(BtnProgRegVie, &QPushButton::clicked, this, [this] { CalcolaProgressivoVie(); });
     // the purchase amount sets the current capital and the amount to depreciate, while editing
@@ -759,6 +806,13 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
             q->open();
     if (TCVOraQuery* a = m_dm->Accessori(kind); a && !a->active())
         a->open();
+    // the plan of the current asset of the kind
+    TCVOraQuery* plan = m_inv->PIPianoAmmort;
+    plan->close();
+    plan->setFilterSql(L("z.%1 = :%1").arg(L(KindInfo(kind).key)));
+    plan->setMasterSource(m_dm->ListaDS(kind, 2));
+    plan->open();
+    DBGridPianoAmm->SetDataSource(m_inv->DSPianoAmmort);
     PCDettagliBI->setCurrentIndex(0);
     fillTrees();
     {
@@ -915,6 +969,9 @@ void TFormGestBI::abilitaControlli()
     BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
     BtnAnnulla->setEnabled(editing);
     BtnConferma->setEnabled(editing);
+    BtnRefresh->setEnabled(browsing);
+    for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort })
+        b->setEnabled(m_mode != ModeViste && m_mode != ModeInserimento && open);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
@@ -1148,6 +1205,52 @@ void TFormGestBI::CalcolaProgressivoVie()
     EdtProgRegVie->SetText(args.value(2));
 }
 
+QStringList TFormGestBI::Proprietario() const
+{
+    // building, land, public work, road, movable asset: the kind's own slot holds the key
+    QStringList owners(5);
+    const int slot[] = { 0, 1, 3, 2 };
+    owners[slot[int(m_kind)]] = EdtNum->GetText().trimmed();
+    return owners;
+}
+
+void TFormGestBI::CalcolaPiano(bool variable)
+{
+    QStringList args = Proprietario() << GetSessionCode();
+    if (call(L("PkInventarioBis"), variable ? L("fnPIPianiAmmortCalcRateVar") : L("fnPIPianiAmmortCalcRateCost"), args))
+        table::RefreshKeepingPosition(m_inv->PIPianoAmmort);
+    // the plan's amounts are the asset's: its card is read again whatever the result
+    const QString key = EdtNum->GetText().trimmed();
+    TCVOraQuery* full = m_dm->Lista(m_kind, 2);
+    table::RefreshKeepingPosition(full);
+    full->locate(L(KindInfo(m_kind).key), key.toLongLong());
+    if (ListaCorrente() != full)
+        table::RefreshKeepingPosition(ListaCorrente());
+    CaricaScheda();
+}
+
+void TFormGestBI::CancellaRata()
+{
+    TCVOraQuery* plan = m_inv->PIPianoAmmort;
+    if (!plan->active() || plan->isEmpty())
+        return;
+    if (Field(plan, "FLCONTABIL") == QLatin1String("S")) {
+        ShowMsgDlg(m_caption, tr("Cancellazione impossibile.La rata è stata contabilizzata."), IconInfo, BtnOk);
+        return;
+    }
+    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    const QString row = Field(plan, "IDPIANOAMMORT");
+    QStringList lock { row, GetSessionCode(), Field(plan, "TMSLOCK"), L("?") };
+    if (!call(L("PkInventarioBis"), L("fnPIPianiAmmortRLkDph"), lock))
+        return;
+    QStringList del { row, GetSessionCode() };
+    if (call(L("PkInventarioBis"), L("fnPIPianiAmmortDel"), del))
+        table::RefreshKeepingPosition(plan);
+    else
+        call(L("PkInventarioBis"), L("fnPIPianiAmmortRls"), del);
+}
+
 QStringList TFormGestBI::ArgomentiSalvataggio() const
 {
     const auto t = [](controls::TCVEdit* e) { return e->GetText().trimmed(); };
@@ -1229,10 +1332,7 @@ bool TFormGestBI::Conferma()
             tr("Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario, Catasto Urbano e Catasto Terreni? Nel caso fosse già "
                "stata impostata verificarne la congruenza"),
             IconInfo, BtnSi | BtnNo) == ResultYes) {
-        QStringList owners { QString(), QString(), QString(), QString() };
-        const int slot[] = { 0, 1, 3, 2 };
-        owners[slot[int(m_kind)]] = key;
-        QStringList end = owners + QStringList { QString(), BlankEmptyDate(EdtDataCess->GetText()), GetSessionCode() };
+        QStringList end = Proprietario() << BlankEmptyDate(EdtDataCess->GetText()) << GetSessionCode();
         if (call(L("PkInventario"), L("fnImpostaDataFine"), end))
             for (TCVOraQuery* q : { m_dm->CatastoUrbano(m_kind), m_dm->CatastoTerreni(m_kind) })
                 table::RefreshKeepingPosition(q);

@@ -87,6 +87,11 @@ public:
     void CalcolaProgressivo();
     void CalcolaProgressivoVie();
     void Aggiorna();
+    // The asset in the owner slots of the plan and end-date functions: building, land, public work,
+    // road, movable asset.
+    QStringList Proprietario() const;
+    void CalcolaPiano(bool variable);
+    void CancellaRata();
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
     bool CaricaScheda();
@@ -130,7 +135,8 @@ public:
     QListWidget* CBLAccesServ = nullptr;
     QPushButton *BtnProg = nullptr, *BtnProgRegVie = nullptr;
     QTabWidget* PCDettagliBI = nullptr;
-    controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr;
+    controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
+    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnDelPAmmort = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr,

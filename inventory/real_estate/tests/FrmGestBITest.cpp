@@ -7,6 +7,9 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/table/DataSetHelpers.h"
+#include "inventory/assets/FrmDMInventario.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
@@ -233,6 +236,45 @@ TEST_F(FrmGestBITest, TheSearchFindsANameWithAQuoteAndTheCeasedImmobilisationsOn
     form->EdtFltMatricola->SetText(S("x' OR '1'='1"));
     form->BtnRicerca->click();
     EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmentStays)
+{
+    // the owner slots: building, land, public work, road, movable asset
+    open();
+    const struct {
+        RealEstateKind kind;
+        int slot;
+    } owners[] = { { RealEstateKind::Buildings, 0 }, { RealEstateKind::Land, 1 }, { RealEstateKind::PublicWorks, 2 }, { RealEstateKind::Roads, 3 } };
+    for (const auto& c : owners) {
+        SCOPED_TRACE(int(c.kind));
+        form->CBGestione->setCurrentIndex(int(c.kind));
+        form->EdtNum->SetText(S("77"));
+        QStringList expected(5);
+        expected[c.slot] = S("77");
+        EXPECT_EQ(form->Proprietario(), expected);
+    }
+    form.reset();
+
+    insert(S("PIAMMCOEFF"), { { S("IDAMMCOEFF"), 901 }, { S("DESAMMCOEFF"), S("Fabbricati") }, { S("PERCAMMCOEFF"), 10 } });
+    const QString key = building(1, S("Municipio"));
+    exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    form->BtnCalcPianoAmmCost->click();
+    EXPECT_EQ(value(S("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMORT WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toDouble(), 1000000.0);
+    EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
+    EXPECT_FALSE(form->EdtImpTotAmm->isHidden()) << "the plan's amounts are shown once computed";
+
+    exec(S("UPDATE PIPIANIAMMORT SET FLCONTABIL = 'S' WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    table::RefreshKeepingPosition(form->Inventario()->PIPianoAmmort);
+    responder.clear();
+    form->BtnDelPAmmort->click();
+    ASSERT_EQ(responder.count(), 1) << "no question before the refusal";
+    EXPECT_EQ(responder.last().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
+    EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
 }
 
 } // namespace
