@@ -22,6 +22,7 @@ void DeclareDeliveryReports(Module& m);
 void DeclareDemo(Module& m);
 void DeclareDepreciationPlans(Module& m);
 void DeclareDisposalFollowUps();
+QStringList& PeriodTables();
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.

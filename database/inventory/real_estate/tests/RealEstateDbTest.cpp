@@ -320,6 +320,10 @@ TEST_F(RealEstateDb, ACadastreRecordIsLinkedToAnAssetOfEachKindForAShareAndAPeri
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbRLkDph"), { building, urban, session(), linkStamp, L("?") }).result, 1);
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbUpd"), { building, urban, L("40"), L("01/01/2021"), L("31/12/2022"), session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
+    // a disposal ends the open links on its date
+    ASSERT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIRETEVIARCATTERR WHERE IDRETEVIARIA = ?"), { road }).toString(), L("2025-06-30"));
+    EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
     ASSERT_EQ(lock(kKinds[0], building, session()).result, 1);
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbricatiDel"), { building, session() }).result, 1);
     EXPECT_EQ(count(L("PIFABBRCATURB"), L("IDFABBRICATO = ?"), { building }), 0);
