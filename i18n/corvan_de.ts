@@ -38088,4 +38088,31 @@ und Wirtschaftsindikatoren</translation>
         <translation>Räume</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::TFormDlgCatasto</name>
+    <message>
+        <source>Catasto</source>
+        <translation>Kataster</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data esecutività</source>
+        <translation>Datum der Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Errore : dati obbligatori non inseriti o errati</source>
+        <translation>Fehler : Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
 </TS>

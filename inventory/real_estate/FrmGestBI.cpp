@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/real_estate/FrmDlgCatasto.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -512,6 +513,17 @@ void TFormGestBI::buildCard()
             { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") },
             { "IMPRENDITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rend.") }, { "IMPREDDITOAGR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Agr.") } });
         l->addWidget(g);
+        auto* buttons = new QHBoxLayout;
+        QPushButton** own[] = { urban ? &BtnInsCatUrb : &BtnInsCatTerr, urban ? &BtnUpdCatUrb : &BtnUpdCatTerr, urban ? &BtnDelCatUrb : &BtnDelCatTerr };
+        const char* names[2][3] = { { "BtnInsCatTerr", "BtnUpdCatTerr", "BtnDelCatTerr" }, { "BtnInsCatUrb", "BtnUpdCatUrb", "BtnDelCatUrb" } };
+        const char* captions[] = { QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Modifica"), QT_TR_NOOP("Cancella") };
+        for (int i = 0; i < 3; ++i) {
+            *own[i] = TrCaption(Named(new QPushButton(t), names[urban ? 1 : 0][i]), captions[i], tr);
+            buttons->addWidget(*own[i]);
+            connect(*own[i], &QPushButton::clicked, this, [this, urban, i] { Catasto(urban, i); });
+        }
+        buttons->addStretch();
+        l->addLayout(buttons);
     };
     cadastreGrid(DBGridCatUrb, "TSCatUrb", QT_TR_NOOP("Catasto Urbano"), "DBGridCatUrb", true);
     cadastreGrid(DBGridCatTerr, "TSCatTerr", QT_TR_NOOP("Catasto Terreni"), "DBGridCatTerr", false);
@@ -970,7 +982,8 @@ void TFormGestBI::abilitaControlli()
     BtnAnnulla->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
-    for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort })
+    for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort, BtnInsCatUrb, BtnUpdCatUrb, BtnDelCatUrb, BtnInsCatTerr,
+             BtnUpdCatTerr, BtnDelCatTerr })
         b->setEnabled(m_mode != ModeViste && m_mode != ModeInserimento && open);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
@@ -1227,6 +1240,39 @@ void TFormGestBI::CalcolaPiano(bool variable)
     if (ListaCorrente() != full)
         table::RefreshKeepingPosition(ListaCorrente());
     CaricaScheda();
+}
+
+void TFormGestBI::Catasto(bool urban, int action)
+{
+    const RealEstateKindInfo& k = KindInfo(m_kind);
+    TCVOraQuery* links = urban ? m_dm->CatastoUrbano(m_kind) : m_dm->CatastoTerreni(m_kind);
+    const QString asset = EdtNum->GetText().trimmed();
+    if (asset.isEmpty())
+        return;
+    const auto [package, stem] = TFormDlgCatasto::Functions(k.cardKind, urban);
+    const QString record = Field(links, urban ? "IDCATASTOURBANO" : "IDCATASTOTERRENI");
+    int result = 0;
+    if (action == 0) {
+        result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeInserimento, asset, links);
+    } else {
+        if (!links->active() || links->isEmpty())
+            return;
+        if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+            return;
+        QStringList lock { asset, record, GetSessionCode(), Field(links, "TMSLOCK"), L("?") };
+        if (!call(package, L("fn%1RLkDph").arg(stem), lock))
+            return;
+        if (action == 1) {
+            result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeModifica, asset, links);
+        } else {
+            QStringList del { asset, record, GetSessionCode() };
+            result = call(package, L("fn%1Del").arg(stem), del) ? 1 : 0;
+            if (result != 1)
+                call(package, L("fn%1Rls").arg(stem), del);
+        }
+    }
+    if (result == 1)
+        table::RefreshKeepingPosition(links);
 }
 
 void TFormGestBI::CancellaRata()

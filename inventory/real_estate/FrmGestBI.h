@@ -92,6 +92,8 @@ public:
     QStringList Proprietario() const;
     void CalcolaPiano(bool variable);
     void CancellaRata();
+    // A cadastre link of the asset: 0 new, 1 changed, 2 deleted, each under the link's lock.
+    void Catasto(bool urban, int action);
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
     bool CaricaScheda();
@@ -136,6 +138,8 @@ public:
     QPushButton *BtnProg = nullptr, *BtnProgRegVie = nullptr;
     QTabWidget* PCDettagliBI = nullptr;
     controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
+    QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
+                *BtnDelCatTerr = nullptr;
     QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnDelPAmmort = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,

@@ -13,6 +13,7 @@
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/real_estate/FrmDlgCatasto.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QButtonGroup>
@@ -275,6 +276,66 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     ASSERT_EQ(responder.count(), 1) << "no question before the refusal";
     EXPECT_EQ(responder.last().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
+}
+
+TEST_F(FrmGestBITest, TheCadastreDialogLinksTheAssetOfEachKindToARecordOfEitherRegister)
+{
+    insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), 901 }, { S("PARTITA"), 12 }, { S("FOGLIO"), S("3") } });
+    insert(S("PICATASTOTERRENI"), { { S("IDCATASTOTERRENI"), 902 }, { S("PARTITA"), 13 }, { S("FOGLIO"), S("4") } });
+    const QString house = building(1, S("Municipio"));
+    const QString road = call(S("PkInventarioBis"), S("fnPIReteViariaChiave"), { body->sessionText(), S("?") }).values.value(1);
+    // what the user does in the dialog, in place of its modal loop
+    std::function<void(TFormDlgCatasto&)> typing;
+    const auto previous = dialogs::TCardDialog::SetDriver([&](dialogs::TCardDialog& d) {
+        auto& dialog = static_cast<TFormDlgCatasto&>(d);
+        typing(dialog);
+        return dialog.Conferma() ? dialogs::mrOk : (dialog.Annulla(), dialogs::mrCancel);
+    });
+    const struct {
+        const char* name;
+        int kind;
+        bool urban;
+        QString asset;
+        const char* start;
+        const char* table;
+        const char* where;
+        int rows;
+    } cases[] = {
+        { "no start date", dialogs::KindBuilding, true, house, "", "PIFABBRCATURB", "IDFABBRICATO = ?", 0 },
+        { "a building at 50 %", dialogs::KindBuilding, true, house, "01/01/2021", "PIFABBRCATURB", "IDFABBRICATO = ? AND PERCAPPARTEN = 50", 1 },
+        { "a road on the land register", dialogs::KindRoad, false, road, "01/01/2021", "PIRETEVIARCATTERR", "IDRETEVIARIA = ?", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.clear();
+        typing = [&](TFormDlgCatasto& d) {
+            d.EdtDataI->SetText(S(c.start));
+            d.EdtPerc->SetText(S("50,00"));
+        };
+        EXPECT_EQ(TFormDlgCatasto::ShowForm(c.kind, c.urban, S("INSERIMENTO"), c.asset, nullptr), c.rows == 1 ? dialogs::mrOk : dialogs::mrCancel);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE %2").arg(S(c.table), S(c.where)), { c.asset.toLongLong() }).toInt(), c.rows);
+        if (c.rows == 0) {
+            ASSERT_EQ(responder.count(), 1);
+            EXPECT_EQ(responder.last().text, S("Errore : dati obbligatori non inseriti o errati"));
+        }
+    }
+    EXPECT_EQ(TFormDlgCatasto::Functions(dialogs::KindRoad, false), std::make_pair(S("PkInventarioBis"), S("PIReteViarCatTerr")));
+    EXPECT_EQ(TFormDlgCatasto::Functions(dialogs::KindBuilding, true), std::make_pair(S("PkInventario"), S("PIFabbrCatUrb")));
+    EXPECT_EQ(TFormDlgCatasto::ShowForm(3, true, S("INSERIMENTO"), house, nullptr), dialogs::mrCancel) << "no such kind";
+
+    // changed from the register under the link's lock; abandoned, the lock goes
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    TCVOraQuery* links = form->BeniImmob()->PICatastoUrbFab;
+    ASSERT_EQ(links->recordCount(), 1);
+    typing = [&](TFormDlgCatasto& d) { d.EdtDataF->SetText(S("31/12/2022")); };
+    form->BtnUpdCatUrb->click();
+    EXPECT_EQ(value(S("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { house.toLongLong() }), S("2022-12-31"));
+    typing = [&](TFormDlgCatasto& d) { d.EdtDataI->SetText(QString()); };
+    form->BtnUpdCatUrb->click();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIFABBRCATURB'"), {}).toInt(), 0) << "released on Annulla";
+    dialogs::TCardDialog::SetDriver(previous);
 }
 
 } // namespace
