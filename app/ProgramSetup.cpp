@@ -83,6 +83,7 @@
 #include "inventory/tables/FrmTabelleInv.h"
 #endif
 #ifdef CORVAN_HAS_REAL_ESTATE
+#include "inventory/real_estate/FrmCatasto.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
@@ -250,8 +251,9 @@ void RegisterProgramForms()
     corvan::inventory::RegisterInventoryTableForms();
 #endif
 #ifdef CORVAN_HAS_REAL_ESTATE
-    // INVBIMMOBILI
+    // INVBIMMOBILI, CATURB and CATTERR
     corvan::inventory::RegisterRealEstateForms();
+    corvan::inventory::RegisterCadastreForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

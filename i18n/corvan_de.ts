@@ -739,6 +739,62 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Cod. Comune</source>
+        <translation>Code Gemeinde</translation>
+    </message>
+    <message>
+        <source>Cod. Comune Cat.</source>
+        <translation>Code Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Cens.</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Grundstücksqualität</translation>
+    </message>
+    <message>
+        <source>Partita Tav.</source>
+        <translation>Partie GB</translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Foglio Tav.</source>
+        <translation>Blatt GB</translation>
+    </message>
+    <message>
+        <source>Partic.Edif.</source>
+        <translation>Bauparz.</translation>
+    </message>
+    <message>
+        <source>Partic.Fond.</source>
+        <translation>Grundparz.</translation>
+    </message>
+    <message>
+        <source>Subalterno</source>
+        <translation>Baueinheit</translation>
+    </message>
+    <message>
+        <source>Colt.Cat.Tav.</source>
+        <translation>Kulturart GB</translation>
+    </message>
+    <message>
+        <source>Porz.Mater.</source>
+        <translation>Mat. Anteil</translation>
+    </message>
+    <message>
+        <source>Red.Dom.</source>
+        <translation>Grundeinkommen</translation>
+    </message>
+    <message>
         <source>Anno Ammort.</source>
         <translation>Abschr.-Jahr</translation>
     </message>
@@ -38113,6 +38169,121 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Errore : dati obbligatori non inseriti o errati</source>
         <translation>Fehler : Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCatasto</name>
+    <message>
+        <source> Dati del catasto </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Comune Cat.</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Cens.</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>SubParticella</source>
+        <translation>Unterparzelle</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Ausmaß</translation>
+    </message>
+    <message>
+        <source>U.tà di misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Rendita</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Grundstücksqualität</translation>
+    </message>
+    <message>
+        <source>Reddito Agrario</source>
+        <translation>Agrareinkommen</translation>
+    </message>
+    <message>
+        <source>Reddito Dominicale</source>
+        <translation>Grundeinkommen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source> Dati del Tavolare </source>
+        <translation> Daten des Grundbuchs </translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Particella Edif.</source>
+        <translation>Bauparzelle</translation>
+    </message>
+    <message>
+        <source>Particella Fond.</source>
+        <translation>Grundparzelle</translation>
+    </message>
+    <message>
+        <source>Subalterno</source>
+        <translation>Baueinheit</translation>
+    </message>
+    <message>
+        <source>Porz. Mater.</source>
+        <translation>Mat. Anteil</translation>
+    </message>
+    <message>
+        <source>Colt. Cat. Tav.</source>
+        <translation>Kulturart Grundbuch</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung.Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Metri Quadri</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Metri Cubi</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>Vani</source>
+        <translation>Räume</translation>
     </message>
 </context>
 </TS>
