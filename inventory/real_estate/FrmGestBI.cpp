@@ -730,15 +730,24 @@ void TFormGestBI::mostraStrada()
 
 void TFormGestBI::fillTrees()
 {
-    const QString key = L(KindInfo(m_kind).key);
+    // the nodes are the kind's own: its custodians, cost centres and locations, narrowed on the server
+    const RealEstateKindInfo& k = KindInfo(m_kind);
+    for (TCVOraQuery* q : { m_dm->PIViewCons, m_dm->PIViewCdC }) {
+        q->close();
+        q->setFilterSql(L("k.%1 IS NOT NULL").arg(L(k.key)));
+        q->open();
+    }
+    if (!IsRoad(m_kind)) {
+        TCVOraQuery* loc = m_dm->PIViewLocalizzaz;
+        loc->close();
+        loc->setFilterSql(L("l.IDLOCALIZZAZ IN (SELECT x.IDLOCALIZZAZ FROM %1 x)").arg(L(k.table)));
+        loc->open();
+    }
     const auto fill = [&](QTreeWidget* tree, TCVOraQuery* q, const char* keyColumn, const QString& prefix, std::function<QString()> text) {
         const QSignalBlocker block(tree);
         tree->clear();
         QSet<QString> seen;
         for (q->first(); !q->eof(); q->next()) {
-            // only the nodes of the kind's assets
-            if (q->findField(key) && q->fieldByName(key)->isNull())
-                continue;
             const QString value = Field(q, keyColumn);
             if (seen.contains(value))
                 continue;
@@ -751,26 +760,14 @@ void TFormGestBI::fillTrees()
         [this] { return Field(m_dm->PIViewCons, "IDCREDDEB") + L(" ") + Field(m_dm->PIViewCons, "DENOMINAZIONE"); });
     fill(DBTreeCdC, m_dm->PIViewCdC, "CODCDC", tr("Centro di Costo : "),
         [this] { return Field(m_dm->PIViewCdC, "CODCDC") + L(" ") + movements::dialogs::Shown(m_dm->PIViewCdC, "DESCDC"); });
-    // a location is a node where one of the kind's assets stands
-    QSet<QString> used;
-    if (!IsRoad(m_kind)) {
-        TCVOraQuery* all = m_dm->Lista(m_kind, 2);
-        for (all->first(); !all->eof(); all->next())
-            used.insert(Field(all, "IDLOCALIZZAZ"));
-    }
-    const QSignalBlocker block(DBTreeLocaliz);
-    DBTreeLocaliz->clear();
     TCVOraQuery* loc = m_dm->PIViewLocalizzaz;
-    for (loc->first(); !loc->eof(); loc->next()) {
-        const QString value = Field(loc, "IDLOCALIZZAZ");
-        if (!used.contains(value))
-            continue;
-        QStringList parts { movements::dialogs::Shown(loc, "DESTOPONIMO"), movements::dialogs::Shown(loc, "DESSTRADA"), Field(loc, "NUMCIVICO"),
+    fill(DBTreeLocaliz, loc, "IDLOCALIZZAZ", QString(), [loc] {
+        return QStringList { movements::dialogs::Shown(loc, "DESTOPONIMO"), movements::dialogs::Shown(loc, "DESSTRADA"), Field(loc, "NUMCIVICO"),
             Field(loc, "LETTERA"), L("-"), Field(loc, "SCALA"), movements::dialogs::Shown(loc, "PIANO"), Field(loc, "INTERNO"),
-            movements::dialogs::Shown(loc, "DESEDIFICIO"), movements::dialogs::Shown(loc, "DESLOCALE") };
-        auto* node = new QTreeWidgetItem(DBTreeLocaliz, { parts.join(L(" ")).simplified() });
-        node->setData(0, KeyRole, value);
-    }
+            movements::dialogs::Shown(loc, "DESEDIFICIO"), movements::dialogs::Shown(loc, "DESLOCALE") }
+            .join(L(" "))
+            .simplified();
+    });
 }
 
 void TFormGestBI::ImpostaGestione(RealEstateKind kind)
