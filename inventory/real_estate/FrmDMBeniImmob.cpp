@@ -139,6 +139,8 @@ TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(pa
             TCVOraQuery* list = q(names[kind][which], AssetSql(kind, which), sources[kind][which], Words(kLanguages[kind]), kKinds[kind].key,
                 sourceNames[kind][which]);
             list->paramByName(L("CODSESBOZZA")).setValue(GetSessionCode().toLongLong());
+            // the navigation compares the row with the count: the server counts, the rows stay unread
+            list->setQueryRecordCount(true);
             if (which == 0)
                 list->addCalcField(L("SELECTED"), FieldType::Flag, 1);
             *lists[kind][which] = list;
