@@ -739,6 +739,30 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Anno Inizio</source>
+        <translation>Anfangsjahr</translation>
+    </message>
+    <message>
+        <source>Ente assicuratore</source>
+        <translation>Versicherer</translation>
+    </message>
+    <message>
+        <source>N. Polizza</source>
+        <translation>Polizzennr.</translation>
+    </message>
+    <message>
+        <source>Valore assicurato</source>
+        <translation>Versicherter Wert</translation>
+    </message>
+    <message>
         <source>Cod. Comune</source>
         <translation>Code Gemeinde</translation>
     </message>
@@ -17218,6 +17242,18 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::inventory::TFormGestBI</name>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Assicurazioni</source>
+        <translation>Versicherungen</translation>
+    </message>
     <message>
         <source>Calcolo Piano Rate Costanti</source>
         <translation>Tilgungsplan mit gleichen Raten berechnen</translation>

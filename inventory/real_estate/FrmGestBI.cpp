@@ -26,6 +26,10 @@
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/assets/dialogs/FrmDlgAssic.h"
+#include "inventory/assets/dialogs/FrmDlgCons.h"
+#include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "core/base/Formats.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -229,6 +233,9 @@ TFormGestBI::~TFormGestBI()
     // the grids let go of the modules' data before those go
     for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr, DBGridPianoAmm })
         g->SetDataSource(nullptr);
+    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance })
+        if (d->grid)
+            d->grid->SetDataSource(nullptr);
     // the form goes first, then the modules in the order they were made backwards
     m_dm.reset();
     m_pat.reset();
@@ -527,6 +534,49 @@ void TFormGestBI::buildCard()
     };
     cadastreGrid(DBGridCatUrb, "TSCatUrb", QT_TR_NOOP("Catasto Urbano"), "DBGridCatUrb", true);
     cadastreGrid(DBGridCatTerr, "TSCatTerr", QT_TR_NOOP("Catasto Terreni"), "DBGridCatTerr", false);
+    // the rows of the card dialogs, each tab a grid with its footer and its three commands
+    const auto detailTab = [&](Detail& d, const char* tabName, const char* caption) {
+        QWidget* t = tab(tabName, caption);
+        auto* l = new QVBoxLayout(t);
+        d.grid = Named(new controls::TCVwwDBGrid(t), (L("DBGrid") + L(tabName).mid(2)).toUtf8().constData());
+        d.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        d.grid->SetColumns(d.columns);
+        l->addWidget(d.grid, 1);
+        auto* h = new QHBoxLayout;
+        const char* captions[] = { QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Modifica"), QT_TR_NOOP("Cancella") };
+        for (int i = 0; i < 3; ++i) {
+            d.buttons[i] = TrCaption(Named(new QPushButton(t), (L("Btn") + L(tabName).mid(2) + QString::number(i)).toUtf8().constData()), captions[i], tr);
+            h->addWidget(d.buttons[i]);
+            Detail* detail = &d;
+            connect(d.buttons[i], &QPushButton::clicked, this, [this, detail, i] { Dettaglio(*detail, i); });
+        }
+        h->addStretch();
+        d.footer = Named(new QLabel(t), (L("LbTot") + L(tabName).mid(2)).toUtf8().constData());
+        h->addWidget(d.footer);
+        l->addLayout(h);
+    };
+    m_custodians = { m_inv->PIConsegnatari, m_inv->DSConsegnatari, "IDCONSEGN", "PkInventario", "PIConsegnatari", nullptr,
+        { L("DENOMINAZIONE"), L("CODCDC"), L("PERCAPPARTEN"), L("DTAINIZIO"), L("DTAFINE") },
+        [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgCons::ShowForm(key, mode, kind); } };
+    m_contributions = { m_inv->PIContributi, m_inv->DSContributi, "IDCONTRIBUTO", "PkInventario", "PIContributi", "IMPORTO",
+        { L("DTACONTR"), L("DESCRCONTR"), L("ANNOINIAMMORT"), L("IMPORTO") },
+        [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgContributi::ShowForm(mode, key, kind); } };
+    m_insurance = { m_inv->PIAssicuraz, m_inv->DSAssicuraz, "IDASSICURAZ", "PkInventario", "PIAssicuraz", "IMPVALASSICUR",
+        { L("DENOMINAZIONE"), L("NUMPOLIZZA"), L("IMPVALASSICUR"), L("DTAINIZIO"), L("DTAFINE") },
+        [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgAssic::ShowForm(mode, key, kind); } };
+    detailTab(m_custodians, "TSConsegnatario", QT_TR_NOOP("Consegnatario"));
+    detailTab(m_contributions, "TSContributi", QT_TR_NOOP("Contributi"));
+    detailTab(m_insurance, "TSAssicurazioni", QT_TR_NOOP("Assicurazioni"));
+    m_custodians.grid->SetColumnTitles({ { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consegnatario") },
+        { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.") }, { "PERCAPPARTEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc.App.(%)") },
+        { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") } });
+    m_contributions.grid->SetColumnTitles({ { "DTACONTR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+        { "DESCRCONTR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") },
+        { "ANNOINIAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Inizio") }, { "IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
+    m_insurance.grid->SetColumnTitles({ { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ente assicuratore") },
+        { "NUMPOLIZZA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N. Polizza") },
+        { "IMPVALASSICUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Valore assicurato") },
+        { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") } });
     {
         QWidget* t = tab("TSLocalizzazione", QT_TR_NOOP("Localizzazione"));
         auto* l = new QVBoxLayout(t);
@@ -822,6 +872,17 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     plan->setMasterSource(m_dm->ListaDS(kind, 2));
     plan->open();
     DBGridPianoAmm->SetDataSource(m_inv->DSPianoAmmort);
+    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance }) {
+        d->query->close();
+        // insurance has no land and no road slot
+        const bool insured = d != &m_insurance || kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks;
+        d->query->setFilterSql(insured ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
+        d->query->setMasterSource(insured ? m_dm->ListaDS(kind, 2) : nullptr);
+        d->query->open();
+        d->grid->SetDataSource(d->source);
+        Totale(*d);
+    }
+    tabVisible("TSAssicurazioni", kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks);
     PCDettagliBI->setCurrentIndex(0);
     fillTrees();
     {
@@ -980,7 +1041,8 @@ void TFormGestBI::abilitaControlli()
     BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
     for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort, BtnInsCatUrb, BtnUpdCatUrb, BtnDelCatUrb, BtnInsCatTerr,
-             BtnUpdCatTerr, BtnDelCatTerr })
+             BtnUpdCatTerr, BtnDelCatTerr, m_custodians.buttons[0], m_custodians.buttons[1], m_custodians.buttons[2], m_contributions.buttons[0],
+             m_contributions.buttons[1], m_contributions.buttons[2], m_insurance.buttons[0], m_insurance.buttons[1], m_insurance.buttons[2] })
         b->setEnabled(m_mode != ModeViste && m_mode != ModeInserimento && open);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
@@ -1270,6 +1332,53 @@ void TFormGestBI::Catasto(bool urban, int action)
     }
     if (result == 1)
         table::RefreshKeepingPosition(links);
+}
+
+void TFormGestBI::Totale(Detail& d)
+{
+    if (!d.amount || !d.footer)
+        return;
+    // summed as amounts: a negative sum shows negative
+    Amount total;
+    if (d.query->active())
+        for (d.query->first(); !d.query->eof(); d.query->next())
+            total = total + d.query->fieldByName(L(d.amount))->asAmount();
+    if (d.query->active())
+        d.query->first();
+    d.footer->setText(FormatAmount(total));
+}
+
+void TFormGestBI::Dettaglio(Detail& d, int action)
+{
+    const QString asset = EdtNum->GetText().trimmed();
+    const int kind = KindInfo(m_kind).cardKind;
+    if (asset.isEmpty())
+        return;
+    int result = 0;
+    if (action == 0) {
+        result = d.dialog(ModeInserimento, asset, kind);
+    } else {
+        if (!d.query->active() || d.query->isEmpty())
+            return;
+        if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+            return;
+        const QString row = Field(d.query, d.rowKey);
+        QStringList lock { row, GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
+        if (!call(L(d.package), L("fn%1RLkDph").arg(L(d.entity)), lock))
+            return;
+        if (action == 1) {
+            result = d.dialog(ModeModifica, asset, kind);
+        } else {
+            QStringList del { row, GetSessionCode() };
+            result = call(L(d.package), L("fn%1Del").arg(L(d.entity)), del) ? 1 : 0;
+            if (result != 1)
+                call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);
+        }
+    }
+    if (result == 1) {
+        table::RefreshKeepingPosition(d.query);
+        Totale(d);
+    }
 }
 
 void TFormGestBI::CancellaRata()

@@ -153,6 +153,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
+public:
+    // A tab of rows of a card dialog: its query, row key, functions, the amount its footer sums and the
+    // dialog (mode, asset key, card kind) -> 1 when saved.
+    struct Detail {
+        TCVOraQuery* query = nullptr;
+        TDataSource* source = nullptr;
+        const char* rowKey = nullptr;
+        const char* package = nullptr;
+        const char* entity = nullptr;
+        const char* amount = nullptr;
+        QStringList columns;
+        std::function<int(const QString&, const QString&, int)> dialog;
+        controls::TCVwwDBGrid* grid = nullptr;
+        QPushButton* buttons[3] = { nullptr, nullptr, nullptr };
+        QLabel* footer = nullptr;
+    };
+    // 0 new, 1 changed, 2 deleted, each row under its own lock.
+    void Dettaglio(Detail& d, int action);
+    void Totale(Detail& d);
+    Detail& Consegnatari() { return m_custodians; }
+    Detail& Contributi() { return m_contributions; }
+    Detail& Assicurazioni() { return m_insurance; }
+
 private:
     void buildList();
     void buildCard();
@@ -181,6 +204,7 @@ private:
     QString m_invoice;
     QList<qint64> m_accessoryKeys;
     bool m_syncing = false;
+    Detail m_custodians, m_contributions, m_insurance;
     int m_treePage = 0;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;

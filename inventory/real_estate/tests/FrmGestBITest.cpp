@@ -278,6 +278,35 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
 }
 
+TEST_F(FrmGestBITest, TheDetailTabsFollowTheAssetSumTheirAmountsAndDeleteUnderTheRowsLock)
+{
+    const QString key = building(1, S("Municipio"));
+    const QString other = building(2, S("Scuola"));
+    for (const auto& [id, owner, cents] : { std::tuple { 9801, key, 100000 }, std::tuple { 9802, key, -150000 }, std::tuple { 9803, other, 70000 } })
+        insert(S("PICONTRIBUTI"), { { S("IDCONTRIBUTO"), id }, { S("IDFABBRICATO"), owner.toLongLong() }, { S("DTACONTR"), S("2021-01-01") },
+                                      { S("IMPORTO"), cents } });
+    open();
+    form->BtnViewAll->setChecked(true);
+    ASSERT_TRUE(form->ListaCorrente()->locate(S("IDFABBRICATO"), key.toLongLong()));
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    form->Totale(form->Contributi());
+    EXPECT_EQ(form->Contributi().query->recordCount(), 2) << "only the building's own";
+    EXPECT_EQ(form->Contributi().footer->text(), S("-500,00")) << "a negative sum shows negative";
+    EXPECT_TRUE(form->PCDettagliBI->isTabVisible(form->PCDettagliBI->indexOf(form->PCDettagliBI->findChild<QWidget*>(S("TSAssicurazioni")))));
+
+    responder.clear();
+    responder.push(ResultYes);
+    form->Contributi().buttons[2]->click();
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, S("Confermi la cancellazione ?"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICONTRIBUTI WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toInt(), 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PICONTRIBUTI'"), {}).toInt(), 0);
+    form->CBGestione->setCurrentIndex(int(RealEstateKind::Land));
+    EXPECT_FALSE(form->PCDettagliBI->isTabVisible(form->PCDettagliBI->indexOf(form->PCDettagliBI->findChild<QWidget*>(S("TSAssicurazioni")))))
+        << "land is not insured";
+}
+
 TEST_F(FrmGestBITest, TheCadastreDialogLinksTheAssetOfEachKindToARecordOfEitherRegister)
 {
     insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), 901 }, { S("PARTITA"), 12 }, { S("FOGLIO"), S("3") } });
