@@ -159,6 +159,22 @@ TEST_F(FrmGestBITest, ANewAssetAbandonedLeavesNoRowAndARefusedSaveKeepsValuesMod
     EXPECT_TRUE(form->Conferma());
 }
 
+TEST_F(FrmGestBITest, AnImmobilisedBuildingIsSavedWithoutNumberAndProvenanceDate)
+{
+    open();
+    form->BtnImmob->click();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
+    EXPECT_EQ(form->LbCodStato->text(), S("Immobilizzazione"));
+    EXPECT_TRUE(form->EdtProgrInvent->isHidden());
+    EXPECT_TRUE(form->EdtDataProv->isHidden());
+    form->CBTipoBene->SetLookupValue(S("901"));
+    form->MDenom->SetMLText(S("Nuova scuola"));
+    const QString key = form->EdtNum->GetText();
+    ASSERT_TRUE(form->Conferma());
+    EXPECT_EQ(value(S("SELECT CODSTATO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() }), S("C"));
+    EXPECT_TRUE(value(S("SELECT PROGRINVENT FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key.toLongLong() }).isEmpty());
+}
+
 TEST_F(FrmGestBITest, TheCardsChecksNameWhatIsMissing)
 {
     open();
@@ -223,6 +239,10 @@ TEST_F(FrmGestBITest, TheSearchFindsANameWithAQuoteAndTheCeasedImmobilisationsOn
     const QString poet = building(1, S("Casa D'Annunzio"));
     const QString school = building(2, S("Scuola"));
     const QString ceased = building(3, S("Magazzino"), "X");
+    // another session's new asset is its own until saved
+    const QString second = QString::number(body->openSession());
+    const QString draft = call(S("PkInventario"), S("fnPIFabbricatiChiave"), { second, S("?") }).values.value(1);
+    ASSERT_FALSE(draft.isEmpty());
     open();
     form->BtnViewAll->setChecked(true);
     EXPECT_EQ(listed(), (QStringList { poet, school, ceased }));
