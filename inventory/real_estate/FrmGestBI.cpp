@@ -1141,6 +1141,9 @@ void TFormGestBI::pulisciCampi()
              EdtImpValMercato, EdtImpOrigAmm, EdtImpVarAmm, EdtImpTotAmm, EdtImpAmmContab, EdtRendPatrim })
         a->SetText(QString());
     EdtPerc1Anno->setCurrentText(L("100"));
+    // a new asset has no computed plan to show
+    for (QWidget* w : std::initializer_list<QWidget*> { EdtImpOrigAmm, EdtImpVarAmm, EdtImpTotAmm })
+        ShowRow(w, false);
     caricaAccessori(QString());
 }
 

@@ -100,6 +100,7 @@ TEST_F(FrmGestBITest, ABuildingIsEnteredSavedChangedUnderItsLockAndDeleted)
     ASSERT_EQ(rows(key), 1);
     EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
     EXPECT_EQ(form->ArgomentiSalvataggio().size(), 42);
+    EXPECT_TRUE(form->EdtImpTotAmm->isHidden()) << "no plan computed yet";
     fill(S("12"), S("Municipio"));
     form->CBLAccesServ->clear();
     ASSERT_TRUE(form->Conferma());
