@@ -85,6 +85,10 @@
 #ifdef CORVAN_HAS_INVENTORY_TABLES
 #include "inventory/tables/FrmTabelleInv.h"
 #endif
+#ifdef CORVAN_HAS_REAL_ESTATE
+#include "inventory/real_estate/FrmCatasto.h"
+#include "inventory/real_estate/FrmGestBI.h"
+#endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
 #endif
@@ -255,6 +259,11 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_TABLES
     // the inventory's code lists (STRADE, LOCALIZZ, EDIFLOC, BMCLASSIF ...)
     corvan::inventory::RegisterInventoryTableForms();
+#endif
+#ifdef CORVAN_HAS_REAL_ESTATE
+    // INVBIMMOBILI, CATURB and CATTERR
+    corvan::inventory::RegisterRealEstateForms();
+    corvan::inventory::RegisterCadastreForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

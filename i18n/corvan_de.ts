@@ -2698,6 +2698,186 @@ Mindereinnahmen</translation>
         <source>Importo Associato</source>
         <translation>Zugeordneter Betrag</translation>
     </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>C.di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Anno Inizio</source>
+        <translation>Anfangsjahr</translation>
+    </message>
+    <message>
+        <source>Ente assicuratore</source>
+        <translation>Versicherer</translation>
+    </message>
+    <message>
+        <source>N. Polizza</source>
+        <translation>Polizzennr.</translation>
+    </message>
+    <message>
+        <source>Valore assicurato</source>
+        <translation>Versicherter Wert</translation>
+    </message>
+    <message>
+        <source>Cod. Comune</source>
+        <translation>Code Gemeinde</translation>
+    </message>
+    <message>
+        <source>Cod. Comune Cat.</source>
+        <translation>Code Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Cens.</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Grundstücksqualität</translation>
+    </message>
+    <message>
+        <source>Partita Tav.</source>
+        <translation>Partie GB</translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Foglio Tav.</source>
+        <translation>Blatt GB</translation>
+    </message>
+    <message>
+        <source>Partic.Edif.</source>
+        <translation>Bauparz.</translation>
+    </message>
+    <message>
+        <source>Partic.Fond.</source>
+        <translation>Grundparz.</translation>
+    </message>
+    <message>
+        <source>Subalterno</source>
+        <translation>Baueinheit</translation>
+    </message>
+    <message>
+        <source>Colt.Cat.Tav.</source>
+        <translation>Kulturart GB</translation>
+    </message>
+    <message>
+        <source>Porz.Mater.</source>
+        <translation>Mat. Anteil</translation>
+    </message>
+    <message>
+        <source>Red.Dom.</source>
+        <translation>Grundeinkommen</translation>
+    </message>
+    <message>
+        <source>Anno Ammort.</source>
+        <translation>Abschr.-Jahr</translation>
+    </message>
+    <message>
+        <source>Coeff. Amm.</source>
+        <translation>Abschr.-Koeff.</translation>
+    </message>
+    <message>
+        <source>Imp. Ammort.</source>
+        <translation>Abschr.-Betrag</translation>
+    </message>
+    <message>
+        <source>Contabilizzato</source>
+        <translation>Verbucht</translation>
+    </message>
+    <message>
+        <source>Progr.Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Descrizione Fabbricato</source>
+        <translation>Beschreibung Gebäude</translation>
+    </message>
+    <message>
+        <source>Descr.Terreno</source>
+        <translation>Beschr. Grundstück</translation>
+    </message>
+    <message>
+        <source>Intestatario</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Descrizione Rete</source>
+        <translation>Beschreibung Straßennetz</translation>
+    </message>
+    <message>
+        <source>Descrizione Opera</source>
+        <translation>Beschreibung Bauwerk</translation>
+    </message>
+    <message>
+        <source>Com.</source>
+        <translation>Gem.</translation>
+    </message>
+    <message>
+        <source>Comune Cat.</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Part.lla</source>
+        <translation>Parz.</translation>
+    </message>
+    <message>
+        <source>SubPart.lla</source>
+        <translation>Unterparz.</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Ausmaß</translation>
+    </message>
+    <message>
+        <source>U.tà di misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Perc.App.(%)</source>
+        <translation>Anteil (%)</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Rend.</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Red.Agr.</source>
+        <translation>Agrareinkommen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -17435,6 +17615,446 @@ MwSt-relevant</translation>
     <message>
         <source>Gestione Beni Immobili</source>
         <translation>Verwaltung der unbeweglichen Güter</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Assicurazioni</source>
+        <translation>Versicherungen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Costanti</source>
+        <translation>Tilgungsplan mit gleichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo Piano Rate Variabili</source>
+        <translation>Plan mit veränderlichen Raten berechnen</translation>
+    </message>
+    <message>
+        <source>Cancellazione impossibile.La rata è stata contabilizzata.</source>
+        <translation>Löschen nicht möglich. Die Rate wurde verbucht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Immobilizzazione</source>
+        <translation>Anlage im Bau</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Gestione Beni Immobili :</source>
+        <translation>Verwaltung unbewegliche Güter :</translation>
+    </message>
+    <message>
+        <source>Per Localizzazione</source>
+        <translation>Nach Standort</translation>
+    </message>
+    <message>
+        <source>Per Consegnatario</source>
+        <translation>Nach Verwahrer</translation>
+    </message>
+    <message>
+        <source>Per Centro di Costo</source>
+        <translation>Nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Ricerca - Inserire il dato da ricercare e premere il tasto "Applica Ricerca"</source>
+        <translation>Suche - Suchbegriff eingeben und "Suche anwenden" drücken</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Progr.Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Denominaz.</source>
+        <translation>Bezeichn.</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>In inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>Cessata Immobiliz.</source>
+        <translation>Anlage im Bau beendet</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Fortl. Nr. berechnen</translation>
+    </message>
+    <message>
+        <source>Progr. Inventario</source>
+        <translation>Inventarnummer</translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo Registro Strade (Mod. 1/A)</source>
+        <translation>Fortlaufende Nr. Straßenregister berechnen (Mod. 1/A)</translation>
+    </message>
+    <message>
+        <source>Progressivo Registro Vie (Mod. 1/A)</source>
+        <translation>Fortlaufende Nr. Straßenregister (Mod. 1/A)</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Uso Speciale</source>
+        <translation>Besondere Nutzung</translation>
+    </message>
+    <message>
+        <source>Titolo Propr.</source>
+        <translation>Eigentumstitel</translation>
+    </message>
+    <message>
+        <source>Conservaz.</source>
+        <translation>Erhaltungszust.</translation>
+    </message>
+    <message>
+        <source>Num.Fabbr.</source>
+        <translation>Anz. Gebäude</translation>
+    </message>
+    <message>
+        <source>Des. Intestatario</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Collegamento con la Contabilità Economica</source>
+        <translation>Verbindung mit der Wirtschaftsbuchhaltung</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirt.-Buchh.</translation>
+    </message>
+    <message>
+        <source>Anno di costruzione</source>
+        <translation>Baujahr</translation>
+    </message>
+    <message>
+        <source>Rilevatore/Compilatore</source>
+        <translation>Erheber/Verfasser</translation>
+    </message>
+    <message>
+        <source>Rilev./Comp.</source>
+        <translation>Erheb./Erst.</translation>
+    </message>
+    <message>
+        <source>Data Compilaz.</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Provenienza</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cessazione</source>
+        <translation>Ausscheiden</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Catasto Urbano</source>
+        <translation>Gebäudekataster</translation>
+    </message>
+    <message>
+        <source>Catasto Terreni</source>
+        <translation>Grundkataster</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Accessori e Servizi</source>
+        <translation>Zubehör und Dienste</translation>
+    </message>
+    <message>
+        <source>Importi e Oneri Vari</source>
+        <translation>Beträge und Lasten</translation>
+    </message>
+    <message>
+        <source>Importo Acquisto</source>
+        <translation>Kaufbetrag</translation>
+    </message>
+    <message>
+        <source>Importo Capitale Attuale</source>
+        <translation>Aktueller Kapitalwert</translation>
+    </message>
+    <message>
+        <source>Oneri Ann. Imposta</source>
+        <translation>Jährl. Steuerlasten</translation>
+    </message>
+    <message>
+        <source>Oneri Annuali Censi</source>
+        <translation>Jährliche Grundlasten</translation>
+    </message>
+    <message>
+        <source>Residuo Mutui</source>
+        <translation>Restschuld Darlehen</translation>
+    </message>
+    <message>
+        <source>Reddito Imponibile</source>
+        <translation>Steuerpflichtiges Einkommen</translation>
+    </message>
+    <message>
+        <source>Importo Ammortamento Originario</source>
+        <translation>Ursprünglicher Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Valore Residuo</source>
+        <translation>Restwert</translation>
+    </message>
+    <message>
+        <source>Importo Valore di Mercato</source>
+        <translation>Marktwert</translation>
+    </message>
+    <message>
+        <source>Ammortamento</source>
+        <translation>Abschreibung</translation>
+    </message>
+    <message>
+        <source>Anno Inizio</source>
+        <translation>Anfangsjahr</translation>
+    </message>
+    <message>
+        <source>Coeff. Amm.</source>
+        <translation>Abschr.-Koeff.</translation>
+    </message>
+    <message>
+        <source>% Primo Anno</source>
+        <translation>% erstes Jahr</translation>
+    </message>
+    <message>
+        <source>Tot. Amm. Contabilizzato</source>
+        <translation>Verbuchte Abschreibung</translation>
+    </message>
+    <message>
+        <source>Imp. Amm. Originario</source>
+        <translation>Urspr. Abschreibungsbetrag</translation>
+    </message>
+    <message>
+        <source>Imp. Amm. Variazioni</source>
+        <translation>Abschreibungsbetrag Änderungen</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Coll. Patrimonio</source>
+        <translation>Verb. Vermögen</translation>
+    </message>
+    <message>
+        <source>Data Passaggio</source>
+        <translation>Übergangsdatum</translation>
+    </message>
+    <message>
+        <source>Rendita Patrimoniale</source>
+        <translation>Vermögensertrag</translation>
+    </message>
+    <message>
+        <source>Costi di Costruzione</source>
+        <translation>Baukosten</translation>
+    </message>
+    <message>
+        <source>Predisposto</source>
+        <translation>Vorbereitet</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori Inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>In Attesa di Cessazione</source>
+        <translation>Abgang ausstehend</translation>
+    </message>
+    <message>
+        <source>Passato ai Beni Disponibili</source>
+        <translation>In verfügbares Vermögen übergegangen</translation>
+    </message>
+    <message>
+        <source>Usato in Parte nei Beni Disp.</source>
+        <translation>Teilweise im verfügb. Vermögen</translation>
+    </message>
+    <message>
+        <source>Cessata Immobilizzazione</source>
+        <translation>Anlage im Bau beendet</translation>
+    </message>
+    <message>
+        <source>Consegnatario : </source>
+        <translation>Verwahrer : </translation>
+    </message>
+    <message>
+        <source>Centro di Costo : </source>
+        <translation>Kostenstelle : </translation>
+    </message>
+    <message>
+        <source> Dati del Fabbricato </source>
+        <translation> Daten des Gebäudes </translation>
+    </message>
+    <message>
+        <source> Dati del Terreno </source>
+        <translation> Daten des Grundstücks </translation>
+    </message>
+    <message>
+        <source> Dati della Strada </source>
+        <translation> Daten der Straße </translation>
+    </message>
+    <message>
+        <source> Dati dell' Opera </source>
+        <translation> Daten des Bauwerks </translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Non è stato specificato il tipo di bene.</source>
+        <translation>Die Güterart wurde nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Specificare la Denominazione.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch. Die Bezeichnung angeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario, Catasto Urbano e Catasto Terreni? Nel caso fosse già stata impostata verificarne la congruenza</source>
+        <translation>Das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster automatisch auf das Ausscheidungsdatum setzen? Falls es schon gesetzt wurde, die Übereinstimmung prüfen</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?</source>
+        <translation>Soll das Gut mit allen verbundenen Daten wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauwerke</translation>
     </message>
 </context>
 <context>
@@ -39263,6 +39883,163 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Tipo di Stampa</source>
         <translation>Druckart</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TDMBeniImmob</name>
+    <message>
+        <source>Metri Quadri</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Metri Cubi</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>Vani</source>
+        <translation>Räume</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgCatasto</name>
+    <message>
+        <source>Catasto</source>
+        <translation>Kataster</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data esecutività</source>
+        <translation>Datum der Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Errore : dati obbligatori non inseriti o errati</source>
+        <translation>Fehler : Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCatasto</name>
+    <message>
+        <source> Dati del catasto </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Comune Cat.</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Cens.</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>SubParticella</source>
+        <translation>Unterparzelle</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Misura</source>
+        <translation>Ausmaß</translation>
+    </message>
+    <message>
+        <source>U.tà di misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Rendita</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Grundstücksqualität</translation>
+    </message>
+    <message>
+        <source>Reddito Agrario</source>
+        <translation>Agrareinkommen</translation>
+    </message>
+    <message>
+        <source>Reddito Dominicale</source>
+        <translation>Grundeinkommen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source> Dati del Tavolare </source>
+        <translation> Daten des Grundbuchs </translation>
+    </message>
+    <message>
+        <source>Sezione</source>
+        <translation>Abschnitt</translation>
+    </message>
+    <message>
+        <source>Particella Edif.</source>
+        <translation>Bauparzelle</translation>
+    </message>
+    <message>
+        <source>Particella Fond.</source>
+        <translation>Grundparzelle</translation>
+    </message>
+    <message>
+        <source>Subalterno</source>
+        <translation>Baueinheit</translation>
+    </message>
+    <message>
+        <source>Porz. Mater.</source>
+        <translation>Mat. Anteil</translation>
+    </message>
+    <message>
+        <source>Colt. Cat. Tav.</source>
+        <translation>Kulturart Grundbuch</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung.Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Metri Quadri</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Metri Cubi</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>Vani</source>
+        <translation>Räume</translation>
     </message>
 </context>
 </TS>

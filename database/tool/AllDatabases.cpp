@@ -24,6 +24,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "database/final_accounts/pact/PactDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
@@ -57,6 +58,7 @@ void RegisterAllDatabases()
     RegisterFinalAccountsDatabase();
     RegisterPactDatabase();
     RegisterInventoryAssetsDatabase();
+    RegisterRealEstateDatabase();
     RegisterEconomicStatementsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();

@@ -18,7 +18,7 @@
 #include "creditors/FrmDlgRuoliInv.h"
 #include "creditors/Municipalities.h"
 #include "inventory/assets/FrmDMInventario.h"
-#include "inventory/real_estate/FrmAttiPr.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "print/FrmStampaTabBase.h"

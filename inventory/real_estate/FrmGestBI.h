@@ -1,18 +1,219 @@
 #pragma once
-// The real-estate register as the invoice form opens it, so that maintenance and variations are tied
-// to the invoice. The register itself is not built yet: it says so and changes nothing.
+// TFormGestBI: the register of the body's real estate in four kinds (buildings, land, road network,
+// public works). A list page narrows the kind's assets by three trees (location, custodian, cost
+// centre) and a search panel; a card page shows one asset with its detail tabs, enters a new one (a
+// draft of this session until it is first saved) or changes one under its lock. The modes are
+// "VISTE" (the list), "RICERCA" (a card read-only), "INSERIMENTO" and "MODIFICA".
 
-#include <QCoreApplication>
-#include <QString>
+#include "core/table/Permissions.h"
+#include "inventory/real_estate/FrmDMBeniImmob.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+}
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVStatusBar;
+class TCVwwDBGrid;
+} // namespace corvan::controls
 
 namespace corvan::inventory {
 
-class TFormGestBI {
-    Q_DECLARE_TR_FUNCTIONS(corvan::inventory::TFormGestBI)
+class TDMInventario;
+class TDMPatrimonio;
+class TDMStampeInv;
+class TDMVwInventario;
+
+class TFormGestBI : public QDialog {
+    Q_OBJECT
 public:
-    // Mode "VISTE", the invoice key, no asset key. Always 2: nothing was changed.
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
+    TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
+    ~TFormGestBI() override;
+
+    // The menu's entry ("INVBIMMOBILI").
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    // The invoice form's entry, in mode "VISTE": what the maintenance and variation dialogs create is
+    // tied to the invoice. The asset key and the flag are taken and not used. 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBene, const QString& rights, bool purchase = true);
+    // Tests run the form through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<int(TFormGestBI&)>;
+    static Driver SetDriver(Driver driver);
+
+    RealEstateKind Kind() const { return m_kind; }
+    void ImpostaGestione(RealEstateKind kind);
+    // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
+    bool ImpostaModo(const QString& mode);
+    QString Mode() const { return m_mode; }
+    QString InvoiceKey() const { return m_invoice; }
+    // The list the kind's grid shows: the full list while "Visualizza tutti" is down, else the plain one
+    // under the location tree and the one of assets with a custodian under the other two.
+    TCVOraQuery* ListaCorrente() const;
+    // The search panel's and the active tree's conditions on the current list, every value bound.
+    void ApplicaRicerca();
+    bool BeneChiuso() const;
+
+    void Ricerche();
+    void Inserimento(bool immobilisation = false);
+    void Modifica();
+    bool Conferma();
+    void Abbandona();
+    void Cancella();
+    void CalcolaProgressivo();
+    void CalcolaProgressivoVie();
+    void Aggiorna();
+    // The asset in the owner slots of the plan and end-date functions: building, land, public work,
+    // road, movable asset.
+    QStringList Proprietario() const;
+    void CalcolaPiano(bool variable);
+    void CancellaRata();
+    // A cadastre link of the asset: 0 new, 1 changed, 2 deleted, each under the link's lock.
+    void Catasto(bool urban, int action);
+    enum class Passo { Primo, Precedente, Successivo, Ultimo };
+    void Naviga(Passo passo);
+    bool CaricaScheda();
+    // The save's arguments of the kind, session and "?" included.
+    QStringList ArgomentiSalvataggio() const;
+    static QString DescrizioneStato(const QString& code);
+
+    TDMBeniImmob* BeniImmob() const { return m_dm.get(); }
+    TDMInventario* Inventario() const { return m_inv.get(); }
+
+    // list page
+    QStackedWidget* PCInventario = nullptr;
+    QComboBox* CBGestione = nullptr;
+    QTabWidget* PGGestInventario = nullptr;
+    QWidget *TSLocaliz = nullptr, *TSCons = nullptr, *TSCdC = nullptr;
+    QTreeWidget *DBTreeLocaliz = nullptr, *DBTreeCons = nullptr, *DBTreeCdC = nullptr;
+    QPushButton *BtnViewAll = nullptr, *BtnRicerca = nullptr;
+    controls::TCVEdit *EdtFltMatricola = nullptr, *EdtNumFlt = nullptr, *EdtDenominazione = nullptr;
+    controls::TCVDBLookupCombo* CBTipoBeneFlt = nullptr;
+    QLabel* LbTipoBeneFlt = nullptr;
+    QButtonGroup* RGStatoFlt = nullptr;
+    controls::TCVwwDBGrid *DBGridFabb = nullptr, *DBGridTerr = nullptr, *DBGridRete = nullptr, *DBGridOpere = nullptr;
+    // card page
+    QGroupBox* GBBene = nullptr;
+    controls::TCVEdit *EdtNum = nullptr, *EdtCodStato = nullptr, *EdtMatricola = nullptr, *EdtProgrInvent = nullptr, *EdtProgrProp = nullptr,
+                      *EdtProgRegVie = nullptr, *EdtProgRegVieProp = nullptr, *EdtIdStrada = nullptr, *EdtRilComp = nullptr, *EdtNumFabbr = nullptr,
+                      *EdtCollConEc = nullptr, *EdtProv = nullptr, *EdtAnnoCostr = nullptr, *EdtIdAttoPr = nullptr, *EdtDesAttoPr = nullptr,
+                      *EdtMotCess = nullptr, *EdtIdAttoCess = nullptr, *EdtIdLoc = nullptr, *EdtAnnoIniAmm = nullptr, *EdtCoefAmm = nullptr;
+    controls::TCVDBLookupCombo *CBTipoBene = nullptr, *CBRilComp = nullptr, *CBTitProp = nullptr, *CBConserv = nullptr, *CBProv = nullptr,
+                               *CmBMotCess = nullptr, *CmBCoefAmm = nullptr;
+    controls::TCVMemo *MDenom = nullptr, *MDescr = nullptr, *MUso = nullptr, *MNote = nullptr, *MIntest = nullptr, *MProv = nullptr,
+                      *MNoteCess = nullptr;
+    controls::TCVDBDateTime *EdtDataComp = nullptr, *EdtDataProv = nullptr, *EdtDataCess = nullptr, *EdtDataPass = nullptr;
+    controls::TCVCurrencyEdit *EdtImpCapAtt = nullptr, *EdtOneriCensi = nullptr, *EdtOneriImp = nullptr, *EdtRedImp = nullptr,
+                              *EdtResMutui = nullptr, *EdtImpAcqCostr = nullptr, *EdtImpAmm = nullptr, *EdtImpAtt = nullptr,
+                              *EdtImpValMercato = nullptr, *EdtImpOrigAmm = nullptr, *EdtImpVarAmm = nullptr, *EdtImpTotAmm = nullptr,
+                              *EdtImpAmmContab = nullptr, *EdtRendPatrim = nullptr;
+    QComboBox* EdtPerc1Anno = nullptr;
+    QLabel *LbCodStato = nullptr, *LDenominaz = nullptr, *LblToponimo = nullptr, *LblStrada = nullptr, *LblFrazione = nullptr, *LblCitta = nullptr,
+           *LbImpAcqCostr = nullptr;
+    QListWidget* CBLAccesServ = nullptr;
+    QPushButton *BtnProg = nullptr, *BtnProgRegVie = nullptr;
+    QTabWidget* PCDettagliBI = nullptr;
+    controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
+    QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
+                *BtnDelCatTerr = nullptr;
+    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnDelPAmmort = nullptr;
+    // commands
+    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
+                *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr,
+                *BtnLast = nullptr, *BtnExit = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+public:
+    // A tab of rows of a card dialog: its query, row key, functions, the amount its footer sums and the
+    // dialog (mode, asset key, card kind) -> 1 when saved.
+    struct Detail {
+        TCVOraQuery* query = nullptr;
+        TDataSource* source = nullptr;
+        const char* rowKey = nullptr;
+        const char* package = nullptr;
+        const char* entity = nullptr;
+        const char* amount = nullptr;
+        QStringList columns;
+        std::function<int(const QString&, const QString&, int)> dialog;
+        controls::TCVwwDBGrid* grid = nullptr;
+        QPushButton* buttons[3] = { nullptr, nullptr, nullptr };
+        QLabel* footer = nullptr;
+    };
+    // 0 new, 1 changed, 2 deleted, each row under its own lock.
+    void Dettaglio(Detail& d, int action);
+    void Totale(Detail& d);
+    Detail& Consegnatari() { return m_custodians; }
+    Detail& Contributi() { return m_contributions; }
+    Detail& Assicurazioni() { return m_insurance; }
+
+private:
+    void buildList();
+    void buildCard();
+    QWidget* tab(const char* name, const char* caption);
+    void abilitaControlli();
+    void abilitaNavigazione();
+    void pulisciCampi();
+    bool controllaDati();
+    void caricaAccessori(const QString& key);
+    QString elencoAccessori() const;
+    void mostraStrada();
+    void fillTrees();
+    bool call(const QString& package, const QString& function, QStringList& args);
+    QString currentKey() const;
+    bool bloccaBene();
+    void sbloccaBene();
+    bool cancellaBene(const QString& key);
+    bool chiudi();
+
+    QString m_caption, m_user, m_rightsText;
+    table::TRights m_rights;
+    QString m_mode;
+    RealEstateKind m_kind = RealEstateKind::Buildings;
+    bool m_immobilisation = false;
+    bool m_fromInvoice = false;
+    QString m_invoice;
+    QList<qint64> m_accessoryKeys;
+    bool m_syncing = false;
+    Detail m_custodians, m_contributions, m_insurance;
+    int m_treePage = 0;
+    std::unique_ptr<TDMStampeInv> m_prints;
+    std::unique_ptr<TDMPatrimonio> m_pat;
+    std::unique_ptr<TDMInventario> m_inv;
+    std::unique_ptr<TDMVwInventario> m_vw;
+    std::unique_ptr<TDMBeniImmob> m_dm;
 };
+
+// The open procedures of the register's menu command.
+void RegisterRealEstateForms();
 
 } // namespace corvan::inventory

@@ -1,6 +1,7 @@
 // What follows a disposal, for every kind of asset: the open custodian and location periods closed on
 // the disposal date; and the copies of a movable asset under the next progressive numbers.
 
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
 #include "database/engine/Entity.h"
@@ -14,8 +15,16 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The period tables whose open rows a disposal closes, with their key.
-const std::pair<const char*, const char*> kPeriods[] = { { "PICONSEGNATARI", "IDCONSEGN" }, { "PIBENIMOBLOCALIZZ", "IDBENEMOBLOCAL" } };
+} // namespace
+
+// The period tables whose open rows a disposal closes: these and those other modules declare.
+QStringList& PeriodTables()
+{
+    static QStringList tables { QStringLiteral("PICONSEGNATARI"), QStringLiteral("PIBENIMOBLOCALIZZ") };
+    return tables;
+}
+
+namespace {
 
 // Closes the owner's open periods that began on or before the date: they end on it. A period that
 // begins after it is left for the user, who sees it open (an end before its start would be false).
@@ -26,17 +35,21 @@ int CloseOpenPeriods(CallContext& c)
     const std::optional<QDate> date = c.date(S("DTAFINE"));
     if (!date)
         c.refuse(S("Indicare la data di fine."));
-    for (const auto& [name, rowKey] : kPeriods) {
-        const Table* table = FindTable(S(name));
+    for (const QString& name : PeriodTables()) {
+        const Table* table = FindTable(name);
         if (!table || !table->find(owner))
             continue;
-        for (const QVariantList& row : sql.ask(S("SELECT %1 FROM %2 WHERE %3 = ? AND DTAFINE IS NULL AND DTAINIZIO <= ?").arg(S(rowKey), S(name), owner),
+        const QStringList keys = table->primaryKeyColumns();
+        QStringList where;
+        for (const QString& k : keys)
+            where << k + S(" = ?");
+        for (const QVariantList& row : sql.ask(S("SELECT %1 FROM %2 WHERE %3 = ? AND DTAFINE IS NULL AND DTAINIZIO <= ?").arg(keys.join(S(", ")), name, owner),
                                                 { key, c.value(S("DTAFINE")) })
                                            .rows()) {
             // a row another session is changing keeps its period
-            CheckNotHeldByOthers(sql, S(name), LockKey({ row.at(0) }), c.sessionCode());
-            sql.exec(S("UPDATE %1 SET DTAFINE = ?, CODSES = ?, TMSLOCK = ? WHERE %2 = ?").arg(S(name), S(rowKey)),
-                { c.value(S("DTAFINE")), c.sessionCode(), NewLockStamp(), row.at(0) });
+            CheckNotHeldByOthers(sql, name, LockKey(row), c.sessionCode());
+            sql.exec(S("UPDATE %1 SET DTAFINE = ?, CODSES = ?, TMSLOCK = ? WHERE %2").arg(name, where.join(S(" AND "))),
+                QVariantList { c.value(S("DTAFINE")), c.sessionCode(), NewLockStamp() } + row);
         }
     }
     return 1;
@@ -83,6 +96,20 @@ int Duplicate(CallContext& c)
 }
 
 } // namespace
+
+} // namespace corvan::db::inventory
+
+namespace corvan::db {
+
+void DeclareDisposalPeriods(const QString& table)
+{
+    if (!inventory::PeriodTables().contains(table.toUpper()))
+        inventory::PeriodTables() << table.toUpper();
+}
+
+} // namespace corvan::db
+
+namespace corvan::db::inventory {
 
 void DeclareDisposalFollowUps()
 {

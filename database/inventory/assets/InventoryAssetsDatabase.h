@@ -18,4 +18,8 @@ inline constexpr char AssetOut = 'F';
 // ledger links of an asset). Idempotent.
 void RegisterInventoryAssetsDatabase();
 
+// A table of periods of an asset (its owner column, DTAINIZIO and DTAFINE) whose open rows
+// fnImpostaDataFine closes on the disposal date, besides the custodians and locations.
+void DeclareDisposalPeriods(const QString& table);
+
 } // namespace corvan::db

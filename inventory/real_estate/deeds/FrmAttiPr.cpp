@@ -1,4 +1,4 @@
-#include "inventory/real_estate/FrmAttiPr.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/controls/ControlValue.h"
 #include "core/data/CVOraQuery.h"

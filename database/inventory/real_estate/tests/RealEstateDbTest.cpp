@@ -1,0 +1,351 @@
+// The real estate on the server: a new asset as its session's draft, the card's save of each kind with
+// its checks and numbers, the locks, the deletion with what hangs on the asset, the full lists'
+// computed values, the cadastre records and links, and the plans of a building.
+
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "testing/BodyFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::db;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+struct KindCase {
+    const char* stem;
+    const char* package;
+    const char* table;
+    const char* key;
+    int arguments; // of the save, session and "?" included
+};
+
+const KindCase kKinds[] = {
+    { "Fabbricati", "PkInventario", "PIFABBRICATI", "IDFABBRICATO", 42 },
+    { "Terreni", "PkInventarioBis", "PITERRENI", "IDTERRENO", 42 },
+    { "ReteViaria", "PkInventarioBis", "PIRETEVIARIA", "IDRETEVIARIA", 38 },
+    { "OperePubbl", "PkInventarioBis", "PIOPEREPUBBL", "IDOPERAPUBBL", 38 },
+};
+
+class RealEstateDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterRealEstateDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        city = scalar(L("SELECT MIN(IDRCITTA) FROM CPCITTA")).toString();
+        insert("PIAMMCOEFF", { { L("IDAMMCOEFF"), 901 }, { L("DESAMMCOEFF"), L("Fabbricati") }, { L("PERCAMMCOEFF"), 10 } });
+        insert("PITIPIBENE", { { L("IDTIPOBENE"), 901 }, { L("GRUPPOTIPOBENE"), L("BI") }, { L("DESTIPOBENE"), L("Fabbricato") },
+                                 { L("IDAMMCOEFF"), 901 } });
+        for (int a : { 903, 907, 908 })
+            insert("PIACCESSORI", { { L("IDACCESSORIO"), a }, { L("DESACCESSORIO"), L("Accessorio %1").arg(a) } });
+        insert("PITOPONIMI", { { L("IDTOPONIMO"), 901 }, { L("DESTOPONIMO"), L("Via‡Straße") } });
+        insert("PISTRADE", { { L("IDSTRADA"), 901 }, { L("IDTOPONIMO"), 901 }, { L("DESSTRADA"), L("D'Annunzio‡D'Annunzio") },
+                               { L("IDRCITTA"), city } });
+    }
+    void insert(const char* table, const QVariantHash& v)
+    {
+        RunInTransaction(body->connection(), [&](SqlRunner& sql) { InsertRow(sql, *FindTable(L(table)), v); });
+    }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return SqlRunner(body->connection()).scalar(sql, v); }
+    int count(const QString& table, const QString& where, const QVariantList& v)
+    {
+        return scalar(L("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), v).toInt();
+    }
+    CallResult call(const QString& package, const QString& fn, const QStringList& args)
+    {
+        return ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
+    }
+    QString session() const { return body->sessionText(); }
+    QString create(const KindCase& k, const QString& sessionCode = QString())
+    {
+        const CallResult r = call(L(k.package), L("fnPI%1Chiave").arg(L(k.stem)), { sessionCode.isEmpty() ? session() : sessionCode, L("?") });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(1);
+    }
+    // The save's arguments by the names of its parameters: a card as the register fills it.
+    QStringList card(const KindCase& k, QVariantHash values, const QString& sessionCode = QString())
+    {
+        const StoredFunction* fn = FindFunction(L(k.package), L("fnPI%1Upd").arg(L(k.stem)));
+        const QVariantHash defaults { { L("PROGRINVENT"), L("1") }, { L("PROGRREGISTROVIE"), L("1") }, { L("IDTIPOBENE"), L("901") },
+            { L("DENOMINAZ"), L("Municipio‡Rathaus") }, { L("IDSTRADA"), L("901") }, { L("DTAPROVEN"), L("01/02/2020") },
+            { L("PERCPRIMOANNO"), L("100") } };
+        QStringList out;
+        for (const Param& p : fn->params) {
+            if (p.dir == ParamDir::Out)
+                out << L("?");
+            else if (p.type == ParamType::Session)
+                out << (sessionCode.isEmpty() ? session() : sessionCode);
+            else
+                out << values.value(p.name, defaults.value(p.name)).toString();
+        }
+        return out;
+    }
+    CallResult save(const KindCase& k, const QString& key, QVariantHash values = {})
+    {
+        values.insert(L(k.key), key);
+        return call(L(k.package), L("fnPI%1Upd").arg(L(k.stem)), card(k, values));
+    }
+    QString stamp(const KindCase& k, const QString& key)
+    {
+        return scalar(L("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(L(k.table), L(k.key)), { key }).toString();
+    }
+    CallResult lock(const KindCase& k, const QString& key, const QString& sessionCode)
+    {
+        return call(L(k.package), L("fnPI%1RLkDph").arg(L(k.stem)), { key, sessionCode, stamp(k, key), L("?") });
+    }
+    QString savedBuilding(QVariantHash values = {})
+    {
+        const QString key = create(kKinds[0]);
+        const CallResult r = save(kKinds[0], key, values);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return key;
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    QString city;
+};
+
+TEST_F(RealEstateDb, EachKindIsCreatedAsADraftSavedFromItsCardAndDeletedUnderItsLock)
+{
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.stem);
+        EXPECT_EQ(FindFunction(L(k.package), L("fnPI%1Upd").arg(L(k.stem)))->params.size(), std::size_t(k.arguments));
+        const QString key = create(k);
+        ASSERT_FALSE(key.isEmpty());
+        const QString table = L(k.table), column = L(k.key);
+        EXPECT_EQ(scalar(L("SELECT CODSESBOZZA FROM %1 WHERE %2 = ?").arg(table, column), { key }).toString(), session());
+        // the draft is nobody else's to lock
+        const qint64 other = body->openSession();
+        EXPECT_EQ(lock(k, key, QString::number(other)).result, 0);
+
+        const CallResult saved = save(k, key, { { L("PROGRINVENT"), L("7") }, { L("MATRICOLA"), L(" F-'1 ") } });
+        ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        const auto row = SqlRunner(body->connection()).firstRow(
+            L("SELECT CODSESBOZZA, CODSTATO, MATRICOLA, PROGRINVENT FROM %1 WHERE %2 = ?").arg(table, column), { key });
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->at(0).isNull()) << "saved, it is everybody's";
+        EXPECT_EQ(row->at(1).toString(), L("I"));
+        EXPECT_EQ(row->at(2).toString(), L("F-'1"));
+        EXPECT_EQ(row->at(3).toInt(), 7);
+        // the save ended the lock: a second save needs a new one
+        EXPECT_EQ(save(k, key).result, 0);
+
+        ASSERT_EQ(lock(k, key, session()).result, 1);
+        const CallResult refused = lock(k, key, QString::number(other));
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_TRUE(refused.errDiag.contains(L("ADMIN"))) << refused.errDiag.toStdString();
+        ASSERT_EQ(call(L(k.package), L("fnPI%1Del").arg(L(k.stem)), { key, session() }).result, 1);
+        EXPECT_EQ(count(table, column + L(" = ?"), { key }), 0);
+    }
+}
+
+TEST_F(RealEstateDb, ARefusedSaveChangesNothingAndKeepsTheLock)
+{
+    savedBuilding({ { L("PROGRINVENT"), L("5") } });
+    const KindCase& building = kKinds[0];
+    const KindCase& road = kKinds[2];
+    const QString key = create(building), roadKey = create(road);
+    const struct {
+        const char* name;
+        const KindCase& kind;
+        QVariantHash values;
+        const char* says;
+    } cases[] = {
+        { "a number taken meanwhile", building, { { L("PROGRINVENT"), L("5") } }, "5" },
+        { "no number", building, { { L("PROGRINVENT"), L("") } }, "progressivo" },
+        { "no name", building, { { L("DENOMINAZ"), L("‡ ‡") } }, "denominazione" },
+        { "no type", building, { { L("IDTIPOBENE"), L("") } }, "tipo" },
+        { "no provenance date", building, { { L("DTAPROVEN"), L("") } }, "provenienza" },
+        { "disposed of without a disposal date", building, { { L("CODSTATO"), L("F") } }, "cessazione" },
+        { "a type that does not exist", building, { { L("IDTIPOBENE"), L("999") } }, "999" },
+        { "an accessory that does not exist", building, { { L("ACCESSORI"), L("903§999§") } }, "999" },
+        { "a road without a street", road, { { L("IDSTRADA"), L("") } }, "Specificare la Denominazione." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString asset = &c.kind == &road ? roadKey : key;
+        const CallResult r = save(c.kind, asset, c.values);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.contains(L(c.says))) << r.errDiag.toStdString();
+        EXPECT_FALSE(scalar(L("SELECT CODSESBOZZA FROM %1 WHERE %2 = ?").arg(L(c.kind.table), L(c.kind.key)), { asset }).isNull());
+    }
+    // still this session's draft, under its lock
+    EXPECT_EQ(save(building, key, { { L("PROGRINVENT"), L("6") } }).result, 1);
+}
+
+TEST_F(RealEstateDb, AnImmobilisedAssetNeedsNeitherNumberNorProvenanceDate)
+{
+    const QString key = create(kKinds[0]);
+    const CallResult r = save(kKinds[0], key, { { L("CODSTATO"), L("C") }, { L("PROGRINVENT"), L("") }, { L("DTAPROVEN"), L("") } });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key }).toString(), L("C"));
+}
+
+TEST_F(RealEstateDb, TheNumbersProposedAreTheNextFreeAndNotReserved)
+{
+    savedBuilding({ { L("PROGRINVENT"), L("41") } });
+    const CallResult none = call(L("PkInventario"), L("fnPIBeniImmobiliProgrInv"), { L(""), session(), L("?") });
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.errDiag, L("Non è stato specificato il tipo di bene."));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(call(L("PkInventario"), L("fnPIBeniImmobiliProgrInv"), { L("901"), session(), L("?") }).values.value(2), L("42"));
+    const QString road = create(kKinds[2]);
+    ASSERT_EQ(save(kKinds[2], road, { { L("PROGRREGISTROVIE"), L("12") } }).result, 1);
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIReteViariaProgrRegVie"), { L(""), session(), L("?") }).values.value(2), L("13"));
+    // the land asks the same numbering of the type: the building's 41 is taken for it too
+    const QString land = create(kKinds[1]);
+    EXPECT_EQ(save(kKinds[1], land, { { L("PROGRINVENT"), L("41") } }).result, 0);
+}
+
+TEST_F(RealEstateDb, TheAccessoriesTickedAreTheAssetsOnly)
+{
+    const QString key = savedBuilding({ { L("ACCESSORI"), L("903§907§") } });
+    EXPECT_EQ(count(L("PIACCESSORIBENI"), L("IDFABBRICATO = ?"), { key }), 2);
+    ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+    ASSERT_EQ(save(kKinds[0], key, { { L("ACCESSORI"), L("908§") } }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT IDACCESSORIO FROM PIACCESSORIBENI WHERE IDFABBRICATO = ?"), { key }).toInt(), 908);
+    ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+    ASSERT_EQ(save(kKinds[0], key, { { L("ACCESSORI"), L("") } }).result, 1);
+    EXPECT_EQ(count(L("PIACCESSORIBENI"), L("IDFABBRICATO = ?"), { key }), 0);
+}
+
+TEST_F(RealEstateDb, ADeadSessionsDraftsGoWithItsLocks)
+{
+    const qint64 other = body->openSession();
+    const QString lost = create(kKinds[0], QString::number(other));
+    const QString kept = create(kKinds[0], QString::number(body->openSession()));
+    EndSession(body->connection(), other);
+    create(kKinds[0]);
+    EXPECT_EQ(count(L("PIFABBRICATI"), L("IDFABBRICATO = ?"), { lost }), 0);
+    EXPECT_EQ(count(L("PIFABBRICATI"), L("IDFABBRICATO = ?"), { kept }), 1) << "a live session keeps its draft";
+}
+
+TEST_F(RealEstateDb, TheFullListWorksOutTheResidualValueFromVariationsAndBookedInstalments)
+{
+    const QString key = savedBuilding({ { L("IMPACQUCOSTR"), L("100000,00") } });
+    const QString bare = savedBuilding({ { L("PROGRINVENT"), L("2") }, { L("IMPACQUCOSTR"), L("100000,00") } });
+    const QString empty = savedBuilding({ { L("PROGRINVENT"), L("3") } });
+    insert("PITIPIVARIAZ", { { L("IDTIPOVARIAZ"), 901 }, { L("DESTIPOVARIAZ"), L("Ampliamento") } });
+    insert("PIVARIAZBENI", { { L("IDVARIAZBENE"), 901 }, { L("IDFABBRICATO"), key }, { L("IDTIPOVARIAZ"), 901 }, { L("IMPVARVALORE"), 500000 },
+                               { L("IMPVARAMMORT"), 0 }, { L("FLTIPOVARIAZ"), L("F") } });
+    for (const auto& [id, cents, booked] : { std::tuple { 901, 300000, "S" }, std::tuple { 902, 100000, "N" } })
+        insert("PIPIANIAMMORT", { { L("IDPIANOAMMORT"), id }, { L("IDFABBRICATO"), key }, { L("ANNOAMMORT"), 2020 + id - 901 },
+                                    { L("IMPAMMORT"), cents }, { L("FLCONTABIL"), L(booked) } });
+    insert("PICONTRIBUTI", { { L("IDCONTRIBUTO"), 901 }, { L("IDFABBRICATO"), key }, { L("DTACONTR"), L("2021-01-01") }, { L("IMPORTO"), 700000 },
+                               { L("ANNOINIAMMORT"), 2022 } });
+    insert("PICONTRIBUTI", { { L("IDCONTRIBUTO"), 902 }, { L("IDFABBRICATO"), key }, { L("DTACONTR"), L("2021-01-01") }, { L("IMPORTO"), 50000 } });
+    const struct {
+        const char* name;
+        QString key;
+        QVariant actual, booked, contributions, firstYear;
+    } cases[] = {
+        { "variations and booked instalments", key, 10200000, 300000, 700000, 2022 },
+        { "nothing booked", bare, 10000000, QVariant(), QVariant(), QVariant() },
+        { "no purchase amount", empty, QVariant(), QVariant(), QVariant(), QVariant() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = SqlRunner(body->connection()).firstRow(
+            L("SELECT IMPATTUALE, IMPAMMCONTAB, TOTIMPAMMCONTR, ANNOINIAMMCONTR FROM VWPIALLFABBR WHERE IDFABBRICATO = ?"), { c.key });
+        ASSERT_TRUE(row);
+        const QVariant expected[] = { c.actual, c.booked, c.contributions, c.firstYear };
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(row->at(i).isNull(), expected[i].isNull()) << i;
+            if (!expected[i].isNull())
+                EXPECT_EQ(row->at(i).toLongLong(), expected[i].toLongLong()) << i;
+        }
+    }
+}
+
+TEST_F(RealEstateDb, ARoadsStreetIsSpelledOutInEachLanguageWithItsMissingPartsEmpty)
+{
+    const QString road = create(kKinds[2]);
+    ASSERT_EQ(save(kKinds[2], road).result, 1);
+    const auto row = SqlRunner(body->connection()).firstRow(
+        L("SELECT DESCRVIAESTESA, DESCRVIAESTESA__1, c.DESCITTA FROM VWPIALLRETE r CROSS JOIN CPCITTA c WHERE r.IDRETEVIARIA = ? AND "
+          "c.IDRCITTA = ?"),
+        { road, city });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->at(0).toString(), L("Via D'Annunzio  ") + row->at(2).toString()) << "no hamlet";
+    EXPECT_TRUE(row->at(1).toString().startsWith(L("Straße D'Annunzio  ")));
+}
+
+TEST_F(RealEstateDb, ACadastreRecordIsLinkedToAnAssetOfEachKindForAShareAndAPeriod)
+{
+    insert("PICATCATEGORIE", { { L("IDCATCATEGORIA"), 901 }, { L("DESCATCATEGORIA"), L("Uffici") }, { L("CODCATGRUPPO"), L("B") } });
+    insert("PICATQUALTERRENI", { { L("IDCATQUALTERRENI"), 901 }, { L("DESCATQUALTERRENI"), L("Seminativo") } });
+    const auto record = [&](const char* entity, const char* classification) {
+        QStringList v(entity == QLatin1String("PICatastoUrbano") ? 21 : 22);
+        v[0] = city;
+        v[7] = L(classification);
+        v[9] = L("");
+        v << session() << L("?");
+        const CallResult r = call(L("PkInventTabBase"), L("fn%1Ins").arg(L(entity)), v);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.constLast();
+    };
+    EXPECT_EQ(call(L("PkInventTabBase"), L("fnPICatastoUrbanoIns"), QStringList(21) << session() << L("?")).errDiag,
+        L("Attenzione.Dati obbligatori non inseriti o errati"));
+    const QString urban = record("PICatastoUrbano", "901"), land = record("PICatastoTerreni", "901");
+    EXPECT_EQ(scalar(L("SELECT UNITACONSIST FROM PICATASTOURBANO WHERE IDCATASTOURBANO = ?"), { urban }).toString(), L("Q"));
+
+    const QString building = savedBuilding(), road = create(kKinds[2]);
+    ASSERT_EQ(save(kKinds[2], road).result, 1);
+    const CallResult noStart = call(L("PkInventarioBis"), L("fnPIReteViarCatTerrIns"), { road, land, L("100"), L(""), L(""), session() });
+    EXPECT_EQ(noStart.result, 0);
+    EXPECT_EQ(noStart.errDiag, L("Errore : dati obbligatori non inseriti o errati"));
+    ASSERT_EQ(call(L("PkInventarioBis"), L("fnPIReteViarCatTerrIns"), { road, land, L("100"), L("01/01/2021"), L(""), session() }).result, 1);
+    EXPECT_EQ(count(L("PIRETEVIARCATTERR"), L("IDRETEVIARIA = ? AND IDCATASTOTERRENI = ?"), { road, land }), 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbIns"), { building, urban, L("50"), L("01/01/2021"), L(""), session() }).result, 1);
+    EXPECT_DOUBLE_EQ(scalar(L("SELECT PERCAPPARTEN FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toDouble(), 50.0);
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbIns"), { building, urban, L("50"), L("01/01/2021"), L(""), session() }).result, 0)
+        << "linked once";
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbIns"), { building, urban, L("150"), L("01/01/2021"), L(""), session() }).result, 0);
+
+    // a linked record stays; the link changes under its lock and goes with its asset
+    const QString recordStamp = scalar(L("SELECT TMSLOCK FROM PICATASTOURBANO WHERE IDCATASTOURBANO = ?"), { urban }).toString();
+    ASSERT_EQ(call(L("PkInventTabBase"), L("fnPICatastoUrbanoRLkDph"), { urban, session(), recordStamp, L("?") }).result, 1);
+    EXPECT_EQ(call(L("PkInventTabBase"), L("fnPICatastoUrbanoDel"), { urban, session() }).result, 0);
+    const QString linkStamp = scalar(L("SELECT TMSLOCK FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString();
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbRLkDph"), { building, urban, session(), linkStamp, L("?") }).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbUpd"), { building, urban, L("40"), L("01/01/2021"), L("31/12/2022"), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
+    // a disposal ends the open links on its date
+    ASSERT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIRETEVIARCATTERR WHERE IDRETEVIARIA = ?"), { road }).toString(), L("2025-06-30"));
+    EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
+    ASSERT_EQ(lock(kKinds[0], building, session()).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbricatiDel"), { building, session() }).result, 1);
+    EXPECT_EQ(count(L("PIFABBRCATURB"), L("IDFABBRICATO = ?"), { building }), 0);
+}
+
+TEST_F(RealEstateDb, ABuildingsConstantAndVariablePlansSumToItsDepreciableAmount)
+{
+    const QString key = savedBuilding({ { L("IMPAMMORT"), L("100000,00") }, { L("ANNOINIZIOAMM"), L("2020") }, { L("IDAMMCOEFF"), L("901") },
+        { L("PERCPRIMOANNO"), L("50") } });
+    insert("PITIPIVARIAZ", { { L("IDTIPOVARIAZ"), 901 }, { L("DESTIPOVARIAZ"), L("Ampliamento") } });
+    insert("PIVARIAZBENI", { { L("IDVARIAZBENE"), 901 }, { L("IDFABBRICATO"), key }, { L("IDTIPOVARIAZ"), 901 }, { L("IMPVARVALORE"), 500000 },
+                               { L("IMPVARAMMORT"), 500000 }, { L("ANNOINIAMMORT"), 2023 }, { L("FLTIPOVARIAZ"), L("F") } });
+    for (const char* fn : { "fnPIPianiAmmortCalcRateCost", "fnPIPianiAmmortCalcRateVar" }) {
+        SCOPED_TRACE(fn);
+        const CallResult r = call(L("PkInventarioBis"), L(fn), { key, L(""), L(""), L(""), L(""), session() });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMORT WHERE IDFABBRICATO = ?"), { key }).toLongLong(), 10500000);
+        const auto plan = SqlRunner(body->connection()).firstRow(
+            L("SELECT FLTIPOPIANO, IMPAMMPIANO, IMPVARPIANO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key });
+        EXPECT_EQ(plan->at(0).toString(), L("A"));
+        EXPECT_EQ(plan->at(1).toLongLong() + plan->at(2).toLongLong(), 10500000);
+    }
+}
+
+} // namespace

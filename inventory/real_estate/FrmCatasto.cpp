@@ -1,0 +1,285 @@
+#include "inventory/real_estate/FrmCatasto.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/menu/CommandDispatcher.h"
+#include "inventory/assets/CardFields.h"
+#include "inventory/assets/InventorySql.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvan::inventory {
+
+using movements::dialogs::Combo;
+using movements::dialogs::Named;
+using sql::L;
+
+namespace {
+
+TFormCatasto::Driver g_driver;
+
+TCVOraSession* Session()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Session() : nullptr;
+}
+
+} // namespace
+
+TFormCatasto::Driver TFormCatasto::SetDriver(Driver driver)
+{
+    Driver previous = std::move(g_driver);
+    g_driver = std::move(driver);
+    return previous;
+}
+
+TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_kind(kind == 2 ? 2 : 1)
+{
+    setObjectName(L("FormCatasto"));
+    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
+        SetStoredProc(dm->Proc());
+    const bool urban = m_kind == 1;
+    TDataSource* source = nullptr;
+    const QString key = urban ? L("IDCATASTOURBANO") : L("IDCATASTOTERRENI");
+    const QString own = urban ? L("r.IDCATCATEGORIA, r.IMPRENDITA") : L("r.IDCATQUALTERRENI, r.IMPREDDITOAGR, r.IMPREDDITODOM");
+    m_register = sql::Make(this, Session(), urban ? "PICatastoUrbano" : "PICatastoTerreni",
+        L("SELECT r.%1 AS ID, r.%1, r.IDRCITTA, r.IDCATQUARTIERE, r.IDZONACENSUARIA, r.PARTITA, r.FOGLIO, r.PARTICELLA, r.SUBPARTICELLA, r.CLASSE, "
+          "r.UNITACONSIST, r.MISURACONSIST, %2, r.PARTITATAV, r.SEZIONETAV, r.FOGLIOTAV, r.PARTICEDIF, r.PARTICFOND, r.SUBALTERNO, "
+          "r.IDCATCOLTURATAV, r.PORZMATER, ")
+                .arg(key, own) +
+            sql::Joined(L("r"), L("NOTE")) + L(", ") + sql::Joined(L("c"), L("DESCITTA")) + L(", ") + sql::Joined(L("q"), L("DESCATQUARTIERE")) +
+            L(", r.CODSES, r.TMSLOCK FROM %1 r").arg(urban ? L("PICATASTOURBANO") : L("PICATASTOTERRENI")) +
+            L(" LEFT JOIN CPCITTA c ON c.IDRCITTA = r.IDRCITTA LEFT JOIN PICATQUARTIERI q ON q.IDCATQUARTIERE = r.IDCATQUARTIERE") + sql::Separator() +
+            L(" ORDER BY c.DESCITTA, q.DESCATQUARTIERE, r.PARTITA, r.FOGLIO, r.PARTICELLA"),
+        &source, { L("NOTE"), L("DESCITTA"), L("DESCATQUARTIERE") }, key.toUtf8().constData());
+    for (const char* a : { "IMPRENDITA", "IMPREDDITOAGR", "IMPREDDITODOM" })
+        m_register->setColumnType(L(a), FieldType::Amount);
+    const auto lookUp = [&](const char* name, const char* table, const char* k, const char* description, const char* more = "") {
+        TDataSource* s = nullptr;
+        TCVOraQuery* q = sql::LookUp(this, Session(), name, table, k, description, &s, more);
+        m_lookUps << q;
+        q->open();
+        return s;
+    };
+    TDataSource* cities = nullptr;
+    {
+        TCVOraQuery* q = sql::Make(this, Session(), "CPCitta", L("SELECT c.IDRCITTA AS ID, c.IDRCITTA, c.CODCAP, ") + sql::Joined(L("c"), L("DESCITTA")) +
+                L(" FROM CPCITTA c") + sql::Separator() + L(" ORDER BY c.DESCITTA"),
+            &cities, { L("DESCITTA") }, "IDRCITTA");
+        m_lookUps << q;
+        q->open();
+    }
+
+    auto* top = new QVBoxLayout(EditPanel);
+    auto* box = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Dati del catasto "), tr);
+    top->addWidget(box);
+    auto* grid = new QGridLayout(box);
+    int row = 0, column = 0;
+    const auto add = [&](const char* caption, QWidget* control) {
+        grid->addWidget(TrCaption(new QLabel(box), caption, tr), row, column * 2);
+        grid->addWidget(control, row, column * 2 + 1);
+        if (++column == 3) {
+            column = 0;
+            ++row;
+        }
+    };
+    const auto edit = [&](const char* name, int size, bool digits = false) {
+        auto* e = digits ? DigitsEdit(box, name, size) : Named(new controls::TCVEdit(box), name);
+        e->setMaxLength(size);
+        return e;
+    };
+    CBCitta = Combo(box, "CBCitta", cities, "IDRCITTA", { L("DESCITTA\t30\tComune"), L("CODCAP\t6\tCAP") });
+    CBCitta->SetMandatory(true);
+    add(QT_TR_NOOP("Comune"), CBCitta);
+    CBCatQuartiere = Combo(box, "CBCatQuartiere", lookUp("PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE"), "IDCATQUARTIERE",
+        { L("DESCATQUARTIERE\t30\tDescrizione") });
+    add(QT_TR_NOOP("Comune Cat."), CBCatQuartiere);
+    CBZonaCens = Combo(box, "CBZonaCens", lookUp("PIZoneCensuarie", "PIZONECENSUARIE", "IDZONACENSUARIA", "DESZONACENSUARIA", ", t.CODZONACENSUARIA"),
+        "IDZONACENSUARIA", { L("CODZONACENSUARIA\t9\tCodice"), L("DESZONACENSUARIA\t30\tDescrizione") });
+    add(QT_TR_NOOP("Zona Cens."), CBZonaCens);
+    EdtPartita = edit("EdtPartita", 9, true);
+    add(QT_TR_NOOP("Partita"), EdtPartita);
+    EdtFoglio = edit("EdtFoglio", 9);
+    add(QT_TR_NOOP("Foglio"), EdtFoglio);
+    EdtParticella = edit("EdtParticella", 9);
+    add(QT_TR_NOOP("Particella"), EdtParticella);
+    EdtSubParticella = edit("EdtSubParticella", 9);
+    add(QT_TR_NOOP("SubParticella"), EdtSubParticella);
+    EdtClasse = edit("EdtClasse", 4);
+    add(QT_TR_NOOP("Classe"), EdtClasse);
+    EdtMisura = edit("EdtMisura", 9, true);
+    add(QT_TR_NOOP("Misura"), EdtMisura);
+    RGUnita = Named(new controls::TCVRadioGroup(box), "RGUnita");
+    RGUnita->Values = { L("Q"), L("C"), L("V") };
+    add(QT_TR_NOOP("U.tà di misura"), RGUnita);
+    if (urban) {
+        CBCategoria = Combo(box, "CBCategoria", lookUp("PICatCategoria", "PICATCATEGORIE", "IDCATCATEGORIA", "DESCATCATEGORIA", ", t.CODCATGRUPPO, t.NUMCATCATEGORIA"),
+            "IDCATCATEGORIA", { L("CODCATGRUPPO\t5\tGruppo"), L("NUMCATCATEGORIA\t5\tNum."), L("DESCATCATEGORIA\t30\tDescr.") });
+        CBCategoria->SetMandatory(true);
+        add(QT_TR_NOOP("Categoria"), CBCategoria);
+        EdtRendita = Named(new controls::TCVCurrencyEdit(box), "EdtRendita");
+        add(QT_TR_NOOP("Rendita"), EdtRendita);
+    } else {
+        CBQualita = Combo(box, "CBQualita", lookUp("PICatQualTerreni", "PICATQUALTERRENI", "IDCATQUALTERRENI", "DESCATQUALTERRENI"), "IDCATQUALTERRENI",
+            { L("DESCATQUALTERRENI\t30\tDescrizione") });
+        CBQualita->SetMandatory(true);
+        add(QT_TR_NOOP("Qualità Terreno"), CBQualita);
+        EdtRendita = Named(new controls::TCVCurrencyEdit(box), "EdtRendita");
+        add(QT_TR_NOOP("Reddito Agrario"), EdtRendita);
+        EdtRedditoDom = Named(new controls::TCVCurrencyEdit(box), "EdtRedditoDom");
+        add(QT_TR_NOOP("Reddito Dominicale"), EdtRedditoDom);
+    }
+    MNote = Named(new controls::TCVMemo(box), "MNote");
+    MNote->SetMultiLanguage(true);
+    MNote->setMaximumHeight(50);
+    add(QT_TR_NOOP("Note"), MNote);
+
+    auto* land = TrCaption(Named(new QGroupBox(EditPanel), "GBTavolare"), QT_TR_NOOP(" Dati del Tavolare "), tr);
+    top->addWidget(land);
+    grid = new QGridLayout(land);
+    row = 0;
+    column = 0;
+    box = land;
+    EdtPartitaTav = edit("EdtPartitaTav", 8);
+    add(QT_TR_NOOP("Partita"), EdtPartitaTav);
+    EdtSezioneTav = edit("EdtSezioneTav", 3);
+    add(QT_TR_NOOP("Sezione"), EdtSezioneTav);
+    EdtFoglioTav = edit("EdtFoglioTav", 4);
+    add(QT_TR_NOOP("Foglio"), EdtFoglioTav);
+    EdtParticEdif = edit("EdtParticEdif", 10);
+    add(QT_TR_NOOP("Particella Edif."), EdtParticEdif);
+    EdtParticFond = edit("EdtParticFond", 10);
+    add(QT_TR_NOOP("Particella Fond."), EdtParticFond);
+    EdtSubalterno = edit("EdtSubalterno", 9);
+    add(QT_TR_NOOP("Subalterno"), EdtSubalterno);
+    EdtPorzMater = edit("EdtPorzMater", 9, true);
+    add(QT_TR_NOOP("Porz. Mater."), EdtPorzMater);
+    CBColtura = Combo(land, "CBColtura", lookUp("PICatColtureTav", "PICATCOLTURETAV", "IDCATCOLTURATAV", "DESCATCOLTURATAV", ", t.CODCATCOLTURATAV"),
+        "IDCATCOLTURATAV", { L("CODCATCOLTURATAV\t10\tCodice"), L("DESCATCOLTURATAV\t30\tDescrizione") });
+    add(QT_TR_NOOP("Colt. Cat. Tav."), CBColtura);
+
+    SetEntity(L("PkInventTabBase"), urban ? L("PICatastoUrbano") : L("PICatastoTerreni"));
+    SetMainDataSet(m_register);
+    SetKeyColumns({ key });
+    SetEditsOnlyWhileEditing(true);
+    // the record's values in the order of the cadastre functions
+    AddField(CBCitta, L("IDRCITTA"));
+    AddField(CBCatQuartiere, L("IDCATQUARTIERE"));
+    AddField(CBZonaCens, L("IDZONACENSUARIA"));
+    AddField(EdtPartita, L("PARTITA"));
+    AddField(EdtFoglio, L("FOGLIO"));
+    AddField(EdtParticella, L("PARTICELLA"));
+    AddField(EdtSubParticella, L("SUBPARTICELLA"));
+    AddField(urban ? CBCategoria : CBQualita, urban ? L("IDCATCATEGORIA") : L("IDCATQUALTERRENI"));
+    AddField(EdtClasse, L("CLASSE"));
+    AddField(RGUnita, L("UNITACONSIST"));
+    AddField(EdtMisura, L("MISURACONSIST"));
+    AddField(EdtRendita, urban ? L("IMPRENDITA") : L("IMPREDDITOAGR"));
+    if (!urban)
+        AddField(EdtRedditoDom, L("IMPREDDITODOM"));
+    AddField(EdtPartitaTav, L("PARTITATAV"));
+    AddField(EdtSezioneTav, L("SEZIONETAV"));
+    AddField(EdtFoglioTav, L("FOGLIOTAV"));
+    AddField(EdtParticEdif, L("PARTICEDIF"));
+    AddField(EdtParticFond, L("PARTICFOND"));
+    AddField(EdtSubalterno, L("SUBALTERNO"));
+    AddField(CBColtura, L("IDCATCOLTURATAV"));
+    AddField(EdtPorzMater, L("PORZMATER"));
+    AddField(MNote, L("NOTE"));
+    DBGrid->SetColumns(urban ? QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
+                                    L("CLASSE"), L("IMPRENDITA") }
+                             : QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
+                                   L("CLASSE"), L("IMPREDDITOAGR"), L("IMPREDDITODOM") });
+    DBGrid->SetColumnTitles({ { "DESCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Com.") },
+        { "DESCATQUARTIERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune Cat.") }, { "PARTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita") },
+        { "FOGLIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Foglio") }, { "PARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Part.lla") },
+        { "SUBPARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "SubPart.lla") }, { "CLASSE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Classe") },
+        { "IMPRENDITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rend.") }, { "IMPREDDITOAGR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Agr.") },
+        { "IMPREDDITODOM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Dom.") } });
+    m_register->open();
+    // the find form names every column as the grid does
+    static const std::pair<const char*, const char*> titles[] = { { "IDCATASTOURBANO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") },
+        { "IDCATASTOTERRENI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") }, { "IDRCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Comune") },
+        { "IDCATQUARTIERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Comune Cat.") },
+        { "IDZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Zona Cens.") }, { "PARTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita") },
+        { "FOGLIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Foglio") }, { "PARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Part.lla") },
+        { "SUBPARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "SubPart.lla") }, { "CLASSE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Classe") },
+        { "UNITACONSIST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "U.tà di misura") }, { "MISURACONSIST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Misura") },
+        { "IDCATCATEGORIA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Categoria") },
+        { "IDCATQUALTERRENI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Qualità Terreno") }, { "IMPRENDITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rend.") },
+        { "IMPREDDITOAGR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Agr.") }, { "IMPREDDITODOM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Dom.") },
+        { "PARTITATAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita Tav.") }, { "SEZIONETAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sezione") },
+        { "FOGLIOTAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Foglio Tav.") }, { "PARTICEDIF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partic.Edif.") },
+        { "PARTICFOND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partic.Fond.") }, { "SUBALTERNO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Subalterno") },
+        { "IDCATCOLTURATAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Colt.Cat.Tav.") }, { "PORZMATER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Porz.Mater.") },
+        { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") }, { "DESCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Com.") },
+        { "DESCATQUARTIERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune Cat.") } };
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_register->findField(L(field)))
+            f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", title));
+    retranslateUi();
+    LoadRecord();
+    UpdateControls();
+}
+
+TFormCatasto::~TFormCatasto()
+{
+    SetMainDataSet(nullptr);
+}
+
+bool TFormCatasto::OwnChecks()
+{
+    const bool classified = !(m_kind == 1 ? CBCategoria : CBQualita)->LookupValue().trimmed().isEmpty();
+    if (!classified || RGUnita->GetValue().isEmpty()) {
+        ShowMsgDlg(Caption(), tr("Attenzione.Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        return false;
+    }
+    return true;
+}
+
+void TFormCatasto::retranslateUi()
+{
+    TFormTable::retranslateUi();
+    if (RGUnita) {
+        const QString value = RGUnita->GetValue();
+        RGUnita->SetItems({ tr("Metri Quadri"), tr("Metri Cubi"), tr("Vani") });
+        RGUnita->SetValue(value);
+    }
+}
+
+void TFormCatasto::ShowForm(const QString& caption, const QString& user, const QString& rights, int kind)
+{
+    TFormCatasto form(kind);
+    form.Setup(caption, user, rights);
+    if (g_driver) {
+        form.show();
+        g_driver(form);
+        form.Esci();
+        return;
+    }
+    form.exec();
+}
+
+void RegisterCadastreForms()
+{
+    CommandDispatcher::instance().RegisterShowForm(L("TFormCatasto.ShowForm"), [](const ShowFormArgs& a) {
+        TFormCatasto::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt());
+        return QVariant();
+    });
+}
+
+} // namespace corvan::inventory

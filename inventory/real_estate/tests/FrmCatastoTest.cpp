@@ -1,0 +1,84 @@
+// The cadastral registers: the urban and the land one keep only their own classification, refuse a
+// record without it, and keep a record an asset's link names.
+
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/real_estate/FrmCatasto.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QPushButton>
+
+using namespace corvan;
+using namespace corvan::inventory;
+
+namespace {
+
+class FrmCatastoTest : public corvan::inventory::testing::InventoryHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        db::RegisterRealEstateDatabase();
+    }
+    void SetUp() override
+    {
+        InventoryHost::SetUp();
+        insert(S("PICATCATEGORIE"), { { S("IDCATCATEGORIA"), 901 }, { S("DESCATCATEGORIA"), S("Uffici") }, { S("CODCATGRUPPO"), S("B") } });
+        insert(S("PICATQUALTERRENI"), { { S("IDCATQUALTERRENI"), 902 }, { S("DESCATQUALTERRENI"), S("Seminativo") } });
+        city = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"), {});
+    }
+    std::unique_ptr<TFormCatasto> open(int kind)
+    {
+        auto form = std::make_unique<TFormCatasto>(kind);
+        form->Setup(S("Catasto"), S("ADMIN"), S("11111"));
+        return form;
+    }
+
+    corvan::testing::ScriptedResponder responder;
+    QString city;
+};
+
+TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
+{
+    const struct {
+        int kind;
+        const char* table;
+        const char* classification;
+    } kinds[] = { { 1, "PICATASTOURBANO", "901" }, { 2, "PICATASTOTERRENI", "902" } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        auto form = open(k.kind);
+        EXPECT_EQ(form->CBCategoria != nullptr, k.kind == 1);
+        EXPECT_EQ(form->CBQualita != nullptr, k.kind == 2);
+        form->Inserimento();
+        ASSERT_EQ(form->Mode(), table::ModeInserimento);
+        form->CBCitta->SetLookupValue(city);
+        form->EdtPartita->SetText(S("12"));
+        responder.clear();
+        EXPECT_FALSE(form->Conferma());
+        ASSERT_GE(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S("Attenzione.Dati obbligatori non inseriti o errati"));
+        (k.kind == 1 ? form->CBCategoria : form->CBQualita)->SetLookupValue(S(k.classification));
+        form->RGUnita->SetValue(S("V"));
+        ASSERT_TRUE(form->Conferma());
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE PARTITA = 12 AND UNITACONSIST = 'V'").arg(S(k.table)), {}), S("1"));
+    }
+
+    // a record linked to a building stays
+    const QString record = value(S("SELECT MIN(IDCATASTOURBANO) FROM PICATASTOURBANO"), {});
+    const QString house = call(S("PkInventario"), S("fnPIFabbricatiChiave"), { body->sessionText(), S("?") }).values.value(1);
+    insert(S("PIFABBRCATURB"), { { S("IDFABBRICATO"), house.toLongLong() }, { S("IDCATASTOURBANO"), record.toLongLong() },
+                                   { S("PERCAPPARTEN"), 100 }, { S("DTAINIZIO"), S("2021-01-01") } });
+    auto form = open(1);
+    ASSERT_TRUE(form->Modifica());
+    responder.clear();
+    responder.push(ResultYes);
+    EXPECT_FALSE(form->Cancella());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICATASTOURBANO WHERE IDCATASTOURBANO = ?"), { record.toLongLong() }), S("1"));
+}
+
+} // namespace
