@@ -162,8 +162,9 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
 
     // each chapter of the rows once, with its figures worked out for all of them at once
     const QString session = QString::number(c.sessionCode());
-    // the side's chapters of the year: a short list, where those of the rows would be read from every row
-    const QString mine = S("%1.IDCAPITOLO IN (SELECT fk.IDCAPITOLO FROM CFCAPITOLIPEG fk WHERE fk.ESER = %2 AND fk.APP = '%3')")
+    // the side's chapters of the year, asked of each movement: a list of them would have the year's
+    // movements looked up chapter by chapter once for every part of the figure
+    const QString mine = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG fk WHERE fk.IDCAPITOLO = %1.IDCAPITOLO AND fk.ESER = %2 AND fk.APP = '%3')")
                              .arg(S("%1"), QString::number(c.integer(S("ESER")).value_or(0)), s.app);
     // the date of the figures as a column of the statement's own WITH query: the set-wise figures bind no value
     const QString dated = s.ownChapterFigures ? QString() : S("(SELECT p.D FROM p)");
