@@ -132,27 +132,20 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                                       .arg(figures::VariationsByMovement(s.side, asAt), t.key, figures::DetailVariationsByDetail(s.side, asAt),
                                            byDetail.arg(S("zv"), t.key, s.detail), figures::OrderedAsAtByMovement(s.side, asAt, true),
                                            byDetail.arg(S("zd"), t.key, s.detail));
-    // the rows numbered in the print's order on what orders them alone, their texts and figures joined
-    // to each afterwards: the numbering need not carry them all through its sort
-    const QString details = S("%1 %2 d ON d.%3 = ").arg(s.withoutDetails ? S("LEFT JOIN") : S("JOIN"), S("CFDETT") + t.head.mid(2), t.key);
-    const QString numbered =
-        S("SELECT ROW_NUMBER() OVER (ORDER BY a.NUMCDR, a.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, m.%1, d.%2) AS RIGA, c.IDCAPITOLO, "
-          "a.NUMCDR, a.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, m.%3, d.%2, m.%1 "
-          "FROM p CROSS JOIN CFCAPITOLIPEG c "
-          "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
-          "JOIN %4 m ON m.IDCAPITOLO = c.IDCAPITOLO AND m.ESER = c.ESER "
-          "%5m.%3 AND COALESCE(d.DTAMOV, '') <= p.D "
-          "WHERE c.APP = '%6' AND COALESCE(m.%7, '') <= p.D AND (m.DTAANN IS NULL OR m.DTAANN > p.D)")
-            .arg(s.number, s.detail, t.key, t.head, details, s.app, t.date) +
-        w.sql;
     const QString select =
-        S("SELECT n.RIGA, n.IDCAPITOLO, n.NUMCDR, n.CODRESP, n.UEB, n.CODVOCE, n.CAP, n.ART, n.%1, n.%2, m.ESER, n.%3, m.%4, ")
+        S("SELECT c.IDCAPITOLO, a.NUMCDR, a.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, m.%1, d.%2, m.ESER, "
+          "m.%3, m.%4, ")
             .arg(t.key, s.detail, s.number, t.date) +
         MlJoinSql(S("OGGETTO"), S("m")) + S(", ") + figures::CommittedWith(S("m"), S("zm.IMP")) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") +
         MlJoinSql(S("OGGETTO"), S("d")) + S(", ") + committed + S(" AS FLINE, ") + drawn + S(" AS FDRAWN") +
-        S(" FROM p CROSS JOIN (%1) n JOIN %2 m ON m.%3 = n.%3 %4n.%3 AND d.%5 = n.%5 "
-          "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB%6")
-            .arg(numbered, t.head, t.key, details, s.detail, figuresJoined);
+        S(" FROM p CROSS JOIN CFCAPITOLIPEG c "
+          "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
+          "JOIN %1 m ON m.IDCAPITOLO = c.IDCAPITOLO AND m.ESER = c.ESER "
+          "%2 %3 d ON d.%4 = m.%4 AND COALESCE(d.DTAMOV, '') <= p.D "
+          "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB%7 "
+          "WHERE c.APP = '%5' AND COALESCE(m.%6, '') <= p.D AND (m.DTAANN IS NULL OR m.DTAANN > p.D)")
+            .arg(t.head, s.withoutDetails ? S("LEFT JOIN") : S("JOIN"), S("CFDETT") + t.head.mid(2), t.key, s.app, t.date, figuresJoined) +
+        w.sql;
     const QVariant date = c.date(S("DTARIF")) ? c.value(S("DTARIF")) : QVariant(S("9999-12-31"));
     QVariantList values{date};
     values << w.values;
@@ -162,15 +155,15 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                    .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
                  s.left +
                  // what is left, committed less drawn, as each row is written
-                 S(") WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) SELECT %1, q.*, q.FLINE - q.FDRAWN FROM (%2) q")
-                     .arg(QString::number(c.sessionCode()), select),
+                 S(") WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) SELECT %1, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, "
+                   "q.CODVOCE, q.CAP, q.ART, q.%2, q.%3), q.*, q.FLINE - q.FDRAWN FROM (%4) q")
+                     .arg(QString::number(c.sessionCode()), s.number, s.detail, select),
              values);
 
     // each chapter of the rows once, with its figures worked out for all of them at once
     const QString session = QString::number(c.sessionCode());
-    // the side's chapters of the year, asked of each movement: a list of them would have the year's
-    // movements looked up chapter by chapter once for every part of the figure
-    const QString mine = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG fk WHERE fk.IDCAPITOLO = %1.IDCAPITOLO AND fk.ESER = %2 AND fk.APP = '%3')")
+    // the side's chapters of the year: a short list, where those of the rows would be read from every row
+    const QString mine = S("%1.IDCAPITOLO IN (SELECT fk.IDCAPITOLO FROM CFCAPITOLIPEG fk WHERE fk.ESER = %2 AND fk.APP = '%3')")
                              .arg(S("%1"), QString::number(c.integer(S("ESER")).value_or(0)), s.app);
     // the date of the figures as a column of the statement's own WITH query: the set-wise figures bind no value
     const QString dated = s.ownChapterFigures ? QString() : S("(SELECT p.D FROM p)");
