@@ -1,6 +1,7 @@
 #include "platform/report/Expression.h"
 
 #include <QDate>
+#include <QHash>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -10,10 +11,34 @@ namespace corvan::report {
 
 namespace {
 
+// What an operator or a function does: found once as the text is read, not by its name at every row.
+enum class Op {
+    Unknown, And, Or, Add, Sub, Concat, Mul, Div, Eq, Ne, Lt, Le, Gt, Ge, Not, Neg,
+    If, Empty, Coalesce, Upper, Lower, Trim, Len, Left, Right, Substr, Str, Format, Abs, ToAmount, ToInt, ToDate, Today, Year, Month, Day
+};
+
+Op opOf(const QString& name)
+{
+    static const QHash<QString, Op> ops{
+        {QStringLiteral("and"), Op::And}, {QStringLiteral("or"), Op::Or}, {QStringLiteral("+"), Op::Add}, {QStringLiteral("-"), Op::Sub},
+        {QStringLiteral("&"), Op::Concat}, {QStringLiteral("*"), Op::Mul}, {QStringLiteral("/"), Op::Div}, {QStringLiteral("="), Op::Eq},
+        {QStringLiteral("=="), Op::Eq}, {QStringLiteral("<>"), Op::Ne}, {QStringLiteral("!="), Op::Ne}, {QStringLiteral("<"), Op::Lt},
+        {QStringLiteral("<="), Op::Le}, {QStringLiteral(">"), Op::Gt}, {QStringLiteral(">="), Op::Ge}, {QStringLiteral("not"), Op::Not},
+        {QStringLiteral("if"), Op::If}, {QStringLiteral("iif"), Op::If}, {QStringLiteral("empty"), Op::Empty},
+        {QStringLiteral("coalesce"), Op::Coalesce}, {QStringLiteral("upper"), Op::Upper}, {QStringLiteral("lower"), Op::Lower},
+        {QStringLiteral("trim"), Op::Trim}, {QStringLiteral("len"), Op::Len}, {QStringLiteral("left"), Op::Left},
+        {QStringLiteral("right"), Op::Right}, {QStringLiteral("substr"), Op::Substr}, {QStringLiteral("str"), Op::Str},
+        {QStringLiteral("format"), Op::Format}, {QStringLiteral("abs"), Op::Abs}, {QStringLiteral("amount"), Op::ToAmount},
+        {QStringLiteral("int"), Op::ToInt}, {QStringLiteral("date"), Op::ToDate}, {QStringLiteral("today"), Op::Today},
+        {QStringLiteral("year"), Op::Year}, {QStringLiteral("month"), Op::Month}, {QStringLiteral("day"), Op::Day}};
+    return ops.value(name, Op::Unknown);
+}
+
 struct Node {
     enum Kind { Const, Name, Unary, Binary, Call } kind = Const;
     Value constant;
     QString text; // name, operator or function
+    Op op = Op::Unknown;
     std::vector<std::unique_ptr<Node>> args;
 };
 
@@ -54,7 +79,7 @@ private:
     static std::unique_ptr<Node> bin(const QString& op, std::unique_ptr<Node> a, std::unique_ptr<Node> b)
     {
         auto n = std::make_unique<Node>();
-        n->kind = Node::Binary; n->text = op;
+        n->kind = Node::Binary; n->text = op; n->op = opOf(op);
         n->args.push_back(std::move(a)); n->args.push_back(std::move(b));
         return n;
     }
@@ -104,7 +129,7 @@ private:
         else if (acceptWord("not")) op = QStringLiteral("not");
         if (op.isEmpty()) return parsePrimary();
         auto n = std::make_unique<Node>();
-        n->kind = Node::Unary; n->text = op;
+        n->kind = Node::Unary; n->text = op; n->op = op == QLatin1String("not") ? Op::Not : Op::Neg;
         n->args.push_back(parseUnary());
         return n;
     }
@@ -154,7 +179,7 @@ private:
             if (low == QLatin1String("true") || low == QLatin1String("false")) { n->constant = Value::fromBool(low == QLatin1String("true")); return n; }
             if (low == QLatin1String("null")) return n;
             if (accept("(")) {
-                n->kind = Node::Call; n->text = low;
+                n->kind = Node::Call; n->text = low; n->op = opOf(low);
                 if (!accept(")")) {
                     do n->args.push_back(parseOr()); while (accept(","));
                     if (!accept(")")) throw ParseError{QStringLiteral("missing ')' after the arguments of %1").arg(id)};
@@ -198,33 +223,33 @@ Value callFunction(const Node& n, const ExpressionContext& ctx)
 {
     const auto& a = n.args;
     auto arg = [&](size_t i) { return i < a.size() ? eval(*a[i], ctx) : Value(); };
-    const QString& f = n.text;
-    if (f == QLatin1String("if") || f == QLatin1String("iif"))
-        return arg(0).toBool() ? arg(1) : arg(2);
-    if (f == QLatin1String("empty")) return Value::fromBool(arg(0).isNull());
-    if (f == QLatin1String("coalesce")) { for (size_t i = 0; i < a.size(); ++i) { Value v = arg(i); if (!v.isNull()) return v; } return {}; }
-    if (f == QLatin1String("upper")) return Value(arg(0).toText().toUpper());
-    if (f == QLatin1String("lower")) return Value(arg(0).toText().toLower());
-    if (f == QLatin1String("trim")) return Value(arg(0).toText().trimmed());
-    if (f == QLatin1String("len")) return Value(std::int64_t(arg(0).toText().size()));
-    if (f == QLatin1String("left")) return Value(arg(0).toText().left(int(arg(1).toInt())));
-    if (f == QLatin1String("right")) return Value(arg(0).toText().right(int(arg(1).toInt())));
-    if (f == QLatin1String("substr")) {
+    switch (n.op) {
+    case Op::If: return arg(0).toBool() ? arg(1) : arg(2);
+    case Op::Empty: return Value::fromBool(arg(0).isNull());
+    case Op::Coalesce: { for (size_t i = 0; i < a.size(); ++i) { Value v = arg(i); if (!v.isNull()) return v; } return {}; }
+    case Op::Upper: return Value(arg(0).toText().toUpper());
+    case Op::Lower: return Value(arg(0).toText().toLower());
+    case Op::Trim: return Value(arg(0).toText().trimmed());
+    case Op::Len: return Value(std::int64_t(arg(0).toText().size()));
+    case Op::Left: return Value(arg(0).toText().left(int(arg(1).toInt())));
+    case Op::Right: return Value(arg(0).toText().right(int(arg(1).toInt())));
+    case Op::Substr: {
         const QString s = arg(0).toText();
         const int start = int(arg(1).toInt()) - 1;
         return Value(a.size() > 2 ? s.mid(start, int(arg(2).toInt())) : s.mid(start));
     }
-    if (f == QLatin1String("str")) return Value(arg(0).toText());
-    if (f == QLatin1String("format")) return Value(formatValue(arg(0), arg(1).toText()));
-    if (f == QLatin1String("abs")) { Value v = arg(0); return Value::compare(v, Value(0)) < 0 ? Value(0) - v : v; }
-    if (f == QLatin1String("amount")) return Value(arg(0).toAmount());
-    if (f == QLatin1String("int")) return Value(arg(0).toInt());
-    if (f == QLatin1String("date")) return Value(arg(0).toDate());
-    if (f == QLatin1String("today")) return Value(QDate::currentDate());
-    if (f == QLatin1String("year")) { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.year()) : Value(); }
-    if (f == QLatin1String("month")) { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.month()) : Value(); }
-    if (f == QLatin1String("day")) { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.day()) : Value(); }
-    return {};
+    case Op::Str: return Value(arg(0).toText());
+    case Op::Format: return Value(formatValue(arg(0), arg(1).toText()));
+    case Op::Abs: { Value v = arg(0); return Value::compare(v, Value(0)) < 0 ? Value(0) - v : v; }
+    case Op::ToAmount: return Value(arg(0).toAmount());
+    case Op::ToInt: return Value(arg(0).toInt());
+    case Op::ToDate: return Value(arg(0).toDate());
+    case Op::Today: return Value(QDate::currentDate());
+    case Op::Year: { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.year()) : Value(); }
+    case Op::Month: { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.month()) : Value(); }
+    case Op::Day: { QDate d = arg(0).toDate(); return d.isValid() ? Value(d.day()) : Value(); }
+    default: return {};
+    }
 }
 
 Value eval(const Node& n, const ExpressionContext& ctx)
@@ -235,27 +260,27 @@ Value eval(const Node& n, const ExpressionContext& ctx)
     case Node::Call: return callFunction(n, ctx);
     case Node::Unary: {
         const Value v = eval(*n.args[0], ctx);
-        if (n.text == QLatin1String("not")) return Value::fromBool(!v.toBool());
+        if (n.op == Op::Not) return Value::fromBool(!v.toBool());
         return Value(0) - v;
     }
     case Node::Binary: {
-        const QString& op = n.text;
-        if (op == QLatin1String("and")) return Value::fromBool(eval(*n.args[0], ctx).toBool() && eval(*n.args[1], ctx).toBool());
-        if (op == QLatin1String("or")) return Value::fromBool(eval(*n.args[0], ctx).toBool() || eval(*n.args[1], ctx).toBool());
+        if (n.op == Op::And) return Value::fromBool(eval(*n.args[0], ctx).toBool() && eval(*n.args[1], ctx).toBool());
+        if (n.op == Op::Or) return Value::fromBool(eval(*n.args[0], ctx).toBool() || eval(*n.args[1], ctx).toBool());
         const Value l = eval(*n.args[0], ctx), r = eval(*n.args[1], ctx);
-        if (op == QLatin1String("+")) return l + r;
-        if (op == QLatin1String("-")) return l - r;
-        if (op == QLatin1String("&")) return Value(l.toText() + r.toText());
-        if (op == QLatin1String("*")) return multiply(l, r);
-        if (op == QLatin1String("/")) return divide(l, r);
-        const int c = Value::compare(l, r);
-        if (op == QLatin1String("=") || op == QLatin1String("==")) return Value::fromBool(c == 0);
-        if (op == QLatin1String("<>") || op == QLatin1String("!=")) return Value::fromBool(c != 0);
-        if (op == QLatin1String("<")) return Value::fromBool(c < 0);
-        if (op == QLatin1String("<=")) return Value::fromBool(c <= 0);
-        if (op == QLatin1String(">")) return Value::fromBool(c > 0);
-        if (op == QLatin1String(">=")) return Value::fromBool(c >= 0);
-        return {};
+        switch (n.op) {
+        case Op::Add: return l + r;
+        case Op::Sub: return l - r;
+        case Op::Concat: return Value(l.toText() + r.toText());
+        case Op::Mul: return multiply(l, r);
+        case Op::Div: return divide(l, r);
+        case Op::Eq: return Value::fromBool(Value::compare(l, r) == 0);
+        case Op::Ne: return Value::fromBool(Value::compare(l, r) != 0);
+        case Op::Lt: return Value::fromBool(Value::compare(l, r) < 0);
+        case Op::Le: return Value::fromBool(Value::compare(l, r) <= 0);
+        case Op::Gt: return Value::fromBool(Value::compare(l, r) > 0);
+        case Op::Ge: return Value::fromBool(Value::compare(l, r) >= 0);
+        default: return {};
+        }
     }
     }
     return {};

@@ -204,6 +204,8 @@ private:
     bool m_inPageBand = false;
     bool m_scopeResetPending = false;
     int m_bandSeq = 0;
+    std::vector<std::unique_ptr<std::vector<DrawItem>>> m_bandItems; // emitBand's lists, by depth
+    int m_bandDepth = 0;
     QDateTime m_printed = QDateTime::currentDateTime();
 };
 
@@ -610,7 +612,11 @@ void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QStri
     }
     // word wrap
     QStringList lines;
-    for (const QString& para : text.split(QLatin1Char('\n'))) {
+    // a text of one line, single-spaced, that surely fits is that line: it needs no cutting into words
+    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.startsWith(QLatin1Char(' ')) && !text.endsWith(QLatin1Char(' '))
+        && !text.contains(QLatin1String("  ")) && surelyFits(m, text, avail);
+    if (oneLine) lines << text;
+    for (const QString& para : oneLine ? QStringList() : text.split(QLatin1Char('\n'))) {
         const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         // a paragraph that surely fits on one line is that line: each of its beginnings fits too
         if (const QString whole = words.join(QLatin1Char(' ')); surelyFits(m, whole, avail)) {
@@ -729,8 +735,16 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
     if (b.visible && !b.visible->evaluate(ctx).toBool()) return;
     if (band.components.empty() && band.height <= 0) return;
 
-    std::vector<DrawItem> items;
+    // the items of a band are gathered in a list kept for its depth (a band's sub-reports and a
+    // page header printed on its break lie deeper): not one allocated for every band printed
+    if (size_t(m_bandDepth) == m_bandItems.size()) m_bandItems.push_back(std::make_unique<std::vector<DrawItem>>());
+    std::vector<DrawItem>& items = *m_bandItems[size_t(m_bandDepth)];
+    items.clear();
     items.reserve(b.comps.size() + 2);
+    struct Deeper {
+        int& depth;
+        ~Deeper() { --depth; }
+    } deeper{++m_bandDepth};
     // stretching texts push down what lies below them
     struct Grow { double bottom, amount; };
     std::vector<Grow> grows;
