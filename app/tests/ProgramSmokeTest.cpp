@@ -590,6 +590,8 @@ protected:
             walker.typed[QStringLiteral("corvan::final_accounts::TFormStampaMonitoraggio")] = {
                 {QStringLiteral("EdtEsercizio"), year}, {QStringLiteral("EdtDataCalc"), QStringLiteral("01/07/") + year}};
         }
+        // the places print asks for a street or a building: the demo's town hall
+        walker.typed[QStringLiteral("corvan::inventory::TFormStampaLocalizzazioni")] = {{QStringLiteral("CBEdificio"), german ? QStringLiteral("Rathaus") : QStringLiteral("Municipio")}};
         // the withholding prints choose no type of their own: the clerk ticks them all
         for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
             walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};
