@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -175,7 +176,7 @@ QList<ListConfig> MakeLists()
             true },
         { "TFormGradiAmm", kBase, "PIAmmGradi", "PIAMMGRADI", "ESERAMMGRADI", "ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del grado di ammortamento "),
             { Key("ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Esercizio"), 4, "9999"), Masked("PERCAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Percentuale"), "") }, true, true },
-        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "tp.DESTOPONIMO, t.DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
+        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "ORDTOPONIMO, DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
             { Combo("IDTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo"), "PITOPONIMI IDTOPONIMO DESTOPONIMO"), Text("DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")),
                 Combo("IDFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione"), "PIFRAZIONI IDFRAZIONE DESFRAZIONE"), Combo("IDRCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città"), "CPCITTA IDRCITTA DESCITTA") },
             false, false,
@@ -213,8 +214,12 @@ QList<ListConfig> MakeLists()
         Q_UNREACHABLE();
     };
     // a street's toponym, hamlet and town are read through their keys
-    at("TFormStrade").joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
-                              " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    // (ordered by the toponym's name the street keeps, which its index serves); the thousands of towns
+    // are read when a street is first written
+    ListConfig& streets = at("TFormStrade");
+    streets.joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
+                    " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    streets.fields[3].onDemand = true;
     ListConfig& characteristics = at("TFormCarattTecn");
     characteristics.modifiable = "FLMODIFICA";
     characteristics.fields[1].mandatory = false; // the unit of measure
@@ -493,6 +498,11 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
                     sql::Separator() + (*f.where ? L(" WHERE ") + L(f.where) : QString()) + L(" ORDER BY 3"),
                 &lookupSource, shown.plain ? QStringList() : QStringList { shown.name }, "ID");
             m_lookups << lookup;
+            if (f.onDemand) {
+                lookup->setFilterSql(L("t.%1 = :%1").arg(parts[1]));
+                lookup->setMasterSource(source);
+                m_onDemand << lookup;
+            }
             auto* c = new controls::TCVDBLookupCombo(group);
             c->SetLookupTable(lookupSource);
             c->SetLookupField(parts[1]);
@@ -650,6 +660,14 @@ bool TFormTabInv::IsModificabile() const
 
 void TFormTabInv::UpdateControls()
 {
+    // a row written chooses from the whole list
+    if (Mode() != table::ModeRicerca)
+        for (TCVOraQuery* lookup : std::exchange(m_onDemand, {})) {
+            lookup->close();
+            lookup->setMasterSource(nullptr);
+            lookup->setFilterSql(QString());
+            lookup->open();
+        }
     table::TFormTable::UpdateControls();
     // a fixed row keeps its description and stays (a new one is written whole)
     if (Mode() == table::ModeModifica && !m_levels.isEmpty() && m_levels.at(m_level).config->modifiable && !IsModificabile()) {
