@@ -31,6 +31,7 @@ TFormStampaEdifici::TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVSt
     : print::TPrintForm(rooms ? "FormStampaLocali" : "FormStampaEdifici", false, session, proc, L("pkInventStampe"), parent), m_rooms(rooms)
 {
     UseTr(&TFormStampaEdifici::tr);
+    SetAmountFormat(L(InventoryAmountFormat), QString());
     HeadingLabel = L("labelComune");
     PIEdifici = sql::Make(this, session, "PIEdifici",
         L("SELECT e.IDEDIFICIO AS ID, e.IDEDIFICIO, ") + sql::Joined("e", "DESEDIFICIO") + L(" FROM PIEDIFICI e") + sql::Separator() +

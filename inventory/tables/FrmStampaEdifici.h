@@ -16,6 +16,9 @@ class TCVRadioGroup;
 
 namespace corvan::inventory {
 
+// The amounts of every inventory print: no currency sign, negative ones in brackets.
+inline const char* const InventoryAmountFormat = "$#,0.00;($#,0.00)";
+
 class TFormStampaEdifici : public print::TPrintForm {
     Q_OBJECT
 public:

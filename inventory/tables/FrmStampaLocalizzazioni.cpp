@@ -1,4 +1,5 @@
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
+#include "inventory/tables/FrmStampaEdifici.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -28,6 +29,7 @@ TFormStampaLocalizzazioni::TFormStampaLocalizzazioni(TCVOraSession* session, TCV
     : print::TPrintForm("FormStampaLocalizzazioni", false, session, proc, L("pkInventStampe"), parent)
 {
     UseTr(&TFormStampaLocalizzazioni::tr);
+    SetAmountFormat(L(InventoryAmountFormat), QString());
     HeadingLabel = L("labelComune");
     TDataSource *streets = nullptr, *buildings = nullptr, *rooms = nullptr;
     PIStrade = sql::Make(this, session, "PIStrade",

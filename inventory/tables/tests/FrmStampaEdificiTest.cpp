@@ -11,6 +11,7 @@
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/report/Value.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
@@ -155,6 +156,40 @@ TEST_F(FrmStampaEdificiTest, TheRangesChooseWhatPrintsInEitherLanguage)
     buildingsPrint->EdtEdificiA->SetText(S("1"));
     EXPECT_EQ(buildingsPrint->Report(), nullptr);
     EXPECT_EQ(responder.last().text, S("Dati non trovati"));
+}
+
+// An amount of an inventory print shows no currency sign and a negative one in brackets; the
+// application's sign stays for the other prints.
+TEST_F(FrmStampaEdificiTest, AmountsWithoutSignNegativeInBrackets)
+{
+    struct WithAmount : TFormStampaEdifici {
+        using TFormStampaEdifici::TFormStampaEdifici;
+        void Adapt(report::ReportDefinition& t) override
+        {
+            TFormStampaEdifici::Adapt(t);
+            report::Band& summary = t.band(report::BandKind::Summary);
+            summary.height = std::max(summary.height, 6.0);
+            report::Component amount;
+            amount.kind = report::ComponentKind::Field;
+            amount.name = S("Importo");
+            amount.rect = QRectF(0, 0, 60, 5);
+            amount.expr = S("0 - 1234.5");
+            amount.format = S("#,0");
+            summary.components.push_back(amount);
+        }
+    };
+    buildings();
+    WithAmount f(false, dm->Session(), dm->Proc());
+    f.Setup(S("Stampa Edifici"), S("ADMIN"));
+    f.FormShow();
+    f.EdtEdificiDa->SetText(S("1"));
+    f.EdtEdificiA->SetText(S("1"));
+    std::shared_ptr<report::Document> doc = f.Report();
+    ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString text = doc->plainText();
+    EXPECT_TRUE(text.contains(S("(1.234,50)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x20AC)));
+    EXPECT_EQ(report::currencySymbol(), QString(QChar(0x20AC)));
 }
 
 TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
