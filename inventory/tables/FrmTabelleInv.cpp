@@ -9,6 +9,8 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
+#include "core/data/DataSetModel.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/InventorySql.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 #include <utility>
@@ -125,6 +128,26 @@ struct Dependent {
     controls::TCVDBLookupCombo* combo;
     TCVOraQuery* lookup;
     QString parent;
+};
+
+// Paints the rows that the list's flag marks modifiable ("S") in light red, so that they stand out.
+class ModifiableRows : public QStyledItemDelegate {
+public:
+    ModifiableRows(const char* flag, QObject* parent) : QStyledItemDelegate(parent), m_flag(L(flag)) { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = qobject_cast<const DataSetModel*>(index.model());
+        const TDataSet* ds = model ? model->dataSet() : nullptr;
+        const TField* f = ds && ds->active() ? ds->findField(m_flag) : nullptr;
+        if (f && ds->valueAt(index.row(), f->index()).toString() == QLatin1String("S"))
+            option->backgroundBrush = QColor(0xFF, 0x80, 0x80);
+    }
+
+private:
+    QString m_flag;
 };
 
 const char* const kBase = "PkInventTabBase";
@@ -359,6 +382,8 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
 
     SetEditsOnlyWhileEditing(true);
     SetHasPrint(config.print);
+    if (config.modifiable)
+        DBGrid->setItemDelegate(new ModifiableRows(config.modifiable, DBGrid));
     for (TCVOraQuery* lookup : m_lookups)
         lookup->open();
     for (const LevelData& level : m_levels) {
@@ -369,8 +394,11 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
     // the buildings' print, or their rooms' on the rooms' page
     if (config.print && m_levels.size() > 1 && qstrcmp(config.procedure, "TFormEdificiLoc") == 0)
         connect(btnStampa, &QToolButton::clicked, this, [this, session] {
+            // the print form takes the wait frame down when shown; a print with nothing to show leaves none
+            forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
             DBGrid->hide();
             TFormStampaEdifici::ShowForm(m_level == 1, Caption(), UserName(), session, StoredProc());
+            forms::HideWaitFrame();
             DBGrid->show();
         });
     if (config.print && qstrcmp(config.procedure, "TFormLocalizzazioni") == 0)

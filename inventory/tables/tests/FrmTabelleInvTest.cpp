@@ -5,14 +5,22 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "print/PrintForm.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/tables/FrmTabelleInv.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
+#include <optional>
 #include <utility>
 #include <tuple>
 #include <QPushButton>
@@ -452,6 +460,60 @@ TEST_F(FrmTabelleInvTest, FixedAndModifiableCharacteristics)
 
     ASSERT_TRUE(insertRow(form, { { "DESCARATTTECN", "Altezza" } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
     EXPECT_EQ(value(S("SELECT TIPOMISURA || FLMODIFICA FROM PICARATTTECN WHERE DESCARATTTECN = 'Altezza'")), S("IS"));
+
+    // the grid paints the modifiable ones light red, the fixed one as any row
+    const QColor red(0xFF, 0x80, 0x80);
+    const TDataSet* rows = form.Query();
+    const int id = rows->findField(S("ID"))->index();
+    for (int r = 0; r < form.DBGrid->model()->rowCount(); ++r) {
+        const int key = rows->valueAt(r, id).toInt();
+        QImage cell(60, 20, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter painter(&cell);
+        QStyleOptionViewItem option;
+        option.rect = cell.rect();
+        option.state = QStyle::State_Enabled;
+        form.DBGrid->itemDelegate()->paint(&painter, option, form.DBGrid->model()->index(r, 0));
+        painter.end();
+        EXPECT_EQ(cell.pixelColor(58, 1) == red, key != 9821) << key;
+    }
+}
+
+// The buildings' print button shows the wait frame until the print form is shown or says there is
+// nothing to print; none stays behind either way.
+TEST_F(FrmTabelleInvTest, ThePrintButtonWaitsForItsPrint)
+{
+    // each box shown, and whether the wait frame was up meanwhile
+    struct Watching : IMsgResponder {
+        IMsgResponder* previous = SetMsgResponder(this);
+        ~Watching() override { SetMsgResponder(previous); }
+        QStringList texts;
+        QList<bool> waiting;
+        int answer(const MsgRequest& request) override
+        {
+            texts << request.text;
+            waiting << (forms::CurrentWaitFrame() != nullptr);
+            return DefaultResultForButtons(request.buttons);
+        }
+    } responder;
+    for (const char* table : { "PILOCALIZZAZ", "PILOCALI", "PIEDIFICI" })
+        exec(S("DELETE FROM %1").arg(S(table)), {});
+    TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
+    form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
+    ASSERT_TRUE(form.btnStampa->isEnabled());
+    form.btnStampa->click();
+    EXPECT_EQ(responder.texts, QStringList { S("Dati non trovati") });
+    EXPECT_EQ(responder.waiting, QList<bool> { true });
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+
+    insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9841 }, { S("DESEDIFICIO"), S("Municipio") } });
+    std::optional<bool> waitingWhenShown;
+    const auto previous = print::TPrintForm::SetDriver([&](print::TPrintForm&) { return waitingWhenShown = forms::CurrentWaitFrame() != nullptr, 0; });
+    form.btnStampa->click();
+    print::TPrintForm::SetDriver(previous);
+    EXPECT_EQ(waitingWhenShown, std::optional<bool>(false));
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    EXPECT_TRUE(form.DBGrid->isVisibleTo(&form));
 }
 
 // The rooms offered are the chosen building's; a new building empties the room chosen.
