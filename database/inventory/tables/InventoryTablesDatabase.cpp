@@ -434,11 +434,15 @@ void RegisterInventoryTablesDatabase()
         RegisterEngineDatabase();
         RegisterCreditorsDatabase();
         RegisterEconomicDatabase();
-        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 2);
+        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 3);
         DeclareTables(m);
         DeclareLocationPrint(m);
         // the characteristics kept before the flag were the users' own
         m.upgradeStep(2, [](SqlRunner& sql) { sql.exec(S("UPDATE PICARATTTECN SET FLMODIFICA = 'S' WHERE FLMODIFICA IS NULL"), {}); });
+        // the streets kept before their toponym's name was kept beside it
+        m.upgradeStep(3, [](SqlRunner& sql) {
+            sql.exec(S("UPDATE PISTRADE SET ORDTOPONIMO = (SELECT tp.DESTOPONIMO FROM PITOPONIMI tp WHERE tp.IDTOPONIMO = PISTRADE.IDTOPONIMO)"), {});
+        });
         DeclareEntities(m);
     });
 }
