@@ -35,9 +35,10 @@ struct Streets50k : bench::ConnectedBody {
         for (int n = 1; n <= 5; ++n)
             bench::ExecWith(name, { n, S("Via %1").arg(n) });
         QSqlQuery street(db);
-        street.prepare(S("INSERT INTO PISTRADE (IDSTRADA, IDTOPONIMO, DESSTRADA) VALUES (?, ?, ?)"));
+        // as the streets' writes keep them: the toponym's name beside its key
+        street.prepare(S("INSERT INTO PISTRADE (IDSTRADA, IDTOPONIMO, ORDTOPONIMO, DESSTRADA) VALUES (?, ?, ?, ?)"));
         for (int n = 1; n <= Streets; ++n)
-            bench::ExecWith(street, { FirstStreet + n, 1 + n % 5, S("Strada %1").arg(n) });
+            bench::ExecWith(street, { FirstStreet + n, 1 + n % 5, S("Via %1").arg(1 + n % 5), S("Strada %1").arg(n) });
         bench::CommitAndAnalyse(db);
     }
     QString open()

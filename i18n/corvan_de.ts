@@ -17080,6 +17080,26 @@ MwSt-relevant</translation>
         <source>Dati obbligatori non inseriti o errati</source>
         <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
     </message>
+    <message>
+        <source>Toponimo</source>
+        <translation>Straßenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Frazione</source>
+        <translation>Fraktion</translation>
+    </message>
+    <message>
+        <source>Citta&apos;</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl löschen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormTabInv</name>

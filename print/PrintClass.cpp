@@ -390,9 +390,8 @@ void forEachComponent(report::ReportDefinition& r, F&& f)
 }
 } // namespace
 
-void ApplicaFormatoValuta(report::ReportDefinition& report)
+void ApplicaFormatoValuta(report::ReportDefinition& report, const QString& fmt)
 {
-    const QString fmt = GetFormatoValuta();
     forEachComponent(report, [&](report::Component& c) {
         if ((c.kind == report::ComponentKind::Field || c.kind == report::ComponentKind::Calc) && c.format == QLatin1String("#,0"))
             c.format = fmt;

@@ -120,8 +120,9 @@ void ControllaIntervalloDate(QLineEdit* sender, QLineEdit* start, QLineEdit* end
 void ControllaIntervalloCodici(controls::TCVEdit* sender, controls::TCVEdit* start, controls::TCVEdit* end);
 
 QString GetFormatoValuta();
-// Number fields of the report (and its sub-reports) whose format is exactly "#,0" get the currency format.
-void ApplicaFormatoValuta(report::ReportDefinition& report);
+// Number fields of the report (and its sub-reports) whose format is exactly "#,0" get the currency format
+// (or `format`).
+void ApplicaFormatoValuta(report::ReportDefinition& report, const QString& format = GetFormatoValuta());
 // Adapts a bilingual layout to the chosen language (fields "__0" to the order's language, ITA/DEU twins
 // exchanged when the second language comes first).
 void AdattaReportBilingue(const OptionSource& o, report::ReportDefinition& report, QChar language);

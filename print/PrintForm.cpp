@@ -418,8 +418,17 @@ void TPrintForm::dress(report::ReportDefinition& t)
         CaricaStemma(options, *c);
     if (auto* c = t.component(HeadingLabel))
         c->text = GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    ApplicaFormatoValuta(t);
     Adapt(t);
+    // the form's own fields too
+    ApplicaFormatoValuta(t, m_amountFormat.isEmpty() ? GetFormatoValuta() : m_amountFormat);
+    if (m_currencySymbol)
+        t.currencySymbol = m_currencySymbol;
+}
+
+void TPrintForm::SetAmountFormat(const QString& format, const QString& currencySymbol)
+{
+    m_amountFormat = format;
+    m_currencySymbol = currencySymbol;
 }
 
 std::shared_ptr<report::Document> TPrintForm::produce()

@@ -17,6 +17,7 @@
 #include <QVariantHash>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -128,6 +129,9 @@ protected:
     virtual bool BilingualTemplate() const { return false; }
     // The form's own settings of the loaded template (titles, groups, labels).
     virtual void Adapt(report::ReportDefinition&) {}
+    // The format of the report's amounts (fields formatted "#,0") and what its "$" prints, for this
+    // print alone; by default GetFormatoValuta() with the application's sign.
+    void SetAmountFormat(const QString& format, const QString& currencySymbol);
     // After a print: the data sets the form closes then.
     virtual void AfterPrint() {}
     // At the close: the data sets the form opened.
@@ -198,6 +202,8 @@ private:
     TrFunction m_tr = &TPrintForm::tr;
     bool m_customTemplates = false, m_shown = false, m_closed = false, m_lastToPrinter = false;
     std::shared_ptr<report::Document> m_lastDocument;
+    QString m_amountFormat;
+    std::optional<QString> m_currencySymbol;
 };
 
 // The users of the body for a combo of the criteria (IDRUTENTE, DESUTENTE).

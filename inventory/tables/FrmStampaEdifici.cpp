@@ -2,7 +2,6 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/table/FormTable.h"
@@ -10,6 +9,8 @@
 #include "inventory/assets/InventorySql.h"
 #include "platform/report/DataSetPipeline.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@ TFormStampaEdifici::TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVSt
     : print::TPrintForm(rooms ? "FormStampaLocali" : "FormStampaEdifici", false, session, proc, L("pkInventStampe"), parent), m_rooms(rooms)
 {
     UseTr(&TFormStampaEdifici::tr);
+    SetAmountFormat(L(InventoryAmountFormat), QString());
     HeadingLabel = L("labelComune");
     PIEdifici = sql::Make(this, session, "PIEdifici",
         L("SELECT e.IDEDIFICIO AS ID, e.IDEDIFICIO, ") + sql::Joined("e", "DESEDIFICIO") + L(" FROM PIEDIFICI e") + sql::Separator() +
@@ -49,8 +51,12 @@ TFormStampaEdifici::TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVSt
     TDataSource* printed = nullptr;
     Dati = sql::Make(this, session, "Dati", text, &printed, rooms ? QStringList { L("DESEDIFICIO"), L("DESLOCALE") } : QStringList { L("DESEDIFICIO") });
 
-    CBOrdinamento = rooms ? AddRadio(QT_TR_NOOP("Ordinamento"), "CBOrdinamento", { { QT_TR_NOOP("Numero locale"), "0" }, { QT_TR_NOOP("Descrizione locale"), "1" } })
-                          : AddRadio(QT_TR_NOOP("Ordinamento"), "CBOrdinamento", { { QT_TR_NOOP("Codice"), "0" }, { QT_TR_NOOP("Descrizione"), "1" } });
+    QGridLayout* order = AddBox(QT_TR_NOOP("Ordinamento"), "GBOrdinamento");
+    CBOrdinamento = new QComboBox(order->parentWidget());
+    CBOrdinamento->setObjectName(L("CBOrdinamento"));
+    order->addWidget(CBOrdinamento, 0, 0);
+    order->setColumnStretch(1, 1);
+    retranslateOrders();
     struct Range {
         const char *box, *name;
         TCVEdit **first, **last;
@@ -90,6 +96,24 @@ TFormStampaEdifici::TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVSt
     Criteria()->addStretch(1);
 }
 
+void TFormStampaEdifici::retranslateOrders()
+{
+    static const char* const buildings[] = { QT_TR_NOOP("Codice"), QT_TR_NOOP("Descrizione") };
+    static const char* const rooms[] = { QT_TR_NOOP("Numero locale"), QT_TR_NOOP("Descrizione locale") };
+    const int chosen = CBOrdinamento->currentIndex();
+    CBOrdinamento->clear();
+    for (const char* item : m_rooms ? rooms : buildings)
+        CBOrdinamento->addItem(tr(item));
+    CBOrdinamento->setCurrentIndex(chosen < 0 ? 0 : chosen);
+}
+
+void TFormStampaEdifici::changeEvent(QEvent* event)
+{
+    print::TPrintForm::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateOrders();
+}
+
 TFormStampaEdifici::~TFormStampaEdifici() { done(QDialog::Rejected); }
 
 void TFormStampaEdifici::ShowForm(bool rooms, const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc)
@@ -115,7 +139,7 @@ void TFormStampaEdifici::OnShow()
 
 void TFormStampaEdifici::Abbandona()
 {
-    CBOrdinamento->SetItemIndex(0);
+    CBOrdinamento->setCurrentIndex(0);
     for (TCVEdit* e : { EdtEdificiDa, EdtEdificiA, EdtNumDa, EdtNumA })
         if (e)
             e->SetText(QString());
@@ -125,7 +149,7 @@ bool TFormStampaEdifici::Check() { return table::CheckMandatoryEdits(this); }
 
 bool TFormStampaEdifici::PreparaDati()
 {
-    const int order = qBound(0, CBOrdinamento->ItemIndex(), 1);
+    const int order = qBound(0, CBOrdinamento->currentIndex(), 1);
     Dati->close();
     Dati->setOrderBy(m_rooms ? L("e.IDEDIFICIO, ") + L(kRoomOrders[order]) : L(kBuildingOrders[order]));
     Dati->paramByName(L("EDIFDA")).setAsInteger(EdtEdificiDa->GetText().trimmed().toLongLong());

@@ -5,16 +5,20 @@
 
 #include "print/PrintForm.h"
 
+class QComboBox;
+
 namespace corvan {
 class TCVOraQuery;
 class TDataSource;
 namespace controls {
 class TCVEdit;
-class TCVRadioGroup;
 }
 }
 
 namespace corvan::inventory {
+
+// The amounts of every inventory print: no currency sign, negative ones in brackets.
+inline const char* const InventoryAmountFormat = "$#,0.00;($#,0.00)";
 
 class TFormStampaEdifici : public print::TPrintForm {
     Q_OBJECT
@@ -30,7 +34,8 @@ public:
     QString TemplateName() const override;
     bool Rooms() const { return m_rooms; }
 
-    controls::TCVRadioGroup* CBOrdinamento = nullptr;
+    // "Codice" or "Descrizione" (of the rooms: "Numero locale" or "Descrizione locale")
+    QComboBox* CBOrdinamento = nullptr;
     controls::TCVEdit *EdtEdificiDa = nullptr, *EdtEdificiA = nullptr, *EdtNumDa = nullptr, *EdtNumA = nullptr;
     TCVOraQuery *PIEdifici = nullptr, *PILocali = nullptr, *Dati = nullptr;
 
@@ -42,8 +47,10 @@ protected:
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void AfterPrint() override;
     void CloseData() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateOrders();
     bool m_rooms;
     TDataSource *m_buildings = nullptr, *m_roomsSource = nullptr;
 };

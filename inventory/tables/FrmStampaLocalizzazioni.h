@@ -4,11 +4,17 @@
 
 #include "print/PrintForm.h"
 
+#include <array>
+
+class QLabel;
+class QToolButton;
+
 namespace corvan {
 class TCVOraQuery;
 class TCVOraTable;
 namespace controls {
 class TCVDBLookupCombo;
+class TCVEdit;
 }
 }
 
@@ -25,7 +31,10 @@ public:
     void Abbandona() override;
     QString TemplateName() const override;
 
-    controls::TCVDBLookupCombo *CBStrada = nullptr, *CBEdificio = nullptr, *CBLocale = nullptr;
+    // the street's key (hidden, filled by the look-up of "Strada"), emptied by BtnDelStrada
+    controls::TCVEdit* EdtIdStrada = nullptr;
+    QToolButton* BtnDelStrada = nullptr;
+    controls::TCVDBLookupCombo *CBEdificio = nullptr, *CBLocale = nullptr;
     TCVOraQuery *PIStrade = nullptr, *PIEdifici = nullptr, *PILocali = nullptr;
     TCVOraTable* Query = nullptr;
 
@@ -37,6 +46,13 @@ protected:
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void AfterPrint() override;
     void CloseData() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateStreet();
+    // the toponym, name, hamlet and town of the street chosen
+    void showStreet();
+    std::array<QLabel*, 4> m_streetLabels {};
 };
 
 } // namespace corvan::inventory

@@ -9,6 +9,8 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
+#include "core/data/DataSetModel.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/InventorySql.h"
@@ -26,8 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -126,6 +130,26 @@ struct Dependent {
     QString parent;
 };
 
+// Paints the rows that the list's flag marks modifiable ("S") in light red, so that they stand out.
+class ModifiableRows : public QStyledItemDelegate {
+public:
+    ModifiableRows(const char* flag, QObject* parent) : QStyledItemDelegate(parent), m_flag(L(flag)) { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = qobject_cast<const DataSetModel*>(index.model());
+        const TDataSet* ds = model ? model->dataSet() : nullptr;
+        const TField* f = ds && ds->active() ? ds->findField(m_flag) : nullptr;
+        if (f && ds->valueAt(index.row(), f->index()).toString() == QLatin1String("S"))
+            option->backgroundBrush = QColor(0xFF, 0x80, 0x80);
+    }
+
+private:
+    QString m_flag;
+};
+
 const char* const kBase = "PkInventTabBase";
 const char* const kBis = "PkInventTabBaseBis";
 
@@ -175,7 +199,7 @@ QList<ListConfig> MakeLists()
             true },
         { "TFormGradiAmm", kBase, "PIAmmGradi", "PIAMMGRADI", "ESERAMMGRADI", "ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati del grado di ammortamento "),
             { Key("ESERAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Esercizio"), 4, "9999"), Masked("PERCAMMGRADI", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Percentuale"), "") }, true, true },
-        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "tp.DESTOPONIMO, t.DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
+        { "TFormStrade", kBis, "PIStrade", "PISTRADE", "IDSTRADA", "ORDTOPONIMO, DESSTRADA, fr.DESFRAZIONE, ci.DESCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della strada "),
             { Combo("IDTOPONIMO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Toponimo"), "PITOPONIMI IDTOPONIMO DESTOPONIMO"), Text("DESSTRADA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")),
                 Combo("IDFRAZIONE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Frazione"), "PIFRAZIONI IDFRAZIONE DESFRAZIONE"), Combo("IDRCITTA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Città"), "CPCITTA IDRCITTA DESCITTA") },
             false, false,
@@ -213,8 +237,12 @@ QList<ListConfig> MakeLists()
         Q_UNREACHABLE();
     };
     // a street's toponym, hamlet and town are read through their keys
-    at("TFormStrade").joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
-                              " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    // (ordered by the toponym's name the street keeps, which its index serves); the thousands of towns
+    // are read when a street is first written
+    ListConfig& streets = at("TFormStrade");
+    streets.joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
+                    " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    streets.fields[3].onDemand = true;
     ListConfig& characteristics = at("TFormCarattTecn");
     characteristics.modifiable = "FLMODIFICA";
     characteristics.fields[1].mandatory = false; // the unit of measure
@@ -354,6 +382,8 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
 
     SetEditsOnlyWhileEditing(true);
     SetHasPrint(config.print);
+    if (config.modifiable)
+        DBGrid->setItemDelegate(new ModifiableRows(config.modifiable, DBGrid));
     for (TCVOraQuery* lookup : m_lookups)
         lookup->open();
     for (const LevelData& level : m_levels) {
@@ -364,8 +394,11 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
     // the buildings' print, or their rooms' on the rooms' page
     if (config.print && m_levels.size() > 1 && qstrcmp(config.procedure, "TFormEdificiLoc") == 0)
         connect(btnStampa, &QToolButton::clicked, this, [this, session] {
+            // the print form takes the wait frame down when shown; a print with nothing to show leaves none
+            forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
             DBGrid->hide();
             TFormStampaEdifici::ShowForm(m_level == 1, Caption(), UserName(), session, StoredProc());
+            forms::HideWaitFrame();
             DBGrid->show();
         });
     if (config.print && qstrcmp(config.procedure, "TFormLocalizzazioni") == 0)
@@ -493,6 +526,11 @@ void TFormTabInv::buildLevel(LevelData& level, TCVOraSession* session, QWidget* 
                     sql::Separator() + (*f.where ? L(" WHERE ") + L(f.where) : QString()) + L(" ORDER BY 3"),
                 &lookupSource, shown.plain ? QStringList() : QStringList { shown.name }, "ID");
             m_lookups << lookup;
+            if (f.onDemand) {
+                lookup->setFilterSql(L("t.%1 = :%1").arg(parts[1]));
+                lookup->setMasterSource(source);
+                m_onDemand << lookup;
+            }
             auto* c = new controls::TCVDBLookupCombo(group);
             c->SetLookupTable(lookupSource);
             c->SetLookupField(parts[1]);
@@ -650,6 +688,14 @@ bool TFormTabInv::IsModificabile() const
 
 void TFormTabInv::UpdateControls()
 {
+    // a row written chooses from the whole list
+    if (Mode() != table::ModeRicerca)
+        for (TCVOraQuery* lookup : std::exchange(m_onDemand, {})) {
+            lookup->close();
+            lookup->setMasterSource(nullptr);
+            lookup->setFilterSql(QString());
+            lookup->open();
+        }
     table::TFormTable::UpdateControls();
     // a fixed row keeps its description and stays (a new one is written whole)
     if (Mode() == table::ModeModifica && !m_levels.isEmpty() && m_levels.at(m_level).config->modifiable && !IsModificabile()) {

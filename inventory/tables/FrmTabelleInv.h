@@ -40,6 +40,8 @@ struct ListField {
     // combo: the field whose choice its list follows (":FIELD" in `where`); a new choice there empties it
     const char* parent = nullptr;
     const char* from = nullptr; // the alias of a joined table the row's value is read from
+    // combo: a long list, read whole when a row is first written; until then it reads the row shown
+    bool onDemand = false;
 };
 
 // A list: what its form shows and writes.
@@ -135,6 +137,7 @@ private:
     QLineEdit* m_masterCode = nullptr;
     QLineEdit* m_masterDescription = nullptr;
     QList<TCVOraQuery*> m_lookups;
+    QList<TCVOraQuery*> m_onDemand; // look-ups still reading only the row shown
     QList<QPair<QWidget*, const char*>> m_labels;
 };
 

@@ -1203,6 +1203,7 @@ RunResult ReportRunner::run()
     RunResult res;
     if (!m_report) { res.error = QStringLiteral("No report to run"); return res; }
     try {
+        const CurrencySymbolScope symbol(m_report->currencySymbol);
         Engine e(*m_report, m_pipelines, m_params, m_imageFolder, m_firstPages);
         e.bind();
         res.document = e.layout(&res.empty);

@@ -132,6 +132,8 @@ struct ReportDefinition {
     std::vector<Group> groups;
     std::vector<Variable> variables;
     bool isChart = false;       // a one-page chart report (the preview hides the page navigation)
+    // what "$" of its number formats prints, its sub-reports' too; unset: the application's sign
+    std::optional<QString> currencySymbol;
 
     Band& band(BandKind k);     // creates the band when missing (title, header, detail, summary, footer)
     Group* group(const QString& name);

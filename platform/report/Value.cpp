@@ -151,6 +151,10 @@ namespace {
 
 const QString Euro = QString(QChar(0x20AC));
 QString g_currencySymbol = Euro;
+// the sign of the report laid out on this thread, when it has one
+thread_local std::optional<QString> t_reportSymbol;
+
+const QString& activeSymbol() { return t_reportSymbol ? *t_reportSymbol : g_currencySymbol; }
 
 // One section of a Delphi-style number pattern: prefix, digits, suffix.
 struct NumberPattern {
@@ -167,7 +171,7 @@ QString unquote(const QString& s)
         if (!q.isNull()) { if (c == q) q = QChar(); else out += c; continue; }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) { q = c; continue; }
         if (c == QLatin1Char('$'))
-            out += g_currencySymbol;
+            out += activeSymbol();
         else
             out += c;
     }
@@ -304,9 +308,9 @@ const ParsedPattern& parsedPattern(const QString& format)
 {
     thread_local QHash<QString, ParsedPattern> cache;
     thread_local QString symbol;
-    if (symbol != g_currencySymbol) {
+    if (symbol != activeSymbol()) {
         cache.clear();
-        symbol = g_currencySymbol;
+        symbol = activeSymbol();
     }
     auto it = cache.find(format);
     if (it == cache.end()) {
@@ -467,5 +471,14 @@ QString formatValue(const Value& v, const QString& format)
 QString currencySymbol() { return g_currencySymbol; }
 
 void setCurrencySymbol(const QString& symbol) { g_currencySymbol = symbol; }
+
+CurrencySymbolScope::CurrencySymbolScope(const std::optional<QString>& symbol)
+    : m_outer(t_reportSymbol)
+{
+    if (symbol)
+        t_reportSymbol = symbol;
+}
+
+CurrencySymbolScope::~CurrencySymbolScope() { t_reportSymbol = m_outer; }
 
 } // namespace corvan::report

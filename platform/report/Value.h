@@ -5,6 +5,7 @@
 #include "core/base/Amount.h"
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <cstdint>
 
 namespace corvan::report {
@@ -61,6 +62,18 @@ bool isNumberFormat(const QString& format);
 // What the "$" of a number pattern prints: the euro sign, unless a form blanks it while it is open.
 QString currencySymbol();
 void setCurrencySymbol(const QString& symbol);
+// While one is alive, "$" prints `symbol` on this thread instead (a report laid out with a sign of
+// its own); an unset symbol changes nothing.
+class CurrencySymbolScope {
+public:
+    explicit CurrencySymbolScope(const std::optional<QString>& symbol);
+    ~CurrencySymbolScope();
+    CurrencySymbolScope(const CurrencySymbolScope&) = delete;
+    CurrencySymbolScope& operator=(const CurrencySymbolScope&) = delete;
+
+private:
+    std::optional<QString> m_outer;
+};
 // Blanks the currency symbol for its lifetime and gives back the one it found (a print form that
 // shows amounts without the sign while it is open holds one).
 class BlankCurrencySymbol {

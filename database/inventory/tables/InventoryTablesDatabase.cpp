@@ -57,6 +57,13 @@ bool SameVersions(const QString& a, const QString& b)
     return true;
 }
 
+// The first language version of a multi-language text, null when empty (as it is written).
+QVariant FirstVersion(const QString& text)
+{
+    const QString first = text.section(LangSeparator, 0, 0);
+    return first.isEmpty() ? QVariant() : QVariant(first);
+}
+
 // The row `key` names in `table` exists (no key: nothing to check).
 void RequireRow(EntityWrite& w, const char* key, const char* table, const char* what)
 {
@@ -104,11 +111,14 @@ void DeclareTables(Module& m)
     // streets, buildings, rooms and the places assets stand at
     List(m, "PITOPONIMI", "IDTOPONIMO", "DESTOPONIMO");
     List(m, "PIFRAZIONI", "IDFRAZIONE", "DESFRAZIONE");
-    // the toponym's and hamlet's descriptions are read through their keys
-    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i IDTOPONIMO:i DESSTRADA:m255 IDFRAZIONE:i IDRCITTA:i"))
+    // the toponym's and hamlet's descriptions are read through their keys; the toponym's first
+    // version is kept on the street too (ORDTOPONIMO, by the writes of both), so that an index gives
+    // the streets' order and their list shows its first rows before the rest are read
+    Columns(m.table(S("PISTRADE")), S("*IDSTRADA:i IDTOPONIMO:i DESSTRADA:m255 IDFRAZIONE:i IDRCITTA:i ORDTOPONIMO:t255"))
         .lockStamp(S("CODSES"))
         .index({ S("IDTOPONIMO") })
-        .index({ S("IDFRAZIONE") });
+        .index({ S("IDFRAZIONE") })
+        .index({ S("ORDTOPONIMO"), S("DESSTRADA") });
     Columns(m.table(S("PIEDIFICI")), S("*IDEDIFICIO:i DESEDIFICIO:m255")).lockStamp(S("CODSES"));
     Columns(m.table(S("PILOCALI")), S("*IDEDIFICIO:i *NUMLOCALE:i DESLOCALE:m255"))
         .references(S("IDEDIFICIO"), S("PIEDIFICI"))
@@ -235,7 +245,13 @@ void DeclareEntities(Module& m)
     m.entity(kBis, S("PIToponimi"), S("PITOPONIMI"))
         .generatedKey()
         .check(DescriptionRequired("DESTOPONIMO"))
-        .check(KeptWhileUsed("IDTOPONIMO", "PISTRADE", "strade"));
+        .check(KeptWhileUsed("IDTOPONIMO", "PISTRADE", "strade"))
+        .check([](EntityWrite& w) {
+            // a new name moves its streets in their list
+            if (w.op() == EntityOp::Update)
+                w.sql().later(S("UPDATE PISTRADE SET ORDTOPONIMO = ? WHERE IDTOPONIMO = ?"),
+                    { FirstVersion(w.text(S("DESTOPONIMO"))), w.value(S("IDTOPONIMO")) });
+        });
     m.entity(kBase, S("PIFrazioni"), S("PIFRAZIONI"))
         .generatedKey()
         .check(DescriptionRequired("DESFRAZIONE"))
@@ -243,6 +259,7 @@ void DeclareEntities(Module& m)
     m.entity(kBis, S("PIStrade"), S("PISTRADE"))
         .generatedKey()
         .ins({ S("IDTOPONIMO"), S("DESSTRADA"), S("IDFRAZIONE"), S("IDRCITTA") })
+        .upd({ S("IDTOPONIMO"), S("DESSTRADA"), S("IDFRAZIONE"), S("IDRCITTA") })
         .check(DescriptionRequired("DESSTRADA"))
         .check(KeptWhileUsed("IDSTRADA", "PILOCALIZZAZ", "localizzazioni"))
         .check([](EntityWrite& w) {
@@ -251,6 +268,13 @@ void DeclareEntities(Module& m)
             RequireRow(w, "IDTOPONIMO", "PITOPONIMI", "Il toponimo");
             RequireRow(w, "IDFRAZIONE", "PIFRAZIONI", "La frazione");
             RequireRow(w, "IDRCITTA", "CPCITTA", "La città");
+            const QVariant toponym = w.text(S("IDTOPONIMO")).isEmpty()
+                ? QVariant()
+                : w.sql().scalar(S("SELECT DESTOPONIMO FROM PITOPONIMI WHERE IDTOPONIMO = ?"), { w.value(S("IDTOPONIMO")) });
+            if (w.op() == EntityOp::Insert)
+                w.set(S("ORDTOPONIMO"), toponym);
+            else
+                w.sql().later(S("UPDATE PISTRADE SET ORDTOPONIMO = ? WHERE IDSTRADA = ?"), { toponym, w.value(S("IDSTRADA")) });
         });
 
     // buildings and their rooms, numbered within the building
@@ -410,11 +434,15 @@ void RegisterInventoryTablesDatabase()
         RegisterEngineDatabase();
         RegisterCreditorsDatabase();
         RegisterEconomicDatabase();
-        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 2);
+        Module& m = DeclareModule(QStringLiteral("inventory_tables"), 3);
         DeclareTables(m);
         DeclareLocationPrint(m);
         // the characteristics kept before the flag were the users' own
         m.upgradeStep(2, [](SqlRunner& sql) { sql.exec(S("UPDATE PICARATTTECN SET FLMODIFICA = 'S' WHERE FLMODIFICA IS NULL"), {}); });
+        // the streets kept before their toponym's name was kept beside it
+        m.upgradeStep(3, [](SqlRunner& sql) {
+            sql.exec(S("UPDATE PISTRADE SET ORDTOPONIMO = (SELECT tp.DESTOPONIMO FROM PITOPONIMI tp WHERE tp.IDTOPONIMO = PISTRADE.IDTOPONIMO)"), {});
+        });
         DeclareEntities(m);
     });
 }

@@ -11,11 +11,15 @@
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/report/Value.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QProcess>
+#include <QToolButton>
 #include <tuple>
 #include <QTemporaryDir>
 
@@ -157,6 +161,60 @@ TEST_F(FrmStampaEdificiTest, TheRangesChooseWhatPrintsInEitherLanguage)
     EXPECT_EQ(responder.last().text, S("Dati non trovati"));
 }
 
+// The order chosen in "Ordinamento" is the order printed; Abbandona goes back to the code.
+TEST_F(FrmStampaEdificiTest, TheOrderChosenIsTheOrderPrinted)
+{
+    buildings();
+    auto f = form(false);
+    ASSERT_EQ(f->CBOrdinamento->count(), 2);
+    EXPECT_EQ(f->CBOrdinamento->itemText(1), S("Descrizione"));
+    f->EdtEdificiDa->SetText(S("1"));
+    f->EdtEdificiA->SetText(S("2"));
+    for (const auto& [item, first, second] : { std::tuple { 0, "Municipio", "Biblioteca" }, { 1, "Biblioteca", "Municipio" } }) {
+        f->CBOrdinamento->setCurrentIndex(item);
+        std::shared_ptr<report::Document> doc = f->Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = doc->plainText();
+        EXPECT_LT(text.indexOf(S(first)), text.indexOf(S(second))) << item;
+    }
+    f->Abbandona();
+    EXPECT_EQ(f->CBOrdinamento->currentIndex(), 0);
+}
+
+// An amount of an inventory print shows no currency sign and a negative one in brackets; the
+// application's sign stays for the other prints.
+TEST_F(FrmStampaEdificiTest, AmountsWithoutSignNegativeInBrackets)
+{
+    struct WithAmount : TFormStampaEdifici {
+        using TFormStampaEdifici::TFormStampaEdifici;
+        void Adapt(report::ReportDefinition& t) override
+        {
+            TFormStampaEdifici::Adapt(t);
+            report::Band& summary = t.band(report::BandKind::Summary);
+            summary.height = std::max(summary.height, 6.0);
+            report::Component amount;
+            amount.kind = report::ComponentKind::Field;
+            amount.name = S("Importo");
+            amount.rect = QRectF(0, 0, 60, 5);
+            amount.expr = S("0 - 1234.5");
+            amount.format = S("#,0");
+            summary.components.push_back(amount);
+        }
+    };
+    buildings();
+    WithAmount f(false, dm->Session(), dm->Proc());
+    f.Setup(S("Stampa Edifici"), S("ADMIN"));
+    f.FormShow();
+    f.EdtEdificiDa->SetText(S("1"));
+    f.EdtEdificiA->SetText(S("1"));
+    std::shared_ptr<report::Document> doc = f.Report();
+    ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString text = doc->plainText();
+    EXPECT_TRUE(text.contains(S("(1.234,50)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x20AC)));
+    EXPECT_EQ(report::currencySymbol(), QString(QChar(0x20AC)));
+}
+
 TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
 {
     buildings();
@@ -177,6 +235,16 @@ TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
     f.CBEdificio->SetLookupValue(S("2"));
     EXPECT_EQ(f.CBLocale->LookupValue(), QString()) << "a new building empties the room";
 
+    // the street's key, from its look-up, shows what the street is called; a key of none leaves that
+    auto label = [&f](const char* name) { return f.findChild<QLabel*>(S(name))->text(); };
+    f.EdtIdStrada->SetText(S("9882"));
+    EXPECT_EQ(label("LblToponimo") + S(" ") + label("LblStrada"), S("Via Roma"));
+    f.EdtIdStrada->SetText(S("9883"));
+    EXPECT_EQ(label("LblStrada"), S("Roma"));
+    f.BtnDelStrada->click();
+    EXPECT_EQ(f.EdtIdStrada->GetText(), QString());
+    EXPECT_EQ(label("LblToponimo") + label("LblStrada"), QString());
+
     struct Case {
         const char *street, *building, *room;
         QChar language;
@@ -192,7 +260,7 @@ TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
         SCOPED_TRACE(++n);
         f.Abbandona();
         f.SetPrintLanguage(c.language);
-        f.CBStrada->SetLookupValue(S(c.street));
+        f.EdtIdStrada->SetText(S(c.street));
         f.CBEdificio->SetLookupValue(S(c.building));
         f.CBLocale->SetLookupValue(S(c.room));
         std::shared_ptr<report::Document> doc = f.Report();
@@ -203,6 +271,15 @@ TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
         for (const QString& l : c.left)
             EXPECT_FALSE(text.contains(l)) << l.toStdString();
     }
+    // the server's refusal is shown and nothing of the print before stays to be printed
+    f.Abbandona();
+    f.EdtIdStrada->SetText(S("98x2"));
+    responder.clear();
+    EXPECT_EQ(f.Report(), nullptr);
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_TRUE(responder.last().text.contains(S("'98x2'"))) << responder.last().text.toStdString();
+    EXPECT_FALSE(f.Query->active());
+
     // a room that no location names
     f.Abbandona();
     f.CBEdificio->SetLookupValue(S("1"));

@@ -5,14 +5,22 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "print/PrintForm.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/tables/FrmTabelleInv.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
+#include <optional>
 #include <utility>
 #include <tuple>
 #include <QPushButton>
@@ -357,6 +365,69 @@ TEST_F(FrmTabelleInvTest, StreetsReadTheirNamesThroughTheirKeys)
     EXPECT_EQ(shown(form, "DESFRAZIONE"), S("Centro"));
 }
 
+// Streets are listed by toponym, name, hamlet and town, also after a toponym gets a new name or a
+// street another toponym through their writes; the town look-up reads the town of the row shown and
+// offers every town once a street is written.
+TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
+{
+    corvan::testing::ScriptedResponder responder;
+    const QString bis = S("PkInventTabBaseBis");
+    auto added = [&](const char* package, const char* entity, QStringList values) {
+        const db::CallResult r = call(S(package), S("fn%1Ins").arg(S(entity)), values << body->sessionText() << S("?"));
+        EXPECT_EQ(r.result, 1) << entity << ": " << r.errDiag.toStdString();
+        return r.values.value(r.values.size() - 1);
+    };
+    auto locked = [&](const char* entity, const char* table, const char* key, const QString& id) {
+        const QString stamp = value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(S(table), S(key)), { id.toLongLong() });
+        EXPECT_EQ(call(bis, S("fn%1RLkDph").arg(S(entity)), { id, body->sessionText(), stamp, S("?") }).result, 1) << entity;
+    };
+    const QString via = added("PkInventTabBaseBis", "PIToponimi", { S("Via") });
+    const QString piazza = added("PkInventTabBaseBis", "PIToponimi", { S("Piazza‡Platz") });
+    const QString high = added("PkInventTabBase", "PIFrazioni", { S("Alto") });
+    const QString low = added("PkInventTabBase", "PIFrazioni", { S("Basso") });
+    const QStringList towns = value(S("SELECT MIN(IDRCITTA) || ',' || MAX(IDRCITTA) FROM CPCITTA")).split(QLatin1Char(','));
+    ASSERT_EQ(towns.size(), 2);
+    ASSERT_NE(towns[0], towns[1]) << "the body holds towns";
+    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), low, towns[0] });
+    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), high, towns[1] });
+    added("PkInventTabBaseBis", "PIStrade", { piazza, S("Dante"), QString(), QString() });
+    const QString garibaldi = added("PkInventTabBaseBis", "PIStrade", { via, S("Garibaldi"), QString(), QString() });
+
+    TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
+    form.Setup(S("Strade"), S("ADMIN"), S("11111"));
+    auto order = [&] {
+        form.Query()->refresh();
+        QStringList names;
+        form.Query()->first();
+        for (; !form.Query()->eof(); form.Query()->next())
+            if (const QString t = shown(form, "DESTOPONIMO"); !t.isEmpty())
+                names << t + S(" ") + shown(form, "DESSTRADA") + S(" ") + shown(form, "DESFRAZIONE");
+        return names.join(S(", "));
+    };
+    EXPECT_EQ(order(), S("Piazza Dante , Via Garibaldi , Via Roma Alto, Via Roma Basso"));
+    locked("PIToponimi", "PITOPONIMI", "IDTOPONIMO", piazza);
+    ASSERT_EQ(call(bis, S("fnPIToponimiUpd"), { piazza, S("Viale‡Allee"), body->sessionText() }).result, 1);
+    EXPECT_EQ(order(), S("Via Garibaldi , Via Roma Alto, Via Roma Basso, Viale Dante "));
+    locked("PIStrade", "PISTRADE", "IDSTRADA", garibaldi);
+    ASSERT_EQ(call(bis, S("fnPIStradeUpd"), { garibaldi, piazza, S("Garibaldi"), QString(), QString(), body->sessionText() }).result, 1);
+    EXPECT_EQ(order(), S("Via Roma Alto, Via Roma Basso, Viale Dante , Viale Garibaldi "));
+
+    // while browsing the town combo shows the town of each row; written, it offers them all
+    controls::TCVDBLookupCombo* town = combo(form, "IDRCITTA");
+    for (const QString& t : towns) {
+        ASSERT_TRUE(form.Query()->locate(S("IDRCITTA"), t.toLongLong()));
+        EXPECT_FALSE(shown(form, "DESCITTA").isEmpty());
+        EXPECT_EQ(town->currentText(), shown(form, "DESCITTA"));
+    }
+    EXPECT_LT(town->count(), 3) << "the whole list is not read to show one town";
+    form.Inserimento();
+    EXPECT_EQ(town->count(), value(S("SELECT COUNT(*) FROM CPCITTA")).toInt());
+    form.Abbandona();
+    ASSERT_TRUE(form.Query()->locate(S("IDRCITTA"), towns[1].toLongLong()));
+    EXPECT_EQ(town->LookupValue(), towns[1]);
+    EXPECT_GE(town->currentIndex(), 0);
+}
+
 // A fixed characteristic keeps its description and cannot be deleted, but its unit and kind change;
 // a modifiable one is edited whole; a new one starts as a whole number.
 TEST_F(FrmTabelleInvTest, FixedAndModifiableCharacteristics)
@@ -389,6 +460,60 @@ TEST_F(FrmTabelleInvTest, FixedAndModifiableCharacteristics)
 
     ASSERT_TRUE(insertRow(form, { { "DESCARATTTECN", "Altezza" } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
     EXPECT_EQ(value(S("SELECT TIPOMISURA || FLMODIFICA FROM PICARATTTECN WHERE DESCARATTTECN = 'Altezza'")), S("IS"));
+
+    // the grid paints the modifiable ones light red, the fixed one as any row
+    const QColor red(0xFF, 0x80, 0x80);
+    const TDataSet* rows = form.Query();
+    const int id = rows->findField(S("ID"))->index();
+    for (int r = 0; r < form.DBGrid->model()->rowCount(); ++r) {
+        const int key = rows->valueAt(r, id).toInt();
+        QImage cell(60, 20, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter painter(&cell);
+        QStyleOptionViewItem option;
+        option.rect = cell.rect();
+        option.state = QStyle::State_Enabled;
+        form.DBGrid->itemDelegate()->paint(&painter, option, form.DBGrid->model()->index(r, 0));
+        painter.end();
+        EXPECT_EQ(cell.pixelColor(58, 1) == red, key != 9821) << key;
+    }
+}
+
+// The buildings' print button shows the wait frame until the print form is shown or says there is
+// nothing to print; none stays behind either way.
+TEST_F(FrmTabelleInvTest, ThePrintButtonWaitsForItsPrint)
+{
+    // each box shown, and whether the wait frame was up meanwhile
+    struct Watching : IMsgResponder {
+        IMsgResponder* previous = SetMsgResponder(this);
+        ~Watching() override { SetMsgResponder(previous); }
+        QStringList texts;
+        QList<bool> waiting;
+        int answer(const MsgRequest& request) override
+        {
+            texts << request.text;
+            waiting << (forms::CurrentWaitFrame() != nullptr);
+            return DefaultResultForButtons(request.buttons);
+        }
+    } responder;
+    for (const char* table : { "PILOCALIZZAZ", "PILOCALI", "PIEDIFICI" })
+        exec(S("DELETE FROM %1").arg(S(table)), {});
+    TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
+    form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
+    ASSERT_TRUE(form.btnStampa->isEnabled());
+    form.btnStampa->click();
+    EXPECT_EQ(responder.texts, QStringList { S("Dati non trovati") });
+    EXPECT_EQ(responder.waiting, QList<bool> { true });
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+
+    insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 9841 }, { S("DESEDIFICIO"), S("Municipio") } });
+    std::optional<bool> waitingWhenShown;
+    const auto previous = print::TPrintForm::SetDriver([&](print::TPrintForm&) { return waitingWhenShown = forms::CurrentWaitFrame() != nullptr, 0; });
+    form.btnStampa->click();
+    print::TPrintForm::SetDriver(previous);
+    EXPECT_EQ(waitingWhenShown, std::optional<bool>(false));
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    EXPECT_TRUE(form.DBGrid->isVisibleTo(&form));
 }
 
 // The rooms offered are the chosen building's; a new building empties the room chosen.

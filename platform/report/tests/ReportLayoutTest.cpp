@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace corvan;
 using namespace corvan::report;
@@ -91,6 +92,49 @@ TEST(ReportFormats, ItalianDisplayFormats)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatValue(c.v, QString::fromUtf8(c.format)).toStdString(), std::string(c.expected)) << c.format;
+}
+
+// A report with a sign of its own prints it in its fields, its expressions and its sub-reports; the
+// one laid out next without one prints the application's again, which the first never changed.
+TEST(ReportFormats, AReportsOwnCurrencySignIsItsAlone)
+{
+    const QString text = QStringLiteral(
+        "report pipeline=main\n"
+        "band detail height=5\n"
+        "  field x=0 y=0 w=40 h=5 field=IMP format=\"$#,0.00;($#,0.00)\"\n"
+        "  field x=50 y=0 w=40 h=5 expr=\"format(IMP, '$#,0.00;($#,0.00)')\"\n"
+        "  subreport Dentro x=100 pipeline=sub\n"
+        "    band detail height=5\n"
+        "      field x=0 y=0 w=40 h=5 field=IMP format=\"$#,0.00;($#,0.00)\"\n");
+    auto negative = [](const char* name) {
+        auto p = std::make_unique<MemoryPipeline>(QString::fromUtf8(name), std::vector<MemoryPipeline::Field>{{QStringLiteral("IMP"), ValueType::Amount}});
+        p->addRow({Value(Amount::fromCents(-123450))});
+        return p;
+    };
+    struct Case { std::optional<QString> sign; const char* printed; };
+    const Case cases[] = {
+        {QString(), "(1.234,50)"},
+        {QStringLiteral("EUR "), "(EUR 1.234,50)"},
+        {std::nullopt, "(\u20ac1.234,50)"},
+    };
+    for (const Case& c : cases) {
+        auto t = parseTemplate(text, QStringLiteral("RptProva.rtm"));
+        ASSERT_TRUE(t.report) << t.error.toStdString();
+        t.report->currencySymbol = c.sign;
+        auto main = negative("main"), sub = negative("sub");
+        ReportRunner runner(t.report);
+        runner.setPipeline(main.get());
+        runner.setPipeline(sub.get());
+        const RunResult r = runner.run();
+        ASSERT_TRUE(r) << r.error.toStdString();
+        QStringList printed;
+        for (const Page& pg : r.document->pages)
+            for (const auto& it : pg.items)
+                if (!r.document->textOf(pg, it).isEmpty())
+                    printed << r.document->textOf(pg, it);
+        EXPECT_EQ(printed, QStringList(3, QString::fromUtf8(c.printed))) << c.printed;
+        EXPECT_EQ(currencySymbol(), QString(QChar(0x20AC)));
+    }
 }
 
 class MapContext : public ExpressionContext {

@@ -321,4 +321,19 @@ TEST_F(InventoryTablesDb, TheLocationsOfAStreetABuildingOrARoom)
         L("ViaStraße|Ufficio"));
 }
 
+// Streets kept before their toponym's name was kept beside them take it with the upgrade, and keep
+// none without a toponym.
+TEST_F(InventoryTablesDb, TheUpgradeGivesOlderStreetsTheirToponymsName)
+{
+    RunInTransaction(body->connection(), [&](SqlRunner& sql) {
+        InsertRow(sql, *FindTable(L("PITOPONIMI")), { { L("IDTOPONIMO"), 7401 }, { L("DESTOPONIMO"), L("Piazza‡Platz") } });
+        for (const auto& [street, toponym] : { std::pair { 7411, QVariant(7401) }, { 7412, QVariant() } })
+            InsertRow(sql, *FindTable(L("PISTRADE")), { { L("IDSTRADA"), street }, { L("IDTOPONIMO"), toponym }, { L("DESSTRADA"), L("Dante") } });
+    });
+    SqlRunner(body->connection()).exec(L("UPDATE CFVERSIONIMODULI SET VERSIONE = 2 WHERE MODULO = 'INVENTORY_TABLES'"));
+    UpgradeSchema(body->connection(), SchemaKind::Body);
+    EXPECT_EQ(scalar(L("SELECT ORDTOPONIMO FROM PISTRADE WHERE IDSTRADA = 7411")).toString(), L("Piazza"));
+    EXPECT_TRUE(scalar(L("SELECT ORDTOPONIMO FROM PISTRADE WHERE IDSTRADA = 7412")).isNull());
+}
+
 } // namespace
