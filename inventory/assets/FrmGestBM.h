@@ -126,6 +126,7 @@ public:
     void RilasciaBene();
     void RicaricaScheda();
     QString FatturaIngresso() const { return m_invoice; }
+    QString User() const { return m_user; }
     static void SetCardSatellitesFactory(CardSatellitesFactory factory);
     TCardSatellites* Satellites = nullptr;
     TDMVwInventario* VwInventario() const { return m_vw.get(); }

@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCessazBM.h"
@@ -19,6 +20,7 @@
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QPushButton>
@@ -260,6 +262,61 @@ TEST_F(CardTabsTest, AFullDisposalTakesTheAssetOutAndOnYesEndsItsOpenPeriodsOnTh
     ASSERT_TRUE(tabs.Cancella(TCardTabs::Cessazione));
     EXPECT_EQ(stateOf(asset), S("A")) << quantity.toStdString();
     EXPECT_EQ(form->EdtCodStato->GetText(), S("A"));
+}
+
+TEST_F(CardTabsTest, TheDetailsOfAMaintenanceAndTheReportsOfACustodianFollowTheirRowAndTheReportsPrintFromTheCurrentOne)
+{
+    exec(S("DELETE FROM PIDETTMANUTORD"), {});
+    exec(S("DELETE FROM PIMANUTORD"), {});
+    const qint64 a = asset.toLongLong();
+    // two maintenances: 100,00 + 250,50 of details, and 40,00
+    for (int works : { 9791, 9792 })
+        insert(S("PIMANUTORD"), { { S("IDMANUTORD"), works }, { S("IDBENEMOBILE"), a }, { S("IDTIPOMANUT"), 9783 }, { S("MISURAPERIOD"), 1 } });
+    const struct {
+        int works, number;
+        qint64 cost;
+    } details[] = { { 9791, 1, 10000 }, { 9791, 2, 25050 }, { 9792, 1, 4000 } };
+    for (const auto& d : details)
+        insert(S("PIDETTMANUTORD"), { { S("IDMANUTORD"), d.works }, { S("NUMDETTMANORD"), d.number }, { S("IMPCOSTO"), d.cost },
+                                        { S("DTAINIZIOLAV"), S("2026-03-01") } });
+    // a custodian with its report, one without
+    period("PICONSEGNATARI", "IDCONSEGN", 9793, "2026-01-01");
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9794 }, { S("NUMVERBALE"), 12 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
+    insert(S("PICONSEGNVERB"), { { S("IDCONSEGN"), 9793 }, { S("IDVERBALE"), 9794 } });
+    TCardTabs& tabs = card();
+
+    TCVOraQuery* works = tabs.Query(TCardTabs::ManutOrd);
+    const struct {
+        int works, rows;
+        const char* footer;
+    } maintenance[] = { { 9791, 2, "€ 350,50" }, { 9792, 1, "€ 40,00" } };
+    for (const auto& m : maintenance) {
+        SCOPED_TRACE(m.works);
+        ASSERT_TRUE(works->locate(S("IDMANUTORD"), m.works));
+        EXPECT_EQ(tabs.DetailGrid(TCardTabs::ManutOrd)->DataSource()->dataSet()->recordCount(), m.rows);
+        EXPECT_EQ(tabs.DetailFooter(), S(m.footer));
+    }
+    EXPECT_EQ(tabs.DetailGrid(TCardTabs::Provenienza), nullptr);
+
+    // the print opens on the current custodian's report, or on none
+    QString title, from;
+    const auto previous = TFormStampaVerbali::SetDriver([&](TFormStampaVerbali& f) {
+        title = f.windowTitle();
+        from = f.EdtVerbI->GetText();
+        return 0;
+    });
+    EXPECT_EQ(tabs.DetailGrid(TCardTabs::Consegnatari)->DataSource()->dataSet()->recordCount(), 1);
+    ASSERT_TRUE(tabs.BtnStampaVerbali->isEnabled());
+    tabs.BtnStampaVerbali->click();
+    EXPECT_EQ(title, S("Stampa verbali"));
+    EXPECT_EQ(from, S("12"));
+    exec(S("DELETE FROM PICONSEGNVERB WHERE IDCONSEGN = 9793"), {});
+    form.reset();
+    TCardTabs& again = card();
+    EXPECT_EQ(again.DetailGrid(TCardTabs::Consegnatari)->DataSource()->dataSet()->recordCount(), 0);
+    again.StampaVerbali();
+    EXPECT_TRUE(from.isEmpty());
+    TFormStampaVerbali::SetDriver(previous);
 }
 
 TEST_F(CardTabsTest, AVariationFromAnExtraordinaryMaintenanceNeedsItsRevaluationRate)
