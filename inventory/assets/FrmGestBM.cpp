@@ -463,7 +463,7 @@ bool TFormGestBM::call(const char* package, const char* function, QStringList& a
     return proc && CallStoredFunction(proc, L(package), L(function), args);
 }
 
-bool TFormGestBM::controlloConsegnatari(const QString& key)
+bool TFormGestBM::ControlloConsegnatari(const QString& key)
 {
     if (key.isEmpty())
         return false;
@@ -738,7 +738,7 @@ void TFormGestBM::Ricerche()
         return;
     }
     const QString key = Field(Lista(), "IDBENEMOBILE");
-    if (!controlloConsegnatari(key))
+    if (!ControlloConsegnatari(key))
         return;
     if (apriBene(key) && CaricaScheda())
         ImpostaModo(ModeRicerca);
@@ -749,7 +749,7 @@ void TFormGestBM::Inserimento() { ImpostaModo(ModeInserimento); }
 void TFormGestBM::Modifica()
 {
     const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
-    if (!controlloConsegnatari(key))
+    if (!ControlloConsegnatari(key))
         return;
     if (!apriBene(key) || !CaricaScheda())
         return;

@@ -522,6 +522,9 @@ bool TCardTabs::Cancella(List list)
         reRead(list);
         if (s.after != After::List)
             m_form.RicaricaScheda();
+        // a card whose custodians no longer pass the check is not left open for changes
+        if (list == Consegnatari && !m_form.ControlloConsegnatari(m_key))
+            m_form.ImpostaModo(TFormGestBM::ModeViste);
     } else if (s.after == After::Plan) {
         m_form.RicaricaScheda();
     }

@@ -319,6 +319,35 @@ TEST_F(CardTabsTest, TheDetailsOfAMaintenanceAndTheReportsOfACustodianFollowThei
     TFormStampaVerbali::SetDriver(previous);
 }
 
+TEST_F(CardTabsTest, ACustodianDeletedSoThatTheOthersHoldMoreThanTheAssetLeavesTheCardForTheList)
+{
+    const struct {
+        const char* what;
+        std::vector<int> others; // quantities the other custodians hold once the card is open
+        QString mode;
+    } cases[] = {
+        { "the others hold no more", { 3 }, TFormGestBM::ModeRicerca },
+        { "the others hold more", { 3, 3 }, TFormGestBM::ModeViste },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(S("DELETE FROM PICONSEGNATARI WHERE IDBENEMOBILE = ?"), { asset.toLongLong() });
+        period("PICONSEGNATARI", "IDCONSEGN", 9771, "2026-01-01");
+        TCardTabs& tabs = card();
+        int id = 9772;
+        for (int quantity : c.others)
+            insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), id++ }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("QUANTITA"), quantity },
+                                            { S("IDCREDDEB"), subject.toLongLong() }, { S("FLSUBCONSEGN"), S("N") }, { S("PERCAPPARTEN"), 0 },
+                                            { S("DTAINIZIO"), S("2026-01-01") } });
+        ASSERT_EQ(tabs.Query(TCardTabs::Consegnatari)->recordCount(), 1);
+        responder.push(corvan::ResultYes);
+        ASSERT_TRUE(tabs.Cancella(TCardTabs::Consegnatari));
+        EXPECT_EQ(count("PICONSEGNATARI"), int(c.others.size()));
+        EXPECT_EQ(form->Mode(), c.mode);
+        form.reset();
+    }
+}
+
 TEST_F(CardTabsTest, AVariationFromAnExtraordinaryMaintenanceNeedsItsRevaluationRate)
 {
     insert(S("PIMANUTSTR"), { { S("IDMANUTSTR"), 9791 }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("IDTIPOMANUT"), 9783 },
