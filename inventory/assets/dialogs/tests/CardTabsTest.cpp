@@ -14,9 +14,14 @@
 #include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
+#include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
+#include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgCessazBM.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgManOrd.h"
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "core/controls/CVRadioGroup.h"
@@ -104,7 +109,21 @@ struct ListCase {
 
 TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFootersFollow)
 {
+    // an instalment of either plan
+    const auto instalment = [](TCardDialog& d) {
+        auto& p = static_cast<TFormDlgPianoAmmBase&>(d);
+        p.EdtAnno->SetText(S("2026"));
+        p.EdtPercCA->SetText(S("20"));
+        p.EdtImpAmm->SetText(S("8,00"));
+        p.Conferma();
+    };
+    const auto otherAmount = [](TCardDialog& d) {
+        static_cast<TFormDlgPianoAmmBase&>(d).EdtImpAmm->SetText(S("9,00"));
+        d.Conferma();
+    };
     const ListCase cases[] = {
+        { "asset's plan", TCardTabs::AmmBene, "PIPIANIAMMORT", instalment, otherAmount, {}, {} },
+        { "contributions' plan", TCardTabs::AmmContributi, "PIPIANIAMMCONTR", instalment, otherAmount, {}, {} },
         { "contributions", TCardTabs::Contributi, "PICONTRIBUTI",
             [](TCardDialog& d) {
                 auto& c = static_cast<TFormDlgContributi&>(d);
@@ -143,6 +162,61 @@ TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFo
                 d.Conferma();
             },
             { S("€ 80,00"), S("€ 60,00") }, { S("€ 80,00"), S("€ 0,00") } },
+        { "origin", TCardTabs::Provenienza, "PIBENIMOBPROVEN",
+            [this](TCardDialog& d) {
+                static_cast<TFormDlgBMProven&>(d).EdtForn->SetText(subject);
+                d.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgBMProven&>(d).NoteProv->SetMLText(S("dono"));
+                d.Conferma();
+            },
+            {}, {} },
+        { "custodians", TCardTabs::Consegnatari, "PICONSEGNATARI",
+            [this](TCardDialog& d) {
+                auto& c = static_cast<TFormDlgCons&>(d);
+                c.EdtCodCons->SetText(subject);
+                c.EdtQta->setValue(3);
+                c.EdtDtaInizio->SetText(S("01/03/2026"));
+                c.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgCons&>(d).EdtNote->SetMLText(S("in prestito"));
+                d.Conferma();
+            },
+            {}, {} },
+        { "locations", TCardTabs::Localizzazione, "PIBENIMOBLOCALIZZ",
+            [](TCardDialog& d) {
+                auto& l = static_cast<TFormDlgBMLocalizzaz&>(d);
+                l.EdtCodLoc->SetText(S("9751"));
+                l.EdtQta->setValue(2);
+                l.EdtDataInizio->SetText(S("01/03/2026"));
+                l.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgBMLocalizzaz&>(d).EdtQta->setValue(3);
+                d.Conferma();
+            },
+            {}, {} },
+        { "ordinary maintenance", TCardTabs::ManutOrd, "PIMANUTORD",
+            [this](TCardDialog& d) {
+                auto& m = static_cast<TFormDlgManOrd&>(d);
+                m.EdtTipoManut->SetText(S("9783"));
+                m.RGUnita->SetValue(S("M"));
+                m.EdtMisura->SetText(S("6"));
+                m.Conferma(); // saved, and open for its details
+                m.InserimentoDett();
+                m.EdtEsec->SetText(subject);
+                m.EdtDataInizioL->SetText(S("10/04/2026"));
+                m.EdtImpCosto->SetText(S("120,00"));
+                m.ConfermaDett();
+                m.Annulla();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgManOrd&>(d).EdtMisura->SetText(S("12"));
+                d.Conferma();
+            },
+            {}, {} },
         { "insurance", TCardTabs::Assicurazioni, "PIASSICURAZ",
             [this](TCardDialog& d) {
                 static_cast<TFormDlgAssic&>(d).EdtEnte->SetText(subject);
@@ -154,6 +228,7 @@ TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFo
             },
             {}, {} },
     };
+    insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 9751 }, { S("NUMCIVICO"), S("5") } });
     TCardTabs& tabs = card();
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
