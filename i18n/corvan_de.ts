@@ -39221,6 +39221,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::inventory::dialogs::TCardTabs</name>
     <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
         <source>Provenienza</source>
         <translation>Herkunft</translation>
     </message>

@@ -28,6 +28,8 @@
 #include "inventory/assets/InventorySql.h"
 #include "inventory/assets/SchedaBeneMobile.h"
 #include "platform/report/ReportPreview.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 #include "core/base/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
@@ -461,7 +463,7 @@ bool TFormGestBM::call(const char* package, const char* function, QStringList& a
     return proc && CallStoredFunction(proc, L(package), L(function), args);
 }
 
-bool TFormGestBM::controlloConsegnatari(const QString& key)
+bool TFormGestBM::ControlloConsegnatari(const QString& key)
 {
     if (key.isEmpty())
         return false;
@@ -686,7 +688,9 @@ std::shared_ptr<report::Document> TFormGestBM::Stampa()
         return {};
     TCVOraSession* session = Session();
     const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
-    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption);
+    // an installation in two languages prints both, as its other prints do
+    const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
+    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption, bilingual);
     if (!doc)
         return {};
     if (g_printOutput)
@@ -734,7 +738,7 @@ void TFormGestBM::Ricerche()
         return;
     }
     const QString key = Field(Lista(), "IDBENEMOBILE");
-    if (!controlloConsegnatari(key))
+    if (!ControlloConsegnatari(key))
         return;
     if (apriBene(key) && CaricaScheda())
         ImpostaModo(ModeRicerca);
@@ -745,7 +749,7 @@ void TFormGestBM::Inserimento() { ImpostaModo(ModeInserimento); }
 void TFormGestBM::Modifica()
 {
     const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
-    if (!controlloConsegnatari(key))
+    if (!ControlloConsegnatari(key))
         return;
     if (!apriBene(key) || !CaricaScheda())
         return;

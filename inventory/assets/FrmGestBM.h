@@ -126,6 +126,9 @@ public:
     void RilasciaBene();
     void RicaricaScheda();
     QString FatturaIngresso() const { return m_invoice; }
+    QString User() const { return m_user; }
+    // The server's check that the open custodians of the asset hold no more than is left.
+    bool ControlloConsegnatari(const QString& key);
     static void SetCardSatellitesFactory(CardSatellitesFactory factory);
     TCardSatellites* Satellites = nullptr;
     TDMVwInventario* VwInventario() const { return m_vw.get(); }
@@ -175,7 +178,6 @@ private:
     bool apriBene(const QString& key);
     void svuotaScheda();
     void mostraStato(const QString& code);
-    bool controlloConsegnatari(const QString& key);
     void fillTree();
     bool call(const char* package, const char* function, QStringList& args);
     // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then releases or deletes.

@@ -21,10 +21,21 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QStringList kDescriptions { L("DESTIPOBENE"), L("DESAMMCOEFF"), L("DESTITOLOPROPR"), L("DESPROVENIENZA"), L("DESCONSERVAZ"), L("DESBMCLASSE"),
     L("DESBMCATEGORIA") };
+const QStringList kAssetLanguages { L("DESBENEMOBILE"), L("NOTE"), L("NOTEPROVEN"), L("DESBMCLASSE"), L("DESBMCATEGORIA"), L("DESCONSERVAZ") };
+
+// The language columns set, each with its versions X__0 and X__1 for the bilingual template.
+void LanguageFields(TCVOraQuery* q, const QStringList& columns)
+{
+    q->setLanguageFields(columns);
+    for (const QString& c : columns)
+        for (int n = 0; n < 2; ++n)
+            if (!q->findField(c + QStringLiteral("__%1").arg(n)))
+                q->addCalcField(c + QStringLiteral("__%1").arg(n), FieldType::Text, 4000);
+}
 } // namespace
 
 std::shared_ptr<report::Document> StampaSchedaBeneMobile(TDMInventario* inv, TDMStampeInv* prints, const QString& key, QChar digit,
-                                                          const QString& caption)
+                                                          const QString& caption, bool bilingual)
 {
     movements::TDMGestGenerale* gg = movements::TDMGestGenerale::instance();
     QStringList args { key.trimmed(), QString(), QString(), QString(), QString(), QString(), GetSessionCode(), L("?") };
@@ -53,7 +64,7 @@ std::shared_ptr<report::Document> StampaSchedaBeneMobile(TDMInventario* inv, TDM
     asset->close();
     asset->setMasterSource(nullptr);
     asset->setSql(TDMInventario::AssetSql(true));
-    asset->setLanguageFields({ L("DESBENEMOBILE"), L("NOTE"), L("NOTEPROVEN"), L("DESBMCLASSE"), L("DESBMCATEGORIA"), L("DESCONSERVAZ") });
+    LanguageFields(asset, kAssetLanguages);
     asset->setFilterSql(L("b.IDBENEMOBILE = :IDBENEPRN"));
     asset->paramByName(L("IDBENEPRN")).setValue(key.trimmed().toLongLong());
     for (const char* amount : { "IMPUNITA", "IMPTOTALE", "IMPTOTATTUALE", "IMPAMMORT", "IMPATTUALE" })
@@ -64,11 +75,7 @@ std::shared_ptr<report::Document> StampaSchedaBeneMobile(TDMInventario* inv, TDM
     descriptions->close();
     descriptions->setMasterSource(nullptr);
     descriptions->setSql(L("SELECT * FROM ") + view + L(" WHERE IDBENEMOBILE = :IDBENEMOBILE"));
-    descriptions->setLanguageFields(kDescriptions);
-    for (const QString& c : kDescriptions)
-        for (int n = 0; n < 2; ++n)
-            if (!descriptions->findField(c + QStringLiteral("__%1").arg(n)))
-                descriptions->addCalcField(c + QStringLiteral("__%1").arg(n), FieldType::Text, 4000);
+    LanguageFields(descriptions, kDescriptions);
     descriptions->setFilterSql(QString());
     descriptions->paramByName(L("IDBENEMOBILE")).setValue(key.trimmed().toLongLong());
     descriptions->open();
@@ -76,13 +83,15 @@ std::shared_ptr<report::Document> StampaSchedaBeneMobile(TDMInventario* inv, TDM
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(digit);
     const QString file = L("RptSchedaBeniMobili.rtm");
-    const QString path = print::TemplatePath(options, file, &menu, false, false);
-    report::TemplateResult t = path.isEmpty() ? report::TemplateResult { nullptr, print::TemplateNotFoundText(options, file, &menu, false, false) }
+    const QString path = print::TemplatePath(options, file, &menu, bilingual, false);
+    report::TemplateResult t = path.isEmpty() ? report::TemplateResult { nullptr, print::TemplateNotFoundText(options, file, &menu, bilingual, false) }
                                               : report::loadTemplate(path);
     if (!t) {
         ShowMsgDlg(caption, t.error, IconError, BtnOk);
         return {};
     }
+    if (bilingual)
+        print::AdattaReportBilingue(options, *t.report, digit);
     const std::pair<const char*, TDataSet*> sources[] = { { "DBPipeBene", asset }, { "DBPipeDescr", descriptions },
         { "DBPipeProven", inv->PIBeniMobProven }, { "DBPipeLocaliz", inv->PIBMLocalizzaz }, { "DBPipeConsegn", inv->PIConsegnatari },
         { "DBPipeAmmort", inv->PIPianoAmmort }, { "DBPipeVariaz", inv->PIVariazBeni }, { "DBPipeAssic", inv->PIAssicuraz },

@@ -17,8 +17,8 @@ class TDMStampeInv;
 
 // The document of the asset `key`, in the language of `digit` ('0' Italian, '1' German); null when
 // the view or the template failed (the message shown, the lists left as they were). The card's lists
-// stay on the asset they stood on.
+// stay on the asset they stood on. `bilingual`: the template of both languages, `digit`'s first.
 std::shared_ptr<report::Document> StampaSchedaBeneMobile(TDMInventario* inv, TDMStampeInv* prints, const QString& key, QChar digit,
-                                                          const QString& caption);
+                                                          const QString& caption, bool bilingual = false);
 
 } // namespace corvan::inventory

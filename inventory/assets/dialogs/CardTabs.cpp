@@ -14,6 +14,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 #include "inventory/assets/dialogs/FrmDlgBMProven.h"
@@ -106,7 +107,7 @@ const std::vector<ListSpec>& Specs()
         { T::ManutOrd, "TabManutOrd", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Manut. Ordinarie"), &TDMInventario::PIManutOrd,
             &TDMInventario::DSManutOrd, "IDMANUTORD", "pkInventario", "PIManutOrd",
             { { "DESTIPOMANUT", CT("Tipo Manut.") }, { "UNITAPERIOD", CT("U.tà Periodo") }, { "MISURAPERIOD", CT("Misura Periodo") }, { "NOTE", CT("Note") } },
-            { { "PIDETTMANUTORD d JOIN PIMANUTORD z ON z.IDMANUTORD = d.IDMANUTORD", "d.IMPCOSTO" } }, Rule::OpenState, After::List },
+            {}, Rule::OpenState, After::List },
         { T::ManutStr, "TabManutStr", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TCardTabs", "Manut. Straordinarie"), &TDMInventario::PIManuStr,
             &TDMInventario::DSManuStr, "IDMANUTSTR", "pkInventario", "PIManutStr",
             { { "DESTIPOMANUT", CT("Tipo Manut.") }, { "FAT", CT("Fattura (Eser/Num)") }, { "DTAINIZIOLAV", CT("Data Inizio Lav.") },
@@ -133,6 +134,41 @@ const std::vector<ListSpec>& Specs()
 
 const ListSpec& Spec(TCardTabs::List list) { return Specs().at(list); }
 
+// The rows under the current row of a list, in a grid beneath it.
+struct DetailSpec {
+    TCardTabs::List list;
+    const char* name;
+    TDataSource* TDMInventario::*source;
+    std::vector<std::pair<const char*, const char*>> columns; // field, caption
+};
+
+const std::vector<DetailSpec>& Details()
+{
+    static const std::vector<DetailSpec> details {
+        { TCardTabs::ManutOrd, "GridDettManutOrd", &TDMInventario::DSDettManutOrd,
+            { { "IDCREDDEB", CT("Cod. Esec.") }, { "DENOMINAZIONE", CT("Denom. Esec.") }, { "FAT", CT("Fattura (Eser/Num)") },
+                { "DTAINIZIOLAV", CT("Data Inizio") }, { "DTAFINELAV", CT("Data Fine") }, { "IDFUNZIONARIO", CT("Cod.Funzion.") },
+                { "DESATTO", CT("Atto") }, { "IMPCOSTO", CT("Costo") } } },
+        { TCardTabs::Consegnatari, "GridConsegnVerb", &TDMInventario::DSConsegnVerb,
+            { { "NUMVERBALE", CT("Numero") }, { "DTAVERBALE", CT("Data") }, { "IDFUNZIONARIO", CT("Cod.Funz.") }, { "DESTIPOVERBALE", CT("Tipo Verb.") },
+                { "NOTE", CT("Note") } } },
+    };
+    return details;
+}
+
+void SetGridColumns(controls::TCVwwDBGrid* grid, TDataSource* source, const std::vector<std::pair<const char*, const char*>>& columns)
+{
+    QStringList fields;
+    QHash<QString, QByteArray> titles;
+    for (const auto& [field, caption] : columns) {
+        fields << L(field);
+        titles.insert(L(field), QByteArray(caption));
+    }
+    grid->SetDataSource(source);
+    grid->SetColumns(fields);
+    grid->Model()->setColumnTitles(titles);
+}
+
 bool Call(const char* package, const char* function, QStringList& args)
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
@@ -155,12 +191,6 @@ TCardTabs::TCardTabs(TFormGestBM& form, QWidget* parent) : TCardSatellites(paren
         auto* page = Named(new QWidget(this), s.page);
         auto* lay = new QVBoxLayout(page);
         t.grid = Named(new controls::TCVwwDBGrid(page), (QByteArray("Grid") + (s.page + 3)).constData());
-        QStringList fields;
-        QHash<QString, QByteArray> titles;
-        for (const auto& [field, caption] : s.columns) {
-            fields << L(field);
-            titles.insert(L(field), QByteArray(caption));
-        }
         lay->addWidget(t.grid, 1);
         if (!s.footers.empty()) {
             auto* sums = new QHBoxLayout;
@@ -204,12 +234,37 @@ TCardTabs::TCardTabs(TFormGestBM& form, QWidget* parent) : TCardSatellites(paren
         }
         row->addStretch();
         lay->addLayout(row);
+        TDMInventario* dm = m_form.Inventario();
+        for (const DetailSpec& d : Details()) {
+            if (d.list != s.list)
+                continue;
+            t.detail = Named(new controls::TCVwwDBGrid(page), d.name);
+            SetGridColumns(t.detail, dm->*d.source, d.columns);
+            lay->addWidget(t.detail, 1);
+        }
+        if (s.list == ManutOrd) {
+            // the cost of the current maintenance's details
+            auto* sums = new QHBoxLayout;
+            sums->addStretch();
+            TotDettManutOrd = Named(new QLabel(page), "TotDettManutOrd");
+            TotDettManutOrd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            TotDettManutOrd->setMinimumWidth(110);
+            TotDettManutOrd->setFrameShape(QFrame::StyledPanel);
+            sums->addWidget(TotDettManutOrd);
+            lay->addLayout(sums);
+            connect(dm->DSDettManutOrd, &TDataSource::dataChanged, this, [this] { detailFooter(); });
+        }
+        if (s.list == Consegnatari) {
+            auto* reports = new QHBoxLayout;
+            BtnStampaVerbali = Named(TrCaption(new QPushButton(page), QT_TR_NOOP("Stampa verbali"), tr), "BtnStampaVerbali");
+            connect(BtnStampaVerbali, &QPushButton::clicked, this, [this] { StampaVerbali(); });
+            reports->addWidget(BtnStampaVerbali);
+            reports->addStretch();
+            lay->addLayout(reports);
+        }
         addTab(page, QString());
         TrCaption(page, s.title, tr, CaptionRole::TabTitle);
-        TDMInventario* dm = m_form.Inventario();
-        t.grid->SetDataSource(dm->*s.source);
-        t.grid->SetColumns(fields);
-        t.grid->Model()->setColumnTitles(titles);
+        SetGridColumns(t.grid, dm->*s.source, s.columns);
         TDataSource* source = dm->*s.source;
         connect(source, &TDataSource::dataChanged, this, [this, l = s.list] { footers(l); });
     }
@@ -224,8 +279,10 @@ void TCardTabs::Apri(const QString& key)
         return;
     m_key = key;
     dm->ApriSatelliti(key);
+    openDetails();
     for (const ListSpec& s : Specs())
         footers(s.list);
+    detailFooter();
     Abilita();
 }
 
@@ -233,8 +290,11 @@ void TCardTabs::Chiudi()
 {
     m_key.clear();
     m_form.Inventario()->ApriSatelliti(QString());
+    for (TCVOraQuery* q : { m_form.Inventario()->PIDettManutOrd, m_form.Inventario()->PIConsegnVerb })
+        q->close();
     for (const ListSpec& s : Specs())
         footers(s.list);
+    detailFooter();
     Abilita();
 }
 
@@ -256,6 +316,7 @@ void TCardTabs::Abilita()
             b->setEnabled(on);
     }
     BtnCreaVariazione->setEnabled(open);
+    BtnStampaVerbali->setEnabled(card);
     for (QPushButton* b : { BtnCalcCostBene, BtnCalcVarBene, BtnCalcCostContr, BtnCalcVarContr })
         b->setEnabled(open && mode == kRicerca);
 }
@@ -282,6 +343,31 @@ void TCardTabs::footers(List list)
         }
         m_tabs[list].footers[i]->setText(FormatCurrency(total));
     }
+}
+
+QString TCardTabs::DetailFooter() const { return TotDettManutOrd->text(); }
+
+void TCardTabs::detailFooter()
+{
+    TCVOraQuery* details = m_form.Inventario()->PIDettManutOrd;
+    TCVOraQuery* works = Query(ManutOrd);
+    Amount total;
+    if (details->active() && !details->isEmpty() && works->active() && !works->isEmpty()) {
+        QSqlQuery sum(details->session()->database());
+        sum.prepare(L("SELECT COALESCE(SUM(IMPCOSTO), 0) FROM PIDETTMANUTORD WHERE IDMANUTORD = ?"));
+        sum.addBindValue(Field(works, "IDMANUTORD").toLongLong());
+        if (sum.exec() && sum.next())
+            total = Amount::fromCents(sum.value(0).toLongLong());
+    }
+    TotDettManutOrd->setText(FormatCurrency(total));
+}
+
+void TCardTabs::StampaVerbali()
+{
+    // the current report of the current custodian, or none
+    TCVOraQuery* reports = m_form.Inventario()->PIConsegnVerb;
+    const QString report = reports->active() && !reports->isEmpty() ? Field(reports, "IDVERBALE") : QString();
+    TFormStampaVerbali::ShowForm(tr("Stampa verbali"), m_form.User(), report, false, false);
 }
 
 int TCardTabs::open(List list, const QString& mode)
@@ -322,7 +408,18 @@ void TCardTabs::reRead(List list)
     TCVOraQuery* q = Query(list);
     if (q->active())
         table::RefreshKeepingPosition(q);
+    openDetails();
     footers(list);
+}
+
+void TCardTabs::openDetails()
+{
+    // the rows under the current maintenance and custodian follow their master once open
+    TDMInventario* dm = m_form.Inventario();
+    for (TCVOraQuery* q : { dm->PIDettManutOrd, dm->PIConsegnVerb })
+        if (!q->active() && !m_key.isEmpty())
+            q->open();
+    detailFooter();
 }
 
 void TCardTabs::afterChange(List list, const QString& mode, int result)
@@ -425,6 +522,9 @@ bool TCardTabs::Cancella(List list)
         reRead(list);
         if (s.after != After::List)
             m_form.RicaricaScheda();
+        // a card whose custodians no longer pass the check is not left open for changes
+        if (list == Consegnatari && !m_form.ControlloConsegnatari(m_key))
+            m_form.ImpostaModo(TFormGestBM::ModeViste);
     } else if (s.after == After::Plan) {
         m_form.RicaricaScheda();
     }

@@ -46,6 +46,15 @@ public:
     QPushButton* Button(List list, int which) const { return m_tabs.at(list).buttons[which]; }
     // The footer of a list, as shown ("0,00" for an empty list); empty for a list without one.
     QString Footer(List list, int which = 0) const;
+    // The grid of the rows under a list's current row (the details of an ordinary maintenance, the
+    // delivery reports of a custodian); null for the other lists.
+    controls::TCVwwDBGrid* DetailGrid(List list) const { return m_tabs.at(list).detail; }
+    // The cost of the current ordinary maintenance's details, as shown.
+    QString DetailFooter() const;
+    // "Stampa verbali": the delivery-report print on the current custodian's current report.
+    void StampaVerbali();
+    QLabel* TotDettManutOrd = nullptr;
+    QPushButton* BtnStampaVerbali = nullptr;
     QPushButton *BtnCreaVariazione = nullptr, *BtnCalcCostBene = nullptr, *BtnCalcVarBene = nullptr, *BtnCalcCostContr = nullptr,
                 *BtnCalcVarContr = nullptr;
 
@@ -55,6 +64,7 @@ public:
 private:
     struct Tab {
         controls::TCVwwDBGrid* grid = nullptr;
+        controls::TCVwwDBGrid* detail = nullptr;
         QPushButton* buttons[3] = { nullptr, nullptr, nullptr };
         std::vector<QLabel*> footers;
     };
@@ -63,6 +73,8 @@ private:
     void reRead(List list);
     void afterChange(List list, const QString& mode, int result);
     void footers(List list);
+    void detailFooter();
+    void openDetails();
     void disposalFollowUp(const QString& date);
 
     TFormGestBM& m_form;

@@ -3,6 +3,7 @@
 // prints nothing.
 
 #include "corvan_paths.h"
+#include "core/base/MultiLang.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmGestBM.h"
@@ -38,7 +39,8 @@ protected:
         const qint64 a = asset.toLongLong();
         insert(S("PIBENIMOBPROVEN"), { { S("IDBENEMOBPROVEN"), 9951 }, { S("IDBENEMOBILE"), a }, { S("IDCREDDEB"), subject.toLongLong() },
                                          { S("DESFATT"), S("Fattura N° 7 del 15/03/2012") }, { S("NOTE"), S("Acquisto in economia") } });
-        insert(S("PISTRADE"), { { S("IDSTRADA"), 9952 }, { S("DESTOPONIMO"), S("Via") }, { S("DESSTRADA"), S("Garibaldi") } });
+        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9962 }, { S("DESTOPONIMO"), S("Via") } });
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 9952 }, { S("IDTOPONIMO"), 9962 }, { S("DESSTRADA"), S("Garibaldi") } });
         insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 9953 }, { S("IDSTRADA"), 9952 }, { S("NUMCIVICO"), S("12") } });
         insert(S("PIBENIMOBLOCALIZZ"), { { S("IDBENEMOBLOCAL"), 9954 }, { S("IDBENEMOBILE"), a }, { S("IDLOCALIZZAZ"), 9953 }, { S("QUANTITA"), 4 },
                                            { S("DTAINIZIO"), S("2026-02-01") } });
@@ -78,6 +80,7 @@ protected:
 struct PrintCase {
     const char* what;
     QChar digit;
+    bool bilingual;
     QStringList headings;
 };
 
@@ -86,34 +89,50 @@ TEST_F(SchedaBeneMobileTest, EveryListOfTheCardPrintsInItsSectionInEitherLanguag
     TDMInventario inv(&session);
     TDMStampeInv prints(&session);
     const PrintCase cases[] = {
-        { "Italian", QLatin1Char('0'),
+        { "Italian", QLatin1Char('0'), false,
             { S("SCHEDA BENE MOBILE"), S("PROVENIENZA"), S("LOCALIZZAZIONE"), S("CONSEGNATARI"), S("VALUTAZIONE ECONOMICA"), S("PIANO AMMORTAMENTO"),
                 S("VARIAZIONI"), S("ASSICURAZIONI"), S("CESSAZIONE") } },
-        { "German", QLatin1Char('1'), { S("DATENBLATT BEWEGLICHES GUT"), S("HERKUNFT"), S("STANDORT"), S("VERWAHRER"), S("ABSCHREIBUNGSPLAN") } },
+        { "German", QLatin1Char('1'), false, { S("DATENBLATT BEWEGLICHES GUT"), S("HERKUNFT"), S("STANDORT"), S("VERWAHRER"), S("ABSCHREIBUNGSPLAN") } },
+        { "both languages", QLatin1Char('0'), true,
+            { S("SCHEDA BENE MOBILE / DATENBLATT BEWEGLICHES GUT"), S("PROVENIENZA / HERKUNFT"), S("LOCALIZZAZIONE / STANDORT"),
+                S("CONSEGNATARI / VERWAHRER"), S("PIANO AMMORTAMENTO / ABSCHREIBUNGSPLAN"), S("CESSAZIONE / AUSSCHEIDUNG") } },
+        { "both languages, German first", QLatin1Char('1'), true, { S("SCHEDA BENE MOBILE / DATENBLATT BEWEGLICHES GUT") } },
     };
+    exec(S("UPDATE PIBENIMOBILI SET DESBENEMOBILE = ? WHERE IDBENEMOBILE = ?"), { JoinValues({ S("Bene 51"), S("Gut 51") }), asset.toLongLong() });
     QTemporaryDir dir;
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.what);
         // German templates are those of an installation in two languages
-        if (c.digit == QLatin1Char('1'))
+        if (c.digit == QLatin1Char('1') || c.bilingual)
             options.values.insert(S("ORDCOLLANG"), S("0S1S"));
-        const auto doc = StampaSchedaBeneMobile(&inv, &prints, asset, c.digit, S("Beni Mobili"));
+        // the sessions of such an installation read both versions of a description
+        if (c.bilingual)
+            session.setMultiLangOrd(S("0S1S----0"));
+        const auto doc = StampaSchedaBeneMobile(&inv, &prints, asset, c.digit, S("Beni Mobili"), c.bilingual);
         ASSERT_TRUE(doc) << (responder.count() ? responder.last().text.toStdString() : std::string());
         const QString text = doc->plainText();
         for (const QString& h : c.headings)
             EXPECT_TRUE(text.contains(h)) << h.toStdString();
         // a row of every list, and the asset's own figures
-        for (const char* row : { "Bene 51", "Acquisto in economia", "Garibaldi", "CC9", "2027", "123,45", "POL-77", "900,00", "30/06/2026", "1.000,00" })
+        for (const char* row : { "Bene 51", "Acquisto in economia", "Via", "Garibaldi", "CC9", "2027", "123,45", "POL-77", "900,00", "30/06/2026", "1.000,00" })
             EXPECT_TRUE(text.contains(S(row))) << row;
-        const QString pdf = dir.filePath(QStringLiteral("scheda-%1.pdf").arg(c.digit));
+        // the description in both versions, the chosen language's first
+        if (c.bilingual) {
+            const qsizetype it = text.indexOf(S("Bene 51")), de = text.indexOf(S("Gut 51"));
+            ASSERT_GE(de, 0);
+            EXPECT_EQ(it < de, c.digit == QLatin1Char('0'));
+        }
+        const QString pdf = dir.filePath(QStringLiteral("scheda-%1-%2.pdf").arg(c.digit).arg(c.bilingual));
         QString error;
         ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
         EXPECT_GT(QFile(pdf).size(), 1000);
         const QImage page = report::renderPageImage(*doc, 0, 60);
         EXPECT_FALSE(page.isNull());
         if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
-            page.save(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("scheda-%1.png").arg(c.digit)));
+            page.save(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("scheda-%1-%2.png").arg(c.digit).arg(c.bilingual)));
     }
+    options.values.remove(S("ORDCOLLANG"));
+    session.setMultiLangOrd(QString());
     // the card's lists are left on the asset they stood on
     EXPECT_TRUE(inv.SatellitiDi().isEmpty());
     EXPECT_FALSE(inv.PIBeniMobProven->active());
@@ -148,6 +167,14 @@ TEST_F(SchedaBeneMobileTest, TheRegisterPrintsTheListsRowFromTheListPageAndLeave
         EXPECT_TRUE(shown->plainText().contains(S("POL-77")));
         EXPECT_EQ(form.Mode(), TFormGestBM::ModeViste);
         EXPECT_EQ(form.Lista()->recNo(), at);
+        EXPECT_FALSE(shown->plainText().contains(S("HERKUNFT")));
+        // an installation in two languages prints the card in both
+        options.values.insert(S("ORDCOLLANG"), S("0S1S"));
+        shown.reset();
+        form.BtnStampa->click();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->plainText().contains(S("PROVENIENZA / HERKUNFT")));
+        options.values.remove(S("ORDCOLLANG"));
     }
     TFormGestBM reader(S("Beni Mobili"), S("ADMIN"), S("11110"));
     EXPECT_FALSE(reader.BtnStampa->isEnabled());

@@ -11,14 +11,21 @@
 #include "core/data/CVOraQuery.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
+#include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
+#include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgCessazBM.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgManOrd.h"
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QPushButton>
@@ -102,7 +109,21 @@ struct ListCase {
 
 TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFootersFollow)
 {
+    // an instalment of either plan
+    const auto instalment = [](TCardDialog& d) {
+        auto& p = static_cast<TFormDlgPianoAmmBase&>(d);
+        p.EdtAnno->SetText(S("2026"));
+        p.EdtPercCA->SetText(S("20"));
+        p.EdtImpAmm->SetText(S("8,00"));
+        p.Conferma();
+    };
+    const auto otherAmount = [](TCardDialog& d) {
+        static_cast<TFormDlgPianoAmmBase&>(d).EdtImpAmm->SetText(S("9,00"));
+        d.Conferma();
+    };
     const ListCase cases[] = {
+        { "asset's plan", TCardTabs::AmmBene, "PIPIANIAMMORT", instalment, otherAmount, {}, {} },
+        { "contributions' plan", TCardTabs::AmmContributi, "PIPIANIAMMCONTR", instalment, otherAmount, {}, {} },
         { "contributions", TCardTabs::Contributi, "PICONTRIBUTI",
             [](TCardDialog& d) {
                 auto& c = static_cast<TFormDlgContributi&>(d);
@@ -141,6 +162,61 @@ TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFo
                 d.Conferma();
             },
             { S("€ 80,00"), S("€ 60,00") }, { S("€ 80,00"), S("€ 0,00") } },
+        { "origin", TCardTabs::Provenienza, "PIBENIMOBPROVEN",
+            [this](TCardDialog& d) {
+                static_cast<TFormDlgBMProven&>(d).EdtForn->SetText(subject);
+                d.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgBMProven&>(d).NoteProv->SetMLText(S("dono"));
+                d.Conferma();
+            },
+            {}, {} },
+        { "custodians", TCardTabs::Consegnatari, "PICONSEGNATARI",
+            [this](TCardDialog& d) {
+                auto& c = static_cast<TFormDlgCons&>(d);
+                c.EdtCodCons->SetText(subject);
+                c.EdtQta->setValue(3);
+                c.EdtDtaInizio->SetText(S("01/03/2026"));
+                c.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgCons&>(d).EdtNote->SetMLText(S("in prestito"));
+                d.Conferma();
+            },
+            {}, {} },
+        { "locations", TCardTabs::Localizzazione, "PIBENIMOBLOCALIZZ",
+            [](TCardDialog& d) {
+                auto& l = static_cast<TFormDlgBMLocalizzaz&>(d);
+                l.EdtCodLoc->SetText(S("9751"));
+                l.EdtQta->setValue(2);
+                l.EdtDataInizio->SetText(S("01/03/2026"));
+                l.Conferma();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgBMLocalizzaz&>(d).EdtQta->setValue(3);
+                d.Conferma();
+            },
+            {}, {} },
+        { "ordinary maintenance", TCardTabs::ManutOrd, "PIMANUTORD",
+            [this](TCardDialog& d) {
+                auto& m = static_cast<TFormDlgManOrd&>(d);
+                m.EdtTipoManut->SetText(S("9783"));
+                m.RGUnita->SetValue(S("M"));
+                m.EdtMisura->SetText(S("6"));
+                m.Conferma(); // saved, and open for its details
+                m.InserimentoDett();
+                m.EdtEsec->SetText(subject);
+                m.EdtDataInizioL->SetText(S("10/04/2026"));
+                m.EdtImpCosto->SetText(S("120,00"));
+                m.ConfermaDett();
+                m.Annulla();
+            },
+            [](TCardDialog& d) {
+                static_cast<TFormDlgManOrd&>(d).EdtMisura->SetText(S("12"));
+                d.Conferma();
+            },
+            {}, {} },
         { "insurance", TCardTabs::Assicurazioni, "PIASSICURAZ",
             [this](TCardDialog& d) {
                 static_cast<TFormDlgAssic&>(d).EdtEnte->SetText(subject);
@@ -152,6 +228,7 @@ TEST_F(CardTabsTest, EachListAddsChangesAndDeletesItsRowThroughItsDialogAndItsFo
             },
             {}, {} },
     };
+    insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 9751 }, { S("NUMCIVICO"), S("5") } });
     TCardTabs& tabs = card();
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,6 +337,90 @@ TEST_F(CardTabsTest, AFullDisposalTakesTheAssetOutAndOnYesEndsItsOpenPeriodsOnTh
     ASSERT_TRUE(tabs.Cancella(TCardTabs::Cessazione));
     EXPECT_EQ(stateOf(asset), S("A")) << quantity.toStdString();
     EXPECT_EQ(form->EdtCodStato->GetText(), S("A"));
+}
+
+TEST_F(CardTabsTest, TheDetailsOfAMaintenanceAndTheReportsOfACustodianFollowTheirRowAndTheReportsPrintFromTheCurrentOne)
+{
+    exec(S("DELETE FROM PIDETTMANUTORD"), {});
+    exec(S("DELETE FROM PIMANUTORD"), {});
+    const qint64 a = asset.toLongLong();
+    // two maintenances: 100,00 + 250,50 of details, and 40,00
+    for (int works : { 9791, 9792 })
+        insert(S("PIMANUTORD"), { { S("IDMANUTORD"), works }, { S("IDBENEMOBILE"), a }, { S("IDTIPOMANUT"), 9783 }, { S("MISURAPERIOD"), 1 } });
+    const struct {
+        int works, number;
+        qint64 cost;
+    } details[] = { { 9791, 1, 10000 }, { 9791, 2, 25050 }, { 9792, 1, 4000 } };
+    for (const auto& d : details)
+        insert(S("PIDETTMANUTORD"), { { S("IDMANUTORD"), d.works }, { S("NUMDETTMANORD"), d.number }, { S("IMPCOSTO"), d.cost },
+                                        { S("DTAINIZIOLAV"), S("2026-03-01") } });
+    // a custodian with its report, one without
+    period("PICONSEGNATARI", "IDCONSEGN", 9793, "2026-01-01");
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9794 }, { S("NUMVERBALE"), 12 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
+    insert(S("PICONSEGNVERB"), { { S("IDCONSEGN"), 9793 }, { S("IDVERBALE"), 9794 } });
+    TCardTabs& tabs = card();
+
+    TCVOraQuery* works = tabs.Query(TCardTabs::ManutOrd);
+    const struct {
+        int works, rows;
+        const char* footer;
+    } maintenance[] = { { 9791, 2, "€ 350,50" }, { 9792, 1, "€ 40,00" } };
+    for (const auto& m : maintenance) {
+        SCOPED_TRACE(m.works);
+        ASSERT_TRUE(works->locate(S("IDMANUTORD"), m.works));
+        EXPECT_EQ(tabs.DetailGrid(TCardTabs::ManutOrd)->DataSource()->dataSet()->recordCount(), m.rows);
+        EXPECT_EQ(tabs.DetailFooter(), S(m.footer));
+    }
+    EXPECT_EQ(tabs.DetailGrid(TCardTabs::Provenienza), nullptr);
+
+    // the print opens on the current custodian's report, or on none
+    QString title, from;
+    const auto previous = TFormStampaVerbali::SetDriver([&](TFormStampaVerbali& f) {
+        title = f.windowTitle();
+        from = f.EdtVerbI->GetText();
+        return 0;
+    });
+    EXPECT_EQ(tabs.DetailGrid(TCardTabs::Consegnatari)->DataSource()->dataSet()->recordCount(), 1);
+    ASSERT_TRUE(tabs.BtnStampaVerbali->isEnabled());
+    tabs.BtnStampaVerbali->click();
+    EXPECT_EQ(title, S("Stampa verbali"));
+    EXPECT_EQ(from, S("12"));
+    exec(S("DELETE FROM PICONSEGNVERB WHERE IDCONSEGN = 9793"), {});
+    form.reset();
+    TCardTabs& again = card();
+    EXPECT_EQ(again.DetailGrid(TCardTabs::Consegnatari)->DataSource()->dataSet()->recordCount(), 0);
+    again.StampaVerbali();
+    EXPECT_TRUE(from.isEmpty());
+    TFormStampaVerbali::SetDriver(previous);
+}
+
+TEST_F(CardTabsTest, ACustodianDeletedSoThatTheOthersHoldMoreThanTheAssetLeavesTheCardForTheList)
+{
+    const struct {
+        const char* what;
+        std::vector<int> others; // quantities the other custodians hold once the card is open
+        QString mode;
+    } cases[] = {
+        { "the others hold no more", { 3 }, TFormGestBM::ModeRicerca },
+        { "the others hold more", { 3, 3 }, TFormGestBM::ModeViste },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(S("DELETE FROM PICONSEGNATARI WHERE IDBENEMOBILE = ?"), { asset.toLongLong() });
+        period("PICONSEGNATARI", "IDCONSEGN", 9771, "2026-01-01");
+        TCardTabs& tabs = card();
+        int id = 9772;
+        for (int quantity : c.others)
+            insert(S("PICONSEGNATARI"), { { S("IDCONSEGN"), id++ }, { S("IDBENEMOBILE"), asset.toLongLong() }, { S("QUANTITA"), quantity },
+                                            { S("IDCREDDEB"), subject.toLongLong() }, { S("FLSUBCONSEGN"), S("N") }, { S("PERCAPPARTEN"), 0 },
+                                            { S("DTAINIZIO"), S("2026-01-01") } });
+        ASSERT_EQ(tabs.Query(TCardTabs::Consegnatari)->recordCount(), 1);
+        responder.push(corvan::ResultYes);
+        ASSERT_TRUE(tabs.Cancella(TCardTabs::Consegnatari));
+        EXPECT_EQ(count("PICONSEGNATARI"), int(c.others.size()));
+        EXPECT_EQ(form->Mode(), c.mode);
+        form.reset();
+    }
 }
 
 TEST_F(CardTabsTest, AVariationFromAnExtraordinaryMaintenanceNeedsItsRevaluationRate)
