@@ -688,9 +688,9 @@ std::shared_ptr<report::Document> TFormGestBM::Stampa()
         return {};
     TCVOraSession* session = Session();
     const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
-    // an installation in two languages prints both, as its other prints do
-    const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
-    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption, bilingual);
+    // the register's card is in the chosen language even in an installation of two; the bilingual
+    // layout serves the inventory prints that ask for it
+    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption, false);
     if (!doc)
         return {};
     if (g_printOutput)

@@ -168,12 +168,13 @@ TEST_F(SchedaBeneMobileTest, TheRegisterPrintsTheListsRowFromTheListPageAndLeave
         EXPECT_EQ(form.Mode(), TFormGestBM::ModeViste);
         EXPECT_EQ(form.Lista()->recNo(), at);
         EXPECT_FALSE(shown->plainText().contains(S("HERKUNFT")));
-        // an installation in two languages prints the card in both
+        // an installation in two languages still prints the register's card in the chosen one
         options.values.insert(S("ORDCOLLANG"), S("0S1S"));
         shown.reset();
         form.BtnStampa->click();
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(shown->plainText().contains(S("PROVENIENZA / HERKUNFT")));
+        EXPECT_FALSE(shown->plainText().contains(S("PROVENIENZA / HERKUNFT")));
+        EXPECT_FALSE(shown->plainText().contains(S("HERKUNFT")));
         options.values.remove(S("ORDCOLLANG"));
     }
     TFormGestBM reader(S("Beni Mobili"), S("ADMIN"), S("11110"));
