@@ -591,7 +591,7 @@ protected:
                 {QStringLiteral("EdtEsercizio"), year}, {QStringLiteral("EdtDataCalc"), QStringLiteral("01/07/") + year}};
         }
         // the places print asks for a street or a building: the demo's town hall
-        walker.typed[QStringLiteral("corvan::inventory::TFormStampaLocalizzazioni")] = {{QStringLiteral("CBEdificio"), german ? QStringLiteral("Rathaus") : QStringLiteral("Municipio")}};
+        walker.typed[QStringLiteral("corvan::inventory::TFormStampaLocalizzazioni")] = {{QStringLiteral("CBEdificio"), german ? QStringLiteral("Gemeindehaus") : QStringLiteral("Palazzo comunale")}};
         // the withholding prints choose no type of their own: the clerk ticks them all
         for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
             walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};
