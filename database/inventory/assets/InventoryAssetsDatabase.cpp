@@ -30,6 +30,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareDepreciationPlans(m);
         inventory::DeclareDisposalFollowUps();
         inventory::DeclareCardPrint();
+        inventory::DeclareIntangibleAssets(m);
         inventory::DeclareDemo(m);
     });
 }

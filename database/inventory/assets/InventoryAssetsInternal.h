@@ -23,6 +23,7 @@ void DeclareDemo(Module& m);
 void DeclareDepreciationPlans(Module& m);
 void DeclareDisposalFollowUps();
 void DeclareCardPrint();
+void DeclareIntangibleAssets(Module& m);
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.
