@@ -16824,6 +16824,22 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormTabInv</name>
     <message>
+        <source> Dati della natura del bene</source>
+        <translation> Daten der Güterart</translation>
+    </message>
+    <message>
+        <source>Debiti </source>
+        <translation>Schulden </translation>
+    </message>
+    <message>
+        <source>Crediti</source>
+        <translation>Forderungen</translation>
+    </message>
+    <message>
+        <source>Deb.\Cred.</source>
+        <translation>Schuld\Ford.</translation>
+    </message>
+    <message>
         <source>Nessun dato trovato</source>
         <translation>Keine Daten gefunden</translation>
     </message>
