@@ -37075,6 +37075,68 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::dialogs::TFormDlgTitPartObbDett</name>
+    <message>
+        <source>Dettaglio Titoli\Partecipazioni\Obiettivi</source>
+        <translation>Detail Wertpapiere\Beteiligungen\Ziele</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Importo Nom. Unitario</source>
+        <translation>Nennwert je Einheit</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note relative alla manutenzione</source>
+        <translation>Anmerkungen zur Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgDebCredRate</name>
+    <message>
+        <source>Rate Debiti\Crediti</source>
+        <translation>Raten Schulden\Forderungen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza Rata</source>
+        <translation>Fälligkeit der Rate</translation>
+    </message>
+    <message>
+        <source>Imp. quota capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Imp. quota interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Riscosso/Pagato</source>
+        <translation>Eingezogen/Bezahlt</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::dialogs::TFormDlgContributi</name>
     <message>
         <source>Contributo</source>
