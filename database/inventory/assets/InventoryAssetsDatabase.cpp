@@ -31,6 +31,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareDisposalFollowUps();
         inventory::DeclareCardPrint();
         inventory::DeclareIntangibleAssets(m);
+        inventory::DeclareIntangiblePrints();
         inventory::DeclareDemo(m);
     });
 }

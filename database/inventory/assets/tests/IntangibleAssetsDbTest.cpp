@@ -24,6 +24,9 @@ constexpr int kIssuer = 9801, kType = 9811, kCategory = 9821, kClass = 9822, kBu
 const QString kMandatory = QStringLiteral("Dati obbligatori non inseriti o errati.");
 
 class IntangibleAssetsDb : public ::testing::Test {
+public:
+    QSqlQuery run(const QString& text) const { return SqlRunner(body->connection()).query(text); }
+
 protected:
     static void SetUpTestSuite() { RegisterInventoryAssetsDatabase(); }
     void SetUp() override
@@ -42,10 +45,11 @@ protected:
     }
     SqlRunner sql() const { return SqlRunner(body->connection()); }
     QVariant scalar(const QString& text, const QVariantList& v = {}) const { return sql().scalar(text, v); }
-    CallResult call(const char* fn, const QStringList& args) const
+    CallResult call(const char* fn, const QStringList& args, const char* package = "pkInventImmat") const
     {
-        return ExecuteCall(body->connection(), body->bodyUser(), L("pkInventImmat"), L(fn), args);
+        return ExecuteCall(body->connection(), body->bodyUser(), L(package), L(fn), args);
     }
+
     QString session() const { return body->sessionText(); }
     QString stamp(const char* table, const char* key, const QString& id) const
     {
@@ -265,6 +269,62 @@ TEST_F(IntangibleAssetsDb, ADepositedGoodTakesTheCategoryOfItsClassAndTheListSor
         EXPECT_EQ(q.value(2).toLongLong(), 0);
     }
     EXPECT_EQ(order, (QStringList { L("3"), L("2"), L("1") }));
+}
+
+// The numbers of a module's view for the session, in their order.
+QStringList Numbers(const IntangibleAssetsDb& t, const CallResult& r, int viewSlot)
+{
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    QStringList out;
+    QSqlQuery q = t.run(QStringLiteral("SELECT PROGRINVENT FROM %1 ORDER BY PROGRINVENT").arg(r.values.value(viewSlot)));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+TEST_F(IntangibleAssetsDb, TheModulesListWhatStoodInTheInventoryAtTheDateWithinTheNumbers)
+{
+    for (const auto& [number, provenance, cessation] : { std::tuple { "1", "15/01/2026", "" }, { "2", "01/06/2026", "" }, { "3", "15/01/2026", "28/02/2026" },
+             { "4", "15/01/2026", "30/04/2026" } })
+        ASSERT_EQ(insertTitle(title(L("I"), L(number), L(provenance), L("2"), L("10,00"), L(cessation))).result, 1) << number;
+    ASSERT_EQ(insertTitle(title(L("P"), QString(), QString(), L("1"), L("1,00"))).result, 1);
+    const auto module5 = [&](const char* first, const char* last) {
+        return call("fnVwPRNModulo5", { L("31/03/2026"), L(first), L(last), QString(), session(), L("?") }, "pkInventStampe");
+    };
+    EXPECT_EQ(Numbers(*this, module5("", ""), 5), (QStringList { L("1"), L("4") }));
+    EXPECT_EQ(Numbers(*this, module5("2", "9"), 5), (QStringList { L("4") }));
+    const CallResult five = module5("1", "1");
+    const auto row = sql().firstRow(L("SELECT IMPTOTALE, EMITTENTE, DTAPROVEN, DESCRIZIONE FROM %1").arg(five.values.value(5)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->at(0).toLongLong(), 2000) << "2 × 10,00";
+    EXPECT_EQ(row->at(1).toString(), L("Banca Alpina"));
+    EXPECT_EQ(row->at(2).toString(), L("15/01/2026"));
+    EXPECT_EQ(row->at(3).toString(), L("Azioni Alpina‡Aktien Alpina‡‡"));
+    EXPECT_EQ(call("fnVwPRNModulo5", { QString(), QString(), QString(), QString(), session(), L("?") }, "pkInventStampe").result, 0);
+
+    // credits and debts: each side on its own, what is left of a credit after what was collected by the date
+    const QString credits = nature("C", "Crediti"), debts = nature("D", "Mutui");
+    const QString credit = insertDebt(credits, L("11"));
+    insertDebt(debts, L("12"));
+    ASSERT_EQ(lock("PIDebCred", "PIDEBCRED", "IDDEBCRED", credit, session()).result, 1);
+    for (const auto& [paid, due, capital] : { std::tuple { "S", "01/03/2026", "300,00" }, { "S", "01/05/2026", "200,00" }, { "N", "01/02/2026", "100,00" } })
+        ASSERT_EQ(call("fnPIDebCredRateIns", { credit, L(paid), L(due), L("0,00"), L(capital), session(), L("?") }).result, 1);
+    const auto module67 = [&](const char* side) {
+        return call("fnVwPRNModulo67", { L("31/03/2026"), QString(), QString(), L(side), QString(), session(), L("?") }, "pkInventStampe");
+    };
+    EXPECT_EQ(Numbers(*this, module67("C"), 6), (QStringList { L("11") }));
+    EXPECT_EQ(Numbers(*this, module67("D"), 6), (QStringList { L("12") }));
+    EXPECT_EQ(sql().scalar(L("SELECT IMPRESIDUO FROM %1").arg(module67("C").values.value(6))).toLongLong(), 70000);
+
+    // deposited goods: deposited by the date and not yet returned
+    for (const auto& [number, deposit, back] : { std::tuple { "21", "01/01/2026", "" }, { "22", "01/01/2026", "01/02/2026" }, { "23", "01/05/2026", "" } })
+        ASSERT_EQ(call("fnPIBeniDeposIns", { QString::number(kClass), L(number), QString::number(kIssuer), L(deposit), QString(), QString(), L("10,00"),
+                                               L(back), QString(), QString(), QString(), L("Quadro"), QString(), QString(), session(), L("?") })
+                      .result,
+            1);
+    const CallResult nine = call("fnVwPRNModulo9", { L("31/03/2026"), QString(), QString(), QString::number(kClass), session(), L("?") }, "pkInventStampe");
+    EXPECT_EQ(Numbers(*this, nine, 5), (QStringList { L("21") }));
+    EXPECT_EQ(sql().scalar(L("SELECT DEPOSITANTE || ' ' || DTACONS FROM %1").arg(nine.values.value(5))).toString(), L("Banca Alpina 01/01/2026"));
 }
 
 } // namespace
