@@ -80,6 +80,7 @@
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_TABLES
@@ -249,6 +250,7 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
+    corvan::inventory::RegisterIntangiblePrintForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();
 #endif

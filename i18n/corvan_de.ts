@@ -37137,6 +37137,33 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaModuliImmat</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source> Natura Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source> Classe </source>
+        <translation> Klasse </translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::dialogs::TFormDlgContributi</name>
     <message>
         <source>Contributo</source>
