@@ -10,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/FrmDmImmateriali.h"
+#include "inventory/assets/FrmGestBeniImmat.h"
 #include "movements/DialogHelpers.h"
 
 #include <QCheckBox>
@@ -196,6 +197,13 @@ bool TFormDlgDebCredRate::release()
 {
     QStringList args { AssetKey(), m_row, GetSessionCode() };
     return !m_row.isEmpty() && call(kPackage, "fnPIDebCredRateRls", args);
+}
+
+void RegisterIntangibleDialogs()
+{
+    TFormGestBeniImmat::SetDetailDialog([](int kind, const QString& mode, const QString& key) {
+        return kind == 0 ? TFormDlgTitPartObbDett::ShowForm(mode, key) : TFormDlgDebCredRate::ShowForm(mode, key);
+    });
 }
 
 } // namespace corvan::inventory::dialogs

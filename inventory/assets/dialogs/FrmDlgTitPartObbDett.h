@@ -59,4 +59,7 @@ private:
     QString m_row; // NUMRATA of the instalment changed
 };
 
+// Gives the register of the intangible assets these two dialogs for its detail buttons.
+void RegisterIntangibleDialogs();
+
 } // namespace corvan::inventory::dialogs
