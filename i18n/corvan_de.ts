@@ -739,6 +739,82 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Data Dep.</source>
+        <translation>Hinterl.-Dat.</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Proven.</source>
+        <translation>Herk.-Dat.</translation>
+    </message>
+    <message>
+        <source>Data Rilev.</source>
+        <translation>Erheb.-Dat.</translation>
+    </message>
+    <message>
+        <source>Deb/Cred</source>
+        <translation>Schuld/Ford.</translation>
+    </message>
+    <message>
+        <source>Dta  Proven.</source>
+        <translation>Herk.-Dat.</translation>
+    </message>
+    <message>
+        <source>Dta Cessaz.</source>
+        <translation>Abg.-Dat.</translation>
+    </message>
+    <message>
+        <source>Dta Rilev.</source>
+        <translation>Erheb.-Dat.</translation>
+    </message>
+    <message>
+        <source>Imp. Quota Cap.</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Imp. Quota Inter.</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Imp. Val. Dep.</source>
+        <translation>Wert Hinterl.</translation>
+    </message>
+    <message>
+        <source>Imp. Val. Rest.</source>
+        <translation>Wert Rückg.</translation>
+    </message>
+    <message>
+        <source>Importo Unit.</source>
+        <translation>Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>Importo Unitario</source>
+        <translation>Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>NOTE</source>
+        <translation>ANMERKUNGEN</translation>
+    </message>
+    <message>
+        <source>Progr. Invent</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Progr.Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Riscosso-Pagato</source>
+        <translation>Eingezogen-Bezahlt</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
         <source>Residui conservati e 
 stanziamenti definitivi
 di bilancio</source>

@@ -11,6 +11,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/controls/ScrollPage.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
@@ -379,6 +380,7 @@ void TFormGestBeniImmat::buildRecords()
             lay->addStretch(1);
         }
         Pages->addWidget(page);
+        controls::ScrollPageContents(page);
     }
     Grids[0]->SetDataSource(m_dm->DsTitPartObb);
     Grids[1]->SetDataSource(m_dm->DsDebCred);
@@ -386,6 +388,13 @@ void TFormGestBeniImmat::buildRecords()
     Grids[0]->SetColumns({ L("PROGRINVENT"), L("DESTIPOBENE"), L("DESCRIZIONE"), L("DTARILEV"), L("DTAPROVEN"), L("DTACESSAZ"), L("QTAORI"), L("IMPORIUNIT") });
     Grids[1]->SetColumns({ L("PROGRINVENT"), L("FLDEBCRED"), L("DESCRIZIONE"), L("DTARILEV"), L("DTAPROVEN"), L("DTACESSAZ"), L("IMPORTO") });
     Grids[2]->SetColumns({ L("PROGRINVENT"), L("DESCRIZIONE"), L("DTADEP"), L("IMPVALDEP"), L("IMPVALREST") });
+    Grids[0]->SetColumnTitles({ { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr.") }, { "DESTIPOBENE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Bene") }, { "DESCRIZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") }, { "DTARILEV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Rilev.") }, { "DTAPROVEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Proven.") }, { "DTACESSAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dta Cessaz.") }, { "QTAORI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Quantità") }, { "IMPORIUNIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Unit.") } });
+    Grids[1]->SetColumnTitles({ { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr. Invent") }, { "FLDEBCRED", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Deb/Cred") }, { "DESCRIZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") }, { "DTARILEV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dta Rilev.") }, { "DTAPROVEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dta  Proven.") }, { "DTACESSAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dta Cessaz.") }, { "IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
+    Grids[2]->SetColumnTitles({ { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr.Inv.") }, { "DESCRIZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") }, { "DTADEP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Dep.") }, { "IMPVALDEP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Val. Dep.") }, { "IMPVALREST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Val. Rest.") } });
+    DetailGrid[0]->SetColumns({ L("QUANTITA"), L("NOTE"), L("DTAINI"), L("DTAFIN"), L("IMPNOMUNIT") });
+    DetailGrid[0]->SetColumnTitles({ { "QUANTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Quantità") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "NOTE") }, { "DTAINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Inizio") }, { "DTAFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fine") }, { "IMPNOMUNIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Unitario") } });
+    DetailGrid[1]->SetColumns({ L("NUMRATA"), L("DTASCADRATA"), L("FLRISCPAG"), L("IMPQUOTACAPIT"), L("IMPQUOTAINTER") });
+    DetailGrid[1]->SetColumnTitles({ { "NUMRATA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero") }, { "DTASCADRATA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Scad.") }, { "FLRISCPAG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Riscosso-Pagato") }, { "IMPQUOTACAPIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Quota Cap.") }, { "IMPQUOTAINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Quota Inter.") } });
 }
 
 void TFormGestBeniImmat::retranslateUi()
