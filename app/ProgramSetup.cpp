@@ -80,7 +80,10 @@
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/dialogs/CardTabs.h"
+#include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_TABLES
 #include "inventory/tables/FrmTabelleInv.h"
@@ -253,8 +256,11 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
+    corvan::inventory::RegisterIntangiblePrintForms();
+    corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();
+    corvan::inventory::dialogs::RegisterIntangibleDialogs();
 #endif
 #ifdef CORVAN_HAS_INVENTORY_TABLES
     // the inventory's code lists (STRADE, LOCALIZZ, EDIFLOC, BMCLASSIF ...)

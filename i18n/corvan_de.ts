@@ -2878,6 +2878,78 @@ Mindereinnahmen</translation>
         <source>Red.Agr.</source>
         <translation>Agrareinkommen</translation>
     </message>
+    <message>
+        <source>Data Dep.</source>
+        <translation>Hinterl.-Dat.</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Proven.</source>
+        <translation>Herk.-Dat.</translation>
+    </message>
+    <message>
+        <source>Data Rilev.</source>
+        <translation>Erheb.-Dat.</translation>
+    </message>
+    <message>
+        <source>Deb/Cred</source>
+        <translation>Schuld/Ford.</translation>
+    </message>
+    <message>
+        <source>Dta  Proven.</source>
+        <translation>Herk.-Dat.</translation>
+    </message>
+    <message>
+        <source>Dta Cessaz.</source>
+        <translation>Abg.-Dat.</translation>
+    </message>
+    <message>
+        <source>Dta Rilev.</source>
+        <translation>Erheb.-Dat.</translation>
+    </message>
+    <message>
+        <source>Imp. Quota Cap.</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Imp. Quota Inter.</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Imp. Val. Dep.</source>
+        <translation>Wert Hinterl.</translation>
+    </message>
+    <message>
+        <source>Imp. Val. Rest.</source>
+        <translation>Wert Rückg.</translation>
+    </message>
+    <message>
+        <source>Importo Unit.</source>
+        <translation>Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>Importo Unitario</source>
+        <translation>Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>NOTE</source>
+        <translation>ANMERKUNGEN</translation>
+    </message>
+    <message>
+        <source>Progr. Invent</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Riscosso-Pagato</source>
+        <translation>Eingezogen-Bezahlt</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -17478,6 +17550,22 @@ MwSt-relevant</translation>
     <message>
         <source>Vincolo</source>
         <translation>Bindung</translation>
+    </message>
+    <message>
+        <source> Dati della natura del bene</source>
+        <translation> Daten der Güterart</translation>
+    </message>
+    <message>
+        <source>Debiti </source>
+        <translation>Schulden </translation>
+    </message>
+    <message>
+        <source>Crediti</source>
+        <translation>Forderungen</translation>
+    </message>
+    <message>
+        <source>Deb.\Cred.</source>
+        <translation>Schuld\Ford.</translation>
     </message>
 </context>
 <context>
@@ -40064,6 +40152,326 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Vani</source>
         <translation>Räume</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgTitPartObbDett</name>
+    <message>
+        <source>Dettaglio Titoli\Partecipazioni\Obiettivi</source>
+        <translation>Detail Wertpapiere\Beteiligungen\Ziele</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Importo Nom. Unitario</source>
+        <translation>Nennwert je Einheit</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note relative alla manutenzione</source>
+        <translation>Anmerkungen zur Instandhaltung</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgDebCredRate</name>
+    <message>
+        <source>Rate Debiti\Crediti</source>
+        <translation>Raten Schulden\Forderungen</translation>
+    </message>
+    <message>
+        <source>Data Scadenza Rata</source>
+        <translation>Fälligkeit der Rate</translation>
+    </message>
+    <message>
+        <source>Imp. quota capitale</source>
+        <translation>Kapitalanteil</translation>
+    </message>
+    <message>
+        <source>Imp. quota interessi</source>
+        <translation>Zinsanteil</translation>
+    </message>
+    <message>
+        <source>Riscosso/Pagato</source>
+        <translation>Eingezogen/Bezahlt</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormGestBeniImmat</name>
+    <message>
+        <source>Emittente</source>
+        <translation>Emittent</translation>
+    </message>
+    <message>
+        <source>Cred/Deb</source>
+        <translation>Gläub./Schuldn.</translation>
+    </message>
+    <message>
+        <source>Depositante</source>
+        <translation>Hinterleger</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Gestione Beni Immateriali : </source>
+        <translation>Verwaltung immaterieller Güter : </translation>
+    </message>
+    <message>
+        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
+        <translation> Suche - Suchbegriff eingeben und &quot;Suche anwenden&quot; drücken </translation>
+    </message>
+    <message>
+        <source>Progr.Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Predisposti</source>
+        <translation>Vorbereitete</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Fuori inventario</source>
+        <translation>Außer Inventar</translation>
+    </message>
+    <message>
+        <source>Debiti</source>
+        <translation>Schulden</translation>
+    </message>
+    <message>
+        <source>Crediti</source>
+        <translation>Forderungen</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Natura bene</source>
+        <translation>Art des Gutes</translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Laufende Nr. berechnen</translation>
+    </message>
+    <message>
+        <source>Progr. Inv.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Scopo</source>
+        <translation>Zweck</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirtsch.-Buchh.</translation>
+    </message>
+    <message>
+        <source>Data Provenienza</source>
+        <translation>Herkunftsdatum</translation>
+    </message>
+    <message>
+        <source>Data Rilevazione</source>
+        <translation>Erhebungsdatum</translation>
+    </message>
+    <message>
+        <source>Mod.pag.risc.</source>
+        <translation>Zahlungsweise</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Data Deposito</source>
+        <translation>Hinterlegungsdatum</translation>
+    </message>
+    <message>
+        <source>Data Restituzione</source>
+        <translation>Rückgabedatum</translation>
+    </message>
+    <message>
+        <source>Importo originale unitario</source>
+        <translation>Ursprünglicher Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Valore al deposito</source>
+        <translation>Wert bei Hinterlegung</translation>
+    </message>
+    <message>
+        <source>Quantita'</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Valore alla restituzione</source>
+        <translation>Wert bei Rückgabe</translation>
+    </message>
+    <message>
+        <source>Data Cessazione</source>
+        <translation>Abgangsdatum</translation>
+    </message>
+    <message>
+        <source>Bene Predisposto </source>
+        <translation>Vorbereitetes Gut </translation>
+    </message>
+    <message>
+        <source>Titoli Partecipazioni Obbligazioni</source>
+        <translation>Wertpapiere Beteiligungen Anleihen</translation>
+    </message>
+    <message>
+        <source>Debiti e Crediti </source>
+        <translation>Schulden und Forderungen </translation>
+    </message>
+    <message>
+        <source>Beni Depositati</source>
+        <translation>Hinterlegte Güter</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare il bene con tutte le informazioni ad esso collegate?</source>
+        <translation>Soll das Gut mit allen zugehörigen Angaben wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verwerfen ?</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaModuliImmat</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source> Natura Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source> Classe </source>
+        <translation> Klasse </translation>
     </message>
 </context>
 </TS>

@@ -655,6 +655,21 @@ protected:
                 q.addBindValue(v);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
         };
+        // a title, a credit, a debt and a deposited good in the inventory since January, for the modules 5, 6, 7 and 9
+        const QString january = QDate(year, 1, 15).toString(Qt::ISODate);
+        run(QStringLiteral("INSERT INTO PITIPIBENE (IDTIPOBENE, GRUPPOTIPOBENE, DESTIPOBENE) VALUES (9961, 'TPO', 'Azioni')"), {});
+        run(QStringLiteral("INSERT INTO PITITPARTOBB (IDTITPARTOBB, PROGRINVENT, CODSTATO, DTAPROVEN, QTAORI, IMPORIUNIT, IDTIPOBENE, DESCRIZIONE) "
+                           "VALUES (9962, 1, 'I', ?, 10, 5000, 9961, 'Azioni della farmacia comunale')"),
+            {january});
+        for (const auto& [nature, side, debt] : {std::tuple{9963, "C", 9965}, std::tuple{9964, "D", 9966}}) {
+            run(QStringLiteral("INSERT INTO PINATBENE (IDNATBENE, FLDEBCRED, DESTIPOBENE) VALUES (?, ?, 'Natura')"), {nature, QString::fromLatin1(side)});
+            run(QStringLiteral("INSERT INTO PIDEBCRED (IDDEBCRED, IDNATBENE, PROGRINVENT, CODSTATO, DTAPROVEN, IMPORTO, DESCRIZIONE) "
+                               "VALUES (?, ?, ?, 'I', ?, 100000, 'Posizione')"),
+                {debt, nature, debt - 9964, january});
+        }
+        run(QStringLiteral("INSERT INTO PIBENIDEPOS (IDBENEDEPOS, PROGRINVENT, IDBMCLASSE, DTADEP, IMPVALDEP, IMPVALREST, DESCRIZIONE) "
+                           "SELECT 9967, 1, MIN(IDBMCLASSE), ?, 250000, 0, 'Quadro in deposito' FROM PIBMCLASSI"),
+            {january});
         // a treasurer's receipt of the year, for the receipts form and its list
         run(QStringLiteral("INSERT INTO CTRILEVREGOL021 (IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, DTAPAGINC, DTAVALUTA, IMPORTO, DESPAGINC, "
                            "NUMDOC, DENOMINAZIONETES, FLCONTAB, FLSELEZIONE) VALUES (9951, ?, 1, '0', ?, ?, 125000, 'BONIFICO', '34', "

@@ -186,6 +186,12 @@ QList<ListConfig> MakeLists()
             false, false,
             { { "IDCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "DESCARATTTECN", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") },
                 { "DESUNITAMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descr. U.tà Misura") }, { "TIPOMISURA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Tipo Valore") } } },
+        // the natures of the debts and credits of the intangible-assets register, each on its side
+        { "TFormNaturaBene", "pkInventImmat", "PINatBene", "PINATBENE", "IDNATBENE", "DESTIPOBENE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della natura del bene"),
+            { Radio("FLDEBCRED", "", { L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Debiti ")) + L("=D"), L(QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Crediti")) + L("=C") }),
+                Text("DESTIPOBENE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione"), 1023) },
+            false, false,
+            { { "IDNATBENE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") }, { "FLDEBCRED", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Deb.\\Cred.") }, { "DESTIPOBENE", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } } },
         { "TFormZoneCens", kBis, "PIZoneCensuarie", "PIZONECENSUARIE", "IDZONACENSUARIA", "CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della zona censuaria "),
             { Masked("CODZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice zona"), ">aaaaaaaaa;1;_"), Text("DESZONACENSUARIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione")) } },
         { "TFormCatCategorie", kBase, "PICatCategorie", "PICATCATEGORIE", "IDCATCATEGORIA", "CODCATGRUPPO, NUMCATCATEGORIA", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", " Dati della categoria catastale "),

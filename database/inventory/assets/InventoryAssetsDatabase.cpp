@@ -30,6 +30,8 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareDepreciationPlans(m);
         inventory::DeclareDisposalFollowUps();
         inventory::DeclareCardPrint();
+        inventory::DeclareIntangibleAssets(m);
+        inventory::DeclareIntangiblePrints();
         inventory::DeclareDemo(m);
     });
 }

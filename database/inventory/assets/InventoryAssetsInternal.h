@@ -24,6 +24,8 @@ void DeclareDepreciationPlans(Module& m);
 void DeclareDisposalFollowUps();
 void DeclareCardPrint();
 QStringList& PeriodTables();
+void DeclareIntangibleAssets(Module& m);
+void DeclareIntangiblePrints();
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.

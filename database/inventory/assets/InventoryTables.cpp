@@ -62,7 +62,7 @@ Table& LookUp(Module& m, const char* table, const char* key, const char* descrip
 void DeclareTables(Module& m)
 {
     // the code lists an asset card picks from are the inventory tables' (database/inventory/tables)
-    LookUp(m, "PITIPIBENE", "IDTIPOBENE", "DESTIPOBENE", "GRUPPOTIPOBENE:t2 IDAMMCOEFF:i");
+    LookUp(m, "PITIPIBENE", "IDTIPOBENE", "DESTIPOBENE", "GRUPPOTIPOBENE:t4 IDAMMCOEFF:i");
 
     // the movable asset; the amounts in cents
     Table& asset = Cols(m.table(S("PIBENIMOBILI")),

@@ -6,6 +6,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "print/PrintForm.h"
@@ -85,7 +86,7 @@ TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
 {
     const char* const commands[] = { "RILEVCOMP", "CATASTZONE", "MANSIONI", "TIPITRANS", "TIPIMANUT", "PROVEN", "TIPIATTOPR", "STRADE", "ACCSERV",
         "COEFFAMM", "MOTCESSAZ", "TIPIVARBENE", "TOPON", "CARTECN", "FRAZIONI", "CONSERVAZ", "GRADIAMM", "TITOLIPROPR", "CATASTCATEG",
-        "CATASTTERR", "CATASTQUART", "TIPIVINC", "TIPIVERB", "TAVOLCOLT", "BMSPECIE", "BMCLASSIF", "FUNZIONARI", "LOCALIZZ", "EDIFLOC" };
+        "CATASTTERR", "CATASTQUART", "TIPIVINC", "TIPIVERB", "TAVOLCOLT", "BMSPECIE", "BMCLASSIF", "FUNZIONARI", "LOCALIZZ", "EDIFLOC", "NATBENE" };
     for (const char* code : commands)
         EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(S(code))) << code;
     corvan::testing::ScriptedResponder responder;
@@ -618,3 +619,29 @@ TEST_F(FrmTabelleInvTest, EconomicLinksOnThePropertySide)
 }
 
 } // namespace
+
+// A nature of goods is kept on its side; deleting the last one leaves the form entering a new one.
+TEST_F(FrmTabelleInvTest, NaturesOfGoodsKeepTheirSideAndTheLastDeletedLeavesANewOne)
+{
+    corvan::testing::ScriptedResponder responder;
+    exec(S("DELETE FROM PINATBENE"), {});
+    TFormTabInv form(list("TFormNaturaBene"), dm->Session(), dm->Proc());
+    form.Setup(S("Natura Beni"), S("ADMIN"), S("11111"));
+    auto* side = qobject_cast<controls::TCVRadioGroup*>(form.FieldControl(S("FLDEBCRED")));
+    ASSERT_TRUE(side);
+    form.Inserimento();
+    EXPECT_EQ(side->GetValue(), S("D")) << "a new nature starts on the debts";
+    EXPECT_FALSE(form.Conferma()) << "a description is mandatory";
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+    side->SetItemIndex(1);
+    edit(form, "DESTIPOBENE")->SetText(S("Crediti tributari"));
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(value(S("SELECT FLDEBCRED FROM PINATBENE WHERE DESTIPOBENE = 'Crediti tributari'")), S("C"));
+    EXPECT_EQ(form.Query()->fieldByName(S("FLDEBCRED"))->asString(), S("C"));
+
+    ASSERT_TRUE(form.Modifica());
+    responder.push(ResultYes);
+    ASSERT_TRUE(form.Cancella());
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PINATBENE")), S("0"));
+    EXPECT_EQ(form.Mode(), table::ModeInserimento);
+}

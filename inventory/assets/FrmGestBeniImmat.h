@@ -1,0 +1,160 @@
+#pragma once
+// TFormGestBeniImmat: the register of the intangible and financial assets, one kind at a time: titles,
+// participations and bonds with their detail rows (0), debts and credits with their instalments (1),
+// goods deposited by third parties (2). The list page finds a kind's assets by subject and search
+// fields; the record page shows one ("RICERCA"), enters a new one ("INSERIMENTO") or changes one under
+// its lock ("MODIFICA"). Every write is a stored function of "pkInventImmat".
+
+#include "core/table/Permissions.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTreeWidget;
+
+namespace corvan {
+class TCVOraQuery;
+namespace creditors {
+class TFramCredDeb;
+}
+namespace controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVRadioGroup;
+class TCVStatusBar;
+class TCVwwDBGrid;
+} // namespace controls
+} // namespace corvan
+
+namespace corvan::inventory {
+
+class TDMImmateriali;
+
+class TFormGestBeniImmat : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
+    TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
+    ~TFormGestBeniImmat() override;
+
+    // The menu's entry ("INVBIMMAT").
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    using Driver = std::function<void(TFormGestBeniImmat&)>;
+    static Driver SetDriver(Driver driver);
+    // The dialog of a detail row (kind 0) or an instalment (kind 1) in a mode on the record's key: its
+    // modal result (1 saved). Set by the dialogs' folder.
+    using DetailDialog = std::function<int(int kind, const QString& mode, const QString& key)>;
+    static void SetDetailDialog(DetailDialog dialog);
+
+    TDMImmateriali* DM() const { return m_dm.get(); }
+    int Kind() const { return m_kind; }
+    QString Mode() const { return m_mode; }
+    // The kind's main query.
+    TCVOraQuery* Main() const;
+
+    void ImpostaGestione(int kind);
+    // The requested mode when the rights and the lock allow it; false leaves the mode as it was.
+    bool ImpostaModo(const QString& mode);
+    void ApplicaAlbero();
+    void ApplicaRicerca();
+    void Ricerche();
+    void Inserimento();
+    void Modifica();
+    void Cancella();
+    void Abbandona();
+    bool Conferma();
+    void CalcolaProgressivo();
+    // The buttons under the detail grid: "INSERIMENTO", "MODIFICA" or "CANCELLA".
+    void Dettaglio(const QString& action);
+    // The kind's current row on its record page; false when it is not there.
+    bool CaricaRecord();
+
+    QComboBox* CBGestione = nullptr;
+    QStackedWidget *Pages = nullptr, *PCRicImmateriali = nullptr;
+    QTreeWidget* Trees[3] = {};
+    controls::TCVwwDBGrid* Grids[3] = {};
+    QPushButton* BtnViewAll[3] = {};
+    controls::TCVEdit* EdtProgRic[3] = {};
+    controls::TCVRadioGroup *RGStatoRicTPO = nullptr, *GbStatoDebCred = nullptr, *RGDebCredRic = nullptr;
+    QPushButton* BtnApplicaRicerca = nullptr;
+    // the record pages: what kinds 0 and 1 share, by kind
+    controls::TCVEdit* EdtProgInv[3] = {};
+    QPushButton* BtnProgInv[3] = {};
+    controls::TCVEdit* EdtCodStato[2] = {};
+    QLabel* LblCodStato[2] = {};
+    QCheckBox* ChkBenePred[2] = {};
+    controls::TCVDBDateTime *EdtDtaProv[2] = {}, *EdtDtaRilev[2] = {}, *EdtDtaCess[2] = {};
+    controls::TCVMemo *MDescr[3] = {}, *MNote[3] = {};
+    creditors::TFramCredDeb* FramCredDeb[3] = {};
+    controls::TCVCurrencyEdit* EdtImporto[3] = {};
+    controls::TCVEdit* EdtCollConEc[2] = {};
+    controls::TCVwwDBGrid* DetailGrid[2] = {};
+    QPushButton *BtnDettIns[2] = {}, *BtnDettUpd[2] = {}, *BtnDettDel[2] = {};
+    // kind 0
+    controls::TCVDBLookupCombo* CBTipoBeneTPO = nullptr;
+    QSpinBox* EdtQuantitaTPO = nullptr;
+    // kind 1
+    controls::TCVRadioGroup* RGDebCred = nullptr;
+    controls::TCVDBLookupCombo* CbNaturaBene = nullptr;
+    controls::TCVMemo* EdtModPagRisc = nullptr;
+    controls::TCVEdit* EdtIdAttoPrDebCred = nullptr;
+    // kind 2
+    controls::TCVMemo* MScopo = nullptr;
+    controls::TCVEdit *EdtCategoria = nullptr, *EdtClasse = nullptr, *EdtIdAttoProprDep = nullptr, *EdtIdAttoPropRest = nullptr,
+                      *EdtIdVerbDep = nullptr, *EdtIdVerbRest = nullptr;
+    controls::TCVDBDateTime *EdtDtaDep = nullptr, *EdtDtaRest = nullptr;
+    controls::TCVCurrencyEdit* EdtImpValRest = nullptr;
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
+                *BtnConferma = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr, *BtnEsci = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildList();
+    void buildRecords();
+    void abilita();
+    void svuota();
+    void mostraStato(int kind, const QString& code);
+    void fillTree();
+    bool blocca();
+    void rilascia();
+    bool call(const char* function, QStringList& args);
+    QString entity() const;
+    QString key() const;
+    QString currentKey() const;
+    QStringList valori() const;
+    bool controlli();
+    bool chiudi();
+
+    QString m_caption, m_user, m_rightsText;
+    table::TRights m_rights;
+    int m_kind = 0;
+    QString m_mode;
+    QString m_locked;     // the key locked for MODIFICA
+    QString m_inserted[3]; // the key the last insert of each kind returned
+    bool m_closing = false;
+    std::unique_ptr<TDMImmateriali> m_dm;
+};
+
+void RegisterIntangibleAssetsForms();
+
+} // namespace corvan::inventory

@@ -1,0 +1,60 @@
+#pragma once
+// TFormStampaModuliImmat: the statutory inventory modules of the intangible and financial assets at a
+// reference date within a range of inventory numbers: module 5 the titles, participations and bonds,
+// 6 the credits, 7 the debts (of a nature, or all), 9 the goods deposited by third parties (of a class,
+// or all). The server writes each module's rows for the session and names the view they are read through.
+
+#include "platform/report/Value.h"
+#include "print/PrintForm.h"
+
+namespace corvan {
+class TCVOraQuery;
+class TCVOraTable;
+namespace controls {
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+} // namespace controls
+} // namespace corvan
+
+namespace corvan::inventory {
+
+class TFormStampaModuliImmat : public print::TPrintForm {
+    Q_OBJECT
+public:
+    // `module`: '5', '6', '7' or '9'.
+    TFormStampaModuliImmat(QChar module, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
+    ~TFormStampaModuliImmat() override;
+
+    static void ShowForm(const QString& caption, const QString& user, QChar module);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    QChar Module() const { return m_module; }
+
+    controls::TCVEdit *EdtProgIni = nullptr, *EdtProgFin = nullptr;
+    controls::TCVDBDateTime* EdtDataRif = nullptr;
+    controls::TCVDBLookupCombo *CBNatBene = nullptr, *CBClasse = nullptr;
+    QGroupBox *GBNatBene = nullptr, *GBClasse = nullptr;
+    TCVOraQuery *QProgressivi = nullptr, *CFNatBene = nullptr, *PIBMClasse = nullptr;
+    TCVOraTable* PiStampa = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    QChar m_module;
+    // printed amounts carry no currency sign while the form is open
+    report::BlankCurrencySymbol m_noCurrencySign;
+};
+
+void RegisterIntangiblePrintForms();
+
+} // namespace corvan::inventory
