@@ -275,7 +275,7 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     corvan::testing::ScriptedResponder responder;
     TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
     form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
-    for (const char* name : { "Municipio", "Biblioteca" })
+    for (const char* name : { "Magazzino", "Biblioteca" })
         ASSERT_TRUE(insertRow(form, { { "DESEDIFICIO", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
     const QString library = value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Biblioteca'"));
     EXPECT_EQ(form.Query()->findField(S("IDEDIFICIO"))->asString(), library) << "the new building is the current row";
@@ -309,7 +309,7 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("0"));
 
     ASSERT_TRUE(form.SetLevel(0));
-    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Municipio'")).toLongLong()));
+    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Magazzino'")).toLongLong()));
     EXPECT_TRUE(form.LevelQuery(1)->isEmpty()) << "the rooms follow the building";
     ASSERT_TRUE(form.Modifica());
     responder.push(ResultOk);
@@ -388,10 +388,12 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
     const QStringList towns = value(S("SELECT MIN(IDRCITTA) || ',' || MAX(IDRCITTA) FROM CPCITTA")).split(QLatin1Char(','));
     ASSERT_EQ(towns.size(), 2);
     ASSERT_NE(towns[0], towns[1]) << "the body holds towns";
-    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), low, towns[0] });
-    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), high, towns[1] });
-    added("PkInventTabBaseBis", "PIStrade", { piazza, S("Dante"), QString(), QString() });
+    // the streets of this case, among those the body may already hold
+    QStringList own { added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), low, towns[0] }),
+        added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), high, towns[1] }),
+        added("PkInventTabBaseBis", "PIStrade", { piazza, S("Dante"), QString(), QString() }) };
     const QString garibaldi = added("PkInventTabBaseBis", "PIStrade", { via, S("Garibaldi"), QString(), QString() });
+    own << garibaldi;
 
     TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
     form.Setup(S("Strade"), S("ADMIN"), S("11111"));
@@ -400,7 +402,7 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
         QStringList names;
         form.Query()->first();
         for (; !form.Query()->eof(); form.Query()->next())
-            if (const QString t = shown(form, "DESTOPONIMO"); !t.isEmpty())
+            if (const QString t = shown(form, "DESTOPONIMO"); !t.isEmpty() && own.contains(form.Query()->fieldByName(S("ID"))->asString()))
                 names << t + S(" ") + shown(form, "DESSTRADA") + S(" ") + shown(form, "DESFRAZIONE");
         return names.join(S(", "));
     };
