@@ -10,6 +10,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "print/PrintForm.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/tables/FrmTabelleInv.h"
@@ -428,6 +429,63 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
     ASSERT_TRUE(form.Query()->locate(S("IDRCITTA"), towns[1].toLongLong()));
     EXPECT_EQ(town->LookupValue(), towns[1]);
     EXPECT_GE(town->currentIndex(), 0);
+}
+
+// The look-up over the streets, opened on a street with toponym, hamlet and town, finds that street
+// by the values shown (the toponym's, hamlet's and town's keys are also the joined tables' keys), and
+// a clerk finds it again by each of the names the grid shows.
+TEST_F(FrmTabelleInvTest, TheLookUpFindsAStreetByItsNames)
+{
+    corvan::testing::ScriptedResponder responder;
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9831 }, { S("DESTOPONIMO"), S("Vicolo") } });
+    insert(S("PIFRAZIONI"), { { S("IDFRAZIONE"), 9832 }, { S("DESFRAZIONE"), S("Borgo") } });
+    const QString town = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
+    ASSERT_FALSE(town.isEmpty()) << "the body holds towns";
+    const QString townName = value(S("SELECT DESCITTA FROM CPCITTA WHERE IDRCITTA = ?"), { town.toLongLong() });
+    TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
+    form.Setup(S("Strade"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    combo(form, "IDTOPONIMO")->SetLookupValue(S("9831"));
+    edit(form, "DESSTRADA")->SetText(S("Stretto"));
+    combo(form, "IDFRAZIONE")->SetLookupValue(S("9832"));
+    combo(form, "IDRCITTA")->SetLookupValue(town);
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString street = value(S("SELECT IDSTRADA FROM PISTRADE WHERE DESSTRADA = 'Stretto'"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    form.LoadRecord();
+
+    auto ids = [](TDataSet* rows) {
+        QStringList found;
+        for (rows->first(); !rows->eof(); rows->next())
+            found << rows->fieldByName(S("ID"))->asString();
+        return found;
+    };
+    const struct {
+        const char* caption;
+        QString value;
+    } searches[] = { { "Toponimo", S("Vicolo") }, { "Descrizione", S("Stretto") }, { "Frazione", S("Borgo") }, { "Città", townName } };
+    int opened = 0;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        ++opened;
+        EXPECT_EQ(responder.count(), 0) << "the street's own values: " << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(ids(lookUp.DataSet()), QStringList { street }) << "the street shown, by its values";
+        for (const auto& s : searches) {
+            SCOPED_TRACE(s.caption);
+            lookUp.NewSearch();
+            lookUp.ChooseField(S(s.caption));
+            lookUp.SetSearchValue(s.value);
+            EXPECT_TRUE(lookUp.ExecuteSearch());
+            EXPECT_TRUE(ids(lookUp.DataSet()).contains(street));
+        }
+        EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        return lookUp.DataSet()->locate(S("ID"), street.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(form.Trova());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form.Query()->fieldByName(S("ID"))->asString(), street);
 }
 
 // A fixed characteristic keeps its description and cannot be deleted, but its unit and kind change;
