@@ -763,6 +763,8 @@ void TFormTabInv::retranslateUi()
         for (const ListField& f : level.config->fields)
             titles << qMakePair(f.column, f.caption);
         titles << level.titles;
+        if (level.config->modifiable)
+            titles << qMakePair(level.config->modifiable, QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Modificabile"));
         for (const auto& [column, title] : titles)
             if (TField* f = level.query ? level.query->findField(ParseColumn(column).name) : nullptr)
                 f->setDisplayLabel(tr(title).trimmed());
