@@ -17,6 +17,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -102,6 +103,32 @@ TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
         TFormTabInv::ShowForm(c, S("Tabella"), S("ADMIN"), S("11111"));
     TFormTabInv::SetDriver(previous);
     EXPECT_EQ(opened, int(InventoryLists().size()));
+    EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
+}
+
+// The look-up of every list shows its columns by their captions, never by their names in the body.
+TEST_F(FrmTabelleInvTest, EveryListsLookUpShowsItsColumnsByTheirCaptions)
+{
+    corvan::testing::ScriptedResponder responder;
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    static const QRegularExpression columnName(S("^[A-Z][A-Z0-9_]*$"));
+    for (const ListConfig& c : InventoryLists()) {
+        SCOPED_TRACE(c.procedure);
+        TFormTabInv form(c, dm->Session(), dm->Proc());
+        form.Setup(S("Tabella"), S("ADMIN"), S("11111"));
+        QStringList bare;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            const QAbstractItemModel* model = lookUp.DBGrid->model();
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (const QString title = model->headerData(column, Qt::Horizontal).toString(); columnName.match(title).hasMatch())
+                    bare << title;
+            return int(QDialog::Rejected);
+        });
+        form.Trova();
+        EXPECT_EQ(bare, QStringList());
+    }
     EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
 }
 
