@@ -17212,6 +17212,10 @@ MwSt-relevant</translation>
         <translation>Werttyp</translation>
     </message>
     <message>
+        <source>Modificabile</source>
+        <translation>Änderbar</translation>
+    </message>
+    <message>
         <source>Cod. C. di R.</source>
         <translation>Kod. Verantw.-Ber.</translation>
     </message>

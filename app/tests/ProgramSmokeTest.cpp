@@ -592,6 +592,15 @@ protected:
         }
         // the places print asks for a street or a building: the demo's town hall
         walker.typed[QStringLiteral("corvan::inventory::TFormStampaLocalizzazioni")] = {{QStringLiteral("CBEdificio"), german ? QStringLiteral("Gemeindehaus") : QStringLiteral("Palazzo comunale")}};
+        // the buildings print asks for the range of buildings: the demo's one, from and to
+        {
+            QSqlQuery q(body.connection());
+            if (q.exec(QStringLiteral("SELECT MIN(IDEDIFICIO) FROM PIEDIFICI")) && q.next() && !q.value(0).isNull())
+                walker.typed[QStringLiteral("corvan::inventory::TFormStampaEdifici")] = {
+                    {QStringLiteral("EdtNumDa"), q.value(0).toString()}, {QStringLiteral("EdtNumA"), q.value(0).toString()}};
+            else
+                problems << QStringLiteral("nessun edificio per la stampa degli edifici");
+        }
         // the withholding prints choose no type of their own: the clerk ticks them all
         for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
             walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};

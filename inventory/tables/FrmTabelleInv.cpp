@@ -244,10 +244,10 @@ QList<ListConfig> MakeLists()
     };
     // a street's toponym, hamlet and town are read through their keys
     // (ordered by the toponym's name the street keeps, which its index serves); the thousands of towns
-    // are read when a street is first written
+    // are read when a street is first written. The joins share their keys (USING), so that the
+    // look-up's conditions on a key name one column.
     ListConfig& streets = at("TFormStrade");
-    streets.joins = " LEFT JOIN PITOPONIMI tp ON tp.IDTOPONIMO = t.IDTOPONIMO LEFT JOIN PIFRAZIONI fr ON fr.IDFRAZIONE = t.IDFRAZIONE"
-                    " LEFT JOIN CPCITTA ci ON ci.IDRCITTA = t.IDRCITTA";
+    streets.joins = " LEFT JOIN PITOPONIMI tp USING (IDTOPONIMO) LEFT JOIN PIFRAZIONI fr USING (IDFRAZIONE) LEFT JOIN CPCITTA ci USING (IDRCITTA)";
     streets.fields[3].onDemand = true;
     ListConfig& characteristics = at("TFormCarattTecn");
     characteristics.modifiable = "FLMODIFICA";
@@ -260,8 +260,7 @@ QList<ListConfig> MakeLists()
         }
     // an official: a party flagged as official, the manager of a centre (the assignment saved), a duty
     ListConfig& officials = at("TFormFunzionari");
-    officials.joins = " JOIN CFANAGRCREDDEB cd ON cd.IDCREDDEB = t.IDCREDDEB LEFT JOIN CFCENTRIRESPONSABILITA cr ON cr.CODCDR = t.CODCDR"
-                      " LEFT JOIN PIMANSIONI ms ON ms.IDMANSIONE = t.IDMANSIONE";
+    officials.joins = " JOIN CFANAGRCREDDEB cd USING (IDCREDDEB) LEFT JOIN CFCENTRIRESPONSABILITA cr USING (CODCDR) LEFT JOIN PIMANSIONI ms USING (IDMANSIONE)";
     officials.order = "cd.RAGSOC, t.IDFUNZIONARIO";
     officials.fields[0].where = "t.FLFUNZIONARIO = 'S'";
     officials.fields[1].flags = 0;
@@ -283,7 +282,7 @@ QList<ListConfig> MakeLists()
     ListConfig& links = at("TFormCollContEc");
     links.fields[0].where = "t.TIPO = 'P'";
     links.fields[1].maxLength = 4;
-    links.joins = " JOIN CFCONTICONTABECONOMICA c ON c.MASTRO = t.MASTRO AND c.CONTO = t.CONTO";
+    links.joins = " JOIN CFCONTICONTABECONOMICA c USING (MASTRO, CONTO)";
     links.columns = { { "IDBMCOLLCONTEC", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Codice") },
         { "MASTRO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Mastro") }, { "CONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Conto") },
         { "c.DESCONTO", QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Descrizione") } };
@@ -394,6 +393,12 @@ TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVSt
         lookup->open();
     for (const LevelData& level : m_levels) {
         level.query->open();
+        // a list with columns of its own shows the names its choices stand for, not their keys: the
+        // look-up offers those keys only on request
+        if (!level.config->columns.isEmpty())
+            for (const ListField& f : level.config->fields)
+                if (TField* key = f.kind == FieldKind::Combo && !level.gridColumns.contains(L(f.column)) ? level.query->findField(L(f.column)) : nullptr)
+                    key->setVisible(false);
         connect(level.query, &TDataSet::afterOpen, this, [this] { retranslateUi(); });
     }
     connect(DBGrid, &controls::TCVwwDBGrid::TitleButtonClick, this, [this](const QString& field) { table::SortDataSetBy(Query(), field); });
@@ -764,6 +769,8 @@ void TFormTabInv::retranslateUi()
         for (const ListField& f : level.config->fields)
             titles << qMakePair(f.column, f.caption);
         titles << level.titles;
+        if (level.config->modifiable)
+            titles << qMakePair(level.config->modifiable, QT_TRANSLATE_NOOP("corvan::inventory::TFormTabInv", "Modificabile"));
         for (const auto& [column, title] : titles)
             if (TField* f = level.query ? level.query->findField(ParseColumn(column).name) : nullptr)
                 f->setDisplayLabel(tr(title).trimmed());

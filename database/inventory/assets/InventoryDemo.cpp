@@ -80,9 +80,13 @@ void DeclareDemo(Module& m)
         d.insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 2 }, { S("DESMOTIVOCESSAZ"), Both("Fuori uso", "Unbrauchbar") } });
         d.insert(S("PITIPIVERBALE"), { { S("IDTIPOVERBALE"), 1 }, { S("DESTIPOVERBALE"), Both("Consegna", "Übergabe") } });
         // the town hall, one of its rooms and the place an asset stands at
+        d.insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 1 }, { S("DESTOPONIMO"), Both("Via", "Straße") } });
+        // the street keeps its toponym's name for its order, as its writes do
+        d.insert(S("PISTRADE"), { { S("IDSTRADA"), 1 }, { S("IDTOPONIMO"), 1 }, { S("DESSTRADA"), Both("Roma", "Rom") },
+                                    { S("ORDTOPONIMO"), S("Via") } });
         d.insert(S("PIEDIFICI"), { { S("IDEDIFICIO"), 1 }, { S("DESEDIFICIO"), Both("Palazzo comunale", "Gemeindehaus") } });
         d.insert(S("PILOCALI"), { { S("IDEDIFICIO"), 1 }, { S("NUMLOCALE"), 1 }, { S("DESLOCALE"), Both("Ufficio ragioneria", "Buchhaltung") } });
-        d.insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 1 }, { S("IDEDIFICIO"), 1 },
+        d.insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 1 }, { S("IDSTRADA"), 1 }, { S("NUMCIVICO"), S("1") }, { S("IDEDIFICIO"), 1 },
                                         { S("NUMLOCALE"), 1 } });
         DemoAssets(d);
     });

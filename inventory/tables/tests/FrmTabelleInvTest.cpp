@@ -11,12 +11,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "print/PrintForm.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/tables/FrmTabelleInv.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -102,6 +104,32 @@ TEST_F(FrmTabelleInvTest, EveryListOpensFromItsCommandWithoutAFault)
         TFormTabInv::ShowForm(c, S("Tabella"), S("ADMIN"), S("11111"));
     TFormTabInv::SetDriver(previous);
     EXPECT_EQ(opened, int(InventoryLists().size()));
+    EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
+}
+
+// The look-up of every list shows its columns by their captions, never by their names in the body.
+TEST_F(FrmTabelleInvTest, EveryListsLookUpShowsItsColumnsByTheirCaptions)
+{
+    corvan::testing::ScriptedResponder responder;
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    static const QRegularExpression columnName(S("^[A-Z][A-Z0-9_]*$"));
+    for (const ListConfig& c : InventoryLists()) {
+        SCOPED_TRACE(c.procedure);
+        TFormTabInv form(c, dm->Session(), dm->Proc());
+        form.Setup(S("Tabella"), S("ADMIN"), S("11111"));
+        QStringList bare;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            const QAbstractItemModel* model = lookUp.DBGrid->model();
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (const QString title = model->headerData(column, Qt::Horizontal).toString(); columnName.match(title).hasMatch())
+                    bare << title;
+            return int(QDialog::Rejected);
+        });
+        form.Trova();
+        EXPECT_EQ(bare, QStringList());
+    }
     EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
 }
 
@@ -276,7 +304,7 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     corvan::testing::ScriptedResponder responder;
     TFormTabInv form(list("TFormEdificiLoc"), dm->Session(), dm->Proc());
     form.Setup(S("Edifici"), S("ADMIN"), S("11111"));
-    for (const char* name : { "Municipio", "Biblioteca" })
+    for (const char* name : { "Magazzino", "Biblioteca" })
         ASSERT_TRUE(insertRow(form, { { "DESEDIFICIO", name } })) << (responder.count() ? responder.last().text.toStdString() : std::string());
     const QString library = value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Biblioteca'"));
     EXPECT_EQ(form.Query()->findField(S("IDEDIFICIO"))->asString(), library) << "the new building is the current row";
@@ -310,7 +338,7 @@ TEST_F(FrmTabelleInvTest, BuildingsAndTheirRooms)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PILOCALI'")), S("0"));
 
     ASSERT_TRUE(form.SetLevel(0));
-    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Municipio'")).toLongLong()));
+    ASSERT_TRUE(form.LevelQuery(0)->locate(S("IDEDIFICIO"), value(S("SELECT IDEDIFICIO FROM PIEDIFICI WHERE DESEDIFICIO = 'Magazzino'")).toLongLong()));
     EXPECT_TRUE(form.LevelQuery(1)->isEmpty()) << "the rooms follow the building";
     ASSERT_TRUE(form.Modifica());
     responder.push(ResultOk);
@@ -389,10 +417,12 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
     const QStringList towns = value(S("SELECT MIN(IDRCITTA) || ',' || MAX(IDRCITTA) FROM CPCITTA")).split(QLatin1Char(','));
     ASSERT_EQ(towns.size(), 2);
     ASSERT_NE(towns[0], towns[1]) << "the body holds towns";
-    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), low, towns[0] });
-    added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), high, towns[1] });
-    added("PkInventTabBaseBis", "PIStrade", { piazza, S("Dante"), QString(), QString() });
+    // the streets of this case, among those the body may already hold
+    QStringList own { added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), low, towns[0] }),
+        added("PkInventTabBaseBis", "PIStrade", { via, S("Roma"), high, towns[1] }),
+        added("PkInventTabBaseBis", "PIStrade", { piazza, S("Dante"), QString(), QString() }) };
     const QString garibaldi = added("PkInventTabBaseBis", "PIStrade", { via, S("Garibaldi"), QString(), QString() });
+    own << garibaldi;
 
     TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
     form.Setup(S("Strade"), S("ADMIN"), S("11111"));
@@ -401,7 +431,7 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
         QStringList names;
         form.Query()->first();
         for (; !form.Query()->eof(); form.Query()->next())
-            if (const QString t = shown(form, "DESTOPONIMO"); !t.isEmpty())
+            if (const QString t = shown(form, "DESTOPONIMO"); !t.isEmpty() && own.contains(form.Query()->fieldByName(S("ID"))->asString()))
                 names << t + S(" ") + shown(form, "DESSTRADA") + S(" ") + shown(form, "DESFRAZIONE");
         return names.join(S(", "));
     };
@@ -427,6 +457,63 @@ TEST_F(FrmTabelleInvTest, StreetsInTheirOrderAndTheTownsReadWhenNeeded)
     ASSERT_TRUE(form.Query()->locate(S("IDRCITTA"), towns[1].toLongLong()));
     EXPECT_EQ(town->LookupValue(), towns[1]);
     EXPECT_GE(town->currentIndex(), 0);
+}
+
+// The look-up over the streets, opened on a street with toponym, hamlet and town, finds that street
+// by the values shown (the toponym's, hamlet's and town's keys are also the joined tables' keys), and
+// a clerk finds it again by each of the names the grid shows.
+TEST_F(FrmTabelleInvTest, TheLookUpFindsAStreetByItsNames)
+{
+    corvan::testing::ScriptedResponder responder;
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 9831 }, { S("DESTOPONIMO"), S("Vicolo") } });
+    insert(S("PIFRAZIONI"), { { S("IDFRAZIONE"), 9832 }, { S("DESFRAZIONE"), S("Borgo") } });
+    const QString town = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
+    ASSERT_FALSE(town.isEmpty()) << "the body holds towns";
+    const QString townName = value(S("SELECT DESCITTA FROM CPCITTA WHERE IDRCITTA = ?"), { town.toLongLong() });
+    TFormTabInv form(list("TFormStrade"), dm->Session(), dm->Proc());
+    form.Setup(S("Strade"), S("ADMIN"), S("11111"));
+    form.Inserimento();
+    combo(form, "IDTOPONIMO")->SetLookupValue(S("9831"));
+    edit(form, "DESSTRADA")->SetText(S("Stretto"));
+    combo(form, "IDFRAZIONE")->SetLookupValue(S("9832"));
+    combo(form, "IDRCITTA")->SetLookupValue(town);
+    ASSERT_TRUE(form.Conferma()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString street = value(S("SELECT IDSTRADA FROM PISTRADE WHERE DESSTRADA = 'Stretto'"));
+    ASSERT_TRUE(form.Query()->locate(S("ID"), street.toLongLong()));
+    form.LoadRecord();
+
+    auto ids = [](TDataSet* rows) {
+        QStringList found;
+        for (rows->first(); !rows->eof(); rows->next())
+            found << rows->fieldByName(S("ID"))->asString();
+        return found;
+    };
+    const struct {
+        const char* caption;
+        QString value;
+    } searches[] = { { "Toponimo", S("Vicolo") }, { "Descrizione", S("Stretto") }, { "Frazione", S("Borgo") }, { "Città", townName } };
+    int opened = 0;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        ++opened;
+        EXPECT_EQ(responder.count(), 0) << "the street's own values: " << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_EQ(ids(lookUp.DataSet()), QStringList { street }) << "the street shown, by its values";
+        for (const auto& s : searches) {
+            SCOPED_TRACE(s.caption);
+            lookUp.NewSearch();
+            lookUp.ChooseField(S(s.caption));
+            lookUp.SetSearchValue(s.value);
+            EXPECT_TRUE(lookUp.ExecuteSearch());
+            EXPECT_TRUE(ids(lookUp.DataSet()).contains(street));
+        }
+        EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        return lookUp.DataSet()->locate(S("ID"), street.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(form.Trova());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form.Query()->fieldByName(S("ID"))->asString(), street);
 }
 
 // A fixed characteristic keeps its description and cannot be deleted, but its unit and kind change;
