@@ -8,6 +8,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/SecretStore.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "treasury/CashSupport.h"
 
 #include <QEvent>
@@ -160,7 +161,7 @@ void TFormLinkDromal::retranslateUi()
 {
     RetranslateCaptions(this);
     setWindowTitle(m_caption.isEmpty() ? tr("Collegamenti") : m_caption);
-    LblUtente->setText(tr("UTENTE : ") + m_user);
+    LblUtente->setText(table::UserPanelText(m_user));
     LblSorgente->setText(m_prefix.isEmpty() ? tr("Nessuna sorgente del personale è configurata (opzione APPLPERSONALE).") : QString());
     LblSorgente->setVisible(m_prefix.isEmpty());
     MemoAvvertenze->setPlainText(tr("ATTENZIONE!\nLE SEGUENTI OPERAZIONI DEVONO ESSERE ESEGUITE CON L'AIUTO DELL'ASSISTENZA") + L("\n\n") +
