@@ -111,11 +111,7 @@ TFormLinkDromal::TFormLinkDromal(const QString& caption, const QString& user, co
     status->addWidget(LblPermessi);
     status->addWidget(LblUtente, 1);
     root->addLayout(status);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    LblPermessi->setText(p.text);
-    const QColor colour = table::ColourFromText(p.colour);
-    if (colour.isValid())
-        LblPermessi->setStyleSheet(L("color: %1").arg(colour.name()));
+    table::ShowRightsPanel(LblPermessi, rights);
     const table::TRights r = table::TRights::FromText(rights);
     BtnEsegui->setEnabled((r.insert || r.modify) && !m_prefix.isEmpty());
     connect(BtnEsegui, &QPushButton::clicked, this, [this] { Esegui(); });
