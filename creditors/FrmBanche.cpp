@@ -13,6 +13,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QEvent>
 #include <QCloseEvent>
@@ -247,9 +248,7 @@ void TFormBanche::Setup(const QString& caption, const QString& user, const QStri
     m_rights = rights;
     m_user = user;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user);
     CmbNazione->clear();
     CmbNazione->addItem(QString(), QString());
     QSqlQuery q(m_session->database());

@@ -26,6 +26,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramPagamenti.h"
 
 #include <QCoreApplication>
@@ -146,12 +147,7 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
     m_disabled = new QSet<qint64>();
     m_dm = TDMServizi::Acquire();
     buildUi();
-    const table::TPermissionsText pt = table::PermissionsToText(rights.left(5));
-    StatusBar->Panel(0)->setText(pt.text);
-    const QColor colour = table::ColourFromText(pt.colour);
-    if (colour.isValid())
-        StatusBar->Panel(0)->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights.left(5), user, table::UserBlanks::Two);
     openData();
     PgcRecord->setCurrentIndex(0);
     SetMainMode(ModeViste);
@@ -1666,8 +1662,7 @@ void TFormDebCred::Stampa()
 void TFormDebCred::retranslateUi()
 {
     RetranslateCaptions(this);
-    StatusBar->Panel(0)->setText(table::PermissionsToText(m_rights.left(5)).text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    table::ShowRightsAndUser(StatusBar, m_rights.left(5), m_user, table::UserBlanks::Two);
     if (GrdLista)
         GrdLista->horizontalHeader()->viewport()->update();
 }

@@ -10,6 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FrmQuietanzanti.h"
 
 #include <QCheckBox>
@@ -111,9 +112,7 @@ void TFormDlgModPagamenti::Setup(const QString& user, const QString& rights, con
     m_payeeSaved = false;
     m_methodWritten = false;
     m_payeeMode = kRicerca;
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user);
     StatusBar->Panel(2)->setText(mode);
     SetEditing(mode != kRicerca);
 

@@ -11,6 +11,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FrmDlgTipiPag.h"
 
 #include <QButtonGroup>
@@ -246,9 +247,7 @@ void TFormDlgQuietanza::Setup(const QString& user, const QString& rights, const 
     m_creditor = creditor;
     m_numPag = numPag;
     m_idQuiet = idQuiet;
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user);
     StatusBar->Panel(2)->setText(mode);
     BtnCancella->setVisible(mode == QLatin1String("MODIFICA"));
     if (mode == QLatin1String("MODIFICA")) load();

@@ -13,6 +13,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
@@ -180,10 +181,11 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
     body->addStretch();
     StatusBar = new controls::TCVStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->AddPanel(QStringLiteral("UTENTE : ") + user, 200);
-    StatusBar->AddPanel(QStringLiteral("Gestione Stampa"));
+    StatusBar->AddPanel(QStringLiteral("Utente"), 200);
+    StatusBar->AddPanel(QStringLiteral("Stato"));
     body->addWidget(StatusBar);
     root->addLayout(body, 1);
+    retranslateUi();
 
     // The range pickers see every subject, disabled and substituted ones too.
     TCVOraQuery* list = m_dm->CFDesAnCredDeb;
@@ -414,7 +416,12 @@ report::PrintOutcome TFormStampaCredDeb::Stampa()
 }
 
 
-void TFormStampaCredDeb::retranslateUi() { RetranslateCaptions(this); }
+void TFormStampaCredDeb::retranslateUi()
+{
+    RetranslateCaptions(this);
+    StatusBar->Panel(0)->setText(table::UserPanelText(m_user));
+    StatusBar->Panel(1)->setText(tr("Gestione Stampa"));
+}
 
 void TFormStampaCredDeb::changeEvent(QEvent* event)
 {

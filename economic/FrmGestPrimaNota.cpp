@@ -143,13 +143,9 @@ TFormGestPrimaNota::TFormGestPrimaNota(TDMEconomica* dm, const QString& caption,
     side->addStretch(1);
     body->addLayout(side);
     root->addLayout(body, 1);
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Modo"), 120);
+    StatusBar = table::NewRightsStatusBar(this, {.rightsWidth = 200, .userWidth = 200, .modePanel = L("Modo"), .modeWidth = 120});
     root->addWidget(StatusBar);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    StatusBar->Panel(1)->setText(table::UserPanelText(user, table::UserBlanks::Two));
 
     connect(BtnEsci, &QAction::triggered, this, [this] { done(0); });
     connect(BtnPrimo, &QAction::triggered, this, [this] {

@@ -11,6 +11,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/DataSetModel.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "expenditure/DMCastelletto.h"
 #include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
@@ -603,9 +604,9 @@ void TFormCastelletto::retranslateUi()
     RetranslateCaptions(this);
     RetranslateCaptions(PMExport);
     setWindowTitle(FormCaption.isEmpty() ? tr("Castelletto") : FormCaption);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     if (!FormRights.isEmpty())
-        StatusBar->Panel(0)->setText(table::PermissionsToText(FormRights).text);
+        table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
     PCSpesa->setTabText(PCSpesa->indexOf(TSCapitoliS), tr("Capitoli"));
     PCSpesa->setTabText(PCSpesa->indexOf(TSImpegni), tr("Impegni"));
     PCSpesa->setTabText(PCSpesa->indexOf(TSLiquidazioni), tr("Liquidazioni Collegate"));

@@ -14,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/RightsPanel.h"
 #include "expenditure/FrmDlgDett.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DialogHelpers.h"
@@ -131,10 +132,7 @@ TFormDlgDettOrd::TFormDlgDettOrd(QWidget* parent) : TAttributeDialog(L("FormDlgD
                            L("NUMDETTORD"));
     CMTotOrdine = lookup("CMTotOrdine", L("SELECT SUM(IMPDETTORD) IMPTOT FROM CMDETTORDINI WHERE IDORDINE = :IDORDINE"), {}, nullptr, L("IMPTOT"));
 
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 150);
-    StatusBar->AddPanel(L("Utente"), 150);
-    StatusBar->AddPanel(L("Stato"));
+    StatusBar = table::NewRightsStatusBar(this, {.rightsWidth = 150, .userWidth = 150});
     outer->addWidget(StatusBar);
     resize(640, 480);
     forms::ApplySessionLanguage(this);

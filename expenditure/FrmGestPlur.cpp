@@ -137,8 +137,7 @@ void TFormGestPlur::Setup(TDMGestPlur* data, const QString& caption, const QStri
     FormUser = user;
     FormRights = rights;
     setWindowTitle(FormCaption);
-    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    table::ShowRightsAndUser(StatusBar, FormRights, FormUser, table::UserBlanks::Two);
     setGridColumns();
     ImpostaModo(kViste);
 }

@@ -15,6 +15,7 @@
 #include "core/controls/Captions.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "movements/ActPage.h"
 
 #include <QCheckBox>
@@ -157,10 +158,7 @@ void TFormGestPlur::buildUi()
     body->addWidget(buildSideBar());
     root->addLayout(body, 1);
 
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 180);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"));
+    StatusBar = table::NewRightsStatusBar(this, {.userWidth = 200});
     root->addWidget(StatusBar);
 }
 
@@ -421,10 +419,10 @@ void TFormGestPlur::retranslateUi()
         setWindowTitle(FormCaption);
     else
         setWindowTitle(tr("Impegni Pluriennali"));
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     StatusBar->Panel(2)->setText(FormMode);
     if (!FormRights.isEmpty())
-        StatusBar->Panel(0)->setText(table::PermissionsToText(FormRights).text);
+        table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
     UpdateControls(); // the captions that follow the mode
     PCImpPlur->setTabText(PCImpPlur->indexOf(TSImpegni), tr("Impegni Pluriennali"));
     SetTitles(HeaderCapitoliPlur, {tr("Esercizio"), tr("U.E.B."), tr("Capitolo"), tr("Articolo"), tr("Descrizione")});

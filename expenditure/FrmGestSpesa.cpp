@@ -157,8 +157,7 @@ void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QStr
     setGridColumns();
 
     ImgFlt->hide();
-    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    table::ShowRightsAndUser(StatusBar, FormRights, FormUser, table::UserBlanks::Two);
     setGroupVisible(MFuncSpec, Right(6));
     if (FromInvoice) {
         FormFunction = FunctionCommitments;

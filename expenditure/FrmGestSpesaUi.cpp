@@ -15,6 +15,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
 #include "movements/PagePairs.h"
@@ -145,10 +146,7 @@ void TFormGestSpesa::buildUi()
     body->addWidget(buildSideBar());
     root->addLayout(body, 1);
 
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 180);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"));
+    StatusBar = table::NewRightsStatusBar(this, {.userWidth = 200});
     ImgFlt = Named(new QLabel(this), "ImgFlt");
     ImgFlt->setPixmap(TreeImages().value(13).pixmap(12, 12));
     StatusBar->addPermanentWidget(ImgFlt);
@@ -962,10 +960,10 @@ void TFormGestSpesa::retranslateUi()
     RetranslateCaptions(PMExport);
     if (!FormCaption.isEmpty())
         setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     StatusBar->Panel(2)->setText(FormMode);
     if (!FormRights.isEmpty())
-        StatusBar->Panel(0)->setText(table::PermissionsToText(FormRights).text);
+        table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
     // captions that follow the function and the state
     const struct {
         QWidget* page;

@@ -12178,6 +12178,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::creditors::TFormStampaCredDeb</name>
     <message>
+        <source>Gestione Stampa</source>
+        <translation>Druckverwaltung</translation>
+    </message>
+    <message>
         <source>Menù Gestione</source>
         <translation>Verwaltungsmenü</translation>
     </message>
@@ -27347,6 +27351,17 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Nome del Filtro</source>
         <translation>Name des Filters</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::RightsPanel</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "invoices/DMClientiFornitori.h"
@@ -484,7 +485,8 @@ void TFormClientiFornitori::buildUi()
     connect(BtnControlloPIClienti, &QPushButton::clicked, this, [this] { checkVat(); });
     connect(BtnControlloCFClienti, &QPushButton::clicked, this, [this] { checkFiscalCode(); });
 
-    StatusBar = RightsStatusBar(this, m_rights, tr("UTENTE :  ") + m_user);
+    StatusBar = table::NewRightsStatusBar(this);
+    table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
     root->addWidget(StatusBar);
     setWindowTitle(m_caption);
 }
@@ -501,7 +503,7 @@ void TFormClientiFornitori::retranslateUi()
     PCIntestazione->setTabText(0, tr("Fornitura/Comunicazione"));
     PCIntestazione->setTabText(1, tr("Contribuente/Dichiarante"));
     PCIntestazione->setTabText(2, tr("Trasmissione"));
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusBar->Panel(1)->setText(table::UserPanelText(m_user, table::UserBlanks::Two));
     BtnControlloCFClienti->setToolTip(tr("Controlla la correttezza della Partita IVA"));
     BtnControlloPIClienti->setToolTip(tr("Controlla la correttezza della Partita IVA"));
     m_loading = true;

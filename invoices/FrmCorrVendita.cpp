@@ -16,6 +16,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "invoices/DMIva.h"
 #include "invoices/VatMiscForms.h"
 #include "invoices/VatTableForms.h"
@@ -237,7 +238,8 @@ void TFormCorrVendita::buildUi()
     for (int kind = 0; kind < 3; ++kind)
         connect(TrCaption(PopupExport->addAction(QString()), exports[kind], tr), &QAction::triggered, this, [this, kind] { exportGrid(kind); });
 
-    StatusBar = RightsStatusBar(this, m_rights, tr("UTENTE :  ") + m_user);
+    StatusBar = table::NewRightsStatusBar(this);
+    table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
     root->addWidget(StatusBar);
 
     connect(Label1, &QPushButton::clicked, this, [this] { chooseSection(); });
@@ -267,7 +269,7 @@ void TFormCorrVendita::retranslateUi()
     for (const auto& [field, title] : titles)
         if (TField* f = vwFrmCiCorrisp->findField(L(field)))
             f->setDisplayLabel(title);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusBar->Panel(1)->setText(table::UserPanelText(m_user, table::UserBlanks::Two));
 }
 
 void TFormCorrVendita::changeEvent(QEvent* event)
@@ -639,7 +641,8 @@ TFormCorrDett::TFormCorrDett(const QString& caption, const QString& user, const 
     BtnEsci->setObjectName(L("BtnEsci"));
     buttons->addWidget(BtnEsci);
     root->addLayout(buttons);
-    StatusBar = RightsStatusBar(this, m_rights, tr("UTENTE : ") + m_user);
+    StatusBar = table::NewRightsStatusBar(this);
+    table::ShowRightsAndUser(StatusBar, m_rights, m_user);
     root->addWidget(StatusBar);
     connect(btnAggiungi, &QPushButton::clicked, this, [this] { Aggiungi(); });
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });

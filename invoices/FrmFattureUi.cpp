@@ -15,6 +15,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
@@ -138,10 +139,7 @@ void TFormFatture::buildUi()
     body->addLayout(faces, 1);
     root->addLayout(body, 1);
 
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 180);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"));
+    StatusBar = table::NewRightsStatusBar(this, {.userWidth = 200});
     root->addWidget(StatusBar);
 }
 
@@ -735,7 +733,7 @@ void TFormFatture::retranslateUi()
     btnRicerche->setText(Mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
     BtnAnagrCred->setText(purchases ? tr("Anagr. Creditori") : tr("Anagr. Debitori"));
     DBTreeCredDeb->setHeaderLabels({ purchases ? tr("Creditori") : tr("Debitori") });
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     StatusBar->Panel(2)->setText(Mode);
     if (m_iva) {
         DBLKEser->SetSelected({ L("DESANNO\t16\t") + tr("Esercizio") });

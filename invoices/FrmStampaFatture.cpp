@@ -15,6 +15,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "invoices/DMIva.h"
 #include "invoices/FrecciaSlip.h"
 #include "movements/DMGestGenerale.h"
@@ -638,7 +639,7 @@ void TFormStampaFatture::retranslateUi()
     RGModello->SetItems({tr("Solo fattura "), tr("Solo modello freccia"), tr("Entrambi")});
     RGModello->SetItemIndex(choice < 0 ? SoloFattura : choice);
     if (StatusBar->PanelCount() > 0)
-        StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusBar->Panel(0)->setText(table::UserPanelText(m_user));
 }
 
 void TFormStampaFatture::changeEvent(QEvent* event)

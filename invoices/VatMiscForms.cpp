@@ -82,22 +82,6 @@ void CoupleCodeAndCombo(controls::TCVEdit* edit, controls::TCVDBLookupCombo* com
     });
 }
 
-controls::TCVStatusBar* RightsStatusBar(QWidget* parent, const QString& rights, const QString& userText)
-{
-    auto* bar = new controls::TCVStatusBar(parent);
-    bar->setObjectName(L("StatusBar"));
-    bar->AddPanel(L("Autorizzazione"), 180);
-    bar->AddPanel(L("Utente"), 180);
-    bar->AddPanel(L("Stato"));
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    bar->Panel(0)->setText(p.text);
-    const QColor colour = table::ColourFromText(p.colour);
-    if (colour.isValid())
-        bar->Panel(0)->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
-    bar->Panel(1)->setText(userText);
-    return bar;
-}
-
 bool FindWithListHidden(table::TFormTable& form)
 {
     if (form.Mode() != table::ModeRicerca)

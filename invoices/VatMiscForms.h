@@ -34,9 +34,6 @@ using VatFileChooser = std::function<QString(QWidget* parent, const QString& cap
 VatFileChooser SetVatFileChooser(VatFileChooser chooser);
 QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter);
 
-// The status bar of a form: the rights' text on their colour, the user's text, and the mode.
-controls::TCVStatusBar* RightsStatusBar(QWidget* parent, const QString& rights, const QString& userText);
-
 // "Trova" of a table form in "RICERCA": the look-up runs with the form's list hidden behind it.
 bool FindWithListHidden(table::TFormTable& form);
 

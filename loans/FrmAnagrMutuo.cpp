@@ -358,7 +358,7 @@ void TFormAnagrMutuo::retranslateUi()
 {
     RetranslateCaptions(this);
     btnLookUp->setText(m_mode == ModeViste || m_mode.isEmpty() ? tr("Visualizza") : tr("Ricerche"));
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusBar->Panel(1)->setText(table::UserPanelText(m_user, table::UserBlanks::Two));
     StatusBar->Panel(2)->setText(m_mode);
     const char* filters[] = {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Con Mandato"), QT_TR_NOOP("Senza Mandato")};
     for (int i = 0; i < 3; ++i)

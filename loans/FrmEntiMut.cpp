@@ -25,6 +25,7 @@ TCVStoredProc* LoansProc() { return DMMain ? &DMMain->Stored : nullptr; }
 
 TFormEntiMut::TFormEntiMut(TDMMutui* dm, QWidget* parent) : table::TFormTable(parent), m_dm(dm)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(S("FormEntiMut"));
     DBGrid->setObjectName(S("DBGrid"));
     auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Enti mutuanti "), tr);
@@ -130,7 +131,6 @@ void TFormEntiMut::ShowForm(const QString& caption, const QString& user, const Q
     TDMMutui dm(DMMain ? DMMain->Connection : nullptr);
     TFormEntiMut form(&dm);
     form.Setup(caption, user, rights);
-    form.StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
     form.Open();
     form.exec();
 }

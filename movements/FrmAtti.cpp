@@ -172,6 +172,7 @@ TFormAtti::DraftOpener TFormAtti::SetDraftOpener(DraftOpener opener)
 
 TFormAtti::TFormAtti(QWidget* parent) : table::TFormTable(parent), m_dm(TDMGestGenerale::instance())
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(QStringLiteral("FormAtti"));
     table::ApplyGridColours(DBGrid);
     PageControl = new QTabWidget(EditPanel);
@@ -296,7 +297,6 @@ void TFormAtti::retranslateUi()
     const int esec = RGEsec->ItemIndex();
     RGEsec->SetItems({tr("Tutti"), tr("Sì"), tr("No")});
     RGEsec->SetItemIndex(esec < 0 ? 0 : esec);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + UserName());
     TCVOraQuery* acts = m_dm->CfAtti;
     if (acts->active()) {
         const struct { const char* field; const char* title; } titles[] = {

@@ -235,8 +235,7 @@ void TFormDlgSostitutivo::open(const QString& eser, const QString& id, const QSt
     m_page = page == 1 ? 1 : 0;
     EdtIdAnn->SetText(m_idSost);
     PageControl->setCurrentIndex(m_page);
-    table::ShowRightsPanel(StatusBar->Panel(0), rights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::Two);
     setWindowTitle(caption);
     showPage();
 }

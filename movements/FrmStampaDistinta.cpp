@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include "core/forms/SaveFileDialog.h"
+#include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1152,7 +1153,7 @@ void TFormStampaDistinta::retranslateUi()
     print::SelectKeys(DBTree, L(m_side.key), leftOut);
     setWindowTitle(Reprint() ? tr("Autocomposizione Ristampa Distinte") : tr("Autocomposizione Stampa Distinta"));
     if (StatusInfo->PanelCount() > 1) {
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
         StatusInfo->Panel(1)->setText(CurrentPage() == TS3 ? tr("Gestione Ristampa") : CurrentPage() == TS2 ? tr("Gestione Stampa") : QString());
     }
 }

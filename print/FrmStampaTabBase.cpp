@@ -8,6 +8,7 @@
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportPreview.h"
 
@@ -182,7 +183,7 @@ void TFormStampaTabBase::ShowForm(const QString& title, const QString& user, con
     form.exec();
 }
 
-void TFormStampaTabBase::SetUser(const QString& user) { StatusBar->Panel(0)->setText(tr("UTENTE :  ") + user); }
+void TFormStampaTabBase::SetUser(const QString& user) { StatusBar->Panel(0)->setText(table::UserPanelText(user, table::UserBlanks::Two)); }
 
 StampaTabBaseResult TFormStampaTabBase::prepare()
 {

@@ -13,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -550,7 +551,7 @@ void TPrintForm::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption);
     if (StatusInfo->PanelCount() > 0)
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
 }
 
 void TPrintForm::changeEvent(QEvent* event)

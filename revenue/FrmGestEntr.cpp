@@ -186,8 +186,7 @@ void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const Q
     FormRights = fromOtherForm ? L("10101") : rights;
     setWindowTitle(caption);
     readOptions();
-    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    table::ShowRightsAndUser(StatusBar, FormRights, FormUser, table::UserBlanks::Two);
     FormMode = fromOtherForm || mode != ModeCollectionOrders ? ModeAssessments : ModeCollectionOrders;
     const bool assessments = FormMode == ModeAssessments;
     retranslateUi();

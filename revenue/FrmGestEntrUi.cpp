@@ -16,6 +16,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraSession.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
 #include "movements/PagePairs.h"
@@ -132,10 +133,7 @@ void TFormGestEntr::buildUi()
     body->addWidget(buildSideBar());
     root->addLayout(body, 1);
 
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 180);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"));
+    StatusBar = table::NewRightsStatusBar(this, {.userWidth = 200});
     root->addWidget(StatusBar);
 }
 
@@ -356,7 +354,7 @@ void TFormGestEntr::retranslateUi()
     RetranslateCaptions(PMExport);
     if (!FormCaption.isEmpty())
         setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     StatusBar->Panel(2)->setText(State);
     // the page captions follow the mode: its own movements, and the ones linked to them
     const bool assessments = FormMode == ModeAssessments;

@@ -163,7 +163,7 @@ void TFormGestQuietanze::Setup(TDMQuietanze* data, TDMGestEntrata* revenue, cons
     retranslateUi();
     setWindowTitle(caption);
     table::ShowRightsPanel(StatusBar->PanelByName(L("Autorizzazione")), rights);
-    StatusBar->PanelByName(L("Utente"))->setText(tr("UTENTE :  ") + user);
+    StatusBar->PanelByName(L("Utente"))->setText(table::UserPanelText(user, table::UserBlanks::Two));
 }
 
 void TFormGestQuietanze::retranslateUi()
@@ -182,7 +182,7 @@ void TFormGestQuietanze::retranslateUi()
         RGTipo->SetItems({tr("Collegati"), tr("Scollegati"), tr("Con Disponibilità")});
         RGTipo->SetItemIndex(kind < 0 ? 0 : kind);
     }
-    StatusBar->PanelByName(L("Utente"))->setText(tr("UTENTE :  ") + m_user);
+    StatusBar->PanelByName(L("Utente"))->setText(table::UserPanelText(m_user, table::UserBlanks::Two));
 }
 
 void TFormGestQuietanze::changeEvent(QEvent* event)

@@ -21,6 +21,7 @@
 #include "core/table/RightsPanel.h"
 #include "treasury/CashSupport.h"
 #include "treasury/FrmDlgMovCassa.h"
+#include "treasury/FrmTracciatiCommon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -124,10 +125,7 @@ TFormGestMovCassa::TFormGestMovCassa(const CashFormKind& kind, QWidget* parent) 
         }
     });
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"));
+    StatusBar = tracciati::NewRightsStatusBar(this);
     root->addWidget(StatusBar);
 
     forms::ApplySessionLanguage(this);
@@ -713,8 +711,7 @@ void TFormGestMovCassa::retranslateUi()
     RGTipoSel->SetItems({tr("Numero"), tr("Data")});
     RGTipoSel->SetItemIndex(mode < 0 ? 0 : mode);
     if (StatusBar->PanelCount() > 1) {
-        table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
-        StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
+        table::ShowRightsAndUser(StatusBar, m_rights, m_user);
     }
     if (QDettagli->active())
         AggiornaTotali();

@@ -8,6 +8,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/SecretStore.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "treasury/CashSupport.h"
 
 #include <QEvent>
@@ -110,11 +111,7 @@ TFormLinkDromal::TFormLinkDromal(const QString& caption, const QString& user, co
     status->addWidget(LblPermessi);
     status->addWidget(LblUtente, 1);
     root->addLayout(status);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    LblPermessi->setText(p.text);
-    const QColor colour = table::ColourFromText(p.colour);
-    if (colour.isValid())
-        LblPermessi->setStyleSheet(L("color: %1").arg(colour.name()));
+    table::ShowRightsPanel(LblPermessi, rights);
     const table::TRights r = table::TRights::FromText(rights);
     BtnEsegui->setEnabled((r.insert || r.modify) && !m_prefix.isEmpty());
     connect(BtnEsegui, &QPushButton::clicked, this, [this] { Esegui(); });
@@ -160,7 +157,7 @@ void TFormLinkDromal::retranslateUi()
 {
     RetranslateCaptions(this);
     setWindowTitle(m_caption.isEmpty() ? tr("Collegamenti") : m_caption);
-    LblUtente->setText(tr("UTENTE : ") + m_user);
+    LblUtente->setText(table::UserPanelText(m_user));
     LblSorgente->setText(m_prefix.isEmpty() ? tr("Nessuna sorgente del personale è configurata (opzione APPLPERSONALE).") : QString());
     LblSorgente->setVisible(m_prefix.isEmpty());
     MemoAvvertenze->setPlainText(tr("ATTENZIONE!\nLE SEGUENTI OPERAZIONI DEVONO ESSERE ESEGUITE CON L'AIUTO DELL'ASSISTENZA") + L("\n\n") +

@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/MovementPrint.h"
 #include "platform/report/DataSetPipeline.h"
@@ -421,7 +422,7 @@ void TFormStampaElencoIncPag::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption);
     if (StatusBar->PanelCount() > 0)
-        StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusBar->Panel(0)->setText(table::UserPanelText(m_user));
 }
 
 void TFormStampaElencoIncPag::changeEvent(QEvent* event)

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include "core/forms/SaveFileDialog.h"
+#include "core/table/RightsPanel.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -837,7 +838,7 @@ void TFormStampaRevMand::retranslateUi()
     fcStatusBarTs2->Panel(0)->setText(kindText(QT_TR_NOOP("Selezionare le reversali da escludere dalla stampa"), QT_TR_NOOP("Selezionare i mandati da escludere dalla stampa")));
     if (BtnOrdineLingue)
         BtnOrdineLingue->setText((TedIta->isChecked() ? TedIta : ItaTed)->text());
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
     // the nodes' caption in the language now loaded, the orders left out kept
     if (!m_data.querySource)
         return;

@@ -11,6 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FrmStampaTabBase.h"
@@ -272,7 +273,7 @@ void TFormStampaRiepTracFreccia::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption);
     if (StatusBar->PanelCount() > 0)
-        StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusBar->Panel(0)->setText(table::UserPanelText(m_user));
 }
 
 void TFormStampaRiepTracFreccia::changeEvent(QEvent* event)

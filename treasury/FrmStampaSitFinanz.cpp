@@ -9,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -259,7 +260,7 @@ void TFormStampaSitFinanz::retranslateUi()
     RGTipoStampa->SetItems({tr("Dettagliata per titoli"), tr("Totali")});
     RGTipoStampa->SetItemIndex(choice < 0 ? Detailed : choice);
     if (StatusBar->PanelCount() > 0)
-        StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusBar->Panel(0)->setText(table::UserPanelText(m_user));
 }
 
 void TFormStampaSitFinanz::changeEvent(QEvent* event)

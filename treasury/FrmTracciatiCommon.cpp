@@ -38,17 +38,7 @@ controls::TCVEdit* NewPathEdit(QWidget* parent, const char* name)
 
 controls::TCVStatusBar* NewRightsStatusBar(QWidget* parent)
 {
-    auto* bar = new controls::TCVStatusBar(parent);
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->AddPanel(QStringLiteral("Autorizzazione"), 200);
-    bar->AddPanel(QStringLiteral("Utente"));
-    return bar;
-}
-
-void ShowUser(controls::TCVStatusBar* bar, const QString& rights, const QString& user)
-{
-    table::ShowRightsPanel(bar->Panel(0), rights);
-    bar->Panel(1)->setText(QCoreApplication::translate("corvan::treasury::tracciati", "UTENTE : ") + user);
+    return table::NewRightsStatusBar(parent, {.rightsWidth = 200, .userWidth = 0, .modePanel = QString()});
 }
 
 QString FilePath(const QString& folder, const QString& fileName)
@@ -89,7 +79,7 @@ void TFormTracciatiBase::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption);
     if (m_statusBar)
-        ShowUser(m_statusBar, m_rights, m_user);
+        table::ShowRightsAndUser(m_statusBar, m_rights, m_user);
 }
 
 void TFormTracciatiBase::changeEvent(QEvent* event)

@@ -21,9 +21,8 @@ namespace corvan::treasury::tracciati {
 controls::TCVEdit* NewYearEdit(QWidget* parent, const char* name);
 // A folder or file name edit.
 controls::TCVEdit* NewPathEdit(QWidget* parent, const char* name);
-// The status bar "StatusBar": the rights in panel 0, "UTENTE : " and the user in panel 1 (ShowUser).
+// The status bar "StatusBar" of the treasury's forms: the rights, then the user over the room that is left.
 controls::TCVStatusBar* NewRightsStatusBar(QWidget* parent);
-void ShowUser(controls::TCVStatusBar* bar, const QString& rights, const QString& user);
 
 // The file named in a folder ("" for the current one).
 QString FilePath(const QString& folder, const QString& fileName);

@@ -22,6 +22,7 @@
 #include "treasury/DmFreccia.h"
 #include "treasury/FrmDlgQuietanze.h"
 #include "treasury/FrmStampaRiepTracFreccia.h"
+#include "treasury/FrmTracciatiCommon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,10 +157,7 @@ TFormTracciatiFreccia::TFormTracciatiFreccia(TDmFreccia* dm, const QString& capt
     PCTracciati->addWidget(details);
     root->addWidget(PCTracciati, 1);
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"));
+    StatusBar = tracciati::NewRightsStatusBar(this);
     root->addWidget(StatusBar);
 
     connect(BtnVisualizza, &QPushButton::clicked, this, [this] { CambiaPagina(); });
@@ -686,8 +684,7 @@ void TFormTracciatiFreccia::retranslateUi()
     if (BtnVisualizza)
         BtnVisualizza->setText(DettagliShown() ? tr("Ricerche") : tr("Visualizza"));
     if (StatusBar && StatusBar->PanelCount() > 1) {
-        table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
-        StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+        table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "treasury/FrmGeneraTraccOrdinativi.h"
 #include "treasury/FrmTracciatiOrdinativoInfDlg.h"
 #include "treasury/FrmTracciatiOrdinativoInfSync.h"
+#include "treasury/FrmTracciatiCommon.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -270,10 +271,7 @@ TFormTracciatiOrdinativoInf::TFormTracciatiOrdinativoInf(const QString& kind, TD
     FSyncParvenda = new TFSyncParvenda(this);
     FSyncParvenda->SetSession(m_dm->Session());
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"));
+    StatusBar = tracciati::NewRightsStatusBar(this);
     root->addWidget(StatusBar);
 
     forms::ApplySessionLanguage(this);
@@ -943,8 +941,7 @@ void TFormTracciatiOrdinativoInf::retranslateUi()
         RGTipologia->SetItemIndex(type < 0 ? 0 : type);
     }
     if (StatusBar->PanelCount() > 1) {
-        table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
-        StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+        table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
     }
     if (m_shown)
         applyTreeLevels();

@@ -13,6 +13,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "invoices/VatMiscForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -285,9 +286,7 @@ void TForm770RecH::Setup(const QString& caption, const QString& user, const QStr
     m_modify = r.modify;
     m_delete = r.del;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::Two);
     ImpostaModo(ModeViste);
 }
 

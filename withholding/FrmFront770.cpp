@@ -8,6 +8,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "invoices/VatTableForms.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/FormParts.h"
@@ -546,8 +547,7 @@ void TFormFront770::Setup(const QString& caption, const QString& user, const QSt
     m_modify = r.modify;
     m_delete = r.del;
     setWindowTitle(caption);
-    StatusBar->Panel(0)->setText(table::PermissionsToText(rights).text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::Two);
     ImpostaModo(ModeConsultazione);
 }
 

@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FrmLookUp.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -515,7 +516,7 @@ void TBudgetPrintForm::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption);
     if (StatusInfo->PanelCount() > 1) {
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
         StatusInfo->Panel(1)->setText(tr("Gestione Stampa"));
     }
     if (PMBiLang) {

@@ -774,7 +774,7 @@ void TFormPredBilPrev::retranslateUi()
                                            QT_TR_NOOP("Risultato presunto di amministrazione")};
     for (int page = 0; page < PageCount; ++page)
         PageControl->setTabText(page, tr(titles[page]));
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
     setLevelCaptions();
 }
 

@@ -11,6 +11,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -203,7 +204,7 @@ void TFormStampaBase::retranslateUi()
 {
     setWindowTitle(tr("Stampa ") + m_caption);
     if (StatusInfo->PanelCount())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
     for (const auto& [w, text] : m_captions) {
         if (auto* b = qobject_cast<QPushButton*>(w))
             b->setText(kindText(text));

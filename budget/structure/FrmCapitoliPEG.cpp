@@ -229,7 +229,7 @@ void TFormCapitoliPEG::Setup(const QString& caption, const QString& user, const 
     m_rights = rights;
     m_fromMenu = fromMenu;
     setWindowTitle(caption);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(table::UserPanelText(user));
     SetMode(ModeRicerca);
 }
 
@@ -407,11 +407,7 @@ void TFormCapitoliPEG::buildUi()
     EdtAux->setObjectName(QStringLiteral("EdtAux"));
     EdtAux->setFixedSize(1, 1);
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->AddPanel(QStringLiteral("Autorizzazione"), 180);
-    StatusBar->AddPanel(QStringLiteral("Utente"), 180);
-    StatusBar->AddPanel(QStringLiteral("Stato"));
+    StatusBar = table::NewRightsStatusBar(this);
     root->addWidget(StatusBar);
     PegInfoContext info;
     info.caption = [this] { return m_caption; };
@@ -850,10 +846,8 @@ void TFormCapitoliPEG::retranslateUi()
     m_splits->retranslateUi();
     m_info->retranslateUi();
     LTitle->setText(tr(m_plan.title()));
-    if (!m_user.isEmpty())
-        StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
-    if (!m_rights.isEmpty())
-        StatusBar->Panel(0)->setText(table::PermissionsToText(m_rights).text);
+    if (!m_user.isEmpty() || !m_rights.isEmpty())
+        table::ShowRightsAndUser(StatusBar, m_rights, m_user);
     QStringList heads;
     const QList<const char*> titles{QT_TR_NOOP("Appartenenza"), QT_TR_NOOP("U.E.B."),  QT_TR_NOOP("U.E.B. 118"), QT_TR_NOOP("Piano Fin. 118"),
                                     QT_TR_NOOP("Capitolo"),     QT_TR_NOOP("Articolo"), QT_TR_NOOP("Descrizione")};

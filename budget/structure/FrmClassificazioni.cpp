@@ -22,6 +22,7 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 
 TFormClassificazioni::TFormClassificazioni(QWidget* parent) : table::TFormTable(parent)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(L("FormClassificazioni"));
     // the chapters form's own TDMTabBase is held, not replaced, and stays when this form goes
     m_dm = TDMTabBase::Acquire();
@@ -95,9 +96,6 @@ void TFormClassificazioni::Open()
 void TFormClassificazioni::retranslateUi()
 {
     table::TFormTable::retranslateUi();
-    // this form's user panel has two blanks after the colon
-    if (StatusBar && StatusBar->PanelCount() > 1)
-        StatusBar->Panel(1)->setText(tr("UTENTE :  ") + UserName());
     if (!m_dm || !m_dm->CfClass->active())
         return;
     m_dm->CfClass->fieldByName(L("CODCLASS"))->setDisplayLabel(tr("Codice"));

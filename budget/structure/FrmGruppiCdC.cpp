@@ -65,11 +65,10 @@ void AddLine(QGridLayout* g, int row, const char* caption, QWidget* w, TrFunctio
 }
 
 template <typename Form>
-void Show(const QString& caption, const QString& user, const QString& rights, const QString& userPanel)
+void Show(const QString& caption, const QString& user, const QString& rights)
 {
     Form form;
     form.Setup(caption, user, rights);
-    form.StatusBar->Panel(1)->setText(userPanel + user);
     form.Open();
     form.setWindowState(Qt::WindowMaximized);
     form.exec();
@@ -81,6 +80,7 @@ void Show(const QString& caption, const QString& user, const QString& rights, co
 
 TFormTipiCdC::TFormTipiCdC(QWidget* parent) : table::TFormTable(parent)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(QStringLiteral("FormTipiCdC"));
     m_dm = std::make_unique<TDMClassificazCDC>();
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -117,7 +117,7 @@ TFormTipiCdC::~TFormTipiCdC()
     SetMainDataSet(nullptr);
 }
 
-void TFormTipiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormTipiCdC>(caption, user, rights, tr("UTENTE :  ")); }
+void TFormTipiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormTipiCdC>(caption, user, rights); }
 
 void TFormTipiCdC::Open()
 {
@@ -137,6 +137,7 @@ void TFormTipiCdC::Open()
 
 TFormGruppiCdC::TFormGruppiCdC(QWidget* parent) : table::TFormTable(parent)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(QStringLiteral("FormGruppiCdC"));
     m_dm = std::make_unique<TDMClassificazCDC>();
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -204,7 +205,7 @@ TFormGruppiCdC::~TFormGruppiCdC()
     SetMainDataSet(nullptr);
 }
 
-void TFormGruppiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormGruppiCdC>(caption, user, rights, tr("UTENTE :  ")); }
+void TFormGruppiCdC::ShowForm(const QString& caption, const QString& user, const QString& rights) { Show<TFormGruppiCdC>(caption, user, rights); }
 
 void TFormGruppiCdC::Open()
 {

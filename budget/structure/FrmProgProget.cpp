@@ -37,6 +37,7 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 
 TFormProgProget::TFormProgProget(QWidget* parent) : table::TFormTable(parent)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(QStringLiteral("FormProgProget"));
     m_peg = new TDMPEG(this);
     m_years = new TCVOraQuery(BudgetSession(), L("SELECT * FROM VWFRMESERPEG ORDER BY ESER"), this);
@@ -161,7 +162,6 @@ void TFormProgProget::ShowForm(const QString& caption, const QString& user, cons
 {
     TFormProgProget form;
     form.Setup(caption, user, rights);
-    form.StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
     form.Open();
     form.setWindowState(Qt::WindowMaximized);
     form.exec();

@@ -31,6 +31,7 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 
 TFormResponsabili::TFormResponsabili(QWidget* parent) : table::TFormTable(parent)
 {
+    SetUserBlanks(table::UserBlanks::Two);
     setObjectName(QStringLiteral("FormResponsabili"));
     m_dm = TDMTabBase::Acquire();
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -109,7 +110,6 @@ void TFormResponsabili::ShowForm(const QString& caption, const QString& user, co
 {
     TFormResponsabili form;
     form.Setup(caption, user, rights);
-    form.StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
     form.Open();
     form.setWindowState(Qt::WindowMaximized);
     form.exec();

@@ -9,6 +9,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,12 +34,8 @@ TFormYearService::TFormYearService(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
     }
     root->addLayout(buttons);
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->AddPanel(QStringLiteral("Diritti"), 160);
-    StatusBar->AddPanel(QStringLiteral("Utente"), 240);
     // the wait frame writes its text into the last panel and gives it back empty: never the user's
-    StatusBar->AddPanel(QStringLiteral("Hint"));
+    StatusBar = table::NewRightsStatusBar(this, {.rightsWidth = 160, .userWidth = 240, .modePanel = QStringLiteral("Hint"), .rightsPanel = QStringLiteral("Diritti")});
     root->addWidget(StatusBar);
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -50,13 +47,9 @@ void TFormYearService::Setup(const QString& caption, const QString& user, const 
     m_caption = caption;
     m_user = user;
     m_twoBlanks = twoBlanks;
+    m_rightsText = rights;
     m_rights = table::TRights::FromText(rights);
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    const QColor colour = table::ColourFromText(p.colour);
-    if (colour.isValid())
-        StatusBar->Panel(0)->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
     retranslateUi();
 }
 
@@ -88,7 +81,7 @@ void TFormYearService::showEvent(QShowEvent* event)
 void TFormYearService::retranslateUi()
 {
     RetranslateCaptions(this);
-    StatusBar->Panel(1)->setText((m_twoBlanks ? tr("UTENTE :  ") : tr("UTENTE : ")) + m_user);
+    table::ShowRightsAndUser(StatusBar, m_rightsText, m_user, m_twoBlanks ? table::UserBlanks::Two : table::UserBlanks::One);
 }
 
 void TFormYearService::changeEvent(QEvent* event)

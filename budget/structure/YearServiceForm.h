@@ -44,6 +44,7 @@ protected:
     QString m_caption, m_user;
     table::TRights m_rights;
     bool m_twoBlanks = false;
+    QString m_rightsText;
 
 private:
     QVBoxLayout* m_body = nullptr;

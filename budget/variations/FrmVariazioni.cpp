@@ -207,8 +207,7 @@ void TFormVariazioni::Setup(TDMVariazioni* dm, const QString& caption, const QSt
     m_rights = rights;
     d->openRights = rights;
     setWindowTitle(caption);
-    showRights();
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::Two);
     ImpostaTipo(kind);
     ImpostaStato(ModeViste);
 }
@@ -246,7 +245,7 @@ void TFormVariazioni::retranslateUi()
     EdtDataStornoRic->setEnabled(RGStornoRic->ItemIndex() == 1);
     TrCaption(BtnRicerche, m_mode == ModeViste ? QT_TR_NOOP("Visualizza") : QT_TR_NOOP("Ricerche"), tr);
     if (!m_user.isEmpty())
-        StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+        StatusBar->Panel(1)->setText(table::UserPanelText(m_user, table::UserBlanks::Two));
     showRights();
     StatusBar->Panel(2)->setText(m_mode);
     setGridTitles();

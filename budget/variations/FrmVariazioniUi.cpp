@@ -17,6 +17,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/GridColours.h"
+#include "core/table/RightsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,11 +176,7 @@ void TFormVariazioni::buildUi()
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) { d->exportMenu->popup(g->viewport()->mapToGlobal(at)); });
     }
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 180);
-    StatusBar->AddPanel(L("Utente"), 180);
-    StatusBar->AddPanel(L("Stato"), 120);
+    StatusBar = table::NewRightsStatusBar(this, {.modeWidth = 120});
     root->addWidget(StatusBar);
 }
 

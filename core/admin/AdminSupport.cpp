@@ -5,6 +5,7 @@
 #include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QApplication>
 #include <QHash>
@@ -106,20 +107,8 @@ bool AdminGuarded(QWidget* sender, const std::function<void()>& handler)
 
 controls::TCVStatusBar* MakeAdminStatusBar(QWidget* parent, const QString& user, const QString& rights)
 {
-    auto* bar = new controls::TCVStatusBar(parent);
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    const table::TPermissionsText text = table::PermissionsToText(rights);
-    controls::TCVStatusPanel* p = bar->AddPanel(QStringLiteral("Permessi"), 160);
-    p->setText(text.text);
-    const QColor colour = table::ColourFromText(text.colour);
-    if (colour.isValid()) {
-        p->setAutoFillBackground(true);
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, colour);
-        p->setPalette(pal);
-    }
-    bar->AddPanel(QCoreApplication::translate("corvan::controls::AdminSupport", "Utente"), 200)->setText(QCoreApplication::translate("corvan::controls::AdminSupport", "UTENTE :  ") + user);
-    bar->AddPanel(QStringLiteral("Modo"));
+    auto* bar = table::NewRightsStatusBar(parent, {.rightsWidth = 160, .userWidth = 200, .modePanel = QStringLiteral("Modo"), .rightsPanel = QStringLiteral("Permessi")});
+    table::ShowRightsAndUser(bar, rights, user, table::UserBlanks::Two);
     return bar;
 }
 

@@ -105,11 +105,7 @@ TArchiveForm::TArchiveForm(const QString& heading, QWidget* parent)
     buttons->addWidget(BtnEsci);
     root->addLayout(buttons);
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->AddPanel(QStringLiteral("Permessi"), 150);
-    StatusBar->AddPanel(QStringLiteral("Utente"), 200);
-    StatusBar->AddPanel(QStringLiteral("Hint"));
+    StatusBar = table::NewRightsStatusBar(this, {.rightsWidth = 150, .userWidth = 200, .modePanel = QStringLiteral("Hint"), .rightsPanel = QStringLiteral("Permessi")});
     root->addWidget(StatusBar);
 }
 
@@ -117,8 +113,7 @@ void TArchiveForm::Setup(const QString& caption, const QString& user, const QStr
 {
     if (!caption.isEmpty())
         setWindowTitle(caption);
-    table::ShowRightsPanel(StatusBar->Panel(0), rights);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user);
 }
 
 void TArchiveForm::showEvent(QShowEvent* event)

@@ -247,11 +247,7 @@ void TFormTable::buildUi()
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
 
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->AddPanel(QStringLiteral("Autorizzazione"), 180);
-    StatusBar->AddPanel(QStringLiteral("Utente"), 180);
-    StatusBar->AddPanel(QStringLiteral("Stato"));
+    StatusBar = NewRightsStatusBar(this);
     root->addWidget(StatusBar);
 }
 
@@ -262,8 +258,7 @@ void TFormTable::Setup(const QString& caption, const QString& user, const QStrin
     m_rightsText = rights;
     m_rights = TRights::FromText(rights);
     setWindowTitle(caption);
-    ShowRightsPanel(StatusBar->Panel(0), rights);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
+    ShowRightsAndUser(StatusBar, rights, user, m_userBlanks);
     m_mode = ModeRicerca;
     UpdateControls();
 }
@@ -707,10 +702,8 @@ void TFormTable::closeEvent(QCloseEvent* event)
 void TFormTable::retranslateUi()
 {
     RetranslateCaptions(this);
-    if (!m_user.isEmpty() || !m_rightsText.isEmpty()) {
-        StatusBar->Panel(0)->setText(PermissionsToText(m_rightsText).text);
-        StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
-    }
+    if (!m_user.isEmpty() || !m_rightsText.isEmpty())
+        ShowRightsAndUser(StatusBar, m_rightsText, m_user, m_userBlanks);
 }
 
 void TFormTable::changeEvent(QEvent* event)

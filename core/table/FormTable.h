@@ -11,6 +11,7 @@
 // this form locked is ever released.
 
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QDialog>
 #include <QList>
@@ -104,6 +105,8 @@ public:
     void SetWithoutLock(bool on) { m_withoutLock = on; }
     // Forms whose grid moves with the find form's choices: the grid is hidden while it is shown.
     void SetGridHiddenWhileFinding(bool on) { m_hideGridWhileFinding = on; }
+    // Forms whose user's panel has two blanks after "UTENTE :"; set before Setup.
+    void SetUserBlanks(UserBlanks blanks) { m_userBlanks = blanks; }
 
     // --- state
     const QString& Mode() const { return m_mode; }
@@ -205,6 +208,7 @@ private:
     bool m_withoutLock = false;
     bool m_hideGridWhileFinding = false;
     bool m_closeConfirmed = false;
+    UserBlanks m_userBlanks = UserBlanks::One;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
 protected:
     // Sets the captions again in the language now loaded (also on a language change).

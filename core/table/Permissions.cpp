@@ -1,6 +1,8 @@
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 
+#include "core/controls/CVStatusBar.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -66,6 +68,35 @@ void ShowRightsPanel(QLabel* panel, const QString& rights)
         pal.setColor(QPalette::Window, c);
         panel->setPalette(pal);
     }
+}
+
+QString UserPanelText(const QString& user, UserBlanks blanks)
+{
+    return (blanks == UserBlanks::Two ? QCoreApplication::translate("corvan::table::RightsPanel", "UTENTE :  ")
+                                      : QCoreApplication::translate("corvan::table::RightsPanel", "UTENTE : "))
+        + user;
+}
+
+void AddRightsPanels(controls::TCVStatusBar* bar, const TRightsBarLayout& layout)
+{
+    bar->AddPanel(layout.rightsPanel, layout.rightsWidth);
+    bar->AddPanel(QStringLiteral("Utente"), layout.userWidth);
+    if (!layout.modePanel.isEmpty())
+        bar->AddPanel(layout.modePanel, layout.modeWidth);
+}
+
+controls::TCVStatusBar* NewRightsStatusBar(QWidget* parent, const TRightsBarLayout& layout, const QString& name)
+{
+    auto* bar = new controls::TCVStatusBar(parent);
+    bar->setObjectName(name);
+    AddRightsPanels(bar, layout);
+    return bar;
+}
+
+void ShowRightsAndUser(controls::TCVStatusBar* bar, const QString& rights, const QString& user, UserBlanks blanks)
+{
+    ShowRightsPanel(bar->Panel(0), rights);
+    bar->Panel(1)->setText(UserPanelText(user, blanks));
 }
 
 } // namespace corvan::table

@@ -71,8 +71,7 @@ void TRowCorrectionForm::setupState(const QString& defaultCaption, const QString
     FormUser = user;
     FormRights = rights;
     setWindowTitle(FormCaption);
-    ShowRightsPanel(status->Panel(0), FormRights);
-    status->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    ShowRightsAndUser(status, FormRights, FormUser, UserBlanks::Two);
 }
 
 // --- layout ----------------------------------------------------------------------------------------------

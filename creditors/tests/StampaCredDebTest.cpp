@@ -3,6 +3,7 @@
 
 #include "creditors/FrmStampaCredDeb.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FrmLookUp.h"
@@ -69,6 +70,9 @@ TEST_F(StampaCredDebTest, RangeAndKindsChooseTheSubjects)
     TFormStampaCredDeb f(QStringLiteral("Anagrafica"), QStringLiteral("ADMIN"));
     ASSERT_TRUE(f.Ready());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Stampa Anagrafica"));
+    // the status line shows the user and the form's task, not empty panels
+    EXPECT_EQ(f.StatusBar->Panel(0)->text(), QStringLiteral("UTENTE : ADMIN"));
+    EXPECT_EQ(f.StatusBar->Panel(1)->text(), QStringLiteral("Gestione Stampa"));
     EXPECT_EQ(f.EdtDa->GetText(), QStringLiteral("1"));
     EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("16"));
     EXPECT_EQ(f.LblDesDa->text(), QStringLiteral("EDILIZIA ALPINA SRL"));

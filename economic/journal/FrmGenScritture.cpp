@@ -39,6 +39,8 @@ using controls::TCVDBTreeView;
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
+// the two pages' bars: the rights and the user, no mode
+const table::TRightsBarLayout GenScrittureBar{.rightsWidth = 220, .userWidth = 0, .modePanel = QString(), .rightsPanel = QStringLiteral("Diritti")};
 const QString kPkEcon = QStringLiteral("pkEcon");
 
 TFormGenScritture::Driver g_driver;
@@ -128,10 +130,8 @@ TFormGenScritture::TFormGenScritture(TDMEconomica* dm, const QString& caption, c
     setWindowTitle(caption);
     buildData();
     buildUi();
-    for (controls::TCVStatusBar* bar : {StatusBar, StatusBar1}) {
-        table::ShowRightsPanel(bar->Panel(0), rights);
-        bar->Panel(1)->setText(tr("UTENTE : ") + user);
-    }
+    for (controls::TCVStatusBar* bar : {StatusBar, StatusBar1})
+        table::ShowRightsAndUser(bar, rights, user);
     retranslateUi();
 }
 
@@ -267,10 +267,7 @@ void TFormGenScritture::buildUi()
     BtnStampaGenInv = Button(TS2, row, "BtnStampaGenInv", QT_TR_NOOP("Stampa"), listHint, tr);
     PageControl->addTab(TS2, QString());
     TrCaption(TS2, QT_TR_NOOP("Generati"), tr, CaptionRole::TabTitle);
-    StatusBar = new controls::TCVStatusBar(TSP2);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Diritti"), 220);
-    StatusBar->AddPanel(L("Utente"));
+    StatusBar = table::NewRightsStatusBar(TSP2, GenScrittureBar);
     p2->addWidget(StatusBar);
     PageControl1->addWidget(TSP2);
 
@@ -287,10 +284,7 @@ void TFormGenScritture::buildUi()
     SpeedButton2 = Button(TSP3, row, "SpeedButton2", QT_TR_NOOP("Stampa"), listHint, tr);
     TreeApertGen = Panel(TSP3, panels3, "TreeApertGen", QT_TR_NOOP("Scritture di Apertura Generate"), tr, &row);
     SpeedButton5 = Button(TSP3, row, "SpeedButton5", QT_TR_NOOP("Stampa"), listHint, tr);
-    StatusBar1 = new controls::TCVStatusBar(TSP3);
-    StatusBar1->setObjectName(L("StatusBar1"));
-    StatusBar1->AddPanel(L("Diritti"), 220);
-    StatusBar1->AddPanel(L("Utente"));
+    StatusBar1 = table::NewRightsStatusBar(TSP3, GenScrittureBar, L("StatusBar1"));
     p3->addWidget(StatusBar1);
     PageControl1->addWidget(TSP3);
 

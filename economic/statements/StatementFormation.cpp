@@ -82,10 +82,7 @@ TFormFormazione::TFormFormazione(Kind kind, TDMEconomica* dm, const QString& cap
     btnHelp = TrCaption(tools->addAction(QString()), QT_TR_NOOP("Guida"), tr);
     btnHelp->setObjectName(L("btnHelp"));
     root->addWidget(tools);
-    fcStatusBar1 = new controls::TCVStatusBar(this);
-    fcStatusBar1->setObjectName(L("fcStatusBar1"));
-    fcStatusBar1->AddPanel(L("Autorizzazione"), 220);
-    fcStatusBar1->AddPanel(L("Utente"), 200);
+    fcStatusBar1 = table::NewRightsStatusBar(this, {.rightsWidth = 220, .userWidth = 200, .modePanel = QString()}, L("fcStatusBar1"));
     root->addWidget(fcStatusBar1);
 
     if (kind == Kind::ContoEconomico) {
@@ -185,8 +182,7 @@ void TFormFormazione::retranslateUi()
         RGApp->SetItems({tr("Entrata"), tr("Spesa"), tr("Entrambi")});
         RGApp->SetItemIndex(chosen);
     }
-    table::ShowRightsPanel(fcStatusBar1->Panel(0), m_rights);
-    fcStatusBar1->Panel(1)->setText(tr("UTENTE : ") + m_user);
+    table::ShowRightsAndUser(fcStatusBar1, m_rights, m_user);
 }
 
 void TFormFormazione::changeEvent(QEvent* event)

@@ -219,11 +219,7 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
     LblAnno2->setObjectName(L("LblAnno2"));
     yearLine2->addWidget(LblAnno2, 1);
     v2->addLayout(yearLine2);
-    StatusBar = new controls::TCVStatusBar(TS2);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Autorizzazione"), 220);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"), 120);
+    StatusBar = table::NewRightsStatusBar(TS2, {.rightsWidth = 220, .userWidth = 200, .modeWidth = 120});
     v2->addWidget(StatusBar);
     AccountsGrid = new controls::TCVwwDBGrid(TS2);
     AccountsGrid->setObjectName(kind == Kind::ContoEconomico ? L("DBGridCeCec") : kind == Kind::ContoPatrimonio ? L("DBGridCeContPat")
@@ -394,10 +390,9 @@ void TFormStatement::retranslateUi()
         RGApp->SetItems({tr("Entrata"), tr("Spesa")});
         RGApp->SetItemIndex(chosen);
     }
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
+    StatusInfo->Panel(0)->setText(table::UserPanelText(m_user));
+    table::ShowRightsAndUser(StatusBar, m_rights, m_user);
     StatusBar->Panel(2)->setText(m_state);
-    table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
     if (!Year().isEmpty())
         pageEntered(WizardPages->currentWidget());
 }

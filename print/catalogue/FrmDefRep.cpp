@@ -4,6 +4,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
+#include "core/table/RightsPanel.h"
 #include "platform/report/Pipeline.h"
 #include "print/StampaTabBase.h"
 #include "print/catalogue/CatalogueContext.h"
@@ -346,7 +347,7 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
         ShowMsgDlg(Caption, tr("CFQuery"), IconError, BtnOk);
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
-    StatusBar->Panel(1)->setText(tr("UTENTE : ") + catalogue::CatalogueUserName());
+    StatusBar->Panel(1)->setText(table::UserPanelText(catalogue::CatalogueUserName()));
     setMode(Mode::Ricerca);
 }
 
@@ -493,7 +494,7 @@ void TFormDefRep::updateControls()
     if (layout && r >= 0)
         StatusBar->Panel(1)->setText(m_rows[size_t(r)].description);
     else
-        StatusBar->Panel(1)->setText(tr("UTENTE : ") + catalogue::CatalogueUserName());
+        StatusBar->Panel(1)->setText(table::UserPanelText(catalogue::CatalogueUserName()));
 }
 
 void TFormDefRep::DuplicaClick()

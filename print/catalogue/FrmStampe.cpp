@@ -4,6 +4,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/RightsPanel.h"
 #include "print/HidePrintButtonPlugin.h"
 #include "print/catalogue/CatalogueContext.h"
 #include "print/catalogue/FrmDefRep.h"
@@ -103,7 +104,7 @@ TFormStampe::TFormStampe(const QString& caption, const QString& filter, QWidget*
     InfoBar->setSizeGripEnabled(false);
     InfoBar->AddPanel(QStringLiteral("Utente"), 200);
     InfoBar->AddPanel(QStringLiteral("Stato"), 200);
-    InfoBar->Panel(0)->setText(tr("UTENTE :  ") + catalogue::CatalogueUserName());
+    InfoBar->Panel(0)->setText(table::UserPanelText(catalogue::CatalogueUserName(), table::UserBlanks::Two));
     InfoBar->Panel(1)->setText(tr("Gestione Stampa"));
     right->addWidget(InfoBar);
     right->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("STAMPE"), tr));

@@ -6,6 +6,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
@@ -397,6 +398,34 @@ TEST(PermissionsText, DescribesTheFirstFiveRights)
         EXPECT_EQ(p.colour, QString::fromLatin1(c.colour));
     }
     EXPECT_EQ(ColourFromText(QStringLiteral("$00BBCFA7")), QColor(0xA7, 0xCF, 0xBB));
+}
+
+TEST(RightsStatusBar, PanelsRightsOnTheirColourAndTheUsersBlanks)
+{
+    QWidget host;
+    controls::TCVStatusBar* bar = NewRightsStatusBar(&host, {.rightsWidth = 150, .userWidth = 0, .modePanel = QString(), .rightsPanel = QStringLiteral("Diritti")},
+                                                     QStringLiteral("StatusBar1"));
+    EXPECT_EQ(bar->objectName(), QStringLiteral("StatusBar1"));
+    ASSERT_EQ(bar->PanelCount(), 2) << "no mode panel asked";
+    EXPECT_EQ(bar->Panel(0)->objectName(), QStringLiteral("Diritti"));
+    EXPECT_EQ(bar->Panel(0)->PanelWidth(), 150);
+    EXPECT_EQ(bar->Panel(1)->objectName(), QStringLiteral("Utente"));
+
+    ShowRightsAndUser(bar, QStringLiteral("11111"), QStringLiteral("ROSSI"), UserBlanks::Two);
+    EXPECT_EQ(bar->Panel(0)->text(), QStringLiteral("Controllo Completo"));
+    EXPECT_EQ(bar->Panel(1)->text(), QStringLiteral("UTENTE :  ROSSI"));
+    EXPECT_TRUE(bar->Panel(0)->autoFillBackground());
+    EXPECT_EQ(bar->Panel(0)->palette().color(QPalette::Window), QColor(0xA7, 0xCF, 0xBB));
+    // shown again with other rights (a closed year, say): the colour follows
+    ShowRightsAndUser(bar, QStringLiteral("10000"), QStringLiteral("ROSSI"));
+    EXPECT_EQ(bar->Panel(0)->text(), QStringLiteral("Solo Lettura"));
+    EXPECT_EQ(bar->Panel(1)->text(), QStringLiteral("UTENTE : ROSSI"));
+    EXPECT_EQ(bar->Panel(0)->palette().color(QPalette::Window), QColor(0xF4, 0xDB, 0xB5));
+
+    controls::TCVStatusBar* standard = NewRightsStatusBar(&host);
+    ASSERT_EQ(standard->PanelCount(), 3);
+    EXPECT_EQ(standard->objectName(), QStringLiteral("StatusBar"));
+    EXPECT_EQ(standard->Panel(2)->objectName(), QStringLiteral("Stato"));
 }
 
 TEST(ControlCaption, TheCaptionAUserReadsBesideAControl)
