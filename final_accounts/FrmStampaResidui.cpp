@@ -13,6 +13,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
 #include "print/FormTemplates.h"
@@ -508,7 +509,7 @@ bool TFormStampaResidui::PreparaDati()
     if (PrintType() == 0)
         return OpenOnView(CFTestata, Views().value(0), order, L("UEB;CODVOCE;CAP;ART;ESERCAP"), {L("DESANAGRCAP")});
     return OpenOnView(CFTestata, Views().value(1), order, L("ID"), {L("OGGETTO"), L("DESANAGRCAP"), L("DESESTESA"), L("DESCDR")}) &&
-        OpenOnView(CFDettaglio, Views().value(0), L("IDDETT"), L("ID;IDDETT"), {}, L("ID = :ID AND  ImpAccImp > 0"), {}, DSTestata);
+        OpenOnView(CFDettaglio, Views().value(0), L("ID;IDDETT"), L("ID;IDDETT"), {}, L("ImpAccImp > 0"));
 }
 
 bool TFormStampaResidui::HasData() { return CFTestata->active() && !CFTestata->isEmpty(); }
@@ -544,6 +545,12 @@ void TFormStampaResidui::Adapt(report::ReportDefinition& t)
     }
     const QStringList args = Argomenti();
     set("ppLblAnnoApp", args.value(1) + L(" a ") + args.value(2) + L(" - ") + (revenue ? tr("Entrata") : tr("Spesa")));
+    // each movement's creditors come from the detail read once and linked by the movement, rather
+    // than from a query per movement; a custom copy of a template without the link gets it too
+    for (report::Band* b : t.allBands())
+        for (report::Component& c : b->components)
+            if (c.sub && c.link.isEmpty() && c.pipeline.compare(L("DBDettaglio"), Qt::CaseInsensitive) == 0)
+                c.link = L("ID=ID");
     // the summary with the movements prints the movements alone
     if (t.detail)
         t.detail->visible = PrintType() != 1;

@@ -166,29 +166,40 @@ int Residues(CallContext& c)
     const QString number = side == figures::Side::Revenue ? S("m.NUMACC") : S("m.NUMIMP");
     QVariantList values{c.sessionCode()};
     values << f.values << fm.values << *fromYear << lastResidueYear;
+    // the variation balances the three in the same pass, and a movement where nothing was left and
+    // nothing moved is no residue
     sql.exec(S("INSERT INTO %1 (CODSES, ID, UEB, CODVOCE, CAP, ART, IDCAPITOLO, ESERCAP, NUMERO, NUMCDR, CODRESP, OGGETTO, "
-               "IMPACCIMP, IMPRISCPAG, IMPRES) SELECT ?, m.%2, %3, c.CODVOCE, c.CAP, c.ART, c.IDCAPITOLO, c.ESER, %4, m.NUMCDR, m.CODRESP, "
-               "m.OGGETTO, %5, %6, %7 FROM %8 m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO%9%12 WHERE %10 AND c.ESER >= ? AND c.ESER <= ? "
-               "AND %11")
+               "IMPACCIMP, IMPRISCPAG, IMPRES, IMPVAR) SELECT ?, q.ID, q.UEB, q.CODVOCE, q.CAP, q.ART, q.IDCAPITOLO, q.ESERCAP, q.NUMERO, "
+               "q.NUMCDR, q.CODRESP, q.OGGETTO, q.IMPACCIMP, q.IMPRISCPAG, q.IMPRES, COALESCE(q.IMPRES, 0) + COALESCE(q.IMPRISCPAG, 0) - "
+               "COALESCE(q.IMPACCIMP, 0) FROM (SELECT m.%2 AS ID, %3 AS UEB, c.CODVOCE, c.CAP, c.ART, c.IDCAPITOLO, c.ESER AS ESERCAP, "
+               "%4 AS NUMERO, m.NUMCDR, m.CODRESP, m.OGGETTO, %5 AS IMPACCIMP, %6 AS IMPRISCPAG, %7 AS IMPRES FROM %8 m "
+               "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO%9%12 WHERE %10 AND c.ESER >= ? AND c.ESER <= ? AND %11) q "
+               "WHERE COALESCE(q.IMPACCIMP, 0) <> 0 OR COALESCE(q.IMPRES, 0) <> 0 OR COALESCE(q.IMPRISCPAG, 0) <> 0")
                  .arg(kMovements, t.key, harmonised ? S("c.UEB118") : S("c.UEB"), number, initial, settled, left, t.head, levelJoin,
                       f.where + fm.where, standing, figureJoins),
              values);
-    sql.exec(S("UPDATE %1 SET IMPVAR = COALESCE(IMPRES, 0) + COALESCE(IMPRISCPAG, 0) - COALESCE(IMPACCIMP, 0) WHERE CODSES = ?").arg(kMovements),
-             {c.sessionCode()});
-    // nothing was left, nothing moved: not a residue
-    sql.exec(S("DELETE FROM %1 WHERE CODSES = ? AND IMPACCIMP = 0 AND IMPRES = 0 AND IMPRISCPAG = 0 AND IMPVAR = 0").arg(kMovements),
-             {c.sessionCode()});
-
     if (kind == S("D")) {
         // each creditor's (debtor's) detail of the residues
-        const QString dt = S("(%1 - %2)").arg(figures::DetailCommitted(side, S("dd"), b), figures::SettledAsAt(side, S("dd"), b, paid, true));
-        const QString dl = S("CASE WHEN r.IMPRES = 0 THEN 0 ELSE (%1 - %2) END")
-                               .arg(figures::DetailCommitted(side, S("dd"), d), figures::SettledAsAt(side, S("dd"), d, paid, true));
-        const QString ds = S("(%1 - %2)").arg(figures::SettledAsAt(side, S("dd"), d, paid, true), figures::SettledAsAt(side, S("dd"), b, paid, true));
+        QString dt, dl, ds, detailJoins;
+        if (paid) {
+            dt = S("(%1 - %2)").arg(figures::DetailCommitted(side, S("dd"), b), figures::PaidAsAt(side, S("dd"), b, true));
+            dl = S("CASE WHEN r.IMPRES = 0 THEN 0 ELSE (%1 - %2) END")
+                     .arg(figures::DetailCommitted(side, S("dd"), d), figures::PaidAsAt(side, S("dd"), d, true));
+            ds = S("(%1 - %2)").arg(figures::PaidAsAt(side, S("dd"), d, true), figures::PaidAsAt(side, S("dd"), b, true));
+        } else {
+            // on orders every detail's figures at both days are read set-wise, as the movements'
+            const QString n = S("NUMDETT") + t.key.mid(2);
+            for (const auto& [alias, grouped] : {std::pair{"vb", figures::DetailVariationsByDetail(side, b)}, {"vd", figures::DetailVariationsByDetail(side, d)},
+                                                 {"ob", figures::OrderedAsAtByMovement(side, b, true)}, {"od", figures::OrderedAsAtByMovement(side, d, true)}})
+                detailJoins += S(" LEFT JOIN (%1) %2 ON %2.%3 = dd.%3 AND %2.%4 = dd.%4").arg(grouped, S(alias), t.key, n);
+            dt = S("(%1 - COALESCE(ob.IMP, 0))").arg(figures::CommittedWith(S("dd"), S("vb.IMP")));
+            dl = S("CASE WHEN r.IMPRES = 0 THEN 0 ELSE (%1 - COALESCE(od.IMP, 0)) END").arg(figures::CommittedWith(S("dd"), S("vd.IMP")));
+            ds = S("(COALESCE(od.IMP, 0) - COALESCE(ob.IMP, 0))");
+        }
         const QString details = side == figures::Side::Revenue ? S("CFDETTACCERTAMENTI") : S("CFDETTIMPEGNI");
         sql.exec(S("INSERT INTO %1 (CODSES, ID, IDDETT, IDCREDDEB, IMPACCIMP, IMPRISCPAG, IMPRES) SELECT r.CODSES, r.ID, dd.NUMDETT%2, dd.IDCREDDEB, "
-                   "%3, %4, %5 FROM %6 r JOIN %7 dd ON dd.%8 = r.ID WHERE r.CODSES = ?")
-                     .arg(kDetails, t.key.mid(2), dt, ds, dl, kMovements, details, t.key),
+                   "%3, %4, %5 FROM %6 r JOIN %7 dd ON dd.%8 = r.ID%9 WHERE r.CODSES = ?")
+                     .arg(kDetails, t.key.mid(2), dt, ds, dl, kMovements, details, t.key, detailJoins),
                  {c.sessionCode()});
     } else if (*toYear == year) {
         // the competence of the date's year, chapter by chapter

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QPixmap>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -202,6 +203,19 @@ TEST_F(ResiduiFormTest, TheListsPrintTheResiduesExtracted)
             EXPECT_TRUE(text.contains(QString::number(year - 1) + L(" a ") + QString::number(type == 0 ? year : year - 1))) << text.left(400).toStdString();
             EXPECT_TRUE(text.contains(side ? L("Spesa") : L("Entrata")));
             EXPECT_TRUE(text.contains(type == 0 ? L("Gestione Competenza") : side ? L("Impegno") : L("Accertamento"))) << text.left(400).toStdString();
+            if (type == 2) {
+                // each creditor (debtor) is printed under its own movements only, once for each of its details
+                const QString details = form->Views().value(0);
+                ASSERT_FALSE(details.isEmpty());
+                QSqlQuery q(body->connection());
+                ASSERT_TRUE(q.exec(L("SELECT IDCREDDEB || ' ' || DEBITORE, COUNT(*) FROM %1 WHERE IMPACCIMP > 0 GROUP BY IDCREDDEB, DEBITORE").arg(details)));
+                int names = 0;
+                while (q.next()) {
+                    ++names;
+                    EXPECT_EQ(text.count(q.value(0).toString().simplified()), q.value(1).toInt()) << q.value(0).toString().toStdString();
+                }
+                EXPECT_GT(names, 0);
+            }
         }
     }
     ASSERT_FALSE(form->Views().isEmpty());

@@ -473,6 +473,31 @@ TEST_F(ChapterFiguresDb, TheResidualItemsCarryEachMovementsResidue)
     const CallResult detailed = residues("1", "D", year - 1, year, next);
     EXPECT_EQ(rows(S("SELECT IDDETT, IMPACCIMP, IMPRES, IDCREDDEB FROM %1 WHERE ID = %2 ORDER BY IDDETT").arg(detailed.values.value(28)).arg(kCommitment)),
               (QStringList{S("1|40000|40000|%1").arg(subject), S("2|150000|150000|%1").arg(subject)}));
+    // every detail's figures, on orders and on payments, at a date of the year and after it, are
+    // those of the row-at-a-time definitions
+    for (const char* mode : {"1", "2"}) {
+        for (const QString& day : {next, date(6, 30)}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " at " << day.toStdString());
+            const CallResult r = residues(mode, "D", year - 1, year, day);
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+            const QDate at = QDate::fromString(day, S("dd/MM/yyyy"));
+            const QString b = S("'%1-12-31'").arg(at.year() - 1), d = S("'%1'").arg(at.toString(Qt::ISODate));
+            const bool paid = QLatin1String(mode) == QLatin1String("2");
+            using figures::Side;
+            const QString expected =
+                S("SELECT dd.IDIMP || '|' || dd.NUMDETTIMP || '|' || (%1 - %2) || '|' || (%3 - %2) || '|' || "
+                  "CASE WHEN m.IMPRES = 0 THEN 0 ELSE (%4 - %3) END FROM CFDETTIMPEGNI dd JOIN %5 m ON m.ID = dd.IDIMP "
+                  "ORDER BY dd.IDIMP, dd.NUMDETTIMP")
+                    .arg(figures::DetailCommitted(Side::Expenditure, S("dd"), b), figures::SettledAsAt(Side::Expenditure, S("dd"), b, paid, true),
+                         figures::SettledAsAt(Side::Expenditure, S("dd"), d, paid, true), figures::DetailCommitted(Side::Expenditure, S("dd"), d),
+                         r.values.value(29));
+            EXPECT_EQ(rows(S("SELECT ID || '|' || IDDETT || '|' || IMPACCIMP || '|' || IMPRISCPAG || '|' || IMPRES FROM %1 ORDER BY ID, IDDETT")
+                               .arg(r.values.value(28)))
+                          .join(S(" "))
+                          .toStdString(),
+                      rows(expected).join(S(" ")).toStdString());
+        }
+    }
 
     // the summary of the year at its end: the residue of the year before and the year's competence
     const CallResult summary = residues("1", "S", year - 1, year, date(12, 31));
