@@ -29,6 +29,9 @@
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgManOrd.h"
+#include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "core/base/Formats.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -233,7 +236,7 @@ TFormGestBI::~TFormGestBI()
     // the grids let go of the modules' data before those go
     for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr, DBGridPianoAmm })
         g->SetDataSource(nullptr);
-    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance })
+    for (Detail* d : details())
         if (d->grid)
             d->grid->SetDataSource(nullptr);
     // the form goes first, then the modules in the order they were made backwards
@@ -567,6 +570,37 @@ void TFormGestBI::buildCard()
     detailTab(m_custodians, "TSConsegnatario", QT_TR_NOOP("Consegnatario"));
     detailTab(m_contributions, "TSContributi", QT_TR_NOOP("Contributi"));
     detailTab(m_insurance, "TSAssicurazioni", QT_TR_NOOP("Assicurazioni"));
+    // opened from an invoice, a maintenance or variation made here is tied to that invoice
+    const auto invoice = [this] { return m_fromInvoice ? m_invoice : QString(); };
+    m_maintenance = { m_inv->PIManutOrd, m_inv->DSManutOrd, "IDMANUTORD", "PkInventario", "PIManutOrd", nullptr,
+        { L("DESTIPOMANUT"), L("UNITAPERIOD"), L("MISURAPERIOD"), L("NOTE") },
+        [invoice](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgManOrd::ShowForm(mode, key, invoice(), kind); } };
+    m_works = { m_inv->PIManuStr, m_inv->DSManuStr, "IDMANUTSTR", "PkInventario", "PIManutStr", "IMPCOSTO",
+        { L("DESTIPOMANUT"), L("FAT"), L("DTAINIZIOLAV"), L("DTAFINELAV"), L("PERCRIVALUT"), L("IMPCOSTO") },
+        [invoice](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgManStr::ShowForm(mode, key, invoice(), kind); } };
+    m_variations = { m_inv->PIVariazBeni, m_inv->DSVariazBeni, "IDVARIAZBENE", "PkInventarioBis", "PIVariazBeni", "IMPVARVALORE",
+        { L("DESTIPOVARIAZ"), L("DTAVARIAZ"), L("ANNOINIAMMORT"), L("FLTIPOVARIAZ"), L("IMPVARVALORE"), L("IMPVARAMMORT") },
+        [invoice](const QString& mode, const QString& key, int kind) {
+            return dialogs::TFormDlgVarBeni::ShowForm(mode, key, QString(), QString(), QString(), invoice(), kind);
+        } };
+    m_variations.card = true;
+    detailTab(m_maintenance, "TSManutOrd", QT_TR_NOOP("Manut. Ordinarie"));
+    detailTab(m_works, "TSManutStr", QT_TR_NOOP("Manut. Straordinarie"));
+    detailTab(m_variations, "TSVariazioni", QT_TR_NOOP("Variazioni"));
+    m_maintenance.grid->SetColumnTitles({ { "DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manut.") },
+        { "UNITAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "U.tà Periodo") },
+        { "MISURAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Misura Periodo") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") } });
+    m_works.grid->SetColumnTitles({ { "DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manut.") },
+        { "FAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Fattura (Eser/Num)") },
+        { "DTAINIZIOLAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Inizio Lav.") },
+        { "DTAFINELAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fine Lav.") },
+        { "PERCRIVALUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc. Riv.") }, { "IMPCOSTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Costo") } });
+    m_variations.grid->SetColumnTitles({ { "DESTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Variaz.") },
+        { "DTAVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+        { "ANNOINIAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Inizio Amm.") },
+        { "FLTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanz/Altre cause") },
+        { "IMPVARVALORE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Var.") },
+        { "IMPVARAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Amm.") } });
     m_custodians.grid->SetColumnTitles({ { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consegnatario") },
         { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.") }, { "PERCAPPARTEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc.App.(%)") },
         { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") } });
@@ -872,7 +906,7 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     plan->setMasterSource(m_dm->ListaDS(kind, 2));
     plan->open();
     DBGridPianoAmm->SetDataSource(m_inv->DSPianoAmmort);
-    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance }) {
+    for (Detail* d : details()) {
         d->query->close();
         // insurance has no land and no road slot
         const bool insured = d != &m_insurance || kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks;
@@ -1040,10 +1074,13 @@ void TFormGestBI::abilitaControlli()
     BtnAnnulla->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
+    const bool rows = m_mode != ModeViste && m_mode != ModeInserimento && open;
     for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort, BtnInsCatUrb, BtnUpdCatUrb, BtnDelCatUrb, BtnInsCatTerr,
-             BtnUpdCatTerr, BtnDelCatTerr, m_custodians.buttons[0], m_custodians.buttons[1], m_custodians.buttons[2], m_contributions.buttons[0],
-             m_contributions.buttons[1], m_contributions.buttons[2], m_insurance.buttons[0], m_insurance.buttons[1], m_insurance.buttons[2] })
-        b->setEnabled(m_mode != ModeViste && m_mode != ModeInserimento && open);
+             BtnUpdCatTerr, BtnDelCatTerr })
+        b->setEnabled(rows);
+    for (Detail* d : details())
+        for (QPushButton* b : d->buttons)
+            b->setEnabled(rows);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
@@ -1381,6 +1418,11 @@ void TFormGestBI::Dettaglio(Detail& d, int action)
     if (result == 1) {
         table::RefreshKeepingPosition(d.query);
         Totale(d);
+        // a variation moves the current value: the list's computed columns and the card follow
+        if (d.card && m_mode == ModeRicerca) {
+            Aggiorna();
+            CaricaScheda();
+        }
     }
 }
 

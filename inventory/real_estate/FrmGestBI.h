@@ -9,6 +9,7 @@
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -168,6 +169,8 @@ public:
         controls::TCVwwDBGrid* grid = nullptr;
         QPushButton* buttons[3] = { nullptr, nullptr, nullptr };
         QLabel* footer = nullptr;
+        // a change moves the asset's figures: the card is read again
+        bool card = false;
     };
     // 0 new, 1 changed, 2 deleted, each row under its own lock.
     void Dettaglio(Detail& d, int action);
@@ -175,6 +178,9 @@ public:
     Detail& Consegnatari() { return m_custodians; }
     Detail& Contributi() { return m_contributions; }
     Detail& Assicurazioni() { return m_insurance; }
+    Detail& ManutOrdinarie() { return m_maintenance; }
+    Detail& ManutStraordinarie() { return m_works; }
+    Detail& Variazioni() { return m_variations; }
 
 private:
     void buildList();
@@ -204,7 +210,8 @@ private:
     QString m_invoice;
     QList<qint64> m_accessoryKeys;
     bool m_syncing = false;
-    Detail m_custodians, m_contributions, m_insurance;
+    Detail m_custodians, m_contributions, m_insurance, m_maintenance, m_works, m_variations;
+    std::array<Detail*, 6> details() { return { &m_custodians, &m_contributions, &m_insurance, &m_maintenance, &m_works, &m_variations }; }
     int m_treePage = 0;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;

@@ -14,6 +14,10 @@
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
+#include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgVarBeni.h"
+#include "movements/DialogHelpers.h"
+#include "core/controls/CVRadioGroup.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QButtonGroup>
@@ -386,6 +390,71 @@ TEST_F(FrmGestBITest, TheCadastreDialogLinksTheAssetOfEachKindToARecordOfEitherR
     form->BtnUpdCatUrb->click();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIFABBRCATURB'"), {}).toInt(), 0) << "released on Annulla";
     dialogs::TCardDialog::SetDriver(previous);
+}
+
+
+// The maintenance and variation tabs on the shared card dialogs: the rows are the building's own, a
+// variation moves the card's current value, and a maintenance made from an invoice is tied to it.
+TEST_F(FrmGestBITest, TheWorksTabsWriteOnTheBuildingsSlotAndAnInvoicesMaintenanceIsTiedToIt)
+{
+    insert(S("PITIPIMANUT"), { { S("IDTIPOMANUT"), 9783 }, { S("DESTIPOMANUT"), S("Revisione") } });
+    insert(S("PITIPIVARIAZ"), { { S("IDTIPOVARIAZ"), 9781 }, { S("DESTIPOVARIAZ"), S("Rivalutazione") } });
+    const QString key = building(1, S("Municipio"));
+    const QString other = building(2, S("Scuola"));
+    exec(S("UPDATE PIFABBRICATI SET %1 = 1000000 WHERE IDFABBRICATO = ?").arg(S(KindInfo(RealEstateKind::Buildings).purchase)), { key.toLongLong() });
+    insert(S("PIVARIAZBENI"), { { S("IDVARIAZBENE"), 9811 }, { S("IDFABBRICATO"), other.toLongLong() }, { S("IDTIPOVARIAZ"), 9781 },
+                                  { S("DTAVARIAZ"), S("2021-01-01") }, { S("IMPVARVALORE"), 70000 }, { S("IMPVARAMMORT"), 0 },
+                                  { S("FLTIPOVARIAZ"), S("A") } });
+    const auto onCard = [&](TFormGestBI& f) {
+        f.BtnViewAll->setChecked(true);
+        ASSERT_TRUE(f.ListaCorrente()->locate(S("IDFABBRICATO"), key.toLongLong()));
+        f.Ricerche();
+        ASSERT_EQ(f.Mode(), TFormGestBI::ModeRicerca);
+    };
+    const auto restore = dialogs::TCardDialog::SetDriver({});
+
+    // a decrease through the variations' tab: the row is the building's, the footer and the card follow
+    open();
+    onCard(*form);
+    EXPECT_EQ(form->Variazioni().query->recordCount(), 0) << "another building's variation stays out";
+    dialogs::TCardDialog::SetDriver([](dialogs::TCardDialog& d) {
+        auto& v = dynamic_cast<dialogs::TFormDlgVarBeni&>(d);
+        v.EdtTipoVar->SetText(S("9781"));
+        v.EdtData->SetText(S("01/06/2024"));
+        v.EdtImporto->SetText(S("-1.500,00"));
+        v.RGFLTipoVar->SetValue(S("A"));
+        v.Conferma();
+        return d.result();
+    });
+    form->Variazioni().buttons[0]->click();
+    EXPECT_EQ(value(S("SELECT IMPVARVALORE FROM PIVARIAZBENI WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toLongLong(), -150000);
+    EXPECT_EQ(form->Variazioni().query->recordCount(), 1);
+    EXPECT_EQ(form->Variazioni().footer->text(), S("-1.500,00")) << "a negative sum shows negative";
+    EXPECT_EQ(form->EdtImpAtt->GetAmount().cents(), 850000) << "the current value is read again with the variation";
+    form.reset();
+
+    // opened from an invoice, the extraordinary maintenance takes it and lists it
+    dialogs::TCardDialog::SetDriver([](dialogs::TCardDialog& d) {
+        auto& m = dynamic_cast<dialogs::TFormDlgManStr&>(d);
+        m.EdtTipoManut->SetText(S("9783"));
+        m.EdtImpCosto->SetText(S("800,00"));
+        m.EdtDataInizioL->SetText(S("15/03/2012"));
+        m.Conferma();
+        return d.result();
+    });
+    const auto previous = TFormGestBI::SetDriver([&](TFormGestBI& f) {
+        onCard(f);
+        f.ManutStraordinarie().buttons[0]->click();
+        EXPECT_EQ(f.ManutStraordinarie().query->recordCount(), 1);
+        EXPECT_EQ(movements::dialogs::Field(f.ManutStraordinarie().query, "FAT"), S("2012 / 7"));
+        EXPECT_EQ(f.ManutStraordinarie().footer->text(), S("800,00"));
+        return 1;
+    });
+    TFormGestBI::ShowFormFattura(S("Beni Immobili"), S("ADMIN"), S("RICERCA"), S("9701"), QString(), S("11111"), true);
+    TFormGestBI::SetDriver(previous);
+    dialogs::TCardDialog::SetDriver(restore);
+    EXPECT_EQ(value(S("SELECT IDFATT FROM PIMANUTSTR WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toLongLong(), 9701);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIMANUTSTR'"), {}).toInt(), 0) << "the dialog let its row go";
 }
 
 } // namespace
