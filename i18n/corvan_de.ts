@@ -17661,6 +17661,18 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::inventory::TFormGestBI</name>
     <message>
+        <source>Bene</source>
+        <translation>Gut</translation>
+    </message>
+    <message>
+        <source>Importo Contributo</source>
+        <translation>Beitragsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo originario su cui è stato calcolato il piano</source>
+        <translation>Ursprünglicher Betrag, auf dem der Plan berechnet wurde</translation>
+    </message>
+    <message>
         <source>Manut. Ordinarie</source>
         <translation>Ordentl. Instandh.</translation>
     </message>

@@ -141,7 +141,16 @@ public:
     controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
     QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
                 *BtnDelCatTerr = nullptr;
-    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnDelPAmmort = nullptr;
+    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnInsPAmmort = nullptr, *BtnUpdPAmmort = nullptr,
+                *BtnDelPAmmort = nullptr;
+    // the contributions' plan, beside the asset's
+    QTabWidget* PCAmmort = nullptr;
+    controls::TCVEdit *EdtAnnoIniContr = nullptr, *EdtCoefAmmContr = nullptr, *EdtPercPrimoAnnoContr = nullptr;
+    controls::TCVDBLookupCombo* LkCDesCAContr = nullptr;
+    controls::TCVCurrencyEdit* EdtImpContr = nullptr;
+    controls::TCVwwDBGrid* DBGPianiAmmortContr = nullptr;
+    QPushButton *BtnPIAmmContrRateCost = nullptr, *BtnPIAmmContrRateVar = nullptr, *BtnInsPIAmmContr = nullptr, *BtnUpdPIAmmContr = nullptr,
+                *BtnDelPIAmmContr = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr,
@@ -182,6 +191,26 @@ public:
     Detail& ManutStraordinarie() { return m_works; }
     Detail& Variazioni() { return m_variations; }
 
+    // A plan of yearly instalments: the asset's own or its contributions'; computed on the server,
+    // its rows changed through the plan dialog.
+    struct Plan {
+        TCVOraQuery* query = nullptr;
+        const char* rowKey = nullptr;
+        const char* entity = nullptr;
+        const char* package = nullptr;
+        const char* calcPackage = nullptr;
+        const char* constant = nullptr;
+        const char* variable = nullptr;
+        std::function<int(const QString&, const QString&, int)> dialog;
+        // the asset's plan moves its amounts: the lists and the card are read again
+        bool card = false;
+    };
+    Plan& PianoBene() { return m_assetPlan; }
+    Plan& PianoContributi() { return m_contributionPlan; }
+    void CalcolaPiano(Plan& plan, bool variable);
+    // 0 new, 1 changed, 2 deleted (a booked instalment never).
+    void Rata(Plan& plan, int action);
+
 private:
     void buildList();
     void buildCard();
@@ -210,6 +239,8 @@ private:
     QString m_invoice;
     QList<qint64> m_accessoryKeys;
     bool m_syncing = false;
+    Plan m_assetPlan, m_contributionPlan;
+    void rileggiScheda();
     Detail m_custodians, m_contributions, m_insurance, m_maintenance, m_works, m_variations;
     std::array<Detail*, 6> details() { return { &m_custodians, &m_contributions, &m_insurance, &m_maintenance, &m_works, &m_variations }; }
     int m_treePage = 0;

@@ -15,6 +15,7 @@
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "movements/DialogHelpers.h"
 #include "core/controls/CVRadioGroup.h"
@@ -301,6 +302,84 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     ASSERT_EQ(responder.count(), 1) << "no question before the refusal";
     EXPECT_EQ(responder.last().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
+}
+
+// Both plans of a building: the contributions' computed on the building's slot from its contributions,
+// the coefficient shown on both sub-tabs, the rows of either added, changed and deleted through the plan
+// dialog under the row's lock, a booked one never.
+TEST_F(FrmGestBITest, BothPlansAreComputedOnTheBuildingAndTheirRowsGoThroughThePlanDialog)
+{
+    insert(S("PIAMMCOEFF"), { { S("IDAMMCOEFF"), 901 }, { S("DESAMMCOEFF"), S("Fabbricati") }, { S("PERCAMMCOEFF"), 10 } });
+    const QString key = building(1, S("Municipio"));
+    exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    insert(S("PICONTRIBUTI"), { { S("IDCONTRIBUTO"), 9801 }, { S("IDFABBRICATO"), key.toLongLong() }, { S("DTACONTR"), S("2021-01-01") },
+                                  { S("ANNOINIAMMORT"), 2021 }, { S("IMPORTO"), 400000 } });
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_EQ(form->EdtCoefAmmContr->GetText(), S("901")) << "the contributions show the asset's coefficient";
+    EXPECT_EQ(form->EdtImpContr->GetAmount().cents(), 400000);
+    EXPECT_EQ(form->EdtAnnoIniContr->GetText(), S("2021"));
+    form->BtnPIAmmContrRateCost->click();
+    EXPECT_EQ(value(S("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMCONTR WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toDouble(), 400000.0);
+    EXPECT_EQ(form->Inventario()->PIPianiAmmContr->recordCount(), 10);
+
+    const struct {
+        const char* name;
+        TFormGestBI::Plan& plan;
+        QPushButton *insert, *modify, *remove;
+        const char *table, *rowKey;
+    } plans[] = { { "asset", form->PianoBene(), form->BtnInsPAmmort, form->BtnUpdPAmmort, form->BtnDelPAmmort, "PIPIANIAMMORT", "IDPIANOAMMORT" },
+        { "contributions", form->PianoContributi(), form->BtnInsPIAmmContr, form->BtnUpdPIAmmContr, form->BtnDelPIAmmContr, "PIPIANIAMMCONTR",
+            "IDPIANOAMMCONTR" } };
+    const auto restore = dialogs::TCardDialog::SetDriver({});
+    for (const auto& c : plans) {
+        SCOPED_TRACE(c.name);
+        const auto amountOf = [&](int year) {
+            return value(S("SELECT IMPAMMORT FROM %1 WHERE IDFABBRICATO = ? AND ANNOAMMORT = ?").arg(S(c.table)), { key.toLongLong(), year }).toLongLong();
+        };
+        const auto instalment = [](int year, const char* amount) {
+            return [year, amount](dialogs::TCardDialog& d) {
+                auto& p = dynamic_cast<dialogs::TFormDlgPianoAmmBase&>(d);
+                if (year)
+                    p.EdtAnno->SetText(QString::number(year));
+                p.EdtPercCA->SetText(S("10"));
+                p.EdtImpAmm->SetText(S(amount));
+                p.Conferma();
+                return d.result();
+            };
+        };
+        dialogs::TCardDialog::SetDriver(instalment(2040, "123,45"));
+        c.insert->click();
+        EXPECT_EQ(amountOf(2040), 12345);
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040)) << "the plan was read again";
+        dialogs::TCardDialog::SetDriver(instalment(0, "200,00"));
+        c.modify->click();
+        EXPECT_EQ(amountOf(2040), 20000);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), { S(c.table) }).toInt(), 0) << "the dialog let its row go";
+
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040));
+        exec(S("UPDATE %1 SET FLCONTABIL = 'S' WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() });
+        table::RefreshKeepingPosition(c.plan.query);
+        responder.clear();
+        c.remove->click();
+        ASSERT_EQ(responder.count(), 1) << "no question before the refusal";
+        EXPECT_EQ(responder.last().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
+        EXPECT_EQ(amountOf(2040), 20000);
+
+        exec(S("UPDATE %1 SET FLCONTABIL = 'N' WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() });
+        table::RefreshKeepingPosition(c.plan.query);
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040));
+        responder.clear();
+        responder.push(ResultYes);
+        c.remove->click();
+        ASSERT_EQ(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S("Confermi la cancellazione ?"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() }).toInt(), 0);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), { S(c.table) }).toInt(), 0);
+    }
+    dialogs::TCardDialog::SetDriver(restore);
 }
 
 TEST_F(FrmGestBITest, TheDetailTabsFollowTheAssetSumTheirAmountsAndDeleteUnderTheRowsLock)
