@@ -449,7 +449,18 @@ void TFormGestBI::buildCard()
     rows.next();
     EdtCollConEc = card.digits("EdtCollConEc", 9);
     EdtCollConEc->setToolTip(tr("Collegamento con la Contabilità Economica"));
-    rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    EdtCollConEc->setMaximumWidth(90);
+    {
+        // the ledger and account the link stands for
+        auto* names = new QWidget(GBBene);
+        auto* h = new QHBoxLayout(names);
+        h->setContentsMargins(0, 0, 0, 0);
+        LMastro = Named(new QLabel(names), "LMastro");
+        LConto = Named(new QLabel(names), "LConto");
+        h->addWidget(LMastro, 1);
+        h->addWidget(LConto, 1);
+        LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, names), "LbMastro");
+    }
     EdtAnnoCostr = card.digits("EdtAnnoCostr", 4);
     rows.add(QT_TR_NOOP("Anno di costruzione"), EdtAnnoCostr, nullptr, 1);
     rows.next();
@@ -808,6 +819,15 @@ void TFormGestBI::buildCard()
             LbCodStato->setStyleSheet(L("color: %1; font-weight: bold;").arg(colours.value(code.trimmed())));
     });
     connect(EdtIdStrada, &QLineEdit::textChanged, this, [this] { mostraStrada(); });
+    connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { mostraCollegamento(); });
+    // the accounts' link, chosen through its caption while editing
+    new Clicks(LbMastro, [this] {
+        if (m_mode != ModeInserimento && m_mode != ModeModifica)
+            return;
+        table::TPar p;
+        p.AddParam(L("EdtCollConEc"), L("IDBMCOLLCONTEC"), EdtCollConEc->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSBMSpecie, m_caption, m_user);
+    });
     // the street of a road, chosen through the caption while editing
     new Clicks(LDenominaz, [this] {
         if (!IsRoad(m_kind) || (m_mode != ModeInserimento && m_mode != ModeModifica))
@@ -878,6 +898,18 @@ void TFormGestBI::mostraStrada()
     LblStrada->setText(movements::dialogs::Shown(streets, "DESSTRADA"));
     LblFrazione->setText(movements::dialogs::Shown(streets, "DESFRAZIONE"));
     LblCitta->setText(movements::dialogs::Shown(streets, "DESCITTA"));
+}
+
+void TFormGestBI::mostraCollegamento()
+{
+    LMastro->clear();
+    LConto->clear();
+    const QString key = EdtCollConEc->GetText().trimmed();
+    TCVOraQuery* links = m_inv->PIBMSpecie;
+    if (key.isEmpty() || !links->active() || !links->locate(L("IDBMCOLLCONTEC"), key.toLongLong()))
+        return;
+    LMastro->setText(movements::dialogs::Shown(links, "DESMASTRO"));
+    LConto->setText(movements::dialogs::Shown(links, "DESCONTO"));
 }
 
 void TFormGestBI::fillTrees()

@@ -137,6 +137,7 @@ public:
            *LbImpAcqCostr = nullptr;
     QListWidget* CBLAccesServ = nullptr;
     QPushButton *BtnProg = nullptr, *BtnProgRegVie = nullptr;
+    QLabel *LbMastro = nullptr, *LMastro = nullptr, *LConto = nullptr;
     QTabWidget* PCDettagliBI = nullptr;
     controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
     QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
@@ -222,6 +223,7 @@ private:
     void caricaAccessori(const QString& key);
     QString elencoAccessori() const;
     void mostraStrada();
+    void mostraCollegamento();
     void fillTrees();
     bool call(const QString& package, const QString& function, QStringList& args);
     QString currentKey() const;

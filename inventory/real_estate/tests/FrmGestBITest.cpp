@@ -382,6 +382,31 @@ TEST_F(FrmGestBITest, BothPlansAreComputedOnTheBuildingAndTheirRowsGoThroughTheP
     dialogs::TCardDialog::SetDriver(restore);
 }
 
+// The link to the economic accounts names its ledger and account on the card, and nothing for a code
+// that is not a link.
+TEST_F(FrmGestBITest, TheAccountsLinkNamesItsLedgerAndAccount)
+{
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("TIPO"), S("P") }, { S("NATURA"), S("A") }, { S("DESMASTRO"), S("Attivo") } });
+    insert(S("CFCONTICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") }, { S("DESCONTO"), S("Fabbricati") } });
+    insert(S("PIBMCOLLCONTEC"), { { S("IDBMCOLLCONTEC"), 9901 }, { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") } });
+    const QString key = building(1, S("Municipio"));
+    exec(S("UPDATE PIFABBRICATI SET IDBMCOLLCONTEC = 9901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_EQ(form->EdtCollConEc->GetText(), S("9901"));
+    const struct {
+        const char *code, *ledger, *account;
+    } cases[] = { { "9901", "Attivo", "Fabbricati" }, { "9902", "", "" }, { "", "", "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        form->EdtCollConEc->SetText(S(c.code));
+        EXPECT_EQ(form->LMastro->text(), S(c.ledger));
+        EXPECT_EQ(form->LConto->text(), S(c.account));
+    }
+}
+
 TEST_F(FrmGestBITest, TheDetailTabsFollowTheAssetSumTheirAmountsAndDeleteUnderTheRowsLock)
 {
     const QString key = building(1, S("Municipio"));
