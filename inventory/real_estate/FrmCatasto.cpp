@@ -38,6 +38,16 @@ TCVOraSession* Session()
     return dm ? dm->Session() : nullptr;
 }
 
+// The body keeps a land book when its option FLTAVOLARE says "S".
+bool LandBook()
+{
+    if (!Session())
+        return false;
+    TCVOraQuery q(Session(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLTAVOLARE'"));
+    q.open();
+    return !q.isEmpty() && q.fieldByName(L("OPZIONE"))->asString().trimmed().toUpper() == QLatin1String("S");
+}
+
 } // namespace
 
 TFormCatasto::Driver TFormCatasto::SetDriver(Driver driver)
@@ -150,6 +160,8 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
 
     auto* land = TrCaption(Named(new QGroupBox(EditPanel), "GBTavolare"), QT_TR_NOOP(" Dati del Tavolare "), tr);
     top->addWidget(land);
+    // its values still travel, empty, in the save without a land book
+    land->setVisible(LandBook());
     grid = new QGridLayout(land);
     row = 0;
     column = 0;

@@ -81,4 +81,26 @@ TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICATASTOURBANO WHERE IDCATASTOURBANO = ?"), { record.toLongLong() }), S("1"));
 }
 
+
+// The land-book group is there only for a body whose option says so.
+TEST_F(FrmCatastoTest, TheLandBookIsShownOnlyWhenTheBodyKeepsOne)
+{
+    const struct {
+        const char* option; // nullptr: no option at all
+        bool shown;
+    } cases[] = { { nullptr, false }, { "N", false }, { "s", true }, { "S", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "none");
+        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLTAVOLARE'"), {});
+        if (c.option)
+            insert(S("CFOPZIONI"), { { S("DESOPZIONE"), S("FLTAVOLARE") }, { S("OPZIONE"), S(c.option) } });
+        for (int kind : { 1, 2 }) {
+            auto form = open(kind);
+            auto* land = form->findChild<QWidget*>(S("GBTavolare"));
+            ASSERT_NE(land, nullptr);
+            EXPECT_EQ(!land->isHidden(), c.shown) << kind;
+        }
+    }
+}
+
 } // namespace
