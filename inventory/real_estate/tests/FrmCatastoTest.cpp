@@ -10,6 +10,7 @@
 #include "inventory/real_estate/FrmCatasto.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace corvan;
@@ -100,6 +101,22 @@ TEST_F(FrmCatastoTest, TheLandBookIsShownOnlyWhenTheBodyKeepsOne)
             ASSERT_NE(land, nullptr);
             EXPECT_EQ(!land->isHidden(), c.shown) << kind;
         }
+    }
+}
+
+// The municipality shows its postcode and province beside it, and nothing once cleared.
+TEST_F(FrmCatastoTest, TheMunicipalityShowsItsPostcodeAndProvince)
+{
+    const QString postcode = value(S("SELECT CODCAP FROM CPCITTA WHERE IDRCITTA = ?"), { city.toLongLong() });
+    const QString province = value(S("SELECT p.DESSIGLAPROV FROM CPCITTA c JOIN CPPROVINCIA p ON p.IDRPROVINCIA = c.IDRPROVINCIA WHERE c.IDRCITTA = ?"),
+        { city.toLongLong() });
+    ASSERT_FALSE(postcode.isEmpty());
+    auto form = open(1);
+    form->Inserimento();
+    for (const auto& [key, cap, initials] : { std::tuple { city, postcode, province }, std::tuple { QString(), QString(), QString() } }) {
+        form->CBCitta->SetLookupValue(key);
+        EXPECT_EQ(form->LblCap->text(), cap);
+        EXPECT_EQ(form->LblProv->text(), initials);
     }
 }
 
