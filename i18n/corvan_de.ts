@@ -739,6 +739,54 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Tipo Manut.</source>
+        <translation>Art Instandh.</translation>
+    </message>
+    <message>
+        <source>U.tà Periodo</source>
+        <translation>Periodeneinheit</translation>
+    </message>
+    <message>
+        <source>Misura Periodo</source>
+        <translation>Periodenlänge</translation>
+    </message>
+    <message>
+        <source>Fattura (Eser/Num)</source>
+        <translation>Rechnung (Jahr/Nr.)</translation>
+    </message>
+    <message>
+        <source>Data Inizio Lav.</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Data Fine Lav.</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source>Perc. Riv.</source>
+        <translation>Aufw.-Satz</translation>
+    </message>
+    <message>
+        <source>Tipo Variaz.</source>
+        <translation>Art Änderung</translation>
+    </message>
+    <message>
+        <source>Anno Inizio Amm.</source>
+        <translation>Abschr.-Beginnjahr</translation>
+    </message>
+    <message>
+        <source>Finanz/Altre cause</source>
+        <translation>Finanz./Andere Gründe</translation>
+    </message>
+    <message>
+        <source>Imp.Var.</source>
+        <translation>Änd.-Betrag</translation>
+    </message>
+    <message>
+        <source>Imp.Amm.</source>
+        <translation>Abschr.-Betrag</translation>
+    </message>
+    <message>
         <source>Residui conservati e 
 stanziamenti definitivi
 di bilancio</source>
@@ -17728,6 +17776,30 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::inventory::TFormGestBI</name>
+    <message>
+        <source>Bene</source>
+        <translation>Gut</translation>
+    </message>
+    <message>
+        <source>Importo Contributo</source>
+        <translation>Beitragsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo originario su cui è stato calcolato il piano</source>
+        <translation>Ursprünglicher Betrag, auf dem der Plan berechnet wurde</translation>
+    </message>
+    <message>
+        <source>Manut. Ordinarie</source>
+        <translation>Ordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Manut. Straordinarie</source>
+        <translation>Außerordentl. Instandh.</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
     <message>
         <source>Gestione Beni Immobili</source>
         <translation>Verwaltung der unbeweglichen Güter</translation>

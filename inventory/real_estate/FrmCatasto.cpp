@@ -9,9 +9,11 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/DataSet.h"
 #include "core/menu/CommandDispatcher.h"
 #include "inventory/assets/CardFields.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -36,6 +38,16 @@ TCVOraSession* Session()
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
     return dm ? dm->Session() : nullptr;
+}
+
+// The body keeps a land book when its option FLTAVOLARE says "S".
+bool LandBook()
+{
+    if (!Session())
+        return false;
+    TCVOraQuery q(Session(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLTAVOLARE'"));
+    q.open();
+    return !q.isEmpty() && q.fieldByName(L("OPZIONE"))->asString().trimmed().toUpper() == QLatin1String("S");
 }
 
 } // namespace
@@ -78,7 +90,8 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     TDataSource* cities = nullptr;
     {
         TCVOraQuery* q = sql::Make(this, Session(), "CPCitta", L("SELECT c.IDRCITTA AS ID, c.IDRCITTA, c.CODCAP, ") + sql::Joined(L("c"), L("DESCITTA")) +
-                L(" FROM CPCITTA c") + sql::Separator() + L(" ORDER BY c.DESCITTA"),
+                L(", p.DESSIGLAPROV FROM CPCITTA c LEFT JOIN CPPROVINCIA p ON p.IDRPROVINCIA = c.IDRPROVINCIA") + sql::Separator() +
+                L(" ORDER BY c.DESCITTA"),
             &cities, { L("DESCITTA") }, "IDRCITTA");
         m_lookUps << q;
         q->open();
@@ -104,7 +117,21 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     };
     CBCitta = Combo(box, "CBCitta", cities, "IDRCITTA", { L("DESCITTA\t30\tComune"), L("CODCAP\t6\tCAP") });
     CBCitta->SetMandatory(true);
-    add(QT_TR_NOOP("Comune"), CBCitta);
+    {
+        // the municipality with its postcode and province beside it
+        auto* place = new QWidget(box);
+        auto* h = new QHBoxLayout(place);
+        h->setContentsMargins(0, 0, 0, 0);
+        LblCap = Named(new QLabel(place), "LblCap");
+        LblProv = Named(new QLabel(place), "LblProv");
+        h->addWidget(CBCitta, 1);
+        h->addWidget(LblCap);
+        h->addWidget(LblProv);
+        add(QT_TR_NOOP("Comune"), place);
+        connect(CBCitta, &controls::TCVDBLookupCombo::OnChange, this, [this, cities] {
+            TFormAttiPr::ImpostaDatiCitta(cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
+        });
+    }
     CBCatQuartiere = Combo(box, "CBCatQuartiere", lookUp("PICatQuartieri", "PICATQUARTIERI", "IDCATQUARTIERE", "DESCATQUARTIERE"), "IDCATQUARTIERE",
         { L("DESCATQUARTIERE\t30\tDescrizione") });
     add(QT_TR_NOOP("Comune Cat."), CBCatQuartiere);
@@ -150,6 +177,8 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
 
     auto* land = TrCaption(Named(new QGroupBox(EditPanel), "GBTavolare"), QT_TR_NOOP(" Dati del Tavolare "), tr);
     top->addWidget(land);
+    // its values still travel, empty, in the save without a land book
+    land->setVisible(LandBook());
     grid = new QGridLayout(land);
     row = 0;
     column = 0;

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace corvan {
 class TCVOraQuery;
 class TDataSource;
@@ -41,6 +43,7 @@ public:
     controls::TCVCurrencyEdit *EdtRendita = nullptr, *EdtRedditoDom = nullptr;
     controls::TCVRadioGroup* RGUnita = nullptr;
     controls::TCVMemo* MNote = nullptr;
+    QLabel *LblCap = nullptr, *LblProv = nullptr;
 
 protected:
     bool OwnChecks() override;

@@ -29,6 +29,10 @@
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
+#include "inventory/assets/dialogs/FrmDlgManOrd.h"
+#include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
+#include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "core/base/Formats.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -231,9 +235,9 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
 TFormGestBI::~TFormGestBI()
 {
     // the grids let go of the modules' data before those go
-    for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr, DBGridPianoAmm })
+    for (controls::TCVwwDBGrid* g : { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere, DBGridCatUrb, DBGridCatTerr, DBGridPianoAmm, DBGPianiAmmortContr })
         g->SetDataSource(nullptr);
-    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance })
+    for (Detail* d : details())
         if (d->grid)
             d->grid->SetDataSource(nullptr);
     // the form goes first, then the modules in the order they were made backwards
@@ -445,7 +449,18 @@ void TFormGestBI::buildCard()
     rows.next();
     EdtCollConEc = card.digits("EdtCollConEc", 9);
     EdtCollConEc->setToolTip(tr("Collegamento con la Contabilità Economica"));
-    rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    EdtCollConEc->setMaximumWidth(90);
+    {
+        // the ledger and account the link stands for
+        auto* names = new QWidget(GBBene);
+        auto* h = new QHBoxLayout(names);
+        h->setContentsMargins(0, 0, 0, 0);
+        LMastro = Named(new QLabel(names), "LMastro");
+        LConto = Named(new QLabel(names), "LConto");
+        h->addWidget(LMastro, 1);
+        h->addWidget(LConto, 1);
+        LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, names), "LbMastro");
+    }
     EdtAnnoCostr = card.digits("EdtAnnoCostr", 4);
     rows.add(QT_TR_NOOP("Anno di costruzione"), EdtAnnoCostr, nullptr, 1);
     rows.next();
@@ -567,6 +582,37 @@ void TFormGestBI::buildCard()
     detailTab(m_custodians, "TSConsegnatario", QT_TR_NOOP("Consegnatario"));
     detailTab(m_contributions, "TSContributi", QT_TR_NOOP("Contributi"));
     detailTab(m_insurance, "TSAssicurazioni", QT_TR_NOOP("Assicurazioni"));
+    // opened from an invoice, a maintenance or variation made here is tied to that invoice
+    const auto invoice = [this] { return m_fromInvoice ? m_invoice : QString(); };
+    m_maintenance = { m_inv->PIManutOrd, m_inv->DSManutOrd, "IDMANUTORD", "PkInventario", "PIManutOrd", nullptr,
+        { L("DESTIPOMANUT"), L("UNITAPERIOD"), L("MISURAPERIOD"), L("NOTE") },
+        [invoice](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgManOrd::ShowForm(mode, key, invoice(), kind); } };
+    m_works = { m_inv->PIManuStr, m_inv->DSManuStr, "IDMANUTSTR", "PkInventario", "PIManutStr", "IMPCOSTO",
+        { L("DESTIPOMANUT"), L("FAT"), L("DTAINIZIOLAV"), L("DTAFINELAV"), L("PERCRIVALUT"), L("IMPCOSTO") },
+        [invoice](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgManStr::ShowForm(mode, key, invoice(), kind); } };
+    m_variations = { m_inv->PIVariazBeni, m_inv->DSVariazBeni, "IDVARIAZBENE", "PkInventarioBis", "PIVariazBeni", "IMPVARVALORE",
+        { L("DESTIPOVARIAZ"), L("DTAVARIAZ"), L("ANNOINIAMMORT"), L("FLTIPOVARIAZ"), L("IMPVARVALORE"), L("IMPVARAMMORT") },
+        [invoice](const QString& mode, const QString& key, int kind) {
+            return dialogs::TFormDlgVarBeni::ShowForm(mode, key, QString(), QString(), QString(), invoice(), kind);
+        } };
+    m_variations.card = true;
+    detailTab(m_maintenance, "TSManutOrd", QT_TR_NOOP("Manut. Ordinarie"));
+    detailTab(m_works, "TSManutStr", QT_TR_NOOP("Manut. Straordinarie"));
+    detailTab(m_variations, "TSVariazioni", QT_TR_NOOP("Variazioni"));
+    m_maintenance.grid->SetColumnTitles({ { "DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manut.") },
+        { "UNITAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "U.tà Periodo") },
+        { "MISURAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Misura Periodo") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") } });
+    m_works.grid->SetColumnTitles({ { "DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manut.") },
+        { "FAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Fattura (Eser/Num)") },
+        { "DTAINIZIOLAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Inizio Lav.") },
+        { "DTAFINELAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fine Lav.") },
+        { "PERCRIVALUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc. Riv.") }, { "IMPCOSTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Costo") } });
+    m_variations.grid->SetColumnTitles({ { "DESTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Variaz.") },
+        { "DTAVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+        { "ANNOINIAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Inizio Amm.") },
+        { "FLTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanz/Altre cause") },
+        { "IMPVARVALORE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Var.") },
+        { "IMPVARAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Amm.") } });
     m_custodians.grid->SetColumnTitles({ { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consegnatario") },
         { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.") }, { "PERCAPPARTEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc.App.(%)") },
         { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") } });
@@ -635,7 +681,12 @@ void TFormGestBI::buildCard()
         r.add(QT_TR_NOOP("Importo Valore di Mercato"), EdtImpValMercato);
     }
     {
-        QWidget* t = tab("TSAmmortamento", QT_TR_NOOP("Ammortamento"));
+        QWidget* outer = tab("TSAmmortamento", QT_TR_NOOP("Ammortamento"));
+        PCAmmort = Named(new QTabWidget(outer), "PCAmmort");
+        (new QVBoxLayout(outer))->addWidget(PCAmmort);
+        QWidget* t = Named(new QWidget(PCAmmort), "TSAmmortBene");
+        PCAmmort->addTab(t, QString());
+        TrCaption(t, QT_TR_NOOP("Bene"), tr, CaptionRole::TabTitle);
         auto* g = new QGridLayout(t);
         Rows r { t, g, tr };
         TCardFields f(t, nullptr, tr);
@@ -674,13 +725,75 @@ void TFormGestBI::buildCard()
         };
         planButton(BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
         planButton(BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
+        planButton(BtnInsPAmmort, "BtnInsPAmmort", QT_TR_NOOP("Inserimento"));
+        planButton(BtnUpdPAmmort, "BtnUpdPAmmort", QT_TR_NOOP("Modifica"));
         planButton(BtnDelPAmmort, "BtnDelPAmmort", QT_TR_NOOP("Cancella"));
         planButtons->addStretch();
         g->addLayout(planButtons, r.row, 4, 1, 2);
         MirrorCodeAndCombo(this, EdtCoefAmm, CmBCoefAmm, m_syncing);
-        connect(BtnCalcPianoAmmCost, &QPushButton::clicked, this, [this] { CalcolaPiano(false); });
-        connect(BtnCalcPianoAmmVar, &QPushButton::clicked, this, [this] { CalcolaPiano(true); });
-        connect(BtnDelPAmmort, &QPushButton::clicked, this, [this] { CancellaRata(); });
+
+        // the contributions' plan: its figures are the asset's, shown only
+        QWidget* c = Named(new QWidget(PCAmmort), "TSAmmortContr");
+        PCAmmort->addTab(c, QString());
+        TrCaption(c, QT_TR_NOOP("Contributi"), tr, CaptionRole::TabTitle);
+        auto* gc = new QGridLayout(c);
+        Rows rc { c, gc, tr };
+        TCardFields fc(c, nullptr, tr);
+        EdtAnnoIniContr = fc.digits("EdtAnnoIniContr", 4);
+        rc.add(QT_TR_NOOP("Anno Inizio"), EdtAnnoIniContr);
+        EdtImpContr = fc.amount("EdtImpContr", true);
+        rc.add(QT_TR_NOOP("Importo Contributo"), EdtImpContr, nullptr, 1);
+        TrCaption(EdtImpContr, QT_TR_NOOP("Importo originario su cui è stato calcolato il piano"), tr, CaptionRole::ToolTip);
+        rc.next();
+        EdtCoefAmmContr = fc.digits("EdtCoefAmmContr", 9);
+        LkCDesCAContr = fc.combo("LkCDesCAContr", m_inv->DSAMMCOEFF, "IDAMMCOEFF", { L("DESCRIZIONE\t40\tDescrizione") });
+        rc.add(QT_TR_NOOP("Coeff. Amm."), EdtCoefAmmContr, LkCDesCAContr);
+        EdtPercPrimoAnnoContr = fc.digits("EdtPercPrimoAnnoContr", 3);
+        rc.add(QT_TR_NOOP("% Primo Anno"), EdtPercPrimoAnnoContr, nullptr, 1);
+        for (QWidget* w : std::initializer_list<QWidget*> { EdtAnnoIniContr, EdtImpContr, EdtCoefAmmContr, LkCDesCAContr, EdtPercPrimoAnnoContr })
+            w->setEnabled(false);
+        rc.next();
+        DBGPianiAmmortContr = Named(new controls::TCVwwDBGrid(c), "DBGPianiAmmortContr");
+        DBGPianiAmmortContr->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGPianiAmmortContr->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
+        DBGPianiAmmortContr->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
+            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
+            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
+            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
+        gc->addWidget(DBGPianiAmmortContr, rc.row, 0, 1, 4);
+        gc->setRowStretch(rc.row, 1);
+        auto* contrButtons = new QVBoxLayout;
+        const auto contrButton = [&](QPushButton*& b, const char* name, const char* caption) {
+            b = TrCaption(Named(new QPushButton(c), name), caption, tr);
+            contrButtons->addWidget(b);
+        };
+        contrButton(BtnPIAmmContrRateCost, "BtnPIAmmContrRateCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
+        contrButton(BtnPIAmmContrRateVar, "BtnPIAmmContrRateVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
+        contrButton(BtnInsPIAmmContr, "BtnInsPIAmmContr", QT_TR_NOOP("Inserimento"));
+        contrButton(BtnUpdPIAmmContr, "BtnUpdPIAmmContr", QT_TR_NOOP("Modifica"));
+        contrButton(BtnDelPIAmmContr, "BtnDelPIAmmContr", QT_TR_NOOP("Cancella"));
+        contrButtons->addStretch();
+        gc->addLayout(contrButtons, rc.row, 4, 1, 2);
+        // the contributions show the asset's coefficient, whichever of the two changes
+        connect(EdtCoefAmm, &QLineEdit::textChanged, this, [this](const QString& code) {
+            EdtCoefAmmContr->SetText(code.trimmed());
+            LkCDesCAContr->SetLookupValue(code.trimmed());
+        });
+        connect(EdtPerc1Anno, &QComboBox::currentTextChanged, this, [this](const QString& share) { EdtPercPrimoAnnoContr->SetText(share); });
+
+        m_assetPlan = { m_inv->PIPianoAmmort, "IDPIANOAMMORT", "PIPianiAmmort", "PkInventarioBis", "PkInventarioBis", "fnPIPianiAmmortCalcRateCost",
+            "fnPIPianiAmmortCalcRateVar", [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgPianoAmm::ShowForm(mode, key, kind); },
+            true };
+        m_contributionPlan = { m_inv->PIPianiAmmContr, "IDPIANOAMMCONTR", "PIPianiAmmContr", "PkInventario", "PkInventario", "fnPIAmmContrRateCost", "fnPIAmmContrRateVar",
+            [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgPianoAmmContr::ShowForm(mode, key, kind); }, false };
+        const auto commands = [this](Plan* plan, std::array<QPushButton*, 5> buttons) {
+            connect(buttons[0], &QPushButton::clicked, this, [this, plan] { CalcolaPiano(*plan, false); });
+            connect(buttons[1], &QPushButton::clicked, this, [this, plan] { CalcolaPiano(*plan, true); });
+            for (int i = 0; i < 3; ++i)
+                connect(buttons[i + 2], &QPushButton::clicked, this, [this, plan, i] { Rata(*plan, i); });
+        };
+        commands(&m_assetPlan, { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnInsPAmmort, BtnUpdPAmmort, BtnDelPAmmort });
+        commands(&m_contributionPlan, { BtnPIAmmContrRateCost, BtnPIAmmContrRateVar, BtnInsPIAmmContr, BtnUpdPIAmmContr, BtnDelPIAmmContr });
     }
     {
         // kept with the card, never shown
@@ -706,6 +819,15 @@ void TFormGestBI::buildCard()
             LbCodStato->setStyleSheet(L("color: %1; font-weight: bold;").arg(colours.value(code.trimmed())));
     });
     connect(EdtIdStrada, &QLineEdit::textChanged, this, [this] { mostraStrada(); });
+    connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { mostraCollegamento(); });
+    // the accounts' link, chosen through its caption while editing
+    new Clicks(LbMastro, [this] {
+        if (m_mode != ModeInserimento && m_mode != ModeModifica)
+            return;
+        table::TPar p;
+        p.AddParam(L("EdtCollConEc"), L("IDBMCOLLCONTEC"), EdtCollConEc->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSBMSpecie, m_caption, m_user);
+    });
     // the street of a road, chosen through the caption while editing
     new Clicks(LDenominaz, [this] {
         if (!IsRoad(m_kind) || (m_mode != ModeInserimento && m_mode != ModeModifica))
@@ -776,6 +898,18 @@ void TFormGestBI::mostraStrada()
     LblStrada->setText(movements::dialogs::Shown(streets, "DESSTRADA"));
     LblFrazione->setText(movements::dialogs::Shown(streets, "DESFRAZIONE"));
     LblCitta->setText(movements::dialogs::Shown(streets, "DESCITTA"));
+}
+
+void TFormGestBI::mostraCollegamento()
+{
+    LMastro->clear();
+    LConto->clear();
+    const QString key = EdtCollConEc->GetText().trimmed();
+    TCVOraQuery* links = m_inv->PIBMSpecie;
+    if (key.isEmpty() || !links->active() || !links->locate(L("IDBMCOLLCONTEC"), key.toLongLong()))
+        return;
+    LMastro->setText(movements::dialogs::Shown(links, "DESMASTRO"));
+    LConto->setText(movements::dialogs::Shown(links, "DESCONTO"));
 }
 
 void TFormGestBI::fillTrees()
@@ -866,13 +1000,15 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     if (TCVOraQuery* a = m_dm->Accessori(kind); a && !a->active())
         a->open();
     // the plan of the current asset of the kind
-    TCVOraQuery* plan = m_inv->PIPianoAmmort;
-    plan->close();
-    plan->setFilterSql(L("z.%1 = :%1").arg(L(KindInfo(kind).key)));
-    plan->setMasterSource(m_dm->ListaDS(kind, 2));
-    plan->open();
+    for (Plan* p : { &m_assetPlan, &m_contributionPlan }) {
+        p->query->close();
+        p->query->setFilterSql(L("z.%1 = :%1").arg(L(KindInfo(kind).key)));
+        p->query->setMasterSource(m_dm->ListaDS(kind, 2));
+        p->query->open();
+    }
     DBGridPianoAmm->SetDataSource(m_inv->DSPianoAmmort);
-    for (Detail* d : { &m_custodians, &m_contributions, &m_insurance }) {
+    DBGPianiAmmortContr->SetDataSource(m_inv->DSPianiAmmContr);
+    for (Detail* d : details()) {
         d->query->close();
         // insurance has no land and no road slot
         const bool insured = d != &m_insurance || kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks;
@@ -1040,10 +1176,14 @@ void TFormGestBI::abilitaControlli()
     BtnAnnulla->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
-    for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnDelPAmmort, BtnInsCatUrb, BtnUpdCatUrb, BtnDelCatUrb, BtnInsCatTerr,
-             BtnUpdCatTerr, BtnDelCatTerr, m_custodians.buttons[0], m_custodians.buttons[1], m_custodians.buttons[2], m_contributions.buttons[0],
-             m_contributions.buttons[1], m_contributions.buttons[2], m_insurance.buttons[0], m_insurance.buttons[1], m_insurance.buttons[2] })
-        b->setEnabled(m_mode != ModeViste && m_mode != ModeInserimento && open);
+    const bool rows = m_mode != ModeViste && m_mode != ModeInserimento && open;
+    for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnInsPAmmort, BtnUpdPAmmort, BtnDelPAmmort, BtnPIAmmContrRateCost,
+             BtnPIAmmContrRateVar, BtnInsPIAmmContr, BtnUpdPIAmmContr, BtnDelPIAmmContr, BtnInsCatUrb, BtnUpdCatUrb, BtnDelCatUrb, BtnInsCatTerr,
+             BtnUpdCatTerr, BtnDelCatTerr })
+        b->setEnabled(rows);
+    for (Detail* d : details())
+        for (QPushButton* b : d->buttons)
+            b->setEnabled(rows);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
@@ -1210,6 +1350,8 @@ bool TFormGestBI::CaricaScheda()
     amount(EdtImpVarAmm, "IMPVARPIANO");
     EdtImpTotAmm->SetAmount(a->fieldByName(L("IMPAMMPIANO"))->asAmount() + a->fieldByName(L("IMPVARPIANO"))->asAmount());
     amount(EdtImpAmmContab, "IMPAMMCONTAB");
+    amount(EdtImpContr, "TOTIMPAMMCONTR");
+    EdtAnnoIniContr->SetText(text("ANNOINIAMMCONTR"));
     amount(EdtRendPatrim, "RENDITAPATRIM");
     date(EdtDataPass, "DTAPASSPATRIM");
     EdtAnnoIniAmm->SetText(text("ANNOINIZIOAMM"));
@@ -1289,12 +1431,10 @@ QStringList TFormGestBI::Proprietario() const
     return owners;
 }
 
-void TFormGestBI::CalcolaPiano(bool variable)
+void TFormGestBI::CalcolaPiano(bool variable) { CalcolaPiano(m_assetPlan, variable); }
+
+void TFormGestBI::rileggiScheda()
 {
-    QStringList args = Proprietario() << GetSessionCode();
-    if (call(L("PkInventarioBis"), variable ? L("fnPIPianiAmmortCalcRateVar") : L("fnPIPianiAmmortCalcRateCost"), args))
-        table::RefreshKeepingPosition(m_inv->PIPianoAmmort);
-    // the plan's amounts are the asset's: its card is read again whatever the result
     const QString key = EdtNum->GetText().trimmed();
     TCVOraQuery* full = m_dm->Lista(m_kind, 2);
     table::RefreshKeepingPosition(full);
@@ -1302,6 +1442,55 @@ void TFormGestBI::CalcolaPiano(bool variable)
     if (ListaCorrente() != full)
         table::RefreshKeepingPosition(ListaCorrente());
     CaricaScheda();
+}
+
+void TFormGestBI::CalcolaPiano(Plan& plan, bool variable)
+{
+    QStringList args = Proprietario() << GetSessionCode();
+    if (call(L(plan.calcPackage), L(variable ? plan.variable : plan.constant), args))
+        table::RefreshKeepingPosition(plan.query);
+    // the plan's amounts are the asset's: its card is read again whatever the result
+    rileggiScheda();
+}
+
+void TFormGestBI::Rata(Plan& plan, int action)
+{
+    const QString asset = EdtNum->GetText().trimmed();
+    if (asset.isEmpty())
+        return;
+    const int kind = KindInfo(m_kind).cardKind;
+    if (action == 0) {
+        if (plan.dialog(ModeInserimento, asset, kind) != 1)
+            return;
+    } else {
+        TCVOraQuery* q = plan.query;
+        if (!q->active() || q->isEmpty())
+            return;
+        // a booked instalment stays, before any question
+        if (action == 2 && Field(q, "FLCONTABIL") == QLatin1String("S")) {
+            ShowMsgDlg(m_caption, tr("Cancellazione impossibile.La rata è stata contabilizzata."), IconInfo, BtnOk);
+            return;
+        }
+        if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+            return;
+        const QString row = Field(q, plan.rowKey);
+        QStringList lock { row, GetSessionCode(), Field(q, "TMSLOCK"), L("?") };
+        if (!call(L(plan.package), L("fn%1RLkDph").arg(L(plan.entity)), lock))
+            return;
+        if (action == 2) {
+            QStringList del { row, GetSessionCode() };
+            if (call(L(plan.package), L("fn%1Del").arg(L(plan.entity)), del))
+                table::RefreshKeepingPosition(q);
+            else
+                call(L(plan.package), L("fn%1Rls").arg(L(plan.entity)), del);
+            return;
+        }
+        if (plan.dialog(ModeModifica, asset, kind) != 1)
+            return;
+    }
+    if (plan.card)
+        rileggiScheda();
+    table::RefreshKeepingPosition(plan.query);
 }
 
 void TFormGestBI::Catasto(bool urban, int action)
@@ -1381,30 +1570,15 @@ void TFormGestBI::Dettaglio(Detail& d, int action)
     if (result == 1) {
         table::RefreshKeepingPosition(d.query);
         Totale(d);
+        // a variation moves the current value: the list's computed columns and the card follow
+        if (d.card && m_mode == ModeRicerca) {
+            Aggiorna();
+            CaricaScheda();
+        }
     }
 }
 
-void TFormGestBI::CancellaRata()
-{
-    TCVOraQuery* plan = m_inv->PIPianoAmmort;
-    if (!plan->active() || plan->isEmpty())
-        return;
-    if (Field(plan, "FLCONTABIL") == QLatin1String("S")) {
-        ShowMsgDlg(m_caption, tr("Cancellazione impossibile.La rata è stata contabilizzata."), IconInfo, BtnOk);
-        return;
-    }
-    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
-        return;
-    const QString row = Field(plan, "IDPIANOAMMORT");
-    QStringList lock { row, GetSessionCode(), Field(plan, "TMSLOCK"), L("?") };
-    if (!call(L("PkInventarioBis"), L("fnPIPianiAmmortRLkDph"), lock))
-        return;
-    QStringList del { row, GetSessionCode() };
-    if (call(L("PkInventarioBis"), L("fnPIPianiAmmortDel"), del))
-        table::RefreshKeepingPosition(plan);
-    else
-        call(L("PkInventarioBis"), L("fnPIPianiAmmortRls"), del);
-}
+void TFormGestBI::CancellaRata() { Rata(m_assetPlan, 2); }
 
 QStringList TFormGestBI::ArgomentiSalvataggio() const
 {

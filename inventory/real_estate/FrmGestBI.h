@@ -9,6 +9,7 @@
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -136,11 +137,21 @@ public:
            *LbImpAcqCostr = nullptr;
     QListWidget* CBLAccesServ = nullptr;
     QPushButton *BtnProg = nullptr, *BtnProgRegVie = nullptr;
+    QLabel *LbMastro = nullptr, *LMastro = nullptr, *LConto = nullptr;
     QTabWidget* PCDettagliBI = nullptr;
     controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
     QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
                 *BtnDelCatTerr = nullptr;
-    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnDelPAmmort = nullptr;
+    QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnInsPAmmort = nullptr, *BtnUpdPAmmort = nullptr,
+                *BtnDelPAmmort = nullptr;
+    // the contributions' plan, beside the asset's
+    QTabWidget* PCAmmort = nullptr;
+    controls::TCVEdit *EdtAnnoIniContr = nullptr, *EdtCoefAmmContr = nullptr, *EdtPercPrimoAnnoContr = nullptr;
+    controls::TCVDBLookupCombo* LkCDesCAContr = nullptr;
+    controls::TCVCurrencyEdit* EdtImpContr = nullptr;
+    controls::TCVwwDBGrid* DBGPianiAmmortContr = nullptr;
+    QPushButton *BtnPIAmmContrRateCost = nullptr, *BtnPIAmmContrRateVar = nullptr, *BtnInsPIAmmContr = nullptr, *BtnUpdPIAmmContr = nullptr,
+                *BtnDelPIAmmContr = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr,
@@ -168,6 +179,8 @@ public:
         controls::TCVwwDBGrid* grid = nullptr;
         QPushButton* buttons[3] = { nullptr, nullptr, nullptr };
         QLabel* footer = nullptr;
+        // a change moves the asset's figures: the card is read again
+        bool card = false;
     };
     // 0 new, 1 changed, 2 deleted, each row under its own lock.
     void Dettaglio(Detail& d, int action);
@@ -175,6 +188,29 @@ public:
     Detail& Consegnatari() { return m_custodians; }
     Detail& Contributi() { return m_contributions; }
     Detail& Assicurazioni() { return m_insurance; }
+    Detail& ManutOrdinarie() { return m_maintenance; }
+    Detail& ManutStraordinarie() { return m_works; }
+    Detail& Variazioni() { return m_variations; }
+
+    // A plan of yearly instalments: the asset's own or its contributions'; computed on the server,
+    // its rows changed through the plan dialog.
+    struct Plan {
+        TCVOraQuery* query = nullptr;
+        const char* rowKey = nullptr;
+        const char* entity = nullptr;
+        const char* package = nullptr;
+        const char* calcPackage = nullptr;
+        const char* constant = nullptr;
+        const char* variable = nullptr;
+        std::function<int(const QString&, const QString&, int)> dialog;
+        // the asset's plan moves its amounts: the lists and the card are read again
+        bool card = false;
+    };
+    Plan& PianoBene() { return m_assetPlan; }
+    Plan& PianoContributi() { return m_contributionPlan; }
+    void CalcolaPiano(Plan& plan, bool variable);
+    // 0 new, 1 changed, 2 deleted (a booked instalment never).
+    void Rata(Plan& plan, int action);
 
 private:
     void buildList();
@@ -187,6 +223,7 @@ private:
     void caricaAccessori(const QString& key);
     QString elencoAccessori() const;
     void mostraStrada();
+    void mostraCollegamento();
     void fillTrees();
     bool call(const QString& package, const QString& function, QStringList& args);
     QString currentKey() const;
@@ -204,7 +241,10 @@ private:
     QString m_invoice;
     QList<qint64> m_accessoryKeys;
     bool m_syncing = false;
-    Detail m_custodians, m_contributions, m_insurance;
+    Plan m_assetPlan, m_contributionPlan;
+    void rileggiScheda();
+    Detail m_custodians, m_contributions, m_insurance, m_maintenance, m_works, m_variations;
+    std::array<Detail*, 6> details() { return { &m_custodians, &m_contributions, &m_insurance, &m_maintenance, &m_works, &m_variations }; }
     int m_treePage = 0;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;

@@ -10,6 +10,7 @@
 #include "inventory/real_estate/FrmCatasto.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace corvan;
@@ -79,6 +80,44 @@ TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
     responder.push(ResultYes);
     EXPECT_FALSE(form->Cancella());
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICATASTOURBANO WHERE IDCATASTOURBANO = ?"), { record.toLongLong() }), S("1"));
+}
+
+
+// The land-book group is there only for a body whose option says so.
+TEST_F(FrmCatastoTest, TheLandBookIsShownOnlyWhenTheBodyKeepsOne)
+{
+    const struct {
+        const char* option; // nullptr: no option at all
+        bool shown;
+    } cases[] = { { nullptr, false }, { "N", false }, { "s", true }, { "S", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "none");
+        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLTAVOLARE'"), {});
+        if (c.option)
+            insert(S("CFOPZIONI"), { { S("DESOPZIONE"), S("FLTAVOLARE") }, { S("OPZIONE"), S(c.option) } });
+        for (int kind : { 1, 2 }) {
+            auto form = open(kind);
+            auto* land = form->findChild<QWidget*>(S("GBTavolare"));
+            ASSERT_NE(land, nullptr);
+            EXPECT_EQ(!land->isHidden(), c.shown) << kind;
+        }
+    }
+}
+
+// The municipality shows its postcode and province beside it, and nothing once cleared.
+TEST_F(FrmCatastoTest, TheMunicipalityShowsItsPostcodeAndProvince)
+{
+    const QString postcode = value(S("SELECT CODCAP FROM CPCITTA WHERE IDRCITTA = ?"), { city.toLongLong() });
+    const QString province = value(S("SELECT p.DESSIGLAPROV FROM CPCITTA c JOIN CPPROVINCIA p ON p.IDRPROVINCIA = c.IDRPROVINCIA WHERE c.IDRCITTA = ?"),
+        { city.toLongLong() });
+    ASSERT_FALSE(postcode.isEmpty());
+    auto form = open(1);
+    form->Inserimento();
+    for (const auto& [key, cap, initials] : { std::tuple { city, postcode, province }, std::tuple { QString(), QString(), QString() } }) {
+        form->CBCitta->SetLookupValue(key);
+        EXPECT_EQ(form->LblCap->text(), cap);
+        EXPECT_EQ(form->LblProv->text(), initials);
+    }
 }
 
 } // namespace

@@ -14,6 +14,11 @@
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
+#include "inventory/assets/dialogs/FrmDlgManStr.h"
+#include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
+#include "inventory/assets/dialogs/FrmDlgVarBeni.h"
+#include "movements/DialogHelpers.h"
+#include "core/controls/CVRadioGroup.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QButtonGroup>
@@ -299,6 +304,109 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
 }
 
+// Both plans of a building: the contributions' computed on the building's slot from its contributions,
+// the coefficient shown on both sub-tabs, the rows of either added, changed and deleted through the plan
+// dialog under the row's lock, a booked one never.
+TEST_F(FrmGestBITest, BothPlansAreComputedOnTheBuildingAndTheirRowsGoThroughThePlanDialog)
+{
+    insert(S("PIAMMCOEFF"), { { S("IDAMMCOEFF"), 901 }, { S("DESAMMCOEFF"), S("Fabbricati") }, { S("PERCAMMCOEFF"), 10 } });
+    const QString key = building(1, S("Municipio"));
+    exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    insert(S("PICONTRIBUTI"), { { S("IDCONTRIBUTO"), 9801 }, { S("IDFABBRICATO"), key.toLongLong() }, { S("DTACONTR"), S("2021-01-01") },
+                                  { S("ANNOINIAMMORT"), 2021 }, { S("IMPORTO"), 400000 } });
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_EQ(form->EdtCoefAmmContr->GetText(), S("901")) << "the contributions show the asset's coefficient";
+    EXPECT_EQ(form->EdtImpContr->GetAmount().cents(), 400000);
+    EXPECT_EQ(form->EdtAnnoIniContr->GetText(), S("2021"));
+    form->BtnPIAmmContrRateCost->click();
+    EXPECT_EQ(value(S("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMCONTR WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toDouble(), 400000.0);
+    EXPECT_EQ(form->Inventario()->PIPianiAmmContr->recordCount(), 10);
+
+    const struct {
+        const char* name;
+        TFormGestBI::Plan& plan;
+        QPushButton *insert, *modify, *remove;
+        const char *table, *rowKey;
+    } plans[] = { { "asset", form->PianoBene(), form->BtnInsPAmmort, form->BtnUpdPAmmort, form->BtnDelPAmmort, "PIPIANIAMMORT", "IDPIANOAMMORT" },
+        { "contributions", form->PianoContributi(), form->BtnInsPIAmmContr, form->BtnUpdPIAmmContr, form->BtnDelPIAmmContr, "PIPIANIAMMCONTR",
+            "IDPIANOAMMCONTR" } };
+    const auto restore = dialogs::TCardDialog::SetDriver({});
+    for (const auto& c : plans) {
+        SCOPED_TRACE(c.name);
+        const auto amountOf = [&](int year) {
+            return value(S("SELECT IMPAMMORT FROM %1 WHERE IDFABBRICATO = ? AND ANNOAMMORT = ?").arg(S(c.table)), { key.toLongLong(), year }).toLongLong();
+        };
+        const auto instalment = [](int year, const char* amount) {
+            return [year, amount](dialogs::TCardDialog& d) {
+                auto& p = dynamic_cast<dialogs::TFormDlgPianoAmmBase&>(d);
+                if (year)
+                    p.EdtAnno->SetText(QString::number(year));
+                p.EdtPercCA->SetText(S("10"));
+                p.EdtImpAmm->SetText(S(amount));
+                p.Conferma();
+                return d.result();
+            };
+        };
+        dialogs::TCardDialog::SetDriver(instalment(2040, "123,45"));
+        c.insert->click();
+        EXPECT_EQ(amountOf(2040), 12345);
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040)) << "the plan was read again";
+        dialogs::TCardDialog::SetDriver(instalment(0, "200,00"));
+        c.modify->click();
+        EXPECT_EQ(amountOf(2040), 20000);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), { S(c.table) }).toInt(), 0) << "the dialog let its row go";
+
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040));
+        exec(S("UPDATE %1 SET FLCONTABIL = 'S' WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() });
+        table::RefreshKeepingPosition(c.plan.query);
+        responder.clear();
+        c.remove->click();
+        ASSERT_EQ(responder.count(), 1) << "no question before the refusal";
+        EXPECT_EQ(responder.last().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
+        EXPECT_EQ(amountOf(2040), 20000);
+
+        exec(S("UPDATE %1 SET FLCONTABIL = 'N' WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() });
+        table::RefreshKeepingPosition(c.plan.query);
+        ASSERT_TRUE(c.plan.query->locate(S("ANNOAMMORT"), 2040));
+        responder.clear();
+        responder.push(ResultYes);
+        c.remove->click();
+        ASSERT_EQ(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S("Confermi la cancellazione ?"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE IDFABBRICATO = ? AND ANNOAMMORT = 2040").arg(S(c.table)), { key.toLongLong() }).toInt(), 0);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), { S(c.table) }).toInt(), 0);
+    }
+    dialogs::TCardDialog::SetDriver(restore);
+}
+
+// The link to the economic accounts names its ledger and account on the card, and nothing for a code
+// that is not a link.
+TEST_F(FrmGestBITest, TheAccountsLinkNamesItsLedgerAndAccount)
+{
+    insert(S("CFMASTRICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("TIPO"), S("P") }, { S("NATURA"), S("A") }, { S("DESMASTRO"), S("Attivo") } });
+    insert(S("CFCONTICONTABECONOMICA"), { { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") }, { S("DESCONTO"), S("Fabbricati") } });
+    insert(S("PIBMCOLLCONTEC"), { { S("IDBMCOLLCONTEC"), 9901 }, { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") } });
+    const QString key = building(1, S("Municipio"));
+    exec(S("UPDATE PIFABBRICATI SET IDBMCOLLCONTEC = 9901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
+    open();
+    form->BtnViewAll->setChecked(true);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    EXPECT_EQ(form->EdtCollConEc->GetText(), S("9901"));
+    const struct {
+        const char *code, *ledger, *account;
+    } cases[] = { { "9901", "Attivo", "Fabbricati" }, { "9902", "", "" }, { "", "", "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        form->EdtCollConEc->SetText(S(c.code));
+        EXPECT_EQ(form->LMastro->text(), S(c.ledger));
+        EXPECT_EQ(form->LConto->text(), S(c.account));
+    }
+}
+
 TEST_F(FrmGestBITest, TheDetailTabsFollowTheAssetSumTheirAmountsAndDeleteUnderTheRowsLock)
 {
     const QString key = building(1, S("Municipio"));
@@ -386,6 +494,71 @@ TEST_F(FrmGestBITest, TheCadastreDialogLinksTheAssetOfEachKindToARecordOfEitherR
     form->BtnUpdCatUrb->click();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIFABBRCATURB'"), {}).toInt(), 0) << "released on Annulla";
     dialogs::TCardDialog::SetDriver(previous);
+}
+
+
+// The maintenance and variation tabs on the shared card dialogs: the rows are the building's own, a
+// variation moves the card's current value, and a maintenance made from an invoice is tied to it.
+TEST_F(FrmGestBITest, TheWorksTabsWriteOnTheBuildingsSlotAndAnInvoicesMaintenanceIsTiedToIt)
+{
+    insert(S("PITIPIMANUT"), { { S("IDTIPOMANUT"), 9783 }, { S("DESTIPOMANUT"), S("Revisione") } });
+    insert(S("PITIPIVARIAZ"), { { S("IDTIPOVARIAZ"), 9781 }, { S("DESTIPOVARIAZ"), S("Rivalutazione") } });
+    const QString key = building(1, S("Municipio"));
+    const QString other = building(2, S("Scuola"));
+    exec(S("UPDATE PIFABBRICATI SET %1 = 1000000 WHERE IDFABBRICATO = ?").arg(S(KindInfo(RealEstateKind::Buildings).purchase)), { key.toLongLong() });
+    insert(S("PIVARIAZBENI"), { { S("IDVARIAZBENE"), 9811 }, { S("IDFABBRICATO"), other.toLongLong() }, { S("IDTIPOVARIAZ"), 9781 },
+                                  { S("DTAVARIAZ"), S("2021-01-01") }, { S("IMPVARVALORE"), 70000 }, { S("IMPVARAMMORT"), 0 },
+                                  { S("FLTIPOVARIAZ"), S("A") } });
+    const auto onCard = [&](TFormGestBI& f) {
+        f.BtnViewAll->setChecked(true);
+        ASSERT_TRUE(f.ListaCorrente()->locate(S("IDFABBRICATO"), key.toLongLong()));
+        f.Ricerche();
+        ASSERT_EQ(f.Mode(), TFormGestBI::ModeRicerca);
+    };
+    const auto restore = dialogs::TCardDialog::SetDriver({});
+
+    // a decrease through the variations' tab: the row is the building's, the footer and the card follow
+    open();
+    onCard(*form);
+    EXPECT_EQ(form->Variazioni().query->recordCount(), 0) << "another building's variation stays out";
+    dialogs::TCardDialog::SetDriver([](dialogs::TCardDialog& d) {
+        auto& v = dynamic_cast<dialogs::TFormDlgVarBeni&>(d);
+        v.EdtTipoVar->SetText(S("9781"));
+        v.EdtData->SetText(S("01/06/2024"));
+        v.EdtImporto->SetText(S("-1.500,00"));
+        v.RGFLTipoVar->SetValue(S("A"));
+        v.Conferma();
+        return d.result();
+    });
+    form->Variazioni().buttons[0]->click();
+    EXPECT_EQ(value(S("SELECT IMPVARVALORE FROM PIVARIAZBENI WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toLongLong(), -150000);
+    EXPECT_EQ(form->Variazioni().query->recordCount(), 1);
+    EXPECT_EQ(form->Variazioni().footer->text(), S("-1.500,00")) << "a negative sum shows negative";
+    EXPECT_EQ(form->EdtImpAtt->GetAmount().cents(), 850000) << "the current value is read again with the variation";
+    form.reset();
+
+    // opened from an invoice, the extraordinary maintenance takes it and lists it
+    dialogs::TCardDialog::SetDriver([](dialogs::TCardDialog& d) {
+        auto& m = dynamic_cast<dialogs::TFormDlgManStr&>(d);
+        m.EdtTipoManut->SetText(S("9783"));
+        m.EdtImpCosto->SetText(S("800,00"));
+        m.EdtDataInizioL->SetText(S("15/03/2012"));
+        m.Conferma();
+        return d.result();
+    });
+    const auto previous = TFormGestBI::SetDriver([&](TFormGestBI& f) {
+        onCard(f);
+        f.ManutStraordinarie().buttons[0]->click();
+        EXPECT_EQ(f.ManutStraordinarie().query->recordCount(), 1);
+        EXPECT_EQ(movements::dialogs::Field(f.ManutStraordinarie().query, "FAT"), S("2012 / 7"));
+        EXPECT_EQ(f.ManutStraordinarie().footer->text(), S("800,00"));
+        return 1;
+    });
+    TFormGestBI::ShowFormFattura(S("Beni Immobili"), S("ADMIN"), S("RICERCA"), S("9701"), QString(), S("11111"), true);
+    TFormGestBI::SetDriver(previous);
+    dialogs::TCardDialog::SetDriver(restore);
+    EXPECT_EQ(value(S("SELECT IDFATT FROM PIMANUTSTR WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toLongLong(), 9701);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIMANUTSTR'"), {}).toInt(), 0) << "the dialog let its row go";
 }
 
 } // namespace
