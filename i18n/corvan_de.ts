@@ -38853,6 +38853,22 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
     <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
         <source> Fattura n.%1 del %2 </source>
         <translation> Rechnung Nr. %1 vom %2 </translation>
     </message>
