@@ -10,6 +10,8 @@
 #include "core/table/FormTable.h"
 #include "petty_cash/PettyCashForms.h"
 #include "platform/report/DataSetPipeline.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -99,13 +101,23 @@ QString TFormStampaAnticipazBEC::View() const
 
 QString TFormStampaAnticipazBEC::DatePlace(const QString& heading) { return heading + L(", lì ") + QString(24, QLatin1Char('_')); }
 
-void TFormStampaAnticipazBEC::OnShow() { Abbandona(); }
-
-void TFormStampaAnticipazBEC::Abbandona()
+void TFormStampaAnticipazBEC::OnShow()
 {
     // the newest year with vouchers of the side, the working year without any
     const QString latest = FirstValue(Session(), m_agent ? L("SELECT MAX(ESER) FROM ECBECENTRATA") : L("SELECT MAX(ESER) FROM ECBECSPESA"));
     CBEser->SetText(latest.isEmpty() ? QString::number(CurrentWorkDate().year()) : latest);
+}
+
+void TFormStampaAnticipazBEC::Abbandona()
+{
+    // the agent's account keeps its choice; the advances go back to the current financial year
+    if (m_agent)
+        return;
+    const std::optional<QString> current = print::PrintOptions().option(L("ESERCORSO"));
+    if (current && !current->trimmed().isEmpty())
+        CBEser->SetText(current->trimmed());
+    else
+        OnShow();
 }
 
 bool TFormStampaAnticipazBEC::Check()

@@ -135,4 +135,34 @@ TEST_F(StampaAnticipazBECTest, TheAccountPrintsTheMonthsInBothLanguagesAndTheTot
     EXPECT_NE(agent.Report(), nullptr) << lastText().toStdString();
 }
 
+TEST_F(StampaAnticipazBECTest, AbbandonaOfTheAdvancesGoesBackToTheCurrentYearTheAccountKeepsItsOwn)
+{
+    const auto currentYear = [&](const char* year) {
+        db::RunInTransaction(body->connection(), [year](db::SqlRunner& sql) {
+            sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+            if (year)
+                sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', '%1', 0, 1)").arg(S(year)));
+        });
+        options->close();
+        options->open();
+    };
+    TFormStampaAnticipazBEC agent(true);
+    agent.Setup(S("Agente contabile"), S("ADMIN"));
+    agent.FormShow();
+    const struct {
+        const char* option;
+        const char* advances;
+    } cases[] = { { "2024", "2024" }, { nullptr, "2026" } }; // without the option the newest year with vouchers
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "no option");
+        currentYear(c.option);
+        form->CBEser->SetText(S("2030"));
+        form->Abbandona();
+        EXPECT_EQ(form->CBEser->GetText(), S(c.advances));
+        agent.CBEser->SetText(S("2030"));
+        agent.Abbandona();
+        EXPECT_EQ(agent.CBEser->GetText(), S("2030"));
+    }
+}
+
 } // namespace
