@@ -5072,6 +5072,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::TreeCaptions</name>
     <message>
+        <source>- Importo Associato</source>
+        <translation>- Zugeordneter Betrag</translation>
+    </message>
+    <message>
         <source>Cassa</source>
         <translation>Kasse</translation>
     </message>

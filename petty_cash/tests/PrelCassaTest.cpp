@@ -4,6 +4,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/main/FrmDMMain.h"
@@ -161,6 +162,10 @@ TEST_F(PrelCassaTest, SharesAreForASavedMovementAndOnlyTheMovementsDeletionAsks)
     const QString id = value(S("SELECT IDPRELMAND FROM ECPRELMAND"));
     insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), id.toLongLong() }, { S("IDCASSA"), 101 }, { S("ESER"), year.toInt() }, { S("IMPASS"), qint64(6000) } });
     form->SetYear(year);
+    ASSERT_EQ(form->Prel.DBTreeCasse->NodeCount(), 1);
+    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).startsWith(S("( 101 ) ")));
+    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).endsWith(S(" - Importo Associato 60,00")))
+        << form->Prel.DBTreeCasse->NodeAt(0)->text(0).toStdString();
     ASSERT_TRUE(form->Prel.BtnDel->isEnabled());
     boxes.clear();
     ASSERT_TRUE(form->CancellaQuota());
