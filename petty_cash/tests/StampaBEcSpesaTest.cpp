@@ -235,6 +235,35 @@ TEST_F(StampaBEcSpesaTest, TheReprintPrintsItsRangeOrSaysNothingWasFound)
     EXPECT_EQ(form->EdtRendInizio->GetText() + S("-") + form->EdtRendFine->GetText(), S("9-10"));
 }
 
+TEST_F(StampaBEcSpesaTest, ARevenueStatementPrintsItsAssessmentAndChapter)
+{
+    printOptions();
+    movement(S("CFACCERTAMENTI"), S("IDACC"), 9960, { { S("NUMACC"), 60 }, { S("IDCAPITOLO"), chapterE.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9961 }, { S("ESER"), year.toInt() }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 }, { S("NUMREND"), 4 },
+                                  { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), year + S("-04-01") }, { S("OGGETTO"), S("Diritti di segreteria") } });
+    insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9961 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500) }, { S("CODCAUSALE"), 1 },
+                                      { S("IDACC"), 9960 } });
+    form = std::make_unique<TFormStampaBEcSpesa>(true);
+    form->Open();
+    form->RGScelta->SetValue(S("1"));
+    ASSERT_TRUE(form->Avanti());
+    ASSERT_EQ(form->EdtRendInizio->GetText(), S("4"));
+    const struct {
+        char language;
+        std::vector<const char*> shown;
+    } cases[] = {
+        { '0', { "Rendiconto Periodico Entrata N° 4", "Riscossioni Effettuate il :", "Debitore", "Accertamento n° : 60", "Capitolo/Articolo",
+                   "Totale Importi Rendiconto 15,00" } },
+        { '1', { "Periodische Abrechnung Einnahmen Nr. 4", "Schuldner", "Feststellung Nr.: 60", "Kapitel/Artikel", "Gesamtbetrag der Abrechnung 15,00" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = printed(c.language, S("revenue-%1").arg(QChar::fromLatin1(c.language)));
+        for (const char* s : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
+    }
+}
+
 TEST_F(StampaBEcSpesaTest, TheCancellationAsksAndClearsTheStatement)
 {
     {
