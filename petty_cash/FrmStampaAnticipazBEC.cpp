@@ -182,11 +182,18 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaAnticipazBEC::Pipe
 void TFormStampaAnticipazBEC::Adapt(report::ReportDefinition& report)
 {
     // the heading on every page, and with the date and place under the totals
+    const print::OptionSource& options = print::PrintOptions();
+    const bool bilingual = print::IsInstallazioneBilingue(options);
     if (auto* c = report.component(L("LblComune"))) {
         if (auto* h = report.component(L("LabelComune")))
             h->text = c->text;
-        c->text = DatePlace(c->text);
+        // a bilingual installation signs with the body's name in both languages
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+        const QStringList names = bilingual ? print::GetNomeEnteLingue(options, true, &menu) : QStringList();
+        c->text = DatePlace(names.isEmpty() ? c->text : names.join(L("/")));
     }
+    if (bilingual && options.option(L("INDENTE")))
+        print::AdattaReportBilingue(options, report, PrintLanguage());
     const QString box = EdtCodCassa->GetText().trimmed();
     const QString versions = box.isEmpty() ? QString() : FirstValue(Session(), L("SELECT DESCASSA FROM ECCASSE WHERE IDCASSA = :IDCASSA"), { box.toLongLong() });
     // the box's name in the print's language, the Italian one where it has no other

@@ -165,4 +165,22 @@ TEST_F(StampaAnticipazBECTest, AbbandonaOfTheAdvancesGoesBackToTheCurrentYearThe
     }
 }
 
+TEST_F(StampaAnticipazBECTest, ABilingualInstallationSignsWithTheBodysNameInBothLanguages)
+{
+    // German second: its column is the third character of the order
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0-1-----' WHERE DESOPZIONE = 'ORDCOLLANG'")); });
+    options->close();
+    options->open();
+    const QString both = printed('0', S("RptAnticipazBEC-bilingual")).simplified();
+    const QStringList names = print::GetNomeEnteLingue(*source, true, nullptr);
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_FALSE(names.at(1).isEmpty()) << "the German name";
+    EXPECT_TRUE(both.contains(names.join(S("/")) + S(", lì ________________________"))) << both.toStdString();
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'")); });
+    options->close();
+    options->open();
+    const QString one = printed('0', S("RptAnticipazBEC-single")).simplified();
+    EXPECT_TRUE(one.contains(S("COMUNE DI ESEMPIO, lì ________________________"))) << one.toStdString();
+}
+
 } // namespace
