@@ -627,10 +627,10 @@ std::shared_ptr<report::Document> TFormStampaBEcSpesa::Report()
         return {};
     }
     report::ReportRunner runner(t);
-    const report::DataSetPipeline statements(L("DBRendiconti"), m_statements.get()), vouchers(L("DBTestata"), m_vouchers.get()),
+    report::DataSetPipeline statements(L("DBRendiconti"), m_statements.get()), vouchers(L("DBTestata"), m_vouchers.get()),
         details(L("DBDettaglio"), m_lines.get()), chapters(L("DBCapitoli"), m_chapters.get());
-    for (const report::DataPipeline* p : { &statements, &vouchers, &details, &chapters })
-        runner.setPipeline(const_cast<report::DataPipeline*>(p));
+    for (report::DataPipeline* p : std::initializer_list<report::DataPipeline*> { &statements, &vouchers, &details, &chapters })
+        runner.setPipeline(p);
     report::RunResult r = runner.run();
     if (!r) {
         ShowMsgDlg(caption(), r.error, IconError, BtnOk);
