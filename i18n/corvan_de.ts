@@ -5372,6 +5372,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::TreeCaptions</name>
     <message>
+        <source>- Importo Associato</source>
+        <translation>- Zugeordneter Betrag</translation>
+    </message>
+    <message>
         <source>Cassa</source>
         <translation>Kasse</translation>
     </message>
@@ -39675,6 +39679,22 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
     <message>
         <source> Fattura n.%1 del %2 </source>
         <translation> Rechnung Nr. %1 vom %2 </translation>

@@ -89,13 +89,18 @@ TFormConfRendiconto::TFormConfRendiconto(bool revenue, QWidget* parent) : QDialo
     LblBollo = new QLabel(this);
     LblBollo->setObjectName(L("LblBollo"));
     g->addWidget(LblBollo, 5, 1, 1, 2);
-    // the destination of use of the collection orders, by its id
+    // the destination of use of the collection orders, chosen in its dialog; the id is what is sent
     EdtIdDest = new controls::TCVEdit(this);
     EdtIdDest->setObjectName(L("EdtIdDest"));
-    if (revenue)
-        caption(EdtIdDest, QT_TR_NOOP("Destinazione"), 6);
-    else
-        EdtIdDest->hide();
+    EdtIdDest->hide();
+    LblDestLnk = LookUpLink(this, "LblDestLnk", QT_TR_NOOP("Destinazione"), tr);
+    LblDest = new QLabel(this);
+    LblDest->setObjectName(L("LblDest"));
+    g->addWidget(LblDestLnk, 6, 0);
+    g->addWidget(LblDest, 6, 1, 1, 2);
+    LblDestLnk->setVisible(revenue);
+    LblDest->setVisible(revenue);
+    connect(LblDestLnk, &QPushButton::clicked, this, [this] { ScegliDestinazione(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (auto [b, name, text] : { std::tuple { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }) {
@@ -159,8 +164,9 @@ void TFormConfRendiconto::SetGenerating(bool on)
         EdtDataGen->SetText(CurrentWorkDate().toString(L("dd/MM/yyyy")));
         defaultStamp();
         EdtIdDest->SetText(QString());
+        LblDest->clear();
     }
-    for (QWidget* w : std::initializer_list<QWidget*> { EdtDataGen, LblAtto, EdtDesAtto, EdtOggetto, LblBolloLnk, LblBollo, EdtIdDest })
+    for (QWidget* w : std::initializer_list<QWidget*> { EdtDataGen, LblAtto, EdtDesAtto, EdtOggetto, LblBolloLnk, LblBollo, EdtIdDest, LblDestLnk, LblDest })
         w->setEnabled(on);
     SetYear(CBEser->currentText());
 }
@@ -215,6 +221,41 @@ bool TFormConfRendiconto::ScegliBollo()
         return false;
     m_stamp = stamp;
     showStamp();
+    return true;
+}
+
+namespace {
+TFormConfRendiconto::DestinationDialog& DestinationSlot()
+{
+    static TFormConfRendiconto::DestinationDialog dialog;
+    return dialog;
+}
+}
+
+TFormConfRendiconto::DestinationDialog TFormConfRendiconto::SetDestinationDialog(DestinationDialog dialog)
+{
+    DestinationDialog old = std::move(DestinationSlot());
+    DestinationSlot() = std::move(dialog);
+    return old;
+}
+
+bool TFormConfRendiconto::ScegliDestinazione()
+{
+    if (!m_revenue || !DestinationSlot())
+        return false;
+    EdtIdDest->SetText(QString());
+    LblDest->clear();
+    QString id, amount, description;
+    if (DestinationSlot()(id, amount, description) != 1)
+        return false;
+    EdtIdDest->SetText(id);
+    // the destined amount is shown only
+    QStringList shown;
+    if (!amount.trimmed().isEmpty())
+        shown << L("€ ") + amount.trimmed();
+    if (!id.isEmpty() && !description.isEmpty())
+        shown << description;
+    LblDest->setText(shown.join(L(" - ")));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,12 @@ public:
     void SetAct(const QString& id);
     QString Stamp() const { return m_stamp; }
     bool ScegliBollo();
+    // The destination of use of the collection orders to generate, through the revenue side's
+    // destination dialog (which lies above this subsystem and hands itself in): 1 with the
+    // destination's id, destined amount and description.
+    using DestinationDialog = std::function<int(QString& idDest, QString& impDest, QString& desDest)>;
+    static DestinationDialog SetDestinationDialog(DestinationDialog dialog);
+    bool ScegliDestinazione();
     bool ScegliAtto();
     bool Conferma();
 
@@ -44,6 +51,8 @@ public:
     QComboBox *CBEser = nullptr, *EdtNumRend = nullptr;
     controls::TCVEdit *EdtDataGen = nullptr, *EdtIdAtto = nullptr, *EdtOggetto = nullptr, *EdtIdDest = nullptr;
     QLabel *EdtDesAtto = nullptr, *LblBollo = nullptr;
+    QPushButton* LblDestLnk = nullptr;
+    QLabel* LblDest = nullptr;
     QPushButton *LblAtto = nullptr, *LblBolloLnk = nullptr, *BtnConferma = nullptr, *BtnEsci = nullptr;
 
 protected:

@@ -8,8 +8,12 @@
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
+#include "petty_cash/data/DMEconomato.h"
 #include "petty_cash/PettyCashForms.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,7 +59,39 @@ TFormDlgOrdine::TFormDlgOrdine(bool revenue, const QString& year) : m_revenue(re
     // the payment orders are of the year the form chose; a deposit may look in another
     EdtAnno->setReadOnly(!revenue);
     EdtNumero = edit("EdtNumero", 2, QT_TR_NOOP("N°"), 9);
-    EdtSoggetto = edit("EdtSoggetto", 4, revenue ? QT_TR_NOOP("Debitore") : QT_TR_NOOP("Economo"), 9);
+    if (revenue) {
+        FramCredDeb1 = new creditors::TFramCredDeb(this);
+        FramCredDeb1->setObjectName(L("FramCredDeb1"));
+        FramCredDeb1->SetSession(PettyCashSession());
+        FramCredDeb1->Inizializza(QString());
+        FramCredDeb1->ImpostaFiltro(L("FLECONOMO <> 'S' and FLCREDDEB <> 'C'"));
+        g->addWidget(FramCredDeb1, 0, 4, 1, 3);
+        EdtSoggetto = FramCredDeb1->EdtIdCredDeb;
+        connect(EdtSoggetto, &controls::TCVEdit::textChanged, this, [this] { Filtra(); });
+    } else {
+        auto* e = new controls::TCVEdit(this);
+        e->setObjectName(L("EdtSoggetto"));
+        e->setMaxLength(9);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,9}")), e));
+        LblEconomo = LookUpLink(this, "LblEconomo", QT_TR_NOOP("Economo"), tr);
+        CBEconomo = new QComboBox(this);
+        CBEconomo->setObjectName(L("CBEconomo"));
+        for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT IDCREDDEB, DENOMINAZIONE FROM CFANAGRCREDDEB WHERE FLECONOMO = 'S' ORDER BY DENOMINAZIONE"), {}, 2))
+            CBEconomo->addItem(r.at(1), r.at(0));
+        CBEconomo->setCurrentIndex(-1);
+        g->addWidget(LblEconomo, 0, 4);
+        g->addWidget(e, 0, 5);
+        g->addWidget(CBEconomo, 0, 6);
+        EdtSoggetto = e;
+        // the id and the name follow each other
+        connect(e, &controls::TCVEdit::textChanged, this, [this] {
+            const QSignalBlocker quiet(CBEconomo);
+            CBEconomo->setCurrentIndex(CBEconomo->findData(EdtSoggetto->GetText().trimmed()));
+            Filtra();
+        });
+        connect(CBEconomo, &QComboBox::activated, this, [this] { EdtSoggetto->SetText(CBEconomo->currentData().toString()); });
+        connect(LblEconomo, &QPushButton::clicked, this, [this] { LookUpEconomo(); });
+    }
 
     m_lines = new TCVOraQuery(PettyCashSession(), revenue ? L("SELECT * FROM VWFRMECVERSREVDISP ORDER BY NUMREV, NUMDETTREV")
                                                           : L("SELECT * FROM VWFRMECPRELMANDDISP ORDER BY NUMMAND, NUMDETTMAND"),
@@ -89,7 +125,23 @@ TFormDlgOrdine::TFormDlgOrdine(bool revenue, const QString& year) : m_revenue(re
     forms::ApplySessionLanguage(this);
 }
 
-TFormDlgOrdine::~TFormDlgOrdine() { m_lines->close(); }
+TFormDlgOrdine::~TFormDlgOrdine()
+{
+    if (FramCredDeb1)
+        FramCredDeb1->Chiudi();
+    m_lines->close();
+}
+
+bool TFormDlgOrdine::LookUpEconomo()
+{
+    TDMEconomato* dm = TDMEconomato::instance();
+    if (!dm || !LblEconomo)
+        return false;
+    table::TPar par;
+    par.AddParam(EdtSoggetto->objectName(), L("IDCREDDEB"), EdtSoggetto->GetText().trimmed(), L("INOUT"));
+    par.AddParam(QString(), L("FLECONOMO"), L("S"), L("IN"), true);
+    return table::ShowLookUp(this, par, dm->DSAnagrCred, windowTitle(), QString());
+}
 
 void TFormDlgOrdine::Filtra()
 {

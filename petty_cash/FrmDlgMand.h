@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QPushButton;
 
 namespace corvan {
@@ -16,6 +17,9 @@ class TDataSource;
 namespace controls {
 class TCVEdit;
 class TCVwwDBGrid;
+}
+namespace creditors {
+class TFramCredDeb;
 }
 }
 
@@ -40,8 +44,17 @@ public:
     // "Applica": the current line chosen; false when there is none.
     bool Applica();
     void NuovaRicerca();
+    // The look-up of the cash agents ("Economo", payment orders): true when one was chosen.
+    bool LookUpEconomo();
 
+    // EdtSoggetto: the party's id, the cash agent's of a payment order, the creditor picker's of a
+    // collection order.
     controls::TCVEdit *EdtAnno = nullptr, *EdtNumero = nullptr, *EdtSoggetto = nullptr;
+    // payment orders: the cash agents by name, and the link that opens their look-up
+    QComboBox* CBEconomo = nullptr;
+    QPushButton* LblEconomo = nullptr;
+    // collection orders: the parties that are neither cash agents nor creditors alone
+    creditors::TFramCredDeb* FramCredDeb1 = nullptr;
     controls::TCVwwDBGrid* DBGrid = nullptr;
     QPushButton *BtnApplica = nullptr, *BtnNuovaRicerca = nullptr, *BtnAbbandona = nullptr;
     TCVOraQuery* Lines() const { return m_lines; }

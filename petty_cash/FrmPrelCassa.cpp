@@ -3,6 +3,7 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
@@ -162,9 +163,11 @@ void TFormPrelCassa::buildPage(Page& p, QWidget* parent, bool revenue)
     auto* right = new QVBoxLayout;
     rows->addLayout(right, 2);
     right->addWidget(TrCaption(new QLabel(parent), revenue ? QT_TR_NOOP("CASSE - Versamento") : QT_TR_NOOP("CASSE - Prelevamento"), tr));
-    p.DBTreeCasse = new controls::TCVwwDBGrid(parent);
+    p.DBTreeCasse = new controls::TCVDBTreeView(parent);
     p.DBTreeCasse->setObjectName(revenue ? L("DBTreeCasseE") : L("DBTreeCasseS"));
-    p.DBTreeCasse->SetDataSource(revenue ? m_dm->DsVWFRMECVERSREVCAS : m_dm->DsVWFRMECPRELMANDCAS);
+    p.DBTreeCasse->setHeaderHidden(true);
+    p.DBTreeCasse->SetDataSource(revenue ? m_dm->DsVWFRMECVERSREVCAS : m_dm->DsVWFRMECPRELMANDCAS,
+        { L("'('"), L("IDCASSA"), L("')'"), L("DESCASSA"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo Associato")), L("IMPASS") });
     right->addWidget(p.DBTreeCasse, 1);
     auto* b = new QHBoxLayout;
     right->addLayout(b);
@@ -289,8 +292,6 @@ void TFormPrelCassa::openShares()
         q->paramByName(L("FIDPRELMAND")).setValue(table::CurrentFieldText(master, "IDPRELMAND").toLongLong());
         q->open();
     }
-    for (Page* p : { &Prel, &Vers })
-        p->DBTreeCasse->SetColumns({ L("IDCASSA"), L("DESCASSA"), L("IMPASS") });
     showTotal();
 }
 
@@ -556,10 +557,6 @@ void TFormPrelCassa::retranslateUi()
             { "NUMMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Mand.") }, { "DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data  Mand.") },
             { "OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto Mandato") }, { "IMPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Mand.") },
             { "IMPPREL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Prelevato") } });
-    for (Page* p : { &Prel, &Vers })
-        p->DBTreeCasse->SetColumnTitles({ { "IDCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa") },
-            { "DESCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") },
-            { "IMPASS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Associato") } });
 }
 
 } // namespace corvan::petty_cash

@@ -17,6 +17,7 @@ class TDataSource;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVEdit;
+class TCVDBTreeView;
 class TCVwwDBGrid;
 }
 }
@@ -48,7 +49,8 @@ public:
         QPushButton* LblLkp = nullptr; // "Mandato n°", "Reversale n°": the order search
         QLabel *LblNumero = nullptr, *LblData = nullptr, *LblImporto = nullptr, *LblOggetto = nullptr, *LblIdSogg = nullptr, *LblSoggetto = nullptr,
                *LblAtto = nullptr, *LblDisp = nullptr, *LblTotale = nullptr;
-        controls::TCVwwDBGrid* DBTreeCasse = nullptr;
+        // the movement's shares over the boxes, one node each
+        controls::TCVDBTreeView* DBTreeCasse = nullptr;
         QPushButton *BtnIns = nullptr, *BtnUpd = nullptr, *BtnDel = nullptr;
     };
     Page Prel, Vers;

@@ -10,6 +10,8 @@
 #include "core/table/FormTable.h"
 #include "petty_cash/PettyCashForms.h"
 #include "platform/report/DataSetPipeline.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -99,13 +101,23 @@ QString TFormStampaAnticipazBEC::View() const
 
 QString TFormStampaAnticipazBEC::DatePlace(const QString& heading) { return heading + L(", lì ") + QString(24, QLatin1Char('_')); }
 
-void TFormStampaAnticipazBEC::OnShow() { Abbandona(); }
-
-void TFormStampaAnticipazBEC::Abbandona()
+void TFormStampaAnticipazBEC::OnShow()
 {
     // the newest year with vouchers of the side, the working year without any
     const QString latest = FirstValue(Session(), m_agent ? L("SELECT MAX(ESER) FROM ECBECENTRATA") : L("SELECT MAX(ESER) FROM ECBECSPESA"));
     CBEser->SetText(latest.isEmpty() ? QString::number(CurrentWorkDate().year()) : latest);
+}
+
+void TFormStampaAnticipazBEC::Abbandona()
+{
+    // the agent's account keeps its choice; the advances go back to the current financial year
+    if (m_agent)
+        return;
+    const std::optional<QString> current = print::PrintOptions().option(L("ESERCORSO"));
+    if (current && !current->trimmed().isEmpty())
+        CBEser->SetText(current->trimmed());
+    else
+        OnShow();
 }
 
 bool TFormStampaAnticipazBEC::Check()
@@ -170,11 +182,18 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaAnticipazBEC::Pipe
 void TFormStampaAnticipazBEC::Adapt(report::ReportDefinition& report)
 {
     // the heading on every page, and with the date and place under the totals
+    const print::OptionSource& options = print::PrintOptions();
+    const bool bilingual = print::IsInstallazioneBilingue(options);
     if (auto* c = report.component(L("LblComune"))) {
         if (auto* h = report.component(L("LabelComune")))
             h->text = c->text;
-        c->text = DatePlace(c->text);
+        // a bilingual installation signs with the body's name in both languages
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+        const QStringList names = bilingual ? print::GetNomeEnteLingue(options, true, &menu) : QStringList();
+        c->text = DatePlace(names.isEmpty() ? c->text : names.join(L("/")));
     }
+    if (bilingual && options.option(L("INDENTE")))
+        print::AdattaReportBilingue(options, report, PrintLanguage());
     const QString box = EdtCodCassa->GetText().trimmed();
     const QString versions = box.isEmpty() ? QString() : FirstValue(Session(), L("SELECT DESCASSA FROM ECCASSE WHERE IDCASSA = :IDCASSA"), { box.toLongLong() });
     // the box's name in the print's language, the Italian one where it has no other

@@ -14,7 +14,13 @@
 #include "core/table/DataSetHelpers.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -90,7 +96,10 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
     cg->addWidget(bl, 2, 0);
     cg->addWidget(EdtCodCassa, 2, 1);
     cg->addWidget(DBLkpDesCassa, 2, 2);
-    cg->setRowStretch(3, 1);
+    FrmFramLang1 = new forms::TFrmFramLang(choice);
+    FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    cg->addWidget(FrmFramLang1, 3, 0, 1, 3, Qt::AlignLeft);
+    cg->setRowStretch(4, 1);
     connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] {
         const bool generation = RGScelta->GetValue() == QLatin1String("2");
         if (!generation)
@@ -131,8 +140,23 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
     sl->addWidget(BtnAnnullaRend);
     rg->addWidget(special, 3, 0, 1, 2);
     rg->setRowStretch(4, 1);
+    auto* rb = new QHBoxLayout;
+    rg->addLayout(rb, 5, 0, 1, 2);
     connect(EdtAnnoRend, &QComboBox::activated, this, [this] { SetReprintYear(EdtAnnoRend->currentText()); });
     connect(BtnAnnullaRend, &QPushButton::clicked, this, [this] { AnnullaRendiconto(); });
+    const auto printButtons = [this](QWidget* page, QHBoxLayout* row, QPushButton** preview, QPushButton** print, QPushButton** leave, const char* suffix) {
+        row->addStretch(1);
+        for (auto [b, name, text] : { std::tuple { preview, "BtnAnteprima", QT_TR_NOOP("Anteprima") }, { print, "BtnStampa", QT_TR_NOOP("Stampa") },
+                 { leave, "BtnAbbandona", QT_TR_NOOP("Abbandona") } }) {
+            *b = TrCaption(new QPushButton(page), text, tr);
+            (*b)->setObjectName(L(name) + L(suffix));
+            row->addWidget(*b);
+        }
+        connect(*preview, &QPushButton::clicked, this, [this] { Anteprima(); });
+        connect(*print, &QPushButton::clicked, this, [this] { Stampa(); });
+    };
+    printButtons(reprint, rb, &BtnAnteprima, &BtnStampa, &BtnAbbandona, "");
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     m_pages->addWidget(reprint);
 
     // the generation
@@ -169,6 +193,9 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
     gb->addStretch(1);
     gb->addWidget(BtnGenera);
     gv->addLayout(gb);
+    auto* gp = new QHBoxLayout;
+    gv->addLayout(gp);
+    printButtons(generation, gp, &BtnAnteprimaGen, &BtnStampaGen, &BtnAbbandonaGen, "Gen");
     connect(BtnSelTutti, &QPushButton::clicked, this, [this](bool down) { SelezionaTutti(down); });
     connect(BtnSeleziona, &QPushButton::clicked, this, [this](bool down) {
         if (!SelezionaPeriodo(down)) {
@@ -505,7 +532,125 @@ void TFormStampaBEcSpesa::updateButtons()
     BtnFine->setEnabled(page == Ristampa || (page == Generazione && m_generated));
     BtnAnnulla->setEnabled(!m_generated);
     BtnGenera->setEnabled(page == Generazione && !m_generated);
+    BtnAnteprimaGen->setEnabled(page == Generazione && m_generated);
+    BtnStampaGen->setEnabled(page == Generazione && m_generated);
+    BtnAbbandonaGen->setEnabled(false);
 }
+
+void TFormStampaBEcSpesa::Abbandona() { SetReprintYear(EdtAnnoRend->currentText().trimmed()); }
+
+QChar TFormStampaBEcSpesa::PrintLanguage() const { return m_language.isNull() ? print::PrintLanguageOf(FrmFramLang1) : m_language; }
+
+QString TFormStampaBEcSpesa::templateName() const { return m_revenue ? L("RptRendEntrata.rtm") : L("RptRendiconti.rtm"); }
+
+void TFormStampaBEcSpesa::dress(report::ReportDefinition& t) const
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const QString heading = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    for (const char* name : { "StemmaComune", "StemmaCopertina" })
+        if (auto* c = t.component(L(name)))
+            print::CaricaStemma(options, *c);
+    for (const char* name : { "LabelComune", "LabelComuneCopertina" })
+        if (auto* c = t.component(L(name)))
+            c->text = heading;
+    const bool german = PrintLanguage() == QLatin1Char('1');
+    // each label only where the body has the option
+    const auto set = [&](const char* name, const char* option, const QString& prefix) {
+        const std::optional<QString> v = options.option(L(option));
+        if (auto* c = t.component(L(name)); c && v)
+            c->text = prefix + *v;
+    };
+    set("IndEnteC", "INDENTE", QString());
+    set("CodFiscC", "CODFISCENTE", german ? L("Steuernr. ") : L("Cod.Fisc. "));
+    set("PAEnteC", "PARTIVAENTE", german ? L("MwSt. Nr. ") : L("Partita I.V.A. "));
+}
+
+std::shared_ptr<report::Document> TFormStampaBEcSpesa::Report()
+{
+    qint64 from = 0, to = 0;
+    QString year;
+    if (CurrentPage() == Ristampa) {
+        if (!ReprintRange(from, to))
+            return {};
+        year = EdtAnnoRend->currentText().trimmed();
+    } else if (CurrentPage() == Generazione && m_generated) {
+        from = to = m_statement.toLongLong();
+        year = Year();
+    } else {
+        return {};
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    forms::ShowWaitFrame(nullptr, forms::WaitPrinting);
+    struct Restore {
+        ~Restore()
+        {
+            forms::HideWaitFrame();
+            QApplication::restoreOverrideCursor();
+        }
+    } restore;
+    const QString head = this->head(), key = this->key();
+    const QString lines = m_revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA");
+    const QString range = L("t.ESER = :ESER AND t.NUMREND >= :DA AND t.NUMREND <= :A");
+    const auto query = [&](std::unique_ptr<TCVOraQuery>& q, const QString& sql, const QStringList& languages) {
+        q = std::make_unique<TCVOraQuery>(PettyCashSession(), sql);
+        q->setMultiLanguageFields(languages);
+        // SQLite gives untyped values: cents and ISO dates are said so
+        for (const char* amount : { "IMPORTO", "IMPMAND", "IMPREV", "IMPINI" })
+            q->setColumnType(L(amount), FieldType::Amount);
+        for (const char* date : { "DTAREND", "DTABEC", "DTAIMP", "DTAACC", "DTAMAND", "DTAREV", "DTAFAT" })
+            q->setColumnType(L(date), FieldType::Date);
+        q->paramByName(L("ESER")).setAsInteger(year.toLongLong());
+        q->paramByName(L("DA")).setAsInteger(from);
+        q->paramByName(L("A")).setAsInteger(to);
+        q->open();
+    };
+    // a statement is dated by its latest order
+    query(m_statements, L("SELECT t.NUMREND, t.ESER, MAX(d.%1) AS DTAREND, MAX(d.DESATTO) AS ATTO FROM %2 t JOIN %3 d ON d.%4 = t.%4 WHERE ")
+                            .arg(m_revenue ? L("DTAREV") : L("DTAMAND"), head, lines, key) +
+            range + L(" GROUP BY t.NUMREND, t.ESER ORDER BY t.NUMREND"),
+        {});
+    query(m_vouchers, L("SELECT t.* FROM VWFRMEC%1 t WHERE %2 ORDER BY t.NUMREND, t.NUMERO").arg(head.mid(2), range),
+        { L("OGGETTO"), L("NOTE"), L("DESCASSA") });
+    query(m_lines, L("SELECT d.* FROM %1 d JOIN %2 t ON t.%3 = d.%3 WHERE %4 ORDER BY d.%3, d.NUMDETTBEC").arg(lines, head, key, range),
+        { L("OGGETTO"), L("DESCAUSALE"), L("DESCDC") });
+    query(m_chapters, L("SELECT c.* FROM %1 c WHERE c.IDCAPITOLO IN (SELECT d.IDCAPITOLO FROM %2 d JOIN %3 t ON t.%4 = d.%4 WHERE %5)")
+                          .arg(m_revenue ? L("VWFRMCFACCCAP") : L("VWFRMCFIMPCAP"), lines, head, key, range),
+        { L("DESANAGRCAP") });
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, templateName(), PrintLanguage(), false);
+    if (!t)
+        return {};
+    dress(*t);
+    forms::HideWaitFrame();
+    if (m_vouchers->isEmpty()) {
+        ShowMsgDlg(caption(), tr("Dati non trovati"), IconWarning, BtnOk);
+        return {};
+    }
+    report::ReportRunner runner(t);
+    report::DataSetPipeline statements(L("DBRendiconti"), m_statements.get()), vouchers(L("DBTestata"), m_vouchers.get()),
+        details(L("DBDettaglio"), m_lines.get()), chapters(L("DBCapitoli"), m_chapters.get());
+    for (report::DataPipeline* p : std::initializer_list<report::DataPipeline*> { &statements, &vouchers, &details, &chapters })
+        runner.setPipeline(p);
+    report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(caption(), r.error, IconError, BtnOk);
+        return {};
+    }
+    return r.document;
+}
+
+bool TFormStampaBEcSpesa::send(bool printer)
+{
+    const std::shared_ptr<report::Document> doc = Report();
+    // the reprint's range is offered again after every print
+    if (CurrentPage() == Ristampa && !EdtAnnoRend->currentText().isEmpty())
+        SetReprintYear(EdtAnnoRend->currentText().trimmed());
+    return doc && print::SendDocument(this, doc, printer);
+}
+
+bool TFormStampaBEcSpesa::Anteprima() { return send(false); }
+
+bool TFormStampaBEcSpesa::Stampa() { return send(true); }
 
 void TFormStampaBEcSpesa::retranslateUi()
 {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -16,6 +17,14 @@ class QStackedWidget;
 class QTreeWidget;
 
 namespace corvan {
+class TCVOraQuery;
+namespace forms {
+class TFrmFramLang;
+}
+namespace report {
+class Document;
+class ReportDefinition;
+}
 namespace controls {
 class TCVEdit;
 class TCVRadioGroup;
@@ -56,6 +65,17 @@ public:
     // The statements of the range, numbers compared as numbers.
     QStringList StatementsInRange() const;
     bool AnnullaRendiconto();
+    // "Abbandona" of the reprint: the range of the chosen year's first and last statement again.
+    void Abbandona();
+
+    // The print of the reprint's range or of the statement just made; null after a message (the
+    // range, "Dati non trovati", the template), and on the generation page before the statement.
+    std::shared_ptr<report::Document> Report();
+    bool Anteprima();
+    bool Stampa();
+    // "0" Italian, "1" German: a language set here wins over the frame's menu.
+    void SetPrintLanguage(QChar digit) { m_language = digit; }
+    QChar PrintLanguage() const;
 
     controls::TCVRadioGroup* RGScelta = nullptr;
     QComboBox* CBAnno = nullptr;
@@ -66,6 +86,9 @@ public:
     QTreeWidget* DBTreeBec = nullptr;
     controls::TCVEdit *EdtDaData = nullptr, *EdtAData = nullptr;
     QPushButton *BtnSelTutti = nullptr, *BtnSeleziona = nullptr, *BtnGenera = nullptr, *BtnAnnullaRend = nullptr;
+    QPushButton *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAbbandona = nullptr;
+    QPushButton *BtnAnteprimaGen = nullptr, *BtnStampaGen = nullptr, *BtnAbbandonaGen = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
     QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnAnnulla = nullptr, *BtnFine = nullptr;
 
 protected:
@@ -83,12 +106,18 @@ private:
     QString head() const;
     QString key() const;
     QString caption() const;
+    QString templateName() const;
+    void dress(report::ReportDefinition& t) const;
+    bool send(bool printer);
 
     bool m_revenue;
     QStackedWidget* m_pages = nullptr;
     QLabel* m_title = nullptr;
     bool m_generated = false, m_locked = false;
     QString m_statement, m_caption;
+    QChar m_language;
+    // the print's statements, their vouchers, lines and chapters
+    std::unique_ptr<TCVOraQuery> m_statements, m_vouchers, m_lines, m_chapters;
 };
 
 // The statements of the year and side that no order settles yet, the highest first; 1 when one was

@@ -205,4 +205,16 @@ int TFormDlgImpDest::ShowForm(const QString& impAccDest, const QString& dispDest
     return 1;
 }
 
+int ChooseOrdersDestination(QString& idDest, QString& impDest, QString& desDest)
+{
+    desDest.clear();
+    if (TFormDlgImpDest::ShowForm(QString(), QString(), QString(), QStringLiteral("N"), idDest, impDest) != 1)
+        return 2;
+    // the dialog leaves its destinations' condition in force for this look-up
+    TDMGestEntrata* e = TDMGestEntrata::instance();
+    if (e && e->CfDestinazCap && e->CfDestinazCap->active() && !idDest.isEmpty() && e->CfDestinazCap->locate(QStringLiteral("IDDEST"), idDest))
+        desDest = e->CfDestinazCap->fieldByName(QStringLiteral("DESDEST"))->asString();
+    return 1;
+}
+
 } // namespace corvan::revenue

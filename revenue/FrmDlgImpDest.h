@@ -54,4 +54,8 @@ private:
     QString m_chapter;
 };
 
+// The destination of the orders a wizard is about to generate (kind "N"): 1 with the destination's
+// id, its destined amount and its description (looked up among the dialog's destinations).
+int ChooseOrdersDestination(QString& idDest, QString& impDest, QString& desDest);
+
 } // namespace corvan::revenue

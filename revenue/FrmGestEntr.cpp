@@ -24,6 +24,8 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
+#include "petty_cash/FrmConfRendiconto.h"
+#include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmNewAcc.h"
 #include "revenue/FrmNewRev.h"
@@ -90,6 +92,8 @@ void RegisterRevenueForms()
         return QVariant();
     });
     RegisterReceiptForms();
+    // the petty-cash statements' collection orders take their destination here
+    petty_cash::TFormConfRendiconto::SetDestinationDialog(&ChooseOrdersDestination);
 }
 
 void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWizardSlot() = std::move(wizard); }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override
     {
+        TFormConfRendiconto::SetDestinationDialog({});
         form.reset();
         MovementHost::TearDown();
     }
@@ -89,6 +91,38 @@ TEST_F(ConfRendicontoTest, AStatementsOrderIsGeneratedWithWhatTheFormGathersAndI
     EXPECT_EQ(form->EdtNumRend->count(), 0);
     boxes.push(ResultYes);
     EXPECT_FALSE(form->Conferma()) << "an empty statement is refused";
+}
+
+TEST_F(ConfRendicontoTest, TheCollectionOrdersDestinationShowsItsAmountAndName)
+{
+    TFormConfRendiconto revenue(true);
+    revenue.Open();
+    revenue.SetGenerating(true);
+    ASSERT_TRUE(revenue.LblDestLnk->isVisibleTo(&revenue));
+    EXPECT_FALSE(form->LblDestLnk->isVisibleTo(form.get())) << "payment orders have no destination";
+    const struct {
+        const char* id;
+        const char* amount;
+        const char* description;
+        const char* shown;
+    } cases[] = { { "7", "120,00", "Opere pubbliche", "€ 120,00 - Opere pubbliche" }, { "7", "", "Opere pubbliche", "Opere pubbliche" },
+        { "", "120,00", "", "€ 120,00" }, { "", "", "", "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TFormConfRendiconto::SetDestinationDialog([&](QString& id, QString& amount, QString& description) {
+            EXPECT_TRUE(id.isEmpty()) << "the last choice is cleared first";
+            id = S(c.id);
+            amount = S(c.amount);
+            description = S(c.description);
+            return 1;
+        });
+        EXPECT_TRUE(revenue.ScegliDestinazione());
+        EXPECT_EQ(revenue.LblDest->text(), S(c.shown));
+        EXPECT_EQ(revenue.EdtIdDest->GetText(), S(c.id)) << "the id is what the generation sends";
+    }
+    TFormConfRendiconto::SetDestinationDialog([](QString&, QString&, QString&) { return 2; });
+    EXPECT_FALSE(revenue.ScegliDestinazione());
+    EXPECT_TRUE(revenue.EdtIdDest->GetText().isEmpty()) << "leaving the dialog leaves no destination";
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The draws and deposits form on the demo body: a draw from an order line chosen in the search and a
 // typed deposit saved, the checks before saving by the kind of movement, the shares closed while
-// inserting, and which removals ask.
+// inserting, which removals ask, and the order search's party filter.
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/main/FrmDMMain.h"
+#include "creditors/FramCredDeb.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmDlgMand.h"
 #include "petty_cash/FrmPrelCassa.h"
@@ -117,6 +119,39 @@ TEST_F(PrelCassaTest, WhatIsCheckedBeforeSavingFollowsTheKindOfMovement)
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECPRELMAND")), S("1"));
 }
 
+TEST_F(PrelCassaTest, TheOrderSearchFiltersByTheCashAgentOrTheDepositsParty)
+{
+    int shown = -1;
+    QString agent, picker;
+    TOrderLine line;
+    TFormDlgOrdine::SetDriver([&](TFormDlgOrdine& d) {
+        if (!d.CBEconomo) {
+            // the collection orders' party comes from the creditor picker
+            picker = d.FramCredDeb1 && d.EdtSoggetto == d.FramCredDeb1->EdtIdCredDeb ? S("picker") : S("-");
+            return 2;
+        }
+        EXPECT_GE(d.CBEconomo->findData(subject), 0) << "the cash agents offered by name";
+        d.CBEconomo->setCurrentIndex(d.CBEconomo->findData(subject));
+        emit d.CBEconomo->activated(d.CBEconomo->currentIndex());
+        agent = d.EdtSoggetto->GetText();
+        // the lines shown: those paid to the chosen cash agent, ours among them
+        shown = 0;
+        for (d.Lines()->first(); !d.Lines()->eof(); d.Lines()->next()) {
+            EXPECT_EQ(d.Lines()->fieldByName(S("IDCREDDEB"))->asString(), subject);
+            shown += d.Lines()->fieldByName(S("NUMMAND"))->asString() == S("77");
+        }
+        d.EdtSoggetto->SetText(QString::number(subject.toLongLong() + 1));
+        EXPECT_EQ(d.CBEconomo->currentIndex(), -1) << "no cash agent of that id";
+        EXPECT_EQ(d.Lines()->recordCount(), 0);
+        return 2;
+    });
+    EXPECT_EQ(TFormDlgOrdine::ShowForm(false, year, line), 2);
+    EXPECT_EQ(agent, subject);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(TFormDlgOrdine::ShowForm(true, year, line), 2);
+    EXPECT_EQ(picker, S("picker"));
+}
+
 TEST_F(PrelCassaTest, SharesAreForASavedMovementAndOnlyTheMovementsDeletionAsks)
 {
     typeIn(1, false, dated("10/03"), "100,00");
@@ -127,6 +162,10 @@ TEST_F(PrelCassaTest, SharesAreForASavedMovementAndOnlyTheMovementsDeletionAsks)
     const QString id = value(S("SELECT IDPRELMAND FROM ECPRELMAND"));
     insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), id.toLongLong() }, { S("IDCASSA"), 101 }, { S("ESER"), year.toInt() }, { S("IMPASS"), qint64(6000) } });
     form->SetYear(year);
+    ASSERT_EQ(form->Prel.DBTreeCasse->NodeCount(), 1);
+    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).startsWith(S("( 101 ) ")));
+    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).endsWith(S(" - Importo Associato 60,00")))
+        << form->Prel.DBTreeCasse->NodeAt(0)->text(0).toStdString();
     ASSERT_TRUE(form->Prel.BtnDel->isEnabled());
     boxes.clear();
     ASSERT_TRUE(form->CancellaQuota());

@@ -135,4 +135,52 @@ TEST_F(StampaAnticipazBECTest, TheAccountPrintsTheMonthsInBothLanguagesAndTheTot
     EXPECT_NE(agent.Report(), nullptr) << lastText().toStdString();
 }
 
+TEST_F(StampaAnticipazBECTest, AbbandonaOfTheAdvancesGoesBackToTheCurrentYearTheAccountKeepsItsOwn)
+{
+    const auto currentYear = [&](const char* year) {
+        db::RunInTransaction(body->connection(), [year](db::SqlRunner& sql) {
+            sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+            if (year)
+                sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', '%1', 0, 1)").arg(S(year)));
+        });
+        options->close();
+        options->open();
+    };
+    TFormStampaAnticipazBEC agent(true);
+    agent.Setup(S("Agente contabile"), S("ADMIN"));
+    agent.FormShow();
+    const struct {
+        const char* option;
+        const char* advances;
+    } cases[] = { { "2024", "2024" }, { nullptr, "2026" } }; // without the option the newest year with vouchers
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "no option");
+        currentYear(c.option);
+        form->CBEser->SetText(S("2030"));
+        form->Abbandona();
+        EXPECT_EQ(form->CBEser->GetText(), S(c.advances));
+        agent.CBEser->SetText(S("2030"));
+        agent.Abbandona();
+        EXPECT_EQ(agent.CBEser->GetText(), S("2030"));
+    }
+}
+
+TEST_F(StampaAnticipazBECTest, ABilingualInstallationSignsWithTheBodysNameInBothLanguages)
+{
+    // German second: its column is the third character of the order
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0-1-----' WHERE DESOPZIONE = 'ORDCOLLANG'")); });
+    options->close();
+    options->open();
+    const QString both = printed('0', S("RptAnticipazBEC-bilingual")).simplified();
+    const QStringList names = print::GetNomeEnteLingue(*source, true, nullptr);
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_FALSE(names.at(1).isEmpty()) << "the German name";
+    EXPECT_TRUE(both.contains(names.join(S("/")) + S(", lì ________________________"))) << both.toStdString();
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) { sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'")); });
+    options->close();
+    options->open();
+    const QString one = printed('0', S("RptAnticipazBEC-single")).simplified();
+    EXPECT_TRUE(one.contains(S("COMUNE DI ESEMPIO, lì ________________________"))) << one.toStdString();
+}
+
 } // namespace

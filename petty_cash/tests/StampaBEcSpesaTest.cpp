@@ -1,15 +1,23 @@
 // The statement wizard on the demo body's spending box 101 with three vouchers of the working year:
 // the statement made of them, what stops it before any mark, a mark refused that gives the
-// preparation up, the range of the reprint by number, and the cancellation dialog.
+// preparation up, the range of the reprint by number, the statement's print in both languages, and
+// the cancellation dialog.
 
+#include "corvan_paths.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmStampaBEcSpesa.h"
+#include "core/data/CVOraQuery.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QComboBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -36,6 +44,9 @@ protected:
     }
     void TearDown() override
     {
+        print::SetPrintOptions(nullptr);
+        source.reset();
+        options.reset();
         TFormDlgAnnullaRendiconto::SetDriver({});
         form.reset();
         MovementHost::TearDown();
@@ -47,8 +58,41 @@ protected:
     }
     QString statements() { return value(S("SELECT COALESCE(CAST(MIN(NUMREND) AS VARCHAR(12)), '-') || ' ' || COUNT(NUMREND) FROM ECBECSPESA")); }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // The body's options as the prints read them, the templates of the source tree.
+    void printOptions()
+    {
+        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+            sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE IN ('CODFISCENTE', 'PARTIVAENTE')"));
+            sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('CODFISCENTE', '00123456789', 0, 1)"));
+        });
+        options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
+        options->open();
+        source = std::make_unique<print::DataSetOptionSource>(options.get());
+        print::SetPrintOptions(source.get());
+    }
+    // The PDF's text of the form's print in the language given; empty when nothing was printed.
+    QString printed(char language, const QString& name)
+    {
+        form->SetPrintLanguage(QChar::fromLatin1(language));
+        const std::shared_ptr<report::Document> doc = form->Report();
+        if (!doc)
+            return QString();
+        QTemporaryDir dir;
+        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + S("/") + name + S(".pdf");
+        EXPECT_TRUE(report::exportPdf(*doc, pdf));
+        if (!keep.isEmpty())
+            report::exportPng(*doc, keep + S("/") + name + S(".png"));
+        QProcess p;
+        p.start(S("pdftotext"), { S("-layout"), pdf, S("-") });
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
 
     std::unique_ptr<TFormStampaBEcSpesa> form;
+    std::unique_ptr<TCVOraQuery> options;
+    std::unique_ptr<print::DataSetOptionSource> source;
     QString year;
 };
 
@@ -137,6 +181,87 @@ TEST_F(StampaBEcSpesaTest, TheReprintRangeComparesNumbers)
     boxes.clear();
     EXPECT_TRUE(form->StatementsInRange().isEmpty());
     EXPECT_EQ(lastText(), S("Dati mancanti o errati"));
+}
+
+TEST_F(StampaBEcSpesaTest, TheNewStatementPrintsInBothLanguages)
+{
+    printOptions();
+    ASSERT_TRUE(toGeneration());
+    EXPECT_FALSE(form->BtnStampaGen->isEnabled()) << "nothing to print before the statement";
+    EXPECT_EQ(form->Report(), nullptr);
+    form->SelezionaTutti(true);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Genera()) << lastText().toStdString();
+    EXPECT_TRUE(form->BtnStampaGen->isEnabled());
+    struct Case {
+        char language;
+        std::vector<const char*> shown;
+    };
+    const std::vector<Case> cases {
+        { '0', { "Buoni Economali per Pagamenti del", "Rendiconto Periodico Spesa N° 1", "Buono n. 1 del 01/03/", "Buono 3", "Impegno n° : 50",
+                   "Cod.Fisc. 00123456789", "Totale Importi Rendiconto 60,00" } },
+        { '1', { "Ökonomatsscheine für Zahlungen vom", "Periodische Abrechnung Ausgaben Nr. 1", "Schein Nr. 1 vom 01/03/", "Zweckbindung Nr.: 50",
+                   "Steuernr. 00123456789", "Gesamtbetrag der Abrechnung 60,00" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = printed(c.language, S("statement-%1").arg(QChar::fromLatin1(c.language)));
+        for (const char* s : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(S("Partita I.V.A."))) << "no label without its option";
+    }
+}
+
+TEST_F(StampaBEcSpesaTest, TheReprintPrintsItsRangeOrSaysNothingWasFound)
+{
+    printOptions();
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE ECBECSPESA SET NUMREND = 9 WHERE IDBECSPESA = 9941"));
+        sql.exec(S("UPDATE ECBECSPESA SET NUMREND = 10 WHERE IDBECSPESA IN (9942, 9943)"));
+    });
+    form->RGScelta->SetValue(S("1"));
+    ASSERT_TRUE(form->Avanti());
+    const QString both = printed('0', S("reprint"));
+    EXPECT_TRUE(both.contains(S("Rendiconto Periodico Spesa N° 9"))) << both.toStdString();
+    EXPECT_TRUE(both.contains(S("Rendiconto Periodico Spesa N° 10")));
+    EXPECT_TRUE(both.contains(S("Totale Importi Rendiconto 10,00")));
+    EXPECT_TRUE(both.contains(S("Totale Importi Rendiconto 50,00"))) << "each statement its own total";
+    form->EdtRendInizio->SetText(S("10"));
+    form->EdtRendFine->SetText(S("9"));
+    boxes.clear();
+    EXPECT_TRUE(printed('0', S("none")).isEmpty());
+    EXPECT_EQ(lastText(), S("Dati non trovati"));
+    form->Abbandona();
+    EXPECT_EQ(form->EdtRendInizio->GetText() + S("-") + form->EdtRendFine->GetText(), S("9-10"));
+}
+
+TEST_F(StampaBEcSpesaTest, ARevenueStatementPrintsItsAssessmentAndChapter)
+{
+    printOptions();
+    movement(S("CFACCERTAMENTI"), S("IDACC"), 9960, { { S("NUMACC"), 60 }, { S("IDCAPITOLO"), chapterE.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9961 }, { S("ESER"), year.toInt() }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 }, { S("NUMREND"), 4 },
+                                  { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), year + S("-04-01") }, { S("OGGETTO"), S("Diritti di segreteria") } });
+    insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9961 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500) }, { S("CODCAUSALE"), 1 },
+                                      { S("IDACC"), 9960 } });
+    form = std::make_unique<TFormStampaBEcSpesa>(true);
+    form->Open();
+    form->RGScelta->SetValue(S("1"));
+    ASSERT_TRUE(form->Avanti());
+    ASSERT_EQ(form->EdtRendInizio->GetText(), S("4"));
+    const struct {
+        char language;
+        std::vector<const char*> shown;
+    } cases[] = {
+        { '0', { "Rendiconto Periodico Entrata N° 4", "Riscossioni Effettuate il :", "Debitore", "Accertamento n° : 60", "Capitolo/Articolo",
+                   "Totale Importi Rendiconto 15,00" } },
+        { '1', { "Periodische Abrechnung Einnahmen Nr. 4", "Schuldner", "Feststellung Nr.: 60", "Kapitel/Artikel", "Gesamtbetrag der Abrechnung 15,00" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = printed(c.language, S("revenue-%1").arg(QChar::fromLatin1(c.language)));
+        for (const char* s : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
+    }
 }
 
 TEST_F(StampaBEcSpesaTest, TheCancellationAsksAndClearsTheStatement)
