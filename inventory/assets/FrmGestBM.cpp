@@ -26,6 +26,7 @@
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmVerbali.h"
 #include "inventory/assets/InventorySql.h"
+#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/SchedaBeneMobile.h"
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
@@ -108,38 +109,21 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     m_vw = std::make_unique<TDMVwInventario>(Session());
 
     auto* top = new QVBoxLayout(this);
-    auto* commands = new QHBoxLayout;
-    const auto command = [&](QPushButton*& b, const char* name, const char* caption_) {
-        b = TrCaption(Named(new QPushButton(this), name), caption_, tr);
-        commands->addWidget(b);
-    };
-    command(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    command(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
-    command(BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche"));
-    command(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
-    command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
-    command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
-    command(BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali"));
-    command(BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione"));
-    command(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
-    commands->addStretch();
-    command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
-    command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
-    command(BtnNext, "BtnNext", QT_TR_NOOP("Successivo"));
-    command(BtnLast, "BtnLast", QT_TR_NOOP("Ultimo"));
-    command(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"));
-    top->addLayout(commands);
+    top->addLayout(RegisterCommandRow(this, tr,
+        { { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") }, { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") },
+            { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
+            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
+            { BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali") }, { BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione") },
+            { BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa") } },
+        { { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
+            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
+            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
     Pages = Named(new QStackedWidget(this), "Pages");
     top->addWidget(Pages, 1);
     buildList();
     buildCard();
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"), 120);
+    StatusBar = RegisterStatusBar(this, rights, user);
     top->addWidget(StatusBar);
-    StatusBar->Panel(0)->setText(table::PermissionsToText(rights).text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
 
     connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });

@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/RegisterFrame.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -89,35 +90,19 @@ TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& us
     setObjectName(L("FormGestBeniImmat"));
     setWindowTitle(caption);
     auto* top = new QVBoxLayout(this);
-    auto* commands = new QHBoxLayout;
-    const auto command = [&](QPushButton*& b, const char* name, const char* text) {
-        b = TrCaption(Named(new QPushButton(this), name), text, tr);
-        commands->addWidget(b);
-    };
-    command(BtnRicerche, "btnRicerche", QT_TR_NOOP("Ricerche"));
-    command(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    command(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
-    command(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
-    command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
-    command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
-    commands->addStretch();
-    command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
-    command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
-    command(BtnNext, "BtnNext", QT_TR_NOOP("Successivo"));
-    command(BtnLast, "BtnLast", QT_TR_NOOP("Ultimo"));
-    command(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"));
-    top->addLayout(commands);
+    top->addLayout(RegisterCommandRow(this, tr,
+        { { BtnRicerche, "btnRicerche", QT_TR_NOOP("Ricerche") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
+            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
+            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } },
+        { { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
+            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
+            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
     Pages = Named(new QStackedWidget(this), "PCImmateriali");
     top->addWidget(Pages, 1);
     buildList();
     buildRecords();
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"), 120);
+    StatusBar = RegisterStatusBar(this, rights, user);
     top->addWidget(StatusBar);
-    StatusBar->Panel(0)->setText(table::PermissionsToText(rights).text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
 
     connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });

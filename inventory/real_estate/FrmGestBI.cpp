@@ -21,6 +21,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/CardFields.h"
+#include "inventory/assets/RegisterFrame.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMStampeInv.h"
@@ -164,38 +165,20 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     m_dm = std::make_unique<TDMBeniImmob>(Session());
 
     auto* top = new QVBoxLayout(this);
-    auto* commands = new QHBoxLayout;
-    const auto command = [&](QPushButton*& b, const char* name, const char* caption_) {
-        b = TrCaption(Named(new QPushButton(this), name), caption_, tr);
-        commands->addWidget(b);
-    };
-    command(BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche"));
-    command(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    command(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
-    command(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
-    command(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
-    command(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
-    command(BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione"));
-    commands->addStretch();
-    command(BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna"));
-    command(BtnFirst, "BtnFirst", QT_TR_NOOP("Primo"));
-    command(BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente"));
-    command(BtnNext, "BtnNext", QT_TR_NOOP("Successivo"));
-    command(BtnLast, "BtnLast", QT_TR_NOOP("Ultimo"));
-    command(BtnExit, "BtnExit", QT_TR_NOOP("Esci"));
-    top->addLayout(commands);
+    top->addLayout(RegisterCommandRow(this, tr,
+        { { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
+            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
+            { BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
+            { BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione") } },
+        { { BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna") }, { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") },
+            { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") }, { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") },
+            { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") }, { BtnExit, "BtnExit", QT_TR_NOOP("Esci") } }));
     PCInventario = Named(new QStackedWidget(this), "PCInventario");
     top->addWidget(PCInventario, 1);
     buildList();
     buildCard();
-    StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
-    StatusBar->AddPanel(L("Autorizzazione"), 200);
-    StatusBar->AddPanel(L("Utente"), 200);
-    StatusBar->AddPanel(L("Stato"), 120);
+    StatusBar = RegisterStatusBar(this, rights, user);
     top->addWidget(StatusBar);
-    const auto permission = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(permission.text);
-    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
 
     connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(false); });
