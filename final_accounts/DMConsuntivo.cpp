@@ -35,8 +35,9 @@ TDMConsuntivo::TDMConsuntivo(QObject* parent) : QObject(parent)
                               &DSQAnniGenerati, {}, "ESER");
     QueryAnniGenerati118 = query("QueryAnniGenerati118", L("SELECT DISTINCT ESER, ESER AS ID FROM CFCONSS118 ORDER BY ESER DESC"),
                                  &DSQAnniGenerati118, {}, "ESER");
-    VwPRNCFConsFSC118 = query("VwPRNCFConsFSC118", L("SELECT * FROM VWPRNCFCONSFSC118 ORDER BY UEB118, NUMRIGA"), &DsVwPRNCFConsFSC118, {},
-                              "ESER;UEB118;NUMRIGA");
+    // the fund's rows keep the type's description in every language
+    VwPRNCFConsFSC118 = query("VwPRNCFConsFSC118", L("SELECT * FROM VWPRNCFCONSFSC118 ORDER BY UEB118, NUMRIGA"), &DsVwPRNCFConsFSC118,
+                              {L("DES")}, "ESER;UEB118;NUMRIGA");
     VwPRNCFConsEqBil118 =
         query("VwPRNCFConsEqBil118", L("SELECT * FROM VWPRNCFCONSEQBIL118 ORDER BY NUMRIGA"), &DsVwPRNCFConsEqBil118, {}, "ESER;NUMRIGA");
     VwPRNCFConsRisAmm118 =

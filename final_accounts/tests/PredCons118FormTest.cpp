@@ -60,7 +60,7 @@ protected:
         for (int year : {2012, 2013})
             exec(L("INSERT INTO CFCONSS118 (ESER, UEB, UEB118, CAP, ART, IDCAPITOLO) VALUES (?, '1', '1', 1, 1, ?)"), {year, year});
         exec(L("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPRESCORR, IMPRESPREC, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, "
-               "FLMODIFICAB, TMSLOCK) VALUES (2013, '10101', 1, 1, 'Imposte', 30000, 4000, 34000, 1000, 1000, 2.94, 'S', 'T1'), "
+               "FLMODIFICAB, TMSLOCK) VALUES (2013, '10101', 1, 1, 'Imposte‡Steuern‡‡', 30000, 4000, 34000, 1000, 1000, 2.94, 'S', 'T1'), "
                "(2013, '30100', 1, 2, 'Vendita di beni', 5000, 2000, 7000, 0, 0, 0, 'N', 'T1'), "
                "(2012, '10101', 1, 1, 'Imposte', 100, 0, 100, 0, 0, 0, 'S', 'T1')"));
         exec(L("INSERT INTO CFCONS118EQBIL (ESER, NUMRIGA, ID, DES, SEGNO, IMPORTO, FLMODIFICAB, TMSLOCK) VALUES "
@@ -135,6 +135,7 @@ TEST_F(PredCons118FormTest, ThePagesShowTheChosenYearAndTheTypeRestrictsTheFund)
     EXPECT_EQ(f.EdtImp3->GetText(), L("2,94"));
     const QAbstractItemModel* fundRows = f.DBGrid118FSC->model();
     EXPECT_EQ(fundRows->index(1, 7).data().toString().trimmed(), L("0,00")) << "every percentage with its decimals";
+    EXPECT_EQ(fundRows->index(0, 1).data().toString(), L("Imposte")) << "the type's description in the user's language alone";
     // each page's editing area: which edits show, the third one's caption, and whether it is a percentage
     const struct {
         TFormPredCons118::Page page;
