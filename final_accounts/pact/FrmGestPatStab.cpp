@@ -251,7 +251,7 @@ void TFormGestPatStab::loadTree()
     TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), DBLKEser->currentText().toLongLong()}}, [&](TCVOraQuery& a) {
         annexes.emplace_back(a.fieldValue(L("IDALLEGATO")).toLongLong(),
                              new QTreeWidgetItem(DBTree, {tr("ALLEGATO") + L(" ") + a.fieldValue(L("INDALLEG")).toString() + L(" ") +
-                                                          a.fieldByName(L("DESALLEG"))->asString()}));
+                                                          a.fieldByName(L("DESALLEG"))->displayText()}));
     });
     for (const auto& [id, annex] : annexes)
         TDMPattoStabilita::ForEach(m_dm->CFVociPatStab, {{L("IDALLEGATO"), id}}, [annex = annex](TCVOraQuery& v) {
@@ -259,8 +259,8 @@ void TFormGestPatStab::loadTree()
             const QString kind = v.fieldValue(L("FLCALC")).toString();
             if (!kind.isEmpty() && kind != L("N"))
                 return;
-            auto* item = new QTreeWidgetItem(annex, {v.fieldValue(L("INDVOCE")).toString() + L(" ") + v.fieldByName(L("DESVOCE"))->asString() +
-                                                     L(" ") + v.fieldByName(L("DESRIF"))->asString()});
+            auto* item = new QTreeWidgetItem(annex, {v.fieldValue(L("INDVOCE")).toString() + L(" ") + v.fieldByName(L("DESVOCE"))->displayText() +
+                                                     L(" ") + v.fieldByName(L("DESRIF"))->displayText()});
             item->setData(0, ItemRole, v.fieldValue(L("IDVOCEPATSTAB")));
             item->setData(0, StampRole, v.fieldValue(L("TMSLOCK")));
             item->setData(0, SideRole, v.fieldValue(L("APP")));
