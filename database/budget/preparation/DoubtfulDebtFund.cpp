@@ -1,6 +1,7 @@
 #include "database/budget/preparation/DoubtfulDebtFund.h"
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/MovementSql.h"
@@ -22,8 +23,8 @@ Ratios CollectionRatios(SqlRunner& sql, qint64 year)
     const QString unit = S(" JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118");
     if (sql.viewExists(S("VWFRMCFACC")))
         for (const QVariantList& r : budget::AllRows(sql,
-                 S("SELECT u.IDCLASS2, m.ESER, COALESCE(SUM(m.IMPINI), 0) FROM VWFRMCFACC m "
-                   "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO")
+                 S("SELECT u.IDCLASS2, m.ESER, COALESCE(SUM(") + figures::Committed(figures::Side::Revenue, S("m"))
+                     + S("), 0) FROM VWFRMCFACC m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO")
                      + unit + S(" WHERE m.DTAANN IS NULL AND m.ESER BETWEEN ? AND ? GROUP BY u.IDCLASS2, m.ESER"),
                  {year - 5, year - 1}))
             assessed[r.at(0).toLongLong()][r.at(1).toLongLong()] = Cents(r.at(2));
