@@ -11,7 +11,9 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "final_accounts/DMConsuntivo.h"
 #include "core/base/Formats.h"
 #include "core/data/CVOraSession.h"
@@ -28,7 +30,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts {
@@ -99,14 +100,7 @@ TFormAvDisav::TFormAvDisav(TDMConsuntivo* dm, QWidget* parent) : QDialog(parent)
             q->setColumnType(L(c), FieldType::Amount);
 
     auto* root = new QVBoxLayout(this);
-    StatusBarUp = new QStatusBar(this);
-    StatusBarUp->setObjectName(L("StatusBarUp"));
-    StatusBarUp->setSizeGripEnabled(false);
-    m_rightsPanel = new QLabel(StatusBarUp);
-    m_userPanel = new QLabel(StatusBarUp);
-    m_modePanel = new QLabel(StatusBarUp);
-    for (QLabel* p : {m_rightsPanel, m_userPanel, m_modePanel})
-        StatusBarUp->addWidget(p, 1);
+    StatusBarUp = table::NewRightsStatusBar(this, {}, L("StatusBarUp"));
     root->addWidget(StatusBarUp);
 
     auto* body = new QHBoxLayout;
@@ -235,10 +229,7 @@ void TFormAvDisav::Setup(const QString& caption, const QString& user, const QStr
     m_user = user;
     m_rights = rights;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    m_rightsPanel->setText(p.text);
-    m_rightsPanel->setStyleSheet(L("color: %1").arg(table::ColourFromText(p.colour).name()));
-    m_userPanel->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBarUp, rights, user, table::UserBlanks::Two);
 }
 
 void TFormAvDisav::retranslateUi()
@@ -271,7 +262,7 @@ void TFormAvDisav::retranslateUi()
     btnExit->setText(tr("Esci"));
     BtnNonVincolato->setToolTip(tr("Riporta l'avanzo calcolato del rendiconto"));
     BtnDisavanzo->setToolTip(tr("Riporta il disavanzo calcolato del rendiconto"));
-    m_modePanel->setText(ModeCaption(m_mode));
+    StatusBarUp->Panel(2)->setText(ModeCaption(m_mode));
 }
 
 void TFormAvDisav::changeEvent(QEvent* event)
@@ -372,7 +363,7 @@ bool TFormAvDisav::ImpostaModo(const QString& mode)
     if (m_mode == kModifica && !BloccaDatiQuadri())
         return ImpostaModo(kRicerca) && false;
     AggiornaControlli();
-    m_modePanel->setText(ModeCaption(m_mode));
+    StatusBarUp->Panel(2)->setText(ModeCaption(m_mode));
     return m_mode == mode;
 }
 

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QPushButton;
-class QStatusBar;
 
 namespace corvan {
 class TCVOraQuery;
@@ -16,6 +15,7 @@ namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
 class TCVRadioGroup;
+class TCVStatusBar;
 }
 }
 
@@ -70,7 +70,7 @@ public:
     QPushButton *BtnTrova = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *btnStampa = nullptr, *btnExit = nullptr, *BtnNonVincolato = nullptr, *BtnDisavanzo = nullptr;
     QLabel* LbRendAv = nullptr;
-    QStatusBar* StatusBarUp = nullptr;
+    controls::TCVStatusBar* StatusBarUp = nullptr;
     TCVOraQuery *CfDatiQuadri = nullptr, *CFCalcAvDisav = nullptr;
 
 protected:
@@ -88,7 +88,6 @@ private:
 
     TDMConsuntivo* m_dm;
     QString m_mode = QStringLiteral("RICERCA"), m_caption, m_user, m_rights, m_closedYear;
-    QLabel *m_rightsPanel = nullptr, *m_userPanel = nullptr, *m_modePanel = nullptr;
     QList<QLabel*> m_labels;
     bool m_shown = false;
 };

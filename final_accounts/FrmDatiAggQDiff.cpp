@@ -10,7 +10,9 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "final_accounts/DMConsuntivo.h"
 #include "final_accounts/FrmAvDisav.h"
 
@@ -21,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts {
@@ -96,14 +97,7 @@ TFormDatiAggQDiff::TFormDatiAggQDiff(TDMConsuntivo* dm, QWidget* parent) : QDial
     VWFRMCALCMUTUIEST = query("VWFRMCALCMUTUIEST", "SELECT * FROM VWFRMCALCMUTUIEST WHERE ESER = :ESER");
 
     auto* root = new QVBoxLayout(this);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    m_rightsPanel = new QLabel(StatusBar);
-    m_userPanel = new QLabel(StatusBar);
-    m_modePanel = new QLabel(StatusBar);
-    for (QLabel* p : {m_rightsPanel, m_userPanel, m_modePanel})
-        StatusBar->addWidget(p, 1);
+    StatusBar = table::NewRightsStatusBar(this, {}, L("StatusBar"));
     root->addWidget(StatusBar);
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);
@@ -207,10 +201,7 @@ void TFormDatiAggQDiff::Setup(const QString& caption, const QString& user, const
     m_caption = caption;
     m_rights = rights;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    m_rightsPanel->setText(p.text);
-    m_rightsPanel->setStyleSheet(L("color: %1").arg(table::ColourFromText(p.colour).name()));
-    m_userPanel->setText(tr("UTENTE :  ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::Two);
     ImpostaModo(kRicerca);
 }
 
@@ -245,7 +236,7 @@ void TFormDatiAggQDiff::retranslateUi()
     BtnConferma->setToolTip(tr("Conferma le modifiche effettuate"));
     btnExit->setText(tr("Esci"));
     BtnMutuiDeb->setToolTip(tr("Quote di capitale dei mutui in estinzione calcolate"));
-    m_modePanel->setText(ModeCaption(m_mode));
+    StatusBar->Panel(2)->setText(ModeCaption(m_mode));
 }
 
 void TFormDatiAggQDiff::changeEvent(QEvent* event)
@@ -345,7 +336,7 @@ void TFormDatiAggQDiff::AggiornaControlli()
     BtnMutuiDeb->setEnabled(right(4) && m_mode == kModifica);
     BtnAnnulla->setEnabled(m_mode != kRicerca);
     BtnConferma->setEnabled(m_mode != kRicerca);
-    m_modePanel->setText(ModeCaption(m_mode));
+    StatusBar->Panel(2)->setText(ModeCaption(m_mode));
 }
 
 void TFormDatiAggQDiff::Sblocca()

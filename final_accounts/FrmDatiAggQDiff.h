@@ -9,13 +9,13 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QStatusBar;
 
 namespace corvan {
 class TCVOraQuery;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
+class TCVStatusBar;
 }
 }
 
@@ -54,7 +54,7 @@ public:
     QGroupBox *GBGestione = nullptr, *GBDifferenziali = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnTrova = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
                 *BtnConferma = nullptr, *btnExit = nullptr, *BtnMutuiDeb = nullptr;
-    QStatusBar* StatusBar = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
     TCVOraQuery *CfDatiQuadri = nullptr, *CFDATIQUADRIESER = nullptr, *VWFRMCALCMUTUIEST = nullptr;
 
 protected:
@@ -71,7 +71,6 @@ private:
 
     TDMConsuntivo* m_dm;
     QString m_mode = QStringLiteral("RICERCA"), m_caption, m_rights;
-    QLabel *m_rightsPanel = nullptr, *m_userPanel = nullptr, *m_modePanel = nullptr;
     QList<QLabel*> m_rowLabels, m_columnLabels;
     bool m_shown = false;
 };

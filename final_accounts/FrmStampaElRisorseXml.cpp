@@ -14,7 +14,9 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "final_accounts/DMConsuntivo.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -28,7 +30,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts {
@@ -203,13 +204,7 @@ TFormStampaElRisorseXml::TFormStampaElRisorseXml(TDMConsuntivo* dm, QWidget* par
     nav->addWidget(button(this, BtnFine, "BtnFine"));
     BtnNext->setDefault(true);
     root->addLayout(nav);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    m_rightsPanel = new QLabel(StatusBar);
-    m_userPanel = new QLabel(StatusBar);
-    StatusBar->addWidget(m_rightsPanel, 1);
-    StatusBar->addWidget(m_userPanel, 1);
+    StatusBar = table::NewRightsStatusBar(this, { .modePanel = {} }, L("StatusBar"));
     root->addWidget(StatusBar);
 
     connect(btnEsegui, &QPushButton::clicked, this, [this] { BtnEseguiClick(); });
@@ -251,10 +246,7 @@ void TFormStampaElRisorseXml::Setup(const QString& caption, const QString& user,
     m_caption = caption;
     m_rights = rights;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    m_rightsPanel->setText(p.text);
-    m_rightsPanel->setStyleSheet(L("color: %1").arg(table::ColourFromText(p.colour).name()));
-    m_userPanel->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(StatusBar, rights, user, table::UserBlanks::One);
 }
 
 void TFormStampaElRisorseXml::retranslateUi()

@@ -12,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QStatusBar;
 
 namespace corvan {
 class TCVOraQuery;
@@ -24,6 +23,7 @@ namespace controls {
 class TCVCurrencyEdit;
 class TCVDBLookupCombo;
 class TCVwwDBGrid;
+class TCVStatusBar;
 }
 }
 
@@ -71,7 +71,7 @@ public:
     QPushButton *btnEsegui = nullptr, *BtnAnteprimaXml = nullptr, *BrtnSalvaXml = nullptr, *BtnValidaXml = nullptr, *BtnModifica = nullptr,
                 *BtnAnnullaMod = nullptr, *BtnConfermaMod = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr,
                 *BtnInfo = nullptr;
-    QStatusBar* StatusBar = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
     TCVOraQuery* CFStampaConsEVE = nullptr;
 
 protected:
@@ -91,7 +91,7 @@ private:
     TDMConsuntivo* m_dm;
     TDataSource* m_source = nullptr;
     QString m_mode = QStringLiteral("RICERCA"), m_caption, m_rights, m_kind, m_lockedYear;
-    QLabel *m_rightsPanel = nullptr, *m_userPanel = nullptr, *m_heading = nullptr, *m_subHeading = nullptr;
+    QLabel *m_heading = nullptr, *m_subHeading = nullptr;
     QList<QLabel*> m_editLabels;
     bool m_shown = false;
 };

@@ -9,7 +9,9 @@
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "treasury/DataFiles.h"
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts {
@@ -158,13 +159,7 @@ TFormTracciatiCert::TFormTracciatiCert(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnEsegui);
     buttons->addWidget(BitBtn2);
     root->addLayout(buttons);
-    fcStatusBar1 = new QStatusBar(this);
-    fcStatusBar1->setObjectName(L("fcStatusBar1"));
-    fcStatusBar1->setSizeGripEnabled(false);
-    m_rightsPanel = new QLabel(fcStatusBar1);
-    m_userPanel = new QLabel(fcStatusBar1);
-    fcStatusBar1->addWidget(m_rightsPanel, 1);
-    fcStatusBar1->addWidget(m_userPanel, 1);
+    fcStatusBar1 = table::NewRightsStatusBar(this, { .modePanel = {} }, L("fcStatusBar1"));
     root->addWidget(fcStatusBar1);
 
     retranslateUi();
@@ -191,10 +186,7 @@ void TFormTracciatiCert::Setup(const QString& caption, const QString& user, cons
     m_caption = caption;
     m_rights = rights;
     setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    m_rightsPanel->setText(p.text);
-    m_rightsPanel->setStyleSheet(L("color: %1").arg(table::ColourFromText(p.colour).name()));
-    m_userPanel->setText(tr("UTENTE : ") + user);
+    table::ShowRightsAndUser(fcStatusBar1, rights, user, table::UserBlanks::One);
     const QSignalBlocker quiet(RGFlTipCert);
     RGFlTipCert->SetValue(kind.trimmed().toUpper() == QLatin1String("B") ? L("P") : L("C"));
 }

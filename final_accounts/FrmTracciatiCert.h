@@ -12,12 +12,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QWidget;
 
 namespace corvan::controls {
 class TCVEdit;
 class TCVRadioGroup;
+class TCVStatusBar;
 }
 
 namespace corvan::final_accounts {
@@ -57,7 +57,7 @@ public:
     controls::TCVEdit* EdtCodEnte = nullptr;
     QComboBox* CBoxAtto = nullptr;
     QPushButton *btnEsegui = nullptr, *BitBtn2 = nullptr;
-    QStatusBar* fcStatusBar1 = nullptr;
+    controls::TCVStatusBar* fcStatusBar1 = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -69,7 +69,7 @@ private:
 
     SaveOffer m_offer;
     QString m_caption, m_rights, m_currentYear, m_closedYear;
-    QLabel *m_rightsPanel = nullptr, *m_userPanel = nullptr, *m_side = nullptr, *m_heading = nullptr, *m_yearLabel = nullptr, *m_codeLabel = nullptr,
+    QLabel *m_side = nullptr, *m_heading = nullptr, *m_yearLabel = nullptr, *m_codeLabel = nullptr,
            *m_actLabel = nullptr;
     bool m_shown = false;
 };
