@@ -411,9 +411,9 @@ TEST_F(CorvanDbToolTest, AnArgumentThatIsNotUtf8IsRefusedByTheFunction)
         QStringLiteral("N\n0\n"));
 }
 
+// Each is refused before any body is opened: exit 2, where a missing body would give 1.
 TEST_F(CorvanDbToolTest, WrongUsageExitsWithTwoAndSaysWhy)
 {
-    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
     struct Case {
         QStringList args;
         const char* says;
