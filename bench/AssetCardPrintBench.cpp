@@ -43,7 +43,7 @@ struct Cards1k : bench::ConnectedBody {
     Cards1k()
     {
         print::SetPrintOptions(&source);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         QSqlDatabase db = body.connection();
         db.transaction();
         QSqlQuery(db).exec(S("INSERT INTO PITIPIVARIAZ (IDTIPOVARIAZ, DESTIPOVARIAZ) VALUES (7001, 'Rivalutazione')"));

@@ -23,7 +23,7 @@ inline bool ConnectPrints(TCVOraSession* session, TCVStoredProc* proc, print::Da
 {
     budget::SetBudgetConnection(session, proc);
     print::SetPrintOptions(&source);
-    print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     return true;
 }
 

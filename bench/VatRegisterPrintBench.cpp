@@ -89,7 +89,7 @@ int PlainRender(const QString& pdf)
         qFatal("plain: %s", qPrintable(q.lastError().text()));
     std::unique_ptr<report::MemoryPipeline> main =
         report::pipelineFromQuery(S("DBTestata"), q, {S("IMPONIBILE"), S("IMPOSTA"), S("IMPPAG"), S("IMPFATT")}, {S("DATA"), S("DTAPAG")});
-    report::TemplateResult t = report::loadTemplate(S(CORVAN_SOURCE_DIR "/reports/Report/RptRegIVAAcVe.rtm"));
+    report::TemplateResult t = report::loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptRegIVAAcVe.rtm"));
     if (!t)
         qFatal("%s", qPrintable(t.error));
     const std::vector<report::MemoryPipeline::Field> fields{

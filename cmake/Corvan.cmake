@@ -148,17 +148,27 @@ function(corvan_folder name)
   endif()
 endfunction()
 
-# corvan_paths(TARGET NAME VALUE ...): paths of this build that the target's code needs, as macros of a
-# header "corvan_paths.h" that only the files using them include: a path on the command line would
-# make every file of the target differ from clone to clone, and miss the compiler cache.
+# corvan_paths(TARGET NAME VALUE ...): paths of this build that the target's code needs, through a
+# header "corvan_paths.h" that only the files using them include. The header holds no path, only the
+# names, so that the files including it are the same in every clone and hit the compiler cache; the
+# values are in a small source of their own, the one file of the target that differs from clone to
+# clone. CorvanPath(NAME, "/rest") gives a path as a QString.
 function(corvan_paths target)
-  set(content "#pragma once\n")
+  string(MAKE_C_IDENTIFIER "${target}" id)
+  set(header "#pragma once\n#include <QString>\n\n")
+  set(source "")
   set(args ${ARGN})
   while(args)
     list(POP_FRONT args name value)
-    string(APPEND content "#define ${name} \"${value}\"\n")
+    string(APPEND header "extern const char corvan_path_${id}_${name}[];\n#define ${name} corvan_path_${id}_${name}\n")
+    string(APPEND source "extern const char corvan_path_${id}_${name}[];\nconst char corvan_path_${id}_${name}[] = \"${value}\";\n")
   endwhile()
+  string(APPEND header "\ninline QString CorvanPath(const char* path, const char* rest = \"\")\n{\n    return QString::fromUtf8(path) + QString::fromUtf8(rest);\n}\n")
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths)
-  file(GENERATE OUTPUT ${dir}/corvan_paths.h CONTENT "${content}")
+  file(GENERATE OUTPUT ${dir}/corvan_paths.h CONTENT "${header}")
+  file(GENERATE OUTPUT ${dir}/corvan_paths.cpp CONTENT "${source}")
+  target_sources(${target} PRIVATE ${dir}/corvan_paths.cpp)
+  set_source_files_properties(${dir}/corvan_paths.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()

@@ -23,7 +23,7 @@ QString TranslationsFolder()
     QStringList folders { QCoreApplication::applicationDirPath() };
 #ifdef CORVAN_BUILD_QM_DIR
     // tests run from their own folders of the build
-    folders << QStringLiteral(CORVAN_BUILD_QM_DIR);
+    folders << CorvanPath(CORVAN_BUILD_QM_DIR);
 #endif
     for (const QString& f : folders)
         if (QFileInfo::exists(QDir(f).filePath(ProgramFile)))

@@ -140,7 +140,7 @@ struct Captions {
     {
         static const Captions c = [] {
             Captions out;
-            QFile ts(QStringLiteral(CORVAN_TRANSLATIONS));
+            QFile ts(CorvanPath(CORVAN_TRANSLATIONS));
             if (!ts.open(QIODevice::ReadOnly))
                 return out;
             QXmlStreamReader xml(&ts);
@@ -785,7 +785,7 @@ protected:
 TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault)
 {
     // the templates the program reads lie beside it, where the build installs them
-    ASSERT_EQ(QFileInfo(print::programFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(CORVAN_PROGRAM_FOLDER)).canonicalFilePath());
+    ASSERT_EQ(QFileInfo(print::programFolder()).canonicalFilePath(), QFileInfo(CorvanPath(CORVAN_PROGRAM_FOLDER)).canonicalFilePath());
     ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
     startAsAdmin();
     ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());

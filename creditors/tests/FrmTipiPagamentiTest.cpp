@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         PaymentFormsTest::SetUp();
         // The templates of the source tree.
-        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     }
     void TearDown() override {
         print::setProgramFolder({});

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         RegisterBodyTest::SetUp();
-        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     }
     void TearDown() override
     {

@@ -16,7 +16,7 @@ void DeclareDraftTemplates(Module& m)
             return;
         d.insert(QStringLiteral("CFOPZIONI"),
             { { QStringLiteral("DESOPZIONE"), QStringLiteral("PATHTEMPLATE") },
-                { QStringLiteral("OPZIONE"), QStringLiteral(CORVAN_DRAFT_TEMPLATES) },
+                { QStringLiteral("OPZIONE"), CorvanPath(CORVAN_DRAFT_TEMPLATES) },
                 { QStringLiteral("DESESTESA"), QStringLiteral("Cartella dei modelli delle bozze degli atti") },
                 { QStringLiteral("FLOMOGEN"), 0 }, { QStringLiteral("FLVISIBIL"), 1 } });
     });

@@ -273,7 +273,7 @@ TEST_F(BudgetAccountPrintsTest, TheCustomCopiesServeOnlyWhenEveryTemplateOfTheCh
     for (const QString& sub : {standard, pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     const auto copy = [&](const char* name, bool custom) {
-        QFile original(L(CORVAN_SOURCE_DIR "/reports/Report Bilingue/") + L(name));
+        QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report Bilingue/") + L(name));
         QFile target(folder.path() + (custom ? pers : standard) + L(name));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
         QString text = QString::fromUtf8(original.readAll());
@@ -383,7 +383,7 @@ TEST_F(BudgetAccountPrintsTest, AnEmptySpecialStatementWritesTheZeroTotalsAndAFa
     ASSERT_TRUE(f->AnteprimaXml()) << lastText().toStdString();
     EXPECT_EQ(lastText(), L("Dati non trovati.Verrà generato un xml con i totali a 0"));
     const QString path = folder.filePath(L("xmlc/cbcuctcomInt021008_2013.Xml"));
-    const QByteArray golden = Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/cbcuctcomInt021008_2013.Xml"));
+    const QByteArray golden = Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/cbcuctcomInt021008_2013.Xml"));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(Read(path), golden);
     EXPECT_EQ(golden.count("0,00</"), 14);

@@ -68,7 +68,7 @@ protected:
         FinalAccountTest::SetUp();
         option("ESERCORSO", QString::number(year));
         // the program's templates, the body's options as the prints read them
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options = std::make_unique<TCVOraQuery>(budget::BudgetSession(), L("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());

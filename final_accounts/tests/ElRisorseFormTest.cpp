@@ -205,7 +205,7 @@ TEST_F(ElRisorseFormTest, TheCertificateMatchesItsGoldenFileIsValidAndReadsBack)
         const QString path = QDir(folder.path()).filePath(L("xmlc/celencorisorse021008_2013.Xml"));
         ASSERT_EQ(opened.last(), path);
         const QByteArray bytes = Read(path);
-        EXPECT_EQ(bytes, Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/celencorisorse021008_2013.Xml")));
+        EXPECT_EQ(bytes, Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/celencorisorse021008_2013.Xml")));
         // read back: the cover's population and a row's amounts as the list holds them
         const QStringList lines = QString::fromUtf8(bytes).split(L("\r\n"));
         ASSERT_EQ(lines.size(), 22 + 6 + 1 + 1);

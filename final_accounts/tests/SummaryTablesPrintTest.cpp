@@ -218,7 +218,7 @@ TEST_F(SummaryTablesPrintTest, TheThreeCertificatesMatchTheirGoldenFilesAndAreVa
         const QString path = QDir(folder.path()).filePath(L("xmlc/") + L(golden[t]));
         ASSERT_EQ(opened.last(), path);
         const QByteArray bytes = Read(path);
-        EXPECT_EQ(bytes, Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/") + L(golden[t])));
+        EXPECT_EQ(bytes, Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/") + L(golden[t])));
         EXPECT_EQ(QString::fromUtf8(bytes).split(L("\r\n")).at(20), L("\t</Copertina>"));
         boxes.push(ResultNo);
         ASSERT_TRUE(f->ValidaXml()) << lastText().toStdString();
@@ -321,7 +321,7 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     EXPECT_EQ(lastText(), L("Nel file xml generato l'avanzo non risulta spacchettato nei fondi.Prima di inviarlo alla corte dei conti verificare"));
     const QString path = QDir(folder.path()).filePath(L("xmlc/cbcqrgfin021008_2013.Xml"));
     ASSERT_EQ(opened.last(), path);
-    EXPECT_EQ(Read(path), Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/cbcqrgfin021008_2013.Xml")));
+    EXPECT_EQ(Read(path), Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/cbcqrgfin021008_2013.Xml")));
     boxes.push(ResultNo);
     ASSERT_TRUE(f.ValidaXml()) << lastText().toStdString();
     EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema cbcqrgfin.xsd.").arg(path));
@@ -373,7 +373,7 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
     const QString path = QDir(folder.path()).filePath(L("xmlc/cbccondef021008_2013.Xml"));
     ASSERT_EQ(opened.last(), path);
-    EXPECT_EQ(Read(path), Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/cbccondef021008_2013.Xml")));
+    EXPECT_EQ(Read(path), Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/cbccondef021008_2013.Xml")));
     boxes.push(ResultNo);
     ASSERT_TRUE(f.ValidaXml()) << lastText().toStdString();
     EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema cbccondef.xsd.").arg(path));

@@ -131,7 +131,7 @@ TEST_F(TracciatiCertFormTest, TheFilesAreTheStagedLinesByteForByte)
         ASSERT_TRUE(f->btnEseguiClick()) << lastText().toStdString();
         EXPECT_EQ(lastText(), L(c.done));
         const QByteArray bytes = Read(target);
-        EXPECT_EQ(bytes, Read(L(CORVAN_SOURCE_DIR "/final_accounts/tests/golden/") + L(c.golden)));
+        EXPECT_EQ(bytes, Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/") + L(c.golden)));
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
         EXPECT_TRUE(bytes.endsWith("\r\n"));
         const QStringList staged = treasury::datafiles::SelectStagedLines(&session, c.law ? L("B") : L(c.kind), body->sessionCode());

@@ -71,7 +71,7 @@ double SlipsPerSecond(const std::shared_ptr<report::ReportDefinition>& t, report
 
 void BM_SlipsToPdf(benchmark::State& state)
 {
-    const report::TemplateResult t = report::loadTemplate(QStringLiteral(CORVAN_SOURCE_DIR "/reports/Report/RptFatturaFreccia.rtm"));
+    const report::TemplateResult t = report::loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptFatturaFreccia.rtm"));
     if (!t) {
         state.SkipWithError("template not read");
         return;

@@ -138,7 +138,7 @@ std::unique_ptr<report::MemoryPipeline> SlipRow(const QString& iban, const QStri
 
 TEST(FrecciaSlip, TheSlipPrintsTheLineInOcrBAndItsPdf417HoldsTheLineAndTheDebtorsCode)
 {
-    const report::TemplateResult t = report::loadTemplate(S(CORVAN_SOURCE_DIR "/reports/Report/RptFatturaFreccia.rtm"));
+    const report::TemplateResult t = report::loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptFatturaFreccia.rtm"));
     ASSERT_TRUE(t) << t.error.toStdString();
     InstallaFontOCR(QString());
     ImpostaPassoOcr(*t.report);

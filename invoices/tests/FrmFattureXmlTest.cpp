@@ -30,7 +30,7 @@ using namespace corvan::invoices::testing;
 
 namespace {
 
-QString Schemas() { return QDir(QString::fromUtf8(CORVAN_SOURCE_DIR)).filePath(QStringLiteral("invoices/schemas")); }
+QString Schemas() { return QDir(CorvanPath(CORVAN_SOURCE_DIR)).filePath(QStringLiteral("invoices/schemas")); }
 
 QByteArray& LocalSignatureSchema()
 {

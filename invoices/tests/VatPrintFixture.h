@@ -39,7 +39,7 @@ protected:
         main = std::make_unique<TDMMain>();
         main->WorkDate = QStringLiteral("20/06/%1").arg(m_year);
         DMMain = main.get();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {QString::number(m_year)});
         exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLLIQIVA'"));
         options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));

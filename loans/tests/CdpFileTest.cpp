@@ -15,7 +15,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 CdpFile Golden(const char* name)
 {
-    QFile f(S(CORVAN_SOURCE_DIR "/loans/tests/data/") + S(name));
+    QFile f(CorvanPath(CORVAN_SOURCE_DIR, "/loans/tests/data/") + S(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return ReadCdp(f.readAll());
 }

@@ -97,7 +97,7 @@ protected:
         TFormImportMutui form(dm.get());
         form.Open();
         form.CBEnteMutuante->SetLookupValue(lender);
-        form.EdtFileName->setText(S(CORVAN_SOURCE_DIR "/loans/tests/data/") + S(file));
+        form.EdtFileName->setText(CorvanPath(CORVAN_SOURCE_DIR, "/loans/tests/data/") + S(file));
         const bool ok = form.Importa();
         rowsShown = form.GridImport->rowCount();
         return ok;
@@ -439,7 +439,7 @@ TEST_F(LoanRegisterTest, AnImportedLoanChangesItsDescriptionAndCapitalUntilUnloc
 // amounts without the currency symbol, a negative residual in parentheses.
 TEST_F(LoansFormsTest, TheListPrintOfTheYearlyFigures)
 {
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     // a residual that went below zero
     db::SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IMPDEBITORES = -123456 WHERE POSIZIONE = '4400002'"));
     const QString symbol = report::currencySymbol();
@@ -544,7 +544,7 @@ TEST_F(LoansFormsTest, TheQuotaPrintsCriteriaAreDescribedAndTheChaptersAreOfTheY
 // instalment 3 on chapter 120/50, which compare as 12005 and 120050.
 TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
 {
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     db::SqlRunner sql(body->connection());
     const int year = QDate::currentDate().year();
     const QString unit = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));

@@ -44,7 +44,7 @@ using namespace corvan::movements;
 
 namespace {
 
-const QString Templates = QStringLiteral(CORVAN_SOURCE_DIR "/resources/templates");
+const QString Templates = CorvanPath(CORVAN_SOURCE_DIR, "/resources/templates");
 
 QByteArray ZipPart(const QString& file, const char* name)
 {

@@ -46,7 +46,7 @@ protected:
         SetSessionCode(body->sessionText());
         creditors::TDMServizi::SetConnection(&session, &proc);
         budget::SetBudgetConnection(&session, &proc);
-        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     }
     void TearDown() override
     {

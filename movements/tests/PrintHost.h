@@ -29,7 +29,7 @@ protected:
         main = std::make_unique<TDMMain>();
         main->WorkDate = S("20/06/2031");
         DMMain = main.get();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         insert(S("ECPRELMAND"), { { S("IDPRELMAND"), 9991 }, { S("APP"), S("S") }, { S("DTAPREL"), S("2026-01-10") }, { S("IMPPREL"), qint64(50000) } });
         insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), 9991 }, { S("IDCASSA"), 101 }, { S("ESER"), 2026 }, { S("IMPASS"), qint64(50000) } });
         insert(S("ECBECSPESA"), { { S("IDBECSPESA"), 9992 }, { S("ESER"), 2026 }, { S("NUMERO"), 7 }, { S("IDCASSA"), 101 },

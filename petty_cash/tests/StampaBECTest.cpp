@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         movement(S("CFIMPEGNI"), S("IDIMP"), 9980, { { S("NUMIMP"), 80 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
         movement(S("CFACCERTAMENTI"), S("IDACC"), 9981, { { S("NUMACC"), 81 }, { S("IDCAPITOLO"), chapterE.toLongLong() }, { S("IMPINI"), qint64(100000) } });
         for (int i = 1; i <= 2; ++i) {

@@ -61,7 +61,7 @@ protected:
     // The body's options as the prints read them, the templates of the source tree.
     void printOptions()
     {
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
             sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE IN ('CODFISCENTE', 'PARTIVAENTE')"));
             sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('CODFISCENTE', '00123456789', 0, 1)"));

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         movement(S("CFIMPEGNI"), S("IDIMP"), 9970, { { S("NUMIMP"), 70 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
         for (int i = 1; i <= 2; ++i) {
             insert(S("ECBECSPESA"), { { S("IDBECSPESA"), 9970 + i }, { S("ESER"), 2026 }, { S("NUMERO"), i }, { S("IDCASSA"), 101 }, { S("NUMREND"), 1 },

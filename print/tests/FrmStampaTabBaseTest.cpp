@@ -55,7 +55,7 @@ class ListWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         SetPrintOptions(&body);
         conn = test.connection();
         QSqlQuery q(conn);

@@ -19,8 +19,8 @@ using namespace corvan::report;
 
 namespace {
 
-const QString kItalian = QStringLiteral(CORVAN_SOURCE_DIR "/reports/Report");
-const QString kGerman = QStringLiteral(CORVAN_SOURCE_DIR "/reports/Report__1");
+const QString kItalian = CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report");
+const QString kGerman = CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report__1");
 
 QStringList templates(const QString& folder)
 {

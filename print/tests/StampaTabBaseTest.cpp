@@ -36,7 +36,7 @@ std::unique_ptr<MemoryPipeline> definitions()
 
 class TabBase : public ::testing::Test {
 protected:
-    void SetUp() override { setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports")); }
+    void SetUp() override { setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports")); }
     void TearDown() override { setProgramFolder({}); setPrintDialogHook({}); }
     Options options;
 };

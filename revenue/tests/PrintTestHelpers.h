@@ -82,7 +82,7 @@ public:
             const QString to = program.filePath(QString::fromLatin1(folder));
             QDir().mkpath(to);
             for (const char* file : templates)
-                QFile::copy(QStringLiteral(CORVAN_SOURCE_DIR "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)),
+                QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)),
                             to + QLatin1Char('/') + QLatin1String(file));
         }
         print::setProgramFolder(program.path());

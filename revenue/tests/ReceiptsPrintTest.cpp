@@ -43,7 +43,7 @@ protected:
         main = std::make_unique<TDMMain>();
         main->WorkDate = L("20/03/2026");
         DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());

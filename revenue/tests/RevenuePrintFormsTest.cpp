@@ -549,7 +549,7 @@ TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
     QTemporaryDir program;
     QDir().mkpath(program.filePath(L("Report")));
     const QString standard = program.filePath(L("Report/RptDistintaRev.rtm"));
-    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/RptDistintaRev.rtm"), standard));
+    ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptDistintaRev.rtm"), standard));
     print::setProgramFolder(program.path());
     QStringList opened;
     report::setTemplateEditorHook([&](report::TReportTemplateEditor& editor) {

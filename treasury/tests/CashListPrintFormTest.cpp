@@ -173,7 +173,7 @@ TEST(CashListTemplates, EveryLanguageHasBothLists)
 {
     for (const char* folder : {"Report", "Report__1"})
         for (const char* file : {"RptElencoPagamenti.rtm", "RptElencoIncassi.rtm"}) {
-            const report::TemplateResult t = report::loadTemplate(QStringLiteral(CORVAN_SOURCE_DIR "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)));
+            const report::TemplateResult t = report::loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)));
             EXPECT_TRUE(t) << folder << "/" << file << ": " << t.error.toStdString();
         }
 }

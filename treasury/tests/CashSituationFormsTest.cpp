@@ -196,7 +196,7 @@ TEST(CashSituationTemplates, EveryLanguageHasBothLayouts)
     for (const char* folder : {"Report", "Report__1"})
         for (const char* file : {"RptSitFinanz.rtm", "RptSitFinanzTot.rtm"}) {
             const report::TemplateResult t =
-                report::loadTemplate(QStringLiteral(CORVAN_SOURCE_DIR "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)));
+                report::loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)));
             EXPECT_TRUE(t) << folder << "/" << file << ": " << t.error.toStdString();
         }
 }

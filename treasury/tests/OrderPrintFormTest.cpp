@@ -94,7 +94,7 @@ protected:
         main = std::make_unique<TDMMain>();
         main->WorkDate = L("15/03/2032");
         DMMain = main.get();
-        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());
@@ -522,7 +522,7 @@ TEST_F(OrderPrintFormTest, ModificaReportCopiesTheLayoutToThePersonalFolderAndOp
     QTemporaryDir program;
     for (const char* folder : {"Report", "Report Bilingue"}) {
         QDir().mkpath(program.filePath(L(folder)));
-        QFile::copy(L(CORVAN_SOURCE_DIR "/reports/%1/RptMandato.rtm").arg(L(folder)), program.filePath(L(folder) + L("/RptMandato.rtm")));
+        QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/RptMandato.rtm").arg(L(folder)), program.filePath(L(folder) + L("/RptMandato.rtm")));
     }
     print::setProgramFolder(program.path());
     QStringList opened;

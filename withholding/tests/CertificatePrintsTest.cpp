@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         db::SqlRunner sql(body->connection());
         // the demo body's withholdings give way to the test's own
         sql.exec(S("DELETE FROM CFDETTRIT"));

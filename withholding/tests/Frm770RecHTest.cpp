@@ -212,7 +212,7 @@ TEST_F(Frm770RecHTest, TheFileIsWrittenOnlyWhenStagedAndReplacedOnlyOnSi)
 
 TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclaration)
 {
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     std::vector<std::shared_ptr<report::Document>> printed;
     TForm770RecH::SetPrintHook([&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
     open();

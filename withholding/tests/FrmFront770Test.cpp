@@ -213,7 +213,7 @@ namespace {
 // year of the declaration; with no front page both say "Dati non trovati.".
 TEST_F(FrmFront770Test, ThePrintsShowTheStoredRecordsUnderTheYear)
 {
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     std::vector<std::shared_ptr<report::Document>> printed;
     TFormFront770::SetPrintHook([&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
     open();

@@ -61,7 +61,7 @@ std::unique_ptr<MemoryPipeline> Pipe(const char* name, const QStringList& fields
 QHash<QString, QStringList> Printed(const QString& folder, const char* file, const std::vector<MemoryPipeline*>& pipes,
                                 const QStringList& names, const std::function<void(ReportDefinition&)>& dress = {})
 {
-    TemplateResult t = loadTemplate(QStringLiteral(CORVAN_SOURCE_DIR "/reports/") + folder + QLatin1Char('/') + L(file));
+    TemplateResult t = loadTemplate(CorvanPath(CORVAN_SOURCE_DIR, "/reports/") + folder + QLatin1Char('/') + L(file));
     EXPECT_TRUE(t) << t.error.toStdString();
     QHash<QString, QStringList> out;
     if (!t)

@@ -363,8 +363,8 @@ TEST_F(StampaBilaPlur118Test, TheCustomCopyServesBothStatementsOfItsTemplate)
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     for (const char* file : {"RptBilPlurSpese118.rtm", "RptBilPlurSpesaFDeUE118.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
-    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptBilPlurSpesaFDeUE118.rtm"));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptBilPlurSpesaFDeUE118.rtm"));
     QFile custom(folder.path() + pers + L("RptBilPlurSpesaFDeUE118.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
     custom.write(QString::fromUtf8(original.readAll()).replace(L("TOTALE MISSIONI"), L("TOTALE DELLE MISSIONI")).toUtf8());

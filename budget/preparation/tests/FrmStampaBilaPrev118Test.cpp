@@ -284,8 +284,8 @@ TEST_F(StampaBilaPrev118Test, TheCustomCopyAndTheEditorFollowTheStatement)
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     for (const char* file : {"RptBilPrevS118Alleg7B1.rtm", "RptBilPrev118LimDeb.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
-    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptBilPrev118LimDeb.rtm"));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptBilPrev118LimDeb.rtm"));
     QFile custom(folder.path() + pers + L("RptBilPrev118LimDeb.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
     custom.write(QString::fromUtf8(original.readAll()).replace(L("DEBITO POTENZIALE"), L("DEBITO DEL COMUNE")).toUtf8());
@@ -347,7 +347,7 @@ TEST_F(StampaBilaPrev118Test, TheEditorOfABilingualBodyWritesTheBilingualCopyTha
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, true, true);
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report Bilingue")));
     const QString standard = folder.path() + L("/Report Bilingue/RptBilPrev118LimDeb.rtm");
-    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report Bilingue/RptBilPrev118LimDeb.rtm"), standard));
+    ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report Bilingue/RptBilPrev118LimDeb.rtm"), standard));
     QFile in(standard);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString standardText = QString::fromUtf8(in.readAll());

@@ -406,7 +406,7 @@ TEST_F(StampaCodMeccanTest, TheStandardLayoutPrintsEvenForAUserWhoMayChangeLayou
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
-    const QString standard = L(CORVAN_SOURCE_DIR "/reports/Report/RptCodMeccE.rtm");
+    const QString standard = CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptCodMeccE.rtm");
     ASSERT_TRUE(QFile::copy(standard, folder.path() + L("/Report/RptCodMeccE.rtm")));
     QFile original(standard), custom(folder.path() + pers + L("RptCodMeccE.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));

@@ -335,7 +335,7 @@ TEST_F(StampaMastriTest, AUserWhoMayChangeLayoutsEditsTheCustomCopyOfTheRangeAnd
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptMastroCAPS.rtm", "RptMastroUEBS.rtm", "RptMastroCAPE.rtm", "RptMastroUEBE.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     print::setProgramFolder(folder.path());
     QFile in(folder.path() + L("/Report/RptMastroCAPS.rtm"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

@@ -251,8 +251,8 @@ TEST_F(StampaPEGCCostoTest, TheCustomCopyPrintsWhenTicked)
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     for (const char* file : {"RptPEGCDC.rtm", "RptPEGCDCPrec.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
-    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptPEGCDCPrec.rtm"));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptPEGCDCPrec.rtm"));
     QFile custom(folder.path() + pers + L("RptPEGCDCPrec.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
     custom.write(QString::fromUtf8(original.readAll())
@@ -283,7 +283,7 @@ TEST_F(StampaPEGCCostoTest, TheDesignerPreviewsTheSessionsRowsAndItsSavedCopyPri
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptPEGCDC.rtm", "RptPEGCDCPrec.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     print::setProgramFolder(folder.path());
     QFile in(folder.path() + L("/Report/RptPEGCDCPrec.rtm"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

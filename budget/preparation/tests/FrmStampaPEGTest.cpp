@@ -220,9 +220,9 @@ TEST_F(StampaPEGTest, TheCustomCopyShowsOnlyForTheSideThatHasOne)
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     for (const char* file : {"RptPEGE.rtm", "RptPEGS.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     QFile custom(folder.path() + pers + L("RptPEGE.rtm"));
-    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptPEGE.rtm"));
+    QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptPEGE.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
     custom.write(QString::fromUtf8(original.readAll()).replace(L("text=\"P.E.G. ENTRATA\""), L("text=\"ENTRATE DEL COMUNE\"")).toUtf8());
     custom.close();
@@ -254,7 +254,7 @@ TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsEditsTheCustomCopyAndItIsOfferedAt
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptPEGE.rtm", "RptPEGS.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     print::setProgramFolder(folder.path());
     const QString standardS = folder.path() + L("/Report/RptPEGS.rtm");
     QFile in(standardS);

@@ -330,7 +330,7 @@ TEST_F(StampaQuadEqBilTest, TheTemplateEditorReadsTheStoredParametersAndItsCopyP
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"rptQuadEqBil.rtm", "rptQuadEqBilComp.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     print::setProgramFolder(folder.path());
     QFile in(folder.path() + L("/Report/rptQuadEqBilComp.rtm"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

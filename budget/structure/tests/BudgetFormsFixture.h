@@ -56,7 +56,7 @@ protected:
         proc = TCVStoredProc(body->connectionName(), body->bodyUser());
         SetSessionCode(body->sessionText());
         SetBudgetConnection(&session, &proc);
-        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     }
     void TearDown() override
     {

@@ -228,9 +228,9 @@ TEST_F(PegPrintTest, ACustomCopyIsUsedUnlessUnchecked)
     for (const QString& sub : {L("/Report"), pers})
         ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
     for (const char* file : {"RptPEGCDRG.rtm", "RptPEGCDRA.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     QFile custom(folder.path() + pers + L("RptPEGCDRG.rtm"));
-    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptPEGCDRG.rtm"));
+    QFile original(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptPEGCDRG.rtm"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
     custom.write(QString::fromUtf8(original.readAll()).replace(L("Stampa P.E.G. per Centro di Responsabilità - Gestionale"),
                                                               L("Copia personale del PEG")).toUtf8());

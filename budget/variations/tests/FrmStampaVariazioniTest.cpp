@@ -307,7 +307,7 @@ TEST_F(StampaVariazioniTest, TheDesignerEditsTheCustomCopyOfTheChosenLayout)
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptVariazioneBil.rtm", "RptVarBilUEB118Entrata.rtm", "RptVarBilProvUEB118E.rtm"})
-        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
     const QString previous = print::programFolder();
     print::setProgramFolder(folder.path());
     QStringList edited;

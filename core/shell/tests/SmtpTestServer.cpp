@@ -20,12 +20,12 @@ SmtpTestServer::SmtpTestServer(const Options& options, QObject* parent)
     QFile c(certificateFile());
     if (c.open(QIODevice::ReadOnly))
         m_cert = QSslCertificate(&c, QSsl::Pem);
-    QFile k(QStringLiteral(CORVAN_SHELL_TEST_DATA "/smtp-test.key"));
+    QFile k(CorvanPath(CORVAN_SHELL_TEST_DATA, "/smtp-test.key"));
     if (k.open(QIODevice::ReadOnly))
         m_key = QSslKey(&k, QSsl::Rsa, QSsl::Pem);
 }
 
-QString SmtpTestServer::certificateFile() { return QStringLiteral(CORVAN_SHELL_TEST_DATA "/smtp-test.crt"); }
+QString SmtpTestServer::certificateFile() { return CorvanPath(CORVAN_SHELL_TEST_DATA, "/smtp-test.crt"); }
 
 bool SmtpTestServer::start() { return listen(QHostAddress::LocalHost, 0); }
 

@@ -26,7 +26,7 @@ using namespace corvan::db::testing;
 
 namespace {
 
-QString Schemas() { return QDir(QString::fromUtf8(CORVAN_SOURCE_DIR)).filePath(QStringLiteral("invoices/schemas")); }
+QString Schemas() { return QDir(CorvanPath(CORVAN_SOURCE_DIR)).filePath(QStringLiteral("invoices/schemas")); }
 
 QString Xmllint(const QMap<QString, QByteArray>& files) { return XmllintVerdict(Schemas(), files); }
 

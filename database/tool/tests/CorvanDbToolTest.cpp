@@ -78,7 +78,7 @@ protected:
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CORVAN_DB_TOOL), base + args);
+        p.start(CorvanPath(CORVAN_DB_TOOL), base + args);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(60000));
         return ToolRun { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
@@ -108,7 +108,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CORVAN_ADMIN_PASSWORD"), QStringLiteral("Prova-1"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CORVAN_DB_TOOL), base + args);
+        p.start(CorvanPath(CORVAN_DB_TOOL), base + args);
         ASSERT_TRUE(p.waitForStarted());
         std::unique_ptr<QSqlDatabase> watch;
         if (corvan::testing::IsPostgresRun())
@@ -400,7 +400,7 @@ TEST_F(CorvanDbToolTest, AnArgumentThatIsNotUtf8IsRefusedByTheFunction)
     env.insert(QStringLiteral("CORVAN_ADMIN_PASSWORD"), QStringLiteral("Prova-1"));
     p.setProcessEnvironment(env);
     QStringList args { QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'Prom\\377emoria')\" N 01/02/2024 29/02/2024 '' '' '' '?'"),
-        QStringLiteral(CORVAN_DB_TOOL) };
+        CorvanPath(CORVAN_DB_TOOL) };
     args << base << QStringLiteral("call") << QStringLiteral("pkContPerson.fnCFMenuLavoriIns");
     p.start(QStringLiteral("/bin/sh"), args);
     ASSERT_TRUE(p.waitForFinished(60000));

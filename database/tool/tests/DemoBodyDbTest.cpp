@@ -263,7 +263,7 @@ TEST_F(DemoBodyDb, EverySaleInvoiceExportsValidForTheOfficialSchema)
         EXPECT_EQ(call("pkIVAFatt", "fnCIFattureRls", {id, body->sessionText()}).result, 1);
     }
     EXPECT_EQ(files.size(), sales.size());
-    EXPECT_EQ(corvan::db::testing::XmllintVerdict(QDir(L(CORVAN_SOURCE_DIR)).filePath(L("invoices/schemas")), files), QString());
+    EXPECT_EQ(corvan::db::testing::XmllintVerdict(QDir(CorvanPath(CORVAN_SOURCE_DIR)).filePath(L("invoices/schemas")), files), QString());
 }
 
 } // namespace

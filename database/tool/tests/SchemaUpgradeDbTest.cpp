@@ -162,7 +162,7 @@ TEST_F(SchemaUpgradeDb, AnEarlierBodyIsBroughtToTodaysSchemaWithEveryRowKept)
             for (const QString& trigger : column(db, L("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
                 sql.execDirect(L("DROP TRIGGER %1").arg(trigger));
     });
-    runFixture(db, L(CORVAN_TOOL_FIXTURES "/earlier-body.sql"));
+    runFixture(db, CorvanPath(CORVAN_TOOL_FIXTURES, "/earlier-body.sql"));
     const QStringList earlier = describe(db);
     ASSERT_NE(earlier, fresh);
     const QHash<QString, QStringList> kept = tableColumns(earlier);

@@ -316,7 +316,7 @@ TEST_F(Form770Db, TheFileIsStagedForTheSessionAndWrittenAsTheGoldenFile)
     const QString path = dir.filePath(S("770Semplificato.txt"));
     QString error;
     ASSERT_TRUE(treasury::datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
-    QFile written(path), golden(S(CORVAN_SOURCE_DIR "/database/withholding/tests/data/770Semplificato.txt"));
+    QFile written(path), golden(CorvanPath(CORVAN_SOURCE_DIR, "/database/withholding/tests/data/770Semplificato.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "golden file missing: " << golden.fileName().toStdString();
     const QByteArray bytes = written.readAll();

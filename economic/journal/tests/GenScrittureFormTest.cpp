@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         JournalFormHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         option("ESERCONSCHIUSO", S("2022"));
         // an asset bought against a revenue of 2023
         entry(2023, "10/05/2023", {S("D:A2:2:1500,25"), S("A:A1:1:1500,25")});

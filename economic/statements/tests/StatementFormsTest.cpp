@@ -51,7 +51,7 @@ protected:
         JournalFormHost::SetUp();
         options = std::make_unique<print::DataSetOptionSource>(main->CFOpzioni);
         print::SetPrintOptions(options.get());
-        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         option("ANNOAPPBIL", S("2022"));
         option("ESERCONSCHIUSO", QString());
         // a service of 400,00 and a tax revenue of 1000,00 in each year

@@ -791,7 +791,7 @@ TEST_F(AvvisoPagTest, ABilingualNoticeSpeaksBothLanguagesInTheOrderChosen)
 TEST_F(AvvisoPagTest, TheTemplateComesFromTheFolderOfItsLanguageOrThePersonalOneTicked)
 {
     notice(9311, 11, {{10000, 0, subject}});
-    QFile standard(L(CORVAN_SOURCE_DIR "/reports/Report/RptAvvisoPag.rtm"));
+    QFile standard(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report/RptAvvisoPag.rtm"));
     ASSERT_TRUE(standard.open(QIODevice::ReadOnly));
     const QString model = QString::fromUtf8(standard.readAll());
     const struct {

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         const QString asset = savedAsset(41, 4, "250,00");
         insert(S("PIVERBALI"), { { S("IDVERBALE"), 9901 }, { S("NUMVERBALE"), 7 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
         for (auto [id, sub] : { std::pair { 9811, "N" }, { 9812, "S" } }) {

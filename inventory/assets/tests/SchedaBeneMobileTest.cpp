@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         for (const char* table : { "PIBENIMOBPROVEN", "PIBENIMOBLOCALIZZ", "PIPIANIAMMORT", "PIVARIAZBENI", "PIASSICURAZ", "PIBENIMOBCESSAZ" })
             exec(S("DELETE FROM %1").arg(S(table)), {});
         asset = savedAsset(51, 4, "250,00");

@@ -15,8 +15,8 @@ using namespace corvan;
 
 namespace {
 
-const QString Templates = QStringLiteral(CORVAN_DRAFT_TEMPLATES);
-const QString TestData = QStringLiteral(CORVAN_MAILMERGE_TEST_DATA);
+const QString Templates = CorvanPath(CORVAN_DRAFT_TEMPLATES);
+const QString TestData = CorvanPath(CORVAN_MAILMERGE_TEST_DATA);
 const QString FormColumns = QStringLiteral("Dirigente;Capitoli;DesCDR;EdtNumAtto;EdtDataAtto;MOggetto");
 
 QString errorOf(const std::function<void()>& f)

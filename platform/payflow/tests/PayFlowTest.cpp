@@ -22,7 +22,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 QString LastCallOfFake()
 {
-    QLibrary fake(S(CORVAN_FAKE_SYNC_LIBRARY));
+    QLibrary fake(CorvanPath(CORVAN_FAKE_SYNC_LIBRARY));
     auto last = reinterpret_cast<const char* (*)()>(fake.resolve("FakeSyncLastCall"));
     return last ? QString::fromUtf8(last()) : S("(FakeSyncLastCall missing)");
 }
@@ -58,7 +58,7 @@ TEST(PayFlowSettings, TheLibraryPathComesFromTheInstallationAndARelativeOneIsInT
 TEST(PayFlowLibrary, TheEntryIsCalledWithItsSixArgumentsInOrder)
 {
     PayFlowSettings settings;
-    settings.library = S(CORVAN_FAKE_SYNC_LIBRARY);
+    settings.library = CorvanPath(CORVAN_FAKE_SYNC_LIBRARY);
     auto lib = LoadPayFlowLibrary(settings, S("/non/usata"));
     QString why;
     ASSERT_TRUE(lib->Loaded(&why)) << why.toStdString();
@@ -86,7 +86,7 @@ TEST(PayFlowLibrary, AnUnsetMissingOrIncompleteLibrarySaysWhyAndCallsNothing)
         {"unset", QString(), false, "Library"},
         {"missing file", dir.filePath(S("assente.so")), false, "assente.so"},
         {"not a library", junk.fileName(), false, "libSyncParvenda.so"},
-        {"without the entry", S(CORVAN_FAKE_SYNC_NOENTRY), true, ""},
+        {"without the entry", CorvanPath(CORVAN_FAKE_SYNC_NOENTRY), true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

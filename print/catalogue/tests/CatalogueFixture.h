@@ -51,7 +51,7 @@ struct CatalogueBody {
         env.userId = [this] { return userId; };
         env.options = [this] { return &options; };
         corvan::catalogue::SetCatalogueEnvironment(env);
-        corvan::print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+        corvan::print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     }
     ~CatalogueBody()
     {
