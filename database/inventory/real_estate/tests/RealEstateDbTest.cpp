@@ -1,6 +1,7 @@
 // The real estate on the server: a new asset as its session's draft, the card's save of each kind with
 // its checks and numbers, the locks, the deletion with what hangs on the asset, the full lists'
-// computed values, the cadastre records and links, and the plans of a building.
+// computed values, the cadastre records and links, the plans of a building, and the disposal and the
+// passage into the inventory under the asset's lock.
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -346,6 +347,89 @@ TEST_F(RealEstateDb, ABuildingsConstantAndVariablePlansSumToItsDepreciableAmount
         EXPECT_EQ(plan->at(0).toString(), L("A"));
         EXPECT_EQ(plan->at(1).toLongLong() + plan->at(2).toLongLong(), 10500000);
     }
+}
+
+// The owner slots of the disposal: building, land, public work, road.
+int DisposalSlot(const KindCase& k)
+{
+    const QString key = L(k.key);
+    return key == L("IDFABBRICATO") ? 0 : key == L("IDTERRENO") ? 1 : key == L("IDOPERAPUBBL") ? 2 : 3;
+}
+
+TEST_F(RealEstateDb, EachKindIsDisposedUnderItsLockOnlyFromAStateThatMayLeaveTheInventory)
+{
+    insert("PIMOTIVICESSAZ", { { L("IDMOTIVOCESSAZ"), 901 }, { L("DESMOTIVOCESSAZ"), L("Vendita") } });
+    const auto dispose = [&](const KindCase& k, const QString& key, const char* state, const char* motive = "901") {
+        QStringList args(4);
+        args[DisposalSlot(k)] = key;
+        args << L(state) << L(motive) << L("30/06/2025") << L("Ceduto all'asta") << L("") << session();
+        return call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"), args);
+    };
+    const auto stateOf = [&](const KindCase& k, const QString& key) {
+        return scalar(L("SELECT CODSTATO FROM %1 WHERE %2 = ?").arg(L(k.table), L(k.key)), { key }).toString();
+    };
+    const auto locks = [&](const KindCase& k, const QString& key) { return count(L("CFLOCKS"), L("TABELLA = ? AND CHIAVE = ?"), { L(k.table), key }); };
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.stem);
+        const QString key = create(k);
+        ASSERT_EQ(save(k, key, { { L("PROGRINVENT"), L("%1").arg(DisposalSlot(k) + 10) } }).result, 1);
+        EXPECT_EQ(dispose(k, key, "F").result, 0) << "not without the lock";
+        ASSERT_EQ(lock(k, key, session()).result, 1);
+        EXPECT_EQ(dispose(k, key, "F", "999").result, 0) << "no such motive";
+        const CallResult done = dispose(k, key, "F");
+        ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+        EXPECT_EQ(stateOf(k, key), L("F"));
+        const auto row = SqlRunner(body->connection())
+                             .firstRow(L("SELECT IDMOTIVOCESSAZ, DTACESSAZ, NOTECESSAZ FROM %1 WHERE %2 = ?").arg(L(k.table), L(k.key)), { key });
+        EXPECT_EQ(row->at(0).toInt(), 901);
+        EXPECT_EQ(row->at(1).toString(), L("2025-06-30"));
+        EXPECT_EQ(row->at(2).toString(), L("Ceduto all'asta"));
+        EXPECT_EQ(locks(k, key), 0) << "the disposal ends the lock";
+    }
+
+    // the states the register lets go: waiting for disposal goes out, the rest stays as it was
+    const struct {
+        const char *from, *to;
+        int result;
+    } states[] = { { "A", "F", 1 }, { "I", "A", 1 }, { "F", "F", 0 }, { "C", "F", 0 }, { "X", "F", 0 }, { "I", "X", 0 } };
+    int number = 40;
+    for (const auto& c : states) {
+        SCOPED_TRACE(std::string(c.from) + "->" + c.to);
+        const QString key = savedBuilding({ { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L(c.from) }, { L("DTACESSAZ"), L("01/01/2025") } });
+        ASSERT_EQ(stateOf(kKinds[0], key), L(c.from));
+        ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+        EXPECT_EQ(dispose(kKinds[0], key, c.to).result, c.result);
+        EXPECT_EQ(stateOf(kKinds[0], key), c.result ? L(c.to) : L(c.from));
+        EXPECT_EQ(locks(kKinds[0], key), c.result ? 0 : 1) << "a refusal leaves the lock to the caller";
+    }
+    QStringList two { L("1"), L("2"), L(""), L(""), L("F"), L(""), L("30/06/2025"), L(""), L(""), session() };
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"), two).errDiag, L("Indicare un solo bene."));
+}
+
+TEST_F(RealEstateDb, OnlyAnAssetUnderConstructionPassesIntoTheInventoryAndItsLockEnds)
+{
+    const struct {
+        const char* state;
+        int result;
+        const char* after;
+    } cases[] = { { "C", 1, "I" }, { "X", 0, "X" }, { "I", 0, "I" } };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const QString key = savedBuilding({ { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L(c.state) } });
+        EXPECT_EQ(call(L("PkInventario"), L("fnBeneInInventario"), { key, L(""), L(""), session() }).result, 0) << "not without the lock";
+        ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+        const CallResult r = call(L("PkInventario"), L("fnBeneInInventario"), { key, L(""), L(""), session() });
+        EXPECT_EQ(r.result, c.result) << r.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key }).toString(), L(c.after));
+        EXPECT_EQ(count(L("CFLOCKS"), L("TABELLA = 'PIFABBRICATI' AND CHIAVE = ?"), { key }), c.result ? 0 : 1);
+    }
+    // the road's slot is the third
+    const QString road = create(kKinds[2]);
+    ASSERT_EQ(save(kKinds[2], road, { { L("CODSTATO"), L("C") } }).result, 1);
+    ASSERT_EQ(lock(kKinds[2], road, session()).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnBeneInInventario"), { L(""), L(""), road, session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIRETEVIARIA WHERE IDRETEVIARIA = ?"), { road }).toString(), L("I"));
 }
 
 } // namespace
