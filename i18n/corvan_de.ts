@@ -40610,6 +40610,10 @@ Inventar</translation>
         <translation>Ein Gut als Anlage im Bau erfassen</translation>
     </message>
     <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
         <source>Crea Variazione</source>
         <translation>Änderung erstellen</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "inventory/real_estate/FrmGestBI.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -9,17 +10,26 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "movements/DialogHelpers.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/TemplateReader.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <vector>
 
 namespace corvan::inventory {
 
@@ -29,6 +39,8 @@ using movements::dialogs::Named;
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
+
+TGestBIStato::PrintOutput g_printOutput;
 
 // What each disposal button does to a state: the first row that matches, "*" any state.
 struct StateRow {
@@ -77,6 +89,23 @@ void Beside(QWidget* anchor, QWidget* added)
         row->insertWidget(row->indexOf(anchor) + 1, added);
 }
 
+// The card print of each kind: its view function, template and whether it has accessories and a location.
+struct CardPrint {
+    const char* function;
+    const char* file;
+    bool accessories;
+};
+CardPrint PrintOf(RealEstateKind kind)
+{
+    switch (kind) {
+    case RealEstateKind::Buildings: return { "fnVwPRNFabbricato", "RptSchedaFabbr.rtm", true };
+    case RealEstateKind::Land: return { "fnVwPRNTerreno", "RptSchedaTerr.rtm", true };
+    case RealEstateKind::Roads: return { "fnVwPRNReteViaria", "RptSchedaRete.rtm", false };
+    case RealEstateKind::PublicWorks: break;
+    }
+    return { "fnVwPRNOperaPubbl", "RptSchedaOpere.rtm", true };
+}
+
 } // namespace
 
 StateChange CambioStato(DisposalButton button, const QString& state)
@@ -113,6 +142,8 @@ TGestBIStato::TGestBIStato(TFormGestBI& form) : QObject(&form), m_form(form)
     TrCaption(BtnBeneInv, QT_TR_NOOP("Trasferisci il bene in inventario"), tr, CaptionRole::ToolTip);
     Beside(m_form.BtnImmob, BtnBeneInv);
     TrCaption(m_form.BtnImmob, QT_TR_NOOP("Immobilizzazione di un bene"), tr, CaptionRole::ToolTip);
+    btnStampa = TrCaption(Named(new QPushButton(&m_form), "btnStampa"), QT_TR_NOOP("Stampa"), tr);
+    Beside(m_form.BtnRefresh, btnStampa);
     QPushButton* lastWork = m_form.ManutStraordinarie().buttons[2];
     BtnVarMan = TrCaption(Named(new QPushButton(lastWork->parentWidget()), "BtnVarMan"), QT_TR_NOOP("Crea Variazione"), tr);
     TrCaption(BtnVarMan, QT_TR_NOOP("Crea la variazione sulla manutenzione selezionata"), tr, CaptionRole::ToolTip);
@@ -129,6 +160,7 @@ TGestBIStato::TGestBIStato(TFormGestBI& form) : QObject(&form), m_form(form)
     connect(m_form.EdtCodStato, &QLineEdit::textChanged, this, [this] { Didascalie(); });
     connect(BtnBeneInv, &QPushButton::clicked, this, [this] { BeneInInventario(); });
     connect(BtnVarMan, &QPushButton::clicked, this, [this] { CreaVariazione(); });
+    connect(btnStampa, &QPushButton::clicked, this, [this] { StampaScheda(); });
     Didascalie();
 }
 
@@ -178,6 +210,7 @@ void TGestBIStato::Abilita()
     BtnBeneInv->setVisible(m_form.Kind() != RealEstateKind::Land);
     BtnVarMan->setEnabled((mode == TFormGestBI::ModeRicerca || mode == TFormGestBI::ModeModifica) && !Disposed(state) &&
                           m_form.ManutStraordinarie().query->active() && !m_form.ManutStraordinarie().query->isEmpty());
+    btnStampa->setEnabled(mode != TFormGestBI::ModeInserimento && m_form.m_rights.print);
     Didascalie();
 }
 
@@ -225,6 +258,130 @@ bool TGestBIStato::CreaVariazione()
     m_form.Totale(variations);
     m_form.rileggiScheda();
     return true;
+}
+
+TGestBIStato::PrintOutput TGestBIStato::SetPrintOutput(PrintOutput output)
+{
+    PrintOutput previous = std::move(g_printOutput);
+    g_printOutput = std::move(output);
+    return previous;
+}
+
+std::shared_ptr<report::Document> TGestBIStato::StampaScheda()
+{
+    const RealEstateKind kind = m_form.Kind();
+    const RealEstateKindInfo& k = KindInfo(kind);
+    const CardPrint p = PrintOf(kind);
+    const QString key = m_form.Mode() == TFormGestBI::ModeViste ? Field(m_form.ListaCorrente(), k.key) : m_form.EdtNum->GetText().trimmed();
+    if (key.isEmpty() || !m_form.m_rights.print)
+        return {};
+    QStringList args { key, GetSessionCode(), L("?") };
+    if (p.accessories)
+        args << L("?");
+    if (!m_form.call(L("pkInventStampe"), L(p.function), args))
+        return {};
+    const QString card = args.value(2).trimmed(), accessories = args.value(3).trimmed();
+    // an empty name never reaches a query
+    if (card.isEmpty() || (p.accessories && accessories.isEmpty()))
+        return {};
+
+    TDMStampeInv* prints = m_form.m_prints.get();
+    const auto prepare = [&](TCVOraQuery* q, const QString& view, const QStringList& languages) {
+        q->close();
+        q->setMasterSource(nullptr);
+        q->setFilterSql(QString());
+        q->setSql(L("SELECT * FROM %1 WHERE %2 = :%2").arg(view, L(k.key)));
+        q->setLanguageFields(languages);
+        q->paramByName(L(k.key)).setValue(key.toLongLong());
+        q->open();
+    };
+    QStringList languages { L("DESTIPOBENE"), L("DESAMMCOEFF"), L("DESTITOLOPROPR"), L("DESPROVENIENZA"), L("DESMOTIVOCESSAZ") };
+    if (kind != RealEstateKind::Land)
+        languages << L("DESCONSERVAZ");
+    if (kind == RealEstateKind::Roads)
+        languages << L("DESCRIZIONE") << L("DESCR") << L("DESFRAZIONE") << L("DESCITTA");
+    prepare(prints->Query, card, languages);
+    if (p.accessories)
+        prepare(prints->Query1, accessories, { L("DESACCESSORIO") });
+
+    // the asset alone in its list and its location alone in the locations, as they were afterwards
+    TCVOraQuery* full = m_form.m_dm->Lista(kind, 2);
+    TCVOraQuery* locations = m_form.Inventario()->PILocalizzazioni;
+    struct Restore {
+        TDataSet* data;
+        QString filter;
+        bool filtered;
+        ~Restore()
+        {
+            data->setFiltered(false);
+            data->setFilter(filter);
+            data->setFiltered(filtered);
+        }
+    };
+    const auto only = [](TDataSet* data, const QString& condition) {
+        const QString before = data->filter();
+        const bool was = data->filtered();
+        data->setFiltered(false);
+        data->setFilter(condition);
+        data->setFiltered(true);
+        return Restore { data, before, was };
+    };
+    std::shared_ptr<report::Document> doc;
+    {
+        const Restore asset = only(full, L("%1 = %2").arg(L(k.key)).arg(key.toLongLong()));
+        full->first();
+        const qint64 place = full->findField(L("IDLOCALIZZAZ")) ? full->fieldByName(L("IDLOCALIZZAZ"))->asInteger() : 0;
+        const Restore location = only(locations, L("IDLOCALIZZAZ = %1").arg(p.accessories ? place : -1));
+
+        TCVOraSession* session = prints->Query->session();
+        const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
+        const print::OptionSource& options = print::PrintOptions();
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(digit);
+        const QString file = L(p.file);
+        const QString path = print::TemplatePath(options, file, &menu, false, false);
+        report::TemplateResult t = path.isEmpty() ? report::TemplateResult { nullptr, print::TemplateNotFoundText(options, file, &menu, false, false) }
+                                                  : report::loadTemplate(path);
+        if (!t) {
+            ShowMsgDlg(m_form.m_caption, t.error, IconError, BtnOk);
+        } else {
+            std::vector<std::pair<const char*, TDataSet*>> sources { { "DBPipeBene", full }, { "DBPipeDescr", prints->Query },
+                { "DBPipeCatUrb", m_form.m_dm->CatastoUrbano(kind) }, { "DBPipeCatTer", m_form.m_dm->CatastoTerreni(kind) },
+                { "DBPipeConsegn", m_form.Consegnatari().query }, { "DBPipeVariaz", m_form.Variazioni().query },
+                { "DBPipeAmmort", m_form.PianoBene().query } };
+            if (p.accessories)
+                sources.insert(sources.end(), { { "DBPipeAccess", prints->Query1 }, { "DBPipeLocaliz", locations } });
+            if (kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks)
+                sources.push_back({ "DBPipeAssic", m_form.Assicurazioni().query });
+            if (kind == RealEstateKind::Roads) {
+                // follows the road of the list
+                if (!m_form.m_dm->PIReteCaratTec->active())
+                    m_form.m_dm->PIReteCaratTec->open();
+                sources.push_back({ "DBPipeCarattTecn", m_form.m_dm->PIReteCaratTec });
+            }
+            std::vector<std::unique_ptr<report::DataSetPipeline>> pipes;
+            report::ReportRunner runner(t.report);
+            for (const auto& [name, data] : sources) {
+                if (data->active())
+                    data->first();
+                pipes.push_back(std::make_unique<report::DataSetPipeline>(L(name), data));
+                runner.setPipeline(pipes.back().get());
+            }
+            report::RunResult r = runner.run();
+            if (!r)
+                ShowMsgDlg(m_form.m_caption, r.error, IconError, BtnOk);
+            doc = r.document;
+        }
+    }
+    full->locate(L(k.key), key.toLongLong());
+    prints->Query->close();
+    prints->Query1->close();
+    if (!doc)
+        return {};
+    if (g_printOutput)
+        g_printOutput(doc);
+    else
+        report::showPreview(doc, &m_form);
+    return doc;
 }
 
 } // namespace corvan::inventory

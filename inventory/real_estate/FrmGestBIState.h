@@ -1,13 +1,19 @@
 #pragma once
 // What changes a real-estate asset's state from its card, and its card print: the two disposal buttons
 // and the act of disposal, the passage of an asset under construction into the inventory, the value
-// variation made from an extraordinary maintenance.
+// variation made from an extraordinary maintenance, and the card of each kind to preview.
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+
+namespace corvan::report {
+class Document;
+}
 
 namespace corvan::controls {
 class TCVEdit;
@@ -41,7 +47,13 @@ public:
     bool BeneInInventario();
     // A value variation of the asset from the current extraordinary maintenance; true when saved.
     bool CreaVariazione();
-    QPushButton *BtnCessazione = nullptr, *BtnAlien = nullptr, *BtnDelAttoCess = nullptr, *BtnBeneInv = nullptr, *BtnVarMan = nullptr;
+    // The card of the asset in the register's language; shown in the preview, or to the output set.
+    std::shared_ptr<report::Document> StampaScheda();
+    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
+    static PrintOutput SetPrintOutput(PrintOutput output);
+
+    QPushButton *BtnCessazione = nullptr, *BtnAlien = nullptr, *BtnDelAttoCess = nullptr, *BtnBeneInv = nullptr, *BtnVarMan = nullptr,
+                *btnStampa = nullptr;
     QLabel* LbAttoCess = nullptr;
     controls::TCVEdit* EdtDesAttoCess = nullptr;
 

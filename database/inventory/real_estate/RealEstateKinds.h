@@ -33,5 +33,6 @@ void DeclareViews(Module& m);
 void DeclareCardFunctions();
 void DeclareCadastre(Module& m);
 void DeclareDisposal();
+void DeclareCardPrints();
 
 } // namespace corvan::db::realestate

@@ -1,7 +1,9 @@
 // The real-estate card's state changes and its print: the disposal buttons of one table of states with
 // their captions, a building disposed and brought back, an asset under construction passed into the
-// inventory (its lock let go when the server refuses), and a variation made from a maintenance.
+// inventory (its lock let go when the server refuses), a variation made from a maintenance, and the
+// card of each kind in Italian and German to PDF.
 
+#include "corvan_paths.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -15,11 +17,20 @@
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmGestBIState.h"
+#include "movements/DialogHelpers.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -283,6 +294,77 @@ TEST_F(FrmGestBIStateTest, AVariationIsMadeFromTheMaintenanceWithItsRevaluedCost
         EXPECT_EQ(form->Variazioni().query->recordCount(), 1) << "the variations' tab was read again";
         form.reset();
     }
+}
+
+TEST_F(FrmGestBIStateTest, TheCardOfEachKindPrintsInItsLanguageWithTheDisposalOnlyForAnAssetGoingOut)
+{
+    struct Options : print::OptionSource {
+        QHash<QString, QString> values;
+        std::optional<QString> option(const QString& name, QChar language) const override
+        {
+            return language == QLatin1Char('0') && values.contains(name.toUpper()) ? std::optional<QString>(values.value(name.toUpper())) : std::nullopt;
+        }
+    } options;
+    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::SetPrintOptions(&options);
+    std::shared_ptr<report::Document> shown;
+    const auto previous = TGestBIStato::SetPrintOutput([&](const std::shared_ptr<report::Document>& d) { shown = d; });
+    insert(S("PIACCESSORI"), { { S("IDACCESSORIO"), 903 }, { S("DESACCESSORIO"), S("Ascensore") } });
+    const struct {
+        const char* what;
+        RealEstateKind kind;
+        const char* state;
+        bool german;
+        QStringList shows, hides;
+    } cases[] = {
+        { "a building sold", RealEstateKind::Buildings, "F", false, { S("SCHEDA FABBRICATO"), S("Bene 11"), S("Fuori Inventario"), S("CESSAZIONE"), S("Vendita"), S("ACCESSORI E SERVIZI") }, {} },
+        { "land", RealEstateKind::Land, "I", false, { S("SCHEDA TERRENO"), S("Bene 12"), S("DATI CATASTO TERRENI") }, { S("CESSAZIONE"), S("ASSICURAZIONI") } },
+        { "a road", RealEstateKind::Roads, "X", false, { S("SCHEDA RETE VIARIA"), S("Roma"), S("CARATTERISTICHE TECNICHE"), S("Cessata Immobilizzazione") },
+            { S("CESSAZIONE"), S("LOCALIZZAZIONE"), S("ACCESSORI") } },
+        { "a public work in German", RealEstateKind::PublicWorks, "I", true, { S("DATENBLATT ÖFFENTLICHES BAUWERK"), S("Im Inventar"), S("VERSICHERUNGEN") },
+            { S("SCHEDA"), S("AUSSCHEIDUNG") } },
+    };
+    open();
+    QTemporaryDir dir;
+    int number = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = asset(c.kind, ++number, c.state);
+        options.values.insert(S("ORDCOLLANG"), S("0S1S"));
+        session.setMultiLangOrd(c.german ? S("0S1S----1") : QString());
+        table::RefreshKeepingPosition(form->BeniImmob()->Lista(c.kind, 2));
+        show(c.kind, key);
+        shown.reset();
+        ASSERT_TRUE(state().btnStampa->isEnabled());
+        state().btnStampa->click();
+        ASSERT_TRUE(shown) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = shown->plainText();
+        for (const QString& s : c.shows)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString();
+        for (const QString& s : c.hides)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2021))) << "no separator of the languages";
+        const QString pdf = dir.filePath(QStringLiteral("scheda-%1.pdf").arg(int(c.kind)));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*shown, pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFile(pdf).size(), 1000);
+        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            report::renderPageImage(*shown, 0, 60).save(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("scheda-bi-%1.png").arg(int(c.kind))));
+        // the list is whole again and on the asset printed
+        EXPECT_FALSE(form->BeniImmob()->Lista(c.kind, 2)->filtered());
+        EXPECT_EQ(movements::dialogs::Field(form->BeniImmob()->Lista(c.kind, 2), KindInfo(c.kind).key), key);
+    }
+    session.setMultiLangOrd(QString());
+    // a view refused by the server prints nothing
+    responder.clear();
+    responder.push(BtnOk);
+    shown.reset();
+    form->EdtNum->SetText(S("987654"));
+    EXPECT_FALSE(state().StampaScheda());
+    EXPECT_FALSE(shown);
+    TGestBIStato::SetPrintOutput(previous);
+    print::SetPrintOptions(nullptr);
+    print::setProgramFolder({});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The real estate on the server: a new asset as its session's draft, the card's save of each kind with
 // its checks and numbers, the locks, the deletion with what hangs on the asset, the full lists'
-// computed values, the cadastre records and links, the plans of a building, and the disposal and the
-// passage into the inventory under the asset's lock.
+// computed values, the cadastre records and links, the plans of a building, the disposal and the
+// passage into the inventory under the asset's lock, and the views of the card print.
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -430,6 +430,50 @@ TEST_F(RealEstateDb, OnlyAnAssetUnderConstructionPassesIntoTheInventoryAndItsLoc
     ASSERT_EQ(lock(kKinds[2], road, session()).result, 1);
     ASSERT_EQ(call(L("PkInventario"), L("fnBeneInInventario"), { L(""), L(""), road, session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIRETEVIARIA WHERE IDRETEVIARIA = ?"), { road }).toString(), L("I"));
+}
+
+TEST_F(RealEstateDb, TheCardPrintsViewsDescribeTheAssetsCodesAndListItsAccessories)
+{
+    insert("PIMOTIVICESSAZ", { { L("IDMOTIVOCESSAZ"), 901 }, { L("DESMOTIVOCESSAZ"), L("Vendita‡Verkauf") } });
+    const struct {
+        const KindCase& kind;
+        const char* function;
+        bool accessories;
+    } cases[] = { { kKinds[0], "fnVwPRNFabbricato", true }, { kKinds[1], "fnVwPRNTerreno", true }, { kKinds[2], "fnVwPRNReteViaria", false },
+        { kKinds[3], "fnVwPRNOperaPubbl", true } };
+    int number = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const QString key = create(c.kind);
+        QVariantHash card { { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L("F") }, { L("DTACESSAZ"), L("01/01/2025") },
+            { L("IDMOTIVOCESSAZ"), L("901") }, { L("IDAMMCOEFF"), L("901") } };
+        if (c.accessories)
+            card.insert(L("ACCESSORI"), L("903§907§"));
+        ASSERT_EQ(save(c.kind, key, card).result, 1);
+        QStringList args { key, session(), L("?") };
+        if (c.accessories)
+            args << L("?");
+        const CallResult r = call(L("pkInventStampe"), L(c.function), args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString view = r.values.value(2);
+        ASSERT_FALSE(view.isEmpty());
+        const auto row = SqlRunner(body->connection())
+                             .firstRow(L("SELECT CODSTATO, DESAMMCOEFF, DESMOTIVOCESSAZ FROM %1 WHERE %2 = ?").arg(view, L(c.kind.key)), { key });
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->at(0).toString(), L("F"));
+        // the descriptions in every language, the view's reader splits them
+        EXPECT_TRUE(row->at(1).toString().startsWith(L("Fabbricati‡")));
+        EXPECT_TRUE(row->at(2).toString().startsWith(L("Vendita"))) << row->at(2).toString().toStdString();
+        if (c.accessories) {
+            EXPECT_EQ(count(r.values.value(3), L("%1 = ?").arg(L(c.kind.key)), { key }), 2);
+        } else {
+            EXPECT_TRUE(scalar(L("SELECT DESCRIZIONE FROM %1").arg(view)).toString().startsWith(L("D'Annunzio")));
+        }
+        QStringList gone { L("987654"), session(), L("?") };
+        if (c.accessories)
+            gone << L("?");
+        EXPECT_EQ(call(L("pkInventStampe"), L(c.function), gone).result, 0);
+    }
 }
 
 } // namespace
