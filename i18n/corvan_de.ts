@@ -40585,4 +40585,65 @@ und Wirtschaftsindikatoren</translation>
         <translation> Klasse </translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::TGestBIStato</name>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Passa in
+inventario</source>
+        <translation>Ins
+Inventar</translation>
+    </message>
+    <message>
+        <source>Trasferisci il bene in inventario</source>
+        <translation>Das Gut ins Inventar übertragen</translation>
+    </message>
+    <message>
+        <source>Immobilizzazione di un bene</source>
+        <translation>Ein Gut als Anlage im Bau erfassen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Crea Variazione</source>
+        <translation>Änderung erstellen</translation>
+    </message>
+    <message>
+        <source>Crea la variazione sulla manutenzione selezionata</source>
+        <translation>Die Änderung aus der gewählten Instandhaltung erstellen</translation>
+    </message>
+    <message>
+        <source>Imposta Cessazione</source>
+        <translation>Ausscheidung setzen</translation>
+    </message>
+    <message>
+        <source>Annulla Cessazione</source>
+        <translation>Ausscheidung aufheben</translation>
+    </message>
+    <message>
+        <source>Attesa Cessazione</source>
+        <translation>Ausscheidung anstehend</translation>
+    </message>
+    <message>
+        <source>Annulla Attesa Cessazione</source>
+        <translation>Anstehende Ausscheidung aufheben</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
+        <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+</context>
 </TS>

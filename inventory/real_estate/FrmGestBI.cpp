@@ -1,5 +1,6 @@
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
+#include "inventory/real_estate/FrmGestBIState.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -177,6 +178,7 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     top->addWidget(PCInventario, 1);
     buildList();
     buildCard();
+    m_stato = new TGestBIStato(*this);
     StatusBar = RegisterStatusBar(this, rights, user);
     top->addWidget(StatusBar);
 
@@ -1181,9 +1183,8 @@ void TFormGestBI::abilitaControlli()
         ? Field(m_inv->PIProvenienze, "FLACQUCOSTR")
         : QString();
     EdtImpAcqCostr->setEnabled(editable && (flag == QLatin1String("C") || flag == QLatin1String("A")));
-    const bool disposal = editing && (state == QLatin1String("F") || state == QLatin1String("A"));
-    for (QWidget* w : std::initializer_list<QWidget*> { EdtMotCess, CmBMotCess, EdtDataCess, MNoteCess })
-        w->setEnabled(disposal);
+    if (m_stato)
+        m_stato->Abilita();
     // the immobilised asset has neither number nor provenance date yet
     ShowRow(EdtProgrInvent, !m_immobilisation);
     ShowRow(EdtDataProv, !m_immobilisation);
@@ -1364,7 +1365,14 @@ void TFormGestBI::Ricerche()
 void TFormGestBI::Inserimento(bool immobilisation)
 {
     m_immobilisation = immobilisation;
-    // the search reset: the new asset is found in the full list
+    // the new asset is found in the full list
+    azzeraRicerca();
+    if (!ImpostaModo(ModeInserimento))
+        m_immobilisation = false;
+}
+
+void TFormGestBI::azzeraRicerca()
+{
     const QSignalBlocker block(BtnViewAll);
     RGStatoFlt->button(0)->setChecked(true);
     for (controls::TCVEdit* e : { EdtNumFlt, EdtFltMatricola, EdtDenominazione })
@@ -1372,8 +1380,6 @@ void TFormGestBI::Inserimento(bool immobilisation)
     CBTipoBeneFlt->SetLookupValue(QString());
     BtnViewAll->setChecked(true);
     ApplicaRicerca();
-    if (!ImpostaModo(ModeInserimento))
-        m_immobilisation = false;
 }
 
 void TFormGestBI::Modifica()
@@ -1646,7 +1652,7 @@ bool TFormGestBI::Conferma()
             IconInfo, BtnSi | BtnNo) == ResultYes) {
         QStringList end = Proprietario() << BlankEmptyDate(EdtDataCess->GetText()) << GetSessionCode();
         if (call(L("PkInventario"), L("fnImpostaDataFine"), end))
-            for (TCVOraQuery* q : { m_dm->CatastoUrbano(m_kind), m_dm->CatastoTerreni(m_kind) })
+            for (TCVOraQuery* q : { m_dm->CatastoUrbano(m_kind), m_dm->CatastoTerreni(m_kind), m_custodians.query })
                 table::RefreshKeepingPosition(q);
     }
     ImpostaModo(ModeRicerca);

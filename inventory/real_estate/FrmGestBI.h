@@ -44,6 +44,7 @@ class TDMInventario;
 class TDMPatrimonio;
 class TDMStampeInv;
 class TDMVwInventario;
+class TGestBIStato;
 
 class TFormGestBI : public QDialog {
     Q_OBJECT
@@ -103,6 +104,8 @@ public:
     static QString DescrizioneStato(const QString& code);
 
     TDMBeniImmob* BeniImmob() const { return m_dm.get(); }
+    // the disposal buttons, the passage into the inventory, the variation from a maintenance, the print
+    TGestBIStato* Stato() const { return m_stato; }
     TDMInventario* Inventario() const { return m_inv.get(); }
 
     // list page
@@ -213,6 +216,9 @@ public:
     void Rata(Plan& plan, int action);
 
 private:
+    friend class TGestBIStato;
+    TGestBIStato* m_stato = nullptr;
+    void azzeraRicerca();
     void buildList();
     void buildCard();
     QWidget* tab(const char* name, const char* caption);

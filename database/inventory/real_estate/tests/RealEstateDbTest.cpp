@@ -1,6 +1,7 @@
 // The real estate on the server: a new asset as its session's draft, the card's save of each kind with
 // its checks and numbers, the locks, the deletion with what hangs on the asset, the full lists'
-// computed values, the cadastre records and links, and the plans of a building.
+// computed values, the cadastre records and links, the plans of a building, the disposal and the
+// passage into the inventory under the asset's lock, and the views of the card print.
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -345,6 +346,133 @@ TEST_F(RealEstateDb, ABuildingsConstantAndVariablePlansSumToItsDepreciableAmount
             L("SELECT FLTIPOPIANO, IMPAMMPIANO, IMPVARPIANO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key });
         EXPECT_EQ(plan->at(0).toString(), L("A"));
         EXPECT_EQ(plan->at(1).toLongLong() + plan->at(2).toLongLong(), 10500000);
+    }
+}
+
+// The owner slots of the disposal: building, land, public work, road.
+int DisposalSlot(const KindCase& k)
+{
+    const QString key = L(k.key);
+    return key == L("IDFABBRICATO") ? 0 : key == L("IDTERRENO") ? 1 : key == L("IDOPERAPUBBL") ? 2 : 3;
+}
+
+TEST_F(RealEstateDb, EachKindIsDisposedUnderItsLockOnlyFromAStateThatMayLeaveTheInventory)
+{
+    insert("PIMOTIVICESSAZ", { { L("IDMOTIVOCESSAZ"), 901 }, { L("DESMOTIVOCESSAZ"), L("Vendita") } });
+    const auto dispose = [&](const KindCase& k, const QString& key, const char* state, const char* motive = "901") {
+        QStringList args(4);
+        args[DisposalSlot(k)] = key;
+        args << L(state) << L(motive) << L("30/06/2025") << L("Ceduto all'asta") << L("") << session();
+        return call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"), args);
+    };
+    const auto stateOf = [&](const KindCase& k, const QString& key) {
+        return scalar(L("SELECT CODSTATO FROM %1 WHERE %2 = ?").arg(L(k.table), L(k.key)), { key }).toString();
+    };
+    const auto locks = [&](const KindCase& k, const QString& key) { return count(L("CFLOCKS"), L("TABELLA = ? AND CHIAVE = ?"), { L(k.table), key }); };
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.stem);
+        const QString key = create(k);
+        ASSERT_EQ(save(k, key, { { L("PROGRINVENT"), L("%1").arg(DisposalSlot(k) + 10) } }).result, 1);
+        EXPECT_EQ(dispose(k, key, "F").result, 0) << "not without the lock";
+        ASSERT_EQ(lock(k, key, session()).result, 1);
+        EXPECT_EQ(dispose(k, key, "F", "999").result, 0) << "no such motive";
+        const CallResult done = dispose(k, key, "F");
+        ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+        EXPECT_EQ(stateOf(k, key), L("F"));
+        const auto row = SqlRunner(body->connection())
+                             .firstRow(L("SELECT IDMOTIVOCESSAZ, DTACESSAZ, NOTECESSAZ FROM %1 WHERE %2 = ?").arg(L(k.table), L(k.key)), { key });
+        EXPECT_EQ(row->at(0).toInt(), 901);
+        EXPECT_EQ(row->at(1).toString(), L("2025-06-30"));
+        EXPECT_EQ(row->at(2).toString(), L("Ceduto all'asta"));
+        EXPECT_EQ(locks(k, key), 0) << "the disposal ends the lock";
+    }
+
+    // the states the register lets go: waiting for disposal goes out, the rest stays as it was
+    const struct {
+        const char *from, *to;
+        int result;
+    } states[] = { { "A", "F", 1 }, { "I", "A", 1 }, { "F", "F", 0 }, { "C", "F", 0 }, { "X", "F", 0 }, { "I", "X", 0 } };
+    int number = 40;
+    for (const auto& c : states) {
+        SCOPED_TRACE(std::string(c.from) + "->" + c.to);
+        const QString key = savedBuilding({ { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L(c.from) }, { L("DTACESSAZ"), L("01/01/2025") } });
+        ASSERT_EQ(stateOf(kKinds[0], key), L(c.from));
+        ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+        EXPECT_EQ(dispose(kKinds[0], key, c.to).result, c.result);
+        EXPECT_EQ(stateOf(kKinds[0], key), c.result ? L(c.to) : L(c.from));
+        EXPECT_EQ(locks(kKinds[0], key), c.result ? 0 : 1) << "a refusal leaves the lock to the caller";
+    }
+    QStringList two { L("1"), L("2"), L(""), L(""), L("F"), L(""), L("30/06/2025"), L(""), L(""), session() };
+    EXPECT_EQ(call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"), two).errDiag, L("Indicare un solo bene."));
+}
+
+TEST_F(RealEstateDb, OnlyAnAssetUnderConstructionPassesIntoTheInventoryAndItsLockEnds)
+{
+    const struct {
+        const char* state;
+        int result;
+        const char* after;
+    } cases[] = { { "C", 1, "I" }, { "X", 0, "X" }, { "I", 0, "I" } };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const QString key = savedBuilding({ { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L(c.state) } });
+        EXPECT_EQ(call(L("PkInventario"), L("fnBeneInInventario"), { key, L(""), L(""), session() }).result, 0) << "not without the lock";
+        ASSERT_EQ(lock(kKinds[0], key, session()).result, 1);
+        const CallResult r = call(L("PkInventario"), L("fnBeneInInventario"), { key, L(""), L(""), session() });
+        EXPECT_EQ(r.result, c.result) << r.errDiag.toStdString();
+        EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIFABBRICATI WHERE IDFABBRICATO = ?"), { key }).toString(), L(c.after));
+        EXPECT_EQ(count(L("CFLOCKS"), L("TABELLA = 'PIFABBRICATI' AND CHIAVE = ?"), { key }), c.result ? 0 : 1);
+    }
+    // the road's slot is the third
+    const QString road = create(kKinds[2]);
+    ASSERT_EQ(save(kKinds[2], road, { { L("CODSTATO"), L("C") } }).result, 1);
+    ASSERT_EQ(lock(kKinds[2], road, session()).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnBeneInInventario"), { L(""), L(""), road, session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT CODSTATO FROM PIRETEVIARIA WHERE IDRETEVIARIA = ?"), { road }).toString(), L("I"));
+}
+
+TEST_F(RealEstateDb, TheCardPrintsViewsDescribeTheAssetsCodesAndListItsAccessories)
+{
+    insert("PIMOTIVICESSAZ", { { L("IDMOTIVOCESSAZ"), 901 }, { L("DESMOTIVOCESSAZ"), L("Vendita‡Verkauf") } });
+    const struct {
+        const KindCase& kind;
+        const char* function;
+        bool accessories;
+    } cases[] = { { kKinds[0], "fnVwPRNFabbricato", true }, { kKinds[1], "fnVwPRNTerreno", true }, { kKinds[2], "fnVwPRNReteViaria", false },
+        { kKinds[3], "fnVwPRNOperaPubbl", true } };
+    int number = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const QString key = create(c.kind);
+        QVariantHash card { { L("PROGRINVENT"), QString::number(++number) }, { L("CODSTATO"), L("F") }, { L("DTACESSAZ"), L("01/01/2025") },
+            { L("IDMOTIVOCESSAZ"), L("901") }, { L("IDAMMCOEFF"), L("901") } };
+        if (c.accessories)
+            card.insert(L("ACCESSORI"), L("903§907§"));
+        ASSERT_EQ(save(c.kind, key, card).result, 1);
+        QStringList args { key, session(), L("?") };
+        if (c.accessories)
+            args << L("?");
+        const CallResult r = call(L("pkInventStampe"), L(c.function), args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString view = r.values.value(2);
+        ASSERT_FALSE(view.isEmpty());
+        const auto row = SqlRunner(body->connection())
+                             .firstRow(L("SELECT CODSTATO, DESAMMCOEFF, DESMOTIVOCESSAZ FROM %1 WHERE %2 = ?").arg(view, L(c.kind.key)), { key });
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->at(0).toString(), L("F"));
+        // the descriptions in every language, the view's reader splits them
+        EXPECT_TRUE(row->at(1).toString().startsWith(L("Fabbricati‡")));
+        EXPECT_TRUE(row->at(2).toString().startsWith(L("Vendita"))) << row->at(2).toString().toStdString();
+        if (c.accessories) {
+            EXPECT_EQ(count(r.values.value(3), L("%1 = ?").arg(L(c.kind.key)), { key }), 2);
+        } else {
+            EXPECT_TRUE(scalar(L("SELECT DESCRIZIONE FROM %1").arg(view)).toString().startsWith(L("D'Annunzio")));
+        }
+        QStringList gone { L("987654"), session(), L("?") };
+        if (c.accessories)
+            gone << L("?");
+        EXPECT_EQ(call(L("pkInventStampe"), L(c.function), gone).result, 0);
     }
 }
 
