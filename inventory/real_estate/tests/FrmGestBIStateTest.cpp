@@ -305,7 +305,7 @@ TEST_F(FrmGestBIStateTest, TheCardOfEachKindPrintsInItsLanguageWithTheDisposalOn
             return language == QLatin1Char('0') && values.contains(name.toUpper()) ? std::optional<QString>(values.value(name.toUpper())) : std::nullopt;
         }
     } options;
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     print::SetPrintOptions(&options);
     std::shared_ptr<report::Document> shown;
     const auto previous = TGestBIStato::SetPrintOutput([&](const std::shared_ptr<report::Document>& d) { shown = d; });
