@@ -168,6 +168,8 @@ TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInT
             if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
                 report::exportPdf(*doc, keep + S("/") + name + S(".pdf"));
                 report::exportPng(*doc, keep + S("/") + name + S(".png"));
+                form.resize(1366, 768);
+                form.grab().save(keep + S("/Form") + name + S(".png"));
             }
             EXPECT_EQ(doc->pageCount(), 1);
             const QString text = doc->plainText();
