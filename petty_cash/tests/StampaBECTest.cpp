@@ -105,7 +105,7 @@ TEST_F(StampaBECTest, TheVouchersPrintOneAPageWithTheirAmountInWordsInBothLangua
     EXPECT_EQ(revenue.RGScelta->GetValue(), S("N")) << "the voucher of the voucher form";
     EXPECT_FALSE(revenue.CBEser->isEnabled());
     const QString collected = printed(revenue, '0', S("RptBECE0"));
-    for (const char* e : { "BUONO ECONOMATO ENTRATA", "quindici/00", "In cassa", "€15,00" })
+    for (const char* e : { "BUONO ECONOMATO ENTRATA", "quindici/00", "Totale Cassa", "Buoni reintegrati", "€15,00" })
         EXPECT_TRUE(collected.contains(S(e))) << e << "\n" << collected.toStdString();
 }
 
