@@ -69,6 +69,7 @@ TFormTipiPagamento::TFormTipiPagamento(TCVOraSession* session, TCVStoredProc* pr
     EdtDescrizione->setObjectName(QStringLiteral("EdtDescrizione"));
     EdtDescrizione->setMaxLength(1023);
     EdtDescrizione->SetMandatory(true);
+    EdtDescrizione->SetMultiLanguage(true);
     form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Cod.Tipo Pagamento"), tr), EdtCodice);
     form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Tipo Dati"), tr), CmbTipoDati);
     form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Descrizione"), tr), EdtDescrizione);

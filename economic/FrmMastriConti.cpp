@@ -155,6 +155,9 @@ TFormMastriConti::TFormMastriConti(QWidget* parent) : budget::TFormVoci(parent)
     for (TCVEdit* shown : {EdtTipoMastro, EdtNatMastro, EdtDesNatMastro, EdtMastroConto, EdtDesMastroConto, EdtCapoMastro, EdtDesCapoMastro,
                            EdtCapoConto, EdtDesCapoConto})
         shown->setReadOnly(true);
+    // the descriptions shown above a level are kept in every language too
+    for (TCVEdit* shown : {EdtDesNatMastro, EdtDesMastroConto, EdtDesCapoMastro, EdtDesCapoConto})
+        shown->SetMultiLanguage(true);
     for (TCVEdit* d : {EdtDesNat, EdtDesMastro, EdtDesConto, EdtDescr}) {
         d->SetMultiLanguage(true);
         d->SetMandatory(true);

@@ -40013,6 +40013,14 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::petty_cash::TFormStampaBEC</name>
     <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
         <source> Cassa </source>
         <translation> Kasse </translation>
     </message>

@@ -40,6 +40,7 @@ TFormStampaQuoteMutui::TFormStampaQuoteMutui(const char* objectName, bool byChap
                               this);
     m_yearSource = new TDataSource(m_years, this);
     m_units = new TCVOraQuery(Session(), S("SELECT UEB AS ID, UEB, DESUEB FROM VWFRMCFANAGRAFICAUEB WHERE APP = 'S' ORDER BY UEB"), this);
+    m_units->setMultiLanguageFields({S("DESUEB")});
     m_unitSource = new TDataSource(m_units, this);
     m_chapters = new TCVOraQuery(Session(),
                                  S("SELECT IDCAPITOLO AS ID, IDCAPITOLO, ESER, CAP, ART, UEB, DESANAGRCAP FROM VWFRMCAPPEGDES WHERE APP = 'S' "
@@ -128,7 +129,7 @@ void TFormStampaQuoteMutui::ShowChapter(int side)
         return;
     }
     shown->setText(S("%1\\%2 %3").arg(m_chapters->fieldByName(S("CAP"))->asString(), m_chapters->fieldByName(S("ART"))->asString(),
-                                       m_chapters->fieldByName(S("DESANAGRCAP"))->asString()));
+                                       m_chapters->fieldByName(S("DESANAGRCAP"))->displayText()));
 }
 
 TFormStampaQuoteMutui::~TFormStampaQuoteMutui()

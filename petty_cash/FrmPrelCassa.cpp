@@ -167,7 +167,7 @@ void TFormPrelCassa::buildPage(Page& p, QWidget* parent, bool revenue)
     p.DBTreeCasse->setObjectName(revenue ? L("DBTreeCasseE") : L("DBTreeCasseS"));
     p.DBTreeCasse->setHeaderHidden(true);
     p.DBTreeCasse->SetDataSource(revenue ? m_dm->DsVWFRMECVERSREVCAS : m_dm->DsVWFRMECPRELMANDCAS,
-        { L("'('"), L("IDCASSA"), L("')'"), L("DESCASSA"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo Associato")), L("IMPASS") });
+        { L("LBLCASSA"), L("DESCASSA"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo Associato")), L("IMPASS") });
     right->addWidget(p.DBTreeCasse, 1);
     auto* b = new QHBoxLayout;
     right->addLayout(b);

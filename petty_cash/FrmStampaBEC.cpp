@@ -11,9 +11,15 @@
 #include "core/table/FormTable.h"
 #include "petty_cash/PettyCashForms.h"
 #include "platform/report/DataSetPipeline.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
+#include <QActionGroup>
 #include <QDate>
 #include <QGridLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::petty_cash {
@@ -66,6 +72,32 @@ TFormStampaBEC::TFormStampaBEC(bool revenue, const QString& number, const QStrin
     EdtCassa = AddEdit(box, 0, 1, "EdtCassa", 9, false);
     connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] { SceltaChanged(); });
     Criteria()->addStretch(1);
+
+    // the order of the two languages on the voucher, beside the language frame, in a bilingual
+    // installation only
+    ToolBarLang = new QToolBar(this);
+    ToolBarLang->setObjectName(L("ToolBarLang"));
+    PMBiLang = new QMenu(this);
+    PMBiLang->setObjectName(L("PMBiLang"));
+    auto* languages = new QActionGroup(PMBiLang);
+    ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaBEC::tr);
+    TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaBEC::tr);
+    ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
+    TedescoItaliano->setObjectName(L("TedescoItaliano"));
+    for (QAction* a : { ItalianoTedesco, TedescoItaliano }) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    ItalianoTedesco->setChecked(true);
+    BtnBiLang = new QToolButton(ToolBarLang);
+    BtnBiLang->setObjectName(L("BtnBiLang"));
+    BtnBiLang->setDefaultAction(ItalianoTedesco);
+    BtnBiLang->setMenu(PMBiLang);
+    BtnBiLang->setPopupMode(QToolButton::InstantPopup);
+    connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
+    ToolBarLang->addWidget(BtnBiLang);
+    ToolBarLang->setVisible(print::IsInstallazioneBilingue(print::PrintOptions()));
+    AddBesideLanguageFrame(ToolBarLang);
 }
 
 TFormStampaBEC::~TFormStampaBEC() { done(QDialog::Rejected); }
@@ -160,14 +192,63 @@ bool TFormStampaBEC::PreparaDati()
         && OpenOnView(CFDettaglio, Views().value(1), L("NUMDETTBEC"), key, { L("DESCAUSALE"), L("OGGETTO") }, key + L(" = :") + key, {}, m_headSource);
 }
 
+void TFormStampaBEC::SetGermanFirst(bool on)
+{
+    QAction* a = on ? TedescoItaliano : ItalianoTedesco;
+    a->setChecked(true);
+    BtnBiLang->setDefaultAction(a);
+}
+
+QChar TFormStampaBEC::BiLanguage() const { return TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0'); }
+
+bool TFormStampaBEC::BilingualTemplate() const
+{
+    // a session that reads one language alone has no second version to print
+    return print::IsInstallazioneBilingue(print::PrintOptions()) && Session() && !Session()->multiLangOrd().isEmpty();
+}
+
 void TFormStampaBEC::Adapt(report::ReportDefinition& report)
 {
-    if (PrintLanguage() != QLatin1Char('1'))
+    const print::OptionSource& options = print::PrintOptions();
+    // each label only where the body has the option; the codes are the same in every language
+    const auto set = [&](const QString& name, const char* option, QChar language, const QString& prefix) {
+        const std::optional<QString> v = options.option(L(option), language);
+        if (report::Component* c = report.component(name); c && v)
+            c->text = prefix + *v;
+    };
+    if (BilingualTemplate()) {
+        if (report::Component* c = report.component(L("StemmaComuneBL")))
+            print::CaricaStemma(options, *c);
+        const print::LanguageMenu both = print::LanguageMenu::standard();
+        const QStringList names = print::GetNomeEnteLingue(options, true, &both), kinds = print::GetTipoEnteLingue(options, true, &both);
+        for (int i = 0; i < 2; ++i) {
+            const QString suffix = i == 0 ? L("Ita") : L("Deu");
+            const QChar language = i == 0 ? QLatin1Char('0') : QLatin1Char('1');
+            if (report::Component* c = report.component(L("LabelComune") + suffix))
+                c->text = names.value(i);
+            if (report::Component* c = report.component(L("LabelTipoEnte") + suffix))
+                c->text = kinds.value(i);
+            // the address in the language, or the one it is kept in
+            const QString address = options.option(L("INDENTE"), language).value_or(QString());
+            const QString plain = options.option(L("INDENTE")).value_or(QString());
+            const QString version = plain.section(QChar(0x2021), i, i);
+            if (report::Component* c = report.component(L("IndEnte") + suffix); c && options.option(L("INDENTE")))
+                c->text = !address.isEmpty() ? address : !version.isEmpty() ? version : plain.section(QChar(0x2021), 0, 0);
+            set(L("CodFiscEnte") + suffix, "CODFISCENTE", QLatin1Char('0'), i == 0 ? L("Cod.Fisc. ") : L("Steuernr. "));
+            set(L("PAEnte") + suffix, "PARTIVAENTE", QLatin1Char('0'), i == 0 ? L("Partita I.V.A. ") : L("Mwst. Nr. "));
+        }
+        print::AdattaReportBilingue(options, report, BiLanguage());
         return;
-    for (report::Band* b : report.allBands())
-        for (report::Component& c : b->components)
-            if (c.field == QLatin1String("IMPLETTITALIANO"))
-                c.field = L("IMPLETTTEDESCO");
+    }
+    const bool german = PrintLanguage() == QLatin1Char('1');
+    set(L("IndEnte"), "INDENTE", PrintLanguage(), QString());
+    set(L("CodFisc"), "CODFISCENTE", QLatin1Char('0'), german ? L("Steuernr. ") : L("Cod.Fisc. "));
+    set(L("PAEnte"), "PARTIVAENTE", QLatin1Char('0'), german ? L("MwSt. Nr. ") : L("Partita I.V.A. "));
+    if (german)
+        for (report::Band* b : report.allBands())
+            for (report::Component& c : b->components)
+                if (c.field == QLatin1String("IMPLETTITALIANO"))
+                    c.field = L("IMPLETTTEDESCO");
 }
 
 bool TFormStampaBEC::HasData() { return CFTestata->active() && !CFTestata->isEmpty(); }

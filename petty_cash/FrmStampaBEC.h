@@ -6,6 +6,10 @@
 
 #include "print/PrintForm.h"
 
+class QAction;
+class QMenu;
+class QToolButton;
+
 namespace corvan {
 class TCVOraTable;
 }
@@ -26,18 +30,27 @@ public:
     void Abbandona() override;
     QString TemplateName() const override;
     void SceltaChanged();
+    // The order of the two languages on a bilingual voucher: "Tedesco/Italiano" puts German first.
+    void SetGermanFirst(bool on);
+    QChar BiLanguage() const;
 
     controls::TCVRadioGroup* RGScelta = nullptr;
     controls::TCVEdit *CBEser = nullptr, *EdtCred = nullptr, *EdtNumIn = nullptr, *EdtNumFin = nullptr, *EdtDataIn = nullptr, *EdtDataFin = nullptr,
                       *EdtCassa = nullptr;
     TCVOraTable *CFTestata = nullptr, *CFDettaglio = nullptr;
+    QToolBar* ToolBarLang = nullptr;
+    QMenu* PMBiLang = nullptr;
+    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
+    QToolButton* BtnBiLang = nullptr;
 
 protected:
     void OnShow() override;
     bool Check() override;
     bool PreparaDati() override;
     bool HasData() override;
-    // The German print gives the amount in German words.
+    // A bilingual installation prints both languages side by side, when the session reads both.
+    bool BilingualTemplate() const override;
+    // The body's heading and options; the German print gives the amount in German words.
     void Adapt(report::ReportDefinition& report) override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void CloseData() override;

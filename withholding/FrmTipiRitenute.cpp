@@ -410,7 +410,7 @@ void TFormTipiRitenute::SetChapter(bool revenue, const QString& id)
     if (!id.trimmed().isEmpty() && chapters->active() && chapters->locate(L("IDCAPITOLO"), id.trimmed().toLongLong()))
         text = QStringLiteral("%1  %2/%3  %4")
                    .arg(table::CurrentFieldText(chapters, "ESER"), table::CurrentFieldText(chapters, "CAP"),
-                        table::CurrentFieldText(chapters, "ART"), table::CurrentFieldText(chapters, "DESANAGRCAP"));
+                        table::CurrentFieldText(chapters, "ART"), table::ShownText(chapters->findField(L("DESANAGRCAP"))));
     label->setText(text);
     cdc->close();
     cdc->paramByName(L("IDCAPITOLO")).setValue(id.trimmed().isEmpty() ? QVariant(-1) : QVariant(id.trimmed().toLongLong()));

@@ -45,6 +45,7 @@
 #include <QScopeGuard>
 #include <QGroupBox>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -262,6 +263,39 @@ QStringList CutCaptions(QWidget* window)
     }
     cut.removeDuplicates();
     return cut;
+}
+
+// What a clerk reads on a window that still carries the separator of a multi-language value: the
+// rows of its grids and trees, its labels, edits and choices, on every page.
+QStringList ShownWithTheLanguageSeparator(QWidget* w)
+{
+    const QChar separator(0x2021);
+    QStringList out;
+    const auto look = [&](const QString& text) {
+        if (text.contains(separator))
+            out << text;
+    };
+    corvan::testing::OnEveryPage(w, [&] {
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+            const QAbstractItemModel* m = v->model();
+            if (!v->isVisible() || !m)
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 30); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    look(m->index(r, c).data().toString());
+        }
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible())
+                look(l->text());
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                look(e->text());
+        for (QComboBox* c : w->findChildren<QComboBox*>())
+            if (c->isVisible())
+                look(c->currentText());
+    });
+    out.removeDuplicates();
+    return out;
 }
 
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
@@ -483,6 +517,10 @@ private:
                 problems << QStringLiteral("in tedesco %1 [%2] taglia: %3")
                                 .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), cut.join(QStringLiteral("; ")));
         }
+        const QStringList joined = ShownWithTheLanguageSeparator(w);
+        if (!joined.isEmpty())
+            problems << QStringLiteral("testi col separatore delle lingue in %1 [%2]: %3")
+                            .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), joined.join(QStringLiteral("; ")));
         const QStringList bare = corvan::testing::BareColumnTitlesOnEveryPage(w);
         if (!bare.isEmpty())
             problems << QStringLiteral("colonne col nome del database in %1: %2").arg(w->windowTitle(), bare.join(QStringLiteral(", ")));

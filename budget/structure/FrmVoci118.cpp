@@ -49,6 +49,9 @@ TFormVociBE118::TFormVociBE118(QWidget* parent) : TFormVoci118(parent)
     m_edits = {EdtCodTit, EdtDesTit, EdtCodTipolog, EdtDesTipolog, EdtCodCat118, EdtDesCat118};
     for (auto* e : m_edits)
         e->setReadOnly(true);
+    // the descriptions are kept in every language: each edit shows the user's
+    for (auto* e : {EdtDesTit, EdtDesTipolog, EdtDesCat118})
+        e->SetMultiLanguage(true);
     // the search offers the first page's code and the active page's code
     AddField(EdtCodTit, L("CODICE"), table::FieldSearch).direction = QStringLiteral("OUT");
     UpdateControls();
@@ -86,6 +89,8 @@ TFormVociBS118::TFormVociBS118(QWidget* parent) : TFormVoci118(parent)
     for (auto* e : {EdtCodMiss, EdtDesMiss, EdtCodProgr, EdtDesProgr, EdtCodTit118, EdtDesTit118, EdtCodMacr, EdtDesMacr, EdtCodCofog,
                     EdtDesCofog})
         e->setReadOnly(true);
+    for (auto* e : {EdtDesMiss, EdtDesProgr, EdtDesTit118, EdtDesMacr, EdtDesCofog})
+        e->SetMultiLanguage(true);
     AddField(EdtCodMiss, L("CODICE"), table::FieldSearch).direction = QStringLiteral("OUT");
     UpdateControls();
 }

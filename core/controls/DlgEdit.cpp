@@ -251,6 +251,8 @@ TFormDlgEdit::TFormDlgEdit(TCVEdit* host)
         e->setFont(host->font());
         e->setFrame(false);
         e->setFixedHeight(21);
+        // a value only shown is only shown in every language too
+        e->setReadOnly(host->isReadOnly());
         if (versions.size() >= 2 && d < versions.size())
             e->SetText(versions[d]);
         e->SetMandatory(mandatory);

@@ -854,8 +854,11 @@ bool ShowLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, c
         form->setWindowTitle(QCoreApplication::translate("corvan::table::FrmLookUp", "Trova e Filtra"));
 
     for (const TParEntry& e : params.Entries())
-        if (e.filters() && ds->findField(e.fieldName))
-            form->m_filter.Set(ds->findField(e.fieldName)->fieldName(), e.value.trimmed(), ModeExact, e.fixed);
+        if (e.filters() && ds->findField(e.fieldName)) {
+            // a language column is searched, and shown, by the version of the session's language
+            const QString value = ora && isLanguageField(*ds, e.fieldName) ? ora->languageDisplayText(e.value) : e.value;
+            form->m_filter.Set(ds->findField(e.fieldName)->fieldName(), value.trimmed(), ModeExact, e.fixed);
+        }
     if (!form->m_filter.Fields().isEmpty())
         form->applyConditions(true);
     form->fieldChanged();

@@ -163,9 +163,7 @@ TEST_F(PrelCassaTest, SharesAreForASavedMovementAndOnlyTheMovementsDeletionAsks)
     insert(S("ECPRELMANDCAS"), { { S("IDPRELMAND"), id.toLongLong() }, { S("IDCASSA"), 101 }, { S("ESER"), year.toInt() }, { S("IMPASS"), qint64(6000) } });
     form->SetYear(year);
     ASSERT_EQ(form->Prel.DBTreeCasse->NodeCount(), 1);
-    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).startsWith(S("( 101 ) ")));
-    EXPECT_TRUE(form->Prel.DBTreeCasse->NodeAt(0)->text(0).endsWith(S(" - Importo Associato 60,00")))
-        << form->Prel.DBTreeCasse->NodeAt(0)->text(0).toStdString();
+    EXPECT_EQ(form->Prel.DBTreeCasse->NodeAt(0)->text(0), S("(101) Cassa economale - Importo Associato 60,00")) << "the id tight in its brackets";
     ASSERT_TRUE(form->Prel.BtnDel->isEnabled());
     boxes.clear();
     ASSERT_TRUE(form->CancellaQuota());

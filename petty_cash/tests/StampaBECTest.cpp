@@ -1,6 +1,7 @@
 // The voucher prints on the demo body: two expense vouchers of box 101 and a revenue voucher of box
 // 102, printed as PDF in both languages with the amount in words and the box's position; the
-// selection by number of the voucher form, dates of another year, and an empty selection.
+// selection by number of the voucher form, dates of another year, and an empty selection; in a
+// two-language installation the two languages side by side, in the order chosen.
 
 #include "corvan_paths.h"
 #include "core/base/MsgDlg.h"
@@ -9,11 +10,13 @@
 #include "core/data/CVOraQuery.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmStampaBEC.h"
+#include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
 #include <QProcess>
+#include <QToolBar>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -102,7 +105,7 @@ TEST_F(StampaBECTest, TheVouchersPrintOneAPageWithTheirAmountInWordsInBothLangua
     EXPECT_EQ(revenue.RGScelta->GetValue(), S("N")) << "the voucher of the voucher form";
     EXPECT_FALSE(revenue.CBEser->isEnabled());
     const QString collected = printed(revenue, '0', S("RptBECE0"));
-    for (const char* e : { "BUONO ECONOMATO ENTRATA", "quindici/00", "In cassa", "€15,00" })
+    for (const char* e : { "BUONO ECONOMATO ENTRATA", "quindici/00", "Totale Cassa", "Buoni reintegrati", "€15,00" })
         EXPECT_TRUE(collected.contains(S(e))) << e << "\n" << collected.toStdString();
 }
 
@@ -120,6 +123,69 @@ TEST_F(StampaBECTest, ASelectionOutsideTheYearOrWithoutVouchersPrintsNothing)
     form.EdtDataIn->SetText(S("01/06/2026"));
     EXPECT_EQ(form.Report(), nullptr);
     EXPECT_EQ(lastText(), S("Dati non trovati"));
+}
+
+// A two-language installation whose session reads both languages prints the bilingual voucher: the
+// heading of the body in both languages, each caption beside its twin, the amount in both languages'
+// words and the box's, town's and reason's versions; "Tedesco/Italiano" puts the German ones first.
+TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInTheOrderChosen)
+{
+    session.setMultiLangOrd(S("0S1-----0"));
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0S1-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
+        sql.exec(S("UPDATE ECCASSE SET DESCASSA = 'Cassa economale' || ? || 'Ökonomatskasse' WHERE IDCASSA IN (101, 102)"), { QString(QChar(0x2021)) });
+        sql.exec(S("UPDATE ECCAUSALI SET DESCAUSALE = 'Acquisti' || ? || 'Einkäufe' WHERE CODCAUSALE = 1"), { QString(QChar(0x2021)) });
+    });
+    options->close();
+    options->open();
+    const auto left = [](const report::Document& d, const QString& text) {
+        for (const report::DrawItem& it : d.pages.front().items)
+            if (it.text == text)
+                return it.rect.left();
+        return -1.0;
+    };
+    const struct {
+        bool revenue;
+        const char *number, *italian, *german, *words, *wordsDe, *payItalian, *payGerman;
+    } cases[] = {
+        { false, "2", "BUONO ECONOMATO SPESA", "ÖKONOMATSGUTSCHEIN AUSGABEN", "duecentoquaranta/00", "zweihundertvierzig/00", "L' economo comunale paga a:",
+            "Der Ökonom zahlt an:" },
+        { true, "1", "BUONO ECONOMATO ENTRATA", "ÖKONOMATSGUTSCHEIN EINNAHMEN", "quindici/00", "fünfzehn/00", "L' economo comunale riceve da:",
+            "Der Ökonom erhält von:" },
+    };
+    for (const auto& c : cases)
+        for (const bool germanFirst : { false, true }) {
+            SCOPED_TRACE(std::string(c.italian) + (germanFirst ? " Tedesco/Italiano" : " Italiano/Tedesco"));
+            boxes.clear();
+            TFormStampaBEC form(c.revenue, S(c.number), S("2026"));
+            form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+            form.FormShow();
+            EXPECT_FALSE(form.ToolBarLang->isHidden()) << "the order of the languages is offered";
+            form.SetGermanFirst(germanFirst);
+            const std::shared_ptr<report::Document> doc = form.Report();
+            ASSERT_TRUE(doc) << lastText().toStdString();
+            const QString name = S(c.revenue ? "RptBECEBil" : "RptBECSBil") + S(germanFirst ? "Deu" : "");
+            if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+                report::exportPdf(*doc, keep + S("/") + name + S(".pdf"));
+                report::exportPng(*doc, keep + S("/") + name + S(".png"));
+                form.resize(1366, 768);
+                form.grab().save(keep + S("/Form") + name + S(".png"));
+            }
+            EXPECT_EQ(doc->pageCount(), 1);
+            const QString text = doc->plainText();
+            for (const char* e : { c.italian, c.german, c.words, c.wordsDe, "Cassa economale", "Ökonomatskasse", "Acquisti", "Einkäufe", "Empfangsbestätigung",
+                     "Per quietanza", "ESEMPIO", "BEISPIEL", "Rathausplatz 1", "Steuernr. 00123450215", "Mwst. Nr. 00123450215" })
+                EXPECT_TRUE(text.contains(S(e))) << e << "\n" << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2021))) << "no joined value reaches the page";
+            for (const auto& [italian, german] : { std::pair { S(c.payItalian), S(c.payGerman) }, std::pair { S("Cassa economale"), S("Ökonomatskasse") },
+                     std::pair { S("Acquisti"), S("Einkäufe") } }) {
+                const double it = left(*doc, italian), de = left(*doc, german);
+                ASSERT_GE(it, 0) << italian.toStdString();
+                ASSERT_GE(de, 0) << german.toStdString();
+                EXPECT_EQ(it < de, !germanFirst) << italian.toStdString() << " beside " << german.toStdString();
+            }
+        }
+    session.setMultiLangOrd(QString());
 }
 
 } // namespace

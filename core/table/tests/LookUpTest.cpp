@@ -391,4 +391,29 @@ TEST_F(LanguageLookUp, AnExactValueFindsAnyLanguageOfAJoinedName)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+// A multi-language edit hands over the joined value of every language: the look-up searches and
+// shows the version of the session's language, never the joined text.
+TEST_F(LanguageLookUp, AJoinedValueHandedOverIsSearchedByTheSessionsLanguage)
+{
+    const QString joined = QStringLiteral("BOLZANO") + QString(MultiLangSeparator) + QStringLiteral("BOZEN");
+    const struct {
+        const char* order;
+        const char* shown;
+    } cases[] = { { "0S1-----0", "BOLZANO" }, { "0S1-----1", "BOZEN" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        session.setMultiLangOrd(QString::fromLatin1(c.order));
+        SetLookUpDriver([&](TFrmLookUp& form) {
+            form.ChooseField(QStringLiteral("Comune"));
+            EXPECT_EQ(form.EdtSearch->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(shownIds(), QList<qint64> { 1 });
+            return int(QDialog::Accepted);
+        });
+        TPar p;
+        p.AddParam(QStringLiteral("EdtComune"), QStringLiteral("DESCITTA"), joined, QStringLiteral("INOUT"));
+        EXPECT_TRUE(ShowLookUp(&caller, p, source, QStringLiteral("Comuni"), QStringLiteral("ROSSI")));
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
 } // namespace
