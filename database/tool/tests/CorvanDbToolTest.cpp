@@ -3,13 +3,16 @@
 #include "testing/ReadOnlyCases.h"
 #include "testing/TestDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 #include <QThread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <linux/fs.h>
 #include <memory>
 #include <sys/ioctl.h>
@@ -90,6 +93,82 @@ protected:
         ServerSettings s = settings;
         s.pgDatabase = database;
         return OpenServerConnection(s, name);
+    }
+
+    // A complete demo for the tests that only start from one: the tool's own demo, made once per run
+    // (a data folder on SQLite, a template database on PostgreSQL) and copied, since making it is most
+    // of what such a test would cost.
+    void preparedDemo()
+    {
+        const QFileInfo tool(CorvanPath(CORVAN_DB_TOOL));
+        const QString key = QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("%1:%2:%3")
+                                                                              .arg(tool.size())
+                                                                              .arg(tool.lastModified().toMSecsSinceEpoch())
+                                                                              .arg(corvan::testing::IsPostgresRun())
+                                                                              .toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                                                    .toHex()
+                                                    .left(12));
+        QString bodies = QString::fromLocal8Bit(qgetenv("CORVAN_TEST_BODIES"));
+        if (bodies.isEmpty())
+            bodies = QDir::temp().filePath(QStringLiteral("corvan-test-bodies-%1").arg(getuid()));
+        ASSERT_TRUE(QDir().mkpath(bodies));
+        // flock: whoever makes it first, the others wait; a process that dies lets go
+        const QByteArray lockPath = QFile::encodeName(QDir(bodies).filePath(QStringLiteral("tooldemo_") + key + QStringLiteral(".lock")));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_TRUE(fd >= 0 && ::flock(fd, LOCK_EX) == 0) << lockPath.toStdString();
+        struct Unlock {
+            int fd;
+            ~Unlock() { ::close(fd); }
+        } unlock { fd };
+        const QStringList own = base;
+        if (corvan::testing::IsPostgresRun()) {
+            const QString tpl = QStringLiteral("corvan_tooldemo_") + key;
+            bool exists = false;
+            {
+                const QString name = QStringLiteral("tooltest_tpl");
+                {
+                    QSqlDatabase db = OpenServerConnection(settings, name);
+                    exists = SqlRunner(db).exists(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), { tpl });
+                }
+                CloseConnection(name);
+            }
+            if (!exists) {
+                const QString building = tpl + QStringLiteral("_b");
+                server(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+                server(QStringLiteral("CREATE DATABASE %1").arg(building));
+                base[base.indexOf(QStringLiteral("--pg-database")) + 1] = building;
+                const ToolRun r = run({ QStringLiteral("demo") });
+                base = own;
+                ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                server(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, tpl));
+                server(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(tpl));
+            }
+            server(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+            server(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, tpl));
+            return;
+        }
+        const QString made = QDir(bodies).filePath(QStringLiteral("tooldemo_") + key);
+        if (!QFileInfo::exists(made)) {
+            const QString building = made + QStringLiteral(".building");
+            QDir(building).removeRecursively();
+            base[base.indexOf(QStringLiteral("--data")) + 1] = building;
+            const ToolRun r = run({ QStringLiteral("demo") });
+            base = own;
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            ASSERT_TRUE(QDir().rename(building, made));
+        }
+        // the files keep their modes, as the tool left them
+        QDirIterator it(made, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = QDir(dir.path()).filePath(QDir(made).relativeFilePath(from));
+            if (it.fileInfo().isDir())
+                ASSERT_TRUE(QDir().mkpath(to));
+            else
+                ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+            QFile::setPermissions(to, it.fileInfo().permissions());
+        }
     }
 
     static int modeOf(const QString& path)
@@ -220,7 +299,7 @@ TEST_F(CorvanDbToolTest, DemoThenAnEntityInsShowsItsRowThroughSql)
 
 TEST_F(CorvanDbToolTest, SqlNeverWrites)
 {
-    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
     const QStringList count { QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFOPZIONI") };
     const QString before = run(count).out;
     EXPECT_NE(before, QStringLiteral("N\n0\n"));
@@ -355,7 +434,7 @@ TEST_F(CorvanDbToolTest, AStoppedDemoIsMadeAgainAndNeverLeavesAHalfMadeBody)
 
 TEST_F(CorvanDbToolTest, ADemoForOneBodyKeepsTheOtherBodiesConnections)
 {
-    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
     ASSERT_EQ(run({ QStringLiteral("demo"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") }).exitCode, 0);
     const QStringList connections { QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("--csv"),
         QStringLiteral("SELECT USERNAME, DESCONNESSIONE FROM CFCONNESSIONI ORDER BY USERNAME") };
@@ -372,7 +451,7 @@ TEST_F(CorvanDbToolTest, AFolderThatCannotBeWrittenIsNamedNotTakenForAnExistingS
 {
     if (corvan::testing::IsPostgresRun())
         GTEST_SKIP() << "folders are SQLite's";
-    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
     ReadOnlyFolder locked(dir.path());
     if (!locked.holds())
         GTEST_SKIP() << "this system lets the test write in any folder";
@@ -393,7 +472,7 @@ TEST_F(CorvanDbToolTest, AFolderThatCannotBeWrittenIsNamedNotTakenForAnExistingS
 
 TEST_F(CorvanDbToolTest, AnArgumentThatIsNotUtf8IsRefusedByTheFunction)
 {
-    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
     // The shell hands the tool the byte 0xFF inside the text of a reminder.
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
