@@ -40883,4 +40883,106 @@ und Wirtschaftsindikatoren</translation>
         <translation>Protokolle</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::TFormStampaBeniConsegn</name>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Consegnatario </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Funzionario </source>
+        <translation> Beamter </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaGestConsegn</name>
+    <message>
+        <source> Consegnatari </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Moduli </source>
+        <translation> Vordrucke </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>SubConsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+</context>
 </TS>

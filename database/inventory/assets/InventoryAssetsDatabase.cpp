@@ -33,6 +33,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareIntangibleAssets(m);
         inventory::DeclareIntangiblePrints();
         inventory::DeclareCustodyMoves();
+        inventory::DeclareCustodianPrints(m);
         inventory::DeclareDemo(m);
     });
 }

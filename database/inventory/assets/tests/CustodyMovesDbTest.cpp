@@ -8,6 +8,7 @@
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "testing/BodyFixture.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -193,6 +194,59 @@ TEST_F(CustodyMovesDb, BothReportsOfATransferAreWrittenTogetherAndNumberedApart)
     }
     EXPECT_EQ(call("fnPIVerbaliMaxSucc", { QString(), L("01/05/2026"), QString(), QString(), QString(), L("?") }, "PkInventarioBis").errDiag,
         L("Specificare data e tipo del verbale."));
+}
+
+TEST_F(CustodyMovesDb, TheAccountOfAYearHoldsOnDecemberWhatItHeldInJanuaryPlusLoadsLessUnloads)
+{
+    // two loaded in 2025, one of them given back in June 2026, one more loaded in March 2026; a
+    // sub-custodian holds all three from April 2026
+    const auto loadOn = [&](const char* sub, const char* quantity, const char* start) {
+        const CallResult r = call("fnPIConsegnatariCarico", { QString(), QString(), QString(), QString(), asset, L(sub), QString(), parties[0], L("0"),
+                                                                L(quantity), L(start), QString(), QString(), L("Nota"), QString(), session(), L("?") });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(16);
+    };
+    const QString first = loadOn("N", "2", "01/02/2025");
+    ASSERT_EQ(lockRow(first).result, 1);
+    ASSERT_EQ(call("fnPIConsegnatariScarico", { first, L("0"), L("1"), L("30/06/2026"), QString(), session() }).result, 1);
+    loadOn("N", "1", "01/03/2026");
+    loadOn("S", "3", "01/04/2026");
+
+    // (year, module, totals of quantities and of values: 1 January, loads, unloads, 31 December)
+    const struct {
+        const char* year;
+        const char* module;
+        const char* totals;
+    } cases[] = {
+        { "2026", "1", "2 1 1 2 | 2000 1000 1000 2000" },
+        { "2026", "2", "0 3 0 3 | 0 3000 0 3000" },
+        { "2026", "3", "2 4 1 5 | 2000 4000 1000 5000" },
+        { "2025", "1", "0 2 0 2 | 0 2000 0 2000" },
+        { "2024", "3", "0 0 0 0 | 0 0 0 0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + " " + c.module);
+        const CallResult r = call("fnVwPRNContoConsegn", { L(c.year), QString(), QString(), L(c.module), L("S"), L("S"), L("S"), L("S"), L("S"), QString(),
+                                                             QString(), session(), L("?") },
+            "pkInventStampe");
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        QSqlQuery q = SqlRunner(body->connection())
+                          .query(L("SELECT COALESCE(SUM(QTAGEN), 0), COALESCE(SUM(QTACARICO), 0), COALESCE(SUM(QTASCARICO), 0), COALESCE(SUM(QTADIC), 0), "
+                                   "COALESCE(SUM(VALGEN), 0), COALESCE(SUM(VALCARICO), 0), COALESCE(SUM(VALSCARICO), 0), COALESCE(SUM(VALDIC), 0) FROM %1")
+                                     .arg(r.values.value(12)));
+        ASSERT_TRUE(q.next());
+        QStringList totals;
+        for (int i = 0; i < 8; ++i)
+            totals << (i == 4 ? L("| ") : QString()) + q.value(i).toString();
+        EXPECT_EQ(totals.join(L(" ")), L(c.totals));
+    }
+    // what the custodian holds now, with its sub-custodian beside it
+    const CallResult held = call("fnVwPRNBeniConsegn", { QString(), QString(), parties[0], QString(), QString(), L("S"), L("S"), L("S"), L("S"), L("S"),
+                                                           session(), L("?"), L("?"), L("?") },
+        "pkInventStampe");
+    ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM %1 WHERE GRUPPO = 'Beni Mobili' AND PROGRINVENT = 11").arg(held.values.value(11))).toInt(), 2);
+    EXPECT_EQ(scalar(L("SELECT COUNT(DISTINCT DESSUBCONSEGN) FROM %1").arg(held.values.value(13))).toInt(), 1);
 }
 
 } // namespace
