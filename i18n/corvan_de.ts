@@ -3026,6 +3026,10 @@ Mindereinnahmen</translation>
         <source>Q.tà Disp. SubCons.</source>
         <translation>Verf. Menge Unterverw.</translation>
     </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Ausw.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>

@@ -78,7 +78,7 @@ const KindInfo kKinds[] = {
     { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Beni Mobili"), "PIBENIMOBILI", "IDBENEMOBILE", "DESBENEMOBILE", "BM", 4 },
     { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Fabbricati"), "PIFABBRICATI", "IDFABBRICATO", "DENOMINAZ", "Fabb", 0 },
     { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Terreni"), "PITERRENI", "IDTERRENO", "DENOMINAZ", "Terr", 1 },
-    { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Rete Viaria"), "PIRETEVIARIA", "IDRETEVIARIA", "DENOMINAZ", "Rete", 3 },
+    { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Rete Viaria"), "PIRETEVIARIA", "IDRETEVIARIA", "DESRETEVIARIA", "Rete", 3 },
     { QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar", "Opere Pubbliche"), "PIOPEREPUBBL", "IDOPERAPUBBL", "DENOMINAZ", "Opere", 2 },
 };
 
@@ -189,7 +189,7 @@ TFormCarScar::TFormCarScar(const QString& rights, QWidget* parent) : QDialog(par
     for (TCVOraQuery* q : all)
         q->setOnCalcFields([this](TDataSet& d) {
             if (TField* id = d.findField(L("ID")))
-                d.fieldByName(L("SELECTED"))->setAsString(m_ticked.contains(id->asString()) ? L("S") : L("N"));
+                d.fieldByName(L("SELECTED"))->setAsString(m_ticked.contains(id->asString()) ? QString(QChar(0x2713)) : QString());
         });
 
     auto* top = new QVBoxLayout(this);
@@ -259,6 +259,8 @@ void TFormCarScar::buildPanel(Panel& p, QWidget* parent, bool load, const char* 
     p.box = Named(new QGroupBox(parent), load ? "PnlCarico" : "PnlScarico");
     p.box->setObjectName(p.box->objectName() + L(suffix));
     auto* g = new QGridLayout(p.box);
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 4, 6, 4);
     const auto name = [&](QWidget* w, const char* n) {
         w->setObjectName(L(n) + L(suffix));
         return w;
@@ -327,6 +329,8 @@ void TFormCarScar::buildPanel(Panel& p, QWidget* parent, bool load, const char* 
 void TFormCarScar::buildPage(Page& p, bool transfer)
 {
     auto* v = new QVBoxLayout(p.page);
+    v->setContentsMargins(6, 4, 6, 4);
+    v->setSpacing(4);
     p.LHeader = new QLabel(p.page);
     QFont bold = p.LHeader->font();
     bold.setBold(true);
@@ -373,12 +377,15 @@ void TFormCarScar::buildPage(Page& p, bool transfer)
         auto* grid = new controls::TCVwwDBGrid(p.page);
         grid->setObjectName(L("DBGrid") + L(k.grid) + L(suffix));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setMinimumHeight(80);
         // a click on a row ticks or unticks it
         connect(grid, &QAbstractItemView::clicked, this, [this, grid](const QModelIndex&) {
             if (TDataSet* d = Current(); d && d->active() && grid->isVisible())
                 if (TField* id = d->findField(L("ID")))
                     Tick(id->asString(), !m_ticked.contains(id->asString()));
         });
+        // one grid shows at a time: the others take no room
+        grid->setVisible(p.grids.empty());
         p.grids.push_back(grid);
         v->addWidget(grid, 1);
     }
@@ -553,7 +560,7 @@ void TFormCarScar::kindChanged()
     m_sourceFilter.clear();
     m_sourceValues.clear();
     p.grids[kind]->SetDataSource(mode == 0 ? m_freeSources[kind] : m_heldSources[kind]);
-    QStringList columns { L("SELECTED"), L("PROGRINVENT"), L("MATRICOLA"), kind == 0 ? L("DESBENEMOBILE") : L("DESBENE") };
+    QStringList columns { L("SELECTED"), L("PROGRINVENT"), L("MATRICOLA"), mode == 0 && kind == 0 ? L("DESBENEMOBILE") : L("DESBENE") };
     if (mode == 0)
         columns << (kind == 0 ? QStringList { L("DESBMCATEGORIA"), L("DESBMCLASSE"), L("QUANTITA"), L("IMPUNITA"), L("IMPTOTALE"), L("QTADISPCONS"),
                                     L("QTADISPSUB") }
@@ -561,7 +568,12 @@ void TFormCarScar::kindChanged()
     else
         columns << L("DTAINIZIO") << L("CODCDC") << L("CONSEGNATARIO") << (kind == 0 ? L("QUANTITA") : L("PERCAPPARTEN"));
     p.grids[kind]->SetColumns(columns);
-    p.grids[kind]->SetColumnTitles({ { "SELECTED", "" }, { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr.") },
+    p.grids[kind]->SetColumnTitles({ { "SELECTED", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sel.") },
+        { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Progr.") },
+        { "DESBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") }, { "DESBENE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") },
+        { "DESBMCATEGORIA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Categoria") }, { "DESBMCLASSE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Classe") },
+        { "IMPUNITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Unitario") },
+        { "IMPTOTALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Totale") },
         { "MATRICOLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.") }, { "QTADISPCONS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Q.tà Disp. Cons.") },
         { "QTADISPSUB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Q.tà Disp. SubCons.") },
         { "PERCDISPCONS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "% Disp. Cons.") },

@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
@@ -72,6 +73,8 @@ TFormStampaGestConsegn::TFormStampaGestConsegn(TCVOraSession* session, TCVStored
 
     QGridLayout* year = AddBox(QT_TR_NOOP(" Esercizio "), "GBEser");
     EdtEser = AddEdit(year, 0, 0, "EdtEser", 4, true);
+    // the working year until the body names its last closed one
+    EdtEser->SetText(QString::number(CurrentWorkDate().year()));
     year->setColumnStretch(1, 1);
     QGridLayout* custodians = AddBox(QT_TR_NOOP(" Consegnatari "), "GBConsegnatari");
     for (int side = 0; side < 2; ++side) {

@@ -25,20 +25,21 @@ const QString kPlaces = QStringLiteral("PIPRNBENICONSLOC");
 const QString kSubs = QStringLiteral("PIPRNBENICONSSUB");
 
 // The kinds in the order of the calls' flags (buildings, land, public works, road network, movable
-// assets), each with its table, key, the value one asset counts at and the group it prints under.
+// assets), each with its table, key, name, the value one asset counts at and the group it prints under.
 struct PrintKind {
     const char* flag;
     const char* table;
     const char* key;
+    const char* name;
     const char* value;
     const char* group;
 };
 const PrintKind kPrintKinds[] = {
-    { "FLFABB", "PIFABBRICATI", "IDFABBRICATO", "a.IMPACQUCOSTR", "Fabbricati" },
-    { "FLTERR", "PITERRENI", "IDTERRENO", "a.IMPACQUISTO", "Terreni" },
-    { "FLOPERE", "PIOPEREPUBBL", "IDOPERAPUBBL", "a.IMPACQUCOSTR", "Opere Pubbliche" },
-    { "FLRETE", "PIRETEVIARIA", "IDRETEVIARIA", "a.IMPACQUCOSTR", "Rete Viaria" },
-    { "FLBM", "PIBENIMOBILI", "IDBENEMOBILE", "a.IMPUNITA", "Beni Mobili" },
+    { "FLFABB", "PIFABBRICATI", "IDFABBRICATO", "DENOMINAZ", "a.IMPACQUCOSTR", "Fabbricati" },
+    { "FLTERR", "PITERRENI", "IDTERRENO", "DENOMINAZ", "a.IMPACQUISTO", "Terreni" },
+    { "FLOPERE", "PIOPEREPUBBL", "IDOPERAPUBBL", "DENOMINAZ", "a.IMPACQUCOSTR", "Opere Pubbliche" },
+    { "FLRETE", "PIRETEVIARIA", "IDRETEVIARIA", "DESRETEVIARIA", "a.IMPACQUCOSTR", "Rete Viaria" },
+    { "FLBM", "PIBENIMOBILI", "IDBENEMOBILE", "DESBENEMOBILE", "a.IMPUNITA", "Beni Mobili" },
 };
 
 bool Movable(const PrintKind& k) { return qstrcmp(k.table, "PIBENIMOBILI") == 0; }
@@ -69,7 +70,7 @@ QString CategorySql(const PrintKind& k)
                       : S("(SELECT %1 FROM PITIPIBENE t WHERE t.IDTIPOBENE = a.IDTIPOBENE)").arg(MlJoinSql(S("DESTIPOBENE"), S("t")));
 }
 
-QString NameSql(const PrintKind& k) { return MlJoinSql(Movable(k) ? S("DESBENEMOBILE") : S("DENOMINAZ"), S("a")); }
+QString NameSql(const PrintKind& k) { return MlJoinSql(S(k.name), S("a")); }
 
 // The range of inventory numbers, when given, as a condition on the asset.
 void Range(CallContext& c, const char* from, const char* to, QStringList& where, QVariantList& values)

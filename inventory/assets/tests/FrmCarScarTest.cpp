@@ -3,6 +3,7 @@
 // leaving the asset with its custodian, and the two reports of a transfer written by one call.
 
 #include "core/admin/db/AdminDatabase.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -46,8 +47,9 @@ protected:
     static void SetUpTestSuite()
     {
         InventoryHost::SetUpTestSuite();
-        // the users' links to their custodians
+        // the users' links to their custodians, and the real estate
         db::RegisterAdminDatabase();
+        db::RegisterRealEstateDatabase();
     }
     void SetUp() override
     {
@@ -239,6 +241,55 @@ TEST_F(FrmCarScarTest, TheReportsDialogAsksForKindAndDateAndWritesATransfersTwoR
     EXPECT_EQ(both.count, 1);
     EXPECT_EQ(value(S("SELECT NUMVERBALE FROM PIVERBALI WHERE IDVERBALE = ?"), { loadKey.toLongLong() }), S("7"));
     EXPECT_EQ(value(S("SELECT NUMVERBALE FROM PIVERBALI WHERE IDVERBALE = ?"), { unloadKey.toLongLong() }), S("8"));
+}
+
+TEST_F(FrmCarScarTest, RealEstateOfEachKindIsLoadedForAShareNoLargerThanWhatIsFreeAndCountsInTheAccount)
+{
+    // (wizard kind, table, key, name column, purchase column)
+    const struct {
+        int kind;
+        const char *table, *key, *name, *value;
+    } kinds[] = {
+        { 1, "PIFABBRICATI", "IDFABBRICATO", "DENOMINAZ", "IMPACQUCOSTR" },
+        { 2, "PITERRENI", "IDTERRENO", "DENOMINAZ", "IMPACQUISTO" },
+        { 3, "PIRETEVIARIA", "IDRETEVIARIA", "DESRETEVIARIA", "IMPACQUCOSTR" },
+        { 4, "PIOPEREPUBBL", "IDOPERAPUBBL", "DENOMINAZ", "IMPACQUCOSTR" },
+    };
+    corvan::testing::ScriptedResponder responder;
+    TFormCarScar form(S("11111"));
+    int number = 70;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.table);
+        const qint64 key = 9500 + k.kind;
+        insert(S(k.table), { { S(k.key), key }, { S("PROGRINVENT"), ++number }, { S("CODSTATO"), S("I") }, { S(k.name), S("Immobile %1").arg(number) },
+                               { S(k.value), qint64(100000) } });
+        form.SetMode(0);
+        form.Avanti();
+        form.SetKind(k.kind);
+        form.PnlCarico.EdtCons->SetText(parties[0]);
+        form.PnlCarico.EdtDtaInizio->SetText(S("01/03/2026"));
+        // 60% and then 50% more: the second is beyond what is free
+        for (const char* share : { "60", "50" }) {
+            ASSERT_TRUE(form.Current()->locate(S("ID"), key)) << share;
+            form.Tick(QString::number(key));
+            form.PnlCarico.EdtPerc->SetText(S(share));
+            form.PnlCarico.EdtCons->SetText(parties[0]);
+            ASSERT_TRUE(form.Esegui(false));
+        }
+        EXPECT_EQ(value(S("SELECT SUM(PERCAPPARTEN) FROM PICONSEGNATARI WHERE %1 = ?").arg(S(k.key)), { key }).toDouble(), 60.0);
+        form.Indietro();
+        // the assignment is listed for an unload
+        form.SetMode(1);
+        form.Avanti();
+        form.SetKind(k.kind);
+        EXPECT_TRUE(form.Current()->locate(S("IDCONSEGN"), value(S("SELECT IDCONSEGN FROM PICONSEGNATARI WHERE %1 = ?").arg(S(k.key)), { key })));
+        form.Indietro();
+    }
+    // one asset a kind counts at 60% of its value: 600,00 loaded each
+    const db::CallResult r = call(S("pkInventStampe"), S("fnVwPRNContoConsegn"),
+        { S("2026"), QString(), QString(), S("1"), S("S"), S("S"), S("S"), S("S"), S("N"), QString(), QString(), body->sessionText(), S("?") });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || SUM(VALCARICO) || ' ' || SUM(VALDIC) FROM %1").arg(r.values.value(12))), S("4 240000 240000"));
 }
 
 } // namespace
