@@ -766,6 +766,7 @@ bool TFormCarScar::Esegui(bool withReports)
                     done << shown;
                 else
                     refuse(responder.take());
+                responder.take();
                 continue;
             }
             // the assignment is locked on the stamp read; never with none
@@ -793,6 +794,8 @@ bool TFormCarScar::Esegui(bool withReports)
             }
             if (ok) {
                 done << shown;
+                // what a success said is no reason of the next row's refusal
+                responder.take();
             } else {
                 refuse(responder.take());
                 // the failed call left the lock: it goes with the row

@@ -144,7 +144,10 @@ void Unload(CallContext& c)
         c.refuse(S("La data di fine precede la data di inizio."));
     const bool movable = !row->at(0).isNull();
     const double held = movable ? row->at(1).toDouble() : row->at(2).toDouble();
-    const double given = movable ? double(c.integer(S("QUANTITA")).value_or(0)) : c.value(S("PERCAPPARTEN")).toDouble();
+    double given = movable ? double(c.integer(S("QUANTITA")).value_or(0)) : c.value(S("PERCAPPARTEN")).toDouble();
+    // a share of 100% gives back the whole assignment, whatever part of the asset it holds
+    if (!movable && given >= 100)
+        given = held;
     if (given < 0 || given > held + 1e-9)
         c.refuse(movable ? S("La quantità da scaricare (%1) supera quella consegnata (%2).").arg(qint64(given)).arg(qint64(held))
                          : S("La percentuale da scaricare (%1%) supera quella consegnata (%2%).").arg(ShareText(given), ShareText(held)));

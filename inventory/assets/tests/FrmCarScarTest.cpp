@@ -278,18 +278,26 @@ TEST_F(FrmCarScarTest, RealEstateOfEachKindIsLoadedForAShareNoLargerThanWhatIsFr
         }
         EXPECT_EQ(value(S("SELECT SUM(PERCAPPARTEN) FROM PICONSEGNATARI WHERE %1 = ?").arg(S(k.key)), { key }).toDouble(), 60.0);
         form.Indietro();
-        // the assignment is listed for an unload
+        // the assignment is listed for an unload, and the proposed 100% gives all of it back
         form.SetMode(1);
         form.Avanti();
         form.SetKind(k.kind);
-        EXPECT_TRUE(form.Current()->locate(S("IDCONSEGN"), value(S("SELECT IDCONSEGN FROM PICONSEGNATARI WHERE %1 = ?").arg(S(k.key)), { key })));
+        const QString row = value(S("SELECT IDCONSEGN FROM PICONSEGNATARI WHERE %1 = ?").arg(S(k.key)), { key });
+        EXPECT_TRUE(form.Current()->locate(S("IDCONSEGN"), row));
+        form.Tick(row);
+        form.PnlScarico.EdtCons->SetText(parties[0]);
+        form.PnlScarico.EdtDtaFine->SetText(S("30/09/2026"));
+        ASSERT_TRUE(form.Esegui(false));
+        EXPECT_EQ(value(S("SELECT DTAFINE || ' ' || CAST(PERCAPPARTEN AS INTEGER) FROM PICONSEGNATARI WHERE IDCONSEGN = ?"), { row.toLongLong() }),
+            S("2026-09-30 60"));
         form.Indietro();
     }
-    // one asset a kind counts at 60% of its value: 600,00 loaded each
+    // one asset a kind counts at 60% of its value: 600,00 loaded and unloaded each
     const db::CallResult r = call(S("pkInventStampe"), S("fnVwPRNContoConsegn"),
         { S("2026"), QString(), QString(), S("1"), S("S"), S("S"), S("S"), S("S"), S("N"), QString(), QString(), body->sessionText(), S("?") });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || SUM(VALCARICO) || ' ' || SUM(VALDIC) FROM %1").arg(r.values.value(12))), S("4 240000 240000"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || SUM(VALCARICO) || ' ' || SUM(VALSCARICO) || ' ' || SUM(VALDIC) FROM %1").arg(r.values.value(12))),
+        S("4 240000 240000 0"));
 }
 
 } // namespace
