@@ -202,6 +202,36 @@ TEST_F(FrmCarScarTest, ATransferWhoseLoadFailsLeavesTheAssetWithItsCustodianAndU
         if (!moved)
             EXPECT_NE(form.LastSummary().indexOf(S("non è un consegnatario")), -1) << form.LastSummary().toStdString();
     }
+
+    // back to the first custodian with reports: one call writes both, each row is linked to its own
+    const QString back = value(S("SELECT IDCONSEGN FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? AND DTAFINE IS NULL"), { asset.toLongLong() });
+    CallCounter both("PkInventarioBis", "fnPIVerbaliCarScar");
+    const auto driver = TFormDlgVerb::SetDriver([](TFormDlgVerb& d) {
+        for (auto [g, number] : { std::pair { &d.Carico, "21" }, { &d.Scarico, "22" } }) {
+            g->EdtVerb->SetText(S("1"));
+            g->EdtNum->SetText(S(number));
+        }
+        return d.Conferma() ? QDialog::Accepted : QDialog::Rejected;
+    });
+    form.Tick(back);
+    form.PnlCaricoC.EdtCons->SetText(parties[0]);
+    form.PnlCaricoC.EdtDtaInizio->SetText(S("01/10/2026"));
+    form.PnlScaricoC.EdtCons->SetText(parties[1]);
+    form.PnlScaricoC.EdtDtaFine->SetText(S("30/09/2026"));
+    form.PnlScaricoC.EdtQta->SetText(S("2"));
+    form.PnlCaricoC.EdtQta->SetText(S("2"));
+    ASSERT_TRUE(form.Esegui(true));
+    TFormDlgVerb::SetDriver(driver);
+    EXPECT_EQ(both.count, 1);
+    EXPECT_EQ(heldBy(asset), parties[0]);
+    const auto reportOf = [&](const char* condition) {
+        return value(S("SELECT v.NUMVERBALE FROM PICONSEGNVERB cv JOIN PIVERBALI v ON v.IDVERBALE = cv.IDVERBALE JOIN PICONSEGNATARI k ON "
+                       "k.IDCONSEGN = cv.IDCONSEGN WHERE k.IDBENEMOBILE = ? AND %1").arg(S(condition)),
+            { asset.toLongLong() });
+    };
+    EXPECT_EQ(reportOf("k.DTAFINE IS NULL"), S("21"));
+    EXPECT_EQ(reportOf("k.IDCONSEGN = " + back.toLatin1()), S("22"));
+    EXPECT_EQ(value(S("SELECT NUMVERBALE FROM PIVERBALI WHERE IDVERBALE = ?"), { TFormCarScar::LastLoadReport().toLongLong() }), S("21"));
 }
 
 TEST_F(FrmCarScarTest, TheReportsDialogAsksForKindAndDateAndWritesATransfersTwoReportsInOneCall)
