@@ -79,6 +79,8 @@
 #include "loans/LoansForms.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
+#include "inventory/assets/FrmStampaGestConsegn.h"
+#include "inventory/assets/FrmCarScar.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
@@ -257,6 +259,8 @@ void RegisterProgramForms()
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
     corvan::inventory::RegisterIntangiblePrintForms();
+    corvan::inventory::RegisterCustodyForms();
+    corvan::inventory::RegisterCustodianPrintForms();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

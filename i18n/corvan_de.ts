@@ -2998,6 +2998,38 @@ Mindereinnahmen</translation>
         <source>Tipo Bene</source>
         <translation>Güterart</translation>
     </message>
+    <message>
+        <source>% Appart.</source>
+        <translation>% Zugeh.</translation>
+    </message>
+    <message>
+        <source>% Disp. Cons.</source>
+        <translation>% Verf. Verw.</translation>
+    </message>
+    <message>
+        <source>% Disp. SubCons.</source>
+        <translation>% Verf. Unterverw.</translation>
+    </message>
+    <message>
+        <source>Cod. Consegn.</source>
+        <translation>Kod. Verw.</translation>
+    </message>
+    <message>
+        <source>Data Inizio Consegna</source>
+        <translation>Beginn der Übergabe</translation>
+    </message>
+    <message>
+        <source>Q.tà Disp. Cons.</source>
+        <translation>Verf. Menge Verw.</translation>
+    </message>
+    <message>
+        <source>Q.tà Disp. SubCons.</source>
+        <translation>Verf. Menge Unterverw.</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Ausw.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -40652,6 +40684,378 @@ Inventar</translation>
     <message>
         <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
         <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCarScar</name>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Beni elaborati: %1 su %2.</source>
+        <translation>Bearbeitete Güter: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>Bisogna specificare almeno uno tra Consegnatario e Centro di Costo.</source>
+        <translation>Mindestens einer von Verwahrer und Kostenstelle ist anzugeben.</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>Kostenst.</translation>
+    </message>
+    <message>
+        <source>Carica Beni con verbale</source>
+        <translation>Güter mit Protokoll zuweisen</translation>
+    </message>
+    <message>
+        <source>Carica Beni</source>
+        <translation>Güter zuweisen</translation>
+    </message>
+    <message>
+        <source>Carica beni</source>
+        <translation>Güter zuweisen</translation>
+    </message>
+    <message>
+        <source>Carico : Dati del consegnatario</source>
+        <translation>Zugang : Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Carico beni non assegnati</source>
+        <translation>Zugang nicht zugewiesener Güter</translation>
+    </message>
+    <message>
+        <source>Carico di beni non assegnati</source>
+        <translation>Zugang nicht zugewiesener Güter</translation>
+    </message>
+    <message>
+        <source>Carico e scarico beni</source>
+        <translation>Zugang und Abgang von Gütern</translation>
+    </message>
+    <message>
+        <source>Carico/Scarico beni tra consegntari</source>
+        <translation>Zugang/Abgang von Gütern zwischen Verwahrern</translation>
+    </message>
+    <message>
+        <source>Carico/Scarico tra consegnatari</source>
+        <translation>Zugang/Abgang zwischen Verwahrern</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Int. Kodex</translation>
+    </message>
+    <message>
+        <source>Consegn.</source>
+        <translation>Verw.</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Dati del consegnatario</source>
+        <translation>Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati. Bisogna specificare la data, almeno uno tra Consegnatario e Centro di Costo e selezionare almeno un Bene.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch. Das Datum, mindestens einer von Verwahrer und Kostenstelle und mindestens ein Gut sind anzugeben.</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Non eseguita per:</source>
+        <translation>Nicht ausgeführt für:</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Perc. di App.</source>
+        <translation>Proz. Zugeh.</translation>
+    </message>
+    <message>
+        <source>Progr.</source>
+        <translation>Fortl.</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Scarica Beni con verbale</source>
+        <translation>Güter mit Protokoll abgeben</translation>
+    </message>
+    <message>
+        <source>Scarica Beni</source>
+        <translation>Güter abgeben</translation>
+    </message>
+    <message>
+        <source>Scarico : Dati del consegnatario</source>
+        <translation>Abgang : Daten des Verwahrers</translation>
+    </message>
+    <message>
+        <source>Scarico beni da consegnatario</source>
+        <translation>Abgang von Gütern vom Verwahrer</translation>
+    </message>
+    <message>
+        <source>Scarico di beni da consegnatario</source>
+        <translation>Abgang von Gütern vom Verwahrer</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Subconsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Ultimo Cons.</source>
+        <translation>Letzter Verw.</translation>
+    </message>
+    <message>
+        <source>Utente non abilitato ad effettuare l&apos;operazione richiesta</source>
+        <translation>Der Benutzer ist nicht berechtigt, den gewünschten Vorgang auszuführen</translation>
+    </message>
+    <message>
+        <source>Visualizza beni</source>
+        <translation>Güter anzeigen</translation>
+    </message>
+    <message>
+        <source>dati del consegnatario non aggiornati</source>
+        <translation>Daten des Verwahrers nicht aktuell</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgVerb</name>
+    <message>
+        <source> Dati del verbale di carico </source>
+        <translation> Daten des Zugangsprotokolls </translation>
+    </message>
+    <message>
+        <source> Dati del verbale di scarico </source>
+        <translation> Daten des Abgangsprotokolls </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Calcola primo progressivo disponibile</source>
+        <translation>Erste freie Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Specificare data e tipo del verbale.</source>
+        <translation>Datum und Art des Protokolls angeben.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Protokolle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaBeniConsegn</name>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Consegnatario </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Funzionario </source>
+        <translation> Beamter </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaGestConsegn</name>
+    <message>
+        <source> Consegnatari </source>
+        <translation> Verwahrer </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Moduli </source>
+        <translation> Vordrucke </translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Fortlaufende Inventarnummer </translation>
+    </message>
+    <message>
+        <source> Tipi di beni </source>
+        <translation> Güterarten </translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>SubConsegnatario</source>
+        <translation>Unterverwahrer</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,14 @@ protected:
             else
                 problems << QStringLiteral("nessun edificio per la stampa degli edifici");
         }
+        // the assets of a custodian are printed for one: the demo's
+        {
+            QSqlQuery q(body.connection());
+            if (q.exec(QStringLiteral("SELECT MIN(IDCREDDEB) FROM PICONSEGNATARI")) && q.next() && !q.value(0).isNull())
+                walker.typed[QStringLiteral("corvan::inventory::TFormStampaBeniConsegn")] = {{QStringLiteral("EdtCodCons"), q.value(0).toString()}};
+            else
+                problems << QStringLiteral("nessun consegnatario per la stampa dei beni dei consegnatari");
+        }
         // the withholding prints choose no type of their own: the clerk ticks them all
         for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
             walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};

@@ -32,6 +32,8 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareCardPrint();
         inventory::DeclareIntangibleAssets(m);
         inventory::DeclareIntangiblePrints();
+        inventory::DeclareCustodyMoves();
+        inventory::DeclareCustodianPrints(m);
         inventory::DeclareDemo(m);
     });
 }

@@ -26,6 +26,8 @@ void DeclareCardPrint();
 QStringList& PeriodTables();
 void DeclareIntangibleAssets(Module& m);
 void DeclareIntangiblePrints();
+void DeclareCustodyMoves();
+void DeclareCustodianPrints(Module& m);
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.

@@ -1,0 +1,58 @@
+#pragma once
+// TFormStampaBeniConsegn: the assets one custodian holds, by kind, each with its category, cost
+// centre, official, sub-custodians and locations ("RptBeniConsegn.rtm").
+
+#include "platform/report/Value.h"
+#include "print/PrintForm.h"
+
+class QCheckBox;
+
+namespace corvan {
+class TCVOraQuery;
+class TCVOraTable;
+namespace controls {
+class TCVDBLookupCombo;
+class TCVEdit;
+} // namespace controls
+} // namespace corvan
+
+namespace corvan::inventory {
+
+class TDMInventario;
+class TDMVwInventario;
+
+class TFormStampaBeniConsegn : public print::TPrintForm {
+    Q_OBJECT
+public:
+    TFormStampaBeniConsegn(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
+    ~TFormStampaBeniConsegn() override;
+
+    static void ShowForm(const QString& caption, const QString& user);
+
+    void Abbandona() override;
+    QString TemplateName() const override { return QStringLiteral("RptBeniConsegn.rtm"); }
+
+    controls::TCVEdit *EdtProgI = nullptr, *EdtProgF = nullptr, *EdtCodCons = nullptr, *EdtCodCdC = nullptr, *EdtCodFunz = nullptr;
+    controls::TCVDBLookupCombo *EdtLkpCons = nullptr, *EdtLkpCdC = nullptr, *EdtLkpFunz = nullptr;
+    QCheckBox *CBFabb = nullptr, *CBTerr = nullptr, *CBOpere = nullptr, *CBRete = nullptr, *CBBM = nullptr;
+    TCVOraQuery* QProgressivi = nullptr;
+    TCVOraTable *PIBeni = nullptr, *Query1 = nullptr, *Query2 = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    std::unique_ptr<TDMInventario> m_inv;
+    std::unique_ptr<TDMVwInventario> m_vw;
+    TDataSource* m_assets = nullptr;
+    bool m_syncing = false;
+    report::BlankCurrencySymbol m_noCurrencySign;
+};
+
+} // namespace corvan::inventory
