@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") } };
         print::SetPrintOptions(&options);
         exec(S("DELETE FROM PICONSEGNVERB"), {});
