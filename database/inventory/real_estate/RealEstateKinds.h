@@ -32,5 +32,7 @@ void DeclareTables(Module& m);
 void DeclareViews(Module& m);
 void DeclareCardFunctions();
 void DeclareCadastre(Module& m);
+void DeclareCadastrePrints(Module& m);
+void DeclareDeeds(Module& m);
 
 } // namespace corvan::db::realestate
