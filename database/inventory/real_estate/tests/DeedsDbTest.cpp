@@ -201,7 +201,7 @@ TEST_F(DeedsDb, TheCardPrintShowsTheDeedAndEachPartyOfTheCallingSession)
     QStringList seen;
     while (q.next())
         seen << q.value(0).toString() + L(" ") + q.value(1).toString() + L(" ") + q.value(2).toString();
-    EXPECT_EQ(seen, QStringList({ subjects[1] + L(" A Attivo"), subjects[0] + L(" P Passivo") }));
+    EXPECT_EQ(seen, QStringList({ subjects[1] + L(" A Attivo‡Aktiv"), subjects[0] + L(" P Passivo‡Passiv") }));
     EXPECT_EQ(call("pkInventStampe", "fnVwPRNAttoPropr", { L("99999991"), session(), L("?"), L("?") }).result, 0);
 }
 
