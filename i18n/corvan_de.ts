@@ -40157,6 +40157,14 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::inventory::TFormCatasto</name>
     <message>
+        <source>Stampa Catasto Urbano</source>
+        <translation>Druck Gebäudekataster</translation>
+    </message>
+    <message>
+        <source>Stampa Catasto Terreni</source>
+        <translation>Druck Grundstückskataster</translation>
+    </message>
+    <message>
         <source> Dati del catasto </source>
         <translation> Katasterdaten </translation>
     </message>
@@ -40888,6 +40896,53 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Italiana</source>
         <translation>Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaCatasto</name>
+    <message>
+        <source> Comune </source>
+        <translation> Gemeinde </translation>
+    </message>
+    <message>
+        <source>Com.</source>
+        <translation>Gem.</translation>
+    </message>
+    <message>
+        <source> Dati catastali </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune Catastale</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Censuaria</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>Cat.</source>
+        <translation>Kat.</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Bodenqualität</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
     </message>
 </context>
 </TS>

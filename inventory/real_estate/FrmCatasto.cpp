@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmCatasto.h"
+#include "inventory/real_estate/FrmStampaCatasto.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
@@ -205,6 +207,16 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     SetMainDataSet(m_register);
     SetKeyColumns({ key });
     SetEditsOnlyWhileEditing(true);
+    // the register's print, on the look-ups this form keeps open
+    SetHasPrint(true);
+    connect(btnStampa, &QToolButton::clicked, this, [this, cities, urban] {
+        const CadastreLookUps lookUps { cities, CBCatQuartiere->LookupTable(), CBZonaCens->LookupTable(), CBCategoria ? CBCategoria->LookupTable() : nullptr,
+            CBQualita ? CBQualita->LookupTable() : nullptr };
+        if (urban)
+            TFormStampaCatastoUrbano::ShowForm(tr("Stampa Catasto Urbano"), UserName(), lookUps, Session(), StoredProc());
+        else
+            TFormStampaCatastoTerreni::ShowForm(tr("Stampa Catasto Terreni"), UserName(), lookUps, Session(), StoredProc());
+    });
     // the record's values in the order of the cadastre functions
     AddField(CBCitta, L("IDRCITTA"));
     AddField(CBCatQuartiere, L("IDCATQUARTIERE"));

@@ -1,7 +1,7 @@
 // The register of property deeds: a deed entered with two parties and its card printed in either
 // language; the deed's and the parties' locks taken, refused and released however their windows
 // close; the list narrowed by its trees and search; the municipality routine serving the creditor
-// editor with no register open.
+// editor with no register open; the cadastre prints with their required filter.
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,6 +15,7 @@
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
+#include "inventory/real_estate/FrmStampaCatasto.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
@@ -325,6 +326,60 @@ TEST_F(FrmAttiPrTest, TheMunicipalityRoutineServesTheCreditorEditorWithNoRegiste
             k.edits ? static_cast<QWidget*>(&c) : &lc, k.key, k.edits);
         EXPECT_EQ(k.edits ? a.GetText() : la.text(), k.cap);
         EXPECT_EQ(k.edits ? c.GetText() : lc.text(), k.cap.isEmpty() ? QString() : prov);
+    }
+}
+
+TEST_F(FrmAttiPrTest, TheCadastrePrintsNeedAFilterAndPrintTheRecordsItChooses)
+{
+    insert(S("PICATCATEGORIE"), { { S("IDCATCATEGORIA"), 901 }, { S("DESCATCATEGORIA"), S("Uffici") }, { S("CODCATGRUPPO"), S("B") },
+                                    { S("NUMCATCATEGORIA"), S("4") } });
+    insert(S("PICATQUALTERRENI"), { { S("IDCATQUALTERRENI"), 901 }, { S("DESCATQUALTERRENI"), S("Seminativo") } });
+    for (const auto& [id, foglio] : { std::pair { 901, "12" }, std::pair { 902, "13" } }) {
+        insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), id }, { S("IDRCITTA"), city.toLongLong() }, { S("IDCATCATEGORIA"), 901 },
+                                         { S("FOGLIO"), S(foglio) }, { S("PARTICELLA"), S("P%1").arg(id) }, { S("IMPRENDITA"), qint64(123456) },
+                                         { S("UNITACONSIST"), S("Q") } });
+        insert(S("PICATASTOTERRENI"), { { S("IDCATASTOTERRENI"), id }, { S("IDRCITTA"), city.toLongLong() }, { S("IDCATQUALTERRENI"), 901 },
+                                          { S("FOGLIO"), S(foglio) }, { S("PARTICELLA"), S("P%1").arg(id) }, { S("IMPREDDITODOM"), qint64(98765) },
+                                          { S("UNITACONSIST"), S("Q") } });
+    }
+    TDMInventario inv(&session);
+    inv.CPCitta->open();
+    const CadastreLookUps lookUps { inv.DSCitta };
+    const struct {
+        bool urban;
+        QChar language;
+        QStringList printed;
+    } cases[] = {
+        { true, QLatin1Char('0'), { S("STAMPA CATASTO URBANO"), S("P901"), S("Uffici"), S("1.234,56") } },
+        { false, QLatin1Char('1'), { S("DRUCK GRUNDSTÜCKSKATASTER"), S("P901"), S("Seminativo"), S("987,65") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.urban);
+        std::unique_ptr<TFormStampaCatasto> f;
+        if (c.urban)
+            f = std::make_unique<TFormStampaCatastoUrbano>(lookUps, &session, dm->Proc());
+        else
+            f = std::make_unique<TFormStampaCatastoTerreni>(lookUps, &session, dm->Proc());
+        f->Setup(S("Stampa Catasto"), S("ADMIN"));
+        f->FormShow();
+        responder.clear();
+        EXPECT_EQ(f->Report(), nullptr) << "no filter";
+        ASSERT_EQ(responder.count(), 1);
+        EXPECT_EQ(responder.last().text, S("Dati obbligatori non inseriti o errati"));
+        EXPECT_TRUE(f->Views().isEmpty()) << "nothing ran";
+        f->SetPrintLanguage(c.language);
+        f->EdtFoglio->SetText(S("12"));
+        std::shared_ptr<report::Document> doc = f->Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = PdfText(*doc, S("Catasto%1").arg(c.urban ? 'U' : 'T'));
+        for (const QString& s : c.printed)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(S("P902"))) << "another sheet";
+        // the municipality chosen is the filter sent
+        f->Abbandona();
+        f->EdtIdCitta->SetText(city);
+        EXPECT_FALSE(f->EdtCap->GetText().isEmpty());
+        ASSERT_NE(f->Report(), nullptr);
     }
 }
 
