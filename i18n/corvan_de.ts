@@ -40600,6 +40600,22 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::inventory::TFormAttiPr</name>
     <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
         <source>Visualizza</source>
         <translation>Anzeigen</translation>
     </message>

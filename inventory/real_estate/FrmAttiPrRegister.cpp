@@ -116,6 +116,27 @@ void TFormAttiPr::SetPartyDialogs(PartyDialog party, std::function<void(TFormAtt
     g_details = std::move(details);
 }
 
+QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
+{
+    bool number = false;
+    const qint64 key = idAttoPropr.trimmed().toLongLong(&number);
+    if (!number || !Session())
+        return {};
+    QObject owner;
+    TDataSource* source = nullptr;
+    TCVOraQuery* deed = sql::Make(&owner, Session(), "PIAttoPr",
+        L("SELECT a.IDATTOPROPR AS ID, a.NUMATTOPROPR, a.DTAATTOPROPR, ") + sql::Joined("t", "DESTIPOATTOPR") + L(", ") + sql::Joined("a", "OGGETTO") +
+            L(" FROM PIATTIPROPR a LEFT JOIN PITIPIATTOPR t ON t.IDTIPOATTOPR = a.IDTIPOATTOPR") + sql::Separator() + L(" WHERE a.IDATTOPROPR = :IDATTOPROPR"),
+        &source, { L("DESTIPOATTOPR"), L("OGGETTO") });
+    deed->setColumnType(L("DTAATTOPROPR"), FieldType::Date);
+    deed->paramByName(L("IDATTOPROPR")).setValue(key);
+    deed->open();
+    if (deed->isEmpty())
+        return {};
+    return tr("N° ") + Field(deed, "NUMATTOPROPR") + tr(" del ") + Shown(deed, "DTAATTOPROPR") + tr(" Tipo : ") + Shown(deed, "DESTIPOATTOPR") +
+        tr(" Oggetto : ") + Shown(deed, "OGGETTO");
+}
+
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
     : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
 {

@@ -59,6 +59,10 @@ public:
     static void ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta,
                                  bool edits);
 
+    // A deed as an asset's card names it: "N° " number " del " date " Tipo : " type " Oggetto : " subject,
+    // in the session's language; empty for no key or a deed not found.
+    static QString DescrizioneAtto(const QString& idAttoPropr);
+
     TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormAttiPr() override;
 

@@ -1,7 +1,8 @@
 // The register of property deeds: a deed entered with two parties and its card printed in either
 // language; the deed's and the parties' locks taken, refused and released however their windows
 // close; the list narrowed by its trees and search; the municipality routine serving the creditor
-// editor with no register open; the cadastre prints with their required filter.
+// editor with no register open; an asset's card naming its deed; the cadastre prints with their
+// required filter.
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,6 +16,7 @@
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
+#include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmStampaCatasto.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "platform/report/Document.h"
@@ -326,6 +328,24 @@ TEST_F(FrmAttiPrTest, TheMunicipalityRoutineServesTheCreditorEditorWithNoRegiste
             k.edits ? static_cast<QWidget*>(&c) : &lc, k.key, k.edits);
         EXPECT_EQ(k.edits ? a.GetText() : la.text(), k.cap);
         EXPECT_EQ(k.edits ? c.GetText() : lc.text(), k.cap.isEmpty() ? QString() : prov);
+    }
+}
+
+TEST_F(FrmAttiPrTest, AnAssetsCardNamesItsDeedByNumberDateTypeAndSubject)
+{
+    open();
+    const QString deed = entered("17", "Terreno di via Roma‡Grundstück Romstraße");
+    form.reset();
+    TFormGestBI card(S("Beni Immobili"), S("ADMIN"), S("11111"));
+    const struct {
+        QString key, shown;
+    } cases[] = { { deed, S("N° 17 del 10/03/2024 Tipo : Compravendita Oggetto : Terreno di via Roma") }, { S("99999991"), QString() },
+        { QString(), QString() } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        card.EdtIdAttoPr->SetText(S("1"));
+        card.EdtIdAttoPr->SetText(c.key);
+        EXPECT_EQ(card.EdtDesAttoPr->GetText(), c.shown);
     }
 }
 
