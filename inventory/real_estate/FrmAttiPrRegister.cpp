@@ -50,6 +50,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace corvan::inventory {
 
@@ -173,7 +174,7 @@ TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QStr
         &DSLocalizzaz, {}, "IDLOCALIZZAZ");
     PITipiTrans = sql::LookUp(this, Session(), "PITipiTrans", "PITIPITRANS", "IDTIPOTRANS", "DESTIPOTRANS", &DSTipiTrans);
     PITipiAttoPr = sql::LookUp(this, Session(), "PITipiAttoPr", "PITIPIATTOPR", "IDTIPOATTOPR", "DESTIPOATTOPR", &DSTipiAttoPr);
-    for (TCVOraQuery* q : { PIAttiPr, PIAttiPrAttori })
+    for (TCVOraQuery* q : { PIAttiPr, PIAttiPrAttori, m_vw->PIAttiPr })
         for (const char* date : { "DTAATTOPROPR", "DTAREGISTR", "DTATRASCR" })
             q->setColumnType(L(date), FieldType::Date);
 
@@ -644,22 +645,41 @@ void TFormAttiPr::ApplicaAlbero()
 
 void TFormAttiPr::ApplicaRicerca()
 {
-    // each value checked here: a number, an ISO date, the combos' keys
-    QStringList parts;
+    // the values compared as values, never pasted into a filter text: a number, a whole date, the combos' keys
     bool ok = false;
     const qint64 number = EdtNumRic->GetText().trimmed().toLongLong(&ok);
-    if (ok)
-        parts << L("NUMATTOPROPR = %1").arg(number);
-    if (!EdtDataRic->IsEmpty())
-        parts << L("DTAATTOPROPR = '%1'").arg(EdtDataRic->Date().toString(Qt::ISODate));
-    for (const auto& [combo, column] : { std::pair { CBTipoTransRic, "IDTIPOTRANS" }, std::pair { CBTipoAttoRic, "IDTIPOATTOPR" } }) {
-        const qint64 k = combo->LookupValue().trimmed().toLongLong(&ok);
+    const std::optional<qint64> wantedNumber = ok ? std::optional<qint64>(number) : std::nullopt;
+    const QDate date = EdtDataRic->IsEmpty() ? QDate() : EdtDataRic->Date();
+    std::optional<qint64> keys[2];
+    const std::pair<controls::TCVDBLookupCombo*, const char*> combos[] = { { CBTipoTransRic, "IDTIPOTRANS" }, { CBTipoAttoRic, "IDTIPOATTOPR" } };
+    for (int i = 0; i < 2; ++i) {
+        const qint64 k = combos[i].first->LookupValue().trimmed().toLongLong(&ok);
         if (ok)
-            parts << L("%1 = %2").arg(L(column)).arg(k);
+            keys[i] = k;
     }
     TCVOraQuery* q = Lista();
-    q->setFilter(parts.join(L(" and ")));
-    q->setFiltered(!parts.isEmpty());
+    const bool any = wantedNumber || date.isValid() || keys[0] || keys[1];
+    for (TCVOraQuery* other : { PIAttiPr, PIAttiPrAttori, m_vw->PIAttiPr })
+        if (other != q && other->filtered() && other->filterPredicate()) {
+            other->setFiltered(false);
+            other->setFilterPredicate({});
+        }
+    if (!any) {
+        q->setFiltered(false);
+        q->setFilterPredicate({});
+        abilita();
+        return;
+    }
+    q->setFilterPredicate([wantedNumber, date, type = keys[0], deed = keys[1]](const TDataSet& d) {
+        const auto integer = [&d](const char* name) {
+            TField* f = d.findField(QString::fromLatin1(name));
+            return f && !f->isNull() ? std::optional<qint64>(f->asInteger()) : std::nullopt;
+        };
+        TField* day = d.findField(QStringLiteral("DTAATTOPROPR"));
+        return (!wantedNumber || integer("NUMATTOPROPR") == wantedNumber) && (!date.isValid() || (day && !day->isNull() && day->asDate() == date)) &&
+            (!type || integer("IDTIPOTRANS") == type) && (!deed || integer("IDTIPOATTOPR") == deed);
+    });
+    q->setFiltered(true);
     abilita();
 }
 

@@ -296,6 +296,15 @@ TEST_F(FrmAttiPrTest, TheTreesNarrowTheListUnlessAllAreShownAndTheSearchTakesACo
         form->ApplicaRicerca();
         EXPECT_EQ(form->Lista()->recordCount(), s.rows);
     }
+    // the list of the location tree, nothing chosen there, by a date
+    form->BtnViewAll->setChecked(false);
+    form->PCAlberi->setCurrentIndex(0);
+    form->EdtDataRic->SetText(S("11/03/2024"));
+    form->ApplicaRicerca();
+    EXPECT_EQ(form->Lista()->recordCount(), 0);
+    form->EdtDataRic->SetText(S("10/03/2024"));
+    form->ApplicaRicerca();
+    EXPECT_EQ(form->Lista()->recordCount(), 2);
 }
 
 TEST_F(FrmAttiPrTest, TheMunicipalityRoutineServesTheCreditorEditorWithNoRegisterOpen)
