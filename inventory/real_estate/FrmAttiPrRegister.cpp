@@ -921,7 +921,8 @@ void TFormAttiPr::Inserimento()
 
 void TFormAttiPr::Modifica()
 {
-    if (ChiaveAtto().isEmpty()) {
+    // the card first: a refused lock leaves it shown in RICERCA
+    if (ChiaveAtto().isEmpty() || !caricaScheda()) {
         ShowMsgDlg(m_caption, tr("Nessun dato selezionato"), IconInfo, BtnOk);
         return;
     }

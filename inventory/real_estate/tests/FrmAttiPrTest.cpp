@@ -238,8 +238,11 @@ TEST_F(FrmAttiPrTest, TheDeedsAndThePartiesLocksAreReleasedHoweverTheirWindowsCl
     const qint64 other = body->openSession();
     const QString stamp = value(S("SELECT TMSLOCK FROM PIATTIPROPR WHERE IDATTOPROPR = ?"), { deed.toLongLong() });
     ASSERT_EQ(call(S("PkInventTabBase"), S("fnPIAttiProprRLkDph"), { deed, QString::number(other), stamp, S("?") }).result, 1);
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormAttiPr::ModeViste);
     form->Modifica();
     EXPECT_EQ(form->Mode(), TFormAttiPr::ModeRicerca);
+    EXPECT_EQ(form->EdtNumAtto->GetText(), S("3")) << "the card of the deed refused";
     call(S("PkInventTabBase"), S("fnPIAttiProprRls"), { deed, QString::number(other) });
     struct Exit {
         const char* name;
