@@ -1,6 +1,6 @@
 // The register of property deeds: a deed entered with two parties and its card printed in either
 // language; the deed's and the parties' locks taken, refused and released however their windows
-// close; the list narrowed by its trees and search; the municipality routine serving the creditor
+// close; a location chosen on the card shown saved at once; the list narrowed by its trees and search; the municipality routine serving the creditor
 // editor with no register open; an asset's card naming its deed; the cadastre prints with their
 // required filter.
 
@@ -17,6 +17,7 @@
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 #include "inventory/real_estate/FrmGestBI.h"
+#include "core/table/FrmLookUp.h"
 #include "inventory/real_estate/FrmStampaCatasto.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 #include "platform/report/Document.h"
@@ -266,6 +267,29 @@ TEST_F(FrmAttiPrTest, TheDeedsAndThePartiesLocksAreReleasedHoweverTheirWindowsCl
         EXPECT_EQ(locks("PIATTIPROPR", deed), e.mode == TFormAttiPr::ModeModifica ? 1 : 0);
     }
     EXPECT_EQ(responder.last().text, S(" Annullare l'operazione in corso ?"));
+}
+
+TEST_F(FrmAttiPrTest, ALocationChosenOnTheCardShownIsSavedAtOnceUnderTheDeedsLock)
+{
+    insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
+    insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
+    insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 901 }, { S("IDSTRADA"), 901 }, { S("NUMCIVICO"), S("5") } });
+    open();
+    const QString deed = entered("4", "Casa‡Haus");
+    const auto previous = table::SetLookUpDriver([](table::TFrmLookUp& l) {
+        return l.DataSet()->locate(S("IDLOCALIZZAZ"), 901) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    form->LocalizzazioneEsistente();
+    table::SetLookUpDriver(previous);
+    EXPECT_EQ(form->Mode(), TFormAttiPr::ModeRicerca);
+    EXPECT_EQ(value(S("SELECT IDLOCALIZZAZ FROM PIATTIPROPR WHERE IDATTOPROPR = ?"), { deed.toLongLong() }), S("901"));
+    EXPECT_EQ(form->LblLocaliz->text(), S("Via Roma n° 5"));
+    EXPECT_EQ(locks("PIATTIPROPR", deed), 0);
+    // its deletion empties the key and saves it too
+    responder.push(ResultYes);
+    form->CancellaLocalizzazione();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIATTIPROPR WHERE IDATTOPROPR = ? AND IDLOCALIZZAZ IS NULL"), { deed.toLongLong() }), S("1"));
+    EXPECT_EQ(locks("PIATTIPROPR", deed), 0);
 }
 
 TEST_F(FrmAttiPrTest, TheTreesNarrowTheListUnlessAllAreShownAndTheSearchTakesACompleteDate)
