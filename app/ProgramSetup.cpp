@@ -93,6 +93,7 @@
 #ifdef CORVAN_HAS_REAL_ESTATE
 #include "inventory/real_estate/FrmCatasto.h"
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 #endif
 #ifdef CORVAN_HAS_ECONOMIC_STATEMENTS
 #include "economic/statements/StatementFormation.h"
@@ -271,9 +272,10 @@ void RegisterProgramForms()
     corvan::inventory::RegisterInventoryTableForms();
 #endif
 #ifdef CORVAN_HAS_REAL_ESTATE
-    // INVBIMMOBILI, CATURB and CATTERR
+    // INVBIMMOBILI, CATURB, CATTERR and ATTIPROPR
     corvan::inventory::RegisterRealEstateForms();
     corvan::inventory::RegisterCadastreForms();
+    corvan::inventory::RegisterDeedsForms();
 #endif
 #ifdef CORVAN_HAS_FINAL_ACCOUNTS
     // FORMCONS, STPAPPRBIL, STPRIEPGEN and STPMONITBIL

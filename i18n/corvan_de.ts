@@ -3030,6 +3030,10 @@ Mindereinnahmen</translation>
         <source>Sel.</source>
         <translation>Ausw.</translation>
     </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -40304,6 +40308,14 @@ und Wirtschaftsindikatoren</translation>
         <source>Vani</source>
         <translation>Räume</translation>
     </message>
+    <message>
+        <source>Stampa Catasto Urbano</source>
+        <translation>Druck Gebäudekataster</translation>
+    </message>
+    <message>
+        <source>Stampa Catasto Terreni</source>
+        <translation>Druck Grundstückskataster</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::dialogs::TFormDlgTitPartObbDett</name>
@@ -41056,6 +41068,370 @@ Inventar</translation>
     <message>
         <source>Terreni</source>
         <translation>Grundstücke</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormAttiPr</name>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Attori</source>
+        <translation>Parteien</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
+        <translation> Suche - Suchbegriff eingeben und „Suche anwenden“ drücken </translation>
+    </message>
+    <message>
+        <source>Num. Atto</source>
+        <translation>Aktnr.</translation>
+    </message>
+    <message>
+        <source>Data Atto</source>
+        <translation>Aktdatum</translation>
+    </message>
+    <message>
+        <source>Tipo Transazione</source>
+        <translation>Transaktionsart</translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;atto di Proprietà </source>
+        <translation> Daten des Eigentumsakts </translation>
+    </message>
+    <message>
+        <source>Calcola N° Progressivo</source>
+        <translation>Laufende Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Progr.Inventario</source>
+        <translation>Inventarnr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Notaio Rogante</source>
+        <translation>Beurkundender Notar</translation>
+    </message>
+    <message>
+        <source> Registrazione </source>
+        <translation> Registrierung </translation>
+    </message>
+    <message>
+        <source> Trascrizione al Tribunale </source>
+        <translation> Eintragung beim Gericht </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina) </source>
+        <translation> Akt (Beschluss/Verfügung) </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;attore </source>
+        <translation> Daten der Partei </translation>
+    </message>
+    <message>
+        <source>Cod. Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt-Nummer</translation>
+    </message>
+    <message>
+        <source>Tel./Cell./Fax</source>
+        <translation>Tel./Mobil/Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Anschrift</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source> Dati della localizzazione </source>
+        <translation> Daten der Lage </translation>
+    </message>
+    <message>
+        <source>Esistente</source>
+        <translation>Vorhandene</translation>
+    </message>
+    <message>
+        <source>Nessun dato specificato</source>
+        <translation>Keine Daten angegeben</translation>
+    </message>
+    <message>
+        <source>Localizzazione</source>
+        <translation>Lage</translation>
+    </message>
+    <message>
+        <source>Localizzazioni</source>
+        <translation>Lagen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato</source>
+        <translation>Keine Daten ausgewählt</translation>
+    </message>
+    <message>
+        <source>Specificare tipo e data dell&apos;Atto di Proprietà.</source>
+        <translation>Art und Datum des Eigentumsakts angeben.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verwerfen ?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgAttori</name>
+    <message>
+        <source> Dati dell&apos;attore </source>
+        <translation> Daten der Partei </translation>
+    </message>
+    <message>
+        <source>Attore</source>
+        <translation>Partei</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione attori</source>
+        <translation>Verwaltung der Parteien</translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passivo</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgDettAttore</name>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source> Sesso </source>
+        <translation> Geschlecht </translation>
+    </message>
+    <message>
+        <source> Nazionalità </source>
+        <translation> Staatsangehörigkeit </translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausländischer Staat</translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaCatasto</name>
+    <message>
+        <source> Comune </source>
+        <translation> Gemeinde </translation>
+    </message>
+    <message>
+        <source>Com.</source>
+        <translation>Gem.</translation>
+    </message>
+    <message>
+        <source> Dati catastali </source>
+        <translation> Katasterdaten </translation>
+    </message>
+    <message>
+        <source>Comune Catastale</source>
+        <translation>Katastralgemeinde</translation>
+    </message>
+    <message>
+        <source>Zona Censuaria</source>
+        <translation>Zensuszone</translation>
+    </message>
+    <message>
+        <source>Partita</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Foglio</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Particella</source>
+        <translation>Parzelle</translation>
+    </message>
+    <message>
+        <source>Cat.</source>
+        <translation>Kat.</translation>
+    </message>
+    <message>
+        <source>Qualità Terreno</source>
+        <translation>Bodenqualität</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
     </message>
 </context>
 </TS>

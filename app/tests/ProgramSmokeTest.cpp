@@ -647,6 +647,9 @@ protected:
             else
                 problems << QStringLiteral("nessun consegnatario per la stampa dei beni dei consegnatari");
         }
+        // the cadastre prints ask for a filter: the sheet of the records added for them
+        for (const char* form : {"TFormStampaCatastoUrbano", "TFormStampaCatastoTerreni"})
+            walker.typed[QStringLiteral("corvan::inventory::") + QLatin1String(form)] = {{QStringLiteral("EdtFoglio"), QStringLiteral("12")}};
         // the withholding prints choose no type of their own: the clerk ticks them all
         for (const char* form : {"TFormSostImpPrev", "TFormStampaRitPerCred", "TFormStampaElContrRit", "TFormStampaLettVersRit"})
             walker.typed[QStringLiteral("corvan::withholding::") + QLatin1String(form)] = {{QStringLiteral("CBSelezionaTutti"), QStringLiteral("S")}};
@@ -725,6 +728,22 @@ protected:
         run(QStringLiteral("INSERT INTO PIBENIDEPOS (IDBENEDEPOS, PROGRINVENT, IDBMCLASSE, DTADEP, IMPVALDEP, IMPVALREST, DESCRIZIONE) "
                            "SELECT 9967, 1, MIN(IDBMCLASSE), ?, 250000, 0, 'Quadro in deposito' FROM PIBMCLASSI"),
             {january});
+        // a record of each cadastre on sheet 12, and a deed with a party, for their prints
+        run(QStringLiteral("INSERT INTO PICATCATEGORIE (IDCATCATEGORIA, CODCATGRUPPO, NUMCATCATEGORIA, DESCATCATEGORIA) VALUES (9971, 'A', '2', 'Abitazioni civili')"), {});
+        run(QStringLiteral("INSERT INTO PICATQUALTERRENI (IDCATQUALTERRENI, DESCATQUALTERRENI) VALUES (9971, 'Seminativo')"), {});
+        run(QStringLiteral("INSERT INTO PICATASTOURBANO (IDCATASTOURBANO, IDRCITTA, IDCATCATEGORIA, FOGLIO, PARTICELLA, UNITACONSIST, IMPRENDITA) "
+                           "SELECT 9971, MIN(IDRCITTA), 9971, '12', '345', 'V', 98000 FROM CPCITTA"),
+            {});
+        run(QStringLiteral("INSERT INTO PICATASTOTERRENI (IDCATASTOTERRENI, IDRCITTA, IDCATQUALTERRENI, FOGLIO, PARTICELLA, UNITACONSIST, IMPREDDITODOM) "
+                           "SELECT 9971, MIN(IDRCITTA), 9971, '12', '346', 'Q', 4500 FROM CPCITTA"),
+            {});
+        run(QStringLiteral("INSERT INTO PITIPIATTOPR (IDTIPOATTOPR, DESTIPOATTOPR) VALUES (9971, 'Compravendita')"), {});
+        run(QStringLiteral("INSERT INTO PIATTIPROPR (IDATTOPROPR, NUMATTOPROPR, DTAATTOPROPR, IDTIPOATTOPR, OGGETTO, PROGRINVENT, TMSLOCK) "
+                           "VALUES (9971, 1, ?, 9971, 'Acquisto del terreno di via Roma', 1, 'T')"),
+            {january});
+        run(QStringLiteral("INSERT INTO PIATTORIATTOPR (IDATTOPROPR, PROGRATTOREATTOPR, IDCREDDEB, FLATTIVOPASS, TMSLOCK) "
+                           "SELECT 9971, 1, MIN(IDCREDDEB), 'P', 'T' FROM CFANAGRCREDDEB"),
+            {});
         // a treasurer's receipt of the year, for the receipts form and its list
         run(QStringLiteral("INSERT INTO CTRILEVREGOL021 (IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, DTAPAGINC, DTAVALUTA, IMPORTO, DESPAGINC, "
                            "NUMDOC, DENOMINAZIONETES, FLCONTAB, FLSELEZIONE) VALUES (9951, ?, 1, '0', ?, ?, 125000, 'BONIFICO', '34', "

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmCatasto.h"
+#include "inventory/real_estate/FrmStampaCatasto.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
@@ -68,15 +70,16 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     TDataSource* source = nullptr;
     const QString key = urban ? L("IDCATASTOURBANO") : L("IDCATASTOTERRENI");
     const QString own = urban ? L("r.IDCATCATEGORIA, r.IMPRENDITA") : L("r.IDCATQUALTERRENI, r.IMPREDDITOAGR, r.IMPREDDITODOM");
+    // a subselect, so that a search names each column once (the record's, not its municipality's)
     m_register = sql::Make(this, Session(), urban ? "PICatastoUrbano" : "PICatastoTerreni",
-        L("SELECT r.%1 AS ID, r.%1, r.IDRCITTA, r.IDCATQUARTIERE, r.IDZONACENSUARIA, r.PARTITA, r.FOGLIO, r.PARTICELLA, r.SUBPARTICELLA, r.CLASSE, "
+        L("SELECT * FROM (SELECT r.%1 AS ID, r.%1, r.IDRCITTA, r.IDCATQUARTIERE, r.IDZONACENSUARIA, r.PARTITA, r.FOGLIO, r.PARTICELLA, r.SUBPARTICELLA, r.CLASSE, "
           "r.UNITACONSIST, r.MISURACONSIST, %2, r.PARTITATAV, r.SEZIONETAV, r.FOGLIOTAV, r.PARTICEDIF, r.PARTICFOND, r.SUBALTERNO, "
           "r.IDCATCOLTURATAV, r.PORZMATER, ")
                 .arg(key, own) +
             sql::Joined(L("r"), L("NOTE")) + L(", ") + sql::Joined(L("c"), L("DESCITTA")) + L(", ") + sql::Joined(L("q"), L("DESCATQUARTIERE")) +
             L(", r.CODSES, r.TMSLOCK FROM %1 r").arg(urban ? L("PICATASTOURBANO") : L("PICATASTOTERRENI")) +
             L(" LEFT JOIN CPCITTA c ON c.IDRCITTA = r.IDRCITTA LEFT JOIN PICATQUARTIERI q ON q.IDCATQUARTIERE = r.IDCATQUARTIERE") + sql::Separator() +
-            L(" ORDER BY c.DESCITTA, q.DESCATQUARTIERE, r.PARTITA, r.FOGLIO, r.PARTICELLA"),
+            L(") x ORDER BY DESCITTA, DESCATQUARTIERE, PARTITA, FOGLIO, PARTICELLA"),
         &source, { L("NOTE"), L("DESCITTA"), L("DESCATQUARTIERE") }, key.toUtf8().constData());
     for (const char* a : { "IMPRENDITA", "IMPREDDITOAGR", "IMPREDDITODOM" })
         m_register->setColumnType(L(a), FieldType::Amount);
@@ -205,6 +208,16 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     SetMainDataSet(m_register);
     SetKeyColumns({ key });
     SetEditsOnlyWhileEditing(true);
+    // the register's print, on the look-ups this form keeps open
+    SetHasPrint(true);
+    connect(btnStampa, &QToolButton::clicked, this, [this, cities, urban] {
+        const CadastreLookUps lookUps { cities, CBCatQuartiere->LookupTable(), CBZonaCens->LookupTable(), CBCategoria ? CBCategoria->LookupTable() : nullptr,
+            CBQualita ? CBQualita->LookupTable() : nullptr };
+        if (urban)
+            TFormStampaCatastoUrbano::ShowForm(tr("Stampa Catasto Urbano"), UserName(), lookUps, Session(), StoredProc());
+        else
+            TFormStampaCatastoTerreni::ShowForm(tr("Stampa Catasto Terreni"), UserName(), lookUps, Session(), StoredProc());
+    });
     // the record's values in the order of the cadastre functions
     AddField(CBCitta, L("IDRCITTA"));
     AddField(CBCatQuartiere, L("IDCATQUARTIERE"));
@@ -257,9 +270,14 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
         { "IDCATCOLTURATAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Colt.Cat.Tav.") }, { "PORZMATER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Porz.Mater.") },
         { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") }, { "DESCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Com.") },
         { "DESCATQUARTIERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune Cat.") } };
-    for (const auto& [field, title] : titles)
-        if (TField* f = m_register->findField(L(field)))
-            f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", title));
+    // again whenever a search opens the register anew with its fields
+    const auto label = [this] {
+        for (const auto& [field, title] : titles)
+            if (TField* f = m_register->findField(L(field)))
+                f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", title));
+    };
+    label();
+    connect(m_register, &TDataSet::afterOpen, this, label);
     retranslateUi();
     LoadRecord();
     UpdateControls();

@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/real_estate/FrmGestBIState.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -478,6 +479,7 @@ void TFormGestBI::buildCard()
         EdtIdAttoPr = f.hidden("EdtIdAttoPr");
         EdtDesAttoPr = f.text("EdtDesAttoPr", 1000);
         EdtDesAttoPr->setReadOnly(true);
+        connect(EdtIdAttoPr, &QLineEdit::textChanged, this, [this] { EdtDesAttoPr->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoPr->GetText())); });
         r.add(QT_TR_NOOP("Atto"), EdtDesAttoPr);
         r.next();
         MProv = f.memo("MProv", 50);

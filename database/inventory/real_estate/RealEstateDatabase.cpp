@@ -21,6 +21,8 @@ void RegisterRealEstateDatabase()
         realestate::DeclareCadastre(m);
         realestate::DeclareDisposal();
         realestate::DeclareCardPrints();
+        realestate::DeclareCadastrePrints(m);
+        realestate::DeclareDeeds(m);
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

@@ -34,5 +34,7 @@ void DeclareCardFunctions();
 void DeclareCadastre(Module& m);
 void DeclareDisposal();
 void DeclareCardPrints();
+void DeclareCadastrePrints(Module& m);
+void DeclareDeeds(Module& m);
 
 } // namespace corvan::db::realestate

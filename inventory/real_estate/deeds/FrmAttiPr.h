@@ -1,24 +1,186 @@
 #pragma once
-// The register of property deeds as the inventory's record editors use it: a municipality's postcode,
-// name and province put into three controls. The register itself is not built yet.
+// TFormAttiPr (ATTIPROPR): the register of property deeds. The list page ("VISTE") narrows the deeds
+// by a tree of locations or of parties and four search fields; the card shows one deed ("RICERCA"),
+// enters a new one ("INSERIMENTO") or changes one under its lock ("MODIFICA"), with its parties
+// (each under its own lock), its location, its act and its registration and transcription. Every
+// write is a stored function of "PkInventTabBase"; the card prints through "pkInventStampe".
+//
+// ImpostaDatiCitta is the one routine of the class that the inventory's record editors call with no
+// register open; it is built apart (this folder) from the register itself (the real-estate folder).
 
+#include "core/table/Permissions.h"
+
+#include <QDialog>
 #include <QString>
+#include <functional>
+#include <memory>
 
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
 class QWidget;
 
 namespace corvan {
+class TCVOraQuery;
 class TDataSet;
+class TDataSource;
+namespace controls {
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVStatusBar;
+class TCVwwDBGrid;
+} // namespace controls
+namespace report {
+class Document;
 }
+} // namespace corvan
 
 namespace corvan::inventory {
 
-class TFormAttiPr {
+class TDMInventario;
+class TDMStampeInv;
+class TDMVwPatrimonio;
+
+class TFormAttiPr : public QDialog {
+    Q_OBJECT
 public:
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
     // Locates `idrCitta` in `cities` (the municipalities' query of the inventory, IDRCITTA) and writes
     // CODCAP, DESCITTA and DESSIGLAPROV into the three controls: as edit texts when `edits` is set, as
     // label captions otherwise; empty texts when the key is not found.
     static void ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta,
                                  bool edits);
+
+    // A deed as an asset's card names it: "N° " number " del " date " Tipo : " type " Oggetto : " subject,
+    // in the session's language; empty for no key or a deed not found.
+    static QString DescrizioneAtto(const QString& idAttoPropr);
+
+    TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
+    ~TFormAttiPr() override;
+
+    // The menu's entry (ATTIPROPR).
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    using Driver = std::function<void(TFormAttiPr&)>;
+    static Driver SetDriver(Driver driver);
+    // The party dialog in a mode (its modal result, 1 saved) and the details dialog: set by the
+    // register's folder, replaced by tests.
+    using PartyDialog = std::function<int(TFormAttiPr&, const QString& mode)>;
+    static void SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details);
+
+    QString Mode() const { return m_mode; }
+    // The data set the list shows (all deeds, by location, by party).
+    TCVOraQuery* Lista() const;
+    // The current deed's key as the card works on it.
+    QString ChiaveAtto() const;
+    TDMInventario* Inventario() const { return m_inv.get(); }
+
+    bool ImpostaModo(const QString& mode);
+    void ApplicaAlbero();
+    void ApplicaRicerca();
+    void Aggiorna();
+    void Ricerche();
+    void Inserimento();
+    void Modifica();
+    bool Conferma();
+    void Abbandona();
+    void Cancella();
+    void CalcolaNumero();
+    void CalcolaProgressivo();
+    void RiempiAttore();
+    void InserisciAttore();
+    void ModificaAttore();
+    void CancellaAttore();
+    void DettagliAttore();
+    void LocalizzazioneEsistente();
+    void CancellaLocalizzazione();
+    // The deed card's document ('0' Italian, '1' German); null after a message.
+    std::shared_ptr<report::Document> StampaScheda(QChar language);
+    // The print button: the card in the session's language, to the preview (or to the tests' output).
+    std::shared_ptr<report::Document> Stampa();
+    using PrintOutput = std::function<void(std::shared_ptr<report::Document>)>;
+    static PrintOutput SetPrintOutput(PrintOutput output);
+
+    // list page
+    QStackedWidget* Pages = nullptr;
+    QTabWidget* PCAlberi = nullptr;
+    QTreeWidget *TreeLocaliz = nullptr, *TreeAttori = nullptr;
+    QPushButton *BtnViewAll = nullptr, *BtnApplicaRicerca = nullptr;
+    controls::TCVEdit* EdtNumRic = nullptr;
+    controls::TCVDBDateTime* EdtDataRic = nullptr;
+    controls::TCVDBLookupCombo *CBTipoTransRic = nullptr, *CBTipoAttoRic = nullptr;
+    controls::TCVwwDBGrid* DBGridAtti = nullptr;
+    // card
+    controls::TCVEdit *EdtNumAtto = nullptr, *EdtProgrInv = nullptr, *EdtProgrInvProp = nullptr, *EdtNumReg = nullptr, *EdtNumTrascr = nullptr,
+                      *EdtCapReg = nullptr, *EdtCittaReg = nullptr, *EdtProvReg = nullptr, *EdtIdCittaReg = nullptr, *EdtCapTr = nullptr,
+                      *EdtCittaTr = nullptr, *EdtProvTr = nullptr, *EdtIdCittaTr = nullptr, *EdtIdLocaliz = nullptr, *EdtIdAtto = nullptr;
+    controls::TCVDBDateTime *EdtDataAtto = nullptr, *EdtDataReg = nullptr, *EdtDataTrascr = nullptr;
+    controls::TCVDBLookupCombo *CBTipoTrans = nullptr, *CBTipoAtto = nullptr;
+    controls::TCVMemo *MOggetto = nullptr, *MNotaio = nullptr, *MDesAtto = nullptr;
+    QPushButton *BtnCalcNum = nullptr, *BtnCalcProgr = nullptr, *LblAtto = nullptr, *BtnClearAtto = nullptr, *LblComuneReg = nullptr,
+                *LblComuneTr = nullptr;
+    QTreeWidget* TreeAttoriAtto = nullptr;
+    QLabel *LblDenom = nullptr, *LblTel = nullptr, *LblCell = nullptr, *LblFax = nullptr, *LblPIva = nullptr, *LblCodFisc = nullptr,
+           *LblEMail = nullptr, *LblIndirizzo = nullptr, *LblCapRes = nullptr, *LblCittaRes = nullptr, *LblProvRes = nullptr, *LblAttivoPass = nullptr;
+    QLabel *LblLocaliz = nullptr, *LblCapLoc = nullptr, *LblCittaLoc = nullptr, *LblProvLoc = nullptr;
+    QPushButton *BtnDettagli = nullptr, *BtnInsAttore = nullptr, *BtnModAttore = nullptr, *BtnDelAttore = nullptr;
+    QPushButton *BtnInsLoc = nullptr, *BtnModLoc = nullptr, *BtnDelLoc = nullptr, *BtnEsistLoc = nullptr;
+    // commands
+    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
+                *BtnConferma = nullptr, *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr,
+                *BtnNext = nullptr, *BtnLast = nullptr, *BtnEsci = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+    // the deeds with their type, the current deed's parties, the location list, the types
+    TCVOraQuery *PIAttiPr = nullptr, *PIAttori = nullptr, *PIAttiPrAttori = nullptr, *PILocalizzaz = nullptr, *PITipiTrans = nullptr,
+                *PITipiAttoPr = nullptr;
+    TDataSource *DSAttiPr = nullptr, *DSAttori = nullptr, *DSAttiPrAttori = nullptr, *DSTipiTrans = nullptr, *DSTipiAttoPr = nullptr,
+                *DSLocalizzaz = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildList();
+    void buildCard();
+    void retranslateUi();
+    void abilita();
+    void riempiAlberi();
+    bool caricaScheda();
+    void svuotaScheda();
+    void riempiLocalizzazione();
+    void mostraAtto();
+    bool blocca();
+    void rilascia();
+    bool bloccaAttore();
+    void rilasciaAttore();
+    bool chiudi();
+    bool call(const char* package, const char* function, QStringList& args);
+    bool localizzazioneDaRicerca();
+    void dopoLocalizzazione(bool confirmed);
+    QStringList valori() const;
+
+    QString m_caption, m_user, m_rightsText;
+    table::TRights m_rights;
+    QString m_mode;
+    QString m_inserted; // the key of the deed inserted last
+    QString m_locked;   // the deed this form holds the lock of
+    bool m_closing = false;
+    std::unique_ptr<TDMStampeInv> m_prints;
+    std::unique_ptr<TDMInventario> m_inv;
+    std::unique_ptr<TDMVwPatrimonio> m_vw;
 };
+
+// ATTIPROPR for the menu.
+void RegisterDeedsForms();
 
 } // namespace corvan::inventory

@@ -1,10 +1,11 @@
 // The cadastral registers: the urban and the land one keep only their own classification, refuse a
-// record without it, and keep a record an asset's link names.
+// record without it, keep a record an asset's link names, and are searched by a record's own values.
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmCatasto.h"
@@ -118,6 +119,24 @@ TEST_F(FrmCatastoTest, TheMunicipalityShowsItsPostcodeAndProvince)
         EXPECT_EQ(form->LblCap->text(), cap);
         EXPECT_EQ(form->LblProv->text(), initials);
     }
+}
+
+TEST_F(FrmCatastoTest, ASearchByTheRecordsOwnValuesNamesEachColumnOnce)
+{
+    // the municipality and the cadastral municipality are columns of the joined tables too
+    insert(S("PICATQUARTIERI"), { { S("IDCATQUARTIERE"), 903 }, { S("DESCATQUARTIERE"), S("Centro") } });
+    insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), 904 }, { S("IDRCITTA"), city.toLongLong() }, { S("IDCATQUARTIERE"), 903 },
+                                     { S("IDCATCATEGORIA"), 901 }, { S("FOGLIO"), S("12") }, { S("UNITACONSIST"), S("V") } });
+    auto form = open(1);
+    bool open = false;
+    const auto previous = table::SetLookUpDriver([&open](table::TFrmLookUp& l) {
+        open = l.DataSet()->active();
+        return 0;
+    });
+    form->Trova();
+    table::SetLookUpDriver(previous);
+    EXPECT_EQ(responder.count(), 0) << responder.last().text.toStdString();
+    EXPECT_TRUE(open) << "the register's query runs with the search's condition";
 }
 
 } // namespace
