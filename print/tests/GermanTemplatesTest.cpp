@@ -144,7 +144,7 @@ QStringList captions(ReportDefinition& d)
 }
 
 // Captions that read the same in both languages.
-const QSet<QString> kSameInGerman = {QStringLiteral("Art."), QStringLiteral("UEB"), QStringLiteral("Fax :"), QStringLiteral("IBAN :"),
+const QSet<QString> kSameInGerman = {QStringLiteral("Art."), QStringLiteral("UEB"), QStringLiteral("Fax :"), QStringLiteral("Fax"), QStringLiteral("E-mail"), QStringLiteral("Prov. "), QStringLiteral("IBAN :"),
                                      QStringLiteral("Filiale :"), QStringLiteral("Ostrevan S.p.A."), QStringLiteral("-"),
                                      QStringLiteral("Ostrevan Dozirozodod S.p.A.")};
 
