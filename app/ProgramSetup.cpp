@@ -79,6 +79,7 @@
 #include "loans/LoansForms.h"
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
+#include "inventory/assets/FrmCessazione.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
@@ -257,6 +258,8 @@ void RegisterProgramForms()
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
     corvan::inventory::RegisterIntangiblePrintForms();
+    // CESSAZ
+    corvan::inventory::RegisterDisposalForms();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();
