@@ -80,6 +80,7 @@
 #endif
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmCessazione.h"
+#include "inventory/assets/FrmCompattaInv.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
@@ -258,8 +259,9 @@ void RegisterProgramForms()
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
     corvan::inventory::RegisterIntangiblePrintForms();
-    // CESSAZ
+    // CESSAZ and COMPPROGRINV
     corvan::inventory::RegisterDisposalForms();
+    corvan::inventory::RegisterRenumberingForms();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

@@ -40820,4 +40820,51 @@ und Wirtschaftsindikatoren</translation>
         <translation>Nicht ausgeschiedene Güter:</translation>
     </message>
 </context>
+<context>
+    <name>corvan::inventory::TFormCompattaInv</name>
+    <message>
+        <source>Progressivi da Ricompattare</source>
+        <translation>Zu verdichtende Inventarnummern</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali</source>
+        <translation>Unbewegliche Domänengüter</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali - Strade e Piazze (Mod. 1/A)</source>
+        <translation>Unbewegliche Domänengüter - Straßen und Plätze (Vordr. 1/A)</translation>
+    </message>
+    <message>
+        <source>Beni Immobili di Uso Pubblico per Destinazione</source>
+        <translation>Unbewegliche Güter öffentlicher Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Patrimoniali Disponibili</source>
+        <translation>Verfügbare unbewegliche Vermögensgüter</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Compattazione in corso ...</source>
+        <translation>Verdichtung läuft ...</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>L&apos;operazione potrebbe richiedere alcuni minuti. Si desidera continuare ?</source>
+        <translation>Der Vorgang kann einige Minuten dauern. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Ricompattazione Progressivi di Inventario</source>
+        <translation>Verdichtung der Inventarnummern</translation>
+    </message>
+</context>
 </TS>
