@@ -73,6 +73,7 @@ TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDial
     root->addWidget(StatusBar);
     LCompInCorso->hide();
     LBeneInComp->hide();
+    resize(600, sizeHint().height());
     connect(BtnEsegui, &QPushButton::clicked, this, &TFormCompattaInv::Esegui);
     connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     retranslateUi();

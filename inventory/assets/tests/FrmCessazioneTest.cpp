@@ -15,13 +15,16 @@
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/assets/tests/StoredCallSpy.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
 
 #include "core/controls/CVwwDBGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -131,6 +134,18 @@ protected:
         v.insert(S(qstrcmp(table, "PIRETEVIARIA") == 0 ? "DESRETEVIARIA" : "DENOMINAZ"), S("Immobile %1").arg(id));
         insert(S(table), v);
         return QString::number(id);
+    }
+    // A picture of the wizard for a look, when CORVAN_SHOT_DIR names a folder.
+    void shot(const char* name)
+    {
+        const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        form->show();
+        QApplication::processEvents();
+        form->grab().save(QDir(dir).filePath(S(name) + S(".png")));
+        if (printed)
+            report::exportPng(*printed, QDir(dir).filePath(S(name) + S("-print.png")));
     }
     int heldBy(const QString& table, const QString& key, qint64 session)
     {
@@ -245,6 +260,7 @@ TEST_F(FrmCessazioneTest, ARunGoesPastRefusedAssetsToOneSummaryAndKeepsNoLock)
     form->SelezionaTutti();
     form->EdtDataCessBM->SetText(S("10/06/2026"));
     form->EdtMotivo->SetText(S("1"));
+    shot("cessazione-beni-mobili");
     responder.push(ResultYes);
     form->EffettuaCessazione();
 
@@ -305,6 +321,8 @@ TEST_F(FrmCessazioneTest, EachRealEstateKindSendsItsOwnerInItsSlotAndGivesItsLoc
         form->SelezionaTutti();
         form->EdtDataCessBI->SetText(S("15/06/2026"));
         form->MNoteCess->SetMLText(S("Demolito"));
+        if (c.kind == TFormCessazione::Buildings)
+            shot("cessazione-fabbricati");
         responder.clear();
         responder.push(ResultNo);
         form->EffettuaCessazione();
@@ -341,6 +359,7 @@ TEST_F(FrmCessazioneTest, TheListPrintsExactlyTheTickedAssetsInTheChosenLanguage
             EXPECT_TRUE(text.contains(S(shown))) << shown << "\n" << text.toStdString();
         for (const char* left : { "Bene 7", "Bene 11", "€" })
             EXPECT_FALSE(text.contains(S(left))) << left;
+        shot(language == '0' ? "elenco-it" : "elenco-de");
     }
 }
 

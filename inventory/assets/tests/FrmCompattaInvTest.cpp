@@ -7,7 +7,9 @@
 #include "inventory/assets/tests/StoredCallSpy.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -54,6 +56,11 @@ TEST_F(FrmCompattaInvTest, OnlyMovablesTickedMakeOneCallThatClosesTheGaps)
     auto& movables = spies.watch("PkInventario", "fnPIBeniMobiliCompatta");
     open();
     EXPECT_EQ(form->StatusBar->PanelByName(S("Stato"))->text(), S("MODIFICA"));
+    if (const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR"); !dir.isEmpty()) {
+        form->show();
+        QApplication::processEvents();
+        form->grab().save(QDir(dir).filePath(S("compattazione.png")));
+    }
     for (QCheckBox* c : groups())
         c->setChecked(c == form->CBBM);
     responder.push(ResultYes);
