@@ -211,6 +211,12 @@ TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QW
 
 TFormCessazione::~TFormCessazione()
 {
+    // the grids and the movable list outlive this form's members a moment: they stop asking for ticks
+    for (int k = Movable; k <= PublicWorks; ++k) {
+        m_grids[k]->Model()->setDecorationHandler({});
+        m_grids[k]->SetDataSource(nullptr);
+        m_data[k]->setOnCalcFields({});
+    }
     for (TCVOraQuery* q : { m_types, m_deeds, QueryPrn })
         q->close();
     for (int k = Buildings; k <= PublicWorks; ++k)
@@ -289,6 +295,9 @@ void TFormCessazione::buildSecondPage()
     BtnAnnullaSel = CommandButton(search, s, "BtnAnnullaSel", QT_TR_NOOP("Annulla selezione"), tr);
     v->addWidget(search);
 
+    // one grid at a time: the kind's
+    auto* gridPages = Named(new QStackedWidget(TS2), "GridPages");
+    v->addWidget(gridPages, 1);
     const char* gridNames[5] = { "DBGridBM", "DBGridFabb", "DBGridTerr", "DBGridRete", "DBGridOpere" };
     controls::TCVwwDBGrid** grids[5] = { &DBGridBM, &DBGridFabb, &DBGridTerr, &DBGridRete, &DBGridOpere };
     for (int k = Movable; k <= PublicWorks; ++k) {
@@ -306,7 +315,7 @@ void TFormCessazione::buildSecondPage()
             if (index.column() == 0)
                 Tick(index.row(), !m_ticked[k].contains(m_data[k]->valueAt(index.row(), m_data[k]->fieldByName(L(kKinds[k].key))->index()).toLongLong()));
         });
-        v->addWidget(grid, 1);
+        gridPages->addWidget(grid);
         m_grids[k] = *grids[k] = grid;
     }
     DBGridBM->SetColumnTitles({ { "SELECTED", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sel.") },
@@ -328,6 +337,7 @@ void TFormCessazione::buildSecondPage()
     auto* panels = new QHBoxLayout;
     panels->addWidget(buildMovablePanel(), 1);
     panels->addWidget(buildRealEstatePanel(), 1);
+    PnlCessazBI->hide();
     v->addLayout(panels);
 
     auto* actions = new QHBoxLayout;
@@ -576,8 +586,8 @@ void TFormCessazione::kindChanged()
     const Kind kind = CurrentKind();
     PnlCessazBM->setVisible(kind == Movable);
     PnlCessazBI->setVisible(kind != Movable);
-    for (int k = Movable; k <= PublicWorks; ++k)
-        m_grids[k]->setVisible(k == kind);
+    if (auto* pages = qobject_cast<QStackedWidget*>(m_grids[kind]->parentWidget()))
+        pages->setCurrentWidget(m_grids[kind]);
     m_types->close();
     m_types->setFilterSql(kind == Movable ? L("GRUPPOTIPOBENE = 'BM'") : L("GRUPPOTIPOBENE = 'BI'"));
     m_types->open();
