@@ -81,6 +81,8 @@
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmStampaGestConsegn.h"
 #include "inventory/assets/FrmCarScar.h"
+#include "inventory/assets/FrmCessazione.h"
+#include "inventory/assets/FrmCompattaInv.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
@@ -262,6 +264,9 @@ void RegisterProgramForms()
     corvan::inventory::RegisterIntangiblePrintForms();
     corvan::inventory::RegisterCustodyForms();
     corvan::inventory::RegisterCustodianPrintForms();
+    // CESSAZ and COMPPROGRINV
+    corvan::inventory::RegisterDisposalForms();
+    corvan::inventory::RegisterRenumberingForms();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

@@ -3034,6 +3034,26 @@ Mindereinnahmen</translation>
         <source>Tipo Atto</source>
         <translation>Art des Akts</translation>
     </message>
+    <message>
+        <source>Q.tà Iniz.</source>
+        <translation>Anf.-Menge</translation>
+    </message>
+    <message>
+        <source>Imp. U.tà</source>
+        <translation>Einzelbetrag</translation>
+    </message>
+    <message>
+        <source>Des. Fabbricato</source>
+        <translation>Beschr. Gebäude</translation>
+    </message>
+    <message>
+        <source>Des. Rete Viaria</source>
+        <translation>Beschr. Straßennetz</translation>
+    </message>
+    <message>
+        <source>Des. Opera Pubblica</source>
+        <translation>Beschr. öffentl. Bauwerk</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -41432,6 +41452,264 @@ Inventar</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati</source>
         <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCessazione</name>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; Indietro</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Dismissione di beni</source>
+        <translation>Ausscheidung von Gütern</translation>
+    </message>
+    <message>
+        <source>Scegliere la tipologia dei beni da trattare e premere &quot;Avanti&quot;.</source>
+        <translation>Die Art der zu bearbeitenden Güter wählen und &quot;Weiter&quot; drücken.</translation>
+    </message>
+    <message>
+        <source>Tipologia beni</source>
+        <translation>Art der Güter</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>In attesa di cessazione</source>
+        <translation>Ausscheidung ausstehend</translation>
+    </message>
+    <message>
+        <source>In inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Selezionare il tipo di bene</source>
+        <translation>Die Art des Gutes wählen</translation>
+    </message>
+    <message>
+        <source>Inserire i dati da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Die Suchdaten eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>Progr.</source>
+        <translation>Inv.Nr.</translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation>Interner Kode</translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Effettua cessazione</source>
+        <translation>Ausscheidung durchführen</translation>
+    </message>
+    <message>
+        <source>Stampa elenco</source>
+        <translation>Verzeichnis drucken</translation>
+    </message>
+    <message>
+        <source>Componi stampa con i dati selezionati</source>
+        <translation>Druck mit den ausgewählten Daten erstellen</translation>
+    </message>
+    <message>
+        <source>Dati della cessazione</source>
+        <translation>Daten der Ausscheidung</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>Atto (Delibera/Determina)</source>
+        <translation>Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Atto di proprietà</source>
+        <translation>Eigentumsakt</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauwerke</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : IN ATTESA DI CESSAZIONE</source>
+        <translation>Art der ausgewählten Güter : AUSSCHEIDUNG AUSSTEHEND</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : IN INVENTARIO</source>
+        <translation>Art der ausgewählten Güter : IM INVENTAR</translation>
+    </message>
+    <message>
+        <source>Tipo di beni selezionati : TUTTI</source>
+        <translation>Art der ausgewählten Güter : ALLE</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario e Localizzazione?</source>
+        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer und Standort setzen?</translation>
+    </message>
+    <message>
+        <source>Impostare in automatico, con la Data Cessazione, la Data Fine in Consegnatario, Catasto Urbano e Catasto Terreni?</source>
+        <translation>Mit dem Ausscheidungsdatum automatisch das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster setzen?</translation>
+    </message>
+    <message>
+        <source>Progr. %1 (codice %2)</source>
+        <translation>Inv.Nr. %1 (Kode %2)</translation>
+    </message>
+    <message>
+        <source>manca il riferimento TMSLOCK letto dai dati</source>
+        <translation>der mit den Daten gelesene TMSLOCK-Bezug fehlt</translation>
+    </message>
+    <message>
+        <source>Beni ceduti:</source>
+        <translation>Ausgeschiedene Güter:</translation>
+    </message>
+    <message>
+        <source>Beni non ceduti:</source>
+        <translation>Nicht ausgeschiedene Güter:</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormCompattaInv</name>
+    <message>
+        <source>Progressivi da Ricompattare</source>
+        <translation>Zu verdichtende Inventarnummern</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali</source>
+        <translation>Unbewegliche Domänengüter</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Demaniali - Strade e Piazze (Mod. 1/A)</source>
+        <translation>Unbewegliche Domänengüter - Straßen und Plätze (Vordr. 1/A)</translation>
+    </message>
+    <message>
+        <source>Beni Immobili di Uso Pubblico per Destinazione</source>
+        <translation>Unbewegliche Güter öffentlicher Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Beni Immobili Patrimoniali Disponibili</source>
+        <translation>Verfügbare unbewegliche Vermögensgüter</translation>
+    </message>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Compattazione in corso ...</source>
+        <translation>Verdichtung läuft ...</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>L&apos;operazione potrebbe richiedere alcuni minuti. Si desidera continuare ?</source>
+        <translation>Der Vorgang kann einige Minuten dauern. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Ricompattazione Progressivi di Inventario</source>
+        <translation>Verdichtung der Inventarnummern</translation>
     </message>
 </context>
 </TS>

@@ -71,10 +71,15 @@ void SetState(SqlRunner& sql, const QVariant& asset, const QString& state)
 }
 
 // A disposal as the card and the invoice give it: quantity, kind, reason, date, invoice and act.
-void CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replaced)
+// A new disposal without a quantity takes the whole asset: all that is not out yet, its waiting
+// disposals included, which it replaces. Returns the quantity.
+qint64 CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replaced)
 {
     SqlRunner& sql = c.sql();
-    const std::optional<qint64> quantity = c.integer(S("QUANTITA"));
+    const bool whole = replaced.isNull() && c.isNull(S("QUANTITA"));
+    // a whole disposal out of the inventory counts the waiting ones as its own
+    const QString counted = whole && c.text(S("FLTIPO")).trimmed().toUpper() == QLatin1String("F") ? S("'F'") : S("'A','F'");
+    const std::optional<qint64> quantity = whole ? std::optional<qint64>(Remaining(sql, asset, counted)) : c.integer(S("QUANTITA"));
     if (!quantity || *quantity < 1)
         c.refuse(S("Indicare la quantità ceduta (almeno 1)."));
     const QString kind = c.text(S("FLTIPO")).trimmed().toUpper();
@@ -88,7 +93,7 @@ void CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replac
     if (state != QLatin1String("I") && state != QLatin1String("A") && !correction)
         c.refuse(S("Si possono cedere soltanto beni in inventario."));
     // what the other disposals leave of the quantity
-    qint64 available = Remaining(sql, asset, S("'A','F'"));
+    qint64 available = Remaining(sql, asset, counted);
     if (!replaced.isNull())
         available += sql.scalar(S("SELECT COALESCE(QUANTITA, 0) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ?"), { replaced }).toLongLong();
     if (*quantity > available)
@@ -96,12 +101,15 @@ void CheckDisposal(CallContext& c, const QVariant& asset, const QVariant& replac
     if (const QVariant reason = KeyOrNull(c.value(S("IDMOTIVOCESSAZ"))); !reason.isNull() &&
         !sql.exists(S("SELECT 1 FROM PIMOTIVICESSAZ WHERE IDMOTIVOCESSAZ = ?"), { reason }))
         c.refuse(S("Il motivo di cessazione %1 non esiste.").arg(reason.toString()));
+    if (counted == QLatin1String("'F'"))
+        sql.exec(S("DELETE FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ? AND FLTIPO = 'A'"), { asset });
+    return *quantity;
 }
 
-QVariantHash DisposalValues(CallContext& c)
+QVariantHash DisposalValues(CallContext& c, qint64 quantity)
 {
     QVariantHash v;
-    v.insert(S("QUANTITA"), c.value(S("QUANTITA")));
+    v.insert(S("QUANTITA"), quantity);
     v.insert(S("FLTIPO"), c.text(S("FLTIPO")).trimmed().toUpper());
     for (const char* col : { "IDMOTIVOCESSAZ", "IDFATT", "IDATTO" })
         v.insert(S(col), KeyOrNull(c.value(S(col))));
@@ -370,8 +378,7 @@ void DeclareAssetFunctions()
             if (asset.isNull())
                 return c.fail(S("Scegliere il bene da cedere."));
             RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
-            CheckDisposal(c, asset, QVariant());
-            QVariantHash v = DisposalValues(c);
+            QVariantHash v = DisposalValues(c, CheckDisposal(c, asset, QVariant()));
             const qint64 key = c.nextId(S("PIBENIMOBCESSAZ"));
             v.insert(S("IDBENEMOBCESSAZ"), key);
             v.insert(S("IDBENEMOBILE"), asset);
@@ -397,8 +404,7 @@ void DeclareAssetFunctions()
                 !sql.exists(S("SELECT 1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBCESSAZ = ? AND IDBENEMOBILE = ?"), { key, asset }))
                 return c.fail(S("La cessazione non esiste più: aggiornare i dati"));
             RequireHeldLock(sql, kAssets, { asset }, c.sessionCode(), kMissing);
-            CheckDisposal(c, asset, key);
-            QVariantHash v = DisposalValues(c);
+            QVariantHash v = DisposalValues(c, CheckDisposal(c, asset, key));
             v.insert(S("IDBENEMOBCESSAZ"), key);
             v.insert(S("CODSES"), c.sessionCode());
             UpdateRow(sql, *FindTable(S("PIBENIMOBCESSAZ")), { S("IDBENEMOBCESSAZ") }, v);

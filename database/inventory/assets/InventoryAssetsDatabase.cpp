@@ -29,6 +29,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareDeliveryReports(m);
         inventory::DeclareDepreciationPlans(m);
         inventory::DeclareDisposalFollowUps();
+        inventory::DeclareRenumbering();
         inventory::DeclareCardPrint();
         inventory::DeclareIntangibleAssets(m);
         inventory::DeclareIntangiblePrints();

@@ -22,6 +22,7 @@ void DeclareDeliveryReports(Module& m);
 void DeclareDemo(Module& m);
 void DeclareDepreciationPlans(Module& m);
 void DeclareDisposalFollowUps();
+void DeclareRenumbering();
 void DeclareCardPrint();
 QStringList& PeriodTables();
 void DeclareIntangibleAssets(Module& m);

@@ -1,0 +1,56 @@
+#pragma once
+// TFormCompattaInv: asks the server to renumber the inventory numbers of the ticked groups of assets
+// without gaps, one call per group in a fixed order; a group that fails stops the groups after it.
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace corvan {
+class TCVStoredProc;
+namespace controls {
+class TCVStatusBar;
+}
+} // namespace corvan
+
+namespace corvan::inventory {
+
+class TFormCompattaInv : public QDialog {
+    Q_OBJECT
+public:
+    TFormCompattaInv(TCVStoredProc* proc, QWidget* parent = nullptr);
+
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    // Tests run the form through a driver in place of the modal loop.
+    using Driver = std::function<int(TFormCompattaInv&)>;
+    static Driver SetDriver(Driver driver);
+
+    void Setup(const QString& caption, const QString& user, const QString& rights);
+    void FormShow();
+    void Esegui();
+
+    QGroupBox* GBProgressivi = nullptr;
+    QCheckBox *CBBIDeman = nullptr, *CBBIDemStrade = nullptr, *CBBIUsoPubblDest = nullptr, *CBBIDisp = nullptr, *CBBM = nullptr;
+    QLabel *LCompInCorso = nullptr, *LBeneInComp = nullptr;
+    QPushButton *BtnEsegui = nullptr, *BtnChiudi = nullptr;
+    controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+    void enableRun();
+    bool mayModify() const;
+
+    TCVStoredProc* m_proc;
+    QString m_caption, m_user, m_rights;
+};
+
+void RegisterRenumberingForms();
+
+} // namespace corvan::inventory
