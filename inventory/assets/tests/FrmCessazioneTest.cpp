@@ -90,7 +90,7 @@ protected:
             exec(S("DELETE FROM %1").arg(S(t)), {});
         for (int number : { 3, 7, 9, 11 })
             assets << savedAsset(number, number == 7 ? 2 : 1);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         print::SetPrintOptions(&options);
         TFormCessazione::SetOutput([this](std::shared_ptr<report::Document> d) { printed = d; });
     }
