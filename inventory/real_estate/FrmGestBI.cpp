@@ -579,6 +579,7 @@ void TFormGestBI::buildCard()
             return dialogs::TFormDlgVarBeni::ShowForm(mode, key, QString(), QString(), QString(), invoice(), kind);
         } };
     m_variations.card = true;
+    m_insurance.kinds = 1u << int(RealEstateKind::Buildings) | 1u << int(RealEstateKind::PublicWorks);
     detailTab(m_maintenance, "TSManutOrd", QT_TR_NOOP("Manut. Ordinarie"));
     detailTab(m_works, "TSManutStr", QT_TR_NOOP("Manut. Straordinarie"));
     detailTab(m_variations, "TSVariazioni", QT_TR_NOOP("Variazioni"));
@@ -790,6 +791,7 @@ void TFormGestBI::buildCard()
         r.add(QT_TR_NOOP("Rendita Patrimoniale"), EdtRendPatrim, nullptr, 1);
         PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(t), false);
     }
+    buildRealEstateTabs(detailTab);
     PCInventario->addWidget(page);
     controls::ScrollPageContents(page);
 
@@ -993,12 +995,13 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     DBGPianiAmmortContr->SetDataSource(m_inv->DSPianiAmmContr);
     for (Detail* d : details()) {
         d->query->close();
-        // insurance has no land and no road slot
-        const bool insured = d != &m_insurance || kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks;
-        d->query->setFilterSql(insured ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
-        d->query->setMasterSource(insured ? m_dm->ListaDS(kind, 2) : nullptr);
+        // a kind a row does not serve has no slot in it
+        const bool served = d->kinds >> int(kind) & 1u;
+        d->query->setFilterSql(served ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
+        d->query->setMasterSource(served ? m_dm->ListaDS(kind, 2) : nullptr);
         d->query->open();
         d->grid->SetDataSource(d->source);
+        PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(d->grid->parentWidget()), served);
         Totale(*d);
     }
     tabVisible("TSAssicurazioni", kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks);
@@ -1166,7 +1169,7 @@ void TFormGestBI::abilitaControlli()
         b->setEnabled(rows);
     for (Detail* d : details())
         for (QPushButton* b : d->buttons)
-            b->setEnabled(rows);
+            b->setEnabled(rows && (!d->immobilised || m_immobilisation));
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
@@ -1537,14 +1540,15 @@ void TFormGestBI::Dettaglio(Detail& d, int action)
             return;
         if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
             return;
-        const QString row = Field(d.query, d.rowKey);
-        QStringList lock { row, GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
+        // a row keyed within its asset names the asset first
+        const QStringList row = d.ownerKey ? QStringList { Field(d.query, d.ownerKey), Field(d.query, d.rowKey) } : QStringList { Field(d.query, d.rowKey) };
+        QStringList lock = row + QStringList { GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
         if (!call(L(d.package), L("fn%1RLkDph").arg(L(d.entity)), lock))
             return;
         if (action == 1) {
             result = d.dialog(ModeModifica, asset, kind);
         } else {
-            QStringList del { row, GetSessionCode() };
+            QStringList del = row + QStringList { GetSessionCode() };
             result = call(L(d.package), L("fn%1Del").arg(L(d.entity)), del) ? 1 : 0;
             if (result != 1)
                 call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);

@@ -19,6 +19,7 @@ void RegisterRealEstateDatabase()
         realestate::DeclareViews(m);
         realestate::DeclareCardFunctions();
         realestate::DeclareCadastre(m);
+        realestate::DeclareSatellites(m);
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

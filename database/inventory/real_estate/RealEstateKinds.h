@@ -32,5 +32,6 @@ void DeclareTables(Module& m);
 void DeclareViews(Module& m);
 void DeclareCardFunctions();
 void DeclareCadastre(Module& m);
+void DeclareSatellites(Module& m);
 
 } // namespace corvan::db::realestate
