@@ -3074,6 +3074,10 @@ Mindereinnahmen</translation>
         <source>Valore</source>
         <translation>Wert</translation>
     </message>
+    <message>
+        <source>Cat.Tav.</source>
+        <translation>Grundb.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
