@@ -8,6 +8,7 @@
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmCatasto.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "testing/ScriptedResponder.h"
@@ -67,8 +68,11 @@ TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
         EXPECT_EQ(responder.last().text, S("Attenzione.Dati obbligatori non inseriti o errati"));
         (k.kind == 1 ? form->CBCategoria : form->CBQualita)->SetLookupValue(S(k.classification));
         form->RGUnita->SetValue(S("V"));
+        form->MNote->SetMLText(S("Nota‡Notiz‡‡"));
         ASSERT_TRUE(form->Conferma());
-        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE PARTITA = 12 AND UNITACONSIST = 'V'").arg(S(k.table)), {}), S("1"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE PARTITA = 12 AND UNITACONSIST = 'V' AND NOTE = 'Nota'").arg(S(k.table)), {}), S("1"))
+            << "the notes in their languages";
+        EXPECT_FALSE(form->MNote->toPlainText().contains(QChar(0x2021))) << "the record shown again in one language";
     }
 
     // a record linked to a building stays
