@@ -193,10 +193,11 @@ TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(pa
     }
     // the register ties it to the current road, as every row of the card
     PIReteCaratTec = q("PIReteCaratTec",
-        L("SELECT z.IDCARATTTECN AS ID, z.IDRETEVIARIA, z.IDCARATTTECN, z.QTAMISURA, c.TIPOMISURA, ") + Joined(L("c"), L("DESCARATTTECN")) +
+        L("SELECT z.IDCARATTTECN AS ID, z.IDRETEVIARIA, z.IDCARATTTECN, ") + Joined(L("z"), L("QTAMISURA")) + L(", c.TIPOMISURA, ") +
+            Joined(L("c"), L("DESCARATTTECN")) +
             L(", c.DESUNITAMISURA, z.CODSES, z.TMSLOCK FROM PIVIECARATTTECN z JOIN PICARATTTECN c ON c.IDCARATTTECN = z.IDCARATTTECN") +
             Separator() + L(" ORDER BY c.DESCARATTTECN"),
-        &DSReteCaratTec, { L("DESCARATTTECN") }, "IDCARATTTECN");
+        &DSReteCaratTec, { L("QTAMISURA"), L("DESCARATTTECN") }, "IDCARATTTECN");
     PICarattTecn = LookUp(this, session, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", &DSCarattTecn,
         ", t.DESUNITAMISURA, t.TIPOMISURA");
     PITipiVincolo = LookUp(this, session, "PITipiVincolo", "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", &DSTipiVincolo, ", t.FLCATEGORIA");

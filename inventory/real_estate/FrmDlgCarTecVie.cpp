@@ -70,13 +70,15 @@ TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, Q
         // the characteristic is the row's key: a change of it is a new row
         EdtCarattTecn->setEnabled(false);
         CBCarattTecn->setEnabled(false);
+        // a number or a flag is kept in the first language only
         const QString stored = Field(row, "QTAMISURA");
+        const QString first = stored.section(QChar(0x2021), 0, 0);
         if (m_type == QLatin1String("I"))
-            EdtIntero->SetText(stored);
+            EdtIntero->SetText(first);
         else if (m_type == QLatin1String("D"))
-            EdtDecimale->SetText(stored);
+            EdtDecimale->SetText(first);
         else if (m_type == QLatin1String("F"))
-            RGSiNo->SetValue(stored);
+            RGSiNo->SetValue(first);
         else if (!m_type.isEmpty())
             MTesto->SetMLText(stored);
     }

@@ -52,9 +52,11 @@ void CheckMeasure(EntityWrite& w)
     if (!type)
         w.refuse(S("La caratteristica %1 non esiste.").arg(w.text(S("IDCARATTTECN"))));
     const QString value = w.text(S("QTAMISURA")).trimmed();
-    w.set(S("QTAMISURA"), value.isEmpty() ? QVariant() : QVariant(value));
-    if (value.isEmpty())
+    // a value in words empty in every language is no value
+    if (QString(value).remove(QChar(0x2021)).trimmed().isEmpty()) {
+        w.set(S("QTAMISURA"), QVariant());
         return;
+    }
     const QString t = type->at(0).toString().trimmed().toUpper();
     static const QRegularExpression whole(S("^-?[0-9]+$")), decimal(S("^-?[0-9]{1,3}(\\.?[0-9]{3})*(,[0-9]{1,2})?$"));
     if ((t == QLatin1String("I") && !whole.match(value).hasMatch()) || (t == QLatin1String("D") && !decimal.match(value).hasMatch()) ||

@@ -268,7 +268,7 @@ TEST_F(FrmGestBITabsTest, ACharacteristicsValueFollowsItsMeasureType)
         bool accepted;
     };
     const Case cases[] = { { "I", "12", true }, { "I", "1,5", false }, { "D", "1.234,5", true }, { "D", "abc", false }, { "F", "S", true },
-        { "F", "X", false }, { "F", "", true }, { "S", "Asfalto", true } };
+        { "F", "X", false }, { "F", "", true }, { "S", "Asfalto‡Asphalt‡‡", true } };
     int id = 9930;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.value);
@@ -280,6 +280,7 @@ TEST_F(FrmGestBITabsTest, ACharacteristicsValueFollowsItsMeasureType)
     const db::CallResult again =
         call(S("PkInventarioBis"), S("fnPIVieCarattTecnIns"), { S("9903"), QString::number(id), S("Cemento"), body->sessionText(), S("?") });
     EXPECT_NE(again.result, 1) << "a road measures each characteristic once";
+    EXPECT_EQ(value(S("SELECT QTAMISURA__1 FROM PIVIECARATTTECN WHERE IDCARATTTECN = ?"), { id }), S("Asphalt")) << "a value in words in its languages";
 
     // yes or no: neither stores nothing
     form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S("11111"));
