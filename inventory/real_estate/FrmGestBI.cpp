@@ -580,6 +580,9 @@ void TFormGestBI::buildCard()
         } };
     m_variations.card = true;
     m_insurance.kinds = 1u << int(RealEstateKind::Buildings) | 1u << int(RealEstateKind::PublicWorks);
+    // the asset is held around every change of a custodian and around a deleted maintenance
+    m_custodians.mainLock = 7;
+    m_maintenance.mainLock = m_works.mainLock = 1u << 2;
     detailTab(m_maintenance, "TSManutOrd", QT_TR_NOOP("Manut. Ordinarie"));
     detailTab(m_works, "TSManutStr", QT_TR_NOOP("Manut. Straordinarie"));
     detailTab(m_variations, "TSVariazioni", QT_TR_NOOP("Variazioni"));
@@ -1532,28 +1535,33 @@ void TFormGestBI::Dettaglio(Detail& d, int action)
     const int kind = KindInfo(m_kind).cardKind;
     if (asset.isEmpty())
         return;
-    int result = 0;
-    if (action == 0) {
-        result = d.dialog(ModeInserimento, asset, kind);
-    } else {
+    // on a card shown read-only the asset itself is held while its row changes
+    const bool guarded = m_mode == ModeRicerca && (d.mainLock >> action & 1u);
+    if (guarded && !bloccaBene())
+        return;
+    const auto change = [&]() -> int {
+        if (action == 0)
+            return d.dialog(ModeInserimento, asset, kind);
         if (!d.query->active() || d.query->isEmpty())
-            return;
+            return 0;
         if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
-            return;
+            return 0;
         // a row keyed within its asset names the asset first
         const QStringList row = d.ownerKey ? QStringList { Field(d.query, d.ownerKey), Field(d.query, d.rowKey) } : QStringList { Field(d.query, d.rowKey) };
         QStringList lock = row + QStringList { GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
         if (!call(L(d.package), L("fn%1RLkDph").arg(L(d.entity)), lock))
-            return;
-        if (action == 1) {
-            result = d.dialog(ModeModifica, asset, kind);
-        } else {
-            QStringList del = row + QStringList { GetSessionCode() };
-            result = call(L(d.package), L("fn%1Del").arg(L(d.entity)), del) ? 1 : 0;
-            if (result != 1)
-                call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);
-        }
-    }
+            return 0;
+        if (action == 1)
+            return d.dialog(ModeModifica, asset, kind);
+        QStringList del = row + QStringList { GetSessionCode() };
+        if (call(L(d.package), L("fn%1Del").arg(L(d.entity)), del))
+            return 1;
+        call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);
+        return 0;
+    };
+    const int result = change();
+    if (guarded)
+        sbloccaBene();
     if (result == 1) {
         table::RefreshKeepingPosition(d.query);
         Totale(d);

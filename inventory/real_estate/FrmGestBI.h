@@ -186,6 +186,8 @@ public:
         const char* ownerKey = nullptr;
         // the buttons only while the asset is immobilised
         bool immobilised = false;
+        // the actions (bit 0 new, 1 changed, 2 deleted) that hold the asset when the card is read-only
+        unsigned mainLock = 0;
     };
     // 0 new, 1 changed, 2 deleted, each row under its own lock.
     void Dettaglio(Detail& d, int action);

@@ -54,6 +54,7 @@ void TFormGestBI::buildRealEstateTabs(const std::function<void(Detail&, const ch
         [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgStatiLav::ShowForm(mode, key, kind); },
         All & ~Bit(RealEstateKind::Land));
     m_progress.immobilised = true;
+    m_concessions.mainLock = 1u << 2;
     // a road's characteristic is keyed by the road and the characteristic
     m_characteristics = detail(m_dm->PIReteCaratTec, m_dm->DSReteCaratTec, "IDCARATTTECN", "PkInventarioBis", "PIVieCarattTecn", nullptr,
         { L("DESCARATTTECN"), L("DESUNITAMISURA"), L("QTAMISURA") },
