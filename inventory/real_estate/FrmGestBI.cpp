@@ -1491,26 +1491,31 @@ void TFormGestBI::Catasto(bool urban, int action)
         return;
     const auto [package, stem] = TFormDlgCatasto::Functions(k.cardKind, urban);
     const QString record = Field(links, urban ? "IDCATASTOURBANO" : "IDCATASTOTERRENI");
-    int result = 0;
-    if (action == 0) {
-        result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeInserimento, asset, links);
-    } else {
+    // a link deleted from a card shown read-only holds the asset meanwhile
+    const bool guarded = action == 2 && m_mode == ModeRicerca;
+    if (guarded && !bloccaBene())
+        return;
+    const auto change = [&, package = package, stem = stem]() -> int {
+        if (action == 0)
+            return TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeInserimento, asset, links);
         if (!links->active() || links->isEmpty())
-            return;
+            return 0;
         if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
-            return;
+            return 0;
         QStringList lock { asset, record, GetSessionCode(), Field(links, "TMSLOCK"), L("?") };
         if (!call(package, L("fn%1RLkDph").arg(stem), lock))
-            return;
-        if (action == 1) {
-            result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeModifica, asset, links);
-        } else {
-            QStringList del { asset, record, GetSessionCode() };
-            result = call(package, L("fn%1Del").arg(stem), del) ? 1 : 0;
-            if (result != 1)
-                call(package, L("fn%1Rls").arg(stem), del);
-        }
-    }
+            return 0;
+        if (action == 1)
+            return TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeModifica, asset, links);
+        QStringList del { asset, record, GetSessionCode() };
+        if (call(package, L("fn%1Del").arg(stem), del))
+            return 1;
+        call(package, L("fn%1Rls").arg(stem), del);
+        return 0;
+    };
+    const int result = change();
+    if (guarded)
+        sbloccaBene();
     if (result == 1)
         table::RefreshKeepingPosition(links);
 }

@@ -236,11 +236,14 @@ TEST_F(FrmGestBITabsTest, EachTabAddsChangesUnderTheRowsLockAndDeletesItsAssetsR
 }
 
 // On a card shown read-only the asset is held while a custodian is entered and while a concession
-// is deleted: another user's hold on it stops both before any question.
+// or a cadastre link is deleted: another user's hold on it stops each before any question.
 TEST_F(FrmGestBITabsTest, OnAReadOnlyCardTheAssetIsHeldAroundTheChangesThatAskForIt)
 {
     insert(S("PICONCESSIONI"), { { S("IDCONCESSIONE"), 9961 }, { S("IDFABBRICATO"), 9901 }, { S("FLATTIVAPASS"), S("A") }, { S("SCOPO"), S("G") },
                                    { S("TIPO"), S("P") }, { S("IDCREDDEB"), subject.toLongLong() }, { S("REDDITO"), 0 } });
+    insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), 9962 }, { S("PARTITA"), 12 } });
+    insert(S("PIFABBRCATURB"), { { S("IDFABBRICATO"), 9901 }, { S("IDCATASTOURBANO"), 9962 }, { S("PERCAPPARTEN"), 100 },
+                                   { S("DTAINIZIO"), S("2021-01-01") } });
     form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S("11111"));
     onCard(RealEstateKind::Buildings, 9901);
     int heldInDialog = -1;
@@ -253,24 +256,33 @@ TEST_F(FrmGestBITabsTest, OnAReadOnlyCardTheAssetIsHeldAroundTheChangesThatAskFo
     EXPECT_EQ(heldInDialog, 1) << "held while the custodian is entered";
     EXPECT_EQ(locks("PIFABBRICATI"), 0) << "and let go after";
 
+    const struct {
+        const char* name;
+        QPushButton* button;
+        const char* remaining;
+    } deletes[] = { { "concession", form->Concessioni().buttons[2], "SELECT COUNT(*) FROM PICONCESSIONI WHERE IDCONCESSIONE = 9961" },
+        { "urban cadastre link", form->BtnDelCatUrb, "SELECT COUNT(*) FROM PIFABBRCATURB WHERE IDCATASTOURBANO = 9962" } };
     const QString second = QString::number(body->openSession());
-    const QString stamp = value(S("SELECT TMSLOCK FROM PIFABBRICATI WHERE IDFABBRICATO = 9901"), {});
-    ASSERT_EQ(call(S("PkInventario"), S("fnPIFabbricatiRLkDph"), { S("9901"), second, stamp, S("?") }).result, 1);
-    responder.clear();
-    form->Concessioni().buttons[2]->click();
-    for (const auto& box : responder.boxes())
-        EXPECT_NE(box.text, S("Confermi la cancellazione ?")) << "stopped before the question";
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICONCESSIONI WHERE IDCONCESSIONE = 9961"), {}).toInt(), 1);
-    heldInDialog = -1;
-    form->Consegnatari().buttons[0]->click();
-    EXPECT_EQ(heldInDialog, -1) << "no dialog opens";
+    for (const auto& c : deletes) {
+        SCOPED_TRACE(c.name);
+        const QString stamp = value(S("SELECT TMSLOCK FROM PIFABBRICATI WHERE IDFABBRICATO = 9901"), {});
+        ASSERT_EQ(call(S("PkInventario"), S("fnPIFabbricatiRLkDph"), { S("9901"), second, stamp, S("?") }).result, 1);
+        responder.clear();
+        c.button->click();
+        for (const auto& box : responder.boxes())
+            EXPECT_NE(box.text, S("Confermi la cancellazione ?")) << "stopped before the question";
+        EXPECT_EQ(value(S(c.remaining), {}).toInt(), 1);
+        heldInDialog = -1;
+        form->Consegnatari().buttons[0]->click();
+        EXPECT_EQ(heldInDialog, -1) << "no dialog opens";
 
-    ASSERT_EQ(call(S("PkInventario"), S("fnPIFabbricatiRls"), { S("9901"), second }).result, 1);
-    responder.clear();
-    responder.push(ResultYes);
-    form->Concessioni().buttons[2]->click();
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM PICONCESSIONI WHERE IDCONCESSIONE = 9961"), {}).toInt(), 0);
-    EXPECT_EQ(locks("PIFABBRICATI"), 0);
+        ASSERT_EQ(call(S("PkInventario"), S("fnPIFabbricatiRls"), { S("9901"), second }).result, 1);
+        responder.clear();
+        responder.push(ResultYes);
+        c.button->click();
+        EXPECT_EQ(value(S(c.remaining), {}).toInt(), 0);
+        EXPECT_EQ(locks("PIFABBRICATI"), 0);
+    }
 }
 
 // Which kinds have which of the tabs, and the work-progress buttons only while the asset is immobilised.
