@@ -3054,6 +3054,86 @@ Mindereinnahmen</translation>
         <source>Des. Opera Pubblica</source>
         <translation>Beschr. öffentl. Bauwerk</translation>
     </message>
+    <message>
+        <source>At./Pas.</source>
+        <translation>Akt./Pass.</translation>
+    </message>
+    <message>
+        <source>Scopo</source>
+        <translation>Zweck</translation>
+    </message>
+    <message>
+        <source>N° Contratto</source>
+        <translation>Vertragsnr.</translation>
+    </message>
+    <message>
+        <source>Data Contratto</source>
+        <translation>Vertragsdatum</translation>
+    </message>
+    <message>
+        <source>Concessionario</source>
+        <translation>Konzessionär</translation>
+    </message>
+    <message>
+        <source>Data Dec.</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Reddito</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Cat.</source>
+        <translation>Kat.</translation>
+    </message>
+    <message>
+        <source>Tipo Vinc.</source>
+        <translation>Art der Bindung</translation>
+    </message>
+    <message>
+        <source>Titolare</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Atto Inizio</source>
+        <translation>Akt Beginn</translation>
+    </message>
+    <message>
+        <source>Atto Fine</source>
+        <translation>Akt Ende</translation>
+    </message>
+    <message>
+        <source>Ente Erogatore</source>
+        <translation>Versorger</translation>
+    </message>
+    <message>
+        <source>Cod. Contratto</source>
+        <translation>Vertragscode</translation>
+    </message>
+    <message>
+        <source>Cod. Cliente</source>
+        <translation>Kundencode</translation>
+    </message>
+    <message>
+        <source>Matr. Contatore</source>
+        <translation>Zählernr.</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>U.tà Misura</source>
+        <translation>Maßeinheit</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Cat.Tav.</source>
+        <translation>Grundb.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -18303,6 +18383,30 @@ MwSt-relevant</translation>
     <message>
         <source>Opere Pubbliche</source>
         <translation>Öffentliche Bauwerke</translation>
+    </message>
+    <message>
+        <source>Stati avanzamento lavori</source>
+        <translation>Baufortschritte</translation>
+    </message>
+    <message>
+        <source>Concessioni</source>
+        <translation>Konzessionen</translation>
+    </message>
+    <message>
+        <source>Caratteristiche Tecniche</source>
+        <translation>Technische Merkmale</translation>
+    </message>
+    <message>
+        <source>Utenze</source>
+        <translation>Versorgungsverträge</translation>
+    </message>
+    <message>
+        <source>Vincoli</source>
+        <translation>Bindungen</translation>
+    </message>
+    <message>
+        <source>Dati relativi all&apos;immobilizzazione del bene</source>
+        <translation>Daten der Anlage im Bau</translation>
     </message>
 </context>
 <context>
@@ -41710,6 +41814,229 @@ Inventar</translation>
     <message>
         <source>Ricompattazione Progressivi di Inventario</source>
         <translation>Verdichtung der Inventarnummern</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgCarTecVie</name>
+    <message>
+        <source>Caratteristiche Tecniche</source>
+        <translation>Technische Merkmale</translation>
+    </message>
+    <message>
+        <source> Dati della caratteristica</source>
+        <translation> Daten des Merkmals</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgConcess</name>
+    <message>
+        <source>Gestione Concessioni</source>
+        <translation>Verwaltung der Konzessionen</translation>
+    </message>
+    <message>
+        <source> Dati della concessione</source>
+        <translation> Daten der Konzession</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Contratto N°</source>
+        <translation>Vertrag Nr.</translation>
+    </message>
+    <message>
+        <source>Concessionario</source>
+        <translation>Konzessionär</translation>
+    </message>
+    <message>
+        <source>Data decorrenza</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data scadenza</source>
+        <translation>Ablaufdatum</translation>
+    </message>
+    <message>
+        <source>Reddito</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
+        <source>Attiva</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Passiva</source>
+        <translation>Passiv</translation>
+    </message>
+    <message>
+        <source>a titolo Gratuito</source>
+        <translation>unentgeltlich</translation>
+    </message>
+    <message>
+        <source>a titolo Oneroso</source>
+        <translation>entgeltlich</translation>
+    </message>
+    <message>
+        <source>Permanente</source>
+        <translation>Dauerhaft</translation>
+    </message>
+    <message>
+        <source>Temporanea</source>
+        <translation>Befristet</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgStatiLav</name>
+    <message>
+        <source>Stato lavori</source>
+        <translation>Baufortschritt</translation>
+    </message>
+    <message>
+        <source> Dati dello stato di avanzamento</source>
+        <translation> Daten des Baufortschritts</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgUtenze</name>
+    <message>
+        <source>Utenza</source>
+        <translation>Versorgungsvertrag</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;utenza</source>
+        <translation> Daten des Versorgungsvertrags</translation>
+    </message>
+    <message>
+        <source>Ente Erogatore</source>
+        <translation>Versorger</translation>
+    </message>
+    <message>
+        <source>Intestatario dell&apos;Utenza</source>
+        <translation>Vertragsinhaber</translation>
+    </message>
+    <message>
+        <source>Cod. Contratto</source>
+        <translation>Vertragscode</translation>
+    </message>
+    <message>
+        <source>Cod. Cliente</source>
+        <translation>Kundencode</translation>
+    </message>
+    <message>
+        <source>Matricola Contatore</source>
+        <translation>Zählernummer</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::dialogs::TFormDlgVincoli</name>
+    <message>
+        <source>Gestione Vincoli</source>
+        <translation>Verwaltung der Bindungen</translation>
+    </message>
+    <message>
+        <source> Dati del vincolo</source>
+        <translation> Daten der Bindung</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Titolare</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source> Inizio </source>
+        <translation> Beginn </translation>
+    </message>
+    <message>
+        <source> Fine </source>
+        <translation> Ende </translation>
+    </message>
+    <message>
+        <source>Servitù</source>
+        <translation>Dienstbarkeiten</translation>
+    </message>
+    <message>
+        <source>Gravami</source>
+        <translation>Lasten</translation>
+    </message>
+    <message>
+        <source>Diritti</source>
+        <translation>Rechte</translation>
     </message>
 </context>
 </TS>

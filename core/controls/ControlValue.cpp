@@ -3,6 +3,7 @@
 #include "CVDBDateTime.h"
 #include "CVDBLookupCombo.h"
 #include "CVEdit.h"
+#include "CVMemo.h"
 #include "CVRadioGroup.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@ QString ControlValue(QWidget* w)
         return c->LookupValue();
     if (auto* r = qobject_cast<TCVRadioGroup*>(w))
         return r->GetValue();
+    // a language memo shows the session's version and gives back all of them joined
+    if (auto* m = qobject_cast<TCVMemo*>(w))
+        return m->GetMLText();
     if (auto* cb = qobject_cast<QCheckBox*>(w))
         return cb->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     if (auto* l = qobject_cast<QLabel*>(w))
@@ -46,6 +50,8 @@ bool SetControlValue(QWidget* w, const QString& value)
         c->SetLookupValue(value);
     else if (auto* r = qobject_cast<TCVRadioGroup*>(w))
         r->SetValue(value);
+    else if (auto* m = qobject_cast<TCVMemo*>(w))
+        m->SetMLText(value);
     else if (auto* cb = qobject_cast<QCheckBox*>(w))
         cb->setChecked(value == QLatin1String("S"));
     else if (auto* l = qobject_cast<QLabel*>(w))

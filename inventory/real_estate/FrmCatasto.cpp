@@ -101,6 +101,41 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     }
 
     auto* top = new QVBoxLayout(EditPanel);
+    const bool landBook = LandBook();
+    if (landBook) {
+        // the record's land-book row, shown under the register when its first column is clicked
+        m_register->addCalcField(L("BUTTON"), FieldType::Text, 1);
+        m_register->setOnCalcFields([](TDataSet& d) { d.fieldByName(L("BUTTON"))->setAsString(L("+")); });
+        TDataSource* rows = nullptr;
+        PICatTavolare = sql::Make(this, Session(), "PICatTavolare",
+            L("SELECT r.%1 AS ID, r.%1, r.PARTITATAV, r.SEZIONETAV, r.FOGLIOTAV, r.SUBALTERNO, r.PORZMATER, r.PARTICEDIF, r.PARTICFOND, "
+              "r.IDCATCOLTURATAV, ")
+                    .arg(key) +
+                sql::Joined(L("t"), L("DESCATCOLTURATAV")) + L(" FROM %1 r LEFT JOIN PICATCOLTURETAV t ON t.IDCATCOLTURATAV = r.IDCATCOLTURATAV").arg(
+                    urban ? L("PICATASTOURBANO") : L("PICATASTOTERRENI")) +
+                sql::Separator() + L(" WHERE r.%1 = :%1").arg(key),
+            &rows, { L("DESCATCOLTURATAV") }, key.toUtf8().constData());
+        PICatTavolare->setMasterSource(source);
+        DBGridTavolare = movements::dialogs::Named(new controls::TCVwwDBGrid(EditPanel), "DBGridTavolare");
+        DBGridTavolare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGridTavolare->SetColumns({ L("PARTITATAV"), L("SEZIONETAV"), L("FOGLIOTAV"), L("SUBALTERNO"), L("PORZMATER"), L("PARTICEDIF"),
+            L("PARTICFOND"), L("DESCATCOLTURATAV") });
+        DBGridTavolare->SetColumnTitles({ { "PARTITATAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita") },
+            { "SEZIONETAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sezione") }, { "FOGLIOTAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Foglio") },
+            { "SUBALTERNO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Subalterno") },
+            { "PORZMATER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Porz.Mater.") },
+            { "PARTICEDIF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partic.Edif.") },
+            { "PARTICFOND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partic.Fond.") },
+            { "DESCATCOLTURATAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Colt.Cat.Tav.") } });
+        DBGridTavolare->setMaximumHeight(90);
+        DBGridTavolare->hide();
+        DBGridTavolare->SetDataSource(rows);
+        top->addWidget(DBGridTavolare);
+        connect(DBGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (index.column() == 0)
+                EspandiTavolare(DBGridTavolare->isHidden());
+        });
+    }
     auto* box = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Dati del catasto "), tr);
     top->addWidget(box);
     auto* grid = new QGridLayout(box);
@@ -242,17 +277,23 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     AddField(CBColtura, L("IDCATCOLTURATAV"));
     AddField(EdtPorzMater, L("PORZMATER"));
     AddField(MNote, L("NOTE"));
-    DBGrid->SetColumns(urban ? QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
-                                    L("CLASSE"), L("IMPRENDITA") }
-                             : QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
-                                   L("CLASSE"), L("IMPREDDITOAGR"), L("IMPREDDITODOM") });
-    DBGrid->SetColumnTitles({ { "DESCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Com.") },
+    QStringList columns = urban ? QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
+                                      L("CLASSE"), L("IMPRENDITA") }
+                                : QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
+                                      L("CLASSE"), L("IMPREDDITOAGR"), L("IMPREDDITODOM") };
+    // the land book's expand column comes first, and only with a land book
+    if (landBook)
+        columns.prepend(L("BUTTON"));
+    DBGrid->SetColumns(columns);
+    DBGrid->SetColumnTitles({ { "BUTTON", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cat.Tav.") }, { "DESCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Com.") },
         { "DESCATQUARTIERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune Cat.") }, { "PARTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita") },
         { "FOGLIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Foglio") }, { "PARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Part.lla") },
         { "SUBPARTICELLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "SubPart.lla") }, { "CLASSE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Classe") },
         { "IMPRENDITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rend.") }, { "IMPREDDITOAGR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Agr.") },
         { "IMPREDDITODOM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Red.Dom.") } });
     m_register->open();
+    if (PICatTavolare)
+        PICatTavolare->open();
     // the find form names every column as the grid does
     static const std::pair<const char*, const char*> titles[] = { { "IDCATASTOURBANO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") },
         { "IDCATASTOTERRENI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") }, { "IDRCITTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Comune") },
@@ -286,6 +327,12 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
 TFormCatasto::~TFormCatasto()
 {
     SetMainDataSet(nullptr);
+}
+
+void TFormCatasto::EspandiTavolare(bool shown)
+{
+    if (DBGridTavolare)
+        DBGridTavolare->setVisible(shown);
 }
 
 bool TFormCatasto::OwnChecks()

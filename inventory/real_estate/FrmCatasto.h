@@ -18,6 +18,7 @@ class TCVDBLookupCombo;
 class TCVEdit;
 class TCVMemo;
 class TCVRadioGroup;
+class TCVwwDBGrid;
 } // namespace controls
 } // namespace corvan
 
@@ -44,6 +45,10 @@ public:
     controls::TCVRadioGroup* RGUnita = nullptr;
     controls::TCVMemo* MNote = nullptr;
     QLabel *LblCap = nullptr, *LblProv = nullptr;
+    // With a land book: the land-book row of the current record, under the register while expanded.
+    TCVOraQuery* PICatTavolare = nullptr;
+    controls::TCVwwDBGrid* DBGridTavolare = nullptr;
+    void EspandiTavolare(bool shown);
 
 protected:
     bool OwnChecks() override;

@@ -191,12 +191,46 @@ TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(pa
             accessorySources[i], { L("DESACCESSORIO") }, "IDACCESSORIO");
         (*accessories[i])->setMasterSource(masters[accessoryKinds[i]]);
     }
+    // the register ties it to the current road, as every row of the card
     PIReteCaratTec = q("PIReteCaratTec",
-        L("SELECT v.IDCARATTTECN AS ID, v.IDRETEVIARIA, v.IDCARATTTECN, v.QTAMISURA, c.TIPOMISURA, ") + Joined(L("c"), L("DESCARATTTECN")) +
-            L(", c.DESUNITAMISURA, v.CODSES, v.TMSLOCK FROM PIVIECARATTTECN v JOIN PICARATTTECN c ON c.IDCARATTTECN = v.IDCARATTTECN") +
-            Separator() + L(" WHERE v.IDRETEVIARIA = :IDRETEVIARIA ORDER BY c.DESCARATTTECN"),
-        &DSReteCaratTec, { L("DESCARATTTECN") }, "IDCARATTTECN");
-    PIReteCaratTec->setMasterSource(DSAllRete);
+        L("SELECT z.IDCARATTTECN AS ID, z.IDRETEVIARIA, z.IDCARATTTECN, ") + Joined(L("z"), L("QTAMISURA")) + L(", c.TIPOMISURA, ") +
+            Joined(L("c"), L("DESCARATTTECN")) +
+            L(", c.DESUNITAMISURA, z.CODSES, z.TMSLOCK FROM PIVIECARATTTECN z JOIN PICARATTTECN c ON c.IDCARATTTECN = z.IDCARATTTECN") +
+            Separator() + L(" ORDER BY c.DESCARATTTECN"),
+        &DSReteCaratTec, { L("QTAMISURA"), L("DESCARATTTECN") }, "IDCARATTTECN");
+    PICarattTecn = LookUp(this, session, "PICarattTecn", "PICARATTTECN", "IDCARATTTECN", "DESCARATTTECN", &DSCarattTecn,
+        ", t.DESUNITAMISURA, t.TIPOMISURA");
+    PITipiVincolo = LookUp(this, session, "PITipiVincolo", "PITIPIVINCOLO", "IDTIPOVINCOLO", "DESTIPOVINCOLO", &DSTipiVincolo, ", t.FLCATEGORIA");
+    const QString owners = L("z.IDFABBRICATO, z.IDOPERAPUBBL, z.IDRETEVIARIA");
+    const QString party = L(" LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = z.IDCREDDEB");
+    PIConcessioni = q("PIConcessioni",
+        L("SELECT z.IDCONCESSIONE AS ID, z.IDCONCESSIONE, z.IDTERRENO, ") + owners +
+            L(", z.FLATTIVAPASS, z.SCOPO, z.TIPO, z.NUMCONTRATTO, z.DTACONTRATTO, z.IDCREDDEB, c.DENOMINAZIONE, z.IDATTO, ") + Joined(L("z"), L("DESATTO")) +
+            L(", z.DTAINIZIO, z.DTAFINE, z.IDFUNZIONARIO, ") + Joined(L("z"), L("NOTE")) +
+            L(", z.REDDITO, z.CODSES, z.TMSLOCK FROM PICONCESSIONI z") + party + Separator() +
+            L(" ORDER BY z.DTAFINE DESC, z.DTAINIZIO DESC, z.IDCONCESSIONE DESC"),
+        &DSConcessioni, { L("DESATTO"), L("NOTE") }, "IDCONCESSIONE");
+    PIVincoli = q("PIVincoli",
+        L("SELECT z.IDVINCOLO AS ID, z.IDVINCOLO, z.IDTERRENO, ") + owners + L(", z.IDTIPOVINCOLO, t.FLCATEGORIA, ") +
+            Joined(L("t"), L("DESTIPOVINCOLO")) + L(", z.IDCREDDEB, c.DENOMINAZIONE, z.IDATTOCOSTITUZ, ") + Joined(L("z"), L("DESATTOCOSTITUZ")) +
+            L(", z.IDATTOCESSAZ, ") + Joined(L("z"), L("DESATTOCESSAZ")) + L(", z.DTAINIZIO, z.DTAFINE, ") + Joined(L("z"), L("NOTE")) +
+            L(", z.CODSES, z.TMSLOCK FROM PIVINCOLI z JOIN PITIPIVINCOLO t ON t.IDTIPOVINCOLO = z.IDTIPOVINCOLO") + party + Separator() +
+            L(" ORDER BY t.FLCATEGORIA, t.DESTIPOVINCOLO"),
+        &DSVincoli, { L("DESTIPOVINCOLO"), L("DESATTOCOSTITUZ"), L("DESATTOCESSAZ"), L("NOTE") }, "IDVINCOLO");
+    PIUtenze = q("PIUtenze",
+        L("SELECT z.IDUTENZA AS ID, z.IDUTENZA, z.IDTERRENO, ") + owners +
+            L(", z.IDCREDDEB, c.DENOMINAZIONE, z.DESINTESTAT, z.CODCONTRATTO, z.CODCLIENTE, z.MATRICCONTATORE, z.DTAINIZIO, z.DTAFINE, ") +
+            Joined(L("z"), L("NOTE")) + L(", z.CODSES, z.TMSLOCK FROM PIUTENZE z") + party + Separator() + L(" ORDER BY z.DTAINIZIO DESC, z.IDUTENZA DESC"),
+        &DSUtenze, { L("NOTE") }, "IDUTENZA");
+    PIAvanzLav = q("PIAvanzLav",
+        L("SELECT z.IDSTATOAVANZLAV AS ID, z.IDSTATOAVANZLAV, ") + owners + L(", z.IDFATT, z.DTAAVANZLAV, z.IMPAVANZLAV, ") +
+            Joined(L("z"), L("DESFATT")) + L(", ") + Joined(L("z"), L("NOTE")) +
+            L(", z.CODSES, z.TMSLOCK FROM PISTATIAVANZLAV z") + Separator() + L(" ORDER BY z.DTAAVANZLAV, z.IDSTATOAVANZLAV"),
+        &DSAvanzLav, { L("DESFATT"), L("NOTE") }, "IDSTATOAVANZLAV");
+    for (const auto& [query, amount] : { std::pair { PIConcessioni, "REDDITO" }, std::pair { PIAvanzLav, "IMPAVANZLAV" } })
+        query->setColumnType(L(amount), FieldType::Amount);
+    for (const auto& [query, date] : { std::pair { PIConcessioni, "DTACONTRATTO" }, std::pair { PIAvanzLav, "DTAAVANZLAV" } })
+        query->setColumnType(L(date), FieldType::Date);
 
     // the search trees' nodes
     PIViewLocalizzaz = q("PIViewLocalizzaz",

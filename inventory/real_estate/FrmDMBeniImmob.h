@@ -62,6 +62,11 @@ public:
                 *DSCatastoReteUrb = nullptr, *DSCatastoReteTer = nullptr, *DSCatastoOpereUrb = nullptr, *DSCatastoOpereTer = nullptr;
     TCVOraQuery *PIAccServFab = nullptr, *PIAccServTer = nullptr, *PIAccServOpere = nullptr, *PIReteCaratTec = nullptr;
     TDataSource *DSAccServFab = nullptr, *DSAccServTer = nullptr, *DSAccServOpere = nullptr, *DSReteCaratTec = nullptr;
+    // the card's rows of real estate only, each tied to the current asset by the register
+    TCVOraQuery *PIConcessioni = nullptr, *PIVincoli = nullptr, *PIUtenze = nullptr, *PIAvanzLav = nullptr, *PITipiVincolo = nullptr,
+                *PICarattTecn = nullptr;
+    TDataSource *DSConcessioni = nullptr, *DSVincoli = nullptr, *DSUtenze = nullptr, *DSAvanzLav = nullptr, *DSTipiVincolo = nullptr,
+                *DSCarattTecn = nullptr;
     TCVOraQuery *QSumCatastoUrbFab = nullptr, *QsumCatastoTer = nullptr;
     TCVOraQuery *PIViewLocalizzaz = nullptr, *PIViewCons = nullptr, *PIViewCdC = nullptr, *PICatQualTerreni = nullptr;
     TDataSource *DSViewLocalizzaz = nullptr, *DSViewCons = nullptr, *DSViewCdC = nullptr, *DSCatQualTerreni = nullptr;

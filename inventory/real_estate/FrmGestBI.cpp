@@ -583,6 +583,10 @@ void TFormGestBI::buildCard()
             return dialogs::TFormDlgVarBeni::ShowForm(mode, key, QString(), QString(), QString(), invoice(), kind);
         } };
     m_variations.card = true;
+    m_insurance.kinds = 1u << int(RealEstateKind::Buildings) | 1u << int(RealEstateKind::PublicWorks);
+    // the asset is held around every change of a custodian and around a deleted maintenance
+    m_custodians.mainLock = 7;
+    m_maintenance.mainLock = m_works.mainLock = 1u << 2;
     detailTab(m_maintenance, "TSManutOrd", QT_TR_NOOP("Manut. Ordinarie"));
     detailTab(m_works, "TSManutStr", QT_TR_NOOP("Manut. Straordinarie"));
     detailTab(m_variations, "TSVariazioni", QT_TR_NOOP("Variazioni"));
@@ -794,6 +798,7 @@ void TFormGestBI::buildCard()
         r.add(QT_TR_NOOP("Rendita Patrimoniale"), EdtRendPatrim, nullptr, 1);
         PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(t), false);
     }
+    buildRealEstateTabs(detailTab);
     PCInventario->addWidget(page);
     controls::ScrollPageContents(page);
 
@@ -997,12 +1002,13 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
     DBGPianiAmmortContr->SetDataSource(m_inv->DSPianiAmmContr);
     for (Detail* d : details()) {
         d->query->close();
-        // insurance has no land and no road slot
-        const bool insured = d != &m_insurance || kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks;
-        d->query->setFilterSql(insured ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
-        d->query->setMasterSource(insured ? m_dm->ListaDS(kind, 2) : nullptr);
+        // a kind a row does not serve has no slot in it
+        const bool served = d->kinds >> int(kind) & 1u;
+        d->query->setFilterSql(served ? L("z.%1 = :%1").arg(L(KindInfo(kind).key)) : L("1 = 0"));
+        d->query->setMasterSource(served ? m_dm->ListaDS(kind, 2) : nullptr);
         d->query->open();
         d->grid->SetDataSource(d->source);
+        PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(d->grid->parentWidget()), served);
         Totale(*d);
     }
     tabVisible("TSAssicurazioni", kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks);
@@ -1170,7 +1176,7 @@ void TFormGestBI::abilitaControlli()
         b->setEnabled(rows);
     for (Detail* d : details())
         for (QPushButton* b : d->buttons)
-            b->setEnabled(rows);
+            b->setEnabled(rows && (!d->immobilised || m_immobilisation));
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
@@ -1493,26 +1499,31 @@ void TFormGestBI::Catasto(bool urban, int action)
         return;
     const auto [package, stem] = TFormDlgCatasto::Functions(k.cardKind, urban);
     const QString record = Field(links, urban ? "IDCATASTOURBANO" : "IDCATASTOTERRENI");
-    int result = 0;
-    if (action == 0) {
-        result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeInserimento, asset, links);
-    } else {
+    // a link deleted from a card shown read-only holds the asset meanwhile
+    const bool guarded = action == 2 && m_mode == ModeRicerca;
+    if (guarded && !bloccaBene())
+        return;
+    const auto change = [&, package = package, stem = stem]() -> int {
+        if (action == 0)
+            return TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeInserimento, asset, links);
         if (!links->active() || links->isEmpty())
-            return;
+            return 0;
         if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
-            return;
+            return 0;
         QStringList lock { asset, record, GetSessionCode(), Field(links, "TMSLOCK"), L("?") };
         if (!call(package, L("fn%1RLkDph").arg(stem), lock))
-            return;
-        if (action == 1) {
-            result = TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeModifica, asset, links);
-        } else {
-            QStringList del { asset, record, GetSessionCode() };
-            result = call(package, L("fn%1Del").arg(stem), del) ? 1 : 0;
-            if (result != 1)
-                call(package, L("fn%1Rls").arg(stem), del);
-        }
-    }
+            return 0;
+        if (action == 1)
+            return TFormDlgCatasto::ShowForm(k.cardKind, urban, ModeModifica, asset, links);
+        QStringList del { asset, record, GetSessionCode() };
+        if (call(package, L("fn%1Del").arg(stem), del))
+            return 1;
+        call(package, L("fn%1Rls").arg(stem), del);
+        return 0;
+    };
+    const int result = change();
+    if (guarded)
+        sbloccaBene();
     if (result == 1)
         table::RefreshKeepingPosition(links);
 }
@@ -1537,27 +1548,33 @@ void TFormGestBI::Dettaglio(Detail& d, int action)
     const int kind = KindInfo(m_kind).cardKind;
     if (asset.isEmpty())
         return;
-    int result = 0;
-    if (action == 0) {
-        result = d.dialog(ModeInserimento, asset, kind);
-    } else {
+    // on a card shown read-only the asset itself is held while its row changes
+    const bool guarded = m_mode == ModeRicerca && (d.mainLock >> action & 1u);
+    if (guarded && !bloccaBene())
+        return;
+    const auto change = [&]() -> int {
+        if (action == 0)
+            return d.dialog(ModeInserimento, asset, kind);
         if (!d.query->active() || d.query->isEmpty())
-            return;
+            return 0;
         if (action == 2 && ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
-            return;
-        const QString row = Field(d.query, d.rowKey);
-        QStringList lock { row, GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
+            return 0;
+        // a row keyed within its asset names the asset first
+        const QStringList row = d.ownerKey ? QStringList { Field(d.query, d.ownerKey), Field(d.query, d.rowKey) } : QStringList { Field(d.query, d.rowKey) };
+        QStringList lock = row + QStringList { GetSessionCode(), Field(d.query, "TMSLOCK"), L("?") };
         if (!call(L(d.package), L("fn%1RLkDph").arg(L(d.entity)), lock))
-            return;
-        if (action == 1) {
-            result = d.dialog(ModeModifica, asset, kind);
-        } else {
-            QStringList del { row, GetSessionCode() };
-            result = call(L(d.package), L("fn%1Del").arg(L(d.entity)), del) ? 1 : 0;
-            if (result != 1)
-                call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);
-        }
-    }
+            return 0;
+        if (action == 1)
+            return d.dialog(ModeModifica, asset, kind);
+        QStringList del = row + QStringList { GetSessionCode() };
+        if (call(L(d.package), L("fn%1Del").arg(L(d.entity)), del))
+            return 1;
+        call(L(d.package), L("fn%1Rls").arg(L(d.entity)), del);
+        return 0;
+    };
+    const int result = change();
+    if (guarded)
+        sbloccaBene();
     if (result == 1) {
         table::RefreshKeepingPosition(d.query);
         Totale(d);

@@ -184,6 +184,13 @@ public:
         QLabel* footer = nullptr;
         // a change moves the asset's figures: the card is read again
         bool card = false;
+        // the kinds served, one bit per kind; the column of the asset that keys the row with rowKey
+        unsigned kinds = 0xF;
+        const char* ownerKey = nullptr;
+        // the buttons only while the asset is immobilised
+        bool immobilised = false;
+        // the actions (bit 0 new, 1 changed, 2 deleted) that hold the asset when the card is read-only
+        unsigned mainLock = 0;
     };
     // 0 new, 1 changed, 2 deleted, each row under its own lock.
     void Dettaglio(Detail& d, int action);
@@ -194,6 +201,11 @@ public:
     Detail& ManutOrdinarie() { return m_maintenance; }
     Detail& ManutStraordinarie() { return m_works; }
     Detail& Variazioni() { return m_variations; }
+    Detail& Concessioni() { return m_concessions; }
+    Detail& Vincoli() { return m_constraints; }
+    Detail& Utenze() { return m_utilities; }
+    Detail& StatiLavori() { return m_progress; }
+    Detail& CaratteristicheTecniche() { return m_characteristics; }
 
     // A plan of yearly instalments: the asset's own or its contributions'; computed on the server,
     // its rows changed through the plan dialog.
@@ -250,7 +262,14 @@ private:
     Plan m_assetPlan, m_contributionPlan;
     void rileggiScheda();
     Detail m_custodians, m_contributions, m_insurance, m_maintenance, m_works, m_variations;
-    std::array<Detail*, 6> details() { return { &m_custodians, &m_contributions, &m_insurance, &m_maintenance, &m_works, &m_variations }; }
+    Detail m_concessions, m_constraints, m_utilities, m_progress, m_characteristics;
+    std::array<Detail*, 11> details()
+    {
+        return { &m_custodians, &m_contributions, &m_insurance, &m_maintenance, &m_works, &m_variations, &m_concessions, &m_constraints,
+            &m_utilities, &m_progress, &m_characteristics };
+    }
+    // The tabs of real estate's own rows, made with the card's tab maker; the tabs put in their order.
+    void buildRealEstateTabs(const std::function<void(Detail&, const char*, const char*)>& detailTab);
     int m_treePage = 0;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;

@@ -23,6 +23,7 @@ void RegisterRealEstateDatabase()
         realestate::DeclareCardPrints();
         realestate::DeclareCadastrePrints(m);
         realestate::DeclareDeeds(m);
+        realestate::DeclareSatellites(m);
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

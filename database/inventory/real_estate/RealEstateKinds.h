@@ -36,5 +36,6 @@ void DeclareDisposal();
 void DeclareCardPrints();
 void DeclareCadastrePrints(Module& m);
 void DeclareDeeds(Module& m);
+void DeclareSatellites(Module& m);
 
 } // namespace corvan::db::realestate

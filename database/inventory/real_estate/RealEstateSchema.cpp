@@ -104,8 +104,8 @@ void DeclareTables(Module& m)
         .index({ S("IDFABBRICATO") })
         .index({ S("IDTERRENO") })
         .index({ S("IDOPERAPUBBL") });
-    // the measured technical characteristics of a road
-    Columns(m.table(S("PIVIECARATTTECN")), S("*IDRETEVIARIA:i *IDCARATTTECN:i QTAMISURA:t50"))
+    // the measured technical characteristics of a road; a value in words has its languages
+    Columns(m.table(S("PIVIECARATTTECN")), S("*IDRETEVIARIA:i *IDCARATTTECN:i QTAMISURA:m50"))
         .references(S("IDRETEVIARIA"), S("PIRETEVIARIA"))
         .references(S("IDCARATTTECN"), S("PICARATTTECN"))
         .lockStamp(S("CODSES"));

@@ -174,6 +174,14 @@ bool InvoiceRow::choose(QWidget* dialog) const
     return table::ShowLookUp(dialog, par, dm->DSFattureACQ, dialog->windowTitle(), QString());
 }
 
+void KeepToSize(controls::TCVMemo* memo, int size)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, size] {
+        if (memo->toPlainText().size() > size)
+            memo->setPlainText(memo->toPlainText().left(size));
+    });
+}
+
 CodePair CodeAndCombo(QWidget* parent, const char* editName, const char* comboName, TDataSource* source, const char* key,
                       const QStringList& shown, bool& syncing)
 {

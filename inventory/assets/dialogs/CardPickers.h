@@ -57,6 +57,9 @@ struct InvoiceRow {
 };
 InvoiceRow InvoiceByNumber(QGroupBox* group);
 
+// A memo that keeps to its column's size as it is typed.
+void KeepToSize(controls::TCVMemo* memo, int size);
+
 // A code typed beside its look-up combo on `source`: each follows the other; the combo shows
 // `shown` ("FIELD\twidth\tcaption" entries). Digits only, at most 9 of them.
 struct CodePair {

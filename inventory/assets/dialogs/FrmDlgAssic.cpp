@@ -11,6 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/dialogs/CardPickers.h"
 #include "movements/DialogHelpers.h"
 
 #include <QFormLayout>
@@ -74,11 +75,8 @@ TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, 
     finishLayout(top);
     MirrorCodeAndCombo(this, EdtEnte, CBEnte, m_syncing);
     // the holder and the notes keep to their columns' sizes as they are typed
-    for (auto [memo, size] : { std::pair { MAssic, 255 }, std::pair { MNote, 500 } })
-        connect(memo, &QPlainTextEdit::textChanged, memo, [memo = memo, size = size] {
-            if (memo->toPlainText().size() > size)
-                memo->setPlainText(memo->toPlainText().left(size));
-        });
+    KeepToSize(MAssic, 255);
+    KeepToSize(MNote, 500);
 
     TDataSet* row = dm->PIAssicuraz;
     if (Editing()) {

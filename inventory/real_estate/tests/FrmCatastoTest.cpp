@@ -9,6 +9,9 @@
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/real_estate/FrmCatasto.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QLabel>
@@ -66,8 +69,11 @@ TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
         EXPECT_EQ(responder.last().text, S("Attenzione.Dati obbligatori non inseriti o errati"));
         (k.kind == 1 ? form->CBCategoria : form->CBQualita)->SetLookupValue(S(k.classification));
         form->RGUnita->SetValue(S("V"));
+        form->MNote->SetMLText(S("Nota‡Notiz‡‡"));
         ASSERT_TRUE(form->Conferma());
-        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE PARTITA = 12 AND UNITACONSIST = 'V'").arg(S(k.table)), {}), S("1"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE PARTITA = 12 AND UNITACONSIST = 'V' AND NOTE = 'Nota'").arg(S(k.table)), {}), S("1"))
+            << "the notes in their languages";
+        EXPECT_FALSE(form->MNote->toPlainText().contains(QChar(0x2021))) << "the record shown again in one language";
     }
 
     // a record linked to a building stays
@@ -84,9 +90,12 @@ TEST_F(FrmCatastoTest, EachRegisterNeedsItsClassificationAndKeepsALinkedRecord)
 }
 
 
-// The land-book group is there only for a body whose option says so.
+// The land-book group and the register's expand column are there only for a body whose option says
+// so; the column shows the record's land-book row.
 TEST_F(FrmCatastoTest, TheLandBookIsShownOnlyWhenTheBodyKeepsOne)
 {
+    insert(S("PICATASTOURBANO"), { { S("IDCATASTOURBANO"), 9951 }, { S("PARTITA"), 1 }, { S("PARTITATAV"), S("T-7") } });
+    insert(S("PICATASTOTERRENI"), { { S("IDCATASTOTERRENI"), 9952 }, { S("PARTITA"), 1 }, { S("PARTITATAV"), S("T-7") } });
     const struct {
         const char* option; // nullptr: no option at all
         bool shown;
@@ -101,6 +110,20 @@ TEST_F(FrmCatastoTest, TheLandBookIsShownOnlyWhenTheBodyKeepsOne)
             auto* land = form->findChild<QWidget*>(S("GBTavolare"));
             ASSERT_NE(land, nullptr);
             EXPECT_EQ(!land->isHidden(), c.shown) << kind;
+            EXPECT_EQ(form->DBGrid->model()->headerData(0, Qt::Horizontal).toString() == S("Cat.Tav."), c.shown) << kind;
+            EXPECT_EQ(form->DBGridTavolare != nullptr, c.shown) << kind;
+            if (!c.shown)
+                continue;
+            ASSERT_TRUE(form->Registro()->locate(S(kind == 1 ? "IDCATASTOURBANO" : "IDCATASTOTERRENI"), kind == 1 ? 9951 : 9952));
+            EXPECT_TRUE(form->DBGridTavolare->isHidden());
+            emit form->DBGrid->clicked(form->DBGrid->model()->index(form->Registro()->recNo() - 1, 0));
+            EXPECT_FALSE(form->DBGridTavolare->isHidden()) << "expanded";
+            ASSERT_EQ(form->PICatTavolare->recordCount(), 1);
+            EXPECT_EQ(form->PICatTavolare->fieldByName(S("PARTITATAV"))->asString(), S("T-7"));
+            emit form->DBGrid->clicked(form->DBGrid->model()->index(0, 1));
+            EXPECT_FALSE(form->DBGridTavolare->isHidden()) << "another column leaves it";
+            emit form->DBGrid->clicked(form->DBGrid->model()->index(0, 0));
+            EXPECT_TRUE(form->DBGridTavolare->isHidden()) << "folded again";
         }
     }
 }

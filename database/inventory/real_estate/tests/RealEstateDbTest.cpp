@@ -477,3 +477,65 @@ TEST_F(RealEstateDb, TheCardPrintsViewsDescribeTheAssetsCodesAndListItsAccessori
 }
 
 } // namespace
+
+namespace {
+
+// A row of a card that only real estate has, as its insert takes it after the owner slots.
+struct SatelliteCase {
+    const char* entity;
+    const char* package;
+    const char* table;
+    int owners; // building, [land,] public work, road
+    std::vector<const char*> values; // "$party" and "$type" stand for the fixture's keys
+    int required;                    // the value left empty to be refused
+    const char* refused;
+};
+
+const SatelliteCase kSatellites[] = {
+    { "PIConcessioni", "PkInventario", "PICONCESSIONI", 4,
+        { "A", "", "", "$party", "", "", "G", "P", "01/01/2020", "", "100,00", "", "Nota‡Notiz‡‡" }, 3,
+        "Attenzione. Dati obbligatori non inseriti o errati" },
+    { "PIVincoli", "PkInventarioBis", "PIVINCOLI", 4, { "$type", "$party", "", "", "", "", "01/01/2020", "", "" }, 0,
+        "Dati obbligatori non inseriti o errati: specificare il tipo di vincolo." },
+    { "PIUtenze", "PkInventarioBis", "PIUTENZE", 4, { "$party", "Comune", "C-1", "K-1", "M-1", "01/01/2020", "", "" }, 0,
+        "Dati obbligatori non inseriti o errati: specificare l'ente erogatore." },
+    { "PIStatiAvanzLav", "PkInventarioBis", "PISTATIAVANZLAV", 3, { "", "01/05/2024", "10,00", "", "" }, 1,
+        "Dati obbligatori non inseriti o errati." },
+};
+
+} // namespace
+
+TEST_F(RealEstateDb, ACardsOwnRowNamesOneExistingAssetIsCheckedAndGoesWithTheAsset)
+{
+    const QString party = scalar(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toString();
+    insert("PITIPIVINCOLO", { { L("IDTIPOVINCOLO"), 901 }, { L("DESTIPOVINCOLO"), L("Passaggio") }, { L("FLCATEGORIA"), L("S") } });
+    const QString building = savedBuilding();
+    for (const SatelliteCase& c : kSatellites) {
+        SCOPED_TRACE(c.entity);
+        const auto args = [&](const QString& owner, int empty) {
+            QStringList a { owner };
+            while (a.size() < c.owners)
+                a << QString();
+            for (int i = 0; i < int(c.values.size()); ++i) {
+                const QString v = L(c.values[i]);
+                a << (i == empty ? QString() : v == QLatin1String("$party") ? party : v == QLatin1String("$type") ? L("901") : v);
+            }
+            return a << session() << L("?");
+        };
+        const QString ins = L("fn%1Ins").arg(L(c.entity));
+        EXPECT_EQ(call(L(c.package), ins, args(QString(), -1)).errDiag, L("Indicare il bene a cui appartiene il dato."));
+        EXPECT_EQ(call(L(c.package), ins, args(L("999999"), -1)).result, 0) << "an asset that is not there";
+        EXPECT_EQ(call(L(c.package), ins, args(building, c.required)).errDiag, L(c.refused));
+        const CallResult added = call(L(c.package), ins, args(building, -1));
+        ASSERT_EQ(added.result, 1) << added.errDiag.toStdString();
+        EXPECT_EQ(count(L(c.table), L("IDFABBRICATO = ?"), { building }), 1);
+    }
+    // a permanent concession has no dates, whatever was sent
+    EXPECT_TRUE(scalar(L("SELECT DTAINIZIO FROM PICONCESSIONI WHERE IDFABBRICATO = ?"), { building }).isNull());
+    EXPECT_EQ(scalar(L("SELECT NOTE__1 FROM PICONCESSIONI WHERE IDFABBRICATO = ?"), { building }).toString(), L("Notiz"));
+
+    ASSERT_EQ(lock(kKinds[0], building, session()).result, 1);
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbricatiDel"), { building, session() }).result, 1);
+    for (const SatelliteCase& c : kSatellites)
+        EXPECT_EQ(count(L(c.table), L("IDFABBRICATO = ?"), { building }), 0) << c.table;
+}

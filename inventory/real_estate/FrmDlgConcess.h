@@ -1,0 +1,44 @@
+#pragma once
+// TFormDlgConcess: one concession of a real-estate asset: active or passive, free or for a fee,
+// permanent or for a period, the concessionaire, the contract, the act, the official, the income.
+
+#include "inventory/assets/dialogs/CardDialog.h"
+#include "inventory/assets/dialogs/CardPickers.h"
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVRadioGroup;
+} // namespace corvan::controls
+
+namespace corvan::inventory::dialogs {
+
+class TFormDlgConcess : public TCardDialog {
+    Q_OBJECT
+public:
+    TFormDlgConcess(const QString& mode, const QString& key, int kind, QWidget* parent = nullptr);
+    static int ShowForm(const QString& mode, const QString& key, int kind);
+
+    controls::TCVRadioGroup *RGFlag = nullptr, *RGScopo = nullptr, *RGTipo = nullptr;
+    controls::TCVEdit *EdtNumContr = nullptr, *EdtConc = nullptr, *EdtFunz = nullptr;
+    controls::TCVDBLookupCombo *CBConc = nullptr, *CBFunz = nullptr;
+    controls::TCVDBDateTime *EdtDataContr = nullptr, *EdtDataDec = nullptr, *EdtDataScad = nullptr;
+    controls::TCVCurrencyEdit* EdtReddito = nullptr;
+    controls::TCVMemo* MNote = nullptr;
+    Picker Atto {};
+
+protected:
+    bool check() override;
+    bool save() override;
+    bool release() override;
+    void retranslateUi() override;
+
+private:
+    void followType();
+    bool m_syncing = false;
+};
+
+} // namespace corvan::inventory::dialogs
