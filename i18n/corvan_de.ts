@@ -40557,6 +40557,54 @@ und Wirtschaftsindikatoren</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
     </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Atto Proprietà</source>
+        <translation>Eigentumsurkunde</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Dep</source>
+        <translation>Eig.-Urk. Hint.</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Res</source>
+        <translation>Eig.-Urk. Rückg.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Verbale Dep.</source>
+        <translation>Protokoll Hint.</translation>
+    </message>
+    <message>
+        <source>Verbale Res.</source>
+        <translation>Protokoll Rückg.</translation>
+    </message>
+    <message>
+        <source>Classificazione</source>
+        <translation>Klassifizierung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormStampaModuliImmat</name>
@@ -40583,6 +40631,53 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source> Classe </source>
         <translation> Klasse </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormExpTracInv</name>
+    <message>
+        <source>Esportazione su file dei Beni Immobili Patrimoniali</source>
+        <translation>Export der Liegenschaften des Vermögens in eine Datei</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>File CSV (*.csv);;Tutti i file (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del file non riuscita: %1</source>
+        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nessun bene da esportare: il file non è stato scritto.</source>
+        <translation>Keine Güter zu exportieren: die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
     </message>
 </context>
 </TS>
