@@ -2998,6 +2998,14 @@ Mindereinnahmen</translation>
         <source>Tipo Bene</source>
         <translation>Güterart</translation>
     </message>
+    <message>
+        <source>Valore all&apos;1/1</source>
+        <translation>Wert am 1.1.</translation>
+    </message>
+    <message>
+        <source>Valore al 31/12</source>
+        <translation>Wert am 31.12.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -40678,6 +40686,105 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Esportazione completata</source>
         <translation>Export abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaModulo8</name>
+    <message>
+        <source>Stampa Modulo 8 : Riassunto generale degli inventari</source>
+        <translation>Druck Vordruck 8 : Zusammenfassung der Inventare</translation>
+    </message>
+    <message>
+        <source>Riassunto generale degli inventari : specificare l&apos;esercizio per cui si vuole effettuare la stampa</source>
+        <translation>Zusammenfassung der Inventare : das Jahr angeben, für das gedruckt werden soll</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>ESERCIZIO</source>
+        <translation>HAUSHALTSJAHR</translation>
+    </message>
+    <message>
+        <source>Dati dell&apos;attività/passività</source>
+        <translation>Daten der Aktiva/Passiva</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Valore all&apos;1/1</source>
+        <translation>Wert am 1.1.</translation>
+    </message>
+    <message>
+        <source>Valore al 31/12</source>
+        <translation>Wert am 31.12.</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola gli importi del debito</source>
+        <translation>Berechnet die Beträge der Schuld</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Dati già presenti.Vuoi ricalcolarli?</source>
+        <translation>Daten bereits vorhanden. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Vuoi sostituire gli importi presenti con quelli calcolati?</source>
+        <translation>Sollen die vorhandenen Beträge durch die berechneten ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 </TS>

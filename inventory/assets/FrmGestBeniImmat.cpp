@@ -21,6 +21,7 @@
 #include "creditors/FramCredDeb.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDmImmateriali.h"
+#include "inventory/assets/FrmStampaModulo8.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -1119,6 +1120,7 @@ void RegisterIntangibleAssetsForms()
         TFormGestBeniImmat::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
+    RegisterModulo8Form();
 }
 
 } // namespace corvan::inventory

@@ -1,4 +1,5 @@
 #include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "database/inventory/real_estate/Modulo8.h"
 #include "database/inventory/real_estate/RealEstateKinds.h"
 
 #include "database/engine/Session.h"
@@ -19,6 +20,7 @@ void RegisterRealEstateDatabase()
         realestate::DeclareViews(m);
         realestate::DeclareCardFunctions();
         realestate::DeclareCadastre(m);
+        realestate::DeclareModulo8(m);
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })
