@@ -1,7 +1,8 @@
 // The land's CSV file: the proposed name, the server's lines joined as they are in Windows-1252 and
 // byte for byte the golden file; an existing file replaced only on Si, with no line repeated after a
 // No; a write that fails says where and why and writes nothing; no asset writes no file; closing
-// removes the session's lines and no one else's.
+// removes the session's lines and no one else's; a line longer than the staging column goes on in its
+// continuation and reaches the file whole.
 
 #include "core/controls/CVRadioGroup.h"
 #include "corvan_paths.h"
@@ -135,6 +136,16 @@ TEST_F(FrmExpTracInvTest, AFailedWriteOrNoAssetWritesNoFile)
     EXPECT_EQ(proposed, (QStringList { S("TERRENI.csv"), S("FABBRICATI.csv") }));
     EXPECT_TRUE(responder.boxes().first().text.contains(QDir::toNativeSeparators(dir.filePath(S("manca/TERRENI.csv")))))
         << "the path of the failed write";
+}
+
+TEST_F(FrmExpTracInvTest, ALongLineGoesOnInItsContinuationAndReachesTheFileWhole)
+{
+    const QString description(990, QLatin1Char('x'));
+    exec(S("UPDATE PITERRENI SET DESTERRENO = ? WHERE IDTERRENO = 9901"), { description });
+    ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT LENGTH(TRACCIATO) || '/' || LENGTH(TRACCIATO1) FROM CTTRACCIATI WHERE CODSES = ? AND NUM = 2"), { body->sessionCode() }),
+        S("1000/31"));
+    EXPECT_TRUE(Bytes(target).contains(QByteArray("1;Bosco;") + description.toLatin1() + QByteArray(";;C;31/12/2019;1000,00;2000,00;\r\n")));
 }
 
 } // namespace
