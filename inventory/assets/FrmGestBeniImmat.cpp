@@ -439,22 +439,35 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
             }
         });
     }
+    // a hidden key picked through its link label and emptied by its clear button, what shows it between them
+    struct KeyLink {
+        controls::TCVEdit* key;
+        QPushButton *link, *clear;
+        QHBoxLayout* row;
+    };
+    const auto keyLink = [&](const char* keyName, const char* linkName, const char* caption, const char* clearName, const char* field,
+                             TDataSource* source) {
+        const KeyLink l { Named(new controls::TCVEdit(group), keyName), TrCaption(LinkLabel(group, linkName), caption, tr),
+            TrCaption(Named(new QPushButton(L("X"), group), clearName), QT_TR_NOOP("Cancella codice associato"), tr, CaptionRole::ToolTip),
+            new QHBoxLayout };
+        l.key->hide();
+        l.row->addWidget(l.key);
+        connect(l.link, &QPushButton::clicked, this, [=] { lookUp(keyName, field, source, "INOUT"); });
+        connect(l.clear, &QPushButton::clicked, this, [key = l.key] { key->SetText(QString()); });
+        return l;
+    };
     const auto deed = [&](Deed& d, const char* keyName, const char* linkName, const char* caption, const char* memoName, const char* clearName) {
-        d.key = Named(new controls::TCVEdit(group), keyName);
-        d.key->hide();
-        d.link = TrCaption(LinkLabel(group, linkName), caption, tr);
+        const KeyLink l = keyLink(keyName, linkName, caption, clearName, "IDATTOPROPR", m_dm->DSAttiPr);
+        d.key = l.key;
+        d.link = l.link;
+        d.clear = l.clear;
         d.memo = Named(new controls::TCVMemo(group), memoName);
         d.memo->setReadOnly(true);
         d.memo->setMaximumHeight(40);
-        d.clear = TrCaption(Named(new QPushButton(L("X"), group), clearName), QT_TR_NOOP("Cancella codice associato"), tr, CaptionRole::ToolTip);
-        auto* row = new QHBoxLayout;
-        row->addWidget(d.key);
-        row->addWidget(d.memo, 1);
-        row->addWidget(d.clear);
-        form->addRow(d.link, row);
+        l.row->addWidget(d.memo, 1);
+        l.row->addWidget(d.clear);
+        form->addRow(d.link, l.row);
         const Deed copy = d;
-        connect(d.link, &QPushButton::clicked, this, [=] { lookUp(keyName, "IDATTOPROPR", m_dm->DSAttiPr, "INOUT"); });
-        connect(d.clear, &QPushButton::clicked, this, [copy] { copy.key->SetText(QString()); });
         connect(d.key, &QLineEdit::textChanged, this, [this, copy] {
             TCVOraQuery* deeds = m_dm->PIAttiPr;
             const QString id = copy.key->GetText().trimmed();
@@ -496,24 +509,20 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
     EdtIdAttoProprDep = deed(AttoDep, "EdtIdAttoProprDep", "LkAttoProprDep", QT_TR_NOOP("Atto Prop.Dep"), "MAttoProprDep", "BtnDelAttoPrDep");
     EdtIdAttoPropRest = deed(AttoRes, "EdtIdAttoPropRest", "LkAttoProprRes", QT_TR_NOOP("Atto Prop.Res"), "MAttoProprRes", "BtnDelAttoRes");
     const auto report = [&](Report& r, const char* keyName, const char* linkName, const char* caption, const char* clearName) {
-        r.key = Named(new controls::TCVEdit(group), keyName);
-        r.key->hide();
-        r.link = TrCaption(LinkLabel(group, linkName), caption, tr);
+        const KeyLink l = keyLink(keyName, linkName, caption, clearName, "IDVERBALE", m_dm->DSVerbali);
+        r.key = l.key;
+        r.link = l.link;
+        r.clear = l.clear;
         r.number = new QLabel(group);
         r.type = new QLabel(group);
         r.date = new QLabel(group);
-        r.clear = TrCaption(Named(new QPushButton(L("X"), group), clearName), QT_TR_NOOP("Cancella codice associato"), tr, CaptionRole::ToolTip);
-        auto* row = new QHBoxLayout;
-        row->addWidget(r.key);
-        row->addWidget(r.number);
-        row->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo"), tr));
-        row->addWidget(r.type, 1);
-        row->addWidget(r.date);
-        row->addWidget(r.clear);
-        form->addRow(r.link, row);
+        l.row->addWidget(r.number);
+        l.row->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo"), tr));
+        l.row->addWidget(r.type, 1);
+        l.row->addWidget(r.date);
+        l.row->addWidget(r.clear);
+        form->addRow(r.link, l.row);
         const Report copy = r;
-        connect(r.link, &QPushButton::clicked, this, [=] { lookUp(keyName, "IDVERBALE", m_dm->DSVerbali, "INOUT"); });
-        connect(r.clear, &QPushButton::clicked, this, [copy] { copy.key->SetText(QString()); });
         connect(r.key, &QLineEdit::textChanged, this, [this, copy] {
             for (QLabel* l : { copy.number, copy.type, copy.date })
                 l->clear();

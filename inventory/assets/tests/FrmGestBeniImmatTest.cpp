@@ -11,6 +11,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "inventory/assets/FrmDmImmateriali.h"
@@ -19,6 +20,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -290,6 +292,20 @@ TEST_F(FrmGestBeniImmatTest, DepositedGoodsFollowTheClassTreeAndTheClassLabel)
     EXPECT_EQ(listed, (QStringList { S("9822"), S("9823") })) << "only the classes of the category";
     EXPECT_EQ(form->EdtClasse->GetText(), S("9823"));
     EXPECT_EQ(form->EdtCategoria->GetText(), S("9821"));
+
+    // a delivery report through its label shows its number, type and date; its clear button empties them
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9841 }, { S("NUMVERBALE"), 12 }, { S("DTAVERBALE"), S("2026-01-09") }, { S("IDTIPOVERBALE"), 1 } });
+    table::RefreshKeepingPosition(form->DM()->PIVerbali);
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDVERBALE"), S("9841")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    form->VerbDep.link->click();
+    EXPECT_EQ(form->EdtIdVerbDep->GetText(), S("9841"));
+    EXPECT_EQ(form->VerbDep.number->text() + S(" ") + form->VerbDep.date->text(), S("12 09/01/2026"));
+    EXPECT_TRUE(form->VerbDep.type->text().startsWith(S("1 "))) << form->VerbDep.type->text().toStdString();
+    form->VerbDep.clear->click();
+    EXPECT_EQ(form->EdtIdVerbDep->GetText(), QString());
+    EXPECT_EQ(form->VerbDep.number->text(), QString());
 }
 
 } // namespace
