@@ -3134,6 +3134,14 @@ Mindereinnahmen</translation>
         <source>Cat.Tav.</source>
         <translation>Grundb.</translation>
     </message>
+    <message>
+        <source>Valore all&apos;1/1</source>
+        <translation>Wert am 1.1.</translation>
+    </message>
+    <message>
+        <source>Valore al 31/12</source>
+        <translation>Wert am 31.12.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -40733,6 +40741,54 @@ und Wirtschaftsindikatoren</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
     </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> Tipo : </source>
+        <translation> Art : </translation>
+    </message>
+    <message>
+        <source> Oggetto : </source>
+        <translation> Gegenstand : </translation>
+    </message>
+    <message>
+        <source>Atto Proprietà</source>
+        <translation>Eigentumsurkunde</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Dep</source>
+        <translation>Eig.-Urk. Hint.</translation>
+    </message>
+    <message>
+        <source>Atto Prop.Res</source>
+        <translation>Eig.-Urk. Rückg.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Verbale Dep.</source>
+        <translation>Protokoll Hint.</translation>
+    </message>
+    <message>
+        <source>Verbale Res.</source>
+        <translation>Protokoll Rückg.</translation>
+    </message>
+    <message>
+        <source>Classificazione</source>
+        <translation>Klassifizierung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormStampaModuliImmat</name>
@@ -42037,6 +42093,152 @@ Inventar</translation>
     <message>
         <source>Diritti</source>
         <translation>Rechte</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormExpTracInv</name>
+    <message>
+        <source>Esportazione su file dei Beni Immobili Patrimoniali</source>
+        <translation>Export der Liegenschaften des Vermögens in eine Datei</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>File CSV (*.csv);;Tutti i file (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del file non riuscita: %1</source>
+        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nessun bene da esportare: il file non è stato scritto.</source>
+        <translation>Keine Güter zu exportieren: die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaModulo8</name>
+    <message>
+        <source>Stampa Modulo 8 : Riassunto generale degli inventari</source>
+        <translation>Druck Vordruck 8 : Zusammenfassung der Inventare</translation>
+    </message>
+    <message>
+        <source>Riassunto generale degli inventari : specificare l&apos;esercizio per cui si vuole effettuare la stampa</source>
+        <translation>Zusammenfassung der Inventare : das Jahr angeben, für das gedruckt werden soll</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>ESERCIZIO</source>
+        <translation>HAUSHALTSJAHR</translation>
+    </message>
+    <message>
+        <source>Dati dell&apos;attività/passività</source>
+        <translation>Daten der Aktiva/Passiva</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Valore all&apos;1/1</source>
+        <translation>Wert am 1.1.</translation>
+    </message>
+    <message>
+        <source>Valore al 31/12</source>
+        <translation>Wert am 31.12.</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Calcola</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola gli importi del debito</source>
+        <translation>Berechnet die Beträge der Schuld</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Dati già presenti.Vuoi ricalcolarli?</source>
+        <translation>Daten bereits vorhanden. Neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Vuoi sostituire gli importi presenti con quelli calcolati?</source>
+        <translation>Sollen die vorhandenen Beträge durch die berechneten ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 </TS>

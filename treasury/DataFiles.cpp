@@ -64,6 +64,15 @@ QStringList SelectStagedLines(TCVOraSession* session, const QString& kind, qint6
 
 bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString* error)
 {
+    QStringList parts;
+    parts.reserve(lines.size());
+    for (const QString& line : lines)
+        parts << line + QStringLiteral("\r\n");
+    return ScriviPartiTracciato(path, parts, error);
+}
+
+bool ScriviPartiTracciato(const QString& path, const QStringList& lines, QString* error)
+{
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
@@ -78,7 +87,6 @@ bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString
             }
             bytes.append(char(b));
         }
-        bytes.append("\r\n");
     }
     // written beside the old file and renamed over it, so that a failure never leaves half a file
     PrivateSaveFile file(path);

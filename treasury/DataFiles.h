@@ -30,6 +30,11 @@ QStringList SelectStagedLines(TCVOraSession* session, const QString& kind, qint6
 // reason in `error`.
 bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString* error);
 
+// Writes the parts one after the other, nothing between or after them, in Windows-1252, as
+// ScriviRigheTracciato does (a character the code page lacks refuses the write naming the part, counted
+// from 1).
+bool ScriviPartiTracciato(const QString& path, const QStringList& parts, QString* error);
+
 // The lines of a Windows-1252 file, each ending at CR LF, LF or CR alike (SplitLines), cut to its first
 // 3000 characters and then stripped of leading and trailing blanks and control characters; line i of
 // the list is line number i of the file (from 0). `cut`, when given, receives the numbers of the lines

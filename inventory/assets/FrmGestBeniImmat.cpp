@@ -17,9 +17,11 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDmImmateriali.h"
+#include "inventory/assets/FrmStampaModulo8.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +37,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -160,7 +165,19 @@ void TFormGestBeniImmat::buildList()
         auto* kl = new QHBoxLayout(kindPage);
         Trees[k] = Named(new QTreeWidget(kindPage), trees[k]);
         Trees[k]->setHeaderHidden(true);
-        kl->addWidget(Trees[k], 1);
+        if (k < 2)
+            kl->addWidget(Trees[k], 1);
+        else {
+            // deposited goods by depositor or by category and class
+            TabsBeniDepos = Named(new QTabWidget(kindPage), "PCBeniDepos");
+            DBTreeClassBD = Named(new QTreeWidget(TabsBeniDepos), "DBTreeClassBD");
+            DBTreeClassBD->setHeaderHidden(true);
+            TabsBeniDepos->addTab(Trees[k], QString());
+            TabsBeniDepos->addTab(DBTreeClassBD, QString());
+            kl->addWidget(TabsBeniDepos, 1);
+            connect(DBTreeClassBD, &QTreeWidget::currentItemChanged, this, [this] { ApplicaAlbero(); });
+            connect(TabsBeniDepos, &QTabWidget::currentChanged, this, [this](int tab) { MostraAlberoBeniDepos(tab); });
+        }
         auto* right = new QVBoxLayout;
         auto* search = TrCaption(new QGroupBox(kindPage), QT_TR_NOOP(" Ricerca - Inserire il dato da ricercare e premere il tasto \"Applica Ricerca\" "), tr);
         auto* form = new QFormLayout(search);
@@ -203,6 +220,10 @@ void TFormGestBeniImmat::buildList()
         connect(apply, &QPushButton::clicked, this, [this] { ApplicaRicerca(); });
         connect(BtnViewAll[k], &QPushButton::toggled, this, [this, k] {
             Trees[k]->setEnabled(!BtnViewAll[k]->isChecked());
+            if (k == 2) {
+                DBTreeClassBD->setEnabled(!BtnViewAll[k]->isChecked());
+                TabsBeniDepos->tabBar()->setEnabled(!BtnViewAll[k]->isChecked());
+            }
             ApplicaAlbero();
         });
         connect(Trees[k], &QTreeWidget::currentItemChanged, this, [this] { ApplicaAlbero(); });
@@ -280,36 +301,22 @@ void TFormGestBeniImmat::buildRecords()
         form->addRow(label(QT_TR_NOOP("Note")), MNote[k]);
         if (k < 2) {
             EdtCollConEc[k] = edit(L("EdtCollConEc") + s, 9);
-            form->addRow(label(QT_TR_NOOP("Coll.Cont.Ec.")), EdtCollConEc[k]);
             EdtDtaProv[k] = date(L("EdtDtaProv") + s);
             form->addRow(label(QT_TR_NOOP("Data Provenienza")), EdtDtaProv[k]);
             EdtDtaRilev[k] = date(L("EdtDtaRilev") + s);
             form->addRow(label(QT_TR_NOOP("Data Rilevazione")), EdtDtaRilev[k]);
         }
         if (k == 1) {
-            EdtIdAttoPrDebCred = edit(L("EdtIdAttoPrDebCred"), 9);
-            EdtIdAttoPrDebCred->hide();
             EdtModPagRisc = memo(L("EdtModPagRisc"));
             form->addRow(label(QT_TR_NOOP("Mod.pag.risc.")), EdtModPagRisc);
         }
         if (k == 2) {
-            EdtCategoria = edit(L("EdtCategoria"), 9);
-            form->addRow(label(QT_TR_NOOP("Categoria")), EdtCategoria);
-            EdtClasse = edit(L("EdtClasse"), 9);
-            form->addRow(label(QT_TR_NOOP("Classe")), EdtClasse);
             EdtDtaDep = date(L("EdtDtaDep"));
             form->addRow(label(QT_TR_NOOP("Data Deposito")), EdtDtaDep);
             EdtDtaRest = date(L("EdtDtaRest"));
             form->addRow(label(QT_TR_NOOP("Data Restituzione")), EdtDtaRest);
-            for (controls::TCVEdit** e : { &EdtIdAttoProprDep, &EdtIdAttoPropRest, &EdtIdVerbDep, &EdtIdVerbRest }) {
-                *e = new controls::TCVEdit(group);
-                (*e)->hide();
-            }
-            EdtIdAttoProprDep->setObjectName(L("EdtIdAttoProprDep"));
-            EdtIdAttoPropRest->setObjectName(L("EdtIdAttoPropRest"));
-            EdtIdVerbDep->setObjectName(L("EdtIdVerbDep"));
-            EdtIdVerbRest->setObjectName(L("EdtIdVerbRest"));
         }
+        buildLinks(k, group, form);
         const char* const amounts[] = { "EdtImportoTPO", "EdtImpDebCred", "EdtImpValDep" };
         EdtImporto[k] = Named(new controls::TCVCurrencyEdit(group), amounts[k]);
         EdtImporto[k]->SetMandatory(true);
@@ -382,6 +389,182 @@ void TFormGestBeniImmat::buildRecords()
     DetailGrid[1]->SetColumnTitles({ { "NUMRATA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero") }, { "DTASCADRATA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Scad.") }, { "FLRISCPAG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Riscosso-Pagato") }, { "IMPQUOTACAPIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Quota Cap.") }, { "IMPQUOTAINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Quota Inter.") } });
 }
 
+namespace {
+
+// A caption that opens a look-up, drawn as a link.
+QPushButton* LinkLabel(QWidget* parent, const char* name)
+{
+    auto* b = Named(new QPushButton(parent), name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(L("QPushButton { text-align: left; } QPushButton:enabled { color: red; text-decoration: underline; }"));
+    return b;
+}
+
+// An ISO date as the forms show it.
+QString ShownDate(const QString& iso)
+{
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(L("dd/MM/yyyy")) : iso;
+}
+
+} // namespace
+
+void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
+{
+    const auto lookUp = [this](const char* control, const char* field, TDataSource* source, const char* direction) {
+        table::TPar p;
+        p.AddParam(L(control), L(field), table::ReadControlValue(this, L(control)).trimmed(), L(direction));
+        table::ShowLookUp(this, p, source, m_caption, m_user);
+    };
+    if (k < 2) {
+        const char* const s = k == 0 ? "TPO" : "DebCred";
+        LkCollConEc[k] = TrCaption(LinkLabel(group, (L("LkCollConEc") + L(s)).toUtf8().constData()), QT_TR_NOOP("Coll.Cont.Ec."), tr);
+        LMastro[k] = Named(new QLabel(group), (L("LMastro") + L(s)).toUtf8().constData());
+        LConto[k] = Named(new QLabel(group), (L("LConto") + L(s)).toUtf8().constData());
+        auto* row = new QHBoxLayout;
+        row->addWidget(EdtCollConEc[k]);
+        row->addWidget(LMastro[k], 1);
+        row->addWidget(LConto[k], 1);
+        form->addRow(LkCollConEc[k], row);
+        const QString control = EdtCollConEc[k]->objectName();
+        connect(LkCollConEc[k], &QPushButton::clicked, this, [=] { lookUp(control.toUtf8().constData(), "IDBMCOLLCONTEC", m_dm->DSBMSpecie, "INOUT"); });
+        connect(EdtCollConEc[k], &QLineEdit::textChanged, this, [this, k] {
+            LMastro[k]->clear();
+            LConto[k]->clear();
+            const QString code = EdtCollConEc[k]->GetText().trimmed();
+            if (!code.isEmpty() && m_dm->PIBMSpecie->active() && m_dm->PIBMSpecie->locate(L("IDBMCOLLCONTEC"), code)) {
+                LMastro[k]->setText(Shown(m_dm->PIBMSpecie, "DESMASTRO"));
+                LConto[k]->setText(Shown(m_dm->PIBMSpecie, "DESCONTO"));
+            }
+        });
+    }
+    // a hidden key picked through its link label and emptied by its clear button, what shows it between them
+    struct KeyLink {
+        controls::TCVEdit* key;
+        QPushButton *link, *clear;
+        QHBoxLayout* row;
+    };
+    const auto keyLink = [&](const char* keyName, const char* linkName, const char* caption, const char* clearName, const char* field,
+                             TDataSource* source) {
+        const KeyLink l { Named(new controls::TCVEdit(group), keyName), TrCaption(LinkLabel(group, linkName), caption, tr),
+            TrCaption(Named(new QPushButton(L("X"), group), clearName), QT_TR_NOOP("Cancella codice associato"), tr, CaptionRole::ToolTip),
+            new QHBoxLayout };
+        l.key->hide();
+        l.row->addWidget(l.key);
+        connect(l.link, &QPushButton::clicked, this, [=] { lookUp(keyName, field, source, "INOUT"); });
+        connect(l.clear, &QPushButton::clicked, this, [key = l.key] { key->SetText(QString()); });
+        return l;
+    };
+    const auto deed = [&](Deed& d, const char* keyName, const char* linkName, const char* caption, const char* memoName, const char* clearName) {
+        const KeyLink l = keyLink(keyName, linkName, caption, clearName, "IDATTOPROPR", m_dm->DSAttiPr);
+        d.key = l.key;
+        d.link = l.link;
+        d.clear = l.clear;
+        d.memo = Named(new controls::TCVMemo(group), memoName);
+        d.memo->setReadOnly(true);
+        d.memo->setMaximumHeight(40);
+        l.row->addWidget(d.memo, 1);
+        l.row->addWidget(d.clear);
+        form->addRow(d.link, l.row);
+        const Deed copy = d;
+        connect(d.key, &QLineEdit::textChanged, this, [this, copy] {
+            TCVOraQuery* deeds = m_dm->PIAttiPr;
+            const QString id = copy.key->GetText().trimmed();
+            if (id.isEmpty() || !deeds->active() || !deeds->locate(L("IDATTOPROPR"), id)) {
+                copy.memo->SetMLText(QString());
+                return;
+            }
+            copy.memo->SetMLText(tr("N° ") + Field(deeds, "NUMATTOPROPR") + tr(" del ") + ShownDate(Field(deeds, "DTAATTOPROPR")) + tr(" Tipo : ") +
+                                 Shown(deeds, "DESTIPOATTOPR") + tr(" Oggetto : ") + Shown(deeds, "OGGETTO"));
+        });
+        return d.key;
+    };
+    if (k == 1)
+        EdtIdAttoPrDebCred = deed(AttoDebCred, "EdtIdAttoPrDebCred", "LkAttoPrDebCred", QT_TR_NOOP("Atto Proprietà"), "MAttoProprDebCred", "BtnDelAttoPrDebCred");
+    if (k != 2)
+        return;
+    bool& syncing = m_syncing;
+    const auto code = [&](QPushButton*& link, const char* linkName, const char* caption, controls::TCVEdit*& e, const char* editName,
+                          controls::TCVDBLookupCombo*& combo, const char* comboName, TDataSource* source, const char* key, const char* shown) {
+        link = TrCaption(LinkLabel(group, linkName), caption, tr);
+        e = Named(new controls::TCVEdit(group), editName);
+        e->setMaxLength(9);
+        e->SetMandatory(true);
+        combo = movements::dialogs::Combo(group, comboName, source, key, { L(shown) });
+        auto* row = new QHBoxLayout;
+        row->addWidget(e);
+        row->addWidget(combo, 1);
+        form->addRow(link, row);
+    };
+    code(LkCategoria, "LkCategoria", QT_TR_NOOP("Categoria"), EdtCategoria, "EdtCategoria", EdtLkpCategoria, "EdtLkpCategoria", m_dm->DSCategorie,
+        "IDBMCATEGORIA", "DESBMCATEGORIA\t40\tDescrizione");
+    code(LkClasse, "LkClasse", QT_TR_NOOP("Classe"), EdtClasse, "EdtClasse", EdtLkpClasse, "EdtLkpClasse", m_dm->DSClassi, "IDBMCLASSE",
+        "DESBMCLASSE\t40\tDescrizione");
+    // a new category empties the class
+    movements::dialogs::MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, syncing, [this] { EdtLkpClasse->SetLookupValue(QString()); });
+    movements::dialogs::MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, syncing);
+    connect(LkCategoria, &QPushButton::clicked, this, [=] { lookUp("EdtCategoria", "IDBMCATEGORIA", m_dm->DSCategorie, "OUT"); });
+    connect(LkClasse, &QPushButton::clicked, this, [this] { cercaClasse(); });
+    EdtIdAttoProprDep = deed(AttoDep, "EdtIdAttoProprDep", "LkAttoProprDep", QT_TR_NOOP("Atto Prop.Dep"), "MAttoProprDep", "BtnDelAttoPrDep");
+    EdtIdAttoPropRest = deed(AttoRes, "EdtIdAttoPropRest", "LkAttoProprRes", QT_TR_NOOP("Atto Prop.Res"), "MAttoProprRes", "BtnDelAttoRes");
+    const auto report = [&](Report& r, const char* keyName, const char* linkName, const char* caption, const char* clearName) {
+        const KeyLink l = keyLink(keyName, linkName, caption, clearName, "IDVERBALE", m_dm->DSVerbali);
+        r.key = l.key;
+        r.link = l.link;
+        r.clear = l.clear;
+        r.number = new QLabel(group);
+        r.type = new QLabel(group);
+        r.date = new QLabel(group);
+        l.row->addWidget(r.number);
+        l.row->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo"), tr));
+        l.row->addWidget(r.type, 1);
+        l.row->addWidget(r.date);
+        l.row->addWidget(r.clear);
+        form->addRow(r.link, l.row);
+        const Report copy = r;
+        connect(r.key, &QLineEdit::textChanged, this, [this, copy] {
+            for (QLabel* l : { copy.number, copy.type, copy.date })
+                l->clear();
+            TCVOraQuery* reports = m_dm->PIVerbali;
+            const QString id = copy.key->GetText().trimmed();
+            if (id.isEmpty() || !reports->active() || !reports->locate(L("IDVERBALE"), id))
+                return;
+            copy.number->setText(Field(reports, "NUMVERBALE"));
+            copy.date->setText(ShownDate(Field(reports, "DTAVERBALE")));
+            copy.type->setText(Field(reports, "IDTIPOVERBALE") + L(" ") + Shown(reports, "DESTIPOVERBALE"));
+        });
+        return r.key;
+    };
+    EdtIdVerbDep = report(VerbDep, "EdtIdVerbDep", "LkVerbDep", QT_TR_NOOP("Verbale Dep."), "BtnDelVerbDep");
+    EdtIdVerbRest = report(VerbRes, "EdtIdVerbRest", "LkVerbRes", QT_TR_NOOP("Verbale Res."), "BtnDelVerbRes");
+}
+
+void TFormGestBeniImmat::cercaClasse()
+{
+    TCVOraQuery* classes = m_dm->PIClassi;
+    const QString category = EdtCategoria->GetText().trimmed();
+    bool number = false;
+    const qint64 id = category.toLongLong(&number);
+    table::TPar p;
+    if (number) {
+        // the classes of the category
+        classes->setFilterSql(L("cl.IDBMCATEGORIA = %1").arg(id));
+        p.AddParam(L("EdtClasse"), L("IDBMCLASSE"), EdtClasse->GetText().trimmed(), L("OUT"));
+    } else {
+        // every class: the one chosen also sets its category
+        classes->setFilterSql(QString());
+        p.AddParam(L("EdtLkpCategoria"), L("IDBMCATEGORIA"), QString(), L("OUT"));
+        p.AddParam(L("EdtLkpClasse"), L("IDBMCLASSE"), QString(), L("OUT"));
+    }
+    table::RefreshKeepingPosition(classes);
+    table::ShowLookUp(this, p, m_dm->DSClassi, m_caption, m_user);
+    // the combo of the class lists every class again
+    classes->setFilterSql(QString());
+    table::RefreshKeepingPosition(classes);
+    EdtLkpClasse->SetLookupValue(EdtClasse->GetText().trimmed());
+}
+
 void TFormGestBeniImmat::retranslateUi()
 {
     RetranslateCaptions(this);
@@ -390,6 +573,8 @@ void TFormGestBeniImmat::retranslateUi()
     CBGestione->setItemText(2, tr("Beni Depositati"));
     for (int k = 0; k < 3; ++k)
         FramCredDeb[k]->LCredDeb->setText(tr(kSubject[k]));
+    TabsBeniDepos->setTabText(0, tr("Depositante"));
+    TabsBeniDepos->setTabText(1, tr("Classificazione"));
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
     StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
 }
@@ -415,8 +600,8 @@ void TFormGestBeniImmat::ImpostaGestione(int kind)
     m_kind = kind;
     const QList<TCVOraQuery*> open[] = {
         { m_dm->PITipiBene, m_dm->PIBMSpecie, m_dm->PiTitPartObb, m_dm->PiTitPartObbDett, m_dm->CICredDebTPO },
-        { m_dm->PiNatBene, m_dm->PIBMSpecie, m_dm->PiDebCred, m_dm->PiDebCredRate, m_dm->CICredDebDC },
-        { m_dm->PICategorie, m_dm->PIClassi, m_dm->PIVerbali, m_dm->PiBeniDepos, m_dm->CICredDebBeniDep },
+        { m_dm->PiNatBene, m_dm->PiDebCredRate, m_dm->PIBMSpecie, m_dm->PIAttiPr, m_dm->PiDebCred, m_dm->CICredDebDC },
+        { m_dm->PIAttiPr, m_dm->PICategorie, m_dm->PIClassi, m_dm->PIVerbali, m_dm->PiBeniDepos, m_dm->CICredDebBeniDep },
     };
     for (int k = 0; k < 3; ++k)
         if (k != kind)
@@ -424,15 +609,63 @@ void TFormGestBeniImmat::ImpostaGestione(int kind)
                 if (!open[kind].contains(q))
                     q->close();
     for (TCVOraQuery* q : open[kind])
-        if (!q->active())
-            q->open();
+        if (!q->active()) {
+            if (q != m_dm->PIAttiPr) {
+                q->open();
+                continue;
+            }
+            // the deeds are a register of their own, missing where the real estate is not installed
+            try {
+                q->open();
+            } catch (const EDatabaseError&) {
+            }
+        }
     if (CBGestione->currentIndex() != kind) {
         const QSignalBlocker block(CBGestione);
         CBGestione->setCurrentIndex(kind);
     }
     PCRicImmateriali->setCurrentIndex(kind);
     fillTree();
+    if (kind == 2 && TabsBeniDepos->currentIndex() == 1)
+        fillClassTree();
     ApplicaAlbero();
+}
+
+void TFormGestBeniImmat::MostraAlberoBeniDepos(int tab)
+{
+    if (m_mode != ModeViste || m_kind != 2)
+        return;
+    if (TabsBeniDepos->currentIndex() != tab) {
+        const QSignalBlocker block(TabsBeniDepos);
+        TabsBeniDepos->setCurrentIndex(tab);
+    }
+    if (tab == 1)
+        fillClassTree();
+    else
+        fillTree();
+    ApplicaAlbero();
+}
+
+void TFormGestBeniImmat::fillClassTree()
+{
+    const QSignalBlocker block(DBTreeClassBD);
+    DBTreeClassBD->clear();
+    TCVOraQuery *categories = m_dm->PICategorie, *classes = m_dm->PIClassi;
+    table::RefreshKeepingPosition(categories);
+    table::RefreshKeepingPosition(classes);
+    QHash<QString, QTreeWidgetItem*> byCategory;
+    for (categories->first(); !categories->eof(); categories->next()) {
+        auto* item = new QTreeWidgetItem(DBTreeClassBD, { Field(categories, "IDBMCATEGORIA") + L(" ") + Shown(categories, "DESBMCATEGORIA") });
+        item->setData(0, Qt::UserRole, Field(categories, "IDBMCATEGORIA"));
+        byCategory.insert(Field(categories, "IDBMCATEGORIA"), item);
+    }
+    for (classes->first(); !classes->eof(); classes->next())
+        if (QTreeWidgetItem* parent = byCategory.value(Field(classes, "IDBMCATEGORIA"))) {
+            auto* item = new QTreeWidgetItem(parent, { Field(classes, "CODBMCLASSE") + L(" ") + Shown(classes, "DESBMCLASSE") });
+            item->setData(0, Qt::UserRole, Field(classes, "IDBMCLASSE"));
+        }
+    if (DBTreeClassBD->topLevelItemCount() > 0)
+        DBTreeClassBD->setCurrentItem(DBTreeClassBD->topLevelItem(0));
 }
 
 void TFormGestBeniImmat::fillTree()
@@ -454,12 +687,14 @@ void TFormGestBeniImmat::ApplicaAlbero()
 {
     TCVOraQuery* q = Main();
     QString condition;
+    const bool byClass = m_kind == 2 && TabsBeniDepos->currentIndex() == 1;
     if (!BtnViewAll[m_kind]->isChecked())
-        if (QTreeWidgetItem* item = Trees[m_kind]->currentItem()) {
+        if (QTreeWidgetItem* item = (byClass ? DBTreeClassBD : Trees[m_kind])->currentItem()) {
             bool number = false;
-            const qint64 subject = item->data(0, Qt::UserRole).toString().toLongLong(&number);
+            const qint64 id = item->data(0, Qt::UserRole).toString().toLongLong(&number);
+            const char* column = !byClass ? "IDCREDDEB" : item->parent() ? "IDBMCLASSE" : "IDBMCATEGORIA";
             if (number)
-                condition = L("IDCREDDEB = %1").arg(subject);
+                condition = L("%1 = %2").arg(L(column)).arg(id);
         }
     q->setFilterSql(condition);
     q->close();
@@ -564,7 +799,8 @@ void TFormGestBeniImmat::abilita()
     if (k < 2) {
         const QString state = m_mode == ModeInserimento ? QString() : Field(Main(), "CODSTATO");
         const bool out = state == QLatin1String("F"), prepared = EdtCodStato[k]->GetText() == QLatin1String("P");
-        for (QWidget* w : std::initializer_list<QWidget*> { MDescr[k], MNote[k], FramCredDeb[k], EdtImporto[k], EdtCollConEc[k], EdtDtaRilev[k] })
+        for (QWidget* w : std::initializer_list<QWidget*> { MDescr[k], MNote[k], FramCredDeb[k], EdtImporto[k], EdtCollConEc[k], LkCollConEc[k],
+                 EdtDtaRilev[k] })
             w->setEnabled(editing && !out);
         for (QWidget* w : std::initializer_list<QWidget*> { EdtProgInv[k], BtnProgInv[k], EdtDtaProv[k] })
             w->setEnabled(editing && !out && !prepared);
@@ -578,13 +814,15 @@ void TFormGestBeniImmat::abilita()
             RGDebCred->setEnabled(editing && !out);
             CbNaturaBene->setEnabled(editing && !out);
             EdtModPagRisc->setEnabled(editing && !out);
+            AttoDebCred.link->setEnabled(editing && !out);
         }
         const bool details = m_mode == ModeRicerca || m_mode == ModeModifica;
         for (QPushButton* b : { BtnDettIns[k], BtnDettUpd[k], BtnDettDel[k] })
             b->setEnabled(details);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*> { EdtProgInv[2], BtnProgInv[2], MDescr[2], MScopo, MNote[2], EdtCategoria, EdtClasse,
-                 FramCredDeb[2], EdtDtaDep, EdtDtaRest, EdtImporto[2], EdtImpValRest })
+                 EdtLkpCategoria, EdtLkpClasse, FramCredDeb[2], EdtDtaDep, EdtDtaRest, EdtImporto[2], EdtImpValRest, AttoDep.link, AttoRes.link,
+                 VerbDep.link, VerbRes.link })
             w->setEnabled(editing);
     }
 }
@@ -891,6 +1129,7 @@ void RegisterIntangibleAssetsForms()
         TFormGestBeniImmat::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
+    RegisterModulo8Form();
 }
 
 } // namespace corvan::inventory

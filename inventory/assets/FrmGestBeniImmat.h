@@ -13,10 +13,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
 class QTreeWidget;
 
 namespace corvan {
@@ -70,6 +72,8 @@ public:
     // The requested mode when the rights and the lock allow it; false leaves the mode as it was.
     bool ImpostaModo(const QString& mode);
     void ApplicaAlbero();
+    // The tree of deposited goods on its tab: 0 depositors, 1 categories and their classes.
+    void MostraAlberoBeniDepos(int tab);
     void ApplicaRicerca();
     void Ricerche();
     void Inserimento();
@@ -86,6 +90,9 @@ public:
     QComboBox* CBGestione = nullptr;
     QStackedWidget *Pages = nullptr, *PCRicImmateriali = nullptr;
     QTreeWidget* Trees[3] = {};
+    // kind 2 also by category and class, on the tab "Classificazione"
+    QTabWidget* TabsBeniDepos = nullptr;
+    QTreeWidget* DBTreeClassBD = nullptr;
     controls::TCVwwDBGrid* Grids[3] = {};
     QPushButton* BtnViewAll[3] = {};
     controls::TCVEdit* EdtProgRic[3] = {};
@@ -102,6 +109,8 @@ public:
     creditors::TFramCredDeb* FramCredDeb[3] = {};
     controls::TCVCurrencyEdit* EdtImporto[3] = {};
     controls::TCVEdit* EdtCollConEc[2] = {};
+    QPushButton* LkCollConEc[2] = {};
+    QLabel *LMastro[2] = {}, *LConto[2] = {};
     controls::TCVwwDBGrid* DetailGrid[2] = {};
     QPushButton *BtnDettIns[2] = {}, *BtnDettUpd[2] = {}, *BtnDettDel[2] = {};
     // kind 0
@@ -112,10 +121,28 @@ public:
     controls::TCVDBLookupCombo* CbNaturaBene = nullptr;
     controls::TCVMemo* EdtModPagRisc = nullptr;
     controls::TCVEdit* EdtIdAttoPrDebCred = nullptr;
+    // a deed: the link label, the memo that describes it and its clear button; kind 1, then deposit and return of kind 2
+    struct Deed {
+        controls::TCVEdit* key = nullptr;
+        QPushButton* link = nullptr;
+        controls::TCVMemo* memo = nullptr;
+        QPushButton* clear = nullptr;
+    };
+    Deed AttoDebCred, AttoDep, AttoRes;
+    // a delivery report of kind 2: number, type and date shown beside its link
+    struct Report {
+        controls::TCVEdit* key = nullptr;
+        QPushButton* link = nullptr;
+        QLabel *number = nullptr, *type = nullptr, *date = nullptr;
+        QPushButton* clear = nullptr;
+    };
+    Report VerbDep, VerbRes;
     // kind 2
     controls::TCVMemo* MScopo = nullptr;
     controls::TCVEdit *EdtCategoria = nullptr, *EdtClasse = nullptr, *EdtIdAttoProprDep = nullptr, *EdtIdAttoPropRest = nullptr,
                       *EdtIdVerbDep = nullptr, *EdtIdVerbRest = nullptr;
+    controls::TCVDBLookupCombo *EdtLkpCategoria = nullptr, *EdtLkpClasse = nullptr;
+    QPushButton *LkCategoria = nullptr, *LkClasse = nullptr;
     controls::TCVDBDateTime *EdtDtaDep = nullptr, *EdtDtaRest = nullptr;
     controls::TCVCurrencyEdit* EdtImpValRest = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
@@ -135,6 +162,9 @@ private:
     void svuota();
     void mostraStato(int kind, const QString& code);
     void fillTree();
+    void fillClassTree();
+    void buildLinks(int kind, QWidget* group, QFormLayout* form);
+    void cercaClasse();
     bool blocca();
     void rilascia();
     bool call(const char* function, QStringList& args);
@@ -152,6 +182,7 @@ private:
     QString m_locked;     // the key locked for MODIFICA
     QString m_inserted[3]; // the key the last insert of each kind returned
     bool m_closing = false;
+    bool m_syncing = false;
     std::unique_ptr<TDMImmateriali> m_dm;
 };
 

@@ -1,4 +1,5 @@
 #include "inventory/tables/FrmTabelleInv.h"
+#include "inventory/tables/FrmExpTracInv.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -807,6 +808,7 @@ void RegisterInventoryTableForms()
             TFormTabInv::ShowForm(c, a.caption, a.user, a.rights);
             return QVariant();
         });
+    RegisterExpTracInvForm();
 }
 
 } // namespace corvan::inventory

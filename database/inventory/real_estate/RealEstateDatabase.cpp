@@ -1,4 +1,5 @@
 #include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "database/inventory/real_estate/Modulo8.h"
 #include "database/inventory/real_estate/RealEstateKinds.h"
 
 #include "database/engine/Session.h"
@@ -24,6 +25,7 @@ void RegisterRealEstateDatabase()
         realestate::DeclareCadastrePrints(m);
         realestate::DeclareDeeds(m);
         realestate::DeclareSatellites(m);
+        realestate::DeclareModulo8(m);
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

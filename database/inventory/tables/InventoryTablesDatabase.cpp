@@ -2,6 +2,7 @@
 // languages and the lock stamp; a few carry a code, a flag or a link of their own, checked here.
 
 #include "database/inventory/tables/InventoryTablesDatabase.h"
+#include "database/inventory/tables/TracPatrimonio.h"
 
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/economic/EconomicDatabase.h"
@@ -444,6 +445,7 @@ void RegisterInventoryTablesDatabase()
             sql.exec(S("UPDATE PISTRADE SET ORDTOPONIMO = (SELECT tp.DESTOPONIMO FROM PITOPONIMI tp WHERE tp.IDTOPONIMO = PISTRADE.IDTOPONIMO)"), {});
         });
         DeclareEntities(m);
+        RegisterTracPatrimonioFunctions();
     });
 }
 

@@ -11,6 +11,8 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "inventory/assets/FrmDmImmateriali.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
@@ -18,8 +20,11 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -204,6 +209,103 @@ TEST_F(FrmGestBeniImmatTest, AReaderNeverLeavesTheListAndTheRecord)
     EXPECT_FALSE(form->BtnModifica->isEnabled());
     form->Inserimento();
     EXPECT_EQ(form->Mode(), TFormGestBeniImmat::ModeViste);
+}
+
+// Deposited goods found by category and class, and the class chosen through its label with or without a
+// category (without one the class also sets its category).
+TEST_F(FrmGestBeniImmatTest, DepositedGoodsFollowTheClassTreeAndTheClassLabel)
+{
+    insert(S("PIBMCATEGORIE"), { { S("IDBMCATEGORIA"), 9831 }, { S("DESBMCATEGORIA"), S("Arredi") } });
+    insert(S("PIBMCLASSI"), { { S("IDBMCLASSE"), 9823 }, { S("IDBMCATEGORIA"), 9821 }, { S("CODBMCLASSE"), S("SCU") }, { S("DESBMCLASSE"), S("Sculture") } });
+    insert(S("PIBMCLASSI"), { { S("IDBMCLASSE"), 9832 }, { S("IDBMCATEGORIA"), 9831 }, { S("CODBMCLASSE"), S("TAV") }, { S("DESBMCLASSE"), S("Tavoli") } });
+    int number = 0;
+    for (const char* cls : { "9822", "9822", "9823", "9832" })
+        ASSERT_EQ(immat("fnPIBeniDeposIns", { S(cls), QString::number(++number), subject, S("10/01/2026"), QString(), QString(), S("10,00"), QString(),
+                                               QString(), QString(), QString(), S("Bene %1").arg(number), QString(), QString(), body->sessionText(), S("?") })
+                      .result,
+            1);
+    open();
+    form->ImpostaGestione(2);
+    form->TabsBeniDepos->setCurrentIndex(1);
+    QTreeWidget* tree = form->DBTreeClassBD;
+    const auto node = [&](const char* category, const char* cls) -> QTreeWidgetItem* {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* c = tree->topLevelItem(i);
+            if (c->data(0, Qt::UserRole).toString() != S(category))
+                continue;
+            if (!*cls)
+                return c;
+            for (int j = 0; j < c->childCount(); ++j)
+                if (c->child(j)->data(0, Qt::UserRole).toString() == S(cls))
+                    return c->child(j);
+        }
+        return nullptr;
+    };
+    const struct {
+        const char *category, *cls;
+        int rows;
+    } nodes[] = { { "9821", "", 3 }, { "9821", "9822", 2 }, { "9821", "9823", 1 }, { "9831", "9832", 1 }, { "9831", "", 1 } };
+    for (const auto& n : nodes) {
+        QTreeWidgetItem* item = node(n.category, n.cls);
+        ASSERT_TRUE(item) << n.category << "/" << n.cls;
+        tree->setCurrentItem(item);
+        EXPECT_EQ(form->Main()->recordCount(), n.rows) << n.category << "/" << n.cls;
+    }
+    form->BtnViewAll[2]->click();
+    EXPECT_EQ(form->Main()->recordCount(), 4) << "every deposited good";
+    EXPECT_FALSE(tree->isEnabled());
+    form->BtnViewAll[2]->click();
+    form->TabsBeniDepos->setCurrentIndex(0);
+    EXPECT_EQ(form->Main()->recordCount(), 4) << "the one depositor's goods";
+
+    form->Inserimento();
+    ASSERT_EQ(form->Mode(), TFormGestBeniImmat::ModeInserimento);
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    QStringList listed;
+    const auto choose = [&](const char* field, const char* value) {
+        listed.clear();
+        table::SetLookUpDriver([&listed, field, value](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            for (rows->first(); !rows->eof(); rows->next())
+                listed << rows->fieldByName(S("IDBMCLASSE"))->asString();
+            return rows->locate(S(field), S(value)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    };
+    choose("IDBMCLASSE", "9832");
+    form->LkClasse->click();
+    EXPECT_EQ(form->EdtCategoria->GetText(), S("9831")) << "a class without a category sets both";
+    EXPECT_EQ(form->EdtClasse->GetText(), S("9832"));
+    EXPECT_EQ(form->EdtLkpClasse->LookupValue(), S("9832"));
+    EXPECT_GE(listed.size(), 4);
+
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDBMCATEGORIA"), S("9821")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    form->LkCategoria->click();
+    EXPECT_EQ(form->EdtCategoria->GetText(), S("9821"));
+    EXPECT_EQ(form->EdtClasse->GetText(), QString()) << "a new category empties the class";
+    choose("IDBMCLASSE", "9823");
+    form->LkClasse->click();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList { S("9822"), S("9823") })) << "only the classes of the category";
+    EXPECT_EQ(form->EdtClasse->GetText(), S("9823"));
+    EXPECT_EQ(form->EdtCategoria->GetText(), S("9821"));
+
+    // a delivery report through its label shows its number, type and date; its clear button empties them
+    insert(S("PIVERBALI"), { { S("IDVERBALE"), 9841 }, { S("NUMVERBALE"), 12 }, { S("DTAVERBALE"), S("2026-01-09") }, { S("IDTIPOVERBALE"), 1 } });
+    table::RefreshKeepingPosition(form->DM()->PIVerbali);
+    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDVERBALE"), S("9841")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    form->VerbDep.link->click();
+    EXPECT_EQ(form->EdtIdVerbDep->GetText(), S("9841"));
+    EXPECT_EQ(form->VerbDep.number->text() + S(" ") + form->VerbDep.date->text(), S("12 09/01/2026"));
+    EXPECT_TRUE(form->VerbDep.type->text().startsWith(S("1 "))) << form->VerbDep.type->text().toStdString();
+    form->VerbDep.clear->click();
+    EXPECT_EQ(form->EdtIdVerbDep->GetText(), QString());
+    EXPECT_EQ(form->VerbDep.number->text(), QString());
 }
 
 } // namespace
