@@ -118,7 +118,7 @@ TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDi
     EXPECT_EQ(form->Rows()->recordCount(), 8);
 
     // the print reads the rows as they stand, both languages
-    print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
     std::shared_ptr<report::Document> printed;
     const auto previous = TFormStampaModulo8::SetOutput([&](TFormStampaModulo8& f, bool preview) {
         EXPECT_TRUE(preview);

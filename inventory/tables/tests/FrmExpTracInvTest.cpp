@@ -89,7 +89,7 @@ protected:
 
 TEST_F(FrmExpTracInvTest, TheLandFileIsTheGoldenOneAndAnExistingFileIsReplacedOnlyOnSi)
 {
-    const QByteArray golden = Bytes(S(CORVAN_SOURCE_DIR "/inventory/tables/tests/golden/TERRENI.csv"));
+    const QByteArray golden = Bytes(CorvanPath(CORVAN_SOURCE_DIR, "/inventory/tables/tests/golden/TERRENI.csv"));
     ASSERT_FALSE(golden.isEmpty());
     ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
     EXPECT_EQ(proposed, QStringList { S("TERRENI.csv") });
