@@ -1,5 +1,5 @@
-// The voucher prints on the demo body: two expense vouchers of box 101 and a revenue voucher of box
-// 102, printed as PDF in both languages with the amount in words and the box's position; the
+// The voucher prints on the demo body: two expense vouchers of box 101 and two revenue vouchers of
+// box 102, printed as PDF in both languages with the amount in words and the box's position; the
 // selection by number of the voucher form, dates of another year, and an empty selection; in a
 // two-language installation the two languages side by side, in the order chosen.
 
@@ -38,10 +38,12 @@ protected:
             insert(S("ECDETTBECSPESA"), { { S("IDBECSPESA"), 9980 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(12000 * i) }, { S("CODCAUSALE"), 1 },
                                             { S("IDIMP"), 9980 }, { S("OGGETTO"), S("Risme di carta") } });
         }
-        insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("ESER"), 2026 }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 },
-                                      { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-04-01") }, { S("OGGETTO"), S("Diritti") } });
-        insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500) }, { S("CODCAUSALE"), 1 },
-                                          { S("IDACC"), 9981 } });
+        for (int i = 1; i <= 2; ++i) {
+            insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9984 + i }, { S("ESER"), 2026 }, { S("NUMERO"), i }, { S("IDCASSA"), 102 },
+                                          { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-04-0%1").arg(i) }, { S("OGGETTO"), S("Diritti") } });
+            insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9984 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500 * i) }, { S("CODCAUSALE"), 1 },
+                                              { S("IDACC"), 9981 } });
+        }
         db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
             sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
             sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ORDCOLLANG', '01------', 0, 1)"));
@@ -77,6 +79,18 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // A two-language installation whose session reads both languages; boxes and reasons in both.
+    void bilingual()
+    {
+        session.setMultiLangOrd(S("0S1-----0"));
+        db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0S1-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
+            sql.exec(S("UPDATE ECCASSE SET DESCASSA = 'Cassa economale' || ? || 'Ökonomatskasse' WHERE IDCASSA IN (101, 102)"), { QString(QChar(0x2021)) });
+            sql.exec(S("UPDATE ECCAUSALI SET DESCAUSALE = 'Acquisti' || ? || 'Einkäufe' WHERE CODCAUSALE = 1"), { QString(QChar(0x2021)) });
+        });
+        options->close();
+        options->open();
+    }
     std::unique_ptr<TCVOraQuery> options;
     std::unique_ptr<print::DataSetOptionSource> source;
 };
@@ -130,14 +144,7 @@ TEST_F(StampaBECTest, ASelectionOutsideTheYearOrWithoutVouchersPrintsNothing)
 // words and the box's, town's and reason's versions; "Tedesco/Italiano" puts the German ones first.
 TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInTheOrderChosen)
 {
-    session.setMultiLangOrd(S("0S1-----0"));
-    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
-        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0S1-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
-        sql.exec(S("UPDATE ECCASSE SET DESCASSA = 'Cassa economale' || ? || 'Ökonomatskasse' WHERE IDCASSA IN (101, 102)"), { QString(QChar(0x2021)) });
-        sql.exec(S("UPDATE ECCAUSALI SET DESCAUSALE = 'Acquisti' || ? || 'Einkäufe' WHERE CODCAUSALE = 1"), { QString(QChar(0x2021)) });
-    });
-    options->close();
-    options->open();
+    bilingual();
     const auto left = [](const report::Document& d, const QString& text) {
         for (const report::DrawItem& it : d.pages.front().items)
             if (it.text == text)
@@ -185,6 +192,73 @@ TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInT
                 EXPECT_EQ(it < de, !germanFirst) << italian.toStdString() << " beside " << german.toStdString();
             }
         }
+    session.setMultiLangOrd(QString());
+}
+
+// Each voucher of a box on its own page with its own number, date and sheet: the revenue voucher
+// carries them in the box's heading (printed again on every page) and its lines in the detail, the
+// expense voucher beside the party paid and its lines under the box's position.
+TEST_F(StampaBECTest, NumberDateAndSheetStandWhereEachSideKeepsThem)
+{
+    const struct {
+        bool revenue;
+        char language; // '0', '1', or 'B' for the two-language voucher
+        const char *title, *party, *numberLabel, *heads;
+    } cases[] = {
+        { true, '0', "BUONO ECONOMATO ENTRATA", "L' economo comunale riceve da:", "N°:", "Documento" },
+        { true, '1', "ÖKONOMATSGUTSCHEIN EINNAHMEN", "Der Ökonom erhält von:", "Nr.:", "Rechnung" },
+        { false, '0', "BUONO ECONOMATO SPESA", "L' economo comunale paga a:", "N°:", "Documento" },
+        { false, '1', "ÖKONOMATSGUTSCHEIN AUSGABEN", "Der Ökonom zahlt an:", "Nr.:", "Rechnung" },
+        // the two-language cases last: the installation stays bilingual
+        { true, 'B', "ÖKONOMATSGUTSCHEIN EINNAHMEN", "Der Ökonom erhält von:", "Nr.:", "Rechnung" },
+        { false, 'B', "ÖKONOMATSGUTSCHEIN AUSGABEN", "Der Ökonom zahlt an:", "Nr.:", "Rechnung" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.language);
+        if (c.language == 'B')
+            bilingual();
+        boxes.clear();
+        TFormStampaBEC form(c.revenue);
+        form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+        form.FormShow();
+        form.RGScelta->SetValue(S("N"));
+        form.SceltaChanged();
+        form.SetPrintLanguage(QLatin1Char(c.language == 'B' ? '0' : c.language));
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+            const QString name = S(c.revenue ? "RptBECE" : "RptBECS") + S("Pages") + QLatin1Char(c.language);
+            report::exportPdf(*doc, keep + S("/") + name + S(".pdf"));
+            report::exportPng(*doc, keep + S("/") + name + S(".png"));
+        }
+        ASSERT_EQ(doc->pageCount(), 2) << "a voucher a page";
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page);
+            const std::vector<report::DrawItem>& items = doc->pages[size_t(page)].items;
+            const auto find = [&](const QString& text) -> const report::DrawItem* {
+                for (const report::DrawItem& it : items)
+                    if (it.kind == report::DrawItem::Text && it.text == text)
+                        return &it;
+                return nullptr;
+            };
+            const report::DrawItem *title = find(S(c.title)), *party = find(S(c.party)), *number = find(S(c.numberLabel)), *heads = find(S(c.heads));
+            ASSERT_TRUE(party && number && heads);
+            // the expense voucher heads only the box's first page with the box
+            ASSERT_TRUE(title || (!c.revenue && page > 0));
+            EXPECT_EQ(number->band, (c.revenue ? title : party)->band) << "the number's band";
+            EXPECT_TRUE(!title || title->band != party->band);
+            EXPECT_EQ(heads->role, c.revenue ? report::BandRole::Detail : report::BandRole::GroupHeader) << "the lines' band";
+            // the page's own voucher number and its sheet, beside the number's label
+            bool ownNumber = false, sheet = false;
+            for (const report::DrawItem& it : items)
+                if (it.band == number->band) {
+                    ownNumber = ownNumber || (std::abs(it.rect.top() - number->rect.top()) < 0.1 && it.text == QString::number(page + 1));
+                    sheet = sheet || it.pageTokens;
+                }
+            EXPECT_TRUE(ownNumber);
+            EXPECT_TRUE(sheet);
+        }
+    }
     session.setMultiLangOrd(QString());
 }
 
