@@ -12,9 +12,14 @@
 #include "petty_cash/FrmStampaBEC.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/report/TemplateEditor.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "revenue/tests/PrintTestHelpers.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -259,6 +264,55 @@ TEST_F(StampaBECTest, NumberDateAndSheetStandWhereEachSideKeepsThem)
             EXPECT_TRUE(sheet);
         }
     }
+    session.setMultiLangOrd(QString());
+}
+
+// "Modifica Report" of a two-language installation: the user's copy is made from the two-language
+// layout, written beside it in the user's folder alone, and printed back as the two-language voucher;
+// the shipped layouts stay as they were.
+TEST_F(StampaBECTest, TheUsersCopyOfTheTwoLanguageVoucherIsMadeFromItAndPrintedBack)
+{
+    using Folder = revenue::testing::PrintFolder;
+    bilingual();
+    revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
+    QTemporaryDir program;
+    const QStringList shipped { S("Report"), S("Report Bilingue") };
+    for (const QString& folder : shipped) {
+        ASSERT_TRUE(QDir().mkpath(program.filePath(folder)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/RptBECE.rtm").arg(folder), program.filePath(folder + S("/RptBECE.rtm"))));
+    }
+    print::setProgramFolder(program.path());
+    QStringList edited;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& editor) {
+        edited << QDir(program.path()).relativeFilePath(editor.customPath());
+        editor.save();
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    TFormStampaBEC form(true, S("1"), S("2026"));
+    form.Setup(S("Stampa Buono Economato - Entrata"), S("ADMIN"));
+    form.FormShow();
+    ASSERT_FALSE(form.TBModReport->isHidden());
+    EXPECT_TRUE(form.ToolBar1->isHidden()) << "no copy yet";
+    ASSERT_TRUE(form.ModificaReport()) << lastText().toStdString();
+    EXPECT_EQ(edited.join(S(" | ")).toStdString(), "Report Bilingue Pers/RptBECE.rtm");
+    const QString copy = program.filePath(S("Report Bilingue Pers/RptBECE.rtm"));
+    EXPECT_EQ(Folder::read(copy), Folder::read(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report Bilingue/RptBECE.rtm")));
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(S(" | ")).toStdString(), "Report | Report Bilingue | Report Bilingue Pers")
+        << "no one-language copy";
+    for (const QString& folder : shipped)
+        EXPECT_EQ(Folder::read(program.filePath(folder + S("/RptBECE.rtm"))), Folder::read(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/RptBECE.rtm").arg(folder)))
+            << folder.toStdString();
+    EXPECT_FALSE(form.ToolBar1->isHidden());
+    EXPECT_TRUE(form.ChkStpPers->isChecked());
+
+    ASSERT_TRUE(Folder::write(copy, Folder::read(copy).replace(S("Empfangsbestätigung"), S("Quittung"))));
+    const std::shared_ptr<report::Document> doc = form.Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    for (const char* e : { "Quittung", "Per quietanza", "ÖKONOMATSGUTSCHEIN EINNAHMEN" })
+        EXPECT_TRUE(doc->plainText().contains(S(e))) << e;
     session.setMultiLangOrd(QString());
 }
 
