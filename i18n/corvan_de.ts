@@ -27305,6 +27305,17 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::print::LanguageOrderBar</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::TPrintForm</name>
     <message>
         <source>&amp;File</source>
@@ -30630,14 +30641,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormStampaAvvisoPag</name>
     <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
-    <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
     </message>
@@ -33357,14 +33360,6 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Dettagliata</source>
         <translation>Ausführlich</translation>
-    </message>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
     </message>
     <message>
         <source>Ordine di stampa delle lingue</source>
@@ -40012,14 +40007,6 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::petty_cash::TFormStampaBEC</name>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
     <message>
         <source> Cassa </source>
         <translation> Kasse </translation>
