@@ -30554,14 +30554,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormDlgMailAvvPag</name>
     <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
-    <message>
         <source>Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento</source>
         <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
     </message>
@@ -30750,14 +30742,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Sezionale </source>
         <translation> Sektion </translation>
-    </message>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
     </message>
 </context>
 <context>
