@@ -27473,6 +27473,17 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::print::LanguageOrderBar</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::TPrintForm</name>
     <message>
         <source>&amp;File</source>
@@ -30711,14 +30722,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormDlgMailAvvPag</name>
     <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
-    <message>
         <source>Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento</source>
         <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
     </message>
@@ -30797,14 +30800,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 </context>
 <context>
     <name>corvan::expenditure::TFormStampaAvvisoPag</name>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
@@ -30915,14 +30910,6 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Sezionale </source>
         <translation> Sektion </translation>
-    </message>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
     </message>
 </context>
 <context>
@@ -33525,14 +33512,6 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Dettagliata</source>
         <translation>Ausführlich</translation>
-    </message>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
     </message>
     <message>
         <source>Ordine di stampa delle lingue</source>
@@ -40180,14 +40159,6 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::petty_cash::TFormStampaBEC</name>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
     <message>
         <source> Cassa </source>
         <translation> Kasse </translation>

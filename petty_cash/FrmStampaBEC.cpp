@@ -12,14 +12,12 @@
 #include "petty_cash/PettyCashForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
 
-#include <QActionGroup>
 #include <QDate>
 #include <QGridLayout>
-#include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::petty_cash {
@@ -75,28 +73,8 @@ TFormStampaBEC::TFormStampaBEC(bool revenue, const QString& number, const QStrin
 
     // the order of the two languages on the voucher, beside the language frame, in a bilingual
     // installation only
-    ToolBarLang = new QToolBar(this);
-    ToolBarLang->setObjectName(L("ToolBarLang"));
-    PMBiLang = new QMenu(this);
-    PMBiLang->setObjectName(L("PMBiLang"));
-    auto* languages = new QActionGroup(PMBiLang);
-    ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaBEC::tr);
-    TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaBEC::tr);
-    ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
-    TedescoItaliano->setObjectName(L("TedescoItaliano"));
-    for (QAction* a : { ItalianoTedesco, TedescoItaliano }) {
-        a->setCheckable(true);
-        languages->addAction(a);
-    }
-    ItalianoTedesco->setChecked(true);
-    BtnBiLang = new QToolButton(ToolBarLang);
-    BtnBiLang->setObjectName(L("BtnBiLang"));
-    BtnBiLang->setDefaultAction(ItalianoTedesco);
-    BtnBiLang->setMenu(PMBiLang);
-    BtnBiLang->setPopupMode(QToolButton::InstantPopup);
-    connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
-    ToolBarLang->addWidget(BtnBiLang);
-    ToolBarLang->setVisible(print::IsInstallazioneBilingue(print::PrintOptions()));
+    LanguageOrder = print::MakeLanguageOrderBar(this, print::IsInstallazioneBilingue(print::PrintOptions()));
+    ToolBarLang = LanguageOrder.bar;
     AddBesideLanguageFrame(ToolBarLang);
 }
 
@@ -192,14 +170,9 @@ bool TFormStampaBEC::PreparaDati()
         && OpenOnView(CFDettaglio, Views().value(1), L("NUMDETTBEC"), key, { L("DESCAUSALE"), L("OGGETTO") }, key + L(" = :") + key, {}, m_headSource);
 }
 
-void TFormStampaBEC::SetGermanFirst(bool on)
-{
-    QAction* a = on ? TedescoItaliano : ItalianoTedesco;
-    a->setChecked(true);
-    BtnBiLang->setDefaultAction(a);
-}
+void TFormStampaBEC::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
 
-QChar TFormStampaBEC::BiLanguage() const { return TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0'); }
+QChar TFormStampaBEC::BiLanguage() const { return LanguageOrder.FirstLanguage(); }
 
 bool TFormStampaBEC::BilingualTemplate() const
 {

@@ -4,11 +4,8 @@
 // box; or the voucher of the voucher form. The server prepares the session's views of the headers,
 // with the amount in words and the box's position, and of the lines. One form for both sides.
 
+#include "print/LanguageOrderBar.h"
 #include "print/PrintForm.h"
-
-class QAction;
-class QMenu;
-class QToolButton;
 
 namespace corvan {
 class TCVOraTable;
@@ -38,10 +35,8 @@ public:
     controls::TCVEdit *CBEser = nullptr, *EdtCred = nullptr, *EdtNumIn = nullptr, *EdtNumFin = nullptr, *EdtDataIn = nullptr, *EdtDataFin = nullptr,
                       *EdtCassa = nullptr;
     TCVOraTable *CFTestata = nullptr, *CFDettaglio = nullptr;
+    print::LanguageOrderBar LanguageOrder;
     QToolBar* ToolBarLang = nullptr;
-    QMenu* PMBiLang = nullptr;
-    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
-    QToolButton* BtnBiLang = nullptr;
 
 protected:
     void OnShow() override;

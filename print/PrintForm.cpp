@@ -527,7 +527,8 @@ bool TPrintForm::ModificaReport()
     for (const auto& p : pipelines)
         preview.pipelines.push_back(p.get());
     preview.prepare = [this](report::ReportDefinition& t) { dress(t); };
-    custom = EditPersonalLayout(windowTitle(), PrintOptions(), TemplateName(), PrintLanguage(), this, preview);
+    // the copy of the layout the print reads: the two-language one where it prints both
+    custom = EditPersonalLayout(windowTitle(), PrintOptions(), TemplateName(), PrintLanguage(), this, preview, BilingualTemplate());
     AfterPrint();
     showCustomBars();
     return custom;

@@ -10,11 +10,10 @@
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
 #include "withholding/DMSostImposta.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QGridLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -41,32 +40,10 @@ TFormStampaLettVersRit::TFormStampaLettVersRit(TDMSostImposta* dm, QWidget* pare
 
     // the order of the two languages, shown in a bilingual installation only
     const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
-    ToolBarLang = new QToolBar(this);
-    ToolBarLang->setObjectName(L("ToolBarLang"));
-    PMBiLang = new QMenu(this);
-    PMBiLang->setObjectName(L("PMBiLang"));
-    auto* languages = new QActionGroup(PMBiLang);
-    ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaLettVersRit::tr);
-    TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaLettVersRit::tr);
-    ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
-    TedescoItaliano->setObjectName(L("TedescoItaliano"));
-    for (QAction* a : {ItalianoTedesco, TedescoItaliano}) {
-        a->setCheckable(true);
-        languages->addAction(a);
-    }
-    ItalianoTedesco->setChecked(true);
-    SpeedButton3 = new QToolButton(ToolBarLang);
-    SpeedButton3->setObjectName(L("SpeedButton3"));
-    SetTrCaption(SpeedButton3, QT_TR_NOOP("Ordine di stampa delle lingue"), &TFormStampaLettVersRit::tr, CaptionRole::ToolTip);
-    SpeedButton3->setDefaultAction(ItalianoTedesco);
-    SpeedButton3->setMenu(PMBiLang);
-    SpeedButton3->setPopupMode(QToolButton::InstantPopup);
-    connect(languages, &QActionGroup::triggered, SpeedButton3, [this](QAction* a) {
-        SpeedButton3->setDefaultAction(a);
-        RefreshCustomBars();
-    });
-    ToolBarLang->addWidget(SpeedButton3);
-    ToolBarLang->setVisible(bilingual);
+    LanguageOrder = print::MakeLanguageOrderBar(this, bilingual, "SpeedButton3");
+    ToolBarLang = LanguageOrder.bar;
+    SetTrCaption(LanguageOrder.button, QT_TR_NOOP("Ordine di stampa delle lingue"), &TFormStampaLettVersRit::tr, CaptionRole::ToolTip);
+    connect(LanguageOrder.menu, &QMenu::triggered, this, [this] { RefreshCustomBars(); });
     AddBesideLanguageFrame(ToolBarLang);
     // one language alone prints the Italian letter, whatever the menu shows
     if (!bilingual)
@@ -90,9 +67,9 @@ QString TFormStampaLettVersRit::TemplateName() const
     return RGScelta->GetValue() == QLatin1String("D") ? L("RptLettVersRit.rtm") : L("RptLettVersRitNoIva.rtm");
 }
 
-void TFormStampaLettVersRit::SetGermanFirst(bool on) { (on ? TedescoItaliano : ItalianoTedesco)->setChecked(true); }
+void TFormStampaLettVersRit::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
 
-QChar TFormStampaLettVersRit::BiLanguage() const { return TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0'); }
+QChar TFormStampaLettVersRit::BiLanguage() const { return LanguageOrder.FirstLanguage(); }
 
 bool TFormStampaLettVersRit::BilingualTemplate() const { return print::IsInstallazioneBilingue(print::PrintOptions()); }
 

@@ -5,10 +5,9 @@
 // with the Italian and German texts side by side in the order chosen. It is signed by whoever signs
 // the letters on the date of the page.
 
+#include "print/LanguageOrderBar.h"
 #include "withholding/CertificatePrintForm.h"
 
-class QMenu;
-class QToolButton;
 
 namespace corvan::withholding {
 
@@ -24,10 +23,8 @@ public:
     void SetGermanFirst(bool on);
 
     controls::TCVRadioGroup* RGScelta = nullptr;
+    print::LanguageOrderBar LanguageOrder;
     QToolBar* ToolBarLang = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QMenu* PMBiLang = nullptr;
-    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
 
 protected:
     void OnShow() override;

@@ -10,10 +10,9 @@
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -85,20 +84,8 @@ TFormDlgMailAvvPag::TFormDlgMailAvvPag(TFormStampaAvvisoPag& notices, const QStr
     m_bilingual = print::IsInstallazioneBilingue(options);
     auto* root = new QVBoxLayout(this);
 
-    ToolBarLang = new QToolBar(this);
-    ToolBarLang->setObjectName(L("ToolBarLang"));
-    auto* order = new QActionGroup(this);
-    QAction* italianFirst = TrCaption(ToolBarLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), tr);
-    QAction* germanFirst = TrCaption(ToolBarLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), tr);
-    for (QAction* a : {italianFirst, germanFirst}) {
-        a->setCheckable(true);
-        order->addAction(a);
-    }
-    italianFirst->setObjectName(L("ItalianoTedesco"));
-    germanFirst->setObjectName(L("TedescoItaliano"));
-    italianFirst->setChecked(true);
-    connect(germanFirst, &QAction::toggled, this, [this](bool on) { m_germanFirst = on; });
-    ToolBarLang->setVisible(m_bilingual);
+    LanguageOrder = print::MakeLanguageOrderBar(this, m_bilingual);
+    ToolBarLang = LanguageOrder.bar;
     root->addWidget(ToolBarLang);
 
     m_recipientsCaption = TrCaption(new QLabel(this), QT_TR_NOOP("Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento"), tr);
@@ -196,12 +183,7 @@ TFormDlgMailAvvPag::~TFormDlgMailAvvPag()
     QFile::remove(AttachmentPath());
 }
 
-void TFormDlgMailAvvPag::SetGermanFirst(bool on)
-{
-    if (auto* a = ToolBarLang->findChild<QAction*>(on ? L("TedescoItaliano") : L("ItalianoTedesco")))
-        a->setChecked(true);
-    m_germanFirst = on;
-}
+void TFormDlgMailAvvPag::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
 
 QString TFormDlgMailAvvPag::AttachmentPath() const
 {
@@ -219,7 +201,7 @@ QString TFormDlgMailAvvPag::compose(const QPlainTextEdit* memo, const QString& s
         return text;
     const QStringList parts = text.split(kLanguageSeparator);
     const QString first = parts.value(0), second = parts.value(1);
-    return m_germanFirst ? second + separator + first : first + separator + second;
+    return LanguageOrder.FirstLanguage() == QLatin1Char('1') ? second + separator + first : first + separator + second;
 }
 
 bool TFormDlgMailAvvPag::writeNotice(const QVariant& creditor, QString& error)

@@ -4,6 +4,8 @@
 // own notice as the PDF "avvpag.pdf", written in the session's private temporary folder and removed at
 // the end. The log of the sends can be saved ("MailLog.Txt").
 
+#include "print/LanguageOrderBar.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVariantHash>
@@ -51,6 +53,7 @@ public:
     QPushButton *BtnConferma = nullptr, *BtnChiudi = nullptr, *BtnSelTutti = nullptr, *BtnAnnSel = nullptr, *BtnStampaVerbali = nullptr,
                 *BtnSalvaRapporto = nullptr;
     QWidget* Plog = nullptr;
+    print::LanguageOrderBar LanguageOrder;
     QToolBar* ToolBarLang = nullptr;
 
 protected:
@@ -65,7 +68,7 @@ private:
     TFormStampaAvvisoPag& m_notices;
     QString m_description;
     bool m_custom;
-    bool m_bilingual = false, m_germanFirst = false;
+    bool m_bilingual = false;
     TCVOraQuery* m_recipients = nullptr;
     QLabel* m_recipientsCaption = nullptr;
 };

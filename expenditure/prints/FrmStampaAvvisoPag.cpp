@@ -17,19 +17,17 @@
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
 #include "revenue/data/DMGestEntrata.h"
 
-#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace corvan::expenditure {
 
@@ -123,29 +121,8 @@ TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* sp
         paper->parentWidget()->setVisible(bilingual);
         RGOrdMand->setVisible(bilingual);
         // the order of the two languages of the notices, beside the language frame
-        ToolBarLang = new QToolBar(this);
-        ToolBarLang->setObjectName(L("ToolBarLang"));
-        PMBiLang = new QMenu(this);
-        PMBiLang->setObjectName(L("PMBiLang"));
-        auto* languages = new QActionGroup(PMBiLang);
-        ItalianoTedesco = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaAvvisoPag::tr);
-        TedescoItaliano = TrCaption(PMBiLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaAvvisoPag::tr);
-        ItalianoTedesco->setObjectName(L("ItalianoTedesco"));
-        TedescoItaliano->setObjectName(L("TedescoItaliano"));
-        for (QAction* a : {ItalianoTedesco, TedescoItaliano}) {
-            a->setCheckable(true);
-            languages->addAction(a);
-        }
-        ItalianoTedesco->setChecked(true);
-        BtnBiLang = new QToolButton(ToolBarLang);
-        BtnBiLang->setObjectName(L("BtnBiLang"));
-        // the button shows the order chosen, in the captions' language
-        BtnBiLang->setDefaultAction(ItalianoTedesco);
-        BtnBiLang->setMenu(PMBiLang);
-        BtnBiLang->setPopupMode(QToolButton::InstantPopup);
-        connect(languages, &QActionGroup::triggered, BtnBiLang, [this](QAction* a) { BtnBiLang->setDefaultAction(a); });
-        ToolBarLang->addWidget(BtnBiLang);
-        ToolBarLang->setVisible(bilingual);
+        LanguageOrder = print::MakeLanguageOrderBar(this, bilingual);
+        ToolBarLang = LanguageOrder.bar;
         AddBesideLanguageFrame(ToolBarLang);
         BtnEMail = TrCaption(new QPushButton(this), QT_TR_NOOP("eMail"), &TFormStampaAvvisoPag::tr);
         BtnEMail->setObjectName(L("BtnEMail"));
@@ -312,18 +289,9 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaAvvisoPag::Pipelin
     return p;
 }
 
-QChar TFormStampaAvvisoPag::BiLanguage() const
-{
-    return TedescoItaliano && TedescoItaliano->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
-}
+QChar TFormStampaAvvisoPag::BiLanguage() const { return LanguageOrder.FirstLanguage(); }
 
-void TFormStampaAvvisoPag::SetGermanFirst(bool on)
-{
-    if (QAction* a = on ? TedescoItaliano : ItalianoTedesco) {
-        a->setChecked(true);
-        BtnBiLang->setDefaultAction(a);
-    }
-}
+void TFormStampaAvvisoPag::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
 
 bool TFormStampaAvvisoPag::BilingualTemplate() const
 {

@@ -5,6 +5,7 @@
 // however many payment-way rows the view gives for it. The payment notices of the selection can also
 // be sent by e-mail, one PDF for each creditor.
 
+#include "print/LanguageOrderBar.h"
 #include "print/PrintForm.h"
 
 namespace corvan {
@@ -13,8 +14,6 @@ class TDataSet;
 
 class QCheckBox;
 class QGroupBox;
-class QMenu;
-class QToolButton;
 
 namespace corvan::revenue {
 class TDMGestEntrata;
@@ -63,10 +62,8 @@ public:
     QCheckBox* CBStampaChimica = nullptr;
     controls::TCVRadioGroup *RGOrdMand = nullptr, *RGOrdRev = nullptr;
     QPushButton* BtnEMail = nullptr;
+    print::LanguageOrderBar LanguageOrder;
     QToolBar* ToolBarLang = nullptr;
-    QMenu* PMBiLang = nullptr;
-    QToolButton* BtnBiLang = nullptr;
-    QAction *ItalianoTedesco = nullptr, *TedescoItaliano = nullptr;
 
 protected:
     void OnShow() override;

@@ -10,10 +10,9 @@
 #include "invoices/FrmDMStampeIva.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 #include "print/PrintClass.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -77,19 +76,10 @@ TFormStampaCalc::TFormStampaCalc(const char* objectName, bool revenue, QWidget* 
     Criteria()->addStretch(1);
 
     // the order of the languages of a print in both
-    ToolBarLang = new QToolBar(this);
-    ToolBarLang->setObjectName(L("ToolBarLang"));
-    auto* order = new QActionGroup(ToolBarLang);
-    ItaTed = TrCaption(ToolBarLang->addAction(QString()), QT_TR_NOOP("Italiano/Tedesco"), &TFormStampaCalc::tr);
-    TedIta = TrCaption(ToolBarLang->addAction(QString()), QT_TR_NOOP("Tedesco/Italiano"), &TFormStampaCalc::tr);
-    for (QAction* a : {ItaTed, TedIta}) {
-        a->setCheckable(true);
-        order->addAction(a);
-    }
-    ItaTed->setChecked(true);
+    LanguageOrder = print::MakeLanguageOrderBar(this, Bilingual());
+    ToolBarLang = LanguageOrder.bar;
     if (ToolBar && ToolBar->parentWidget() && ToolBar->parentWidget()->layout())
         ToolBar->parentWidget()->layout()->addWidget(ToolBarLang);
-    ToolBarLang->setVisible(Bilingual());
 
     for (controls::TCVEdit* e : {EdtNumSezI, EdtNumSezF})
         connect(e, &QLineEdit::textChanged, this, [this, e] { SectionChanged(e); });
@@ -100,7 +90,7 @@ TFormStampaCalc::~TFormStampaCalc() { done(QDialog::Rejected); }
 
 QString TFormStampaCalc::TemplateName() const { return m_revenue ? L("RptEntrateCalc.rtm") : L("RptSpeseCalc.rtm"); }
 
-void TFormStampaCalc::SetGermanFirst(bool on) { (on ? TedIta : ItaTed)->setChecked(true); }
+void TFormStampaCalc::SetGermanFirst(bool on) { LanguageOrder.SetGermanFirst(on); }
 
 void TFormStampaCalc::OnShow()
 {
@@ -166,7 +156,7 @@ void TFormStampaCalc::Adapt(report::ReportDefinition& t)
     }
     if (report::Component* c = t.component(L("StemmaComuneBL")))
         print::CaricaStemma(options, *c);
-    const bool germanFirst = TedIta->isChecked();
+    const bool germanFirst = LanguageOrder.FirstLanguage() == QLatin1Char('1');
     const print::LanguageMenu menu{{{0, !germanFirst}, {1, germanFirst}}};
     const QStringList heading = print::GetIntestazioneEnteLingue(options, true, &menu);
     // the heading comes in the menu's order; the labels are by language

@@ -7,6 +7,7 @@
 // installation the two-language layout in the order chosen).
 
 #include "expenditure/prints/RegisterPrintForm.h"
+#include "print/LanguageOrderBar.h"
 
 class QAction;
 
@@ -34,8 +35,8 @@ public:
 
     controls::TCVEdit *EdtNumProtI = nullptr, *EdtNumProtF = nullptr, *EdtNumSezI = nullptr, *EdtNumSezF = nullptr;
     controls::TCVDBDateTime *EdtDataScadI = nullptr, *EdtDataScadF = nullptr, *EdtDataFatI = nullptr, *EdtDataFatF = nullptr;
+    print::LanguageOrderBar LanguageOrder;
     QToolBar* ToolBarLang = nullptr;
-    QAction *ItaTed = nullptr, *TedIta = nullptr;
     TCVOraQuery *CFLookup = nullptr, *CISezionaliIVA = nullptr;
     TCVOraTable* Query = nullptr;
 

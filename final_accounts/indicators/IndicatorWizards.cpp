@@ -20,9 +20,9 @@
 #include "platform/report/Render.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/LanguageOrderBar.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,22 +189,10 @@ TFormStampaIndicatori::TFormStampaIndicatori(const IndicatorPrint& print, TDMCon
     LbEser->setFont(bold);
     top->addWidget(LbEser);
     top->addStretch(1);
-    ToolBarLang = new QToolBar(TS2);
-    ToolBarLang->setObjectName(L("ToolBarLang"));
-    BtnMultiLang = new QToolButton(ToolBarLang);
-    BtnMultiLang->setObjectName(L("BtnMultiLang"));
-    BtnMultiLang->setPopupMode(QToolButton::MenuButtonPopup);
-    PMBiLang = new QMenu(BtnMultiLang);
-    PMBiLang->setObjectName(L("PMBiLang"));
-    auto* order = new QActionGroup(PMBiLang);
-    for (const char* item : {"Italiano/Tedesco", "Tedesco/Italiano"}) {
-        QAction* a = PMBiLang->addAction(L(item));
-        a->setCheckable(true);
-        order->addAction(a);
-    }
-    PMBiLang->actions().first()->setChecked(true);
-    BtnMultiLang->setMenu(PMBiLang);
-    ToolBarLang->addWidget(BtnMultiLang);
+    const print::LanguageOrderBar order = print::MakeLanguageOrderBar(TS2, true, "BtnMultiLang");
+    ToolBarLang = order.bar;
+    BtnMultiLang = order.button;
+    PMBiLang = order.menu;
     top->addWidget(ToolBarLang);
     FrmFramLang1 = new forms::TFrmFramLang(TS2);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
@@ -351,7 +339,7 @@ void TFormStampaIndicatori::retranslateUi()
     BtnAnteprima->setText(tr("Anteprima"));
     BtnStampa->setText(tr("Stampa"));
     BtnMultiLang->setToolTip(tr("Ordine di stampa delle lingue"));
-    BtnMultiLang->setText(tr("Lingue"));
+    RetranslateCaptions(PMBiLang);
     for (size_t r = 0; r < Rows.size(); ++r) {
         Rows[r].absent->setText(tr("NON PRESENTE"));
         for (size_t p = 0; p < Rows[r].parameters.size(); ++p) {

@@ -1,5 +1,5 @@
-// The voucher prints on the demo body: two expense vouchers of box 101 and a revenue voucher of box
-// 102, printed as PDF in both languages with the amount in words and the box's position; the
+// The voucher prints on the demo body: two expense vouchers of box 101 and two revenue vouchers of
+// box 102, printed as PDF in both languages with the amount in words and the box's position; the
 // selection by number of the voucher form, dates of another year, and an empty selection; in a
 // two-language installation the two languages side by side, in the order chosen.
 
@@ -12,9 +12,14 @@
 #include "petty_cash/FrmStampaBEC.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/report/TemplateEditor.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "revenue/tests/PrintTestHelpers.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -38,10 +43,12 @@ protected:
             insert(S("ECDETTBECSPESA"), { { S("IDBECSPESA"), 9980 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(12000 * i) }, { S("CODCAUSALE"), 1 },
                                             { S("IDIMP"), 9980 }, { S("OGGETTO"), S("Risme di carta") } });
         }
-        insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("ESER"), 2026 }, { S("NUMERO"), 1 }, { S("IDCASSA"), 102 },
-                                      { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-04-01") }, { S("OGGETTO"), S("Diritti") } });
-        insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9985 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500) }, { S("CODCAUSALE"), 1 },
-                                          { S("IDACC"), 9981 } });
+        for (int i = 1; i <= 2; ++i) {
+            insert(S("ECBECENTRATA"), { { S("IDBECENTRATA"), 9984 + i }, { S("ESER"), 2026 }, { S("NUMERO"), i }, { S("IDCASSA"), 102 },
+                                          { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("2026-04-0%1").arg(i) }, { S("OGGETTO"), S("Diritti") } });
+            insert(S("ECDETTBECENTRATA"), { { S("IDBECENTRATA"), 9984 + i }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(1500 * i) }, { S("CODCAUSALE"), 1 },
+                                              { S("IDACC"), 9981 } });
+        }
         db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
             sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
             sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ORDCOLLANG', '01------', 0, 1)"));
@@ -77,6 +84,18 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // A two-language installation whose session reads both languages; boxes and reasons in both.
+    void bilingual()
+    {
+        session.setMultiLangOrd(S("0S1-----0"));
+        db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+            sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0S1-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
+            sql.exec(S("UPDATE ECCASSE SET DESCASSA = 'Cassa economale' || ? || 'Ökonomatskasse' WHERE IDCASSA IN (101, 102)"), { QString(QChar(0x2021)) });
+            sql.exec(S("UPDATE ECCAUSALI SET DESCAUSALE = 'Acquisti' || ? || 'Einkäufe' WHERE CODCAUSALE = 1"), { QString(QChar(0x2021)) });
+        });
+        options->close();
+        options->open();
+    }
     std::unique_ptr<TCVOraQuery> options;
     std::unique_ptr<print::DataSetOptionSource> source;
 };
@@ -130,14 +149,7 @@ TEST_F(StampaBECTest, ASelectionOutsideTheYearOrWithoutVouchersPrintsNothing)
 // words and the box's, town's and reason's versions; "Tedesco/Italiano" puts the German ones first.
 TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInTheOrderChosen)
 {
-    session.setMultiLangOrd(S("0S1-----0"));
-    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
-        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = '0S1-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
-        sql.exec(S("UPDATE ECCASSE SET DESCASSA = 'Cassa economale' || ? || 'Ökonomatskasse' WHERE IDCASSA IN (101, 102)"), { QString(QChar(0x2021)) });
-        sql.exec(S("UPDATE ECCAUSALI SET DESCAUSALE = 'Acquisti' || ? || 'Einkäufe' WHERE CODCAUSALE = 1"), { QString(QChar(0x2021)) });
-    });
-    options->close();
-    options->open();
+    bilingual();
     const auto left = [](const report::Document& d, const QString& text) {
         for (const report::DrawItem& it : d.pages.front().items)
             if (it.text == text)
@@ -185,6 +197,122 @@ TEST_F(StampaBECTest, InATwoLanguageInstallationTheVoucherSpeaksBothLanguagesInT
                 EXPECT_EQ(it < de, !germanFirst) << italian.toStdString() << " beside " << german.toStdString();
             }
         }
+    session.setMultiLangOrd(QString());
+}
+
+// Each voucher of a box on its own page with its own number, date and sheet: the revenue voucher
+// carries them in the box's heading (printed again on every page) and its lines in the detail, the
+// expense voucher beside the party paid and its lines under the box's position.
+TEST_F(StampaBECTest, NumberDateAndSheetStandWhereEachSideKeepsThem)
+{
+    const struct {
+        bool revenue;
+        char language; // '0', '1', or 'B' for the two-language voucher
+        const char *title, *party, *numberLabel, *heads;
+    } cases[] = {
+        { true, '0', "BUONO ECONOMATO ENTRATA", "L' economo comunale riceve da:", "N°:", "Documento" },
+        { true, '1', "ÖKONOMATSGUTSCHEIN EINNAHMEN", "Der Ökonom erhält von:", "Nr.:", "Rechnung" },
+        { false, '0', "BUONO ECONOMATO SPESA", "L' economo comunale paga a:", "N°:", "Documento" },
+        { false, '1', "ÖKONOMATSGUTSCHEIN AUSGABEN", "Der Ökonom zahlt an:", "Nr.:", "Rechnung" },
+        // the two-language cases last: the installation stays bilingual
+        { true, 'B', "ÖKONOMATSGUTSCHEIN EINNAHMEN", "Der Ökonom erhält von:", "Nr.:", "Rechnung" },
+        { false, 'B', "ÖKONOMATSGUTSCHEIN AUSGABEN", "Der Ökonom zahlt an:", "Nr.:", "Rechnung" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.language);
+        if (c.language == 'B')
+            bilingual();
+        boxes.clear();
+        TFormStampaBEC form(c.revenue);
+        form.Setup(S("Stampa Buono Economale"), S("ADMIN"));
+        form.FormShow();
+        form.RGScelta->SetValue(S("N"));
+        form.SceltaChanged();
+        form.SetPrintLanguage(QLatin1Char(c.language == 'B' ? '0' : c.language));
+        const std::shared_ptr<report::Document> doc = form.Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty()) {
+            const QString name = S(c.revenue ? "RptBECE" : "RptBECS") + S("Pages") + QLatin1Char(c.language);
+            report::exportPdf(*doc, keep + S("/") + name + S(".pdf"));
+            report::exportPng(*doc, keep + S("/") + name + S(".png"));
+        }
+        ASSERT_EQ(doc->pageCount(), 2) << "a voucher a page";
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page);
+            const std::vector<report::DrawItem>& items = doc->pages[size_t(page)].items;
+            const auto find = [&](const QString& text) -> const report::DrawItem* {
+                for (const report::DrawItem& it : items)
+                    if (it.kind == report::DrawItem::Text && it.text == text)
+                        return &it;
+                return nullptr;
+            };
+            const report::DrawItem *title = find(S(c.title)), *party = find(S(c.party)), *number = find(S(c.numberLabel)), *heads = find(S(c.heads));
+            ASSERT_TRUE(party && number && heads);
+            // the expense voucher heads only the box's first page with the box
+            ASSERT_TRUE(title || (!c.revenue && page > 0));
+            EXPECT_EQ(number->band, (c.revenue ? title : party)->band) << "the number's band";
+            EXPECT_TRUE(!title || title->band != party->band);
+            EXPECT_EQ(heads->role, c.revenue ? report::BandRole::Detail : report::BandRole::GroupHeader) << "the lines' band";
+            // the page's own voucher number and its sheet, beside the number's label
+            bool ownNumber = false, sheet = false;
+            for (const report::DrawItem& it : items)
+                if (it.band == number->band) {
+                    ownNumber = ownNumber || (std::abs(it.rect.top() - number->rect.top()) < 0.1 && it.text == QString::number(page + 1));
+                    sheet = sheet || it.pageTokens;
+                }
+            EXPECT_TRUE(ownNumber);
+            EXPECT_TRUE(sheet);
+        }
+    }
+    session.setMultiLangOrd(QString());
+}
+
+// "Modifica Report" of a two-language installation: the user's copy is made from the two-language
+// layout, written beside it in the user's folder alone, and printed back as the two-language voucher;
+// the shipped layouts stay as they were.
+TEST_F(StampaBECTest, TheUsersCopyOfTheTwoLanguageVoucherIsMadeFromItAndPrintedBack)
+{
+    using Folder = revenue::testing::PrintFolder;
+    bilingual();
+    revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
+    QTemporaryDir program;
+    const QStringList shipped { S("Report"), S("Report Bilingue") };
+    for (const QString& folder : shipped) {
+        ASSERT_TRUE(QDir().mkpath(program.filePath(folder)));
+        ASSERT_TRUE(QFile::copy(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/RptBECE.rtm").arg(folder), program.filePath(folder + S("/RptBECE.rtm"))));
+    }
+    print::setProgramFolder(program.path());
+    QStringList edited;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& editor) {
+        edited << QDir(program.path()).relativeFilePath(editor.customPath());
+        editor.save();
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    TFormStampaBEC form(true, S("1"), S("2026"));
+    form.Setup(S("Stampa Buono Economato - Entrata"), S("ADMIN"));
+    form.FormShow();
+    ASSERT_FALSE(form.TBModReport->isHidden());
+    EXPECT_TRUE(form.ToolBar1->isHidden()) << "no copy yet";
+    ASSERT_TRUE(form.ModificaReport()) << lastText().toStdString();
+    EXPECT_EQ(edited.join(S(" | ")).toStdString(), "Report Bilingue Pers/RptBECE.rtm");
+    const QString copy = program.filePath(S("Report Bilingue Pers/RptBECE.rtm"));
+    EXPECT_EQ(Folder::read(copy), Folder::read(CorvanPath(CORVAN_SOURCE_DIR, "/reports/Report Bilingue/RptBECE.rtm")));
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(S(" | ")).toStdString(), "Report | Report Bilingue | Report Bilingue Pers")
+        << "no one-language copy";
+    for (const QString& folder : shipped)
+        EXPECT_EQ(Folder::read(program.filePath(folder + S("/RptBECE.rtm"))), Folder::read(CorvanPath(CORVAN_SOURCE_DIR, "/reports/%1/RptBECE.rtm").arg(folder)))
+            << folder.toStdString();
+    EXPECT_FALSE(form.ToolBar1->isHidden());
+    EXPECT_TRUE(form.ChkStpPers->isChecked());
+
+    ASSERT_TRUE(Folder::write(copy, Folder::read(copy).replace(S("Empfangsbestätigung"), S("Quittung"))));
+    const std::shared_ptr<report::Document> doc = form.Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    for (const char* e : { "Quittung", "Per quietanza", "ÖKONOMATSGUTSCHEIN EINNAHMEN" })
+        EXPECT_TRUE(doc->plainText().contains(S(e))) << e;
     session.setMultiLangOrd(QString());
 }
 
