@@ -81,6 +81,7 @@
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FrmStampaModuli.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
@@ -257,6 +258,7 @@ void RegisterProgramForms()
     // INVBMOBILI and VERBALI
     corvan::inventory::RegisterInventoryAssetsForms();
     corvan::inventory::RegisterIntangiblePrintForms();
+    corvan::inventory::RegisterInventoryFormPrints();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

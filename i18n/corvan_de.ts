@@ -40559,6 +40559,69 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaRegistroInv</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Titolo di proprietà </source>
+        <translation> Eigentumstitel </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source> Progressivo Registro Vie </source>
+        <translation> Nummer im Straßenverzeichnis </translation>
+    </message>
+    <message>
+        <source> Edificio/Locale </source>
+        <translation> Gebäude/Raum </translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormStampaModuliImmat</name>
     <message>
         <source> Progressivo Inventario </source>

@@ -19,6 +19,8 @@ void RegisterRealEstateDatabase()
         realestate::DeclareViews(m);
         realestate::DeclareCardFunctions();
         realestate::DeclareCadastre(m);
+        realestate::DeclareConcessions(m);
+        realestate::DeclareInventoryForms();
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

@@ -32,5 +32,7 @@ void DeclareTables(Module& m);
 void DeclareViews(Module& m);
 void DeclareCardFunctions();
 void DeclareCadastre(Module& m);
+void DeclareConcessions(Module& m);
+void DeclareInventoryForms();
 
 } // namespace corvan::db::realestate
