@@ -82,6 +82,7 @@
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/FrmStampaModuli.h"
+#include "inventory/assets/FrmStampaRiepiloghiInv.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
@@ -259,6 +260,7 @@ void RegisterProgramForms()
     corvan::inventory::RegisterInventoryAssetsForms();
     corvan::inventory::RegisterIntangiblePrintForms();
     corvan::inventory::RegisterInventoryFormPrints();
+    corvan::inventory::RegisterInventorySummaryPrints();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

@@ -40622,6 +40622,109 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaBeniInv</name>
+    <message>
+        <source> Progressivo </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Beni mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Typologie </translation>
+    </message>
+    <message>
+        <source> Tipo Variazione </source>
+        <translation> Änderungsart </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source> Tipo Stampa </source>
+        <translation> Druckart </translation>
+    </message>
+    <message>
+        <source>Ordinaria</source>
+        <translation>Ordentlich</translation>
+    </message>
+    <message>
+        <source>Straordinaria</source>
+        <translation>Außerordentlich</translation>
+    </message>
+    <message>
+        <source> Tipo Manutenzione </source>
+        <translation> Wartungsart </translation>
+    </message>
+    <message>
+        <source> Date lavori </source>
+        <translation> Arbeitsdaten </translation>
+    </message>
+    <message>
+        <source>Data inizio lavori</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Data fine lavori</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source> Esecutore </source>
+        <translation> Ausführender </translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Aggiornati</source>
+        <translation>Verbucht</translation>
+    </message>
+    <message>
+        <source>Non aggiornati</source>
+        <translation>Nicht verbucht</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormStampaModuliImmat</name>
     <message>
         <source> Progressivo Inventario </source>

@@ -59,6 +59,7 @@ struct Filters {
     int closedYear; // the last year whose depreciation counts
     std::optional<qint64> first, last, title;
     QString centreFrom, centreTo;
+    QString since; // not ceased by then (ISO; the date when empty)
 };
 
 // A cost-centre code goes into the view's text: digits only, as the form's edits take them.
@@ -99,15 +100,15 @@ QString Within(
 // The conditions on the asset `a` that every register shares.
 QString Standing(const Asset& k, const Filters& f)
 {
-    QString w = S("a.PROGRINVENT IS NOT NULL AND a.CODSTATO <> 'P' AND ");
+    const QString since = f.since.isEmpty() ? f.date : f.since;
+    QString w = S("a.PROGRINVENT IS NOT NULL AND a.CODSTATO <> 'P' AND (a.DTAPROVEN IS NULL OR a.DTAPROVEN <= '%1') AND ").arg(f.date);
     // a movable asset ceases by quantities: it stands while some of it is not disposed of by the date
     if (k.code == Movable)
-        w += S("(a.DTAPROVEN IS NULL OR a.DTAPROVEN <= '%1') AND COALESCE(a.QUANTITA, 1) > COALESCE((SELECT "
-               "SUM(z.QUANTITA) FROM PIBENIMOBCESSAZ z WHERE z.IDBENEMOBILE = a.IDBENEMOBILE "
+        w += S("COALESCE(a.QUANTITA, 1) > COALESCE((SELECT SUM(z.QUANTITA) FROM PIBENIMOBCESSAZ z WHERE z.IDBENEMOBILE = a.IDBENEMOBILE "
                "AND z.DTACESSAZ <= '%1'), 0)")
-                 .arg(f.date);
+                 .arg(since);
     else
-        w += Within(S("a"), f.date, "DTAPROVEN", "DTACESSAZ");
+        w += S("(a.DTACESSAZ IS NULL OR a.DTACESSAZ > '%1')").arg(since);
     if (f.first)
         w += S(" AND a.PROGRINVENT >= %1").arg(*f.first);
     if (f.last)
@@ -308,8 +309,11 @@ void DeclareConcessions(Module& m)
         .index({ S("IDRETEVIARIA") });
 }
 
+void DeclareInventorySummaries();
+
 void DeclareInventoryForms()
 {
+    DeclareInventorySummaries();
     for (int form = 1; form <= 3; ++form)
         DeclareRealEstateRegister(form);
 
@@ -358,6 +362,220 @@ void DeclareInventoryForms()
             Views(c, "4",
                 { { "VISTBENI", { AssetRows(k, where, f) } }, { "VISTCDC", { CentreRows(k, where, f) } } });
             return 1;
+        });
+}
+
+// --- the prints of every kind of asset: the summary of a year, the variations, the maintenance and
+// the depreciation plans. An asset is told apart across kinds by IDBENE, its kind code and key.
+
+namespace {
+
+// The kinds a print covers, in the order of its five flags.
+std::vector<const Asset*> ChosenKinds(CallContext& c)
+{
+    std::vector<const Asset*> kinds;
+    for (const auto& [flag, code] : { std::pair { "FLFABBR", Building }, { "FLTERR", Land }, { "FLOPERE", Work }, { "FLRETE", Road },
+             { "FLMOBILI", Movable } })
+        if (Flag(c, flag) == QLatin1String("S"))
+            kinds.push_back(&AssetOf(code));
+    if (kinds.empty())
+        c.refuse(S("Dati obbligatori non inseriti o errati"));
+    return kinds;
+}
+
+std::vector<Param> KindParams(std::initializer_list<Param> first)
+{
+    std::vector<Param> ps(first);
+    for (const char* flag : { "FLFABBR", "FLTERR", "FLOPERE", "FLRETE", "FLMOBILI" })
+        ps.push_back(In(S(flag)));
+    ps.push_back(SessionParam());
+    ps.push_back(Out(S("NOMEVISTA")));
+    return ps;
+}
+
+// The kind's name in Italian and German, the group of the summary.
+QString KindName(const Asset& k)
+{
+    switch (k.code) {
+    case Building: return S("'Fabbricati' || '\u2021' || 'Gebäude'");
+    case Land: return S("'Terreni' || '\u2021' || 'Grundstücke'");
+    case Road: return S("'Rete viaria' || '\u2021' || 'Straßennetz'");
+    case Work: return S("'Opere pubbliche' || '\u2021' || 'Öffentliche Bauten'");
+    case Movable: break;
+    }
+    return S("'Beni mobili' || '\u2021' || 'Bewegliche Güter'");
+}
+
+// What every print shows of its asset `a`: the key across kinds, number, name, category (of a
+// movable asset its class's category, of real estate its kind), original amount; and the joins.
+QString AssetColumns(const Asset& k)
+{
+    return S("'%1-' || a.%2 AS IDBENE, a.PROGRINVENT, %3 AS DENOMINAZ, %4 AS CATEGORIA, COALESCE(a.%5, 0) AS IMPORIGINARIO")
+        .arg(k.code)
+        .arg(k.key, MlJoinSql(k.name, S("a")), k.code == Movable ? MlJoinSql(S("DESBMCATEGORIA"), S("cg")) : KindName(k), k.purchase);
+}
+
+QString AssetJoins(const Asset& k)
+{
+    QString j = S(" LEFT JOIN PITIPIBENE tb ON tb.IDTIPOBENE = a.IDTIPOBENE");
+    if (k.code == Movable)
+        j += S(" LEFT JOIN PIBMCLASSI cl ON cl.IDBMCLASSE = a.IDBMCLASSE LEFT JOIN PIBMCATEGORIE cg ON cg.IDBMCATEGORIA = cl.IDBMCATEGORIA");
+    return j;
+}
+
+// Numbered assets that are no draft, within the range of numbers.
+QString Numbered(CallContext& c)
+{
+    QString w = S("a.PROGRINVENT IS NOT NULL AND a.CODSTATO <> 'P'");
+    if (const std::optional<qint64> first = c.integer(S("PROGINI")))
+        w += S(" AND a.PROGRINVENT >= %1").arg(*first);
+    if (const std::optional<qint64> last = c.integer(S("PROGFIN")))
+        w += S(" AND a.PROGRINVENT <= %1").arg(*last);
+    return w;
+}
+
+// `column` within the dates of `from` and `to` (either may be missing).
+QString Between(CallContext& c, const QString& column, const char* from, const char* to)
+{
+    QString w;
+    if (const std::optional<QDate> d = c.date(S(from)))
+        w += S(" AND %1 >= '%2'").arg(column, d->toString(Qt::ISODate));
+    if (const std::optional<QDate> d = c.date(S(to)))
+        w += S(" AND %1 <= '%2'").arg(column, d->toString(Qt::ISODate));
+    return w;
+}
+
+// The value an asset has now: every variation, every booked instalment.
+QString ValueNow(const Asset& k) { return ValueAt(k, S("9999-12-31"), 9999); }
+
+int ViewOf(CallContext& c, const char* base, const QStringList& rows)
+{
+    c.setOutput(S("NOMEVISTA"), c.createSessionView(S(base), rows.join(S(" UNION ALL "))));
+    return 1;
+}
+
+void DeclareMaintenance(const char* function, bool extraordinary)
+{
+    RegisterFunction(S("pkInventStampe"), S(function),
+        KindParams({ In(S("IDTIPOMANUT"), ParamType::Integer), In(S("IDCREDDEB"), ParamType::Integer), In(S("INIZIODA"), ParamType::Date),
+            In(S("INIZIOA"), ParamType::Date), In(S("FINEDA"), ParamType::Date), In(S("FINEA"), ParamType::Date), In(S("PROGINI"), ParamType::Integer),
+            In(S("PROGFIN"), ParamType::Integer) }),
+        [extraordinary](CallContext& c) {
+            const std::vector<const Asset*> kinds = ChosenKinds(c);
+            // an extraordinary job is one row; an ordinary one is a plan with a row per job done
+            const QString job = extraordinary ? S("m") : S("d");
+            QString where = Between(c, job + S(".DTAINIZIOLAV"), "INIZIODA", "INIZIOA") + Between(c, job + S(".DTAFINELAV"), "FINEDA", "FINEA");
+            if (const std::optional<qint64> type = c.integer(S("IDTIPOMANUT")))
+                where += S(" AND m.IDTIPOMANUT = %1").arg(*type);
+            if (const std::optional<qint64> who = c.integer(S("IDCREDDEB")))
+                where += S(" AND %1.IDCREDDEB = %2").arg(job).arg(*who);
+            QStringList rows;
+            for (const Asset* k : kinds)
+                rows << S("SELECT %1, %2 AS IMPATTUALE, m.%3, %4 AS DESTIPOMANUT, %5.IDCREDDEB, "
+                          "RTRIM(LTRIM(COALESCE(s.RAGSOC, '') || COALESCE(s.COGNOME, '') || ' ' || COALESCE(s.NOME, ''))) AS DESCREDDEB, "
+                          "%6 AS DESATTO, %5.DTAINIZIOLAV, %5.DTAFINELAV, %5.IMPCOSTO, %7 AS NOTE FROM %8 m%9 JOIN %10 a ON a.%11 = m.%11%12 "
+                          "LEFT JOIN PITIPIMANUT tm ON tm.IDTIPOMANUT = m.IDTIPOMANUT LEFT JOIN CFANAGRCREDDEB s ON s.IDCREDDEB = %5.IDCREDDEB "
+                          "WHERE %13%14")
+                            .arg(AssetColumns(*k), ValueNow(*k), extraordinary ? S("IDMANUTSTR") : S("IDMANUTORD"),
+                                MlJoinSql(S("DESTIPOMANUT"), S("tm")), job, MlJoinSql(S("DESATTO"), job), MlJoinSql(S("NOTE"), S("m")),
+                                extraordinary ? S("PIMANUTSTR") : S("PIMANUTORD"),
+                                extraordinary ? QString() : S(" JOIN PIDETTMANUTORD d ON d.IDMANUTORD = m.IDMANUTORD"))
+                            .arg(k->table, k->key, AssetJoins(*k), Numbered(c), where);
+            return ViewOf(c, extraordinary ? "VWPRNMANUTSTR" : "VWPRNMANUTORD", rows);
+        });
+}
+
+} // namespace
+
+void DeclareInventorySummaries()
+{
+    // the summary of a year: each asset that stood in the inventory during it, with its value at
+    // 1 January and 31 December and the depreciation of the year (booked or not)
+    RegisterFunction(S("pkInventStampe"), S("fnVwPRNQuadrGenImporti"),
+        KindParams({ In(S("ESERCIZIO"), ParamType::Integer), In(S("IDTIPOBENE"), ParamType::Integer), In(S("PROGINI"), ParamType::Integer),
+            In(S("PROGFIN"), ParamType::Integer) }),
+        [](CallContext& c) {
+            const std::optional<qint64> year = c.integer(S("ESERCIZIO"));
+            if (!year || *year < 1900 || *year > 9998)
+                return c.fail(S("Dati obbligatori non inseriti o errati"));
+            const std::vector<const Asset*> kinds = ChosenKinds(c);
+            const int y = int(*year);
+            Filters f;
+            f.date = S("%1-12-31").arg(y);
+            f.since = S("%1-12-31").arg(y - 1);
+            f.first = c.integer(S("PROGINI"));
+            f.last = c.integer(S("PROGFIN"));
+            const std::optional<qint64> type = c.integer(S("IDTIPOBENE"));
+            QStringList rows;
+            for (const Asset* k : kinds) {
+                QString where = Standing(*k, f);
+                if (type)
+                    where += S(" AND a.IDTIPOBENE = %1").arg(*type);
+                rows << S("SELECT %1 AS ESERCIZIO, %2 AS CODGRUPPO, %3 AS DESGRUPPO, a.IDTIPOBENE, %4 AS DESTIPOBENE, %5, "
+                          "COALESCE(a.%6, 0) AS IMPCAPITALEATT, %7 AS IMP0101, %8 AS IMP3112, CAST(COALESCE((SELECT SUM(p.IMPAMMORT) "
+                          "FROM PIPIANIAMMORT p WHERE p.%9 = a.%9 AND p.ANNOAMMORT = %1), 0) AS BIGINT) AS IMPAMMORTESER FROM %10 a%11 WHERE %12")
+                            .arg(y)
+                            .arg(k->code)
+                            .arg(KindName(*k), MlJoinSql(S("DESTIPOBENE"), S("tb")), AssetColumns(*k),
+                                k->code == Movable ? S("IMPTOTATTUALE") : S("IMPCAPITALEATT"), ValueAt(*k, f.since, y - 1), ValueAt(*k, f.date, y),
+                                k->key, k->table, AssetJoins(*k), where);
+            }
+            return ViewOf(c, "VWPRNQUADRGEN", rows);
+        });
+
+    RegisterFunction(S("pkInventStampe"), S("fnVwPRNVariazioni"),
+        KindParams({ In(S("IDTIPOVARIAZ"), ParamType::Integer), In(S("DATAINI"), ParamType::Date), In(S("DATAFIN"), ParamType::Date),
+            In(S("PROGINI"), ParamType::Integer), In(S("PROGFIN"), ParamType::Integer) }),
+        [](CallContext& c) {
+            const std::vector<const Asset*> kinds = ChosenKinds(c);
+            QString where = Between(c, S("v.DTAVARIAZ"), "DATAINI", "DATAFIN");
+            if (const std::optional<qint64> type = c.integer(S("IDTIPOVARIAZ")))
+                where += S(" AND v.IDTIPOVARIAZ = %1").arg(*type);
+            QStringList rows;
+            for (const Asset* k : kinds)
+                rows << S("SELECT %1, v.IDVARIAZBENE, v.DTAVARIAZ, v.IDTIPOVARIAZ, %2 AS DESTIPOVARIAZ, v.IMPVARVALORE, v.IMPVARAMMORT, "
+                          "v.ANNOINIAMMORT, v.FLTIPOVARIAZ FROM PIVARIAZBENI v JOIN %3 a ON a.%4 = v.%4%5 "
+                          "LEFT JOIN PITIPIVARIAZ tv ON tv.IDTIPOVARIAZ = v.IDTIPOVARIAZ WHERE %6%7")
+                            .arg(AssetColumns(*k), MlJoinSql(S("DESTIPOVARIAZ"), S("tv")), k->table, k->key, AssetJoins(*k), Numbered(c), where);
+            return ViewOf(c, "VWPRNVARIAZIONI", rows);
+        });
+
+    DeclareMaintenance("fnVwPRNManutOrd", false);
+    DeclareMaintenance("fnVwPRNManutStr", true);
+
+    // the plans year by year: "1" the booked instalments, "2" those not booked, "3" both; the fund is
+    // what the plan has depreciated up to that year, also as a share of the amount to depreciate
+    RegisterFunction(S("pkInventStampe"), S("fnVwPRNPianiAmmort"),
+        KindParams({ In(S("ANNOINI"), ParamType::Integer), In(S("ANNOFIN"), ParamType::Integer), In(S("PROGINI"), ParamType::Integer),
+            In(S("PROGFIN"), ParamType::Integer), In(S("TIPOPIANO")) }),
+        [](CallContext& c) {
+            const QString kind = c.text(S("TIPOPIANO")).trimmed();
+            QString where;
+            if (kind == QLatin1String("1"))
+                where = S(" AND p.FLCONTABIL = 'S'");
+            else if (kind == QLatin1String("2"))
+                where = S(" AND COALESCE(p.FLCONTABIL, 'N') <> 'S'");
+            else if (kind != QLatin1String("3"))
+                return c.fail(S("Dati obbligatori non inseriti o errati"));
+            const std::vector<const Asset*> kinds = ChosenKinds(c);
+            if (const std::optional<qint64> first = c.integer(S("ANNOINI")))
+                where += S(" AND p.ANNOAMMORT >= %1").arg(*first);
+            if (const std::optional<qint64> last = c.integer(S("ANNOFIN")))
+                where += S(" AND p.ANNOAMMORT <= %1").arg(*last);
+            QStringList rows;
+            for (const Asset* k : kinds) {
+                const QString total = S("(COALESCE(a.IMPAMMPIANO, 0) + COALESCE(a.IMPVARPIANO, 0))");
+                const QString fund = S("(SELECT SUM(q.IMPAMMORT) FROM PIPIANIAMMORT q WHERE q.%1 = p.%1 AND q.ANNOAMMORT <= p.ANNOAMMORT)").arg(k->key);
+                rows << S("SELECT %1, %2 AS IMPATTUALE, ac.PERCAMMCOEFF, CASE WHEN %3 = 0 THEN NULL ELSE ROUND(%4 * 100.0 / %3, 2) END AS PERCAMMFONDO, "
+                          "a.ANNOINIZIOAMM, a.PERCPRIMOANNO, CASE WHEN a.FLTIPOPIANO = 'V' THEN 'S' ELSE 'N' END AS FLGRADUALITA, "
+                          "COALESCE(a.IMPAMMPIANO, 0) AS IMPAMMINI, COALESCE(a.IMPVARPIANO, 0) AS IMPAMMVAR, %3 AS IMPAMMTOT, p.ANNOAMMORT, "
+                          "p.IMPAMMORT, CAST(%4 AS BIGINT) AS IMPAMMFONDO, COALESCE(p.FLCONTABIL, 'N') AS FLCONTABIL, "
+                          "CAST(NULL AS VARCHAR(255)) AS DESCAPAUTOFINE, CAST(NULL AS VARCHAR(255)) AS DESCAPAUTOFINS, "
+                          "CAST(NULL AS VARCHAR(255)) AS DESCAPAMMS FROM PIPIANIAMMORT p JOIN %5 a ON a.%6 = p.%6%7 "
+                          "LEFT JOIN PIAMMCOEFF ac ON ac.IDAMMCOEFF = a.IDAMMCOEFF WHERE %8%9")
+                            .arg(AssetColumns(*k), ValueNow(*k), total, fund, k->table, k->key, AssetJoins(*k), Numbered(c), where);
+            }
+            return ViewOf(c, "VWPRNPIANIAMM", rows);
         });
 }
 

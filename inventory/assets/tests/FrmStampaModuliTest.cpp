@@ -10,16 +10,13 @@
 #include "corvan_paths.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/tests/InventoryHost.h"
-#include "platform/report/Document.h"
-#include "platform/report/Render.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -27,15 +24,8 @@ using namespace corvan::inventory;
 namespace
 {
 
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key
-            = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
+using corvan::inventory::testing::Options;
+using corvan::inventory::testing::PrintedText;
 
 class FrmStampaModuliTest : public corvan::inventory::testing::InventoryHost
 {
@@ -143,21 +133,6 @@ protected:
             rows << S("%1/%2=%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
         return rows;
     }
-    static QString Text(const report::Document& doc, const QString& name)
-    {
-        QTemporaryDir dir;
-        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
-        const QString pdf
-            = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (!keep.isEmpty())
-            report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     corvan::testing::ScriptedResponder responder;
     Options options;
 };
@@ -264,7 +239,7 @@ TEST_F(FrmStampaModuliTest, EachFormPrintsItsRegisterInEitherLanguageAndInBoth)
         f->EdtData->SetText(S("30/06/2026"));
         std::shared_ptr<report::Document> doc = f->Report();
         ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
-        const QString text = Text(
+        const QString text = PrintedText(
             *doc, S("Modulo%1_%2%3").arg(S(c.form)).arg(c.language).arg(c.bilingual ? S("_bil") : QString()));
         for (const QString& p : c.printed)
             EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
