@@ -81,6 +81,7 @@
 #ifdef CORVAN_HAS_INVENTORY_ASSETS
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FrmStampaGestAgenCont.h"
 #include "inventory/assets/FrmStampaModuli.h"
 #include "inventory/assets/FrmStampaRiepiloghiInv.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
@@ -261,6 +262,7 @@ void RegisterProgramForms()
     corvan::inventory::RegisterIntangiblePrintForms();
     corvan::inventory::RegisterInventoryFormPrints();
     corvan::inventory::RegisterInventorySummaryPrints();
+    corvan::inventory::RegisterAgentAndCardPrints();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

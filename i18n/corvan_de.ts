@@ -40725,6 +40725,92 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormStampaGestAgenCont</name>
+    <message>
+        <source> Tipo Beni Immateriali </source>
+        <translation> Art der immateriellen Güter </translation>
+    </message>
+    <message>
+        <source>Titoli</source>
+        <translation>Wertpapiere</translation>
+    </message>
+    <message>
+        <source>Partecipazioni</source>
+        <translation>Beteiligungen</translation>
+    </message>
+    <message>
+        <source>Obbligazioni</source>
+        <translation>Anleihen</translation>
+    </message>
+    <message>
+        <source>Diritti</source>
+        <translation>Rechte</translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaSchedeBeniMob</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Classe/Categoria </source>
+        <translation> Klasse/Kategorie </translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source> Tipo di Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::inventory::TFormStampaModuliImmat</name>
     <message>
         <source> Progressivo Inventario </source>

@@ -32,6 +32,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareCardPrint();
         inventory::DeclareIntangibleAssets(m);
         inventory::DeclareIntangiblePrints();
+        inventory::DeclareAgentAccount();
         inventory::DeclareDemo(m);
     });
 }

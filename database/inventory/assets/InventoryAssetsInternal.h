@@ -26,6 +26,7 @@ void DeclareCardPrint();
 QStringList& PeriodTables();
 void DeclareIntangibleAssets(Module& m);
 void DeclareIntangiblePrints();
+void DeclareAgentAccount();
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.
