@@ -248,7 +248,7 @@ void Views(CallContext& c, const char* form, std::initializer_list<std::pair<con
             c.createSessionView(S("VWPRNMOD%1%2").arg(S(form), S(out).mid(4)), rows.join(S(" UNION ALL "))));
 }
 
-std::vector<Param> Params(std::initializer_list<Param> middle, std::initializer_list<const char*> outs)
+std::vector<Param> Params(std::initializer_list<Param> middle, const std::vector<const char*>& outs)
 {
     std::vector<Param> ps { In(S("DATARIF"), ParamType::Date), In(S("PROGINI"), ParamType::Integer),
         In(S("PROGFIN"), ParamType::Integer) };
@@ -261,9 +261,10 @@ std::vector<Param> Params(std::initializer_list<Param> middle, std::initializer_
 
 void DeclareRealEstateRegister(int form)
 {
-    std::initializer_list<const char*> outs = form == 1
-        ? std::initializer_list<const char*> { "VISTBENI", "VISTCATA", "VISTCDC", "VISTCONC" }
-        : std::initializer_list<const char*> { "VISTBENI", "VISTCATA", "VISTCDC" };
+    // form 1 alone has the view of the concessions
+    std::vector<const char*> outs { "VISTBENI", "VISTCATA", "VISTCDC" };
+    if (form == 1)
+        outs.push_back("VISTCONC");
     RegisterFunction(S("pkInventStampe"), S("fnVwPRNModulo%1").arg(form),
         Params({ In(S("CDCINI")), In(S("CDCFIN")), In(S("IDTITOLOPROPR"), ParamType::Integer),
                    In(S("FLFABBR")), In(S("FLTERR")), In(S("FLOPERE")) },
