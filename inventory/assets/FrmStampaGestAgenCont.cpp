@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FormTable.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -149,6 +150,8 @@ QString TFormStampaGestAgenCont::Kind() const
 void TFormStampaGestAgenCont::OnShow()
 {
     QProgressivi->open();
+    // the working year until a closed one says otherwise
+    EdtEser->SetText(QString::number(CurrentWorkDate().year()));
     Abbandona();
 }
 
