@@ -127,15 +127,22 @@ QString Standing(const Asset& k, const Filters& f)
     return w;
 }
 
-// The value of `a` at the date.
-QString ValueAt(const Asset& k, const QString& date, int closedYear)
+// The value of `a` at the date: its expression and the joins it reads. The sums come from one
+// grouped pass over the variations and the instalments, joined to the assets: a lookup per asset
+// would read those tables whole for each one.
+struct Value {
+    QString expr, joins;
+};
+
+Value ValueAt(const Asset& k, const QString& date, int closedYear, const QString& tag)
 {
     // whole cents in both engines (a sum of BIGINT is NUMERIC on PostgreSQL)
-    return S("CAST(COALESCE(a.%1, 0) + COALESCE((SELECT SUM(v.IMPVARVALORE) FROM PIVARIAZBENI v WHERE v.%2 = a.%2 "
-             "AND v.DTAVARIAZ <= '%3'), 0) - COALESCE((SELECT SUM(p.IMPAMMORT) FROM PIPIANIAMMORT p WHERE p.%2 = a.%2 "
-             "AND p.FLCONTABIL = 'S' AND p.ANNOAMMORT <= %4), 0) AS BIGINT)")
-        .arg(k.purchase, k.key, date)
-        .arg(closedYear);
+    return { S("CAST(COALESCE(a.%1, 0) + COALESCE(%2v.S, 0) - COALESCE(%2p.S, 0) AS BIGINT)").arg(k.purchase, tag),
+        S(" LEFT JOIN (SELECT %1, SUM(IMPVARVALORE) AS S FROM PIVARIAZBENI WHERE %1 IS NOT NULL AND DTAVARIAZ <= '%2' GROUP BY %1) %3v "
+          "ON %3v.%1 = a.%1 LEFT JOIN (SELECT %1, SUM(IMPAMMORT) AS S FROM PIPIANIAMMORT WHERE %1 IS NOT NULL AND FLCONTABIL = 'S' "
+          "AND ANNOAMMORT <= %4 GROUP BY %1) %3p ON %3p.%1 = a.%1")
+            .arg(k.key, date, tag)
+            .arg(closedYear) };
 }
 
 // The register of real estate `form` (1 demanial, 2 unavailable, 3 available) among the kinds.
@@ -162,12 +169,13 @@ QString Versions(const QString& alias, const QString& column, const QString& as 
 QString AssetRows(const Asset& k, const QString& where, const Filters& f, const QString& more = QString(),
     const QString& joins = QString())
 {
+    const Value value = ValueAt(k, f.date, f.closedYear, S("va"));
     return S("SELECT %1 AS TIPOBENE, a.%2 AS IDBENE, a.PROGRINVENT, %3, %4, %5, COALESCE(a.%6, 0) AS IMPORIGINARIO, "
              "%7 AS IMPATTUALE%8 FROM %9 a LEFT JOIN PITITOLIPROPR tp ON tp.IDTITOLOPROPR = a.IDTITOLOPROPR%10 WHERE %11")
         .arg(k.code)
         .arg(k.key, Versions(S("a"), k.name, S("DENOMINAZ")), Versions(S("tp"), S("DESTITOLOPROPR")), Versions(S("a"), S("NOTE")),
-            k.purchase, ValueAt(k, f.date, f.closedYear), more, k.table)
-        .arg(joins, where);
+            k.purchase, value.expr, more, k.table)
+        .arg(joins + value.joins, where);
 }
 
 // The cadastral lines of the assets of one kind, urban and land, in force at the date.
@@ -447,7 +455,7 @@ QString Between(CallContext& c, const QString& column, const char* from, const c
 }
 
 // The value an asset has now: every variation, every booked instalment.
-QString ValueNow(const Asset& k) { return ValueAt(k, S("9999-12-31"), 9999); }
+Value ValueNow(const Asset& k) { return ValueAt(k, S("9999-12-31"), 9999, S("vn")); }
 
 int ViewOf(CallContext& c, const char* base, const QStringList& rows)
 {
@@ -477,11 +485,11 @@ void DeclareMaintenance(const char* function, bool extraordinary)
                           "%6 AS DESATTO, %5.DTAINIZIOLAV, %5.DTAFINELAV, %5.IMPCOSTO, %7 AS NOTE FROM %8 m%9 JOIN %10 a ON a.%11 = m.%11%12 "
                           "LEFT JOIN PITIPIMANUT tm ON tm.IDTIPOMANUT = m.IDTIPOMANUT LEFT JOIN CFANAGRCREDDEB s ON s.IDCREDDEB = %5.IDCREDDEB "
                           "WHERE %13%14")
-                            .arg(AssetColumns(*k), ValueNow(*k), extraordinary ? S("IDMANUTSTR") : S("IDMANUTORD"),
+                            .arg(AssetColumns(*k), ValueNow(*k).expr, extraordinary ? S("IDMANUTSTR") : S("IDMANUTORD"),
                                 MlJoinSql(S("DESTIPOMANUT"), S("tm")), job, MlJoinSql(S("DESATTO"), job), MlJoinSql(S("NOTE"), S("m")),
                                 extraordinary ? S("PIMANUTSTR") : S("PIMANUTORD"),
                                 extraordinary ? QString() : S(" JOIN PIDETTMANUTORD d ON d.IDMANUTORD = m.IDMANUTORD"))
-                            .arg(k->table, k->key, AssetJoins(*k), Numbered(c), where);
+                            .arg(k->table, k->key, AssetJoins(*k) + ValueNow(*k).joins, Numbered(c), where);
             return ViewOf(c, extraordinary ? "VWPRNMANUTSTR" : "VWPRNMANUTORD", rows);
         });
 }
@@ -512,14 +520,19 @@ void DeclareInventorySummaries()
                 QString where = Standing(*k, f);
                 if (type)
                     where += S(" AND a.IDTIPOBENE = %1").arg(*type);
+                const Value from = ValueAt(*k, f.since, y - 1, S("v0")), to = ValueAt(*k, f.date, y, S("v1"));
+                const QString ofYear = S(" LEFT JOIN (SELECT %1, SUM(IMPAMMORT) AS S FROM PIPIANIAMMORT WHERE %1 IS NOT NULL AND ANNOAMMORT = %2 "
+                                         "GROUP BY %1) ye ON ye.%1 = a.%1")
+                                           .arg(k->key)
+                                           .arg(y);
                 rows << S("SELECT %1 AS ESERCIZIO, %2 AS CODGRUPPO, %3 AS DESGRUPPO, a.IDTIPOBENE, %4 AS DESTIPOBENE, %5, "
-                          "COALESCE(a.%6, 0) AS IMPCAPITALEATT, %7 AS IMP0101, %8 AS IMP3112, CAST(COALESCE((SELECT SUM(p.IMPAMMORT) "
-                          "FROM PIPIANIAMMORT p WHERE p.%9 = a.%9 AND p.ANNOAMMORT = %1), 0) AS BIGINT) AS IMPAMMORTESER FROM %10 a%11 WHERE %12")
+                          "COALESCE(a.%6, 0) AS IMPCAPITALEATT, %7 AS IMP0101, %8 AS IMP3112, CAST(COALESCE(ye.S, 0) AS BIGINT) AS IMPAMMORTESER "
+                          "FROM %9 a%10 WHERE %11")
                             .arg(y)
                             .arg(k->code)
                             .arg(KindName(*k), MlJoinSql(S("DESTIPOBENE"), S("tb")), AssetColumns(*k),
-                                k->code == Movable ? S("IMPTOTATTUALE") : S("IMPCAPITALEATT"), ValueAt(*k, f.since, y - 1), ValueAt(*k, f.date, y),
-                                k->key, k->table, AssetJoins(*k), where);
+                                k->code == Movable ? S("IMPTOTATTUALE") : S("IMPCAPITALEATT"), from.expr, to.expr, k->table,
+                                AssetJoins(*k) + from.joins + to.joins + ofYear, where);
             }
             return ViewOf(c, "VWPRNQUADRGEN", rows);
         });
@@ -574,7 +587,8 @@ void DeclareInventorySummaries()
                           "CAST(NULL AS VARCHAR(255)) AS DESCAPAUTOFINE, CAST(NULL AS VARCHAR(255)) AS DESCAPAUTOFINS, "
                           "CAST(NULL AS VARCHAR(255)) AS DESCAPAMMS FROM PIPIANIAMMORT p JOIN %5 a ON a.%6 = p.%6%7 "
                           "LEFT JOIN PIAMMCOEFF ac ON ac.IDAMMCOEFF = a.IDAMMCOEFF WHERE %8%9")
-                            .arg(AssetColumns(*k), ValueNow(*k), total, fund, k->table, k->key, AssetJoins(*k), Numbered(c), where);
+                            .arg(AssetColumns(*k), ValueNow(*k).expr, total, fund, k->table, k->key, AssetJoins(*k) + ValueNow(*k).joins,
+                                Numbered(c), where);
             }
             return ViewOf(c, "VWPRNPIANIAMM", rows);
         });
