@@ -85,6 +85,9 @@
 #include "inventory/assets/FrmCompattaInv.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FrmStampaGestAgenCont.h"
+#include "inventory/assets/FrmStampaModuli.h"
+#include "inventory/assets/FrmStampaRiepiloghiInv.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/dialogs/CardTabs.h"
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
@@ -267,6 +270,9 @@ void RegisterProgramForms()
     // CESSAZ and COMPPROGRINV
     corvan::inventory::RegisterDisposalForms();
     corvan::inventory::RegisterRenumberingForms();
+    corvan::inventory::RegisterInventoryFormPrints();
+    corvan::inventory::RegisterInventorySummaryPrints();
+    corvan::inventory::RegisterAgentAndCardPrints();
     corvan::inventory::RegisterIntangibleAssetsForms();
     // the lists of the asset card, with their dialogs
     corvan::inventory::dialogs::TCardTabs::Register();

@@ -30797,6 +30797,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>File di testo (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormStampaAvvisoPag</name>
@@ -30868,6 +30876,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>Reversale</source>
         <translation>Einhebungsauftrag</translation>
     </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormStampaCalc</name>
@@ -30910,6 +30926,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Sezionale </source>
         <translation> Sektion </translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
     </message>
 </context>
 <context>
@@ -33524,6 +33548,14 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Seleziona tutti</source>
         <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
     </message>
 </context>
 <context>
@@ -42206,6 +42238,258 @@ Inventar</translation>
     <message>
         <source>Vuoi sostituire gli importi presenti con quelli calcolati?</source>
         <translation>Sollen die vorhandenen Beträge durch die berechneten ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaRegistroInv</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Titolo di proprietà </source>
+        <translation> Eigentumstitel </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Stichtag </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source> Progressivo Registro Vie </source>
+        <translation> Nummer im Straßenverzeichnis </translation>
+    </message>
+    <message>
+        <source> Edificio/Locale </source>
+        <translation> Gebäude/Raum </translation>
+    </message>
+    <message>
+        <source>Edificio</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Locale</source>
+        <translation>Raum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaBeniInv</name>
+    <message>
+        <source> Progressivo </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Tipo Beni </source>
+        <translation> Art der Güter </translation>
+    </message>
+    <message>
+        <source>Fabbricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Opere Pubbliche</source>
+        <translation>Öffentliche Bauten</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Beni mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation> Typologie </translation>
+    </message>
+    <message>
+        <source> Tipo Variazione </source>
+        <translation> Änderungsart </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source> Tipo Stampa </source>
+        <translation> Druckart </translation>
+    </message>
+    <message>
+        <source>Ordinaria</source>
+        <translation>Ordentlich</translation>
+    </message>
+    <message>
+        <source>Straordinaria</source>
+        <translation>Außerordentlich</translation>
+    </message>
+    <message>
+        <source> Tipo Manutenzione </source>
+        <translation> Wartungsart </translation>
+    </message>
+    <message>
+        <source> Date lavori </source>
+        <translation> Arbeitsdaten </translation>
+    </message>
+    <message>
+        <source>Data inizio lavori</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Data fine lavori</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source> Esecutore </source>
+        <translation> Ausführender </translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Aggiornati</source>
+        <translation>Verbucht</translation>
+    </message>
+    <message>
+        <source>Non aggiornati</source>
+        <translation>Nicht verbucht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaGestAgenCont</name>
+    <message>
+        <source> Tipo Beni Immateriali </source>
+        <translation> Art der immateriellen Güter </translation>
+    </message>
+    <message>
+        <source>Titoli</source>
+        <translation>Wertpapiere</translation>
+    </message>
+    <message>
+        <source>Partecipazioni</source>
+        <translation>Beteiligungen</translation>
+    </message>
+    <message>
+        <source>Obbligazioni</source>
+        <translation>Anleihen</translation>
+    </message>
+    <message>
+        <source>Diritti</source>
+        <translation>Rechte</translation>
+    </message>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Jahr </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormStampaSchedeBeniMob</name>
+    <message>
+        <source> Progressivo Inventario </source>
+        <translation> Inventarnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Classe/Categoria </source>
+        <translation> Klasse/Kategorie </translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source> Tipo di Bene </source>
+        <translation> Güterart </translation>
+    </message>
+    <message>
+        <source>Tipo Bene</source>
+        <translation>Güterart</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
     </message>
     <message>
         <source>Dati non trovati</source>

@@ -744,6 +744,24 @@ protected:
         run(QStringLiteral("INSERT INTO PIATTORIATTOPR (IDATTOPROPR, PROGRATTOREATTOPR, IDCREDDEB, FLATTIVOPASS, TMSLOCK) "
                            "SELECT 9971, 1, MIN(IDCREDDEB), 'P', 'T' FROM CFANAGRCREDDEB"),
             {});
+        // buildings of the three registers, a road, with a variation, an instalment and a cleaning, for the
+        // registers at a date and the prints of every kind of asset
+        for (const auto& [key, number, use, passed] :
+            {std::tuple{9971, 1, "", false}, std::tuple{9972, 2, "Scuola", false}, std::tuple{9973, 3, "", true}})
+            run(QStringLiteral("INSERT INTO PIFABBRICATI (IDFABBRICATO, PROGRINVENT, CODSTATO, DENOMINAZ, IMPACQUCOSTR, DTAPROVEN, USOSPECIALE, "
+                               "DTAPASSPATRIM) VALUES (?, ?, 'I', 'Fabbricato', 10000000, ?, ?, ?)"),
+                {key, number, january, QString::fromLatin1(use).isEmpty() ? QVariant() : QVariant(QString::fromLatin1(use)),
+                 passed ? QVariant(january) : QVariant()});
+        run(QStringLiteral("INSERT INTO PIRETEVIARIA (IDRETEVIARIA, PROGRINVENT, PROGRREGISTROVIE, CODSTATO, DESRETEVIARIA, IMPACQUCOSTR, DTAPROVEN) "
+                           "VALUES (9974, 1, 1, 'I', 'Via Roma', 500000, ?)"),
+            {january});
+        run(QStringLiteral("INSERT INTO PIVARIAZBENI (IDVARIAZBENE, IDFABBRICATO, DTAVARIAZ, IMPVARVALORE, IMPVARAMMORT, FLTIPOVARIAZ) "
+                           "VALUES (9975, 9971, ?, 10000, 0, 'A')"),
+            {january});
+        run(QStringLiteral("INSERT INTO PIPIANIAMMORT (IDPIANOAMMORT, IDFABBRICATO, ANNOAMMORT, IMPAMMORT, FLCONTABIL) VALUES (9976, 9971, ?, 20000, 'N')"),
+            {year});
+        run(QStringLiteral("INSERT INTO PIMANUTORD (IDMANUTORD, IDFABBRICATO) VALUES (9977, 9971)"), {});
+        run(QStringLiteral("INSERT INTO PIDETTMANUTORD (IDMANUTORD, NUMDETTMANORD, DTAINIZIOLAV, IMPCOSTO) VALUES (9977, 1, ?, 5000)"), {january});
         // a treasurer's receipt of the year, for the receipts form and its list
         run(QStringLiteral("INSERT INTO CTRILEVREGOL021 (IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, DTAPAGINC, DTAVALUTA, IMPORTO, DESPAGINC, "
                            "NUMDOC, DENOMINAZIONETES, FLCONTAB, FLSELEZIONE) VALUES (9951, ?, 1, '0', ?, ?, 125000, 'BONIFICO', '34', "

@@ -35,6 +35,7 @@ void RegisterInventoryAssetsDatabase()
         inventory::DeclareIntangiblePrints();
         inventory::DeclareCustodyMoves();
         inventory::DeclareCustodianPrints(m);
+        inventory::DeclareAgentAccount();
         inventory::DeclareDemo(m);
     });
 }

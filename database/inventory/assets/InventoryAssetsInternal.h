@@ -29,6 +29,7 @@ void DeclareIntangibleAssets(Module& m);
 void DeclareIntangiblePrints();
 void DeclareCustodyMoves();
 void DeclareCustodianPrints(Module& m);
+void DeclareAgentAccount();
 
 // The five owner columns of a satellite row, in the order the dialogs send them, and the asset
 // table of each; a satellite write names exactly one existing owner.

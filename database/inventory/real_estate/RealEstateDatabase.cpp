@@ -26,6 +26,7 @@ void RegisterRealEstateDatabase()
         realestate::DeclareDeeds(m);
         realestate::DeclareSatellites(m);
         realestate::DeclareModulo8(m);
+        realestate::DeclareInventoryForms();
         // a disposal ends the asset's cadastre links with its custodians
         for (const realestate::Kind& k : realestate::Kinds())
             for (const char* links : { k.urbanLinks, k.landLinks })

@@ -37,5 +37,6 @@ void DeclareCardPrints();
 void DeclareCadastrePrints(Module& m);
 void DeclareDeeds(Module& m);
 void DeclareSatellites(Module& m);
+void DeclareInventoryForms();
 
 } // namespace corvan::db::realestate
