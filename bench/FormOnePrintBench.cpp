@@ -41,7 +41,7 @@ struct FormOne : bench::ConnectedBody {
     FormOne()
     {
         print::SetPrintOptions(&source);
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         QSqlDatabase db = body.connection();
         db.transaction();
         QSqlQuery(db).exec(S("INSERT INTO CFCENTRIDICOSTORICAVO (CODCDC, DESCDC) VALUES ('88', 'Patrimonio')"));

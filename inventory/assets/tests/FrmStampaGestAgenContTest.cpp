@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("ORDCOLLANG"), S("--------") },
             { S("ESERCONSCHIUSO"), S("2009") } };
         print::SetPrintOptions(&options);

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") },
             { S("TIPENTE__1"), S("GEMEINDE") }, { S("NOMENTE__1"), S("BEISPIEL") },
             { S("ORDCOLLANG"), S("01------") } };

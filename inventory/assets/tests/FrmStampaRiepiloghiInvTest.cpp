@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         InventoryHost::SetUp();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("ORDCOLLANG"), S("01------") } };
         print::SetPrintOptions(&options);
         // a town hall of 100.000,00 raised by 5.000,00 in February, with a plan of three years of which
