@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
 #include "inventory/assets/RegisterFrame.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -475,8 +476,8 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
                 copy.memo->SetMLText(QString());
                 return;
             }
-            copy.memo->SetMLText(tr("N° ") + Field(deeds, "NUMATTOPROPR") + tr(" del ") + ShownDate(Field(deeds, "DTAATTOPROPR")) + tr(" Tipo : ") +
-                                 Shown(deeds, "DESTIPOATTOPR") + tr(" Oggetto : ") + Shown(deeds, "OGGETTO"));
+            copy.memo->SetMLText(TFormAttiPr::DescriviAtto(Field(deeds, "NUMATTOPROPR"), ShownDate(Field(deeds, "DTAATTOPROPR")),
+                                                           Shown(deeds, "DESTIPOATTOPR"), Shown(deeds, "OGGETTO")));
         });
         return d.key;
     };

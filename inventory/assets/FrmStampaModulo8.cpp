@@ -16,6 +16,8 @@
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -363,7 +365,10 @@ bool TFormStampaModulo8::Stampa(bool preview)
 
 std::shared_ptr<report::Document> TFormStampaModulo8::Documento()
 {
-    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("RptModulo8.rtm"), QLatin1Char('0'), false);
+    // both languages side by side in a bilingual installation, the Italian layout otherwise
+    std::shared_ptr<report::ReportDefinition> t = print::IsInstallazioneBilingue(print::PrintOptions())
+        ? print::LoadBilingualTemplate(this, L("RptModulo8.rtm"), false)
+        : print::LoadFormTemplate(this, L("RptModulo8.rtm"), QLatin1Char('0'), false);
     if (!t || ViewName.isEmpty())
         return {};
     // both languages of each row, read from the view as the rows stand now

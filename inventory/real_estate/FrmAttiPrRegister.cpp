@@ -134,8 +134,7 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
     deed->open();
     if (deed->isEmpty())
         return {};
-    return tr("N° ") + Field(deed, "NUMATTOPROPR") + tr(" del ") + Shown(deed, "DTAATTOPROPR") + tr(" Tipo : ") + Shown(deed, "DESTIPOATTOPR") +
-        tr(" Oggetto : ") + Shown(deed, "OGGETTO");
+    return DescriviAtto(Field(deed, "NUMATTOPROPR"), Shown(deed, "DTAATTOPROPR"), Shown(deed, "DESTIPOATTOPR"), Shown(deed, "OGGETTO"));
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "inventory/real_estate/FrmGestBIState.h"
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
@@ -154,8 +155,7 @@ TGestBIStato::TGestBIStato(TFormGestBI& form) : QObject(&form), m_form(form)
     // the deed's description goes with its key
     connect(BtnDelAttoCess, &QPushButton::clicked, this, [this] { m_form.EdtIdAttoCess->SetText(QString()); });
     connect(m_form.EdtIdAttoCess, &QLineEdit::textChanged, this, [this](const QString& key) {
-        if (key.trimmed().isEmpty())
-            EdtDesAttoCess->SetText(QString());
+        EdtDesAttoCess->SetText(TFormAttiPr::DescrizioneAtto(key));
     });
     connect(m_form.EdtCodStato, &QLineEdit::textChanged, this, [this] { Didascalie(); });
     connect(BtnBeneInv, &QPushButton::clicked, this, [this] { BeneInInventario(); });

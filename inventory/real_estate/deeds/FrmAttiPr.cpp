@@ -5,9 +5,19 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace corvan::inventory {
+
+QString TFormAttiPr::DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject)
+{
+    // translated without the form's meta-object, which lives with the register
+    const auto t = [](const char* text) { return QCoreApplication::translate("corvan::inventory::TFormAttiPr", text); };
+    return t(QT_TRANSLATE_NOOP("corvan::inventory::TFormAttiPr", "N° ")) + number + t(QT_TRANSLATE_NOOP("corvan::inventory::TFormAttiPr", " del ")) + date +
+        t(QT_TRANSLATE_NOOP("corvan::inventory::TFormAttiPr", " Tipo : ")) + type + t(QT_TRANSLATE_NOOP("corvan::inventory::TFormAttiPr", " Oggetto : ")) +
+        subject;
+}
 
 void TFormAttiPr::ImpostaDatiCitta(TDataSet* cities, QWidget* postcode, QWidget* name, QWidget* province, const QString& idrCitta,
                                    bool edits)

@@ -62,6 +62,8 @@ public:
     // A deed as an asset's card names it: "N° " number " del " date " Tipo : " type " Oggetto : " subject,
     // in the session's language; empty for no key or a deed not found.
     static QString DescrizioneAtto(const QString& idAttoPropr);
+    // The same text from a deed's values already read (date and texts as shown).
+    static QString DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject);
 
     TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormAttiPr() override;
