@@ -95,7 +95,7 @@ protected:
                 { S("PERCAPPARTEN"), 100 }, { S("QUANTITA"), 1 }, { S("DTAINIZIO"), S("2020-01-01") } });
         insert(S("PICONCESSIONI"),
             { { S("IDCONCESSIONE"), 9971 }, { S("IDFABBRICATO"), 9911 },
-                { S("IDCREDDEB"), subject.toLongLong() }, { S("NUMCONTRATTO"), S("12/2024") },
+                { S("IDCREDDEB"), subject.toLongLong() }, { S("NUMCONTRATTO"), S("122024") },
                 { S("DTAINIZIO"), S("2024-01-01") } });
         insert(S("PIRETEVIARIA"),
             { { S("IDRETEVIARIA"), 9981 }, { S("PROGRINVENT"), 31 }, { S("PROGRREGISTROVIE"), 7 },
@@ -211,7 +211,7 @@ TEST_F(FrmStampaModuliTest, EachFormPrintsItsRegisterInEitherLanguageAndInBoth)
     // (the data in the session's language)
     const Case cases[] = {
         { "1", QLatin1Char('0'), true,
-            { S("MODULO 1 : BENI IMMOBILI DEMANIALI"), S("30/06/2026"), S("Municipio"), S("C.U. Fg. 12 Part. 345"), S("Patrimonio"), S("12/2024"),
+            { S("MODULO 1 : BENI IMMOBILI DEMANIALI"), S("30/06/2026"), S("Municipio"), S("C.U. Fg. 12 Part. 345"), S("Patrimonio"), S("122024"),
                 S("104.000,00"), S("Prato"), S("106.000,00") } },
         { "1", QLatin1Char('1'), true, { S("VORDRUCK 1"), S("Stichtag"), S("Municipio"), S("Patrimonio"), S("106.000,00") } },
         { "1", QLatin1Char('0'), false, { S("MODULO 1 : BENI IMMOBILI DEMANIALI"), S("Municipio"), S("106.000,00") } },
