@@ -255,7 +255,18 @@ struct TDataSet::Column {
         switch (storage) {
         case Storage::Int: ints.push_back(storeInt(type, v)); break;
         case Storage::Num: nums.push_back(storeNum(v)); break;
-        case Storage::Text: texts.push_back(storeText(type, v)); break;
+        case Storage::Text: pushText(storeText(type, v)); break;
+        }
+    }
+    // A text equal to the row above's shares its copy: the texts of a group repeat on every row
+    // of the group, and one copy is fetched, kept and freed once.
+    void pushText(QString&& s)
+    {
+        if (!texts.empty() && !s.isEmpty() && texts.back().size() == s.size() && texts.back() == s) {
+            QString shared = texts.back();
+            texts.push_back(std::move(shared));
+        } else {
+            texts.push_back(std::move(s));
         }
     }
     void setFrom(int row, const QVariant& v)

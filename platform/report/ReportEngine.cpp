@@ -66,6 +66,21 @@ struct ChartCollector {
     void reset() { data.series.clear(); }
 };
 
+// The same type holding the same content: it shows as the same text in every format.
+bool SameValue(const Value& a, const Value& b)
+{
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case ValueType::Null: return true;
+    case ValueType::Text: return a.toText() == b.toText();
+    case ValueType::Integer: case ValueType::Bool: return a.toInt() == b.toInt();
+    case ValueType::Amount: return a.toAmount() == b.toAmount();
+    case ValueType::Date: return a.toDate() == b.toDate();
+    case ValueType::Number: return a.toDouble() == b.toDouble();
+    }
+    return false;
+}
+
 struct BoundComponent {
     const Component* c = nullptr;
     QString shownName;
@@ -75,6 +90,19 @@ struct BoundComponent {
     std::shared_ptr<const QImage> image;
     BoundReport* sub = nullptr;
     std::vector<std::pair<int, FieldRef>> link; // detail field index, master field
+    // the last value shown and its text: a list shows the same value on row after row
+    Value shownValue;
+    QString shownText;
+    bool shown = false;
+    const QString& textOf(const Value& v)
+    {
+        if (!shown || !SameValue(v, shownValue)) {
+            shownText = formatValue(v, c->format);
+            shownValue = v;
+            shown = true;
+        }
+        return shownText;
+    }
 };
 
 struct BoundBand {
@@ -774,7 +802,7 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
         case ComponentKind::Field: case ComponentKind::Calc: case ComponentKind::Memo: {
             const Value v = valueOf(r, bc);
             double grow = 0;
-            addText(items, bc, formatValue(v, c.format), rect, &grow);
+            addText(items, bc, bc.textOf(v), rect, &grow);
             if (c.kind != ComponentKind::Memo && !c.wordWrap) {
                 items.back().value = v;
                 items.back().format = c.format;

@@ -182,6 +182,42 @@ TEST_F(DataSetTest, NavigationKeepsBofAndEof)
     EXPECT_TRUE(empty->fieldByName("NAME")->isNull());
 }
 
+// A text repeating the row above's is kept once for both: each row still reads its own, and an edit of
+// one leaves the others as they were.
+TEST_F(DataSetTest, RepeatedTextsStayTheirRowsOwn)
+{
+    const QVariant names[] = {QStringLiteral("Rossi"), QStringLiteral("Rossi"), QStringLiteral("Rossa"), QStringLiteral("rossi"),
+                              QStringLiteral("Rossi "), QVariant(), QStringLiteral("Rossi"), QStringLiteral("Rossi")};
+    exec(QStringLiteral("CREATE TABLE RIPETE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50))"));
+    for (int i = 0; i < int(std::size(names)); ++i)
+        exec(QStringLiteral("INSERT INTO RIPETE (ID, NAME) VALUES (?, ?)"), {i + 1, names[i]});
+    auto q = query(QStringLiteral("SELECT ID, NAME FROM RIPETE ORDER BY ID"));
+    q->open();
+    TField* name = q->fieldByName("NAME");
+    auto readsBack = [&](int edited, const QString& edit) {
+        for (int i = 0; i < int(std::size(names)); ++i) {
+            q->setRecNo(i + 1);
+            const QString expected = i == edited ? edit : names[i].toString();
+            EXPECT_EQ(name->asString(), expected) << "row " << i + 1;
+            EXPECT_EQ(q->valueAt(i, name->index()).toString(), expected) << "row " << i + 1;
+            EXPECT_EQ(name->isNull(), expected.isEmpty()) << "row " << i + 1;
+        }
+    };
+    readsBack(-1, {});
+    for (const int row : {1, 6}) { // the second of a pair; the first of a pair after a null
+        q->setRecNo(row + 1);
+        q->edit();
+        name->setAsString(QStringLiteral("Verdi"));
+        q->post();
+        readsBack(row, QStringLiteral("Verdi"));
+        q->setRecNo(row + 1);
+        q->edit();
+        name->setValue(names[row]);
+        q->post();
+    }
+    readsBack(-1, {});
+}
+
 TEST_F(DataSetTest, LocateVariants)
 {
     auto q = sogg();

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -313,6 +314,44 @@ TEST(ReportLayout, StretchingMemoPushesWhatFollowsAndTotalsReset)
     EXPECT_GT(memoLines, 2);
     EXPECT_GE(firstBelow, lastMemoLine - 0.01);
     EXPECT_EQ(totals, (QStringList{QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 0,05"), QStringLiteral("\u20ac 12,55")}));
+}
+
+// A list repeats its values on row after row: each row still shows its own, through a repeat, a
+// change, a null and a value back again, whatever the field's format.
+TEST(ReportLayout, EachRowShowsItsOwnValueThroughRepeats)
+{
+    auto p = std::make_unique<MemoryPipeline>(QStringLiteral("main"),
+        std::vector<MemoryPipeline::Field>{{QStringLiteral("IMP"), ValueType::Amount}, {QStringLiteral("NOTE"), ValueType::Text}});
+    struct Row { Value imp, note; const char* shown; };
+    const Row rows[] = {
+        {Value(Amount::fromCents(1000)), Value(QStringLiteral("a")), "10,00|\u20ac 10,00|a"},
+        {Value(Amount::fromCents(1000)), Value(QStringLiteral("a")), "10,00|\u20ac 10,00|a"},
+        {Value(Amount::fromCents(0)), Value(QStringLiteral("b")), "0,00|\u20ac 0,00|b"},
+        {Value(), Value(), "||"},
+        {Value(Amount::fromCents(0)), Value(QStringLiteral("b")), "0,00|\u20ac 0,00|b"},
+        {Value(Amount::fromCents(1000)), Value(QStringLiteral("a")), "10,00|\u20ac 10,00|a"},
+    };
+    for (const Row& r : rows)
+        p->addRow({r.imp, r.note});
+    const QString t = QStringLiteral(
+        "band detail height=5\n"
+        "  field A x=0 y=0 w=30 h=5 field=IMP format=#,0.00\n"
+        "  field B x=40 y=0 w=30 h=5 field=IMP format=currency\n"
+        "  memo C x=80 y=0 w=30 h=5 field=NOTE\n");
+    RunResult r = runText(t, p.get());
+    ASSERT_TRUE(r) << r.error.toStdString();
+    std::map<int, QStringList> byBand;
+    for (const DrawItem& it : r.document->pages.front().items)
+        if (it.kind == DrawItem::Text) byBand[it.band] << it.text;
+    std::vector<int> bands;
+    for (const auto& [band, texts] : byBand)
+        bands.push_back(band);
+    ASSERT_EQ(bands.size(), std::size(rows));
+    for (size_t i = 0; i < bands.size(); ++i) {
+        QStringList texts = byBand[bands[i]];
+        while (texts.size() < 3) texts << QString(); // a null draws nothing
+        EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), std::string(rows[i].shown)) << "row " << i + 1;
+    }
 }
 
 // A wrapped text breaks at its words, greedily, each line measured as shaped: a line takes the next
