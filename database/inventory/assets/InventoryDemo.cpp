@@ -79,6 +79,11 @@ void DeclareDemo(Module& m)
         d.insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 1 }, { S("DESMOTIVOCESSAZ"), Both("Vendita", "Verkauf") } });
         d.insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 2 }, { S("DESMOTIVOCESSAZ"), Both("Fuori uso", "Unbrauchbar") } });
         d.insert(S("PITIPIVERBALE"), { { S("IDTIPOVERBALE"), 1 }, { S("DESTIPOVERBALE"), Both("Consegna", "Übergabe") } });
+        // the kinds a first property deed is filed under
+        d.insert(S("PITIPIATTOPR"), { { S("IDTIPOATTOPR"), 1 }, { S("DESTIPOATTOPR"), Both("Compravendita", "Kaufvertrag") } });
+        d.insert(S("PITIPIATTOPR"), { { S("IDTIPOATTOPR"), 2 }, { S("DESTIPOATTOPR"), Both("Donazione", "Schenkung") } });
+        d.insert(S("PITIPITRANS"), { { S("IDTIPOTRANS"), 1 }, { S("DESTIPOTRANS"), Both("Acquisto", "Erwerb") } });
+        d.insert(S("PITIPITRANS"), { { S("IDTIPOTRANS"), 2 }, { S("DESTIPOTRANS"), Both("Cessione", "Abtretung") } });
         // the town hall, one of its rooms and the place an asset stands at
         d.insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 1 }, { S("DESTOPONIMO"), Both("Via", "Straße") } });
         // the street keeps its toponym's name for its order, as its writes do
