@@ -34,19 +34,10 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
+using sql::MainProc;
+using sql::MainSession;
+
 namespace {
-
-TCVStoredProc* MainProc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* MainSession()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
 
 // The kinds of intangible goods the account offers, with the type each stands for.
 const std::pair<const char*, const char*> kKinds[] = { { "", "" }, { QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaGestAgenCont", "Titoli"), "7" },

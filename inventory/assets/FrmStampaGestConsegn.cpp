@@ -28,19 +28,10 @@ namespace corvan::inventory {
 
 using sql::L;
 
+using sql::MainProc;
+using sql::MainSession;
+
 namespace {
-
-TCVStoredProc* MainProc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* MainSession()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
 
 } // namespace
 

@@ -29,21 +29,11 @@ namespace corvan::inventory
 
 using controls::TCVDBLookupCombo;
 using sql::L;
+using sql::MainProc;
+using sql::MainSession;
 
 namespace
 {
-
-TCVStoredProc* MainProc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* MainSession()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
 
 // The numbers in use of the real estate, each kind apart.
 QString RealEstateNumbers()

@@ -23,6 +23,9 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
+using sql::MainProc;
+using sql::MainSession;
+
 namespace {
 
 // The numbers the range offers: titles not out of the inventory, every debt and credit not out of it,
@@ -44,18 +47,6 @@ QStringList LanguageColumns(QChar module)
     if (module == QLatin1Char('9'))
         return { L("DESCRIZIONE"), L("DESVERBALECONS"), L("DESVERBALERICONS"), L("NOTE") };
     return { L("DesCredDeb"), L("MODPAGRISC"), L("NOTE"), L("DESCRIZIONE"), L("DESTIPOBENE") };
-}
-
-TCVStoredProc* MainProc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* MainSession()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "inventory/assets/InventorySql.h"
 
+#include "movements/DMGestGenerale.h"
+
 namespace corvan::inventory::sql {
 
 QString Joined(const QString& alias, const QString& column, const QString& as)
@@ -45,6 +47,18 @@ TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, co
         QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined(L("t"), L(description)), L(more), L(table)) +
             Separator() + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
         source, { L(description) }, key);
+}
+
+TCVStoredProc* MainProc()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Proc() : nullptr;
+}
+
+TCVOraSession* MainSession()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Session() : nullptr;
 }
 
 } // namespace corvan::inventory::sql

@@ -6,6 +6,10 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 
+namespace corvan {
+class TCVStoredProc;
+}
+
 #include <QStringList>
 
 namespace corvan::inventory::sql {
@@ -28,5 +32,10 @@ TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, cons
 // the description.
 TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
                     TDataSource** source, const char* more = "");
+
+// The program's own session and stored-call runner, as the print forms of the inventory open them;
+// null before the general data module exists.
+TCVStoredProc* MainProc();
+TCVOraSession* MainSession();
 
 } // namespace corvan::inventory::sql
