@@ -34,7 +34,7 @@ QString AdvanceRows()
           // the orders that refunded the box's vouchers
           "SELECT b.ESER, 'A', ") +
         Month(S("o.DTAMAND")) + S(", o.DTAMAND, ") + MlJoinSql(S("OGGETTO"), S("o")) +
-        S(", CAST(o.NUMMAND AS VARCHAR(81)), CAST(SUM(d.IMPORTO) AS BIGINT), CAST(NULL AS VARCHAR(1247)), b.IDCASSA "
+        S(", CAST(o.NUMMAND AS VARCHAR(81)), ") + figures::VoucherLinesSum(S("d")) + S(", CAST(NULL AS VARCHAR(1247)), b.IDCASSA "
           "FROM ECDETTBECSPESAMAND x JOIN ECDETTBECSPESA d ON d.IDBECSPESA = x.IDBECSPESA AND d.NUMDETTBEC = x.NUMDETTBEC "
           "JOIN ECBECSPESA b ON b.IDBECSPESA = d.IDBECSPESA JOIN CFMANDATI o ON o.IDMAND = x.IDMAND WHERE o.DTAANN IS NULL "
           "GROUP BY b.ESER, o.IDMAND, o.DTAMAND, o.NUMMAND, ") +
@@ -44,8 +44,7 @@ QString AdvanceRows()
           // the vouchers paid, with the act of the order that refunded them
           "SELECT b.ESER, 'V', ") +
         Month(S("b.DTABEC")) + S(", b.DTABEC, ") + MlJoinSql(S("OGGETTO"), S("b")) +
-        S(", CAST(b.NUMERO AS VARCHAR(81)), (SELECT CAST(COALESCE(SUM(d.IMPORTO), 0) AS BIGINT) FROM ECDETTBECSPESA d WHERE d.IDBECSPESA = b.IDBECSPESA), "
-          "(SELECT MIN(") +
+        S(", CAST(b.NUMERO AS VARCHAR(81)), ") + figures::VoucherAmount(figures::Side::Expenditure, S("b")) + S(", (SELECT MIN(") +
         DesEstesaSql(S("at"), S("ta")) +
         S(") FROM ECDETTBECSPESAMAND x JOIN CFMANDATI o ON o.IDMAND = x.IDMAND ") + orderAct +
         S("WHERE x.IDBECSPESA = b.IDBECSPESA), b.IDCASSA FROM ECBECSPESA b "
@@ -62,12 +61,12 @@ QString AdvanceRows()
 QString AgentRows()
 {
     return S("SELECT b.ESER, 'R' AS GRUPPO, ") + Month(S("b.DTABEC")) + S(" AS PERIODO, b.DTABEC AS DATA, ") + MlJoinSql(S("OGGETTO"), S("b")) +
-        S(" AS OGGETTO, CAST(b.NUMERO AS VARCHAR(81)) AS NUMERO, (SELECT CAST(COALESCE(SUM(d.IMPORTO), 0) AS BIGINT) FROM ECDETTBECENTRATA d "
-          "WHERE d.IDBECENTRATA = b.IDBECENTRATA) AS IMPORTO, b.IDCASSA FROM ECBECENTRATA b "
+        S(" AS OGGETTO, CAST(b.NUMERO AS VARCHAR(81)) AS NUMERO, ") + figures::VoucherAmount(figures::Side::Revenue, S("b")) +
+        S(" AS IMPORTO, b.IDCASSA FROM ECBECENTRATA b "
           "UNION ALL "
           "SELECT b.ESER, 'V', ") +
         Month(S("o.DTAREV")) + S(", o.DTAREV, ") + MlJoinSql(S("OGGETTO"), S("o")) +
-        S(", CAST(o.NUMREV AS VARCHAR(81)), CAST(SUM(d.IMPORTO) AS BIGINT), b.IDCASSA FROM ECDETTBECENTRATA d "
+        S(", CAST(o.NUMREV AS VARCHAR(81)), ") + figures::VoucherLinesSum(S("d")) + S(", b.IDCASSA FROM ECDETTBECENTRATA d "
           "JOIN ECBECENTRATA b ON b.IDBECENTRATA = d.IDBECENTRATA JOIN CFREVERSALI o ON o.IDREV = d.IDREV WHERE o.DTAANN IS NULL "
           "GROUP BY b.ESER, o.IDREV, o.DTAREV, o.NUMREV, ") +
         MlJoinSql(S("OGGETTO"), S("o")) + S(", b.IDCASSA");

@@ -132,11 +132,11 @@ void DeclareViews(Module& m)
                 MlAs(S("OGGETTO"), S("b")) + S(", ") + MlAs(S("NOTE"), S("b")) + S(", ") + MlAs(S("DESCASSA"), S("c")) +
                 (side->expense ? S(", b.NUMCDR") : QString()) +
                 S(", b.NUMREND, COALESCE(b.FLESCLUSO, 'N') AS FLESCLUSO, a.DENOMINAZIONE AS DENOMINAZ, "
-                  "(SELECT CAST(COALESCE(SUM(d.IMPORTO), 0) AS BIGINT) FROM %2 d WHERE d.%1 = b.%1) AS IMPORTO, "
+                  "%4 AS IMPORTO, "
                   "(SELECT MIN(f.NUMFAT) FROM %2 d JOIN CIFATTURE f ON f.IDFATT = d.IDFATT WHERE d.%1 = b.%1) AS NUMFAT, "
                   "b.CODSES, b.TMSLOCK FROM %3 b LEFT JOIN ECCASSE c ON c.IDCASSA = b.IDCASSA "
                   "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = b.IDCREDDEB")
-                    .arg(key, side->lines(), side->head()));
+                    .arg(key, side->lines(), side->head(), figures::VoucherAmount(side->side, S("b"))));
 
         // The lines with their reason, cost centre, movement, order and invoice.
         QString columns = S("d.%1, d.NUMDETTBEC, d.%1 AS ID, d.IMPORTO, d.CODCAUSALE, ").arg(key) + MlAs(S("DESCAUSALE"), S("k")) + S(", ") +

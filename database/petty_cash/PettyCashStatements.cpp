@@ -72,9 +72,9 @@ void RegisterSide(const VoucherSide& side)
     RegisterFunction(side.package, S("fnECPredRendBEcUpd"), { In(side.key(), ParamType::Integer), SessionParam() }, [&side](CallContext& c) {
         SqlRunner& sql = c.sql();
         const QVariant id = c.value(side.key());
-        const auto v = sql.firstRow(S("SELECT b.ESER, b.NUMREND, b.IDCASSA, (SELECT COALESCE(SUM(d.IMPORTO), 0) FROM %1 d WHERE d.%2 = b.%2) "
+        const auto v = sql.firstRow(S("SELECT b.ESER, b.NUMREND, b.IDCASSA, %1 "
                                       "FROM %3 b WHERE b.%2 = ?%4")
-                                        .arg(side.lines(), side.key(), side.head(), sql.forUpdate()),
+                                        .arg(figures::VoucherAmount(side.side, S("b")), side.key(), side.head(), sql.forUpdate()),
             { id });
         if (!v)
             c.refuse(S("Il buono %1 non esiste più: aggiornare i dati.").arg(id.toString()));

@@ -65,8 +65,8 @@ int Prepare(CallContext& c, const VoucherSide& side)
         c.refuse(S("Indicare l'esercizio dei buoni."));
     c.registerWorkTable(kRows);
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ? AND APP = ?").arg(kRows), { c.sessionCode(), side.app });
-    const auto vouchers = sql.ask(S("SELECT b.%1, b.IDCASSA, b.ESER, (SELECT COALESCE(SUM(d.IMPORTO), 0) FROM %2 d WHERE d.%1 = b.%1) FROM %3 b WHERE ")
-                                          .arg(side.key(), side.lines(), side.head()) +
+    const auto vouchers = sql.ask(S("SELECT b.%1, b.IDCASSA, b.ESER, %2 FROM %3 b WHERE ")
+                                          .arg(side.key(), figures::VoucherAmount(side.side, S("b")), side.head()) +
                                       where.join(S(" AND ")),
                                   values)
                               .rows();
@@ -90,8 +90,7 @@ int Prepare(CallContext& c, const VoucherSide& side)
         S("SELECT b.%1 AS ID, b.%1, b.IDCASSA, b.IDCREDDEB, b.ESER, e.DENOMINAZIONE AS DESECONOMO, ").arg(side.key()) + MlAs(S("DESCASSA"), S("k")) +
             S(", ") + figures + S(", b.NUMERO, b.DTABEC, a.DENOMINAZIONE AS DESCREDITORE, a.INDIRIZZO, a.CODCAP AS CAPCREDITORE, ") +
             MlAs(S("DESCITTA"), S("t")) + S(", p.DESSIGLAPROV, a.CODFISC, a.PARTIVA, ") + MlAs(S("OGGETTO"), S("b")) +
-            S(", (SELECT CAST(COALESCE(SUM(d.IMPORTO), 0) AS BIGINT) FROM %1 d WHERE d.%2 = b.%2) AS IMPORTO, w.IMPLETTITALIANO, w.IMPLETTTEDESCO")
-                .arg(side.lines(), side.key()) +
+            S(", ") + figures::VoucherAmount(side.side, S("b")) + S(" AS IMPORTO, w.IMPLETTITALIANO, w.IMPLETTTEDESCO") +
             (side.expense ? S(", ") + MlAs(S("DESCDR"), S("r")) : QString()) + S(" FROM %1 w JOIN %2 b ON b.%3 = w.IDBEC ").arg(kRows, side.head(), side.key()) +
             S("LEFT JOIN ECCASSE k ON k.IDCASSA = b.IDCASSA LEFT JOIN CFANAGRCREDDEB e ON e.IDCREDDEB = k.IDCREDDEB "
               "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = b.IDCREDDEB LEFT JOIN CPCITTA t ON t.IDRCITTA = a.IDRCITTARES "

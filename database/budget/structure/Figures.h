@@ -506,6 +506,17 @@ inline QString Vouchers(Side side, const QString& m)
     return QStringLiteral("(SELECT CAST(COALESCE(SUM(fb.IMPORTO), 0) AS BIGINT) FROM %1 fb WHERE fb.%2 = %3.%2)").arg(lines, TablesOf(side).key, m);
 }
 
+// A petty-cash voucher's amount: the sum of its lines, the voucher `b` a row of the side's voucher
+// headers (ECBECSPESA, ECBECENTRATA).
+inline QString VoucherAmount(Side side, const QString& b)
+{
+    const QString suffix = side == Side::Revenue ? QStringLiteral("ENTRATA") : QStringLiteral("SPESA");
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(fv.IMPORTO), 0) AS BIGINT) FROM ECDETTBEC%1 fv WHERE fv.IDBEC%1 = %2.IDBEC%1)").arg(suffix, b);
+}
+
+// The voucher lines `d` of a group summed (a GROUP BY of the caller's, such as the lines an order refunds).
+inline QString VoucherLinesSum(const QString& d) { return QStringLiteral("CAST(SUM(%1.IMPORTO) AS BIGINT)").arg(d); }
+
 // Taken by the petty-cash fund on the order detail `d` (a row of the side's order details): the draws
 // recorded on a payment-order detail, the deposits on a collection-order detail; 0 in a schema that
 // keeps no fund.

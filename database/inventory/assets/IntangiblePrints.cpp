@@ -3,6 +3,7 @@
 // deposited by third parties (module 9), each as it stood at a reference date within a range of numbers.
 
 #include "database/inventory/assets/InventoryAssetsInternal.h"
+#include "database/inventory/assets/AssetFigures.h"
 
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
@@ -93,11 +94,10 @@ void DeclareIntangiblePrints()
         // what is left at the date: the amount less the capital of the instalments collected or paid by then
         const QString select =
             S("SELECT d.IDDEBCRED, d.PROGRINVENT, n.FLDEBCRED, %1 AS DESTIPOBENE, %2 AS DESCRIZIONE, %3 AS DesCredDeb, %4 AS MODPAGRISC, %5 AS NOTE, "
-              "%6 AS DTAPROVEN, d.IMPORTO, d.IMPORTO - COALESCE((SELECT SUM(r.IMPQUOTACAPIT) FROM PIDEBCREDRATE r WHERE r.IDDEBCRED = d.IDDEBCRED "
-              "AND r.FLRISCPAG = 'S' AND r.DTASCADRATA <= '%7'), 0) AS IMPRESIDUO FROM PIDEBCRED d JOIN PINATBENE n ON n.IDNATBENE = d.IDNATBENE "
+              "%6 AS DTAPROVEN, d.IMPORTO, %7 AS IMPRESIDUO FROM PIDEBCRED d JOIN PINATBENE n ON n.IDNATBENE = d.IDNATBENE "
               "LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = d.IDCREDDEB WHERE %8")
                 .arg(MlJoinSql(S("DESTIPOBENE"), S("n")), MlJoinSql(S("DESCRIZIONE"), S("d")), SubjectName("c"), MlJoinSql(S("MODPAGRISC"), S("d")),
-                    MlJoinSql(S("NOTE"), S("d")), Shown(S("d.DTAPROVEN")), r.date, r.where);
+                    MlJoinSql(S("NOTE"), S("d")), Shown(S("d.DTAPROVEN")), DebtCreditResidual(S("d"), r.date), r.where);
         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWPRNMODULO67"), select));
         return 1;
     });

@@ -10,6 +10,7 @@
 #include "database/inventory/real_estate/Modulo8.h"
 
 #include "database/engine/ColumnList.h"
+#include "database/inventory/assets/AssetFigures.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -76,10 +77,8 @@ QString TitlesValue(const QString& date)
 
 QString DebtsOrCreditsValue(const char* side, const QString& date)
 {
-    return S("SELECT COALESCE(SUM(COALESCE(a.IMPORTO, 0) - COALESCE((SELECT SUM(r.IMPQUOTACAPIT) FROM PIDEBCREDRATE r WHERE r.IDDEBCRED = "
-             "a.IDDEBCRED AND r.FLRISCPAG = 'S' AND r.DTASCADRATA <= '%1'), 0)), 0) FROM PIDEBCRED a JOIN PINATBENE n ON n.IDNATBENE = "
-             "a.IDNATBENE WHERE n.FLDEBCRED = '%2' AND ")
-               .arg(date, S(side)) +
+    return S("SELECT COALESCE(SUM(%1), 0) FROM PIDEBCRED a JOIN PINATBENE n ON n.IDNATBENE = a.IDNATBENE WHERE n.FLDEBCRED = '%2' AND ")
+               .arg(inventory::DebtCreditResidual(S("a"), date), S(side)) +
         Standing(date);
 }
 
