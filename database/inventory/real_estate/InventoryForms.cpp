@@ -9,6 +9,7 @@
 // property by the date; the rest is unavailable when it has a special use, demanial otherwise.
 
 #include "database/inventory/real_estate/RealEstateKinds.h"
+#include "database/inventory/assets/AssetFigures.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
@@ -127,22 +128,12 @@ QString Standing(const Asset& k, const Filters& f)
     return w;
 }
 
-// The value of `a` at the date: its expression and the joins it reads. The sums come from one
-// grouped pass over the variations and the instalments, joined to the assets: a lookup per asset
-// would read those tables whole for each one.
-struct Value {
-    QString expr, joins;
-};
+// The value of `a` at the date, as every inventory print works it out.
+using Value = inventory::AssetValue;
 
 Value ValueAt(const Asset& k, const QString& date, int closedYear, const QString& tag)
 {
-    // whole cents in both engines (a sum of BIGINT is NUMERIC on PostgreSQL)
-    return { S("CAST(COALESCE(a.%1, 0) + COALESCE(%2v.S, 0) - COALESCE(%2p.S, 0) AS BIGINT)").arg(k.purchase, tag),
-        S(" LEFT JOIN (SELECT %1, SUM(IMPVARVALORE) AS S FROM PIVARIAZBENI WHERE %1 IS NOT NULL AND DTAVARIAZ <= '%2' GROUP BY %1) %3v "
-          "ON %3v.%1 = a.%1 LEFT JOIN (SELECT %1, SUM(IMPAMMORT) AS S FROM PIPIANIAMMORT WHERE %1 IS NOT NULL AND FLCONTABIL = 'S' "
-          "AND ANNOAMMORT <= %4 GROUP BY %1) %3p ON %3p.%1 = a.%1")
-            .arg(k.key, date, tag)
-            .arg(closedYear) };
+    return inventory::AssetValueAt(k.key, k.purchase, date, closedYear, tag);
 }
 
 // The register of real estate `form` (1 demanial, 2 unavailable, 3 available) among the kinds.

@@ -58,10 +58,8 @@ QString AssetsValue(const char* table, const char* key, const char* cost, const 
                         .arg(date);
     else
         standing += S(" AND (a.DTACESSAZ IS NULL OR a.DTACESSAZ > '%1')").arg(date);
-    return S("SELECT COALESCE(SUM(COALESCE(a.%3, 0) + COALESCE((SELECT SUM(v.IMPVARVALORE) FROM PIVARIAZBENI v WHERE v.%2 = a.%2 AND "
-             "v.DTAVARIAZ <= '%4'), 0) - COALESCE((SELECT SUM(p.IMPAMMORT) FROM PIPIANIAMMORT p WHERE p.%2 = a.%2 AND p.FLCONTABIL = 'S' "
-             "AND p.ANNOAMMORT <= %5), 0)), 0) FROM %1 a WHERE %6")
-        .arg(S(table), S(key), S(cost), date, year, standing);
+    const inventory::AssetValue value = inventory::AssetValueAt(S(key), S(cost), date, year.toInt(), S("m"));
+    return S("SELECT COALESCE(SUM(%1), 0) FROM %2 a%3 WHERE %4").arg(value.expr, S(table), value.joins, standing);
 }
 
 QString Standing(const QString& date)
