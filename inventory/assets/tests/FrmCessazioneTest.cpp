@@ -38,35 +38,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-// Until the real-estate state changes are there, the least of the disposal they make: the state,
-// date, reason, notes and deed of the asset this session holds locked.
-void StandInRealEstateDisposal()
-{
-    if (db::FindFunction(L("PkInventario"), L("fnPIBeniImmobiliCessaz")))
-        return;
-    using db::In;
-    using db::ParamType;
-    db::RegisterFunction(L("PkInventario"), L("fnPIBeniImmobiliCessaz"),
-        { In(L("IDFABBRICATO"), ParamType::Integer), In(L("IDTERRENO"), ParamType::Integer), In(L("IDOPERAPUBBL"), ParamType::Integer),
-            In(L("IDRETEVIARIA"), ParamType::Integer), In(L("CODSTATO")), In(L("IDMOTIVOCESSAZ"), ParamType::Integer),
-            In(L("DTACESSAZ"), ParamType::Date), In(L("NOTECESSAZ")), In(L("IDATTOPRCESSAZ"), ParamType::Integer), db::SessionParam() },
-        [](db::CallContext& c) {
-            const std::pair<const char*, const char*> owners[] = { { "IDFABBRICATO", "PIFABBRICATI" }, { "IDTERRENO", "PITERRENI" },
-                { "IDOPERAPUBBL", "PIOPEREPUBBL" }, { "IDRETEVIARIA", "PIRETEVIARIA" } };
-            for (const auto& [key, table] : owners) {
-                if (c.isNull(L(key)))
-                    continue;
-                db::RequireHeldLock(c.sql(), L(table), { c.value(L(key)) }, c.sessionCode());
-                c.sql().exec(L("UPDATE %1 SET CODSTATO = ?, DTACESSAZ = ?, IDMOTIVOCESSAZ = ?, NOTECESSAZ = ?, IDATTOPRCESSAZ = ? WHERE %2 = ?").arg(L(table), L(key)),
-                    { c.value(L("CODSTATO")), c.value(L("DTACESSAZ")), c.value(L("IDMOTIVOCESSAZ")), c.value(L("NOTECESSAZ")),
-                        c.value(L("IDATTOPRCESSAZ")), c.value(L(key)) });
-                return 1;
-            }
-            return c.fail(L("Manca il bene"));
-        })
-        .underHeldLock();
-}
-
 // A bilingual installation: the list print's template comes from the folder of the language chosen.
 struct Options : print::OptionSource {
     std::optional<QString> option(const QString& name, QChar) const override
@@ -81,7 +52,6 @@ protected:
     {
         InventoryHost::SetUpTestSuite();
         db::RegisterRealEstateDatabase();
-        StandInRealEstateDisposal();
     }
     void SetUp() override
     {
