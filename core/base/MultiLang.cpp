@@ -1,7 +1,9 @@
 #include "core/base/MultiLang.h"
+
 #include "core/base/TextHelpers.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 
 namespace corvan {
 
@@ -73,24 +75,34 @@ QString DisplayVersion(const QString& value, const QString& order)
 {
     if (value.isEmpty() || !IsJoinedValue(value))
         return value;
-    const QStringList versions = SplitToValues(value);
+    // the versions as views of the value: a print asks this of every row, and only one is copied
+    QVarLengthArray<QStringView, 4> versions;
+    const QStringView all(value);
+    for (qsizetype from = 0;;) {
+        const qsizetype at = all.indexOf(MultiLangSeparator, from);
+        versions.append(all.mid(from, at < 0 ? -1 : at - from));
+        if (at < 0)
+            break;
+        from = at + 1;
+    }
     // A text kept in one language only is that text in every language.
-    QString only;
+    QStringView only;
     int filled = 0;
-    for (const QString& v : versions)
+    for (const QStringView& v : versions)
         if (!v.isEmpty()) {
             only = v;
             ++filled;
         }
     if (filled <= 1)
-        return only;
+        return only.toString();
     if (order.isEmpty())
-        return versions.first();
+        return versions.first().toString();
     // A current digit the order lacks would show the joined versions raw: the first one stands in.
     const QChar current = order.size() >= 9 ? order[8] : QChar();
     if (current.isNull() || DigitPosition(order, current) == 0)
-        return versions.first();
-    return VersionAt(versions, SlotOfDigit(order, current));
+        return versions.first().toString();
+    const int slot = SlotOfDigit(order, current);
+    return slot >= 0 && slot < versions.size() ? versions[slot].toString() : QString();
 }
 
 QString ReplaceShownVersion(const QString& stored, const QString& typed, const QString& order)

@@ -258,6 +258,34 @@ struct TDataSet::Column {
         case Storage::Text: pushText(storeText(type, v)); break;
         }
     }
+    // The reader's column: an integer or a text as it stands, the rest through its QVariant.
+    void pushFrom(db::RowReader& r, int column)
+    {
+        qint64 i = 0;
+        QString s;
+        switch (r.cell(column, i, s)) {
+        case db::RowReader::Cell::Null:
+            pushNull();
+            return;
+        case db::RowReader::Cell::Integer:
+            if (storage == Storage::Int && type != FieldType::Date) {
+                ints.push_back(i);
+                return;
+            }
+            pushFrom(QVariant(i));
+            return;
+        case db::RowReader::Cell::Text:
+            if (storage == Storage::Text) {
+                pushText(std::move(s));
+                return;
+            }
+            pushFrom(QVariant(s));
+            return;
+        case db::RowReader::Cell::Other:
+            break;
+        }
+        pushFrom(r.value(column));
+    }
     // A text equal to the row above's shares its copy: the texts of a group repeat on every row
     // of the group, and one copy is fetched, kept and freed once.
     void pushText(QString&& s)
@@ -1265,7 +1293,7 @@ void TDataSet::storeCurrentCursorRow()
         m_layoutColumns = m_columns.size();
     }
     for (const auto& [result, col] : m_readPairs)
-        m_columns[size_t(col)]->pushFrom(m_cursor->value(result));
+        m_columns[size_t(col)]->pushFrom(*m_cursor, result);
     for (int c : m_emptyColumns)
         m_columns[size_t(c)]->pushNull();
     m_calcGen.push_back(0);

@@ -1,5 +1,6 @@
 #include "database/engine/Rows.h"
 
+#include "database/engine/LiteStatement.h"
 #include "database/engine/PgWire.h"
 #include "database/engine/Sql.h"
 #include <QCoreApplication>
@@ -56,6 +57,10 @@ public:
         }
         if (!ok)
             throw SqlError(EngineReason(q().lastError().text()));
+        // the driver has stepped to the first row and described the columns: the rows after it are
+        // stepped and read through SQLite itself, without the driver's copy of every row
+        if (lite && q().isForwardOnly())
+            m_lite = LiteStatement(q());
     }
     ~QueryRows() override
     {
@@ -66,15 +71,81 @@ public:
     }
 
     QSqlRecord record() const override { return q().record(); }
-    bool next() override { return q().next(); }
-    QVariant value(int column) const override { return q().value(column); }
-    QString error() const override { return q().lastError().isValid() ? q().lastError().text() : QString(); }
+    bool next() override
+    {
+        if (!m_lite)
+            return q().next();
+        switch (m_at) {
+        case At::Before:
+            // the first row is the one the driver already stepped to
+            m_at = q().next() ? At::Row : At::End;
+            return m_at == At::Row;
+        case At::Row:
+            break;
+        case At::End:
+            return false;
+        }
+        const int rc = sqlite3_step(m_lite);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_at = At::End;
+        if (rc != SQLITE_DONE)
+            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_lite)));
+        return false;
+    }
+    QVariant value(int column) const override { return m_lite && m_at == At::Row ? LiteColumn(m_lite, column) : q().value(column); }
+    Cell cell(int column, qint64& i, QString& s) override
+    {
+        if (!m_lite || m_at != At::Row)
+            return Cell::Other;
+        switch (sqlite3_column_type(m_lite, column)) {
+        case SQLITE_NULL:
+            return Cell::Null;
+        case SQLITE_INTEGER:
+            i = sqlite3_column_int64(m_lite, column);
+            return Cell::Integer;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_lite, column));
+            const int size = sqlite3_column_bytes(m_lite, column);
+            // a leading U+FEFF would be dropped as a byte-order mark by the conversion from UTF-8
+            if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+                return Cell::Other;
+            if (size_t(column) >= m_last.size())
+                m_last.resize(size_t(column) + 1);
+            // the texts of a group repeat on each of its rows: converted once
+            LastText& last = m_last[size_t(column)];
+            if (last.bytes.size() != size || std::memcmp(last.bytes.constData(), text, size_t(size)) != 0) {
+                last.bytes = QByteArray(text, size);
+                last.text = QString::fromUtf8(last.bytes);
+            }
+            s = last.text;
+            return Cell::Text;
+        }
+        default:
+            return Cell::Other;
+        }
+    }
+    QString error() const override
+    {
+        if (!m_error.isEmpty())
+            return m_error;
+        return q().lastError().isValid() ? q().lastError().text() : QString();
+    }
     int knownSize() const override { return q().isForwardOnly() ? -1 : q().size(); }
 
 private:
     QSqlQuery& q() { return m_reused ? *m_reused : *m_own; }
     const QSqlQuery& q() const { return m_reused ? *m_reused : *m_own; }
 
+    struct LastText {
+        QByteArray bytes;
+        QString text;
+    };
+    enum class At { Before, Row, End };
+    sqlite3_stmt* m_lite = nullptr;
+    At m_at = At::Before;
+    QString m_error;
+    std::vector<LastText> m_last;
     QSqlDatabase m_db;
     QString m_sql;
     std::unique_ptr<QSqlQuery> m_reused; // from the connection's cache, given back at the end

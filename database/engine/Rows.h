@@ -32,6 +32,17 @@ public:
     virtual bool next() = 0;
     // A column of the current row, typed as the Qt driver types it.
     virtual QVariant value(int column) const = 0;
+    // A column of the current row without a QVariant, where the reader can give it so: an integer in
+    // `i`, a text in `s` (one equal to the column's text in the row before shares its copy), or none;
+    // Other where the caller reads value().
+    enum class Cell { Null, Integer, Text, Other };
+    virtual Cell cell(int column, qint64& i, QString& s)
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(i);
+        Q_UNUSED(s);
+        return Cell::Other;
+    }
     virtual QString error() const = 0;
     // The number of rows when the whole result is already in the client, else -1.
     virtual int knownSize() const { return -1; }

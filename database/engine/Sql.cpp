@@ -1,5 +1,6 @@
 #include "database/engine/Sql.h"
 
+#include "database/engine/LiteStatement.h"
 #include "database/engine/PgWire.h"
 
 #include <QDateTime>
@@ -248,18 +249,8 @@ struct SqlAnswer {
 };
 
 namespace {
-// --- SQLite: a cached statement stepped through SQLite itself. The Qt driver prepared it and keeps
-// owning it (it finalizes it when the connection closes); binding and reading follow the driver's
-// own conversions, without its bookkeeping of every row.
-
-sqlite3_stmt* liteStatement(const QSqlQuery& q)
-{
-    const QSqlResult* r = q.result();
-    const QVariant h = r ? r->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.data());
-}
+// --- SQLite: a cached statement stepped through SQLite itself (LiteStatement.h); binding follows
+// the driver's own conversions.
 
 int liteBind(sqlite3_stmt* st, int i, const QVariant& v)
 {
@@ -298,24 +289,6 @@ int liteBind(sqlite3_stmt* st, int i, const QVariant& v)
     default: {
         const QString text = v.toString();
         return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-QVariant liteColumn(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default: {
-        const void* text = sqlite3_column_text16(st, i);
-        return QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
     }
     }
 }
@@ -534,7 +507,7 @@ std::vector<QVariantList> SqlRunner::liteRun(sqlite3_stmt* st, const QString& sq
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row << liteColumn(st, c);
+            row << LiteColumn(st, c);
         out.push_back(std::move(row));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -556,7 +529,7 @@ sqlite3_stmt* SqlRunner::liteCached(const QString& sql) const
     if (!m_cache || isPostgres())
         return nullptr;
     QSqlQuery* q = cached(sql);
-    return q ? liteStatement(*q) : nullptr;
+    return q ? LiteStatement(*q) : nullptr;
 }
 
 // Runs the statement on its cached query, or on `local` without a cache; the caller reads it and

@@ -29,27 +29,35 @@ struct ChartData {
     std::vector<Series> series;
 };
 
-enum class BandRole { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandRole : quint8 { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
+// One thing drawn on a page. A long list holds a great many of them: the small members lie together.
 struct DrawItem {
-    enum Kind { Text, Line, Rect, RoundRect, Ellipse, Image, Barcode, Check, Chart } kind = Text;
+    enum Kind : quint8 { Text, Line, Rect, RoundRect, Ellipse, Image, Barcode, Check, Chart } kind = Text;
+    bool pageTokens = false;     // text holds {page} / {pages}
+    bool checked = false;
+    BandRole role = BandRole::Detail;
+    int font = 0;                // index into Document::fonts
     QRectF rect;                 // mm on the sheet
     QString text;
-    int font = 0;                // index into Document::fonts
     double fontScale = 1;        // < 1 when a long line was shrunk to fit
+    double pen = 0.25;           // mm; 0: no pen
     Qt::Alignment align = Qt::AlignLeft;
     QRgb color = 0xff000000;
     QRgb fill = 0;               // 0: no fill
-    double pen = 0.25;           // mm; 0: no pen
-    bool pageTokens = false;     // text holds {page} / {pages}
-    bool checked = false;
-    Value value;                 // the raw value of a data text (exports keep numbers as numbers)
-    QString format;
     int band = 0;                // sequence number of the printed band, for exports
-    BandRole role = BandRole::Detail;
-    std::shared_ptr<const QImage> image;
-    std::shared_ptr<const BarcodeShape> barcode;
-    std::shared_ptr<const ChartData> chart;
+    bool amountFormat = false;   // a number of a data text shown with cents (exports keep it so)
+    Value value;                 // the raw value of a data text (exports keep numbers as numbers)
+    // the picture, bar code or chart of an item of that kind
+    const QImage* image() const { return kind == Image ? static_cast<const QImage*>(m_attached.get()) : nullptr; }
+    const BarcodeShape* barcode() const { return kind == Barcode ? static_cast<const BarcodeShape*>(m_attached.get()) : nullptr; }
+    const ChartData* chart() const { return kind == Chart ? static_cast<const ChartData*>(m_attached.get()) : nullptr; }
+    void attach(std::shared_ptr<const QImage> image) { m_attached = std::move(image); }
+    void attach(std::shared_ptr<const BarcodeShape> barcode) { m_attached = std::move(barcode); }
+    void attach(std::shared_ptr<const ChartData> chart) { m_attached = std::move(chart); }
+
+private:
+    std::shared_ptr<const void> m_attached;
 };
 
 struct Page {

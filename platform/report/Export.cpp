@@ -114,11 +114,11 @@ bool exportHtml(const Document& doc, const QString& path, QString* error)
     QString imageCss;
     for (const Page& p : doc.pages)
         for (const DrawItem& it : p.items)
-            if (it.kind == DrawItem::Image && it.image && !images.contains(it.image.get())) {
+            if (it.kind == DrawItem::Image && it.image() && !images.contains(it.image())) {
                 const int n = int(images.size());
-                images.insert(it.image.get(), n);
+                images.insert(it.image(), n);
                 imageCss += QStringLiteral(".i%1{background:url(data:image/png;base64,%2) center/100% 100% no-repeat}\n")
-                                .arg(n).arg(QString::fromLatin1(pngOf(*it.image).toBase64()));
+                                .arg(n).arg(QString::fromLatin1(pngOf(*it.image()).toBase64()));
             }
     h += imageCss;
     h += QStringLiteral("</style></head><body>\n");
@@ -155,7 +155,7 @@ bool exportHtml(const Document& doc, const QString& path, QString* error)
                 break;
             }
             case DrawItem::Image:
-                if (it.image) h += QStringLiteral("<div class=\"g i%1\" style=\"%2\"></div>\n").arg(images.value(it.image.get())).arg(box);
+                if (it.image()) h += QStringLiteral("<div class=\"g i%1\" style=\"%2\"></div>\n").arg(images.value(it.image())).arg(box);
                 break;
             case DrawItem::Barcode: case DrawItem::Chart: case DrawItem::Check:
                 h += QStringLiteral("<img class=\"g\" style=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\">\n")
@@ -297,8 +297,8 @@ bool exportXlsx(const Document& doc, const QString& path, QString* error)
                     const bool isBold = doc.fonts[size_t(it->font)].bold;
                     const Value& v = it->value;
                     any = true;
-                    if (v.isNumeric() && !it->format.isEmpty() ? true : v.isNumeric()) {
-                        const bool amount = v.type() == ValueType::Amount || (it->format.contains(QLatin1String(".00")) || it->format.contains(QLatin1String(",00")) || it->format == QLatin1String("currency") || it->format == QLatin1String("amount"));
+                    if (v.isNumeric()) {
+                        const bool amount = v.type() == ValueType::Amount || it->amountFormat;
                         worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), amount ? (isBold ? moneyBold : money) : (isBold ? bold : nullptr));
                     } else if (v.type() == ValueType::Date) {
                         const QDate d = v.toDate();

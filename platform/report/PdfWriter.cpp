@@ -318,14 +318,14 @@ public:
                 break;
             }
             case DrawItem::Image:
-                if (it.image) {
+                if (it.image()) {
                     out.append("q ");
                     num(out, r.width());
                     out.append(" 0 0 ");
                     num(out, -r.height());
                     out.push_back(' ');
                     point(QPointF(r.left(), r.bottom()), " cm /Im");
-                    ints(out, m_plan.images.at(it.image.get()));
+                    ints(out, m_plan.images.at(it.image()));
                     out.append(" Do Q\n");
                 }
                 break;
@@ -504,8 +504,8 @@ bool makePlan(Plan& plan)
                 if ((it.pen > 0 && !opaque(it.color)) || (it.fill && !opaque(it.fill))) return false;
                 break;
             case DrawItem::Image:
-                if (it.image && it.image->isNull()) return false;
-                if (it.image) plan.images.emplace(it.image.get(), int(plan.images.size()));
+                if (it.image() && it.image()->isNull()) return false;
+                if (it.image()) plan.images.emplace(it.image(), int(plan.images.size()));
                 break;
             case DrawItem::Barcode: case DrawItem::Chart:
                 return false;

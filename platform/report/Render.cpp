@@ -189,16 +189,16 @@ void renderPageWith(QPainter& p, const Document& doc, int pageIndex, double k, P
         case DrawItem::Image:
             st.colorSet = false;
             st.currentFont = -1;
-            if (it.image) {
+            if (it.image()) {
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawImage(r, *it.image);
+                p.drawImage(r, *it.image());
             }
             break;
         case DrawItem::Barcode:
             st.colorSet = false;
             st.currentFont = -1;
-            if (it.barcode && it.barcode->width > 0 && it.barcode->height > 0) {
-                const BarcodeShape& b = *it.barcode;
+            if (it.barcode() && it.barcode()->width > 0 && it.barcode()->height > 0) {
+                const BarcodeShape& b = *it.barcode();
                 const double sx = r.width() / b.width, sy = r.height() / b.height;
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::black);
@@ -235,7 +235,7 @@ void renderPageWith(QPainter& p, const Document& doc, int pageIndex, double k, P
         case DrawItem::Chart:
             st.colorSet = false;
             st.currentFont = -1;
-            if (it.chart) drawChart(p, *it.chart, r);
+            if (it.chart()) drawChart(p, *it.chart(), r);
             break;
         }
     }

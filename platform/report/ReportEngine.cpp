@@ -94,6 +94,7 @@ struct BoundComponent {
     Value shownValue;
     QString shownText;
     bool shown = false;
+    bool amountFormat = false; // its format shows cents
     const QString& textOf(const Value& v)
     {
         if (!shown || !SameValue(v, shownValue)) {
@@ -319,6 +320,8 @@ void Engine::bindBand(BoundReport& r, const Band& b, BoundBand& out, BandRole ro
         bc.c = &c;
         bc.shownName = c.name.isEmpty() ? QStringLiteral("%1 at line %2").arg(componentKindName(c.kind)).arg(c.line) : c.name;
         bc.font = fontIndex(c.font);
+        bc.amountFormat = c.format.contains(QLatin1String(".00")) || c.format.contains(QLatin1String(",00")) || c.format == QLatin1String("currency")
+                          || c.format == QLatin1String("amount");
         if (!c.visible) { out.comps.push_back(std::move(bc)); continue; } // hidden by the program: nothing to bind
         if (!c.visibleWhen.isEmpty()) bc.visible = compile(r, c.visibleWhen, bn, bc.shownName);
         switch (c.kind) {
@@ -726,7 +729,9 @@ void Engine::newPage()
         const Page& last = m_doc->pages.back();
         p.scope = last.scope;
         p.number = last.number + 1;
-        p.items.reserve(last.items.size()); // a page of a list holds about what the one before held
+        // a page of a list holds about what the one before held: a little more room spares moving
+        // them all when it holds more
+        p.items.reserve(last.items.size() + last.items.size() / 4 + 8);
     }
     if (m_scopeResetPending && !m_doc->pages.empty()) {
         p.scope = int(m_doc->scopePages.size());
@@ -805,7 +810,7 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
             addText(items, bc, bc.textOf(v), rect, &grow);
             if (c.kind != ComponentKind::Memo && !c.wordWrap) {
                 items.back().value = v;
-                items.back().format = c.format;
+                items.back().amountFormat = bc.amountFormat;
             }
             if (grow > 0) grows.push_back({rect.bottom(), grow});
             height = std::max(height, rect.bottom() + grow);
@@ -847,7 +852,7 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
                 if (s.height() > rect.height()) s = QSizeF(rect.height() * ar, rect.height());
                 it.rect = QRectF(rect.center().x() - s.width() / 2, rect.center().y() - s.height() / 2, s.width(), s.height());
             }
-            it.image = std::move(img);
+            it.attach(std::move(img));
             items.push_back(it);
             break;
         }
@@ -862,7 +867,7 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
             DrawItem it;
             it.kind = DrawItem::Barcode;
             it.rect = rect;
-            it.barcode = shape;
+            it.attach(shape);
             it.text = data;
             items.push_back(it);
             break;
@@ -882,7 +887,7 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
             DrawItem it;
             it.kind = DrawItem::Chart;
             it.rect = rect;
-            it.chart = std::make_shared<const ChartData>(r.charts[size_t(bc.chart)].data);
+            it.attach(std::make_shared<const ChartData>(r.charts[size_t(bc.chart)].data));
             items.push_back(it);
             break;
         }

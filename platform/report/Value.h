@@ -10,7 +10,7 @@
 
 namespace corvan::report {
 
-enum class ValueType { Null, Text, Integer, Amount, Number, Date, Bool };
+enum class ValueType : quint8 { Null, Text, Integer, Amount, Number, Date, Bool };
 
 class Value {
 public:
@@ -45,8 +45,10 @@ public:
 private:
     ValueType m_type = ValueType::Null;
     QString m_text;
-    std::int64_t m_int = 0;
-    double m_num = 0;
+    union { // by the type: a number, else the integer, cents, day or truth
+        std::int64_t m_int = 0;
+        double m_num;
+    };
 };
 
 // Display formats of data fields and calculations:

@@ -322,11 +322,13 @@ inline QString CommittedByChapter(Side side, const QString& where = QString(), c
     const auto dated = [&](const QString& date) {
         return asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(%1, '') <= %2").arg(date, asAt);
     };
+    // the variations lead (SQLite keeps the order of a CROSS JOIN): they are far fewer than the
+    // movements, which each would otherwise look up its own
     return ByChapter({QStringLiteral("SELECT fm.IDCAPITOLO, COALESCE(fm.IMPINI, 0) AS IMP FROM %1 fm WHERE %2").arg(t.head, live),
-                      QStringLiteral("SELECT fm.IDCAPITOLO, %1 FROM %2 fm JOIN %3 fv ON fv.%4 = fm.%4 WHERE %5%6")
+                      QStringLiteral("SELECT fm.IDCAPITOLO, %1 FROM %3 fv CROSS JOIN %2 fm WHERE fm.%4 = fv.%4 AND %5%6")
                           .arg(t.detailVariation, t.head, t.detailVariations, t.key, live, dated(QStringLiteral("fv.DTAMOV"))),
                       QStringLiteral("SELECT fm.IDCAPITOLO, CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
-                                     "THEN -fh.%1 ELSE fh.%1 END FROM %2 fm JOIN %3 fh ON fh.%4 = fm.%4 WHERE %5%6")
+                                     "THEN -fh.%1 ELSE fh.%1 END FROM %3 fh CROSS JOIN %2 fm WHERE fm.%4 = fh.%4 AND %5%6")
                           .arg(t.headerAmount, t.head, t.headerVariations, t.key, live, dated(QStringLiteral("fh.") + t.headerDate))});
 }
 

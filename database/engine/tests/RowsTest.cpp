@@ -56,7 +56,8 @@ protected:
     QSqlDatabase db;
 };
 
-// What the program reads through the Qt driver and through the cursors must be alike, type for type.
+// What the program reads through the Qt driver and through the cursors must be alike, type for type
+// (on SQLite a text that begins with U+FEFF keeps it, as the driver reads it).
 TEST_F(RowsTest, ValuesAndColumnsAreTheQtDriversOwn)
 {
     const QString sql = IsPostgresRun()
@@ -67,7 +68,7 @@ TEST_F(RowsTest, ValuesAndColumnsAreTheQtDriversOwn)
                          "CAST(NULL AS INTEGER) AS NI, CAST(NULL AS VARCHAR(5)) AS NV, CAST(NULL AS NUMERIC) AS NN "
                          "FROM BIG WHERE ID <= 2")
         : QStringLiteral("SELECT ? AS I2, ? AS I4, ? AS I8POS, ? AS I8NEG, ? AS RATE, ? AS F8, ? AS FL, ? AS VC, ? AS TX, "
-                         "? AS DT, ? AS TS, ? AS BY, NULL AS NI, NULL AS NV, NULL AS NN FROM BIG WHERE ID <= 2");
+                         "? AS DT, ? AS TS, ? AS BY, '\uFEFF<?xml' AS BOM, NULL AS NI, NULL AS NV, NULL AS NN FROM BIG WHERE ID <= 2");
     const QVariantList values { 7, 123456, qint64(9000000000LL), qint64(-9000000000LL), 22.5, 0.1, true,
         QStringLiteral("O'Brien ‡ Müller"), QStringLiteral("a?b"), QDate(2024, 12, 31),
         QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30)), QByteArray("\x00\x01zz", 4) };
@@ -96,6 +97,15 @@ TEST_F(RowsTest, ValuesAndColumnsAreTheQtDriversOwn)
             EXPECT_EQ(b.metaType(), a.metaType());
             EXPECT_EQ(b.isNull(), a.isNull());
             EXPECT_EQ(b, a);
+            // and read without a QVariant, where the reader can
+            qint64 n = 0;
+            QString text;
+            switch (rows->cell(i, n, text)) {
+            case RowReader::Cell::Null: EXPECT_TRUE(a.isNull()); break;
+            case RowReader::Cell::Integer: EXPECT_EQ(n, a.toLongLong()); break;
+            case RowReader::Cell::Text: EXPECT_EQ(text, a.toString()); break;
+            case RowReader::Cell::Other: break;
+            }
         }
     }
     EXPECT_FALSE(rows->next());

@@ -341,7 +341,7 @@ TEST(PdfOfDrawnPages, WhatOnlyThePainterDrawsGoesThroughIt)
              shape->width = 10;
              shape->height = 10;
              shape->bars = {QRectF(0, 0, 1, 10), QRectF(3, 0, 2, 10)};
-             it.barcode = shape;
+             it.attach(shape);
              d.pages[0].items.push_back(it);
          }, false},
     };

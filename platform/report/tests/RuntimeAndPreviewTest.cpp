@@ -96,9 +96,9 @@ TEST(RuntimeLayout, ChartReportDrawsItsChart)
         for (const DrawItem& it : p.items)
             if (it.kind == DrawItem::Chart) chart = &it;
     ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->chart->series.size(), 1u);
-    EXPECT_EQ(chart->chart->series[0].points.size(), 12u);
-    EXPECT_EQ(chart->chart->series[0].points[3].label, QStringLiteral("v3"));
+    ASSERT_EQ(chart->chart()->series.size(), 1u);
+    EXPECT_EQ(chart->chart()->series[0].points.size(), 12u);
+    EXPECT_EQ(chart->chart()->series[0].points[3].label, QStringLiteral("v3"));
 }
 
 TEST(RuntimeLayout, GroupedChartIsNamedAfterItsGroupWithASeriesPerInnerValue)
@@ -122,14 +122,14 @@ TEST(RuntimeLayout, GroupedChartIsNamedAfterItsGroupWithASeriesPerInnerValue)
                 if (it.kind == DrawItem::Chart) charts.push_back(&it);
         // one chart for each title; its points are the title's rows only
         ASSERT_EQ(charts.size(), 2u) << c.title;
-        const ChartData& first = *charts[0]->chart;
+        const ChartData& first = *charts[0]->chart();
         EXPECT_EQ(first.title, QString::fromUtf8(c.title));
         ASSERT_EQ(first.series.size(), 2u); // chapters 100 and 101
         EXPECT_EQ(first.series[0].name, QStringLiteral("100"));
         EXPECT_EQ(first.series[0].points.size(), 3u);
         EXPECT_EQ(first.series[1].points.size(), 3u);
-        EXPECT_TRUE(charts[1]->chart->title.endsWith(QStringLiteral("Titolo 2")));
-        EXPECT_EQ(charts[1]->chart->series.front().name, QStringLiteral("102"));
+        EXPECT_TRUE(charts[1]->chart()->title.endsWith(QStringLiteral("Titolo 2")));
+        EXPECT_EQ(charts[1]->chart()->series.front().name, QStringLiteral("102"));
     }
 }
 
