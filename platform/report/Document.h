@@ -36,8 +36,10 @@ struct DrawItem {
     enum Kind : quint8 { Text, Line, Rect, RoundRect, Ellipse, Image, Barcode, Check, Chart } kind = Text;
     bool pageTokens = false;     // text holds {page} / {pages}
     bool checked = false;
+    bool amountFormat = false;   // a number of a data text shown with cents (exports keep it so)
     BandRole role = BandRole::Detail;
     int font = 0;                // index into Document::fonts
+    int band = 0;                // sequence number of the printed band, for exports
     QRectF rect;                 // mm on the sheet
     QString text;
     double fontScale = 1;        // < 1 when a long line was shrunk to fit
@@ -45,8 +47,6 @@ struct DrawItem {
     Qt::Alignment align = Qt::AlignLeft;
     QRgb color = 0xff000000;
     QRgb fill = 0;               // 0: no fill
-    int band = 0;                // sequence number of the printed band, for exports
-    bool amountFormat = false;   // a number of a data text shown with cents (exports keep it so)
     Value value;                 // the raw value of a data text (exports keep numbers as numbers)
     // the picture, bar code or chart of an item of that kind
     const QImage* image() const { return kind == Image ? static_cast<const QImage*>(m_attached.get()) : nullptr; }
