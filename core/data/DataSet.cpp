@@ -913,6 +913,32 @@ void TDataSet::setCell(int row, const TField* f, const QVariant& v) { column(f).
 
 bool TDataSet::cellIsNull(int row, const TField* f) const { return column(f).isNull(row); }
 
+TDataSet::StoredCell TDataSet::storedCell(const TField* f) const
+{
+    StoredCell s;
+    const int row = activeRow();
+    if (row == BufferRow || f->isCalculated())
+        return s;
+    s.direct = true;
+    if (row < 0)
+        return s;
+    const Column& c = column(f);
+    switch (c.storage) {
+    case Storage::Int:
+        s.integer = c.ints[size_t(row)];
+        s.null = s.integer == NullInt;
+        break;
+    case Storage::Text:
+        s.text = &c.texts[size_t(row)];
+        s.null = s.text->isEmpty();
+        break;
+    case Storage::Num:
+        s.direct = false;
+        break;
+    }
+    return s;
+}
+
 int TDataSet::activeRow() const
 {
     if (m_ctxRow >= 0)

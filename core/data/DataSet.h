@@ -228,6 +228,17 @@ public:
     const QString& keyFields() const { return m_keyFields; }
     void setKeyFields(const QString& fields) { m_keyFields = fields; }
 
+    // The current record's value of `f` as the data set holds it, for a reader of many rows: an
+    // integer, amount (cents) or date (day) column's number, or a text column's text; `direct` false
+    // where it must be read through the field (a calculated field, a record being edited, a number).
+    struct StoredCell {
+        bool direct = false;
+        bool null = true;
+        qint64 integer = 0;
+        const QString* text = nullptr;
+    };
+    StoredCell storedCell(const TField* f) const;
+
     // --- navigation
     void first();
     void last();

@@ -71,15 +71,17 @@ int DataSetPipeline::position() const { return m_ds->recNo() - 1; }
 Value DataSetPipeline::value(int i) const
 {
     const corvan::TField* f = m_ds->fieldAt(i);
-    if (f->isNull()) return {};
+    // a list reads every column of every row: what the data set holds as it stands
+    const corvan::TDataSet::StoredCell stored = m_ds->storedCell(f);
+    if (stored.direct ? stored.null : f->isNull()) return {};
     switch (f->dataType()) {
-    case corvan::FieldType::Integer: return Value(std::int64_t(f->asInteger()));
-    case corvan::FieldType::Amount: return Value(f->asAmount());
-    case corvan::FieldType::Date: return Value(f->asDate());
+    case corvan::FieldType::Integer: return Value(std::int64_t(stored.direct ? stored.integer : f->asInteger()));
+    case corvan::FieldType::Amount: return Value(stored.direct ? corvan::Amount::fromCents(stored.integer) : f->asAmount());
+    case corvan::FieldType::Date: return Value(stored.direct ? QDate::fromJulianDay(stored.integer) : f->asDate());
     case corvan::FieldType::Number: return Value(f->asFloat());
     default: break;
     }
-    QString text = f->asString();
+    QString text = stored.text ? *stored.text : f->asString();
     if (!corvan::IsJoinedValue(text))
         return Value(text);
     if (m_shown.size() <= size_t(i))

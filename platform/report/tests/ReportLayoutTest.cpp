@@ -455,6 +455,64 @@ TEST(ReportPipelines, ClientDataSetFeedsTheReport)
     EXPECT_TRUE(text.contains(QStringLiteral("\u20ac 60,06")));
 }
 
+// The pipeline reads what the data set holds as it stands; each value must be the one its field gives,
+// for every kind of column, null or not, calculated, and on a record being edited.
+TEST(ReportPipelines, AValueReadFromTheStoredRowIsTheFieldsOwn)
+{
+    TDataSet ds;
+    ds.addField(QStringLiteral("NUM"), FieldType::Integer);
+    ds.addField(QStringLiteral("IMP"), FieldType::Amount);
+    ds.addField(QStringLiteral("DTA"), FieldType::Date);
+    ds.addField(QStringLiteral("QTA"), FieldType::Number);
+    ds.addField(QStringLiteral("DES"), FieldType::Text, 40);
+    ds.addCalcField(QStringLiteral("DOPPIO"), FieldType::Amount);
+    ds.setOnCalcFields([](TDataSet& d) {
+        if (!d.fieldByName(QStringLiteral("IMP"))->isNull())
+            d.fieldByName(QStringLiteral("DOPPIO"))->setAsAmount(d.fieldByName(QStringLiteral("IMP"))->asAmount() + d.fieldByName(QStringLiteral("IMP"))->asAmount());
+    });
+    ds.open();
+    for (int i = 0; i < 3; ++i) {
+        ds.insert();
+        if (i != 1) { // the second row is all nulls
+            ds.fieldByName(QStringLiteral("NUM"))->setAsInteger(-7 + i);
+            ds.fieldByName(QStringLiteral("IMP"))->setAsAmount(Amount::fromCents(-1001 * (i + 1)));
+            ds.fieldByName(QStringLiteral("DTA"))->setAsDate(QDate(2024, 2, 29).addDays(i));
+            ds.fieldByName(QStringLiteral("QTA"))->setAsFloat(2.5 * i);
+            ds.fieldByName(QStringLiteral("DES"))->setAsString(QStringLiteral("voce %1").arg(i));
+        }
+        ds.post();
+    }
+    DataSetPipeline pipe(QStringLiteral("main"), &ds);
+    const auto expected = [&](int i) {
+        const TField* f = ds.fieldAt(i);
+        if (f->isNull())
+            return Value();
+        switch (f->dataType()) {
+        case FieldType::Integer: return Value(std::int64_t(f->asInteger()));
+        case FieldType::Amount: return Value(f->asAmount());
+        case FieldType::Date: return Value(f->asDate());
+        case FieldType::Number: return Value(f->asFloat());
+        default: return Value(f->asString());
+        }
+    };
+    const auto check = [&](const char* where) {
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            SCOPED_TRACE(std::string(where) + " " + ds.fieldAt(i)->fieldName().toStdString());
+            const Value want = expected(i), got = pipe.value(i);
+            EXPECT_EQ(got.type(), want.type());
+            EXPECT_EQ(got.toText(), want.toText());
+        }
+    };
+    for (ds.first(); !ds.eof(); ds.next())
+        check("stored row");
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("IMP"))->setAsAmount(Amount::fromCents(5));
+    ds.fieldByName(QStringLiteral("DES"))->setAsString(QStringLiteral("cambiata"));
+    check("record being edited");
+    EXPECT_EQ(pipe.value(4).toText(), QStringLiteral("cambiata"));
+}
+
 TEST(ReportPipelines, LanguageVersionsPrintOneVersionNeverTheJoinedText)
 {
     const QChar sep(0x2021);
