@@ -107,13 +107,21 @@ struct Availability100k : bench::PrintBody {
         form.FormShow();
         return bench::ReportToPdf([&] { return form.Report(); }, pdf, pages);
     }
+    // Each run starts as a session's first print: without the rows an earlier run left.
+    void clear()
+    {
+        db::SqlRunner sql(body.connection());
+        for (const char* table : {"CFPRNDISPIMP", "CFPRNDISPIMPCAP"})
+            sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(QString::fromLatin1(table)), {body.sessionText()});
+    }
     double bare() { return bench::TimedMs([&] { bench::ReadRows(body.connection(), bareSql, {Year}); }); }
 };
 
 void BM_DispImpegniRows(benchmark::State& state)
 {
     auto& a = bench::Kept<Availability100k>();
-    bench::RunBesideBaseline(state, {.figure = [&] { return a.call() ? QString() : S("the call failed"); },
+    bench::RunBesideBaseline(state, {.before = [&] { a.clear(); },
+                                     .figure = [&] { return a.call() ? QString() : S("the call failed"); },
                                      .baseline = [&] { return a.bare(); }});
     state.counters["rows"] = double(a.rows);
 }
@@ -123,6 +131,7 @@ void BM_DispImpegniToPdf(benchmark::State& state)
 {
     auto& a = bench::Kept<Availability100k>();
     const QString pdf = a.dir.filePath(S("dispimp.pdf"));
+    a.clear();
     bench::TimePrintToPdf(state, pdf, [&] { return a.run(pdf); }, [&] { a.bare(); });
     state.counters["commitments"] = Commitments;
     state.counters["pages"] = a.pages;
