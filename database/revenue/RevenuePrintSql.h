@@ -167,6 +167,33 @@ inline void StartRows(CallContext& c, const QString& table)
     c.registerWorkTable(table);
 }
 
+// Writes the rows of `select` (alias q) into `table` for the calling session: `columns` names the
+// table's columns after CODSES and RIGA, filled by q's columns and then by `extra` (over q), and RIGA
+// numbers the rows from 1 in `order` (over q). `with` is a WITH clause the select reads; `values` bind
+// the "?" of the two in order.
+inline void InsertNumbered(CallContext& c, const QString& table, const QString& columns, const QString& with, const QString& select,
+                           const QString& order, const QVariantList& values, const QString& extra = QString())
+{
+    SqlRunner& sql = c.sql();
+    const QString head = QStringLiteral("INSERT INTO %1 (CODSES, RIGA, %2) ").arg(table, columns);
+    const QString session = QString::number(c.sessionCode());
+    const QString more = extra.isEmpty() ? QString() : QStringLiteral(", ") + extra;
+    if (sql.engine() == EngineKind::SQLite) {
+        // SQLite numbers rows in a window far more slowly than it sorts them: sorted into a scratch
+        // table of the connection, the rows take their number from its row ids, 1 on (the table is
+        // emptied, never dropped: a list still reading on the connection would forbid that)
+        const QString scratch = QStringLiteral("temp.%1ORD").arg(table);
+        const QString sorted = QStringLiteral("%1SELECT q.* FROM (%2) q ORDER BY %3").arg(with, select, order);
+        sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 AS %2 LIMIT 0").arg(scratch, sorted), values);
+        sql.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
+        sql.exec(QStringLiteral("INSERT INTO %1 %2").arg(scratch, sorted), values);
+        sql.exec(head + QStringLiteral("SELECT %1, q.rowid, q.*%2 FROM %3 q").arg(session, more, scratch));
+        sql.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
+        return;
+    }
+    sql.exec(head + QStringLiteral("%1SELECT %2, ROW_NUMBER() OVER (ORDER BY %3), q.*%4 FROM (%5) q").arg(with, session, order, more, select), values);
+}
+
 // The session's rows of `table` as t, for a session view.
 inline QString OwnRows(const QString& table) { return QStringLiteral(" FROM %1 t WHERE t.CODSES = :CODSESSIONE").arg(table); }
 

@@ -150,30 +150,15 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     QVariantList values{date};
     values << w.values;
     revenueprints::StartRows(c, s.rows);
-    const QString columns = S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %2, %3, ESER, "
-                              "%4, %5, OGGETTOTEST, %6, IDCREDDEB, %7, CODCDC, OGGETTODETT, %8, %9, ")
-                                .arg(s.rows, s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn) +
-                            s.left + S(") ");
-    const QString order = S("q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%1, q.%2").arg(s.number, s.detail);
-    const QString session = QString::number(c.sessionCode());
     // what is left, committed less drawn, as each row is written
-    if (sql.engine() == EngineKind::SQLite) {
-        // SQLite numbers rows in a window far more slowly than it sorts them: sorted into a scratch
-        // table of the connection, the rows take their number from its row ids, 1 on (the table is
-        // emptied, never dropped: a list still reading on the connection would forbid that)
-        const QString scratch = S("temp.%1ORD").arg(s.rows);
-        const QString sorted = S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) SELECT q.* FROM (%1) q ORDER BY %2").arg(select, order);
-        sql.exec(S("CREATE TABLE IF NOT EXISTS %1 AS %2 LIMIT 0").arg(scratch, sorted), values);
-        sql.exec(S("DELETE FROM %1").arg(scratch));
-        sql.exec(S("INSERT INTO %1 %2").arg(scratch, sorted), values);
-        sql.exec(columns + S("SELECT %1, q.rowid, q.*, q.FLINE - q.FDRAWN FROM %2 q").arg(session, scratch));
-        sql.exec(S("DELETE FROM %1").arg(scratch));
-    } else {
-        sql.exec(columns + S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) SELECT %1, ROW_NUMBER() OVER (ORDER BY %2), q.*, q.FLINE - q.FDRAWN "
-                             "FROM (%3) q")
-                               .arg(session, order, select),
-                 values);
-    }
+    revenueprints::InsertNumbered(c, s.rows,
+                                  S("IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, %1, %2, ESER, %3, %4, OGGETTOTEST, %5, IDCREDDEB, %6, "
+                                    "CODCDC, OGGETTODETT, %7, %8, %9")
+                                      .arg(s.id, s.detail, s.number, s.date, s.head, s.party, s.line, s.drawn, s.left),
+                                  S("WITH p AS (SELECT CAST(? AS VARCHAR(10)) AS D) "), select,
+                                  S("q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.%1, q.%2").arg(s.number, s.detail), values,
+                                  S("q.FLINE - q.FDRAWN"));
+    const QString session = QString::number(c.sessionCode());
 
     // each chapter of the rows once, with its figures worked out for all of them at once
     // the side's chapters of the year: a short list, where those of the rows would be read from every row

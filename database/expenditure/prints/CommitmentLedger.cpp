@@ -40,21 +40,22 @@ int Ledger(CallContext& c)
     StartRows(c, kLedger);
     const QString object = LedgerSubject(S("i"));
     const auto ofDetail = [](const QString& figure) { return S("CASE WHEN d.IDIMP IS NULL THEN 0 ELSE %1 END").arg(figure); };
-    sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDIMP, NUMDETTIMP, ESER, NUMIMP, DATAIMP, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, UEB, "
-               "CODVOCE, CAP, ART, DESVINCOLO, OGGETTO, IMPINIIMPTESTATA, IDCREDDEB, CREDITORE, OGGDETTAGLIO, CODCDC, DESCDC, TOTIMP, TOTLIQ, "
-               "TOTMANDATI) SELECT %2, ROW_NUMBER() OVER (ORDER BY q.ESER, q.NUMIMP, q.NUMDETTIMP), q.* FROM (SELECT i.IDIMP, d.NUMDETTIMP, "
-               "i.ESER, i.NUMIMP, i.DTAIMP, %3, c.UEB, c.CODVOCE, c.CAP, c.ART, "
-               "CASE WHEN de.IDDEST IS NULL THEN NULL ELSE %4 END, %5, COALESCE(i.IMPINI, 0), d.IDCREDDEB, cr.DENOMINAZIONE, "
-               "CASE WHEN d.IDIMP IS NULL THEN NULL ELSE %6 END, d.CODCDC, %7, %8, %9, %10 FROM CFIMPEGNI i "
-               "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = i.IDIMP LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
-               "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = d.CODCDC LEFT JOIN CFDESTUSO du ON du.IDDESTUSO = i.IDDESTUSO "
-               "LEFT JOIN CFDESTINAZIONI de ON de.IDDEST = du.IDDEST")
-                 .arg(kLedger, QString::number(c.sessionCode()), CentreColumns(S("i")), MlJoinSql(S("DESDEST"), S("de")), MlJoinSql(S("OGGETTO"), S("i")),
-                      object, MlJoinSql(S("DESCDC"), S("cc")), ofDetail(figures::DetailCommitted(kSide, S("d"))),
-                      ofDetail(movementsql::Liquidated(S("d.IDIMP"), S("d.NUMDETTIMP"))))
-                 .arg(ofDetail(figures::OrderedAsAt(kSide, S("d"), S("'9999-12-31'"), true))) +
-                 ChapterJoins(S("i")) + S(" WHERE i.DTAANN IS NULL") + w.sql + S(") q"),
-             w.values);
+    InsertNumbered(c, kLedger,
+                   S("IDIMP, NUMDETTIMP, ESER, NUMIMP, DATAIMP, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, UEB, CODVOCE, CAP, ART, "
+                     "DESVINCOLO, OGGETTO, IMPINIIMPTESTATA, IDCREDDEB, CREDITORE, OGGDETTAGLIO, CODCDC, DESCDC, TOTIMP, TOTLIQ, TOTMANDATI"),
+                   QString(),
+                   S("SELECT i.IDIMP, d.NUMDETTIMP, i.ESER, i.NUMIMP, i.DTAIMP, %1, c.UEB, c.CODVOCE, c.CAP, c.ART, "
+                     "CASE WHEN de.IDDEST IS NULL THEN NULL ELSE %2 END, %3, COALESCE(i.IMPINI, 0), d.IDCREDDEB, cr.DENOMINAZIONE, "
+                     "CASE WHEN d.IDIMP IS NULL THEN NULL ELSE %4 END, d.CODCDC, %5, %6, %7, %8 FROM CFIMPEGNI i "
+                     "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = i.IDIMP LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
+                     "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = d.CODCDC LEFT JOIN CFDESTUSO du ON du.IDDESTUSO = i.IDDESTUSO "
+                     "LEFT JOIN CFDESTINAZIONI de ON de.IDDEST = du.IDDEST")
+                           .arg(CentreColumns(S("i")), MlJoinSql(S("DESDEST"), S("de")), MlJoinSql(S("OGGETTO"), S("i")), object,
+                                MlJoinSql(S("DESCDC"), S("cc")), ofDetail(figures::DetailCommitted(kSide, S("d"))),
+                                ofDetail(movementsql::Liquidated(S("d.IDIMP"), S("d.NUMDETTIMP"))),
+                                ofDetail(figures::OrderedAsAt(kSide, S("d"), S("'9999-12-31'"), true))) +
+                       ChapterJoins(S("i")) + S(" WHERE i.DTAANN IS NULL") + w.sql,
+                   S("q.ESER, q.NUMIMP, q.NUMDETTIMP"), w.values);
     // still to order: what the detail imputes less what the orders took, once each row
     sql.exec(S("UPDATE %1 SET DIFFIMPMAND = TOTIMP - TOTMANDATI WHERE CODSES = ?").arg(kLedger), {c.sessionCode()});
     c.setOutput(S("VISTA"), c.createSessionView(S("VWPRNMASTROIMP"), S("SELECT t.RIGA AS ID, t.*") + OwnRows(kLedger)));
