@@ -9,6 +9,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -107,7 +108,7 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
     for (const QString& code : StatementOf(side).codes)
         codes << S("k.") + code;
     return S("SELECT p.IDCAPITOLO, p.UEB, p.UEB118, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, k.IMPCASSA, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
-             "%5 AS COMPBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
+             "%5 AS COMPBIL, %11 AS CASHBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
              "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
         .arg(codes.join(S(", ")), MlJoinSql(S("DESANAGRCAP"), S("g")),
@@ -115,7 +116,8 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
              figure(figures::ChapterResidues(side, S("p"), start)), figures::Appropriation(S("p")),
              figure(figures::ChapterResiduesOrdered(side, S("p"), start, end)),
              figure(figures::ChapterOrdered(side, S("p.IDCAPITOLO"), upTo ? end : QString())), figure(figures::ChapterResidues(side, S("p"), end)),
-             figure(figures::ChapterCommitted(side, S("p.IDCAPITOLO"), end)), ChapterClassSql(year, revenue, harmonised));
+             figure(figures::ChapterCommitted(side, S("p.IDCAPITOLO"), end)), ChapterClassSql(year, revenue, harmonised),
+             figures::CashAppropriation(S("p")));
 }
 
 qint64 FormationYear(CallContext& c)
@@ -124,6 +126,9 @@ qint64 FormationYear(CallContext& c)
     if (!year || *year < 1900 || *year > 9998)
         c.refuse(S("Indicare l'esercizio del consuntivo da formare."));
     SqlRunner& sql = c.sql();
+    // two formations of a year at once would each delete what the other has not yet written and
+    // both insert: the second waits for the first and then replaces it
+    SerialiseOn(sql, S("FORMAZIONECONSUNTIVO/%1").arg(*year));
     bool ok = false;
     const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
     if (ok && *year <= closed)
@@ -246,7 +251,7 @@ void Declare(Module& m)
 
     const QString closing = S("PKSTAMPECHIUSURA");
     const std::vector<Param> formation{In(S("ESER"), ParamType::Integer), In(S("DTALAV"), ParamType::Date), In(S("IDRUTENTE"))};
-    const QString whole = S("the year's statement rows rewritten at once; a formation replaces the one before");
+    const QString whole = S("the year's statement rows rewritten at once under the year's formation key; a formation replaces the one before");
     RegisterFunction(closing, S("fnPRNConsEntr"), formation, [](CallContext& c) { return FormSide(c, RevenueStatement()); })
         .withoutLock(whole);
     RegisterFunction(closing, S("fnPRNConsSpese"), formation, [](CallContext& c) { return FormSide(c, ExpenditureStatement()); })
