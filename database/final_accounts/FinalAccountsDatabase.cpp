@@ -230,6 +230,35 @@ int ApproveAccount(CallContext& c)
     return 1;
 }
 
+// The demo body's year before the working year closes as a real body's would: its cash at 1 January
+// recorded, its account formed in both layouts and approved, its result split by kind of surplus as
+// the working year's budget applies it; the working year's cash at 1 January is the year before's at
+// its end.
+void DemoClosedYear(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    const int year = QDate::currentDate().year(), before = year - 1;
+    if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {before}) || sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {before}) ||
+        !ReadOption(sql, S("ESERCONSCHIUSO")).trimmed().isEmpty())
+        return;
+    constexpr qint64 kCash = 25000000;
+    for (const int y : {before, year})
+        if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {y}))
+            d.insert(S("CFSALDICASSA"), {{S("ESER"), y}, {S("IMPORTO"), kCash}});
+    for (const figures::Side side : {figures::Side::Revenue, figures::Side::Expenditure}) {
+        formation::WriteStatement(sql, side, formation::StatementTable(side), before, std::nullopt, S("ESER = %1").arg(before));
+        formation::WriteHarmonised(sql, side, before);
+    }
+    WriteOption(sql, S("ESERCONSCHIUSO"), QString::number(before), S("Ultimo esercizio del consuntivo approvato"));
+    WriteOption(sql, S("DTAAPPCONSCONS"), QDate(year, 4, 28).toString(S("dd/MM/yyyy")), S("Data della delibera di approvazione del consuntivo"));
+    WriteOption(sql, S("NUMAPPCONSCONS"), S("15"), S("Numero della delibera di approvazione del consuntivo"));
+    // the result as the working year's surplus form shows it, by kind
+    const qint64 result = sql.scalar(S("SELECT AVANZO - DISAVANZO FROM VWFRMCALCAVDISAV WHERE ESER = ?"), {before}).toLongLong();
+    const std::pair<int, qint64> kinds[] = {{1, 4000000}, {2, 6000000}, {4, result - 10000000}};
+    for (const auto& [kind, amount] : kinds)
+        sql.exec(S("UPDATE CFDATIQUADRI SET IMPGEST = ? WHERE ESER = ? AND CODTIPOAVDISAV = ?"), {amount, year, kind});
+}
+
 void Declare(Module& m)
 {
     // in the prints' order
@@ -270,6 +299,7 @@ void Declare(Module& m)
     DeclareStatements118(m);
     DeclareResourceList(m);
     DeclareCertificates(m);
+    m.demo(DemoClosedYear);
 }
 
 } // namespace

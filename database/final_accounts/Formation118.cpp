@@ -55,11 +55,13 @@ const Harmonised& Of(figures::Side side)
     return side == figures::Side::Revenue ? revenue : expenditure;
 }
 
-int FormSide118(CallContext& c, figures::Side side)
+} // namespace
+
+namespace formation {
+
+qint64 WriteHarmonised(SqlRunner& sql, figures::Side side, qint64 year)
 {
-    const qint64 year = formation::FormationYear(c);
     const Harmonised& h = Of(side);
-    SqlRunner& sql = c.sql();
     QStringList columns{S("ESER"), S("UEB"), S("UEB118"), S("CAP"), S("ART"), S("IDCAPITOLO"), S("DESANAGRCAP"), S("STANZINI")};
     QStringList values{QString::number(year), S("x.UEB"), S("x.UEB118"), S("x.CAP"), S("x.ART"), S("x.IDCAPITOLO"), S("x.DESANAGRCAP"),
                        S("x.STANZINI")};
@@ -76,12 +78,22 @@ int FormSide118(CallContext& c, figures::Side side)
     sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(h.table), {year});
     sql.exec(formation::InsertFromFigures(h.table, columns, values, formation::ChapterYearFigures(side, year, true)));
     const qint64 rows = sql.scalar(S("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(h.table), {year}).toLongLong();
-    c.setOutput(S("NUMRIGHE"), QString::number(rows));
     if (side == figures::Side::Expenditure) {
         // both sides are formed: the statements the office corrects start from them
         formation::WritePreparation118(sql, year);
         formation::RecordFormation(sql, year);
     }
+    return rows;
+}
+
+} // namespace formation
+
+namespace {
+
+int FormSide118(CallContext& c, figures::Side side)
+{
+    const qint64 year = formation::FormationYear(c);
+    c.setOutput(S("NUMRIGHE"), QString::number(formation::WriteHarmonised(c.sql(), side, year)));
     return 1;
 }
 

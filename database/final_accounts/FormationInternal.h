@@ -65,6 +65,10 @@ QString UnregularisedPayments(const QString& yearSql);
 // less the passive ones carried forward.
 QString AdministrationResult(Layout layout, const QString& yearSql);
 
+// Writes the harmonised statement of the side for `year` anew, the expenditure part ending the
+// formation (the statements the office corrects, the formed year); the rows written.
+qint64 WriteHarmonised(SqlRunner& sql, figures::Side side, qint64 year);
+
 // The statements the office corrects before printing (fund for doubtful receivables, balances,
 // result of administration), written anew for `year` from its harmonised rows.
 void WritePreparation118(SqlRunner& sql, qint64 year);

@@ -124,8 +124,9 @@ TEST_F(Preparation118Db, TheFundIsSetAsideAgainForEveryYearFromTheFiveYearsBefor
     sql.exec(L("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, FLMODIFICAB, TMSLOCK) "
                "VALUES (2012, '10101', 1, 1, 'Imposte', 20000, 0, 0, 0, 'S', 'T')"));
     sql.exec(L("UPDATE CFCONS118FSC SET IMPFONDO = 5000 WHERE ESER = 2013 AND UEB118 = '30100'"));
+    // the demo body's own formed year aside
     const char* fund = "SELECT ESER, UEB118, IMPTOTRES, IMPMINIMO, IMPFONDO, CAST(ROUND(PERCACCANT * 100) AS INTEGER) FROM CFCONS118FSC "
-                       "ORDER BY ESER, UEB118";
+                       "WHERE ESER <= 2013 ORDER BY ESER, UEB118";
     const QStringList before = rows(fund);
     const QString me = body->sessionText();
 

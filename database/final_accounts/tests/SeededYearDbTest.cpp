@@ -119,19 +119,24 @@ TEST_F(SeededYearDb, TheHarmonisedCashForecastIsTheVariedCashAppropriation)
               QStringList{L("200000|800000|150000|400000|-20000|600000|30000|200000")});
 }
 
-// An approved year is not formed again.
+// The years are approved one after the other; an approved year is not formed again.
 TEST_F(SeededYearDb, AnApprovedYearIsNotFormedAgain)
 {
-    seeded->form(year);
-    const QString day = corvan::testing::SeededYear::date(year + 1, 4, 30);
-    ASSERT_EQ(call("PkContPeg", "fnApprovCons", {QString::number(year), day, L("12"), day, L("12"), body->sessionText()}).result, 1);
-    for (const char* fn : {"fnPRNConsEntr", "fnPrnConsE118"}) {
-        const CallResult r = call("PKSTAMPECHIUSURA", fn,
-                                  QString::fromUtf8(fn) == L("fnPRNConsEntr") ? QStringList{QString::number(year), day, L("1")}
-                                                                             : QStringList{QString::number(year), body->sessionText(), L("?")});
-        EXPECT_EQ(r.result, 0) << fn;
-        EXPECT_EQ(r.errDiag, L("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(year)) << fn;
+    for (int y : {year - 1, year}) {
+        seeded->form(y);
+        const QString day = corvan::testing::SeededYear::date(y + 1, 4, 30);
+        const CallResult approved = call("PkContPeg", "fnApprovCons", {QString::number(y), day, L("12"), day, L("12"), body->sessionText()});
+        ASSERT_EQ(approved.result, 1) << approved.errDiag.toStdString();
     }
+    for (int y : {year - 1, year})
+        for (const char* fn : {"fnPRNConsEntr", "fnPrnConsE118"}) {
+            const QStringList args = QString::fromUtf8(fn) == L("fnPRNConsEntr")
+                ? QStringList{QString::number(y), corvan::testing::SeededYear::date(y, 12, 31), L("1")}
+                : QStringList{QString::number(y), body->sessionText(), L("?")};
+            const CallResult r = call("PKSTAMPECHIUSURA", fn, args);
+            EXPECT_EQ(r.result, 0) << fn;
+            EXPECT_EQ(r.errDiag, L("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(y)) << fn;
+        }
 }
 
 // Two sessions forming the year at the same moment: the second waits for the first and replaces its
