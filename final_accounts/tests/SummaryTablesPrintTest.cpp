@@ -134,10 +134,10 @@ protected:
     }
     void revenue(int year, const char* tit, qint64 ini, qint64 fin, qint64 acc, qint64 risc)
     {
-        exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
-               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '0101', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
-               "0, ?)"),
-             {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
+        exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, DESRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
+               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '0101', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+               "0, 0, 0, ?)"),
+             {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), L("Risorsa del codice %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
               acc - risc, fin});
     }
     void expenditure(int year, const char* tit, qint64 ini, qint64 fin, qint64 imp, qint64 mand)
@@ -459,7 +459,9 @@ TEST_F(SummaryTablesPrintTest, TheTreasurersAccountPrintsTheStatementsOfTheChoic
     ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
     const QString codes = text(int(jobs.size()) - 1);
     EXPECT_FALSE(codes.contains(L("Capitolo/Articolo")));
-    EXPECT_TRUE(codes.contains(L("Codice di Bilancio")));
+    // each budget code with its description
+    EXPECT_TRUE(codes.contains(L("Risorsa del codice 1"))) << codes.toStdString();
+    EXPECT_FALSE(codes.contains(L("Codice di Bilancio")));
 }
 
 } // namespace
