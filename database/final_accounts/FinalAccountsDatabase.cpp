@@ -241,14 +241,16 @@ void DemoClosedYear(DemoContext& d)
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {before}) || sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {before}) ||
         !ReadOption(sql, S("ESERCONSCHIUSO")).trimmed().isEmpty())
         return;
-    constexpr qint64 kCash = 25000000;
-    for (const int y : {before, year})
-        if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {y}))
-            d.insert(S("CFSALDICASSA"), {{S("ESER"), y}, {S("IMPORTO"), kCash}});
+    if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {before}))
+        d.insert(S("CFSALDICASSA"), {{S("ESER"), before}, {S("IMPORTO"), qint64(25000000)}});
     for (const figures::Side side : {figures::Side::Revenue, figures::Side::Expenditure}) {
         formation::WriteStatement(sql, side, formation::StatementTable(side), before, std::nullopt, S("ESER = %1").arg(before));
         formation::WriteHarmonised(sql, side, before);
     }
+    // the treasurer's balance at 1 January is what the year before left
+    if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {year}))
+        d.insert(S("CFSALDICASSA"), {{S("ESER"), year},
+                                     {S("IMPORTO"), sql.scalar(S("SELECT IMPCASSAFINE FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"), {before}).toLongLong()}});
     WriteOption(sql, S("ESERCONSCHIUSO"), QString::number(before), S("Ultimo esercizio del consuntivo approvato"));
     WriteOption(sql, S("DTAAPPCONSCONS"), QDate(year, 4, 28).toString(S("dd/MM/yyyy")), S("Data della delibera di approvazione del consuntivo"));
     WriteOption(sql, S("NUMAPPCONSCONS"), S("15"), S("Numero della delibera di approvazione del consuntivo"));
