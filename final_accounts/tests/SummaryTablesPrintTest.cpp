@@ -17,8 +17,10 @@
 #include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
+#include "testing/SeededYear.h"
 #include "core/controls/CVCurrencyEdit.h"
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -332,6 +334,47 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     const int quiet = boxes.count();
     ASSERT_TRUE(f.AnteprimaXml()) << lastText().toStdString();
     EXPECT_EQ(boxes.count(), quiet) << lastText().toStdString();
+}
+
+// A year seeded through the movement forms and formed by the formation's functions prints the cash
+// and the result its one definition gives (by hand in testing/SeededYear.h): 20.000,00 at 1 January,
+// 22.500,00 at 31 December, a result of 22.700,00, in the financial table and the revenue summary.
+TEST_F(SummaryTablesPrintTest, TheSeededYearPrintsItsCashAndItsResult)
+{
+    const int year = QDate::currentDate().year();
+    corvan::testing::SeededYear seeded(*body, year);
+    seeded.seed();
+    seeded.recordCash(year, "20000,00");
+    seeded.form(year);
+    ASSERT_FALSE(HasFailure());
+    exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+    optionsQuery->close();
+    {
+        TFormStampaQuadriRiasGest f(dm.get());
+        f.Setup(L("Quadro Riassuntivo Gestione"), L("ADMIN"));
+        f.show();
+        ASSERT_EQ(f.Year(), QString::number(year));
+        f.EdtPagNonReg->SetText(QString());
+        f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Finanziaria);
+        ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+        const QString fin = text(int(jobs.size()) - 1);
+        const struct {
+            const char* label;
+            const char* amounts;
+        } lines[] = {{"Fondo di cassa al 1", "20.000,00"},          {"RISCOSSIONI", "1.000,00 7.000,00 8.000,00"},
+                     {"FONDO DI CASSA AL 31 DICEMBRE", "22.500,00"}, {"RESIDUI ATTIVI", "500,00 2.000,00 2.500,00"},
+                     {"RESIDUI PASSIVI", "300,00 2.000,00 2.300,00"}, {"AVANZO (+) O DISAVANZO (-)", "22.700,00"}};
+        for (const auto& l : lines)
+            EXPECT_TRUE(LineOf(fin, L(l.label)).endsWith(L(l.amounts))) << LineOf(fin, L(l.label)).toStdString();
+    }
+    auto f = form();
+    f->EdtEsercizio->SetLookupValue(QString::number(year));
+    ASSERT_EQ(f->Year(), QString::number(year));
+    f->RGEntr_Spese->SetItemIndex(TFormStampaQuadriRias::Entrate);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString revenue = text(int(jobs.size()) - 1);
+    EXPECT_TRUE(LineOf(revenue, L("Fondo di Cassa al 1 Gennaio")).endsWith(L("20.000,00"))) << LineOf(revenue, L("Fondo di Cassa al 1 Gennaio")).toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("Avanzo di Amministrazione")).endsWith(L("22.700,00"))) << LineOf(revenue, L("Avanzo di Amministrazione")).toStdString();
 }
 
 TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndTheirAmountsGoToTheWorkbook)
