@@ -473,7 +473,7 @@ bool TFormStampaEntr_Spese::certificate(bool (print::TXmlCertificateWriter::*act
         return false;
     const print::OptionSource& options = print::PrintOptions();
     print::TXmlCertificateWriter writer(this, options);
-    return (writer.*action)(print::AccountCertificateOf(*kind, print::GetSiglaTipoEnte(options)), {Year(), print::CertificatePopulation(m_dm->Session(), Year())}, [this] { return BuildXml(); });
+    return (writer.*action)(print::AccountCertificateOf(*kind, print::GetSiglaTipoEnte(options)), print::CertificateCover(m_dm->Session(), Year()), [this] { return BuildXml(); });
 }
 
 bool TFormStampaEntr_Spese::AnteprimaXml() { return certificate(&print::TXmlCertificateWriter::Anteprima); }

@@ -125,8 +125,12 @@ void TFormGestBilCons::showEvent(QShowEvent* event)
     m_dm->CFAnno->open();
     if (closed)
         EdtEsercizio->SetLookupValue(QString::number(*closed + 1));
-    else if (!m_dm->CFAnno->isEmpty())
-        EdtEsercizio->SetLookupValue(m_dm->CFAnno->fieldByName(L("ESER"))->asString());
+    else if (!m_dm->CFAnno->isEmpty()) {
+        // no account approved yet: the working year when it has chapters, else the latest
+        const QString latest = m_dm->CFAnno->fieldByName(L("ESER"))->asString();
+        const QString working = QString::number(CurrentWorkDate().year());
+        EdtEsercizio->SetLookupValue(m_dm->CFAnno->locate(L("ESER"), working) ? working : latest);
+    }
     FrQuadroConsuntivo->MostraStatoConsuntivo();
     RGDL->SetItemIndex(0);
     GBTipoDL->setVisible(true);

@@ -54,7 +54,7 @@ const char* const kAmounts[] = {"IMPRES",        "IMPASSEST",     "IMPASSESTCAS"
                                 "IMPCOMPPAG",    "IMPTOTPAG",     "IMPIMP",        "IMPFPV",       "IMPECOCOMP",  "IMPORTO",     "IMPCASSA",
                                 "IMPRESIDUI",    "IMPCOMPETENZA", "IMPTOTALE",     "FPVCONS_TIT1", "FPVCONS_TIT2", "IMPAPPLPREV", "IMPATTUALEPREV",
                                 "IMPORTOPREC",   "IMPRESCORR",    "IMPRESPREC",    "IMPTOTRES",    "IMPMINIMO",   "IMPFONDO",    "IMPCOMP",
-                                "IMPTOT"};
+                                "IMPTOT",        "IMPORTOFINE"};
 
 bool IsYear(const QString& text) { return QRegularExpression(L("^\\d{4}$")).match(text).hasMatch(); }
 
@@ -113,9 +113,8 @@ TFormStampaCons118::TFormStampaCons118(TDMConsuntivo* dm, QWidget* parent) : TBu
     m_fpv = side("VwPRNFPVConsE118", L("SELECT * FROM VWPRNFPVCONSE118"));
     m_surplus = side("VwPRNAvanzo118", L("SELECT * FROM VWPRNAVANZO118"));
     m_deficit = side("VwPRNDisavanzo118", L("SELECT * FROM VWPRNDISAVANZO118"));
-    // each year's cash balance beside the year before's
-    m_cash = side("CFSaldiCassa118", L("SELECT s.ESER, COALESCE(s.IMPORTO, 0) IMPORTO, COALESCE(p.IMPORTO, 0) IMPORTOPREC "
-                                       "FROM CFSALDICASSA s LEFT JOIN CFSALDICASSA p ON p.ESER = s.ESER - 1"));
+    // each year's cash fund at 1 January beside the year before's, and its cash at 31 December
+    m_cash = side("CFSaldiCassa118", L("SELECT * FROM VWPRNSALDICASSA118"));
     // two columns of the statements' names side by side
     resize(820, 520);
     retranslateUi();

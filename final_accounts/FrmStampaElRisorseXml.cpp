@@ -461,7 +461,7 @@ bool TFormStampaElRisorseXml::certificate(int action)
         return false;
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
     const print::XmlCertificate c = ResourceListCertificate(m_kind);
-    const print::CoverValues values{m_lockedYear, print::CertificatePopulation(m_dm->Session(), m_lockedYear)};
+    const print::CoverValues values = print::CertificateCover(m_dm->Session(), m_lockedYear);
     const auto build = [this] { return print::CertificateViewLines(budget::BudgetProc(), m_dm->Session(), L("fnVWXMLElencoRis"), {m_lockedYear}); };
     switch (action) {
     case 0: return writer.Anteprima(c, values, build);

@@ -372,7 +372,7 @@ bool TFormStampaParamDeficit::certificate(int action)
         return false;
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
     const print::XmlCertificate c = print::SummaryCertificateOf(print::SummaryCertificate::ParametriDeficit, m_kind);
-    const print::CoverValues values{Year(), print::CertificatePopulation(m_dm->Session(), Year())};
+    const print::CoverValues values = print::CertificateCover(m_dm->Session(), Year());
     const auto build = [this] { return ComponiXmlDeficit(); };
     switch (action) {
     case 0: return writer.Anteprima(c, values, build);

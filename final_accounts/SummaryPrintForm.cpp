@@ -135,7 +135,7 @@ bool TSummaryPrintForm::certificate(bool (print::TXmlCertificateWriter::*action)
         return false;
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
     // the population of the chosen year's base data, not of the latest formed year
-    return (writer.*action)(*c, {Year(), print::CertificatePopulation(m_dm->Session(), Year())}, [this] { return BuildXml(); });
+    return (writer.*action)(*c, print::CertificateCover(m_dm->Session(), Year()), [this] { return BuildXml(); });
 }
 
 bool TSummaryPrintForm::AnteprimaXml() { return certificate(&print::TXmlCertificateWriter::Anteprima); }

@@ -32993,8 +32993,8 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>ungültiges Dokument</translation>
     </message>
     <message>
-        <source>Codice ISTAT dell&apos;ente non impostato o non valido nelle personalizzazioni (CODISTAT).</source>
-        <translation>ISTAT-Kennziffer der Körperschaft in den Einstellungen nicht gesetzt oder ungültig (CODISTAT).</translation>
+        <source>Codice ISTAT dell&apos;ente non leggibile dal nome utente dell&apos;ente (caratteri da 7 a 12).</source>
+        <translation>ISTAT-Kennziffer der Körperschaft aus dem Benutzernamen der Körperschaft nicht lesbar (Zeichen 7 bis 12).</translation>
     </message>
     <message>
         <source>Nessuna riga per il certificato: il file non è stato generato.</source>

@@ -321,6 +321,11 @@ std::optional<QStringList> CertificateViewLines(TCVStoredProc* proc, TCVOraSessi
     return lines;
 }
 
+CoverValues CertificateCover(TCVOraSession* session, const QString& year)
+{
+    return {year, CertificatePopulation(session, year), CertificateIstat(session ? session->userName() : QString())};
+}
+
 std::optional<QString> CertificatePopulation(TCVOraSession* session, const QString& year)
 {
     std::optional<QString> population;
@@ -423,10 +428,10 @@ QStringList FillHead(const QStringList& head, const OptionSource& options, const
     return lines;
 }
 
-QString CertificateIstat(const OptionSource& options)
+QString CertificateIstat(const QString& bodyUser)
 {
-    const QString istat = options.option(L("CODISTAT")).value_or(QString()).trimmed();
-    static const QRegularExpression plain(L("^[A-Za-z0-9]{1,12}$"));
+    const QString istat = bodyUser.trimmed().mid(6, 6);
+    static const QRegularExpression plain(L("^[A-Za-z0-9]{6}$"));
     return plain.match(istat).hasMatch() ? istat : QString();
 }
 
@@ -504,12 +509,11 @@ TXmlCertificateWriter::SaveName TXmlCertificateWriter::SetSaveName(SaveName ask)
 
 QString TXmlCertificateWriter::path(const XmlCertificate& c, const CoverValues& values)
 {
-    const QString istat = CertificateIstat(m_options);
-    if (istat.isEmpty()) {
-        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Codice ISTAT dell'ente non impostato o non valido nelle personalizzazioni (CODISTAT)."), IconWarning, BtnOk);
+    if (values.istat.isEmpty()) {
+        ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Codice ISTAT dell'ente non leggibile dal nome utente dell'ente (caratteri da 7 a 12)."), IconWarning, BtnOk);
         return {};
     }
-    return CertificatePath(c, istat, values.year.trimmed());
+    return CertificatePath(c, values.istat, values.year.trimmed());
 }
 
 std::optional<QStringList> TXmlCertificateWriter::compose(const XmlCertificate& c, const CoverValues& values, const Build& build)

@@ -85,13 +85,17 @@ QString RootStartTag(const QString& root, const QString& stem);
 struct CoverValues {
     QString year;                      // the year chosen on the form
     std::optional<QString> population; // POPOLAZIONE of CFINFOBASE for the year, when it has a row
+    QString istat = {};                // the body's ISTAT code of the file name (CertificateIstat)
 };
+// The cover values of the certificate of `year` for the body the session works on.
+CoverValues CertificateCover(TCVOraSession* session, const QString& year);
 // The head with its placeholders replaced, each in its own line: a missing option leaves its sample
 // value; every value is escaped for XML.
 QStringList FillHead(const QStringList& head, const OptionSource& options, const CoverValues& values);
 
-// The body's ISTAT code for the file name (option CODISTAT): letters and digits only, else empty.
-QString CertificateIstat(const OptionSource& options);
+// The body's ISTAT code for the file name: characters 7 to 12 of the body's user name, which always
+// holds it (the option CODISTAT, which the cover shows, may differ); letters and digits only, else empty.
+QString CertificateIstat(const QString& bodyUser);
 // program folder / folder / stem + ISTAT + "_" + year + ".Xml"
 QString CertificatePath(const XmlCertificate& c, const QString& istat, const QString& year);
 

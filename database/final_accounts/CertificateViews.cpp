@@ -143,7 +143,7 @@ int Lines(CallContext& c, const CertificateSide& side, const QString& surplusKin
         lines << QString(depth, QLatin1Char('\t')) + S("<Totale>%1</Totale>").arg(Amounts(q, 0, side.elements));
     } else if (!surplusKind.isEmpty() && kind == surplusKind) {
         const bool surplus = kind == QLatin1String("SA");
-        const qint64 shown = sql.scalar(S("SELECT IMPORTO FROM VWPRNRIEPGENAVDIS WHERE ESER = ? AND FLAVDISAV = ?"),
+        const qint64 shown = sql.scalar(S("SELECT IMPGESTIONE FROM VWPRNRIEPGENAVDIS WHERE ESER = ? AND FLAVDISAV = ?"),
                                         {*year, surplus ? S("A") : S("D")})
                                  .toLongLong();
         lines << S("\t<%1>%2</%1>").arg(surplus ? S("AvanzoGestione") : S("DisavanzoGestione"), Amount::fromCents(shown).toWireText());

@@ -9,6 +9,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -107,7 +108,7 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
     for (const QString& code : StatementOf(side).codes)
         codes << S("k.") + code;
     return S("SELECT p.IDCAPITOLO, p.UEB, p.UEB118, p.CAP, p.ART, %1, COALESCE(p.STANZINI, 0) AS STANZINI, k.IMPCASSA, %2 AS DESANAGRCAP, %3%4 AS RESBIL, "
-             "%5 AS COMPBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
+             "%5 AS COMPBIL, %11 AS CASHBIL, %6 AS RESCOLL, %7 AS COMPCOLL, %8 AS RESLEFT, %9 AS COMPASS FROM (%10) k "
              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
              "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
         .arg(codes.join(S(", ")), MlJoinSql(S("DESANAGRCAP"), S("g")),
@@ -115,7 +116,8 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
              figure(figures::ChapterResidues(side, S("p"), start)), figures::Appropriation(S("p")),
              figure(figures::ChapterResiduesOrdered(side, S("p"), start, end)),
              figure(figures::ChapterOrdered(side, S("p.IDCAPITOLO"), upTo ? end : QString())), figure(figures::ChapterResidues(side, S("p"), end)),
-             figure(figures::ChapterCommitted(side, S("p.IDCAPITOLO"), end)), ChapterClassSql(year, revenue, harmonised));
+             figure(figures::ChapterCommitted(side, S("p.IDCAPITOLO"), end)), ChapterClassSql(year, revenue, harmonised),
+             figures::CashAppropriation(S("p")));
 }
 
 qint64 FormationYear(CallContext& c)
@@ -124,6 +126,9 @@ qint64 FormationYear(CallContext& c)
     if (!year || *year < 1900 || *year > 9998)
         c.refuse(S("Indicare l'esercizio del consuntivo da formare."));
     SqlRunner& sql = c.sql();
+    // two formations of a year at once would each delete what the other has not yet written and
+    // both insert: the second waits for the first and then replaces it
+    SerialiseOn(sql, S("FORMAZIONECONSUNTIVO/%1").arg(*year));
     bool ok = false;
     const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
     if (ok && *year <= closed)
@@ -225,6 +230,37 @@ int ApproveAccount(CallContext& c)
     return 1;
 }
 
+// The demo body's year before the working year closes as a real body's would: its cash at 1 January
+// recorded, its account formed in both layouts and approved, its result split by kind of surplus as
+// the working year's budget applies it; the working year's cash at 1 January is the year before's at
+// its end.
+void DemoClosedYear(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    const int year = QDate::currentDate().year(), before = year - 1;
+    if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {before}) || sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {before}) ||
+        !ReadOption(sql, S("ESERCONSCHIUSO")).trimmed().isEmpty())
+        return;
+    if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {before}))
+        d.insert(S("CFSALDICASSA"), {{S("ESER"), before}, {S("IMPORTO"), qint64(25000000)}});
+    for (const figures::Side side : {figures::Side::Revenue, figures::Side::Expenditure}) {
+        formation::WriteStatement(sql, side, formation::StatementTable(side), before, std::nullopt, S("ESER = %1").arg(before));
+        formation::WriteHarmonised(sql, side, before);
+    }
+    // the treasurer's balance at 1 January is what the year before left
+    if (!sql.exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {year}))
+        d.insert(S("CFSALDICASSA"), {{S("ESER"), year},
+                                     {S("IMPORTO"), sql.scalar(S("SELECT IMPCASSAFINE FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"), {before}).toLongLong()}});
+    WriteOption(sql, S("ESERCONSCHIUSO"), QString::number(before), S("Ultimo esercizio del consuntivo approvato"));
+    WriteOption(sql, S("DTAAPPCONSCONS"), QDate(year, 4, 28).toString(S("dd/MM/yyyy")), S("Data della delibera di approvazione del consuntivo"));
+    WriteOption(sql, S("NUMAPPCONSCONS"), S("15"), S("Numero della delibera di approvazione del consuntivo"));
+    // the result as the working year's surplus form shows it, by kind
+    const qint64 result = sql.scalar(S("SELECT AVANZO - DISAVANZO FROM VWFRMCALCAVDISAV WHERE ESER = ?"), {before}).toLongLong();
+    const std::pair<int, qint64> kinds[] = {{1, 4000000}, {2, 6000000}, {4, result - 10000000}};
+    for (const auto& [kind, amount] : kinds)
+        sql.exec(S("UPDATE CFDATIQUADRI SET IMPGEST = ? WHERE ESER = ? AND CODTIPOAVDISAV = ?"), {amount, year, kind});
+}
+
 void Declare(Module& m)
 {
     // in the prints' order
@@ -246,7 +282,7 @@ void Declare(Module& m)
 
     const QString closing = S("PKSTAMPECHIUSURA");
     const std::vector<Param> formation{In(S("ESER"), ParamType::Integer), In(S("DTALAV"), ParamType::Date), In(S("IDRUTENTE"))};
-    const QString whole = S("the year's statement rows rewritten at once; a formation replaces the one before");
+    const QString whole = S("the year's statement rows rewritten at once under the year's formation key; a formation replaces the one before");
     RegisterFunction(closing, S("fnPRNConsEntr"), formation, [](CallContext& c) { return FormSide(c, RevenueStatement()); })
         .withoutLock(whole);
     RegisterFunction(closing, S("fnPRNConsSpese"), formation, [](CallContext& c) { return FormSide(c, ExpenditureStatement()); })
@@ -265,6 +301,7 @@ void Declare(Module& m)
     DeclareStatements118(m);
     DeclareResourceList(m);
     DeclareCertificates(m);
+    m.demo(DemoClosedYear);
 }
 
 } // namespace

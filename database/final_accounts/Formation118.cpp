@@ -2,7 +2,8 @@
 // harmonised unit of the chapter (revenue by title, type and category; expenditure by mission,
 // programme, title and macro-aggregate), with the figures of the traditional formation from the one
 // definitions of the figures:
-// - RS residues at the start, CP final competence forecasts, CS cash forecasts;
+// - RS residues at the start, CP final competence forecasts, CS final cash forecasts (the cash
+//   appropriation with its variations);
 // - RR/PR collected (paid) on residues, RC/PC on competence, TR/TP their total;
 // - R re-assessment of the residues: what they came to be worth less RS;
 // - A assessed (I committed) on competence;
@@ -41,7 +42,7 @@ const Harmonised& Of(figures::Side side)
                                     S("RISC"),
                                     S("IMPACC"),
                                     {S("IMPMAGMINCAS"), S("IMPMAGMINCOMP")},
-                                    {S("x.RESCOLL + x.COMPCOLL - x.IMPCASSA"), S("x.COMPASS - x.COMPBIL")}};
+                                    {S("x.RESCOLL + x.COMPCOLL - x.CASHBIL"), S("x.COMPASS - x.COMPBIL")}};
     static const Harmonised expenditure{
         figures::Side::Expenditure,
         S("CFCONSS118"),
@@ -54,11 +55,13 @@ const Harmonised& Of(figures::Side side)
     return side == figures::Side::Revenue ? revenue : expenditure;
 }
 
-int FormSide118(CallContext& c, figures::Side side)
+} // namespace
+
+namespace formation {
+
+qint64 WriteHarmonised(SqlRunner& sql, figures::Side side, qint64 year)
 {
-    const qint64 year = formation::FormationYear(c);
     const Harmonised& h = Of(side);
-    SqlRunner& sql = c.sql();
     QStringList columns{S("ESER"), S("UEB"), S("UEB118"), S("CAP"), S("ART"), S("IDCAPITOLO"), S("DESANAGRCAP"), S("STANZINI")};
     QStringList values{QString::number(year), S("x.UEB"), S("x.UEB118"), S("x.CAP"), S("x.ART"), S("x.IDCAPITOLO"), S("x.DESANAGRCAP"),
                        S("x.STANZINI")};
@@ -69,18 +72,28 @@ int FormSide118(CallContext& c, figures::Side side)
     const QString c1 = h.collected;
     columns << S("IMPRES") << S("IMPASSEST") << S("IMPASSESTCAS") << S("IMPRES") + c1 << S("IMPCOMP") + c1 << S("IMPTOT") + c1
             << S("IMPRIACRES") << h.assessed << S("IMPRESPRECRIP") << S("IMPRESCOMPRIP") << S("IMPRESTOTRIP") << h.ownColumns;
-    values << S("x.RESBIL") << S("x.COMPBIL") << S("x.IMPCASSA") << S("x.RESCOLL") << S("x.COMPCOLL") << S("x.RESCOLL + x.COMPCOLL")
+    values << S("x.RESBIL") << S("x.COMPBIL") << S("x.CASHBIL") << S("x.RESCOLL") << S("x.COMPCOLL") << S("x.RESCOLL + x.COMPCOLL")
            << S("x.RESLEFT + x.RESCOLL - x.RESBIL") << S("x.COMPASS") << S("x.RESLEFT") << S("x.COMPASS - x.COMPCOLL")
            << S("x.RESLEFT + x.COMPASS - x.COMPCOLL") << h.ownValues;
     sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(h.table), {year});
     sql.exec(formation::InsertFromFigures(h.table, columns, values, formation::ChapterYearFigures(side, year, true)));
     const qint64 rows = sql.scalar(S("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(h.table), {year}).toLongLong();
-    c.setOutput(S("NUMRIGHE"), QString::number(rows));
     if (side == figures::Side::Expenditure) {
         // both sides are formed: the statements the office corrects start from them
         formation::WritePreparation118(sql, year);
         formation::RecordFormation(sql, year);
     }
+    return rows;
+}
+
+} // namespace formation
+
+namespace {
+
+int FormSide118(CallContext& c, figures::Side side)
+{
+    const qint64 year = formation::FormationYear(c);
+    c.setOutput(S("NUMRIGHE"), QString::number(formation::WriteHarmonised(c.sql(), side, year)));
     return 1;
 }
 
@@ -99,7 +112,7 @@ void DeclareFormation118(Module& m)
         .index({S("ESER"), S("UEB118"), S("CAP"), S("ART")});
 
     const std::vector<Param> params{In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("NUMRIGHE"))};
-    const QString whole = S("the year's harmonised rows rewritten at once; a formation replaces the one before");
+    const QString whole = S("the year's harmonised rows rewritten at once under the year's formation key; a formation replaces the one before");
     RegisterFunction(S("PKSTAMPECHIUSURA"), S("fnPrnConsE118"), params, [](CallContext& c) { return FormSide118(c, figures::Side::Revenue); })
         .withoutLock(whole);
     RegisterFunction(S("PKSTAMPECHIUSURA"), S("fnPrnConsS118"), params,

@@ -20,13 +20,15 @@ namespace formation {
 // One row per chapter of the year and side: IDCAPITOLO, UEB, UEB118, CAP, ART, the classification's codes and
 // descriptions (the traditional or the harmonised one, under the traditional names; see
 // ChapterClassSql), STANZINI, IMPCASSA, DESANAGRCAP, for expenditure FLDELREG and FLFONDICOM, and
-// - RESBIL the residues at the end of the year before, COMPBIL the appropriation after variations;
+// - RESBIL the residues at the end of the year before, COMPBIL the appropriation after variations,
+//   CASHBIL the cash appropriation after variations;
 // - RESCOLL what the orders of the year took of the residues, COMPCOLL the chapter's orders of the year;
 // - RESLEFT the residues at `upTo`, COMPASS the chapter's committed (assessed) at `upTo`.
 // `upTo` is the year's end unless a day of the year is given (the monitoring).
 QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, const std::optional<QDate>& upTo = std::nullopt);
 
 // The year of a formation: given, with chapters, after the last approved account; refuses otherwise.
+// The formations of one year (either side, either layout) then run one after the other.
 qint64 FormationYear(CallContext& c);
 
 // Writes the traditional statement of the side for `year` as at `upTo` into `table`, first deleting
@@ -46,6 +48,26 @@ QString FormedSum(const QString& alias, const QString& column);
 // The total of `column` in `table` for the year `yearSql` (a "?" or a column of the outer query),
 // over the rows `where` names (a condition on the alias "x", or empty).
 QString FormedTotal(const QString& table, const QString& column, const QString& yearSql, const QString& where = {});
+
+// The cash and the result of a year, one definition for every formation, view, certificate and
+// print of the final account, over the formed rows of a layout; `yearSql` is a "?" (bound once per
+// occurrence) or a column of the outer query. All BIGINT.
+enum class Layout { Traditional, Harmonised };
+// The cash fund at 1 January: the initial balance recorded for the year (CFSALDICASSA); where none
+// is, the cash at 31 December of the year before as its formed account gives it, that is the latest
+// balance recorded before plus what the years formed since collected less what they paid.
+QString CashFundAtStart(Layout layout, const QString& yearSql);
+// The cash at 31 December: the fund at 1 January plus the year's collections less its payments.
+QString CashAtEnd(Layout layout, const QString& yearSql);
+// The payments by executive action not regularised at 31 December, as stored for the year.
+QString UnregularisedPayments(const QString& yearSql);
+// The administration result: the cash at 31 December less those payments, plus the active residues
+// less the passive ones carried forward.
+QString AdministrationResult(Layout layout, const QString& yearSql);
+
+// Writes the harmonised statement of the side for `year` anew, the expenditure part ending the
+// formation (the statements the office corrects, the formed year); the rows written.
+qint64 WriteHarmonised(SqlRunner& sql, figures::Side side, qint64 year);
 
 // The statements the office corrects before printing (fund for doubtful receivables, balances,
 // result of administration), written anew for `year` from its harmonised rows.

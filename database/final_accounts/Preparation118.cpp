@@ -31,6 +31,7 @@ struct Line {
     const char* description;
     const char* sign;
     QString residues, competence;
+    QString total = {}; // a line of the total column only (the cash), or a total that is not the sum of the two
 };
 
 void WriteLines(SqlRunner& sql, const char* table, qint64 year, const std::vector<Line>& lines, bool withResidues)
@@ -39,8 +40,10 @@ void WriteLines(SqlRunner& sql, const char* table, qint64 year, const std::vecto
     for (const Line& l : lines) {
         QVariantList values{year, l.number, l.number, S(l.description), S(l.sign), NewLockStamp()};
         QString amounts = l.competence;
+        const auto orZero = [](const QString& a) { return a.isEmpty() ? S("0") : a; };
         if (withResidues)
-            amounts = S("%1, %2, (%1) + (%2)").arg(l.competence, l.residues);
+            amounts = S("%1, %2, %3").arg(orZero(l.competence), orZero(l.residues),
+                                          l.total.isEmpty() ? S("(%1) + (%2)").arg(l.competence, l.residues) : l.total);
         for (int i = amounts.count(QLatin1Char('?')); i > 0; --i)
             values << year;
         sql.exec(S("INSERT INTO %1 (ESER, NUMRIGA, ID, DES, SEGNO, TMSLOCK, FLMODIFICAB, %2) VALUES (?, ?, ?, ?, ?, ?, 'S', %3)")
@@ -131,12 +134,17 @@ void WritePreparation118(SqlRunner& sql, qint64 year)
                            YearSum("CFCONSE118", "IMPRESCOMPRIP") + S(" - ") + YearSum("CFCONSS118", "IMPRESCOMPRIP");
     const QString resultResidues = YearSum("CFCONSE118", "IMPRESRISC") + S(" - ") + YearSum("CFCONSS118", "IMPRESPAG") + S(" + ") +
                                    YearSum("CFCONSE118", "IMPRESPRECRIP") + S(" - ") + YearSum("CFCONSS118", "IMPRESPRECRIP");
+    const formation::Layout layout = formation::Layout::Harmonised;
     WriteLines(sql, "CFCONS118RISAMM", year,
-               {{1, "Riscossioni", "+", YearSum("CFCONSE118", "IMPRESRISC"), YearSum("CFCONSE118", "IMPCOMPRISC")},
-                {2, "Pagamenti", "-", YearSum("CFCONSS118", "IMPRESPAG"), YearSum("CFCONSS118", "IMPCOMPPAG")},
-                {3, "Residui attivi", "+", YearSum("CFCONSE118", "IMPRESPRECRIP"), YearSum("CFCONSE118", "IMPRESCOMPRIP")},
-                {4, "Residui passivi", "-", YearSum("CFCONSS118", "IMPRESPRECRIP"), YearSum("CFCONSS118", "IMPRESCOMPRIP")},
-                {5, "Risultato di amministrazione", "=", resultResidues, result}},
+               {{1, "Fondo di cassa al 1 gennaio", "+", QString(), QString(), formation::CashFundAtStart(layout, S("?"))},
+                {2, "Riscossioni", "+", YearSum("CFCONSE118", "IMPRESRISC"), YearSum("CFCONSE118", "IMPCOMPRISC")},
+                {3, "Pagamenti", "-", YearSum("CFCONSS118", "IMPRESPAG"), YearSum("CFCONSS118", "IMPCOMPPAG")},
+                {4, "Fondo di cassa al 31 dicembre", "=", QString(), QString(), formation::CashAtEnd(layout, S("?"))},
+                {5, "Pagamenti per azioni esecutive non regolarizzate al 31 dicembre", "-", QString(), QString(),
+                 formation::UnregularisedPayments(S("?"))},
+                {6, "Residui attivi", "+", YearSum("CFCONSE118", "IMPRESPRECRIP"), YearSum("CFCONSE118", "IMPRESCOMPRIP")},
+                {7, "Residui passivi", "-", YearSum("CFCONSS118", "IMPRESPRECRIP"), YearSum("CFCONSS118", "IMPRESCOMPRIP")},
+                {8, "Risultato di amministrazione", "=", resultResidues, result, formation::AdministrationResult(layout, S("?"))}},
                true);
 }
 

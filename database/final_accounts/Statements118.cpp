@@ -4,6 +4,7 @@
 // took from the one definitions of the figures; a view only adds them up.
 
 #include "database/final_accounts/FinalAccountsInternal.h"
+#include "database/final_accounts/FormationInternal.h"
 
 #include "database/engine/Schema.h"
 
@@ -105,6 +106,14 @@ void DeclareStatements118(Module& m)
     m.view(S("VWPRNFPVCONSE118"),
            S("SELECT t.ESER + 1 AS ESER, CAST(SUM(CASE WHEN t.CODTIT = 1 THEN COALESCE(t.IMPFPV, 0) ELSE 0 END) AS BIGINT) AS FPVCONS_TIT1, "
              "CAST(SUM(CASE WHEN t.CODTIT = 2 THEN COALESCE(t.IMPFPV, 0) ELSE 0 END) AS BIGINT) AS FPVCONS_TIT2 FROM CFCONSS118 t GROUP BY t.ESER"));
+    // the cash fund at 1 January of each year with a harmonised account or a recorded balance, the
+    // year before's beside it, and the cash at 31 December
+    m.view(S("VWPRNSALDICASSA118"),
+           S("SELECT y.ESER, %1 AS IMPORTO, %2 AS IMPORTOPREC, %3 AS IMPORTOFINE FROM (SELECT ESER FROM CFCONSE118 UNION SELECT ESER FROM CFCONSS118 "
+             "UNION SELECT ESER FROM CFSALDICASSA) y")
+               .arg(formation::CashFundAtStart(formation::Layout::Harmonised, S("y.ESER")),
+                    formation::CashFundAtStart(formation::Layout::Harmonised, S("(y.ESER - 1)")),
+                    formation::CashAtEnd(formation::Layout::Harmonised, S("y.ESER"))));
     // the surplus applied and the deficit of the year, from the budget's rows
     for (const auto& [view, flag] : {std::pair{"VWPRNAVANZO118", "A"}, std::pair{"VWPRNDISAVANZO118", "D"}})
         m.view(S(view), S("SELECT a.ESER, CAST(SUM(COALESCE(a.IMPPREV, 0)) AS BIGINT) AS IMPAPPLPREV, "

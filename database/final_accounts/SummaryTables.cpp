@@ -132,13 +132,6 @@ QString Sum(const char* table, const char* column, const char* where = nullptr)
     return S("CAST(%1 AS BIGINT)").arg(formation::FormedTotal(S(table), S(column), S("y.ESER"), where ? S(where) : QString()));
 }
 
-// The cash fund at 1 January: what the years formed before collected less what they paid.
-QString CashFundSql()
-{
-    return S("CAST((SELECT %1 FROM CFSTAMPACONSE t WHERE t.ESER < y.ESER) - (SELECT %2 FROM CFSTAMPACONSS t WHERE t.ESER < y.ESER) AS BIGINT)")
-        .arg(formation::FormedSum(S("t"), S("IMPTOTRISC")), formation::FormedSum(S("t"), S("IMPTOTMAND")));
-}
-
 QString FundSplit(const char* column, int kind)
 {
     return S("CAST((SELECT COALESCE(SUM(q.%1), 0) FROM CFDATIQUADRI q WHERE q.ESER = y.ESER AND q.CODTIPOAVDISAV = %2) AS BIGINT)").arg(S(column)).arg(kind);
@@ -156,7 +149,9 @@ QString ManagementViewSql()
                      Sum("CFSTAMPACONSS", "IMPRESMAND") + S(" AS IMPRESMAND"),
                      Sum("CFSTAMPACONSE", "IMPRESRIP") + S(" AS IMPRESRIPE"),
                      Sum("CFSTAMPACONSS", "IMPRESRIP") + S(" AS IMPRESRIPS"),
-                     S("(") + CashFundSql() + S(") AS IMPCASSA"),
+                     formation::CashFundAtStart(formation::Layout::Traditional, S("y.ESER")) + S(" AS IMPCASSA"),
+                     formation::CashAtEnd(formation::Layout::Traditional, S("y.ESER")) + S(" AS IMPCASSAFINE"),
+                     formation::AdministrationResult(formation::Layout::Traditional, S("y.ESER")) + S(" AS RISULTATO"),
                      S("COALESCE(d.PAGAZIONIESECNREG, 0) AS PAGAZIONIESECNREG")};
     const char* const funds[] = {"VINC", "FIN", "AMMORT", "NONVINC"};
     for (int k = 0; k < 4; ++k)
@@ -293,7 +288,7 @@ QStringList ManagementLines(SqlRunner& sql, qint64 year, const QString& kind, qi
 {
     const std::optional<QVariantList> r =
         sql.firstRow(S("SELECT IMPCOMPRISC, IMPCOMPMAND, IMPCOMPRIPE, IMPCOMPRIPS, IMPRESRISC, IMPRESMAND, IMPRESRIPE, IMPRESRIPS, IMPCASSA, "
-                       "GESTVINC, GESTFIN, GESTAMMORT, GESTNONVINC, AMMVINC, AMMFIN, AMMAMMORT, AMMNONVINC FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"),
+                       "GESTVINC, GESTFIN, GESTAMMORT, GESTNONVINC, AMMVINC, AMMFIN, AMMAMMORT, AMMNONVINC, IMPCASSAFINE FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"),
                      {year});
     if (!r)
         return {};
@@ -309,7 +304,7 @@ QStringList ManagementLines(SqlRunner& sql, qint64 year, const QString& kind, qi
                 Element(S("ResiduiAttivi"), v(2)) + Element(S("ResiduiPassivi"), v(3)) + Element(S("DifferenzaResidui"), residues) +
                 Element(S("AvanzoDisavanzo"), cash + residues) + funds(9) + S("</GestioneCompetenza>")};
     }
-    const qint64 collected = v(4) + v(0), paid = v(5) + v(1), cash31 = v(8) + collected - paid, diff = cash31 - unregularised;
+    const qint64 collected = v(4) + v(0), paid = v(5) + v(1), cash31 = v(17), diff = cash31 - unregularised;
     const qint64 active = v(6) + v(2), passive = v(7) + v(3);
     return {S("\t<GestioneFinanziaria>") + Element(S("FondoCassaInizio"), v(8)) + Element(S("Riscossioni"), collected) + Element(S("Pagamenti"), paid) +
             Element(S("FondoCassaFine"), cash31) + Element(S("PagamentiNonRegolarizzati"), unregularised) + Element(S("Differenza"), diff) +
@@ -332,13 +327,10 @@ void DeclareSummaryTables(Module& m)
     // expenditure by title with what of it the revenue tied to it paid for; no chapter is flagged so
     // yet, so that part is zero
     m.view(S("VWPRNRIEPGENSDESUSO"), S("SELECT s.*, CAST(0 AS BIGINT) AS IMPDESUSO FROM VWPRNRIEPGENS s"));
-    // the administration result of a formed year: cash at 31 December less the payments not
-    // regularised, plus the active residues less the passive ones
+    // the administration result of a formed year as a surplus or a deficit
     m.view(S("VWFRMCALCAVDISAV"),
            S("SELECT r.ESER, CASE WHEN r.RISULTATO > 0 THEN r.RISULTATO ELSE 0 END AS AVANZO, "
-             "CASE WHEN r.RISULTATO < 0 THEN -r.RISULTATO ELSE 0 END AS DISAVANZO FROM (SELECT f.ESER, f.IMPCASSA + f.IMPRESRISC + f.IMPCOMPRISC - "
-             "f.IMPRESMAND - f.IMPCOMPMAND - f.PAGAZIONIESECNREG + f.IMPRESRIPE + f.IMPCOMPRIPE - f.IMPRESRIPS - f.IMPCOMPRIPS AS RISULTATO "
-             "FROM VWPRNQUADRGENRIASFIN f) r"));
+             "CASE WHEN r.RISULTATO < 0 THEN -r.RISULTATO ELSE 0 END AS DISAVANZO FROM (SELECT f.ESER, f.RISULTATO FROM VWPRNQUADRGENRIASFIN f) r"));
     // the capital quotas of loans repaid (title 3, intervention 3 of the formed expenditure)
     QStringList mutui{S("y.ESER")};
     const std::pair<const char*, const char*> quotas[] = {{"STANZINI", "IMPQUOMUTUIESTINI"},  {"IMPCOMPBIL", "IMPQUOMUTUIESTFIN"},

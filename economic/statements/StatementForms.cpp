@@ -847,7 +847,7 @@ bool TFormStatement::certificate(bool (print::TXmlCertificateWriter::*action)(co
                                                                : L("fnVWXMLProspConc");
     const QStringList args = m_kind == Kind::Conciliazione ? QStringList{Year(), Side()} : QStringList{Year()};
     print::TXmlCertificateWriter writer(this, print::PrintOptions());
-    return (writer.*action)(Certificate(), {Year(), print::CertificatePopulation(m_dm->Session(), Year())},
+    return (writer.*action)(Certificate(), print::CertificateCover(m_dm->Session(), Year()),
                             [&] { return print::CertificateViewLines(m_dm->Proc(), m_dm->Session(), function, args); });
 }
 

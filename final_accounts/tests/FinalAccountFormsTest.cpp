@@ -22,6 +22,7 @@
 #include "final_accounts/FrmGestBilCons.h"
 
 #include <QGroupBox>
+#include <QDate>
 #include <QLabel>
 
 using namespace corvan;
@@ -82,6 +83,20 @@ TEST_F(FinalAccountFormsTest, TheFormationOffersTheYearsAfterTheLastApprovedAndF
     boxes.push(ResultYes);
     ASSERT_TRUE(form.btnEseguiClick()) << lastText().toStdString();
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year}), before);
+}
+
+// With no account approved yet the formation starts on the working year, not on the latest planned.
+TEST_F(FinalAccountFormsTest, WithNoApprovedYearTheFormationStartsOnTheWorkingYear)
+{
+    exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCONSCHIUSO'"));
+    for (const auto& [working, expected] : {std::pair{year - 1, year - 1}, std::pair{year + 5, year}}) {
+        DMMain->WorkDate = QDate(working, 6, 15).toString(L("dd/MM/yyyy"));
+        TDMConsuntivo dm;
+        TFormGestBilCons form(&dm);
+        form.Setup(L("Formazione Consuntivo"), L("ADMIN"), L("11111"), false);
+        form.show();
+        EXPECT_EQ(form.Year(), QString::number(expected)) << "working year " << working;
+    }
 }
 
 TEST_F(FinalAccountFormsTest, TheApprovalClosesTheFormedYearAndReportsARefusal)

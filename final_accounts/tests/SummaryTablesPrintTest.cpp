@@ -17,8 +17,10 @@
 #include "final_accounts/FrmStampaParamDeficit.h"
 #include "final_accounts/FrmStampaQuadriRias.h"
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
+#include "testing/SeededYear.h"
 #include "core/controls/CVCurrencyEdit.h"
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -134,10 +136,10 @@ protected:
     }
     void revenue(int year, const char* tit, qint64 ini, qint64 fin, qint64 acc, qint64 risc)
     {
-        exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
-               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '0101', ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
-               "0, ?)"),
-             {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
+        exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, DESTIT, CODCAT, CODRIS, DESRIS, CAP, ART, STANZINI, IMPCOMPBIL, IMPCOMPACC, IMPTOTACC, "
+               "IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESACC, IMPRESRISC, IMPRESRIP, IMPTOTBIL) VALUES (?, ?, ?, ?, '01', '0101', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+               "0, 0, 0, ?)"),
+             {year, L(tit), L(tit), L("Entrate del titolo %1").arg(L(tit)), L("Risorsa del codice %1").arg(L(tit)), year * 10 + QString::fromUtf8(tit).toInt(), ini, fin, acc, acc, risc, risc,
               acc - risc, fin});
     }
     void expenditure(int year, const char* tit, qint64 ini, qint64 fin, qint64 imp, qint64 mand)
@@ -334,6 +336,47 @@ TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintT
     EXPECT_EQ(boxes.count(), quiet) << lastText().toStdString();
 }
 
+// A year seeded through the movement forms and formed by the formation's functions prints the cash
+// and the result its one definition gives (by hand in testing/SeededYear.h): 20.000,00 at 1 January,
+// 22.500,00 at 31 December, a result of 22.700,00, in the financial table and the revenue summary.
+TEST_F(SummaryTablesPrintTest, TheSeededYearPrintsItsCashAndItsResult)
+{
+    const int year = QDate::currentDate().year();
+    corvan::testing::SeededYear seeded(*body, year);
+    seeded.seed();
+    seeded.recordCash(year, "20000,00");
+    seeded.form(year);
+    ASSERT_FALSE(HasFailure());
+    exec(L("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+    optionsQuery->close();
+    {
+        TFormStampaQuadriRiasGest f(dm.get());
+        f.Setup(L("Quadro Riassuntivo Gestione"), L("ADMIN"));
+        f.show();
+        ASSERT_EQ(f.Year(), QString::number(year));
+        f.EdtPagNonReg->SetText(QString());
+        f.RGEntr_Spese->SetItemIndex(TFormStampaQuadriRiasGest::Finanziaria);
+        ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+        const QString fin = text(int(jobs.size()) - 1);
+        const struct {
+            const char* label;
+            const char* amounts;
+        } lines[] = {{"Fondo di cassa al 1", "20.000,00"},          {"RISCOSSIONI", "1.000,00 7.000,00 8.000,00"},
+                     {"FONDO DI CASSA AL 31 DICEMBRE", "22.500,00"}, {"RESIDUI ATTIVI", "500,00 2.000,00 2.500,00"},
+                     {"RESIDUI PASSIVI", "300,00 2.000,00 2.300,00"}, {"AVANZO (+) O DISAVANZO (-)", "22.700,00"}};
+        for (const auto& l : lines)
+            EXPECT_TRUE(LineOf(fin, L(l.label)).endsWith(L(l.amounts))) << LineOf(fin, L(l.label)).toStdString();
+    }
+    auto f = form();
+    f->EdtEsercizio->SetLookupValue(QString::number(year));
+    ASSERT_EQ(f->Year(), QString::number(year));
+    f->RGEntr_Spese->SetItemIndex(TFormStampaQuadriRias::Entrate);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString revenue = text(int(jobs.size()) - 1);
+    EXPECT_TRUE(LineOf(revenue, L("Fondo di Cassa al 1 Gennaio")).endsWith(L("20.000,00"))) << LineOf(revenue, L("Fondo di Cassa al 1 Gennaio")).toStdString();
+    EXPECT_TRUE(LineOf(revenue, L("Avanzo di Amministrazione")).endsWith(L("22.700,00"))) << LineOf(revenue, L("Avanzo di Amministrazione")).toStdString();
+}
+
 TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndTheirAmountsGoToTheWorkbook)
 {
     ASSERT_TRUE(folder.isValid());
@@ -459,7 +502,9 @@ TEST_F(SummaryTablesPrintTest, TheTreasurersAccountPrintsTheStatementsOfTheChoic
     ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
     const QString codes = text(int(jobs.size()) - 1);
     EXPECT_FALSE(codes.contains(L("Capitolo/Articolo")));
-    EXPECT_TRUE(codes.contains(L("Codice di Bilancio")));
+    // each budget code with its description
+    EXPECT_TRUE(codes.contains(L("Risorsa del codice 1"))) << codes.toStdString();
+    EXPECT_FALSE(codes.contains(L("Codice di Bilancio")));
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(XmlCertificateTest, TheCoverTakesEachOptionInItsOwnLine)
         EXPECT_EQ(head.size(), c.head.size()) << k.what;
     }
     // no row of the year's base data: the sample stays
-    EXPECT_EQ(Element(FillHead(c.head, options, {L("2024"), std::nullopt}), "NumAbitanti"), L("1"));
+    EXPECT_EQ(Element(FillHead(c.head, options, {L("2024"), std::nullopt, L("021008")}), "NumAbitanti"), L("1"));
 }
 
 TEST_F(XmlCertificateTest, TheKindOfBodyChoosesFolderAndRoot)
@@ -124,9 +124,11 @@ TEST_F(XmlCertificateTest, TheKindOfBodyChoosesFolderAndRoot)
         EXPECT_TRUE(c.head.contains(RootStartTag(c.root, c.stem))) << k.root;
         EXPECT_EQ(CertificatePath(c, L("021008"), L("2024")), QDir(folder.path()).filePath(L(k.folder) + L("/") + c.stem + L("021008_2024.Xml")));
     }
-    // the file's ISTAT is the option's, and only a plain code
-    options.rows.insert(L("CODISTAT"), L("../x"));
-    EXPECT_TRUE(CertificateIstat(options).isEmpty());
+    // the file's ISTAT is characters 7 to 12 of the body's user name, whatever the option says, and only a plain code
+    options.rows.insert(L("CODISTAT"), L("099999"));
+    for (const auto& [user, istat] : {std::pair{"CORVAN021008", "021008"}, std::pair{"corvan021008x", "021008"}, std::pair{"CORVAN../x/", ""},
+                                      std::pair{"CORVAN0210", ""}, std::pair{"", ""}})
+        EXPECT_EQ(CertificateIstat(L(user)), L(istat)) << user;
 }
 
 TEST_F(XmlCertificateTest, TheFileIsWrittenWholeAndValidatedByItsSchema)
@@ -152,7 +154,7 @@ TEST_F(XmlCertificateTest, TheFileIsWrittenWholeAndValidatedByItsSchema)
     }
     // an amount written otherwise than the schema wants is refused with its line
     const XmlCertificate c = EconomicCertificate(EconomicStatement::ContoEconomico, L("C"));
-    const QStringList lines = FillHead(c.head, options, {L("2024"), std::nullopt}) +
+    const QStringList lines = FillHead(c.head, options, {L("2024"), std::nullopt, L("021008")}) +
                               QStringList{L("\t<Voce Codice=\"2\"><Totale>1.000</Totale></Voce>"), L("</ContoEconomico>")};
     const QString path = CertificatePath(c, L("021008"), L("2025"));
     QString error;
@@ -175,20 +177,20 @@ TEST_F(XmlCertificateTest, ARefusedRebuildKeepsTheFileThereIs)
         return body;
     };
     corvan::testing::ScriptedResponder boxes({ResultNo, ResultNo});
-    ASSERT_TRUE(writer.Anteprima(c, {L("2024"), std::nullopt}, build));
+    ASSERT_TRUE(writer.Anteprima(c, {L("2024"), std::nullopt, L("021008")}, build));
     const QString path = CertificatePath(c, L("021008"), L("2024"));
     EXPECT_EQ(opened, QStringList{path});
     const QByteArray first = Read(path);
     // the file exists: No shows it again without a build, and "Salva" copies it as it is
     body = {L("\t<Voce Codice=\"2\"><Totale>2,00</Totale></Voce>")};
-    ASSERT_TRUE(writer.Anteprima(c, {L("2024"), std::nullopt}, build));
+    ASSERT_TRUE(writer.Anteprima(c, {L("2024"), std::nullopt, L("021008")}, build));
     EXPECT_EQ(builds, 1);
     const QString copy = QDir(folder.path()).filePath(L("copia.xml"));
     TXmlCertificateWriter::SetSaveName([&](QWidget*, const QString& offered) {
         EXPECT_EQ(offered, L("ecoeconomico.xml"));
         return copy;
     });
-    ASSERT_TRUE(writer.Salva(c, {L("2024"), std::nullopt}, build));
+    ASSERT_TRUE(writer.Salva(c, {L("2024"), std::nullopt, L("021008")}, build));
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(Read(copy), first);
     ASSERT_EQ(boxes.count(), 2);
@@ -197,12 +199,12 @@ TEST_F(XmlCertificateTest, ARefusedRebuildKeepsTheFileThereIs)
     // Si rebuilds; a failed build writes nothing and says so
     boxes.push(ResultYes);
     body.clear();
-    EXPECT_FALSE(writer.Valida(c, {L("2024"), std::nullopt}, build));
+    EXPECT_FALSE(writer.Valida(c, {L("2024"), std::nullopt, L("021008")}, build));
     EXPECT_EQ(boxes.last().text, L("Nessuna riga per il certificato: il file non è stato generato."));
     EXPECT_EQ(Read(path), first);
     boxes.push(ResultYes);
     body = {L("\t<Voce Codice=\"2\"><Totale>2,00</Totale></Voce>")};
-    EXPECT_TRUE(writer.Valida(c, {L("2024"), std::nullopt}, build));
+    EXPECT_TRUE(writer.Valida(c, {L("2024"), std::nullopt, L("021008")}, build));
     EXPECT_TRUE(boxes.last().text.startsWith(L("Il file "))) << boxes.last().text.toStdString();
     EXPECT_TRUE(Read(path).contains("<Totale>2,00</Totale></Voce>\r\n</ContoEconomico>\r\n"));
 }
@@ -304,7 +306,7 @@ TEST_F(XmlCertificateTest, WithoutItsSchemaACertificateIsToldNotValidated)
     XmlCertificate c = AccountCertificateOf(AccountCertificate::Entrate, L("C"));
     c.schema = L("nessuno");
     corvan::testing::ScriptedResponder boxes({ResultOk});
-    EXPECT_FALSE(writer.Valida(c, {L("2013"), std::nullopt}, [] { return std::optional<QStringList>(QStringList{L("\t</TotaleGenerale>"), L("</GestioneEntrate>")}); }));
+    EXPECT_FALSE(writer.Valida(c, {L("2013"), std::nullopt, L("021008")}, [] { return std::optional<QStringList>(QStringList{L("\t</TotaleGenerale>"), L("</GestioneEntrate>")}); }));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, L("Il file %1 non è stato validato: schema cbcgesentrate.xsd non trovato.").arg(CertificatePath(c, L("021008"), L("2013"))));
 }

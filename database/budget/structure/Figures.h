@@ -469,6 +469,12 @@ inline QString Appropriation(const QString& c)
     return QStringLiteral("(COALESCE(%1.STANZINI, 0) + COALESCE(%1.VARAUM, 0) - COALESCE(%1.VARDIM, 0))").arg(c);
 }
 
+// The cash appropriation after its variations of the chapter row `c`.
+inline QString CashAppropriation(const QString& c)
+{
+    return QStringLiteral("(COALESCE(%1.IMPCASSA, 0) + COALESCE(%1.VARAUMCAS, 0) - COALESCE(%1.VARDIMCAS, 0))").arg(c);
+}
+
 // Available on the chapter row `c` that has committed `committed` (an SQL expression, null for
 // nothing): its appropriation after variations less that.
 inline QString AvailableOf(const QString& c, const QString& committed)

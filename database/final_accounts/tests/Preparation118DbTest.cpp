@@ -48,10 +48,11 @@ TEST_F(Preparation118Db, TheYearsRowsAreWrittenFromItsHarmonisedAccount)
     // current revenue 1.200,00 against current expenditure 700,00 and repayments 100,00
     EXPECT_EQ(rows("SELECT NUMRIGA, SEGNO, IMPORTO FROM VWPRNCFCONSEQBIL118 WHERE ESER = 2013 ORDER BY NUMRIGA"),
               (QStringList{L("1|+|120000"), L("2|-|70000"), L("3|-|10000"), L("4|=|40000")}));
-    // collected 10,00 + 850,00, paid 5,00 + 600,00; residues 60,00 + 350,00 against 15,00 + 200,00
+    // no cash at 1 January; collected 10,00 + 850,00, paid 5,00 + 600,00: 255,00 at 31 December; residues
+    // 60,00 + 350,00 against 15,00 + 200,00: a result of 255,00 + 410,00 - 215,00
     EXPECT_EQ(rows("SELECT NUMRIGA, IMPRES, IMPCOMP, IMPTOT FROM VWPRNCFCONSRISAMM118 WHERE ESER = 2013 ORDER BY NUMRIGA"),
-              (QStringList{L("1|1000|85000|86000"), L("2|500|60000|60500"), L("3|6000|35000|41000"), L("4|1500|20000|21500"),
-                           L("5|5000|40000|45000")}));
+              (QStringList{L("1|0|0|0"), L("2|1000|85000|86000"), L("3|500|60000|60500"), L("4|0|0|25500"), L("5|0|0|0"),
+                           L("6|6000|35000|41000"), L("7|1500|20000|21500"), L("8|5000|40000|45000")}));
 }
 
 TEST_F(Preparation118Db, ARowChangesOnlyUnderThisSessionsLockWhichTheUpdateReleases)
@@ -67,7 +68,7 @@ TEST_F(Preparation118Db, ARowChangesOnlyUnderThisSessionsLockWhichTheUpdateRelea
         {"CFCons118FSC", "CFCONS118FSC", "UEB118 = '10101' AND NUMRIGA = 1", "IMPMINIMO, IMPFONDO, PERCACCANT", {L("2013"), L("10101"), L("1")},
          {L("1200,50"), L("1500,00"), L("25,5")}, "120050|150000|25.5"},
         {"CFCons118EqBil", "CFCONS118EQBIL", "NUMRIGA = 2", "IMPORTO", {L("2013"), L("2")}, {L("-710,00")}, "-71000"},
-        {"CFCons118RisAmm", "CFCONS118RISAMM", "NUMRIGA = 5", "IMPTOT", {L("2013"), L("5")}, {L("451,00")}, "45100"},
+        {"CFCons118RisAmm", "CFCONS118RISAMM", "NUMRIGA = 8", "IMPTOT", {L("2013"), L("8")}, {L("451,00")}, "45100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entity);
@@ -123,8 +124,9 @@ TEST_F(Preparation118Db, TheFundIsSetAsideAgainForEveryYearFromTheFiveYearsBefor
     sql.exec(L("INSERT INTO CFCONS118FSC (ESER, UEB118, NUMRIGA, ID, DES, IMPTOTRES, IMPMINIMO, IMPFONDO, PERCACCANT, FLMODIFICAB, TMSLOCK) "
                "VALUES (2012, '10101', 1, 1, 'Imposte', 20000, 0, 0, 0, 'S', 'T')"));
     sql.exec(L("UPDATE CFCONS118FSC SET IMPFONDO = 5000 WHERE ESER = 2013 AND UEB118 = '30100'"));
+    // the demo body's own formed year aside
     const char* fund = "SELECT ESER, UEB118, IMPTOTRES, IMPMINIMO, IMPFONDO, CAST(ROUND(PERCACCANT * 100) AS INTEGER) FROM CFCONS118FSC "
-                       "ORDER BY ESER, UEB118";
+                       "WHERE ESER <= 2013 ORDER BY ESER, UEB118";
     const QStringList before = rows(fund);
     const QString me = body->sessionText();
 

@@ -90,6 +90,40 @@ TEST_F(DemoBodyDb, EachYearBalancesAndTheCycleApprovesTheNext)
     EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ANNOAPPBIL'")), next);
 }
 
+// The year before is closed as a real body's: formed and approved, its cash at 1 January recorded,
+// a result that covers the surplus the year applies, split by kind as the year's surplus form shows
+// it. The year formed as a new clerk forms it starts from the cash the year before left, and its
+// result adds up by hand from the financial table's lines.
+TEST_F(DemoBodyDb, TheYearBeforeIsClosedAndTheYearsAccountAddsUp)
+{
+    const QString before = QString::number(year - 1);
+    EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCONSCHIUSO'")), before);
+    EXPECT_GT(cents(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year - 1}), 0);
+    const qint64 result = cents(L("SELECT AVANZO - DISAVANZO FROM VWFRMCALCAVDISAV WHERE ESER = ?"), {year - 1});
+    EXPECT_GE(result, budget::kDemoAppliedSurplus);
+    EXPECT_EQ(cents(L("SELECT CAST(SUM(IMPGEST) AS BIGINT) FROM VWFRMCFDATIQUADRI WHERE ESER = ? AND CODTIPOAVDISAV BETWEEN 1 AND 4"), {year}), result);
+    EXPECT_EQ(rows(L("SELECT CODTIPOAVDISAV FROM VWFRMCFDATIQUADRI WHERE ESER = ? AND DISPGEST < 0"), {year}), QStringList()) << "nothing short";
+    const qint64 left = cents(L("SELECT IMPCASSAFINE FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"), {year - 1});
+    EXPECT_EQ(cents(L("SELECT IMPORTO FROM CFSALDICASSA WHERE ESER = ?"), {year}), left);
+
+    for (const char* fn : {"fnPRNConsEntr", "fnPRNConsSpese"}) {
+        const CallResult r = call("PKSTAMPECHIUSURA", fn, {QString::number(year), QStringLiteral("31/12/%1").arg(year), L("1")});
+        ASSERT_EQ(r.result, 1) << fn << ": " << r.errDiag.toStdString();
+    }
+    const QStringList table = rows(L("SELECT IMPCASSA, IMPRESRISC + IMPCOMPRISC, IMPRESMAND + IMPCOMPMAND, IMPCASSAFINE, PAGAZIONIESECNREG, "
+                                     "IMPRESRIPE + IMPCOMPRIPE, IMPRESRIPS + IMPCOMPRIPS, RISULTATO FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?"),
+                                   {year})
+                                  .value(0)
+                                  .split(QLatin1Char('|'));
+    ASSERT_EQ(table.size(), 8);
+    const auto at = [&](int i) { return table.at(i).toLongLong(); };
+    EXPECT_EQ(at(0), left);
+    EXPECT_EQ(at(3), at(0) + at(1) - at(2));
+    EXPECT_EQ(at(7), at(3) - at(4) + at(5) - at(6));
+    EXPECT_EQ(cents(L("SELECT IMPORTO FROM VWPRNRIEPGENAVDIS WHERE ESER = ? AND FLAVDISAV = ?"), {year, at(7) >= 0 ? L("A") : L("D")}),
+              at(7) >= 0 ? at(7) : -at(7));
+}
+
 TEST_F(DemoBodyDb, EveryChapterIsClassifiedOnBothPlans)
 {
     const QString years = L("c.ESER BETWEEN ? AND ?");

@@ -290,7 +290,8 @@ TEST_F(StatementForms, TheCertificateReadsBackAsATable)
     option("DTAAPPCONSCONS", S("05/11/2012"));
     option("NUMAPPCONSCONS", S("34"));
     option("NOMENTE", S("A & B"));
-    option("CODISTAT", S("021008"));
+    // the cover shows the option; the file is named from the body's user name, which may differ
+    option("CODISTAT", S("099999"));
     option("SUPERFICIE", QString());
     insert(S("CFINFOBASE"), {{S("ESER"), 2024}, {S("POPOLAZIONE"), 2300}});
     struct Case {
@@ -335,6 +336,7 @@ TEST_F(StatementForms, TheCertificateReadsBackAsATable)
         EXPECT_EQ(table.value(S("Superficie")), S("1"));
         EXPECT_EQ(table.value(S("NumAbitanti")), S("2300"));
         EXPECT_EQ(table.value(S("Esercizio")), S("2024"));
+        EXPECT_EQ(table.value(S("CodiceIstat")), S("099999"));
     }
     // the reconciliation of a body that is neither "C" nor "CM"
     option("SIGLATIPOENTE", S("P"));
