@@ -96,8 +96,9 @@ TEST_F(JournalFormsTest, ANormalEntryIsAHeaderWithLinesAndConfirmingLetsItGo)
 TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
 {
     const struct {
-        const char *type, *side, *share, *balancing;
-    } cases[] = {{"1", "D", "505,49", "A RATP/100"}, {"1", "A", "505,49", "D RATA/100"}, {"2", "D", "494,51", "A RISA/100"}};
+        const char *type, *side, *share, *economic, *balancing;
+    } cases[] = {{"1", "D", "505,49", "D", "A RATP/100"}, {"1", "A", "505,49", "A", "D RATA/100"}, {"2", "D", "494,51", "A", "D RISA/100"},
+                 {"2", "A", "494,51", "D", "A RISP/100"}};
     TFormGestPrimaNota* f = open();
     choose(f->DBLKEser, S("2024"));
     for (const auto& c : cases) {
@@ -112,7 +113,7 @@ TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
             w.RGSegno->SetValue(S(c.side));
             w.Avanti();
             ASSERT_EQ(w.Page(), 4);
-            const bool debit = QString::fromLatin1(c.side) == QLatin1String("D");
+            const bool debit = QString::fromLatin1(c.economic) == QLatin1String("D");
             EXPECT_EQ((debit ? w.EdtDareEc : w.EdtAvereEc)->GetAmount().toWireText(), S(c.share));
             EXPECT_EQ((debit ? w.EdtAvereBil : w.EdtDareBil)->GetAmount().toWireText(), S(c.share));
             EXPECT_EQ(w.LblContoBil->text(), S("100"));
@@ -120,8 +121,7 @@ TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
         });
         f->Inserimento();
         ASSERT_EQ(f->Mode(), S("INSERIMENTO"));
-        const QString side = S(c.side);
-        EXPECT_EQ(lines(lastEntry()), (QStringList{side + S(" E1/10 ") + S(c.share), S(c.balancing) + S(" ") + S(c.share)}));
+        EXPECT_EQ(lines(lastEntry()), (QStringList{S(c.economic) + S(" E1/10 ") + S(c.share), S(c.balancing) + S(" ") + S(c.share)}));
         EXPECT_EQ(f->LblSbilancio->text(), S("Sbilancio : ") + FormatCurrency(Amount()));
         ASSERT_TRUE(f->Conferma());
         f->Visualizza();
