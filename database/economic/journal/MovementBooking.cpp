@@ -18,7 +18,7 @@ namespace corvan::db::journal {
 namespace {
 
 // How the chapter's link names the lines: A is its debit pair (MASTRODARE, CONTODARE), B its credit
-// pair, T the treasury (TESO 100).
+// pair, T the treasury (PAC4 100).
 enum class Rule { Accrual, Payment, Collection };
 
 struct Source {
@@ -72,7 +72,7 @@ const Family kFamilies[] = {
 };
 #undef UNCOVERED
 
-const char* const kTreasuryLedger = "TESO";
+const char* const kTreasuryLedger = "PAC4";
 const char* const kTreasuryAccount = "100";
 
 const Family* FamilyOf(const QString& table)
@@ -367,9 +367,9 @@ void DemoBooking(SqlRunner& sql)
     DemoContext d(sql, DemoOptions());
     // the treasury account and the economic links of the demo chapters, where the chart lacks them
     const struct { const char* mastro; const char* tipo; const char* natura; const char* des; const char* conto; const char* desConto; } chart[] = {
-        {"TESO", "P", "A", "Disponibilità liquide‡Liquide Mittel", "100", "Fondo di cassa presso il tesoriere‡Kassenbestand beim Schatzmeister"},
-        {"PD1", "P", "P", "Debiti‡Verbindlichkeiten", "1", "Debiti verso fornitori‡Verbindlichkeiten gegenüber Lieferanten"},
-        {"PC1", "P", "A", "Crediti‡Forderungen", "1", "Crediti da entrate correnti‡Forderungen aus laufenden Einnahmen"},
+        {"PAC4", "P", "A", "Disponibilità liquide‡Liquide Mittel", "100", "Fondo di cassa presso il tesoriere‡Kassenbestand beim Schatzmeister"},
+        {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "1", "Debiti verso fornitori‡Verbindlichkeiten gegenüber Lieferanten"},
+        {"PAC2", "P", "A", "Crediti‡Forderungen", "1", "Crediti da entrate correnti‡Forderungen aus laufenden Einnahmen"},
         {"B1", "E", "C", "Costi della gestione‡Betriebskosten", "10", "Prestazioni di servizi‡Dienstleistungen"},
         {"A1", "E", "R", "Proventi della gestione‡Betriebserträge", "2", "Proventi da servizi e trasferimenti‡Erträge aus Diensten und Zuweisungen"},
         {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"}};
@@ -384,8 +384,8 @@ void DemoBooking(SqlRunner& sql)
     // expenditure: current costs against the suppliers' debts, capital spending on buildings;
     // revenue: the credits against the revenue
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' ELSE 'B1' END, "
-               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 ELSE 10 END, MASTROAVERE = 'PD1', CONTOAVERE = 1 WHERE APP = 'S' AND MASTRODARE IS NULL"));
-    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PC1', CONTODARE = 1, MASTROAVERE = 'A1', CONTOAVERE = 2 "
+               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' AND MASTRODARE IS NULL"));
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'A1', CONTOAVERE = 2 "
                "WHERE APP = 'E' AND MASTRODARE IS NULL"));
     for (const Family& f : kFamilies) {
         if (!FindTable(S(f.header)))
