@@ -19,7 +19,7 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kImp = S("pkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kMand = S("pkGestSpeseMand"), kEcon = S("pkEcon");
-constexpr qint64 kChapter = 9901, kBareChapter = 9902;
+constexpr qint64 kChapter = 9901, kBareChapter = 9902, kRevenueChapter = 9903;
 
 class MovementEntriesDb : public MovementsDb {
 protected:
@@ -46,8 +46,11 @@ protected:
         const CallResult bare = call(S("PkContGEN"), S("fnCfAnagCapIns"),
                                      {S("S"), S("9902"), S("1"), S("Senza collegamento"), QString(), QString(), QString(), QString(), S("N"), kSes, S("?")});
         ASSERT_EQ(bare.result, 1) << bare.errDiag.toStdString();
-        for (const auto& [id, cap] : {std::pair{kChapter, 9901}, {kBareChapter, 9902}})
-            insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), 2026}, {S("APP"), S("S")}, {S("CAP"), cap}, {S("ART"), 1},
+        const CallResult revenue = call(S("PkContGEN"), S("fnCfAnagCapIns"),
+                                        {S("E"), S("9903"), S("1"), S("Canoni"), S("A2"), S("2"), S("A1"), S("1"), S("N"), kSes, S("?")});
+        ASSERT_EQ(revenue.result, 1) << revenue.errDiag.toStdString();
+        for (const auto& [id, app, cap] : {std::tuple{kChapter, "S", 9901}, {kBareChapter, "S", 9902}, {kRevenueChapter, "E", 9903}})
+            insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), 2026}, {S("APP"), S(app)}, {S("CAP"), cap}, {S("ART"), 1},
                                         {S("UEB"), S("1010203")}, {S("CODCDR"), codCdr.toLongLong()}, {S("STANZINI"), qint64(10000000)}});
         header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IDCAPITOLO"), kChapter}, {S("DTAIMP"), S("2026-03-01")}});
         header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
@@ -117,6 +120,44 @@ TEST_F(MovementEntriesDb, EachMovementMakesOneBalancedEntryOnItsChaptersLinkAndF
     // the variation deleted takes its entry along
     ASSERT_EQ(call(kImp, S("fnCFStorniImpDel"), {S("101"), S("1"), S("1"), kSes}).result, 1);
     EXPECT_EQ(entries(), 3);
+}
+
+TEST_F(MovementEntriesDb, AnAssessmentAndItsCollectionOrderBookTheCreditAndItsCollection)
+{
+    header(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401,
+           {{S("NUMACC"), 1}, {S("IDCAPITOLO"), kRevenueChapter}, {S("DTAACC"), S("2026-03-01")}});
+    header(S("PkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501,
+           {{S("NUMREV"), 1}, {S("IDACC"), 401}, {S("IDCAPITOLO"), kRevenueChapter}, {S("DTAREV"), S("2026-03-02")}});
+    ASSERT_EQ(call(S("pkGestEntrateAcc"), S("fnCfDettAccIns"), {S("401"), S("01/03/2026"), QString(), S("Canone"), codCdr, subject, QString(),
+                                                                S("500,00"), S("N"), S("N"), kSes, S("?")}).result, 1);
+    EXPECT_EQ(entryOf(S("CFDETTACCERTAMENTI"), S("IDACC = 401 AND NUMDETTACC = 1")), S("1 2026: D A2/2 500,00 A A1/1 500,00"));
+    const CallResult order = call(S("PkGestEntrateRev"), S("fnCFDettRevIns"), {S("501"), S("401"), S("1"), S("02/03/2026"), QString(), S("Incasso"),
+                                                                                codCdr, S("200,00"), QString(), QString(), kSes, S("?")});
+    ASSERT_EQ(order.result, 1) << order.errDiag.toStdString();
+    EXPECT_EQ(entryOf(S("CFDETTREVERSALI"), S("IDREV = 501 AND NUMDETTREV = 1")), S("3 2026: D PAC4/100 200,00 A A2/2 200,00"));
+}
+
+TEST_F(MovementEntriesDb, TheFinancialClosingDefersAnOrdersCostAndTheIncomeStatementCountsIt)
+{
+    ASSERT_EQ(commitmentDetail(S("1000,00")).result, 1);
+    ASSERT_EQ(call(kLiq, S("fnCFDettLiquidIns"), {S("201"), S("02/03/2026"), QString(), S("Liquidazione"), codCdr, S("600,00"), S("101"), S("1"),
+                                                  kSes, S("?")}).result, 1);
+    ASSERT_EQ(call(kMand, S("fnCFDettMandatiIns"), {S("301"), S("201"), S("1"), S("03/03/2026"), QString(), S("Mandato"), codCdr, S("250,00"),
+                                                    QString(), QString(), kSes, S("S"), S("?")}).result, 1);
+    // 01/10/2026-31/03/2027: 90 of 182 days fall in the next year
+    ASSERT_EQ(call(kMand, S("fnCFMandDtaInizDtaFineUpd"), {S("301"), S("01/10/2026"), S("31/03/2027"), kSes}).result, 1);
+    const CallResult closing = call(kEcon, S("fnScritChiusura"), {S("2026"), S("F"), kSes});
+    ASSERT_EQ(closing.result, 1) << closing.errDiag.toStdString();
+    const QString deferral = value(S("SELECT IDPRIMANOTA FROM CESCRITCHIUSAPERT WHERE FLTIPO = 'F'"));
+    EXPECT_EQ(entryOf(S("CEPRIMANOTA"), S("IDPRIMANOTA = ") + deferral), S("12 2026: D RISA/100 123,63 A B1/9 123,63"));
+    const CallResult formed = call(kEcon, S("fnCEStampaContoEconomico"), {S("2026"), QString(), S("S"), S("?")});
+    ASSERT_EQ(formed.result, 1) << formed.errDiag.toStdString();
+    // the statement's cost is what the entries put on it, the deferral taken off
+    EXPECT_EQ(cents(S("SELECT IMPORTO FROM CECEC WHERE ESER = 2026 AND MASTRO = 'B1' AND CONTO = '9' AND CODCDC IS NULL")), 100000 - 12363);
+    EXPECT_EQ(cents(S("SELECT IMPORTO FROM CECEC WHERE ESER = 2026 AND MASTRO = 'B1' AND CONTO = '9' AND CODCDC IS NULL")),
+              cents(S("SELECT SUM(COALESCE(IMPORTODARE, 0) - COALESCE(IMPORTOAVERE, 0)) FROM CERIGHEPRINOT r JOIN CEPRIMANOTA p "
+                      "ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = 2026 AND COALESCE(r.MASTRODARE, r.MASTROAVERE) = 'B1' "
+                      "AND COALESCE(r.CONTODARE, r.CONTOAVERE) = '9'")));
 }
 
 TEST_F(MovementEntriesDb, AChapterWithoutLinkBooksTheMovementAndListsItWithoutEntry)
