@@ -387,6 +387,9 @@ void DemoBooking(SqlRunner& sql)
                "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' AND MASTRODARE IS NULL"));
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'A1', CONTOAVERE = 2 "
                "WHERE APP = 'E' AND MASTRODARE IS NULL"));
+    // the contributions paid for a school year reach into the next one: the financial closing defers their share
+    sql.exec(S("UPDATE CFMANDATI SET DTAINIZIO = CAST(ESER AS VARCHAR(4)) || '-09-01', DTAFINE = CAST(ESER + 1 AS VARCHAR(4)) || '-06-30' "
+               "WHERE DTAINIZIO IS NULL AND DTAANN IS NULL AND (OGGETTO LIKE 'Prima rata del contributo%' OR OGGETTO LIKE 'Contributo concesso%')"));
     for (const Family& f : kFamilies) {
         if (!FindTable(S(f.header)))
             continue;
