@@ -14,6 +14,8 @@ namespace corvan::db::economic {
 // CFMANDATI, CFACCERTAMENTI, CFREVERSALI), one of its detail or variation tables keyed by the header
 // first, or CIFATTURE for the links of an invoice; `key` starts with the header's (the invoice's) id.
 void BookMovement(CallContext& c, const QString& table, const QVariantList& key);
+// The same for a commitment or an assessment and every order drawn on it (its chapter changed).
+void BookMovementWithOrders(CallContext& c, const QString& header, const QVariant& id);
 // Before the rows of `table` matching `key` (a prefix of its key columns) are deleted: their entries go.
 void UnbookMovement(CallContext& c, const QString& table, const QVariantList& key);
 

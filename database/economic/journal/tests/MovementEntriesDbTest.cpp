@@ -160,6 +160,24 @@ TEST_F(MovementEntriesDb, TheFinancialClosingDefersAnOrdersCostAndTheIncomeState
                       "AND COALESCE(r.CONTODARE, r.CONTOAVERE) = '9'")));
 }
 
+TEST_F(MovementEntriesDb, AnotherChapterMovesTheEntriesOfTheCommitmentAndItsOrdersOntoItsLink)
+{
+    ASSERT_EQ(call(S("PkContGEN"), S("fnCfAnagCapIns"), {S("S"), S("9904"), S("1"), S("Altri servizi"), S("E1"), S("10"), S("A2"), S("2"), S("N"), kSes,
+                                                         S("?")}).result, 1);
+    insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9904}, {S("ESER"), 2026}, {S("APP"), S("S")}, {S("CAP"), 9904}, {S("ART"), 1},
+                                {S("UEB"), S("1010203")}, {S("CODCDR"), codCdr.toLongLong()}, {S("STANZINI"), qint64(10000000)}});
+    ASSERT_EQ(commitmentDetail(S("1000,00")).result, 1);
+    ASSERT_EQ(call(kLiq, S("fnCFDettLiquidIns"), {S("201"), S("02/03/2026"), QString(), S("Liquidazione"), codCdr, S("600,00"), S("101"), S("1"),
+                                                  kSes, S("?")}).result, 1);
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET IDIMP = 101 WHERE IDMAND = 301"));
+    ASSERT_EQ(call(kMand, S("fnCFDettMandatiIns"), {S("301"), S("201"), S("1"), S("03/03/2026"), QString(), S("Mandato"), codCdr, S("250,00"),
+                                                    QString(), QString(), kSes, S("S"), S("?")}).result, 1);
+    const CallResult moved = call(kImp, S("fnCFImpegniCapUpd"), {S("101"), S("9904"), QString(), QString(), kSes, S("?")});
+    ASSERT_EQ(moved.result, 1) << moved.errDiag.toStdString();
+    EXPECT_EQ(entryOf(S("CFDETTIMPEGNI"), S("IDIMP = 101 AND NUMDETTIMP = 1")), S("6 2026: D E1/10 1000,00 A A2/2 1000,00"));
+    EXPECT_EQ(value(S("SELECT p.IDCAPITOLO FROM CEPRIMANOTA p JOIN CFDETTMANDATI d ON d.IDPRIMANOTA = p.IDPRIMANOTA WHERE d.IDMAND = 301")), S("9904"));
+}
+
 TEST_F(MovementEntriesDb, AChapterWithoutLinkBooksTheMovementAndListsItWithoutEntry)
 {
     header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 102, {{S("NUMIMP"), 2}, {S("IDCAPITOLO"), kBareChapter}, {S("DTAIMP"), S("2026-03-01")}});
