@@ -99,16 +99,17 @@ QString KeyCondition(const Source& s, int count)
     return parts.join(S(" AND "));
 }
 
-// The query of the rows of `s` under the header: keys, IDPRIMANOTA, amount, date, year, chapter,
+// The query of the rows of `s` under the first `prefix` key values (the header's, or a detail's): keys, IDPRIMANOTA, amount, date, year, chapter,
 // whether the header is annulled. A CFFATFIN source binds the invoice left out first.
-QString RowsSql(const Family& f, const Source& s)
+QString RowsSql(const Family& f, const Source& s, int prefix)
 {
     QStringList keys;
     for (const char* k : s.keys)
         keys << S("s.") + S(k);
     return S("SELECT %1, s.IDPRIMANOTA, %2, %3, %4, h.IDCAPITOLO, CASE WHEN h.DTAANN IS NULL THEN 0 ELSE 1 END FROM %5 s "
-             "JOIN %6 h ON h.%7 = s.%7%8 WHERE s.%7 = ?%9")
-        .arg(keys.join(S(", ")), S(s.amount), S(s.date), S(s.year), S(s.table), S(f.header), S(f.key), S(s.join), S(s.where));
+             "JOIN %6 h ON h.%7 = s.%7%8 WHERE %9%10")
+        .arg(keys.join(S(", ")), S(s.amount), S(s.date), S(s.year), S(s.table), S(f.header), S(f.key), S(s.join), KeyCondition(s, prefix))
+        .arg(S(s.where));
 }
 
 bool BindsInvoice(const Source& s) { return QByteArray(s.amount).contains('?'); }
@@ -194,11 +195,13 @@ void SetSourceEntry(SqlRunner& sql, const Source& s, const QVariantList& key, co
     sql.exec(S("UPDATE %1 SET IDPRIMANOTA = ? WHERE %2").arg(S(s.table), cond.join(S(" AND "))), QVariantList{entry} + key);
 }
 
-void Book(SqlRunner& sql, qint64 session, const Family& f, const QVariant& headerId, const QVariant& leftOut)
+// Brings in line the rows of the movement under `key` (the header's id, or a detail's key: then its
+// own rows only, its variations and invoice links among them).
+void Book(SqlRunner& sql, qint64 session, const Family& f, const QVariantList& key, const QVariant& leftOut)
 {
     const qint64 closed = ClosedYear(sql);
     for (const Source& s : f.sources) {
-        if (!Declared(s))
+        if (!Declared(s) || int(s.keys.size()) < key.size())
             continue;
         struct Row {
             QVariantList key;
@@ -211,8 +214,8 @@ void Book(SqlRunner& sql, qint64 session, const Family& f, const QVariant& heade
         QVariantList binds;
         if (BindsInvoice(s))
             binds << leftOut;
-        binds << headerId;
-        QSqlQuery q = sql.query(RowsSql(f, s), binds);
+        binds += key;
+        QSqlQuery q = sql.query(RowsSql(f, s, int(key.size())), binds);
         const int n = int(s.keys.size());
         while (q.next()) {
             Row r;
@@ -305,7 +308,7 @@ void Unbook(SqlRunner& sql, qint64 session, const QString& table, const QVariant
         drop(S("CFFATFIN"), S("s.IDFATT = ?"), {key.value(0)});
         // the details the invoice covered stand for themselves again
         for (const auto& [family, id] : headers)
-            Book(sql, session, *family, id, key.value(0));
+            Book(sql, session, *family, {id}, key.value(0));
         return;
     }
     const Family* f = FamilyOf(table);
@@ -334,11 +337,11 @@ void Booker(CallContext& c, const QString& table, const QVariantList& key, bool 
     }
     if (table.compare(S("CIFATTURE"), Qt::CaseInsensitive) == 0) {
         for (const auto& [family, id] : InvoiceHeaders(sql, key.value(0)))
-            Book(sql, c.sessionCode(), *family, id, QVariant(qint64(-1)));
+            Book(sql, c.sessionCode(), *family, {id}, QVariant(qint64(-1)));
         return;
     }
     if (const Family* f = FamilyOf(table))
-        Book(sql, c.sessionCode(), *f, key.value(0), QVariant(qint64(-1)));
+        Book(sql, c.sessionCode(), *f, table.compare(S(f->header), Qt::CaseInsensitive) == 0 ? key.mid(0, 1) : key.mid(0, 2), QVariant(qint64(-1)));
 }
 
 // The movements' rows that have no entry although they stand for an amount, with the reason.
@@ -398,7 +401,7 @@ void DemoBooking(SqlRunner& sql)
         while (q.next())
             ids << q.value(0);
         for (const QVariant& id : ids)
-            Book(sql, 0, f, id, QVariant(qint64(-1)));
+            Book(sql, 0, f, {id}, QVariant(qint64(-1)));
     }
 }
 
