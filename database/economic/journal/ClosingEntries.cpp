@@ -69,7 +69,10 @@ QString LiveLinksSql(const QString& kinds)
 QString SourceColumns(const QString& id)
 {
     return id + S(" AS ID, s.NUMDETT, s.ESER, s.NUM, s.DTAMOV, s.DTAINIZIO, s.DTAFINE, s.FASEBILFIN, s.TIPOMOV, s.IDCAPITOLO, s.IDFATT, ") +
-           EconomicAmountSql(S("s.IDPRIMANOTA")) + S(" AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
+           // an order's entry settles a debt or a credit: without an economic line it weighs what it settles
+           S("COALESCE(NULLIF(") + EconomicAmountSql(S("s.IDPRIMANOTA")) +
+           S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN (SELECT SUM(COALESCE(x.IMPORTODARE, 0)) FROM CERIGHEPRINOT x "
+             "WHERE x.IDPRIMANOTA = s.IDPRIMANOTA) END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
 }
 
 // The lines of an entry as the lists show them: ledger, account and its name, both amounts.
