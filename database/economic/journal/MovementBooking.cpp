@@ -405,11 +405,39 @@ void DemoBooking(SqlRunner& sql)
     }
 }
 
+// The headers' own updates (amount, chapter, annulment) are the movements' generic ones: each is
+// followed, in its transaction, by the movement's entries brought in line.
+void FollowHeaderUpdates()
+{
+    const struct { const char *package, *function, *header, *key; } updates[] = {
+        {"pkGestSpeseImp", "fnCfImpegniUpd", "CFIMPEGNI", "IDIMP"},
+        {"pkGestEntrateAcc", "fnCfAccertamentiUpd", "CFACCERTAMENTI", "IDACC"},
+        {"pkGestSpeseMand", "fnCfMandatiUpd", "CFMANDATI", "IDMAND"},
+        {"pkGestEntrateRev", "fnCfReversaliUpd", "CFREVERSALI", "IDREV"}};
+    for (const auto& u : updates) {
+        const StoredFunction* found = FindFunction(S(u.package), S(u.function));
+        if (!found || found->indexOf(S(u.key)) < 0)
+            continue;
+        const StoredFunction was = *found;
+        const QString header = S(u.header), key = S(u.key);
+        StoredFunction& now = RegisterFunction(was.package, was.name, was.params, [impl = was.impl, header, key](CallContext& c) {
+            const int result = impl(c);
+            if (result >= 1)
+                economic::BookMovement(c, header, {c.value(key)});
+            return result;
+        });
+        now.lockUse = was.lockUse;
+        now.lockNote = was.lockNote;
+        now.repeatAfterLoss = was.repeatAfterLoss;
+    }
+}
+
 } // namespace
 
 void DeclareMovementBooking(Module& m)
 {
     m.view(S("VWPRNCEMOVSENZAREG"), MissingEntriesSql());
+    FollowHeaderUpdates();
     economic::SetMovementBooker(Booker);
 }
 

@@ -9,7 +9,9 @@
 #include "database/expenditure/tests/MovementsDbFixture.h"
 #include "database/login/LoginDatabase.h"
 
+#include <QDate>
 #include <QSet>
+#include <QSqlQuery>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -80,6 +82,33 @@ protected:
         return out.join(S(" "));
     }
     qint64 entries() { return cents(S("SELECT COUNT(*) FROM CEPRIMANOTA")); }
+    // The commitment written whole through its entity, as the form saves it, with `column` set to `text`.
+    CallResult updateCommitment(const QString& column, const QString& text)
+    {
+        const StoredFunction* fn = FindFunction(kImp, S("fnCfImpegniUpd"));
+        QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT * FROM CFIMPEGNI WHERE IDIMP = 101"));
+        EXPECT_TRUE(q.next());
+        QStringList args;
+        for (const Param& p : fn->params) {
+            const QVariant v = p.type == ParamType::Session ? QVariant() : q.value(p.name);
+            if (p.type == ParamType::Session)
+                args << kSes;
+            else if (p.name == column)
+                args << text;
+            else if (v.isNull())
+                args << QString();
+            else if (p.type == ParamType::Amount)
+                args << Amount::fromCents(v.toLongLong()).toWireText();
+            else if (p.type == ParamType::Date)
+                args << QDate::fromString(v.toString(), Qt::ISODate).toString(S("dd/MM/yyyy"));
+            else
+                args << v.toString();
+        }
+        const CallResult r = call(kImp, S("fnCfImpegniUpd"), args);
+        if (r.result == 1)
+            lock(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101, body->sessionCode());
+        return r;
+    }
 };
 
 TEST_F(MovementEntriesDb, EachMovementMakesOneBalancedEntryOnItsChaptersLinkAndFollowsItsChanges)
@@ -176,6 +205,19 @@ TEST_F(MovementEntriesDb, AnotherChapterMovesTheEntriesOfTheCommitmentAndItsOrde
     ASSERT_EQ(moved.result, 1) << moved.errDiag.toStdString();
     EXPECT_EQ(entryOf(S("CFDETTIMPEGNI"), S("IDIMP = 101 AND NUMDETTIMP = 1")), S("6 2026: D E1/10 1000,00 A A2/2 1000,00"));
     EXPECT_EQ(value(S("SELECT p.IDCAPITOLO FROM CEPRIMANOTA p JOIN CFDETTMANDATI d ON d.IDPRIMANOTA = p.IDPRIMANOTA WHERE d.IDMAND = 301")), S("9904"));
+}
+
+TEST_F(MovementEntriesDb, AnAnnulledCommitmentTakesItsEntriesAwayAndGetsThemBackWhenRestored)
+{
+    ASSERT_EQ(commitmentDetail(S("1000,00")).result, 1);
+    EXPECT_EQ(entries(), 1);
+    const CallResult annulled = updateCommitment(S("DTAANN"), S("15/03/2026"));
+    ASSERT_EQ(annulled.result, 1) << annulled.errDiag.toStdString();
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 101 AND IDPRIMANOTA IS NOT NULL")), S("0"));
+    const CallResult restored = updateCommitment(S("DTAANN"), QString());
+    ASSERT_EQ(restored.result, 1) << restored.errDiag.toStdString();
+    EXPECT_EQ(entryOf(S("CFDETTIMPEGNI"), S("IDIMP = 101 AND NUMDETTIMP = 1")), S("6 2026: D B1/9 1000,00 A A2/2 1000,00"));
 }
 
 TEST_F(MovementEntriesDb, AChapterWithoutLinkBooksTheMovementAndListsItWithoutEntry)
