@@ -480,7 +480,10 @@ void TFormDlgPrimaNota::Indietro()
 
 bool TFormDlgPrimaNota::writeBalancingLine()
 {
-    // the economic line at its share, then the balancing line on the other side
+    // the economic line at its share on the side the calculation gave it (a deferral turns it round),
+    // then the balancing line on the other side
+    if (!EdtDareEc->GetAmount().isZero() || !EdtAvereEc->GetAmount().isZero())
+        m_economicDebit = !EdtDareEc->GetAmount().isZero();
     const QString ledger = LblMastroEc->text(), account = LblSottoContoEc->text().isEmpty() ? LblContoEc->text() : LblSottoContoEc->text();
     const QString dare = m_economicDebit ? AmountText(EdtDareEc) : L("0"), avere = m_economicDebit ? L("0") : AmountText(EdtAvereEc);
     QString number = L("1");

@@ -371,7 +371,8 @@ void TFormGestPrimaNota::retranslateUi()
                                 {"DATAREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
                                 {"DESFASEBILFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Movimentazione")},
                                 {"ESERNUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")},
-                                {"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")}});
+                                {"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")},
+                                {"SBILANCIATA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sbilanciata")}});
     DBGridDett->SetColumnTitles({{"MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")},
                                  {"CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
                                  {"DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
@@ -411,7 +412,7 @@ void TFormGestPrimaNota::FormShow()
     if (m_allEntries) {
         list->setSql(TDMEconomica::AllEntriesSql() + L(" ORDER BY ESER, NUMREG"));
         m_year = current;
-        DBGridMov->SetColumns({L("ESER"), L("NUMREG"), L("DATAREG"), L("DESFASEBILFIN"), L("ESERNUM"), L("TIPO")});
+        DBGridMov->SetColumns({L("ESER"), L("NUMREG"), L("DATAREG"), L("DESFASEBILFIN"), L("ESERNUM"), L("TIPO"), L("SBILANCIATA")});
     } else {
         // the source id goes into the slot of its kind
         QStringList args{QString(), QString(), QString(), QString(), QString(), QString(), GetSessionCode(), L("?")};
@@ -429,6 +430,12 @@ void TFormGestPrimaNota::FormShow()
         DBGridMov->SetColumns({L("ESER"), L("NUMREG"), L("DATAREG"), L("DESFASEBILFIN"), L("TIPO")});
     }
     openList();
+    // from a movement the year is that of its entries (the server made them with the movement), else the current one
+    if (!m_allEntries) {
+        m_year = list->active() && !list->isEmpty() ? list->fieldByName(L("ESER"))->asString().trimmed() : QString();
+        if (m_year.isEmpty())
+            m_year = current;
+    }
     m_dm->CEDettPrimaNota->open();
     m_dm->CEFasiBilFin->open();
     m_dm->CEPriNotCdC->setMasterSource(m_dm->DSDettPrimaNota);

@@ -2343,6 +2343,10 @@ Mindereinnahmen</translation>
         <translation>Bewegung</translation>
     </message>
     <message>
+        <source>Sbilanciata</source>
+        <translation>Unausgeglichen</translation>
+    </message>
+    <message>
         <source>Mastro</source>
         <translation>Hauptbuch</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "database/economic/MovementBooking.h"
 #include "database/expenditure/ChapterChange.h"
 
 #include "database/budget/structure/ChapterCover.h"
@@ -110,6 +111,7 @@ void RegisterChapterChangeFunction(const QString& package, const QString& name, 
         RecordLock(sql, s.header, LockKey({ *id }), c.sessionCode(), stamp);
         SetLinkedMovementsCentre(sql, app, *id, centre);
         sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ? WHERE %2 = ?").arg(s.orders, s.key), { *chapter, *id });
+        economic::BookMovementWithOrders(c, s.header, *id);
         if (cover)
             cover->verify();
         return 1;

@@ -1,4 +1,5 @@
 #include "database/expenditure/DetailWrites.h"
+#include "database/economic/MovementBooking.h"
 
 #include "core/base/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
@@ -226,6 +227,7 @@ void RegisterFreeDetail(const FreeDetail& d)
                 c.refuse(QStringLiteral("L'importo supera la disponibilità %1: %2.")
                              .arg(d.headerName, Available(Amount::fromCents(head - held + amount.cents()))));
         }
+        economic::BookMovement(c, d.table, {id, number});
         if (insert)
             c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());
         return 1;
@@ -324,6 +326,7 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
                                   .arg(d.floorName, FormatCurrency(Amount::fromCents(amount.cents() - after.cents())));
                           }});
     Verify(c, checks);
+    economic::BookMovement(c, d.table, {id, number});
     if (insert)
         c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());
     return 1;
@@ -363,6 +366,7 @@ int WriteVariation(CallContext& c, const Variation& v, bool insert)
     Verify(c, v.checks(c, detail, change));
     if (cover)
         cover->verify();
+    economic::BookMovement(c, v.detailTable, detail);
     if (insert)
         c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());
     return 1;

@@ -2,6 +2,7 @@
 // rows, one for all of them ("unici") or one per row ("distinti"); its cancellation; the checks
 // before confirming; and the confirmation (Generation.h).
 
+#include "database/economic/MovementBooking.h"
 #include "database/expenditure/Generation.h"
 
 #include "core/base/Formats.h"
@@ -521,6 +522,8 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
         finals.add(values);
     }
     finals.flush();
+    for (const Provisional& p : movements)
+        economic::BookMovement(c, k.table, {p.id});
 }
 
 void RemoveProvisional(CallContext& c, qint64 session)

@@ -3,6 +3,7 @@
 // stamp; when it is the locked movement, the lock is moved onto the new stamp, so that the form keeps
 // writing under it after it has read the row again. A payment order in a treasury list is not changed.
 
+#include "database/economic/MovementBooking.h"
 #include "core/base/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
@@ -54,6 +55,7 @@ int WriteMovement(CallContext& c, const Link& m, QVariantHash values)
     const QVariant stamp = c.sql().scalar(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
     c.sql().exec(S("UPDATE CFLOCKS SET TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ? AND CODSESSIONE = ?"),
                  {stamp, i.table, LockKeyOf(m), c.sessionCode()});
+    economic::BookMovement(c, i.table, {m.id});
     return 1;
 }
 

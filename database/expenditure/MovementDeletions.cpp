@@ -10,6 +10,7 @@
 // it again before it locks it). So the deletion is refused when a later order is in a treasury list
 // (its number is the treasurer's) or held by another session.
 
+#include "database/economic/MovementBooking.h"
 #include "core/base/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/expenditure/DetailWrites.h"
@@ -61,6 +62,7 @@ int DeleteCommitment(CallContext& c)
     RefuseDependents(c, m, {{"ECDETTBECSPESA", "IDIMP", "buoni economali"},
                             {"CFSTORNIIMPTESTATA", "IDIMP", "variazioni di testata"},
                             {"CFSTORNIIMPTESTATA", "IDIMPNEW", "la variazione che l'ha portato da un altro esercizio"}});
+    economic::UnbookMovement(c, S("CFIMPEGNI"), {m.id});
     c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDIMP = ?"), {m.id});
     DeleteOwned(c, "CFCLASSMOV", "IDIMP", m.id);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ?"), {m.id});
@@ -90,6 +92,7 @@ int DeletePaymentOrder(CallContext& c)
     if (Listed(*row, 2))
         c.refuse(S("%1 è in una distinta di tesoreria: non può essere cancellato.").arg(m.label));
     RefuseDependents(c, m, {{"ECDETTBECSPESAMAND", "IDMAND", "buoni economali rimborsati"}, {"ECPRELMAND", "IDMAND", "prelievi economali"}});
+    economic::UnbookMovement(c, S("CFMANDATI"), {m.id});
     c.sql().exec(S("UPDATE CFFATFIN SET IDMAND = NULL, NUMDETTMAND = NULL WHERE IDMAND = ?"), {m.id});
     DeleteOwned(c, "CFCLASSMOV", "IDMAND", m.id);
     for (const char* t : {"CFSTORNIMAND", "CFDETTMANDPAG", "CFDETTMANDATI"})
@@ -184,6 +187,7 @@ int DeleteCommitmentDetail(CallContext& c)
         c.refuse(S("Il dettaglio %1 è già liquidato: non può essere cancellato.").arg(key.at(1).toString()));
     // the decreases of the detail go with it, and give back to the commitment what they took
     const figures::ChapterCover cover = figures::ChapterCover::OfCommitment(c, key.at(0));
+    economic::UnbookMovement(c, S("CFDETTIMPEGNI"), key);
     c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
     c.sql().exec(S("DELETE FROM CFDETTIMPEGNI WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
@@ -217,6 +221,7 @@ int DeleteOrderDetail(CallContext& c)
     RefuseOrderInList(c, key.at(0));
     if (c.sql().scalar(S("SELECT COUNT(*) FROM CFDETTMANDATI WHERE IDMAND = ?"), {key.at(0)}).toLongLong() < 2)
         c.refuse(S("Il dettaglio %1 è l'unico del mandato: cancellare il mandato.").arg(key.at(1).toString()));
+    economic::UnbookMovement(c, S("CFDETTMANDATI"), key);
     c.sql().exec(S("UPDATE CFFATFIN SET IDMAND = NULL, NUMDETTMAND = NULL WHERE IDMAND = ? AND NUMDETTMAND = ?"), key);
     for (const char* t : {"CFSTORNIMAND", "CFDETTMANDPAG", "CFDETTMANDATI"})
         c.sql().exec(S("DELETE FROM %1 WHERE IDMAND = ? AND NUMDETTMAND = ?").arg(S(t)), key);
@@ -231,6 +236,7 @@ int DeleteCommitmentVariation(CallContext& c)
     const QVariantList detail{key.at(0), key.at(1)};
     // without a decrease the commitment weighs more on its chapter
     const figures::ChapterCover cover = figures::ChapterCover::OfCommitment(c, key.at(0));
+    economic::UnbookMovement(c, S("CFSTORNIIMP"), key);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ? AND NUMDETTIMP = ? AND NUMSTORNOIMP = ?"), key);
     Verify(c, {{S("VWFRMCFDETTIMP"), S("DISPLIQ"), {S("IDIMP"), S("NUMDETTIMP")}, detail, [](Amount after) {
                     return S("Senza la variazione il dettaglio scenderebbe sotto quanto già liquidato di %1.").arg(FormatCurrency(-after));
@@ -250,6 +256,7 @@ int DeleteOrderReduction(CallContext& c)
     const Amount restored = Amount::fromCents(
         c.sql().scalar(S("SELECT COALESCE(IMPDIMCOMP, 0) + COALESCE(IMPDIMRES, 0) FROM CFSTORNIMAND "
                          "WHERE IDMAND = ? AND NUMDETTMAND = ? AND NUMSTORNOMAND = ?"), key).toLongLong());
+    economic::UnbookMovement(c, S("CFSTORNIMAND"), key);
     c.sql().exec(S("DELETE FROM CFSTORNIMAND WHERE IDMAND = ? AND NUMDETTMAND = ? AND NUMSTORNOMAND = ?"), key);
     std::vector<Check> checks{{S("VWFRMCFDETTMAND"), S("IMPATTUALE"), {S("IDMAND"), S("NUMDETTMAND")}, detail, [](Amount after) {
         return S("Senza lo storno il dettaglio del mandato scenderebbe sotto zero di %1.").arg(FormatCurrency(-after));

@@ -9,6 +9,7 @@
 // generation's invoice rows, so that the two kinds of working rows never share a key and
 // fnCFGeneraFatFinUpd can serve both.
 
+#include "database/economic/MovementBooking.h"
 #include "database/invoices/InvoiceRows.h"
 #include "database/invoices/InvoicesDatabase.h"
 
@@ -221,6 +222,7 @@ int ConfirmRows(CallContext& c)
     const Side& s = SideOf(f);
     if (WorkingSum(c, f.id) + HeldOutside(c, f, s) > InvoiceTotal(c, f.id))
         return c.fail(S("%1: i collegamenti superano l'importo della fattura.").arg(f.label()));
+    economic::UnbookMovement(c, S("CIFATTURE"), {f.id});
     QSqlQuery q = c.sql().query(S("SELECT IDGENFATFIN, IDFATFIN, %1, %2, IMPFIN FROM CFGENERAFATFIN WHERE CODSES = ? AND IDFATT = ? ORDER BY IDGENFATFIN")
                                     .arg(S(s.key), S(s.number)),
                                 {c.sessionCode(), f.id});
@@ -263,6 +265,7 @@ int ConfirmRows(CallContext& c)
         }
         ++made;
     }
+    economic::BookMovement(c, S("CIFATTURE"), {f.id});
     c.sql().exec(S("DELETE FROM CFGENERAFATFIN WHERE CODSES = ? AND IDFATT = ?"), {c.sessionCode(), f.id});
     c.setOutput(S("NUMCOLL"), QString::number(made));
     return 1;

@@ -4,6 +4,7 @@
 // the invoice its place by registration date in the new one. Cancelling keeps the invoice but takes
 // its payments away.
 
+#include "database/economic/MovementBooking.h"
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/Entity.h"
@@ -171,6 +172,7 @@ int Cancel(CallContext& c)
     }
     sql.exec(S("DELETE FROM CFFATFIN WHERE IDFATT = ? AND IDIMP IS NULL AND IDLIQ IS NULL AND IDMAND IS NULL AND IDACC IS NULL AND IDREV IS NULL"),
              {id});
+    economic::UnbookMovement(c, S("CIFATTURE"), {id});
     UpdateRow(sql, *FindTable(S("CIFATTURE")), {S("IDFATT")},
               {{S("IDFATT"), id}, {S("DTAANN"), c.value(S("DTAANN"))}, {S("MOTIVAZANN"), c.value(S("MOTIVAZANN"))}, {S("CODSES"), c.sessionCode()}});
     sql.exec(S("DELETE FROM CFLOCKS WHERE TABELLA = 'CIFATTURE' AND CHIAVE = ?"), {LockKey({id})});

@@ -4,6 +4,7 @@
 // deletion: an assessment with collection orders, a detail an order draws on, and the rows of other
 // modules that name it. An order printed, annulled or in a treasury list keeps its details.
 
+#include "database/economic/MovementBooking.h"
 #include "core/base/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
@@ -93,6 +94,7 @@ int DeleteAssessment(CallContext& c)
                       {"CTACCPEGRILREGOL021", "IDACC", "regolarizzazioni di quietanze"},
                       {"ECDETTBECENTRATA", "IDACC", "buoni economali"}});
     const auto number = c.sql().scalar(S("SELECT NUMACC FROM CFACCERTAMENTI WHERE IDACC = ?"), {m.id});
+    economic::UnbookMovement(c, S("CFACCERTAMENTI"), {m.id});
     for (const char* t : {"CFFATFIN", "CFDETTFINPERCDC", "CFFINPERCDC", "CFVARACC", "CFDETTACCERTAMENTI"})
         DeleteOwned(c, t, "IDACC", {m.id});
     c.sql().exec(S("DELETE FROM CFACCERTAMENTI WHERE IDACC = ?"), {m.id});
@@ -109,6 +111,7 @@ int DeleteAssessmentDetail(CallContext& c)
     RefuseDependents(c, label, key,
                      {{"CFDETTREVERSALI", "IDACC NUMDETTACC", "reversali"},
                       {"CTACCPEGRILREGOL021", "IDACC NUMDETTACC", "regolarizzazioni di quietanze"}});
+    economic::UnbookMovement(c, S("CFDETTACCERTAMENTI"), key);
     for (const char* t : {"CFFATFIN", "CFDETTFINPERCDC", "CFFINPERCDC", "CFVARACC", "CFDETTACCERTAMENTI"})
         DeleteOwned(c, t, "IDACC NUMDETTACC", key);
     return 1;
@@ -119,6 +122,7 @@ int DeleteAssessmentVariation(CallContext& c)
 {
     RequireMovementLock(c, S("CFACCERTAMENTI"), S("IDACC"), c.value(0));
     const QVariantList key = RequireRow(c, S("CFVARACC"), {S("IDACC"), S("NUMDETTACC"), S("NUMVARACC")}, S("La variazione %1"));
+    economic::UnbookMovement(c, S("CFVARACC"), key);
     c.sql().exec(S("DELETE FROM CFVARACC WHERE IDACC = ? AND NUMDETTACC = ? AND NUMVARACC = ?"), key);
     Verify(c, {{S("VWFRMCFDETTACC"), S("DISPREV"), {S("IDACC"), S("NUMDETTACC")}, {key.at(0), key.at(1)}, [](Amount after) {
                     return S("Senza la variazione il dettaglio scenderebbe sotto quanto già reversato di %1.").arg(FormatCurrency(-after));
@@ -154,6 +158,7 @@ int DeleteCollectionDetail(CallContext& c)
     if (c.sql().exists(S("SELECT 1 FROM CFDETTREVERSALI WHERE IDREV = ? AND NUMDETTREV = ? AND IDMANDDAREV IS NOT NULL"), key))
         c.refuse(S("%1 ha generato un mandato: non può essere cancellato.").arg(label));
     RefuseDependents(c, label, key, {{"ECPRELMAND", "IDREV NUMDETTREV", "prelievi economali"}});
+    economic::UnbookMovement(c, S("CFDETTREVERSALI"), key);
     c.sql().exec(S("UPDATE CFFATFIN SET IDREV = NULL, NUMDETTREV = NULL WHERE IDREV = ? AND NUMDETTREV = ?"), key);
     for (const char* t : {"CFSTORNIREV", "CFDETTREVRISC", "CFDETTREVERSALI"})
         DeleteOwned(c, t, "IDREV NUMDETTREV", key);
@@ -175,6 +180,7 @@ int DeleteCollectionReduction(CallContext& c)
     if (order && !order->at(2).isNull())
         c.refuse(S("La reversale è annullata: i suoi storni non possono essere cancellati."));
     const Amount restored = Amount::fromCents(listed->at(2).toLongLong());
+    economic::UnbookMovement(c, S("CFSTORNIREV"), key);
     c.sql().exec(S("DELETE FROM CFSTORNIREV WHERE IDREV = ? AND NUMDETTREV = ? AND NUMSTORNOREV = ?"), key);
     const QVariantList detail{key.at(0), key.at(1)};
     std::vector<Check> checks{{S("VWFRMCFDETTREV"), S("IMPATTUALE"), {S("IDREV"), S("NUMDETTREV")}, detail, [](Amount after) {

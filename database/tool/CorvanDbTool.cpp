@@ -1,6 +1,7 @@
 #include "database/tool/CorvanDbTool.h"
 
 #include "database/core/CoreDatabase.h"
+#include "database/economic/journal/JournalDatabase.h"
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include <QDir>
@@ -336,6 +337,7 @@ void makeDemoBody(const Options& o, const DemoOptions& demo)
             }
             CreateSchema(db, SchemaKind::Body);
             LoadDemoRows(db, SchemaKind::Body, demo);
+            BookDemoMovements(sql);
         });
     };
     if (o.settings.engine == EngineKind::PostgreSQL) {

@@ -96,8 +96,9 @@ TEST_F(JournalFormsTest, ANormalEntryIsAHeaderWithLinesAndConfirmingLetsItGo)
 TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
 {
     const struct {
-        const char *type, *side, *share, *balancing;
-    } cases[] = {{"1", "D", "505,49", "A RATP/100"}, {"1", "A", "505,49", "D RATA/100"}, {"2", "D", "494,51", "A RISA/100"}};
+        const char *type, *side, *share, *economic, *balancing;
+    } cases[] = {{"1", "D", "505,49", "D", "A RATP/100"}, {"1", "A", "505,49", "A", "D RATA/100"}, {"2", "D", "494,51", "A", "D RISA/100"},
+                 {"2", "A", "494,51", "D", "A RISP/100"}};
     TFormGestPrimaNota* f = open();
     choose(f->DBLKEser, S("2024"));
     for (const auto& c : cases) {
@@ -112,7 +113,7 @@ TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
             w.RGSegno->SetValue(S(c.side));
             w.Avanti();
             ASSERT_EQ(w.Page(), 4);
-            const bool debit = QString::fromLatin1(c.side) == QLatin1String("D");
+            const bool debit = QString::fromLatin1(c.economic) == QLatin1String("D");
             EXPECT_EQ((debit ? w.EdtDareEc : w.EdtAvereEc)->GetAmount().toWireText(), S(c.share));
             EXPECT_EQ((debit ? w.EdtAvereBil : w.EdtDareBil)->GetAmount().toWireText(), S(c.share));
             EXPECT_EQ(w.LblContoBil->text(), S("100"));
@@ -120,8 +121,7 @@ TEST_F(JournalFormsTest, AccrualsAndDeferralsWriteTheShareBalancedOnAccount100)
         });
         f->Inserimento();
         ASSERT_EQ(f->Mode(), S("INSERIMENTO"));
-        const QString side = S(c.side);
-        EXPECT_EQ(lines(lastEntry()), (QStringList{side + S(" E1/10 ") + S(c.share), S(c.balancing) + S(" ") + S(c.share)}));
+        EXPECT_EQ(lines(lastEntry()), (QStringList{S(c.economic) + S(" E1/10 ") + S(c.share), S(c.balancing) + S(" ") + S(c.share)}));
         EXPECT_EQ(f->LblSbilancio->text(), S("Sbilancio : ") + FormatCurrency(Amount()));
         ASSERT_TRUE(f->Conferma());
         f->Visualizza();
@@ -187,6 +187,37 @@ TEST_F(JournalFormsTest, AClosedYearIsOnlyReadAndAnotherSessionsEntryIsRefused)
     EXPECT_EQ(f->Mode(), S("VISTE"));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(S("ADMIN"))) << boxes.last().text.toStdString();
+}
+
+TEST_F(JournalFormsTest, FromACommitmentTheJournalShowsTheEntryTheServerMadeAndInsertsOnTheCommitmentsYear)
+{
+    // a commitment of 2024 on a chapter linked to a cost and a debt, its detail written as the form writes it
+    ASSERT_EQ(call("fnCfAnagCapIns", {S("S"), S("9911"), S("1"), S("Servizi"), S("B1"), S("9"), S("A2"), S("2"), S("N"), S("<SES>"), S("?")}, 0,
+                   "PkContGEN").result, 1);
+    exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, STANZINI) VALUES (9911, 2024, 'S', 9911, 1, 10000000)"));
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2024}, {S("NUMIMP"), 78}, {S("IDCAPITOLO"), 9911}, {S("DTAIMP"), S("2024-04-02")}});
+    const QString stamp = value(S("SELECT TMSLOCK FROM CFIMPEGNI WHERE IDIMP = 9201"));
+    ASSERT_EQ(call("fnCfImpegniRLkDph", {S("9201"), S("<SES>"), stamp, S("?")}, 0, "pkGestSpeseImp").result, 1);
+    const QString centre = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")), subject = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
+    const db::CallResult detail = call("fnCFDettImpIns", {S("9201"), S("02/04/2024"), QString(), S("Fornitura"), centre, subject, QString(), S("120,00"),
+                                                          S("N"), S("N"), S("<SES>"), S("?")}, 0, "pkGestSpeseImp");
+    ASSERT_EQ(detail.result, 1) << detail.errDiag.toStdString();
+
+    TFormGestPrimaNota* f = open("11111", false, S("9201"), 4);
+    TCVOraQuery* list = dm->CEPrimaNotaMov;
+    ASSERT_TRUE(list->active());
+    ASSERT_EQ(list->recordCount(), 1);
+    EXPECT_EQ(list->fieldByName(S("ESER"))->asString(), S("2024"));
+    EXPECT_EQ(lines(list->fieldByName(S("IDPRIMANOTA"))->asString()), (QStringList{S("D B1/9 120,00"), S("A A2/2 120,00")}));
+    // a further entry of the movement starts on the movement's year, not on none
+    QString year;
+    wizard([&year](TFormDlgPrimaNota& w) {
+        year = w.EdtEser->text();
+        w.Annulla();
+    });
+    f->Inserimento();
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(year, S("2024"));
 }
 
 TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNothing)

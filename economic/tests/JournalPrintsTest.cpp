@@ -96,6 +96,19 @@ TEST_F(JournalPrints, TheJournalShowsItsTotalsOnTheLastPageOnly)
     EXPECT_EQ(pages.join(QString()).count(L("n°")), 1);
 }
 
+TEST_F(JournalPrints, TheJournalMarksTheEntryWhoseSidesDiffer)
+{
+    // the commitment's entry with a third line: Dare 150,00, Avere 100,00
+    db::SqlRunner(body->connection())
+        .exec(L("INSERT INTO CERIGHEPRINOT (IDRIGHEPRINOT, IDPRIMANOTA, NUMELEM, MASTRODARE, CONTODARE, IMPORTODARE, IMPORTOAVERE, TMSLOCK) "
+                "VALUES (90013, 9001, 3, 'E1', '10', 5000, 0, 'x')"));
+    auto f = open<TFormStampaGiornPrimaNota>();
+    std::shared_ptr<report::Document> doc = f->Report();
+    ASSERT_NE(doc, nullptr) << lastText().toStdString();
+    const QString text = DocumentText(*doc, L("GiornalePrimaNota"));
+    EXPECT_EQ(text.count(L("Registrazione sbilanciata")), 1) << text.left(600).toStdString();
+}
+
 TEST_F(JournalPrints, AccrualsOrDeferralsPrintTheirKindUnderTheirTitle)
 {
     auto f = open<TFormStampaRateiRisconti>();

@@ -69,7 +69,10 @@ QString LiveLinksSql(const QString& kinds)
 QString SourceColumns(const QString& id)
 {
     return id + S(" AS ID, s.NUMDETT, s.ESER, s.NUM, s.DTAMOV, s.DTAINIZIO, s.DTAFINE, s.FASEBILFIN, s.TIPOMOV, s.IDCAPITOLO, s.IDFATT, ") +
-           EconomicAmountSql(S("s.IDPRIMANOTA")) + S(" AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
+           // an order's entry settles a debt or a credit: without an economic line it weighs what it settles
+           S("COALESCE(NULLIF(") + EconomicAmountSql(S("s.IDPRIMANOTA")) +
+           S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN (SELECT SUM(COALESCE(x.IMPORTODARE, 0)) FROM CERIGHEPRINOT x "
+             "WHERE x.IDPRIMANOTA = s.IDPRIMANOTA) END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
 }
 
 // The lines of an entry as the lists show them: ledger, account and its name, both amounts.
@@ -133,37 +136,12 @@ void RequireBalanceAccount(CallContext& c, const char* ledger)
         c.refuse(S("Il conto %1 del mastro %2 non è nel piano dei conti.").arg(S(kBalanceAccount), S(ledger)));
 }
 
-struct NewLine {
-    bool debit = true;
-    QString ledger, account;
-    Amount amount;
-};
-
-// Writes a generated entry of `year` dated `date`, its lines (split ledgers on the centre of what is
-// not split yet) and its link; the entry's id.
+// Writes a generated entry of `year` dated `date` with its lines and its link; the entry's id.
 qint64 WriteEntry(CallContext& c, qint64 year, const QString& date, int phase, const QVariant& chapter, const QList<NewLine>& lines,
                   const QString& kind, const QVariant& origin)
 {
-    SqlRunner& sql = c.sql();
-    const qint64 id = c.nextId(S("CEPRIMANOTA"));
-    const qint64 number = sql.scalar(S("SELECT COALESCE(MAX(NUMREG), 0) + 1 FROM CEPRIMANOTA WHERE ESER = ?"), {year}).toLongLong();
-    InsertRow(sql, *FindTable(S("CEPRIMANOTA")),
-              {{S("IDPRIMANOTA"), id}, {S("ESER"), year}, {S("NUMREG"), number}, {S("DATAREG"), date}, {S("IDFASEBILFIN"), phase},
-               {S("IDCAPITOLO"), chapter}, {S("FLTIPOREG"), S("0")}, {S("CODSES"), c.sessionCode()}});
-    int element = 0;
-    for (const NewLine& l : lines) {
-        const qint64 lineId = c.nextId(S("CERIGHEPRINOT"));
-        const QVariant none;
-        const qlonglong cents = l.amount.cents();
-        InsertRow(sql, *FindTable(S("CERIGHEPRINOT")),
-                  {{S("IDRIGHEPRINOT"), lineId}, {S("IDPRIMANOTA"), id}, {S("NUMELEM"), ++element},
-                   {S("MASTRODARE"), l.debit ? QVariant(l.ledger) : none}, {S("CONTODARE"), l.debit ? QVariant(l.account) : none},
-                   {S("IMPORTODARE"), l.debit ? cents : 0}, {S("MASTROAVERE"), l.debit ? none : QVariant(l.ledger)},
-                   {S("CONTOAVERE"), l.debit ? none : QVariant(l.account)}, {S("IMPORTOAVERE"), l.debit ? 0 : cents},
-                   {S("CODSES"), c.sessionCode()}});
-        FollowLineAmount(c, lineId, l.ledger, l.amount);
-    }
-    InsertRow(sql, *FindTable(kLinks), {{S("IDPRIMANOTA"), id}, {S("FLTIPO"), kind}, {S("ESER"), year}, {S("IDPRIMANOTAORIG"), origin}});
+    const qint64 id = InsertGeneratedEntry(c.sql(), c.sessionCode(), year, date, phase, chapter, lines);
+    InsertRow(c.sql(), *FindTable(kLinks), {{S("IDPRIMANOTA"), id}, {S("FLTIPO"), kind}, {S("ESER"), year}, {S("IDPRIMANOTAORIG"), origin}});
     return id;
 }
 
@@ -190,6 +168,12 @@ int CloseFinancial(CallContext& c, qint64 year)
         const qint64 total = s.start.daysTo(s.end) + 1;
         const qint64 after = std::max(s.start, nextYear).daysTo(s.end) + 1;
         QList<NewLine> lines;
+        struct Economic {
+            bool cost;
+            QString ledger, account;
+            Amount amount;
+        };
+        QList<Economic> items;
         QSqlQuery economic = sql.query(S("SELECT r.MASTRODARE, r.CONTODARE, COALESCE(r.IMPORTODARE, 0), r.MASTROAVERE, r.CONTOAVERE, "
                                          "COALESCE(r.IMPORTOAVERE, 0) FROM CERIGHEPRINOT r JOIN CFMASTRICONTABECONOMICA m "
                                          "ON m.MASTRO = COALESCE(r.MASTRODARE, r.MASTROAVERE) WHERE r.IDPRIMANOTA = ? AND m.TIPO = 'E' "
@@ -197,16 +181,36 @@ int CloseFinancial(CallContext& c, qint64 year)
                                        {s.entry});
         while (economic.next()) {
             const bool cost = !economic.value(0).toString().isEmpty();
-            const Amount amount = Amount::fromCents(economic.value(cost ? 2 : 5).toLongLong());
-            const Amount share = DayShare(amount, after, total);
+            items.append({cost, economic.value(cost ? 0 : 3).toString(), economic.value(cost ? 1 : 4).toString(),
+                          Amount::fromCents(economic.value(cost ? 2 : 5).toLongLong())});
+        }
+        // an order's entry settles a debt or a credit: what it defers is the cost or the revenue its
+        // chapter's link names
+        if (items.isEmpty())
+            if (const auto link = sql.firstRow(S("SELECT p.APP, a.MASTRODARE, a.CONTODARE, a.MASTROAVERE, a.CONTOAVERE, "
+                                                 "(SELECT COALESCE(SUM(x.IMPORTODARE), 0) FROM CERIGHEPRINOT x WHERE x.IDPRIMANOTA = ?) "
+                                                 "FROM CFCAPITOLIPEG p JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP AND a.ART = p.ART "
+                                                 "WHERE p.IDCAPITOLO = ?"),
+                                               {s.entry, s.chapter})) {
+                const bool cost = link->at(0).toString() == QLatin1String("S");
+                const QString ledger = link->at(cost ? 1 : 3).toString(), account = link->at(cost ? 2 : 4).toString();
+                if (sql.exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ? AND TIPO = 'E'"), {ledger}))
+                    items.append({cost, ledger, account, Amount::fromCents(link->at(5).toLongLong())});
+            }
+        for (const Economic& e : items) {
+            const bool cost = e.cost;
+            const Amount share = DayShare(e.amount, after, total);
             if (share.isZero())
                 continue;
-            const QString ledger = economic.value(cost ? 0 : 3).toString(), account = economic.value(cost ? 1 : 4).toString();
-            // a cost paid for the next year is deferred as an asset, a revenue as a liability
-            if (cost)
-                lines << NewLine{true, S("RISA"), S(kBalanceAccount), share} << NewLine{false, ledger, account, share};
+            const QString& ledger = e.ledger;
+            const QString& account = e.account;
+            // the share that falls after the year is deferred by the one rule of the wizard
+            const AccrualSides sides = AccrualOrDeferralSides(false, cost);
+            const NewLine economicLine{sides.economicDebit, ledger, account, share}, balancing{!sides.economicDebit, sides.ledger, S(kBalanceAccount), share};
+            if (balancing.debit)
+                lines << balancing << economicLine;
             else
-                lines << NewLine{true, ledger, account, share} << NewLine{false, S("RISP"), S(kBalanceAccount), share};
+                lines << economicLine << balancing;
         }
         if (!lines.isEmpty())
             WriteEntry(c, year, QDate(int(year), 12, 31).toString(Qt::ISODate), kClosingPhase, s.chapter, lines, S("F"), s.entry);
@@ -243,6 +247,7 @@ int Closing(CallContext& c)
     if (!year)
         return c.fail(S("Esercizio non specificato."));
     RefuseClosedYear(c, *year);
+    RefuseUnbalancedYear(c.sql(), *year, S("La chiusura"));
     const QString kind = c.text(S("TIPO")).trimmed().toUpper();
     if (kind == QLatin1String("F"))
         return CloseFinancial(c, *year);

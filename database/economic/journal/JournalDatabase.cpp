@@ -151,6 +151,7 @@ void RegisterEconomicJournalDatabase()
         Module& m = DeclareModule(S("economic_journal"), 1);
         journal::DeclareJournalSchema(m);
         journal::DeclareClosingEntries(m);
+        journal::DeclareMovementBooking(m);
         journal::RegisterEntryFunctions();
         journal::RegisterSplitFunctions();
         journal::RegisterMovementEntryViews();

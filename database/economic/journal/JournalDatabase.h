@@ -5,6 +5,8 @@
 // economic-competence dates of orders and invoices. Declared after the movements and the invoices,
 // whose rows name the entry they generated (IDPRIMANOTA).
 
+#include "database/engine/Sql.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,6 +14,10 @@ namespace corvan::db {
 
 // Declares the module "economic_journal" (and the modules it reads). Idempotent.
 void RegisterEconomicJournalDatabase();
+
+// The demo body's chart and chapter links for the entries of its movements, and those entries: the
+// program's own demo body, after its demo rows (a prepared test body leaves its journal to its tests).
+void BookDemoMovements(SqlRunner& sql);
 
 // The sibling product's centres, objectives and actions (CGCENTRODICOSTO, CGOBIETTIVO, CGAZIONE) in
 // the schema `schema`: on PostgreSQL a schema of the same database, on SQLite a file beside the

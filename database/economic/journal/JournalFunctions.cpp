@@ -76,6 +76,16 @@ QVariantHash HeaderValues(CallContext& c)
             {S("DTAFIN"), normal ? QVariant() : c.value(S("DTAFIN"))}};
 }
 
+// The phase must be one of the list, the chapter (when given) one of the management plan.
+void CheckPhaseAndChapter(CallContext& c)
+{
+    const QVariant phase = c.value(S("IDFASEBILFIN")), chapter = c.value(S("IDCAPITOLO"));
+    if (phase.isNull() || !c.sql().exists(S("SELECT 1 FROM CEFASIBILFIN WHERE IDFASEBILFIN = ?"), {phase}))
+        c.refuse(S("La fase %1 della registrazione non esiste.").arg(phase.toString()));
+    if (!chapter.isNull() && !c.sql().exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapter}))
+        c.refuse(S("Il capitolo %1 della registrazione non esiste.").arg(chapter.toString()));
+}
+
 int InsertEntry(CallContext& c)
 {
     const QVariant id = c.value(S("IDPRIMANOTA"));
@@ -88,7 +98,8 @@ int InsertEntry(CallContext& c)
         return c.fail(S("La registrazione %1 esiste già.").arg(id.toString()));
     RefuseClosedYear(c, *year);
     CheckHeaderDates(c, *year);
-    const qint64 number = c.sql().scalar(S("SELECT COALESCE(MAX(NUMREG), 0) + 1 FROM CEPRIMANOTA WHERE ESER = ?"), {*year}).toLongLong();
+    CheckPhaseAndChapter(c);
+    const qint64 number = NextEntryNumber(c.sql(), *year);
     QVariantHash values = HeaderValues(c);
     values.insert(S("IDPRIMANOTA"), id);
     values.insert(S("ESER"), *year);
@@ -107,6 +118,7 @@ int UpdateEntry(CallContext& c)
     if (c.integer(S("NUMREG")).value_or(e.number) != e.number)
         return c.fail(S("Il numero di una registrazione non può cambiare."));
     CheckHeaderDates(c, e.year);
+    CheckPhaseAndChapter(c);
     QVariantHash values = HeaderValues(c);
     values.insert(S("IDPRIMANOTA"), e.id);
     values.insert(S("CODSES"), c.sessionCode());
@@ -220,16 +232,17 @@ int AccrualOrDeferral(CallContext& c)
     const qint64 afterYear = *end > yearEnd ? std::max(*start, yearEnd.addDays(1)).daysTo(*end) + 1 : 0;
     const bool accrual = type == QLatin1String("1");
     const Amount share = DayShare(amount, accrual ? inYear : afterYear, total);
-    // costs accrue as a liability and are deferred as an asset; revenues the other way round
-    const QString ledger = accrual ? (debit ? S("RATP") : S("RATA")) : (debit ? S("RISA") : S("RISP"));
+    // the economic account is a cost when its line stands on the debit side
+    const AccrualSides sides = AccrualOrDeferralSides(accrual, debit);
+    const QString ledger = sides.ledger;
     if (!c.sql().exists(S("SELECT 1 FROM VWPRNCFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = '100'"), {ledger}))
         return c.fail(S("Il conto 100 del mastro %1 non è nel piano dei conti.").arg(ledger));
     const QString zero = Amount().toWireText(), value = share.toWireText();
     c.setOutput(S("MASTROBIL"), ledger);
-    c.setOutput(S("IMPDAREBIL"), debit ? zero : value);
-    c.setOutput(S("IMPAVEREBIL"), debit ? value : zero);
-    c.setOutput(S("IMPDAREEC"), debit ? value : zero);
-    c.setOutput(S("IMPAVEREEC"), debit ? zero : value);
+    c.setOutput(S("IMPDAREBIL"), sides.economicDebit ? zero : value);
+    c.setOutput(S("IMPAVEREBIL"), sides.economicDebit ? value : zero);
+    c.setOutput(S("IMPDAREEC"), sides.economicDebit ? value : zero);
+    c.setOutput(S("IMPAVEREEC"), sides.economicDebit ? zero : value);
     return 1;
 }
 
@@ -325,7 +338,14 @@ void RegisterEntryFunctions()
     RegisterFunction(kPackage, S("fnCEPrimaNotaRLkDph"), {Id("IDPRIMANOTA"), SessionParam(S("CODSES")), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
                      LockEntry);
     RegisterFunction(kPackage, S("fnCEPrimaNotaRls"), {Id("IDPRIMANOTA"), SessionParam(S("CODSES"))}, [](CallContext& c) {
-        ReleaseLock(c.sql(), kEntries, LockKey({c.value(S("IDPRIMANOTA"))}), c.sessionCode());
+        const QVariant id = c.value(S("IDPRIMANOTA"));
+        // an entry left without lines by the session that held it is not kept
+        const std::optional<LockHolder> holder = id.isNull() ? std::nullopt : FindLock(c.sql(), kEntries, LockKey({id}));
+        if (holder && holder->session == c.sessionCode()
+            && !c.sql().exists(S("SELECT 1 FROM CERIGHEPRINOT WHERE IDPRIMANOTA = ?"), {id})
+            && c.sql().exists(S("SELECT 1 FROM CEPRIMANOTA WHERE IDPRIMANOTA = ?"), {id}))
+            DeleteEntry(c, false);
+        ReleaseLock(c.sql(), kEntries, LockKey({id}), c.sessionCode());
         return 1;
     });
     RegisterFunction(kPackage, S("fnCEPrimaNotaDel"), {Id("IDPRIMANOTA"), SessionParam(S("CODSES"))},

@@ -5,7 +5,11 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 
+#include "core/base/Amount.h"
+
 #include <QDate>
+#include <QList>
+#include <QStringList>
 #include <optional>
 
 namespace corvan::db::journal {
@@ -17,6 +21,8 @@ void RegisterEntryFunctions();
 void RegisterSplitFunctions();
 void RegisterCompetenceDateFunctions();
 void RegisterMovementEntryViews();
+// The entries the server makes of the financial movements, and the check of those it could not make.
+void DeclareMovementBooking(Module& m);
 // The closing and opening entries: their links, views and functions.
 void DeclareClosingEntries(Module& m);
 
@@ -24,6 +30,21 @@ void DeclareClosingEntries(Module& m);
 inline Amount DayShare(Amount amount, qint64 days, qint64 total)
 {
     return Amount::fromCents((amount.cents() * days * 2 + total) / (2 * total));
+}
+
+// The one side rule of accruals and deferrals, for the wizard and the closing alike: the balancing
+// ledger (account "100") and whether the economic line stands on the debit side. A cost accrues as
+// Dare cost / Avere "RATP" and is deferred as Dare "RISA" / Avere cost; a revenue accrues as Dare
+// "RATA" / Avere revenue and is deferred as Dare revenue / Avere "RISP".
+struct AccrualSides {
+    QString ledger;
+    bool economicDebit = true;
+};
+inline AccrualSides AccrualOrDeferralSides(bool accrual, bool cost)
+{
+    if (accrual)
+        return {cost ? S("RATP") : S("RATA"), cost};
+    return {cost ? S("RISA") : S("RISP"), !cost};
 }
 
 // The type's name in the four languages ("Normale", "Rateo", "Risconto"), joined by `separator`.
@@ -65,5 +86,30 @@ inline bool SplitLedger(const QString& ledger) { return ledger.trimmed().startsW
 // at 0); refused when the other centres hold more than the amount, or when a line whose ledger is
 // no longer split still has centres other than "0".
 void FollowLineAmount(CallContext& c, qint64 line, const QString& ledger, Amount amount);
+
+// The next number of an entry of `year`, taken under the year's serialisation so that two sessions
+// numbering at once wait for each other instead of colliding.
+qint64 NextEntryNumber(SqlRunner& sql, qint64 year);
+
+// One line of an entry the server writes: one side, one account, an amount above zero.
+struct NewLine {
+    bool debit = true;
+    QString ledger, account;
+    Amount amount;
+};
+// Writes a normal entry of `year` dated `date` (ISO) with its lines; its id.
+qint64 InsertGeneratedEntry(SqlRunner& sql, qint64 session, qint64 year, const QString& date, int phase, const QVariant& chapter,
+                            const QList<NewLine>& lines);
+// Replaces the lines of the entry `entry` (a split ledger's line goes whole to the centre of what is
+// not split yet).
+void WriteEntryLines(SqlRunner& sql, qint64 session, qint64 entry, const QList<NewLine>& lines);
+// Deletes the entry with its lines and their splits.
+void DeleteEntryRows(SqlRunner& sql, qint64 entry);
+
+// The entries of `year` whose debits and credits differ: "n. <number> (Dare <d>, Avere <a>)", in
+// number order; empty when every entry balances.
+QStringList UnbalancedEntries(SqlRunner& sql, qint64 year);
+// Refuses `what` (the closing, the formation of the statements) while the year holds an unbalanced entry.
+void RefuseUnbalancedYear(SqlRunner& sql, qint64 year, const QString& what);
 
 } // namespace corvan::db::journal

@@ -116,7 +116,9 @@ void DeclareJournalSchema(Module& m)
            S("SELECT p.NUMREG, p.ESER, p.DATAREG, p.IDFASEBILFIN, ") + MlAs(S("DESFASEBILFIN"), S("f")) +
                S(", p.IDPRIMANOTA, p.IDCAPITOLO, p.TMSLOCK, p.FLTIPOREG, p.IDPRIMANOTA AS ID, p.DTAINI, p.DTAFIN, ") + SourceReferenceSql() +
                S(" AS ESERNUM, ") + TypeNameSql(S("p.FLTIPOREG"), S("s.SEPARAT")) +
-               S(" AS TIPO FROM CEPRIMANOTA p LEFT JOIN CEFASIBILFIN f ON f.IDFASEBILFIN = p.IDFASEBILFIN CROSS JOIN VWSELSEPARAT s"));
+               // an entry whose debits and credits differ is marked: the closing and the statements refuse its year
+               S(" AS TIPO, CASE WHEN (SELECT COALESCE(SUM(COALESCE(x.IMPORTODARE, 0) - COALESCE(x.IMPORTOAVERE, 0)), 0) FROM CERIGHEPRINOT x "
+                 "WHERE x.IDPRIMANOTA = p.IDPRIMANOTA) <> 0 THEN 'S' ELSE 'N' END AS SBILANCIATA FROM CEPRIMANOTA p LEFT JOIN CEFASIBILFIN f ON f.IDFASEBILFIN = p.IDFASEBILFIN CROSS JOIN VWSELSEPARAT s"));
     // a line's ledger and account whatever its side; the account's name from the chart
     m.view(S("VWFRMCEDETTPRIMANOTA"),
            S("SELECT p.IDPRIMANOTA, r.IDRIGHEPRINOT, p.IDCAPITOLO, p.ESER, p.NUMREG, p.DATAREG, p.IDFASEBILFIN, ") +

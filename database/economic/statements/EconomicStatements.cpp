@@ -5,8 +5,9 @@
 //
 // The accounts: every account of the chart's economic ledgers (kind "E") for the conto economico, of
 // its balance-sheet ledgers (kind "P") for the conto del patrimonio. The year's journal lines count,
-// but for the closing and opening entries (phases 12 and 13), which zero the accounts and carry them
-// over. A cost (nature "C") is debit less credit, a revenue credit less debit; for one cost centre the
+// but for the closing of the balances ("I") and its opening in the next year, which zero the accounts
+// and carry them over: the financial closing ("F") defers costs and revenues to the next year, and
+// counts, as does its opening, which brings them back. A year holding an unbalanced entry is not formed. A cost (nature "C") is debit less credit, a revenue credit less debit; for one cost centre the
 // centre's share of each line (CEPRINOTCDC). On the balance sheet an asset grows by its debits, a
 // liability by its credits, the movements' entries (phases 1 to 10) as variations from the financial
 // account, the others as variations from other causes; the opening balance is the closing balance
@@ -16,6 +17,7 @@
 // statements' layouts. A ledger with amounts and no line stops the formation: the statement would
 // otherwise leave them out unsaid.
 
+#include "database/economic/journal/JournalInternal.h"
 #include "database/economic/statements/StatementLayouts.h"
 #include "database/economic/statements/StatementsInternal.h"
 
@@ -107,19 +109,26 @@ QVariantList WithCentre(QVariantList values, const QString& centre)
     return values;
 }
 
+// The entries `p` that carry balances over: the closing of the balances and the opening made of it.
+QString CarriedOver()
+{
+    return S("EXISTS (SELECT 1 FROM CESCRITCHIUSAPERT k LEFT JOIN CESCRITCHIUSAPERT o ON o.IDPRIMANOTA = k.IDPRIMANOTAORIG "
+             "WHERE k.IDPRIMANOTA = p.IDPRIMANOTA AND (k.FLTIPO = 'I' OR (k.FLTIPO = 'A' AND COALESCE(o.FLTIPO, 'I') = 'I')))");
+}
+
 // The year's lines of the journal that form the statements, as (MASTRO, CONTO, phase, debit, credit).
 QString JournalLines(const QString& centre)
 {
     if (centre.isEmpty())
         return S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE) AS MASTRO, COALESCE(r.CONTODARE, r.CONTOAVERE) AS CONTO, p.IDFASEBILFIN AS FASE, "
                  "COALESCE(r.IMPORTODARE, 0) AS DARE, COALESCE(r.IMPORTOAVERE, 0) AS AVERE FROM CERIGHEPRINOT r "
-                 "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = ? AND p.IDFASEBILFIN NOT IN (12, 13)");
+                 "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = ? AND NOT %1").arg(CarriedOver());
     return S("SELECT r.MASTRODARE AS MASTRO, r.CONTODARE AS CONTO, p.IDFASEBILFIN AS FASE, s.IMPORTO AS DARE, 0 AS AVERE "
              "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
-             "WHERE p.ESER = ? AND p.IDFASEBILFIN NOT IN (12, 13) AND s.CODCDC = ? AND r.MASTRODARE IS NOT NULL UNION ALL "
+             "WHERE p.ESER = ? AND NOT %1 AND s.CODCDC = ? AND r.MASTRODARE IS NOT NULL UNION ALL "
              "SELECT r.MASTROAVERE, r.CONTOAVERE, p.IDFASEBILFIN, 0, s.IMPORTO "
              "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
-             "WHERE p.ESER = ? AND p.IDFASEBILFIN NOT IN (12, 13) AND s.CODCDC = ? AND r.MASTRODARE IS NULL");
+             "WHERE p.ESER = ? AND NOT %1 AND s.CODCDC = ? AND r.MASTRODARE IS NULL").arg(CarriedOver());
 }
 
 QVariantList JournalValues(qint64 year, const QString& centre)
@@ -283,8 +292,10 @@ void RegisterIncomeStatementFunctions()
         const qint64 y = RequireYear(c);
         const QString centre = Centre(c);
         RefuseApprovedYear(c, y);
-        if (FormingAnew(c))
+        if (FormingAnew(c)) {
+            journal::RefuseUnbalancedYear(c.sql(), y, S("La formazione del conto economico"));
             FormIncomeAccounts(c, y, centre);
+        }
         else
             RequireIncomeAccounts(c, y, centre);
         BuildIncomePrint(c, y, centre);
@@ -337,8 +348,10 @@ void RegisterBalanceSheetFunctions()
     RegisterFunction(kPackage, S("fnCEStampaContoPatrimoniale"), {year, In(S("FLFORMAZIONE")), Out(S("ESITO"))}, [](CallContext& c) {
         const qint64 y = RequireYear(c);
         RefuseApprovedYear(c, y);
-        if (FormingAnew(c))
+        if (FormingAnew(c)) {
+            journal::RefuseUnbalancedYear(c.sql(), y, S("La formazione del conto del patrimonio"));
             FormBalanceAccounts(c, y);
+        }
         else if (!c.sql().exists(S("SELECT 1 FROM CECONTPATR WHERE ESER = ?"), {y}))
             c.refuse(S("Il conto del patrimonio dell'esercizio %1 non è stato ancora formato.").arg(y));
         BuildBalancePrint(c, y);

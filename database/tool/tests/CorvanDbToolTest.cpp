@@ -297,6 +297,26 @@ TEST_F(CorvanDbToolTest, DemoThenAnEntityInsShowsItsRowThroughSql)
     EXPECT_TRUE(r.out.contains(QStringLiteral("CORVAN021008")));
 }
 
+TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheStatementsTake)
+{
+    ToolRun r = run({ QStringLiteral("demo") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // every row that stands for an amount has its entry (the check lists none), and every entry balances
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM VWPRNCEMOVSENZAREG) AS SENZA, "
+                       "(SELECT COUNT(*) FROM CEPRIMANOTA WHERE IDFASEBILFIN IN (1, 3, 6, 8)) AS GENERATE, "
+                       "(SELECT COUNT(*) FROM (SELECT IDPRIMANOTA FROM CERIGHEPRINOT GROUP BY IDPRIMANOTA "
+                       "HAVING SUM(COALESCE(IMPORTODARE, 0) - COALESCE(IMPORTOAVERE, 0)) <> 0) x) AS SBILANCIATE") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList figures = r.out.split(QLatin1Char('\n')).value(1).split(QLatin1Char(','));
+    EXPECT_EQ(figures.value(0), QStringLiteral("0")) << r.out.toStdString();
+    EXPECT_GT(figures.value(1).toInt(), 50) << r.out.toStdString();
+    EXPECT_EQ(figures.value(2), QStringLiteral("0")) << r.out.toStdString();
+    // the financial closing finds the orders whose competence reaches the next year
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) FROM VWFRMCESCRITCHIUSFIN") });
+    EXPECT_EQ(r.out.split(QLatin1Char('\n')).value(1), QStringLiteral("3")) << r.out.toStdString();
+}
+
 TEST_F(CorvanDbToolTest, SqlNeverWrites)
 {
     ASSERT_NO_FATAL_FAILURE(preparedDemo());

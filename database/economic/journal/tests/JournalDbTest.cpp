@@ -92,11 +92,16 @@ TEST_F(JournalDbTest, TheDatesOfAnEntryHoldToItsYearAndType)
 
 TEST_F(JournalDbTest, AccrualsAndDeferralsAreTheDaysOfTheirPeriodToTheCent)
 {
-    // 1.000,00 over 01/10/2024-31/03/2025: 92 of 182 days in 2024, 90 after
+    // 1.000,00 over 01/10/2024-31/03/2025: 92 of 182 days in 2024, 90 after; an accrual keeps the
+    // economic account on its side, a deferral takes the share off it (Dare RISA / Avere cost, Dare
+    // revenue / Avere RISP), as the closing defers
     const struct {
         const char *type, *side, *ledger, *share;
-    } cases[] = {
-        {"1", "D", "RATP", "505,49"}, {"1", "A", "RATA", "505,49"}, {"2", "D", "RISA", "494,51"}, {"2", "A", "RISP", "494,51"}};
+        bool economicDebit;
+    } cases[] = {{"1", "D", "RATP", "505,49", true},
+                 {"1", "A", "RATA", "505,49", false},
+                 {"2", "D", "RISA", "494,51", false},
+                 {"2", "A", "RISP", "494,51", true}};
     for (const auto& t : cases) {
         SCOPED_TRACE(std::string(t.type) + t.side);
         const QString e = entry(2024, "31/12/2024", t.type, "01/10/2024", "31/03/2025");
@@ -104,7 +109,7 @@ TEST_F(JournalDbTest, AccrualsAndDeferralsAreTheDaysOfTheirPeriodToTheCent)
         const CallResult r = econ("fnCalcRatRisc", {e, S(t.type), S("2024"), S("01/10/2024"), S("31/03/2025"), kSes, S("?"), S("?"), S("?"), S("?"),
                                                     S("?")});
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-        const bool debit = QString::fromLatin1(t.side) == QLatin1String("D");
+        const bool debit = t.economicDebit;
         EXPECT_EQ(r.values.mid(6), (QStringList{S(t.ledger), debit ? S("0,00") : S(t.share), debit ? S(t.share) : S("0,00"),
                                                 debit ? S(t.share) : S("0,00"), debit ? S("0,00") : S(t.share)}));
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNCFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = '100'"), {S(t.ledger)}), S("1"));

@@ -41,14 +41,20 @@ protected:
         entry(2, 2024, 1);
         line(2, 1, "A", "A1", "1", 100000);
         line(2, 2, "D", "RATA", "100", 100000);
+        // (each entry balances: the other side on an account outside the chart, which no statement reads)
         entry(3, 2024, 8);
         line(3, 1, "D", "A2", "2", 500000);
+        line(3, 2, "A", "ZZ", "1", 500000);
         entry(4, 2024, 11);
         line(4, 1, "A", "A2", "2", 30000);
+        line(4, 2, "D", "ZZ", "1", 30000);
         entry(5, 2024, 12);
         line(5, 1, "A", "E1", "10", 40000);
+        line(5, 2, "D", "ZZ", "1", 40000);
+        sql.exec(L("INSERT INTO CESCRITCHIUSAPERT (IDPRIMANOTA, FLTIPO, ESER) VALUES (9005, 'I', 2024)"));
         entry(6, 2025, 11);
         line(6, 1, "D", "E1", "10", 999);
+        line(6, 2, "A", "ZZ", "1", 999);
     }
     void entry(int id, int year, int phase)
     {
