@@ -34,7 +34,7 @@ struct AssetsBody : bench::ConnectedBody {
     explicit AssetsBody(int n) : count(n)
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBILI"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBILI"));
         db.transaction();
         QSqlQuery asset(db);
         asset.prepare(S("INSERT INTO PIBENIMOBILI (IDBENEMOBILE, PROGRINVENT, CODSTATO, MATRICOLA, IDTIPOBENE, IDBMCLASSE, QUANTITA, IMPUNITA, "
@@ -61,8 +61,8 @@ struct Disposal : AssetsBody {
     {
         SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBCESSAZ"));
-        QSqlQuery(db).exec(S("UPDATE PIBENIMOBILI SET CODSTATO = 'I'"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBCESSAZ"));
+        bench::Exec(db, S("UPDATE PIBENIMOBILI SET CODSTATO = 'I'"));
         form.reset();
         form = std::make_unique<inventory::TFormCessazione>(&session, &proc);
         form->FormShow();
@@ -82,7 +82,7 @@ struct Disposal : AssetsBody {
     double bare()
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBCESSAZ"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBCESSAZ"));
         return bench::TimedMs([&] {
             db.transaction();
             QSqlQuery disposal(db), state(db);
@@ -118,7 +118,7 @@ struct Renumbering : AssetsBody {
     void prepare()
     {
         SetSessionCode(body.sessionText());
-        QSqlQuery(body.connection()).exec(S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
+        bench::Exec(body.connection(), S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
         form = std::make_unique<inventory::TFormCompattaInv>(&proc);
         form->Setup(S("Compattazione"), S("ADMIN"), S("11111"));
         form->FormShow();
@@ -134,7 +134,7 @@ struct Renumbering : AssetsBody {
     double bare()
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
+        bench::Exec(db, S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
         return bench::TimedMs([&] {
             db.transaction();
             QSqlQuery read(db), update(db);
