@@ -7,6 +7,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -103,6 +104,8 @@ enum class PlanOf { Asset, Contributions };
 int CalculatePlan(CallContext& c, PlanOf of, bool variable)
 {
     SqlRunner& sql = c.sql();
+    // one call per asset, each on a plan table that grows with the calls before it
+    PlanEachRun(sql);
     const auto [owner, key] = CalledOwner(c);
     const Table* assets = FindTable(AssetOwnerTable(owner));
     if (!assets)
