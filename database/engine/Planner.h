@@ -24,6 +24,12 @@ inline void PlanEachRun(SqlRunner& sql)
     if (sql.isPostgres())
         sql.later(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', true)"));
 }
+// Back to the engine's own choice, for the statements after those that needed PlanEachRun.
+inline void PlanAsTheEngineChooses(SqlRunner& sql)
+{
+    if (sql.isPostgres())
+        sql.later(QStringLiteral("SELECT set_config('plan_cache_mode', 'auto', true)"));
+}
 
 inline void TakeStatistics(SqlRunner& sql, const QStringList& tables)
 {
