@@ -34,8 +34,8 @@ struct YearOfCollections : PrintBody {
     {
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(S("INSERT INTO ECCASSE (IDCASSA, APP, DESCASSA, FLTIPOCASSA) VALUES (%1, 'E', 'Cassa delle entrate', 'C')").arg(Box));
-        QSqlQuery(db).exec(S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('E', 99, 'Diritti')"));
+        bench::Exec(db, S("INSERT INTO ECCASSE (IDCASSA, APP, DESCASSA, FLTIPOCASSA) VALUES (%1, 'E', 'Cassa delle entrate', 'C')").arg(Box));
+        bench::Exec(db, S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('E', 99, 'Diritti')"));
         QSqlQuery order(db), head(db), line(db);
         order.prepare(S("INSERT INTO CFREVERSALI (IDREV, ESER, NUMREV, DTAREV, OGGETTO, IMPINI) VALUES (?, ?, ?, ?, 'Versamento dell''agente', 0)"));
         for (int m = 1; m <= 12; ++m)

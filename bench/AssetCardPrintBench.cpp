@@ -46,9 +46,10 @@ struct Cards1k : bench::ConnectedBody {
         print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(S("INSERT INTO PITIPIVARIAZ (IDTIPOVARIAZ, DESTIPOVARIAZ) VALUES (7001, 'Rivalutazione')"));
-        QSqlQuery(db).exec(S("INSERT INTO PISTRADE (IDSTRADA, DESTOPONIMO, DESSTRADA) VALUES (7002, 'Via', 'Roma')"));
-        QSqlQuery(db).exec(S("INSERT INTO PILOCALIZZAZ (IDLOCALIZZAZ, IDSTRADA, NUMCIVICO) VALUES (7003, 7002, '1')"));
+        bench::Exec(db, S("INSERT INTO PITIPIVARIAZ (IDTIPOVARIAZ, DESTIPOVARIAZ) VALUES (7001, 'Rivalutazione')"));
+        bench::Exec(db, S("INSERT INTO PITOPONIMI (IDTOPONIMO, DESTOPONIMO) VALUES (7004, 'Via')"));
+        bench::Exec(db, S("INSERT INTO PISTRADE (IDSTRADA, IDTOPONIMO, DESSTRADA) VALUES (7002, 7004, 'Roma')"));
+        bench::Exec(db, S("INSERT INTO PILOCALIZZAZ (IDLOCALIZZAZ, IDSTRADA, NUMCIVICO) VALUES (7003, 7002, '1')"));
         QSqlQuery first(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"), db);
         const QVariant who = first.next() ? first.value(0) : QVariant();
         const auto prepared = [&](const char* sql) {

@@ -61,6 +61,8 @@ struct Register100k : bench::ConnectedBody {
     double bare()
     {
         const bench::Statement s = bench::BareOf(form->Lista());
+        // outside the time: the server keeps the rest of the form's list before another list opens
+        bench::ReadListRows(body.connection(), S("SELECT 1"));
         return bench::TimedMs([&] { bench::ReadListRows(body.connection(), s.sql, s.values, 100); });
     }
 };

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -38,19 +40,35 @@ inline QString SpreadDate(int year, int n, int count, int day = 0)
         .arg(day > 0 ? day : 1 + n % 28, 2, 10, QLatin1Char('0'));
 }
 
-// Runs the prepared statement `q` with `values` bound in their order.
-inline bool ExecWith(QSqlQuery& q, const QVariantList& values)
+// A statement of a bench's fixture or baseline that the engine refused: the bench stops there, non-zero,
+// rather than time work that was not done.
+[[noreturn]] inline void FixtureFailed(const QSqlQuery& q)
+{
+    qFatal("bench statement failed: %s\n%s", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
+}
+
+// Runs the prepared statement `q` with `values` bound in their order; a refusal stops the bench.
+inline void ExecWith(QSqlQuery& q, const QVariantList& values)
 {
     for (const QVariant& v : values)
         q.addBindValue(v);
-    return q.exec();
+    if (!q.exec())
+        FixtureFailed(q);
+}
+
+// Runs a statement of a fixture on `db`; a refusal stops the bench.
+inline void Exec(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        FixtureFailed(q);
 }
 
 // Commits the rows written and has the engine take its statistics of them.
 inline void CommitAndAnalyse(QSqlDatabase db)
 {
     db.commit();
-    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    Exec(db, QStringLiteral("ANALYZE"));
 }
 
 // Reads the statement's rows on `db`, to the end or up to `limit`; the number read.
@@ -198,6 +216,11 @@ public:
     }
 };
 
+inline bool AnyFailed(const std::vector<SizedRun>& runs)
+{
+    return std::any_of(runs.begin(), runs.end(), [](const SizedRun& r) { return r.failed; });
+}
+
 inline const char* ResultsVariable = "CORVAN_BENCH_SIZED_RESULTS";
 
 inline void WriteRuns(const QString& path, const std::vector<SizedRun>& runs)
@@ -288,14 +311,19 @@ inline int RunBenchmarks(int& argc, char** argv, int& size, const std::function<
     detail::SizedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // a case that failed is no figure: the run ends non-zero, whatever else it printed
+    const bool failed = detail::AnyFailed(reporter.runs);
     if (!resultsOfChild.isEmpty()) {
         detail::WriteRuns(resultsOfChild, reporter.runs);
-        return 0;
+        return failed ? 1 : 0;
     }
     const int small = std::max(1, size / 10);
     QTemporaryFile results;
-    if (small == size || !results.open())
-        return 0;
+    if (small == size || !results.open()) {
+        if (failed)
+            std::fprintf(stderr, "a benchmark failed\n");
+        return failed ? 1 : 0;
+    }
     std::fflush(stdout);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -303,11 +331,17 @@ inline int RunBenchmarks(int& argc, char** argv, int& size, const std::function<
     env.insert(QString::fromLatin1(detail::ResultsVariable), results.fileName());
     child.setProcessEnvironment(env);
     child.start(QString::fromLocal8Bit(argv[0]), passOn << QStringLiteral("--size") << QString::number(small));
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+    const bool childRan = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit;
+    const std::vector<detail::SizedRun> little = detail::ReadRuns(results.fileName());
+    if (!childRan || little.empty()) {
         std::fprintf(stderr, "the run at size %d failed\n", small);
         return 1;
     }
-    detail::PrintGrowth(size, reporter.runs, small, detail::ReadRuns(results.fileName()));
+    detail::PrintGrowth(size, reporter.runs, small, little);
+    if (failed || child.exitCode() != 0 || detail::AnyFailed(little)) {
+        std::fprintf(stderr, "a benchmark failed\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -71,7 +71,7 @@ struct Year : SessionBody {
         peg.exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, STANZINI, VARAUM, VARDIM) "
                                 "VALUES (390001, %1, 'E', 59999, 1, 'R000000', 0, 0, 0)")
                      .arg(year));
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (%1, 1, 500000, 0)").arg(year));
+        bench::Exec(db, QStringLiteral("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (%1, 1, 500000, 0)").arg(year));
         bench::CommitAndAnalyse(db);
     }
 };

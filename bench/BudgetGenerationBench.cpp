@@ -61,7 +61,7 @@ struct Plan {
                          qint64(100000 + n), qint64(n % 7 * 100), qint64(90000 + n)});
             }
         });
-        QSqlQuery(body.connection()).exec(L("ANALYZE"));
+        bench::Exec(body.connection(), L("ANALYZE"));
     }
 
     db::CallResult call(const char* function, const QStringList& args)

@@ -56,7 +56,7 @@ struct Body {
             det.exec();
         }
         db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::Exec(db, S("ANALYZE"));
     }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(body.connection()).scalar(sql, values); }

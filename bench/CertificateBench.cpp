@@ -78,7 +78,7 @@ struct FormedYear : bench::SessionBody {
                                   S("Riscossione n. %1").arg(n)});
             bench::ExecWith(drev, {9000000 + n, 9000000 + a, debtor, amount});
         }
-        QSqlQuery(db).exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"));
+        bench::Exec(db, S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"));
         bench::CommitAndAnalyse(db);
         const db::CallResult formed =
             db::ExecuteCall(db, body.bodyUser(), S("PKSTAMPECHIUSURA"), S("fnPRNConsEntr"), {QString::number(Year), S("31/12/2031"), QString()});

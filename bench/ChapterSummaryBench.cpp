@@ -42,9 +42,9 @@ struct Body : bench::SessionBody {
         dm.SetSession(&session, &proc);
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) "
+        bench::Exec(db, QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) "
                                           "VALUES ('S9501', 'S', '1', '01', '02', '03', '120')"));
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) "
+        bench::Exec(db, QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) "
                                           "VALUES ('S', 9501, 1, 'S00009501001', 'Manutenzioni‡Instandhaltung')"));
         QSqlQuery cap(db);
         cap.prepare(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, STANZINI, VARAUM, VARDIM, IMPCASSA) "

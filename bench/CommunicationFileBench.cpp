@@ -46,7 +46,7 @@ struct Year10k : bench::SessionBody {
                    "SELECT ?, i, CASE WHEN i % 2 = 0 THEN 'FE' ELSE 'FR' END, ?, '01234567890', 'RSSMRA80A01H501U', '2033-03-05', '2033-03-06', "
                    "'F' || i, i * 100, i * 22, 0, 0, 0, 0 FROM n"),
                  {Documents, Year, creditor});
-        QSqlQuery(body.connection()).exec(S("ANALYZE"));
+        bench::Exec(body.connection(), S("ANALYZE"));
         invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString&, const QString&) { return path(); });
     }
     QString path() const { return dir.filePath(S("Spesometro.txt")); }

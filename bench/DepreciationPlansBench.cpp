@@ -28,11 +28,11 @@ struct Plans10k : bench::SessionBody {
     {
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(S("INSERT INTO PIAMMCOEFF (IDAMMCOEFF, PERCAMMCOEFF, DESAMMCOEFF) VALUES (91, 20, '20 %')"));
+        bench::Exec(db, S("INSERT INTO PIAMMCOEFF (IDAMMCOEFF, PERCAMMCOEFF, DESAMMCOEFF) VALUES (9191, 20, '20 %')"));
         QSqlQuery asset(db);
         asset.prepare(S("INSERT INTO PIBENIMOBILI (IDBENEMOBILE, PROGRINVENT, CODSTATO, IDTIPOBENE, IDBMCLASSE, QUANTITA, IMPUNITA, IMPTOTALE, "
                         "IMPTOTATTUALE, IMPAMMORT, IDAMMCOEFF, ANNOINIZIOAMM, PERCPRIMOANNO, DESBENEMOBILE) "
-                        "VALUES (?, ?, 'I', 1, 1, 1, 100000, 100000, 100000, 0, 91, 2012, 100, ?)"));
+                        "VALUES (?, ?, 'I', 1, 1, 1, 100000, 100000, 100000, 0, 9191, 2012, 100, ?)"));
         for (int n = 1; n <= Assets; ++n)
             bench::ExecWith(asset, { FirstAsset + n, 500000 + n, S("Bene %1").arg(n) });
         bench::CommitAndAnalyse(db);
@@ -68,7 +68,7 @@ struct Plans10k : bench::SessionBody {
                 db.transaction();
                 bench::ExecWith(drop, { FirstAsset + n });
                 for (int year = 2012; year < 2017; ++year)
-                    bench::ExecWith(add, { ++key, FirstAsset + n, year, body.sessionCode(), S("2026-12-20 12:00:00.000000") });
+                    bench::ExecWith(add, { ++key, FirstAsset + n, year, body.sessionCode(), S("20261220120000000BENCHSTM") });
                 bench::ExecWith(mark, { FirstAsset + n });
                 db.commit();
             }

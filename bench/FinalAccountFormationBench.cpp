@@ -47,7 +47,7 @@ struct Body {
         const qint64 creditor = scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
         const qint64 centre = scalar(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
         db.transaction();
-        QSqlQuery(db).exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"));
+        bench::Exec(db, S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"));
         QSqlQuery cap(db);
         cap.prepare(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, UEB, CAP, ART, CODCDR, CODTIT, CODCAT, CODRIS, CODFNZ, CODSER, CODINT, "
                       "STANZINI, VARAUM) VALUES (?, ?, ?, '0101', ?, 1, ?, '1', '01', '0010', '01', '01', '03', 100000000, 5000)"));

@@ -67,7 +67,7 @@ struct Year10k : bench::SessionBody {
         const auto rb = call(S("fnCF770RECBInsUpd"), b);
         if (a.result < 1 || rb.result < 1)
             qFatal("front page not saved: %s %s", qPrintable(a.errDiag), qPrintable(rb.errDiag));
-        QSqlQuery(body.connection()).exec(S("ANALYZE"));
+        bench::Exec(body.connection(), S("ANALYZE"));
     }
     db::CallResult call(const QString& fn, const QStringList& args)
     {

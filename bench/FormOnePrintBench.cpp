@@ -44,7 +44,7 @@ struct FormOne : bench::ConnectedBody {
         print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(S("INSERT INTO CFCENTRIDICOSTORICAVO (CODCDC, DESCDC) VALUES ('88', 'Patrimonio')"));
+        bench::Exec(db, S("INSERT INTO CFCENTRIDICOSTORICAVO (CODCDC, DESCDC) VALUES ('88', 'Patrimonio')"));
         const auto prepared = [&](const char* sql) {
             auto q = std::make_unique<QSqlQuery>(db);
             q->prepare(S(sql));

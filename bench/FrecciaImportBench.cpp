@@ -109,7 +109,7 @@ struct SaleInvoices : bench::ConnectedBody {
                 bench::ExecWith(line, {ses, i, lines.at(i)});
             }
             db.transaction();
-            QSqlQuery(db).exec(S("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT) VALUES (2025, 1, 'BENCH.TXT', 5000, 0)"));
+            bench::Exec(db, S("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT) VALUES (2025, 1, 'BENCH.TXT', 5000, 0)"));
             QSqlQuery slip(db);
             slip.prepare(S("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, IMPBOLLET, FLCONTAB, IDFATT) VALUES (2025, 1, ?, '2025-03-10', ?, 'N', ?)"));
             for (int n = 1; n <= Slips; ++n) {

@@ -1,4 +1,4 @@
-// The disposal wizard over 5,000 ticked movable assets (each locked, disposed of, its periods closed
+// The disposal wizard over 5,000 ticked movable assets (a twentieth of the size) (each locked, disposed of, its periods closed
 // on the date and its lock given back, then one summary), and the renumbering of 100,000 movable
 // assets whose numbers have gaps. Beside each the bare statements of the same writes on the same
 // connection in one transaction. Counters: bare_ms and ratio (figure / bare), assets. On SQLite by
@@ -21,7 +21,8 @@ using namespace corvan;
 namespace {
 
 int Assets = 100000; // --size: the assets renumbered
-constexpr int Ticked = 5000;
+// the assets ticked for disposal follow the size, so that the run at a tenth of it shows the wizard's growth
+int Ticked() { return std::max(1, Assets / 20); }
 constexpr qint64 FirstAsset = 9000001;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -34,7 +35,7 @@ struct AssetsBody : bench::ConnectedBody {
     explicit AssetsBody(int n) : count(n)
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBILI"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBILI"));
         db.transaction();
         QSqlQuery asset(db);
         asset.prepare(S("INSERT INTO PIBENIMOBILI (IDBENEMOBILE, PROGRINVENT, CODSTATO, MATRICOLA, IDTIPOBENE, IDBMCLASSE, QUANTITA, IMPUNITA, "
@@ -54,15 +55,15 @@ struct AssetsBody : bench::ConnectedBody {
 
 struct Disposal : AssetsBody {
     std::unique_ptr<inventory::TFormCessazione> form;
-    Disposal() : AssetsBody(Ticked) { }
+    Disposal() : AssetsBody(Ticked()) { }
 
     // Every asset back in the inventory, the wizard on its list with all ticked and the date in.
     void prepare()
     {
         SetSessionCode(body.sessionText());
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBCESSAZ"));
-        QSqlQuery(db).exec(S("UPDATE PIBENIMOBILI SET CODSTATO = 'I'"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBCESSAZ"));
+        bench::Exec(db, S("UPDATE PIBENIMOBILI SET CODSTATO = 'I'"));
         form.reset();
         form = std::make_unique<inventory::TFormCessazione>(&session, &proc);
         form->FormShow();
@@ -74,7 +75,7 @@ struct Disposal : AssetsBody {
     }
     QString check()
     {
-        if (scalar(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE CODSTATO = 'F'")) != Ticked)
+        if (scalar(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE CODSTATO = 'F'")) != Ticked())
             return bench::Refused(S("not every asset was disposed of"), boxes);
         return scalar(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIBENIMOBILI'")) == 0 ? QString() : S("locks were left");
     }
@@ -82,13 +83,13 @@ struct Disposal : AssetsBody {
     double bare()
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("DELETE FROM PIBENIMOBCESSAZ"));
+        bench::Exec(db, S("DELETE FROM PIBENIMOBCESSAZ"));
         return bench::TimedMs([&] {
             db.transaction();
             QSqlQuery disposal(db), state(db);
             disposal.prepare(S("INSERT INTO PIBENIMOBCESSAZ (IDBENEMOBCESSAZ, IDBENEMOBILE, QUANTITA, FLTIPO, DTACESSAZ) VALUES (?, ?, 1, 'F', '2026-06-10')"));
             state.prepare(S("UPDATE PIBENIMOBILI SET CODSTATO = 'F' WHERE IDBENEMOBILE = ?"));
-            for (int n = 1; n <= Ticked; ++n) {
+            for (int n = 1; n <= Ticked(); ++n) {
                 bench::ExecWith(disposal, { 8000000 + n, FirstAsset + n });
                 bench::ExecWith(state, { FirstAsset + n });
             }
@@ -107,7 +108,7 @@ void BM_DisposalOfTickedAssets(benchmark::State& state)
                                         },
                                         .check = [&] { return d.check(); },
                                         .baseline = [&] { return d.bare(); } });
-    state.counters["assets"] = Ticked;
+    state.counters["assets"] = Ticked();
 }
 BENCHMARK(BM_DisposalOfTickedAssets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -118,7 +119,7 @@ struct Renumbering : AssetsBody {
     void prepare()
     {
         SetSessionCode(body.sessionText());
-        QSqlQuery(body.connection()).exec(S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
+        bench::Exec(body.connection(), S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
         form = std::make_unique<inventory::TFormCompattaInv>(&proc);
         form->Setup(S("Compattazione"), S("ADMIN"), S("11111"));
         form->FormShow();
@@ -134,7 +135,7 @@ struct Renumbering : AssetsBody {
     double bare()
     {
         QSqlDatabase db = body.connection();
-        QSqlQuery(db).exec(S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
+        bench::Exec(db, S("UPDATE PIBENIMOBILI SET PROGRINVENT = 2 * (IDBENEMOBILE - %1)").arg(FirstAsset));
         return bench::TimedMs([&] {
             db.transaction();
             QSqlQuery read(db), update(db);

@@ -67,7 +67,7 @@ struct Journal20k : bench::ConnectedBody {
             }
         }
         db.commit();
-        QSqlQuery(db).exec(S("ANALYZE"));
+        bench::Exec(db, S("ANALYZE"));
     }
 
     // The form's run: the journal of the whole year written to the file.

@@ -40,7 +40,7 @@ struct Land10k : bench::SessionBody {
                    "SELECT 900000 + i, i, 'I', 'Particella ' || i, 'Terreno agricolo; foglio ' || (i % 90), 'Comune', '2020-03-01', i * 100, "
                    "i * 150, i FROM n"),
             { Parcels });
-        QSqlQuery(body.connection()).exec(S("ANALYZE"));
+        bench::Exec(body.connection(), S("ANALYZE"));
         inventory::TFormExpTracInv::SetSaveName([this](QWidget*, const QString&) { return path(); });
     }
     QString path() const { return dir.filePath(S("TERRENI.csv")); }

@@ -72,7 +72,7 @@ struct Body {
             ids.push_back(QString::number(id));
         }
         db.commit();
-        QSqlQuery(db).exec(L("ANALYZE"));
+        bench::Exec(db, L("ANALYZE"));
     }
 
     QVariant scalar(const QString& sql)

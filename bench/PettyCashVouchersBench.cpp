@@ -52,7 +52,7 @@ struct YearOfVouchers : bench::ConnectedBody {
         box.prepare(S("INSERT INTO ECCASSE (IDCASSA, APP, DESCASSA, FLTIPOCASSA) VALUES (?, 'S', ?, 'C')"));
         for (int n = 0; n < Boxes; ++n)
             bench::ExecWith(box, {FirstBox + n, S("Cassa %1").arg(n)});
-        QSqlQuery(db).exec(S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('S', 99, 'Varie')"));
+        bench::Exec(db, S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('S', 99, 'Varie')"));
         head.prepare(S("INSERT INTO ECBECSPESA (IDBECSPESA, ESER, NUMERO, IDCASSA, IDCREDDEB, DTABEC, OGGETTO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         line.prepare(S("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO, CODCAUSALE, OGGETTO) VALUES (?, ?, ?, 99, 'Riga')"));
         for (int n = 1; n <= Vouchers; ++n) {
@@ -63,7 +63,7 @@ struct YearOfVouchers : bench::ConnectedBody {
                 bench::ExecWith(line, {id, l, qint64(1000 * l + n % 100)});
         }
         bench::CommitAndAnalyse(db);
-        QSqlQuery(db).exec(S("UPDATE CFOPZIONI SET OPZIONE = '%1' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'").arg(Year));
+        bench::Exec(db, S("UPDATE CFOPZIONI SET OPZIONE = '%1' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'").arg(Year));
     }
     // The form opened on the year, then the creditor's vouchers found.
     QString run()

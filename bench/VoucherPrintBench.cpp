@@ -33,8 +33,8 @@ struct Vouchers1000 : PrintBody {
     {
         QSqlDatabase db = body.connection();
         db.transaction();
-        QSqlQuery(db).exec(S("INSERT INTO ECCASSE (IDCASSA, APP, DESCASSA, FLTIPOCASSA) VALUES (%1, 'S', 'Cassa economale', 'C')").arg(Box));
-        QSqlQuery(db).exec(S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('S', 99, 'Varie')"));
+        bench::Exec(db, S("INSERT INTO ECCASSE (IDCASSA, APP, DESCASSA, FLTIPOCASSA) VALUES (%1, 'S', 'Cassa economale', 'C')").arg(Box));
+        bench::Exec(db, S("INSERT INTO ECCAUSALI (APP, CODCAUSALE, DESCAUSALE) VALUES ('S', 99, 'Varie')"));
         QSqlQuery head(db), line(db);
         head.prepare(S("INSERT INTO ECBECSPESA (IDBECSPESA, ESER, NUMERO, IDCASSA, IDCREDDEB, DTABEC, OGGETTO) "
                        "SELECT ?, ?, ?, ?, MIN(IDCREDDEB), ?, ? FROM CFANAGRCREDDEB"));

@@ -257,6 +257,9 @@ public:
     // Records read so far.
     int fetchedRecordCount() const { return int(m_index.size()); }
     bool allFetched() const { return m_cursor == nullptr; }
+    // Whether a record may follow the current one, without reading the rest of the rows: a list's
+    // navigation asks it on every move.
+    bool mayHaveNext() const { return m_cur + 1 < fetchedRecordCount() || !allFetched(); }
     // Reads up to the next block (fetchRows() when rows <= 0); returns the records added.
     int fetchMore(int rows = 0);
     void fetchAll();

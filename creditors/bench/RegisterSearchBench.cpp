@@ -7,6 +7,7 @@
 // matches; the list's row count is a COUNT(*) on the server instead of reading every match. A search
 // by part of a name still tests each index entry once (no B-tree serves "%text%").
 
+#include "bench/BenchTiming.h"
 #include "bench/SessionBody.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDMServizi.h"
@@ -63,7 +64,7 @@ struct Register : corvan::bench::SessionBody {
             q.exec();
         }
         db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        bench::Exec(db, QStringLiteral("ANALYZE"));
     }
 };
 

@@ -397,6 +397,13 @@ int CreateFile(CallContext& c)
         t.onAccount += v.value(S("Ritenute a titolo d'acconto")).toLongLong();
         t.final += v.value(S("Ritenute a titolo d'imposta")).toLongLong();
     }
+    // a certificate that was not read is refused, never left out of the file
+    const qint64 certified = sql.scalar(S("SELECT COUNT(*) FROM CF770RECH h JOIN CF770DETTRECH d ON d.ID770RECH = h.ID770RECH "
+                                         "AND d.ESERDICH = h.ESERDICH WHERE h.ESERDICH = ?"),
+                                       {year})
+                                .toLongLong();
+    if (hCount != certified)
+        return c.fail(S("Sono stati letti %1 dei %2 certificati del %3: il file non è stato generato.").arg(hCount).arg(certified).arg(year));
     for (auto it = totals.cbegin(); it != totals.cend(); ++it)
         s.line('J',
                {{S("Codice fiscale sostituto"), agent}, {S("Causale"), it.key()}, {S("Numero certificazioni"), it->count},

@@ -148,9 +148,11 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     m_inv->PITipiBene->setFilterSql(L("t.GRUPPOTIPOBENE = 'BM'"));
     for (TCVOraQuery* q : { m_inv->PITipiBene, m_inv->PICategorie, m_inv->PIClassi, m_inv->PIConservaz, m_inv->PIProvenienze,
              m_inv->PIBMSpecie, m_inv->CIFatture, m_inv->PITitoliPropr, m_inv->PIAMMCOEFF, m_pat->PIRilevCompil, m_pat->PIMOTIVICESSAZ,
-             m_inv->PICentriCosto, m_inv->CFCredDeb, m_vw->PIConsegnatari, m_vw->PIBeniMobili })
+             m_inv->PICentriCosto, m_inv->CFCredDeb, m_vw->PIConsegnatari })
         q->open();
     fillTree();
+    // the register's list last: a list opened after it would have the server read all of it at once
+    m_vw->PIBeniMobili->open();
     DBGridBM->SetDataSource(m_vw->DSBeniMobili);
     ImpostaModo(ModeViste);
 }
@@ -545,11 +547,11 @@ void TFormGestBM::abilitaNavigazione()
     TCVOraQuery* list = Lista();
     const bool open = browsing && list->active() && !list->isEmpty();
     const int at = open ? list->recNo() : 0;
-    const int count = open ? list->recordCount() : 0;
+    const bool more = open && list->mayHaveNext();
     BtnFirst->setEnabled(open && at > 1);
     BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(open && at < count);
-    BtnLast->setEnabled(open && at < count);
+    BtnNext->setEnabled(more);
+    BtnLast->setEnabled(more);
 }
 
 void TFormGestBM::Naviga(Passo passo)

@@ -790,11 +790,12 @@ void TFormGestBeniImmat::abilita()
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
     TCVOraQuery* q = Main();
-    const int row = q->active() ? q->recNo() : 0, count = q->active() ? q->recordCount() : 0;
+    const int row = q->active() ? q->recNo() : 0;
+    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
     BtnFirst->setEnabled(browse && row > 1);
     BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && row < count);
-    BtnLast->setEnabled(browse && row < count);
+    BtnNext->setEnabled(browse && more);
+    BtnLast->setEnabled(browse && more);
     CBGestione->setEnabled(m_mode == ModeViste);
     const int k = m_kind;
     if (k < 2) {

@@ -759,11 +759,12 @@ void TFormAttiPr::abilita()
     BtnStampa->setEnabled(m_rights.print && browse);
     DBGridAtti->setEnabled(browse);
     TCVOraQuery* q = Lista();
-    const int row = q->active() ? q->recNo() : 0, count = q->active() ? q->recordCount() : 0;
+    const int row = q->active() ? q->recNo() : 0;
+    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
     BtnFirst->setEnabled(browse && row > 1);
     BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && row < count);
-    BtnLast->setEnabled(browse && row < count);
+    BtnNext->setEnabled(browse && more);
+    BtnLast->setEnabled(browse && more);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtProgrInv, BtnCalcProgr, EdtDataAtto, EdtNumAtto, BtnCalcNum, BtnClearAtto, EdtNumReg,
              EdtNumTrascr, EdtDataReg, EdtDataTrascr, EdtCapReg, EdtCittaReg, EdtProvReg, EdtCapTr, EdtCittaTr, EdtProvTr, LblComuneReg,
              LblComuneTr, CBTipoTrans, CBTipoAtto, MOggetto, MNotaio })

@@ -1206,11 +1206,11 @@ void TFormGestBI::abilitaNavigazione()
     TCVOraQuery* list = ListaCorrente();
     const bool open = browsing && list->active() && !list->isEmpty();
     const int at = open ? list->recNo() : 0;
-    const int count = open ? list->recordCount() : 0;
+    const bool more = open && list->mayHaveNext();
     BtnFirst->setEnabled(open && at > 1);
     BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(open && at < count);
-    BtnLast->setEnabled(open && at < count);
+    BtnNext->setEnabled(more);
+    BtnLast->setEnabled(more);
 }
 
 void TFormGestBI::Naviga(Passo passo)

@@ -518,6 +518,10 @@ TEST_F(BigTableTest, OpensInBlocksAndCountsOnlyWhenAsked)
     EXPECT_EQ(q->fetchedRecordCount(), 50);
     EXPECT_FALSE(q->allFetched());
     EXPECT_EQ(q->fieldByName("NAME")->asString(), "Nome 1");
+    // a list's navigation knows a record follows without reading the rest of the rows
+    q->setRecNo(50);
+    EXPECT_TRUE(q->mayHaveNext());
+    EXPECT_EQ(q->fetchedRecordCount(), 50);
     q->setRecNo(120);
     EXPECT_EQ(q->fetchedRecordCount(), 150);
     EXPECT_EQ(q->fieldByName("IMPORTO")->asAmount(), Amount::fromCents(12000));
@@ -531,6 +535,9 @@ TEST_F(BigTableTest, OpensInBlocksAndCountsOnlyWhenAsked)
     EXPECT_EQ(q->recNo(), 100000);
     EXPECT_TRUE(q->allFetched());
     EXPECT_EQ(q->fetchedRecordCount(), 100000);
+    EXPECT_FALSE(q->mayHaveNext());
+    q->prior();
+    EXPECT_TRUE(q->mayHaveNext());
 }
 
 TEST_F(BigTableTest, ServerCountDoesNotReadTheRows)

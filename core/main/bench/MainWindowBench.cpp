@@ -4,6 +4,7 @@
 // body with the whole menu. Beside the log-in the bare reads of the rows it shows (bare_ms, ratio) and
 // the password's check alone (verify_ms).
 #include "bench/BenchTiming.h"
+#include "core/admin/db/AdminDatabase.h"
 #include "core/base/Password.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -37,6 +38,8 @@ void RegisterModules()
 {
     db::RegisterMenuDatabase();
     db::RegisterLoginDatabase();
+    // the users' personalisations, which the main window reads at its show, as the program's schema holds them
+    db::RegisterAdminDatabase();
     db::RegisterReminderDatabase();
 }
 

@@ -22,6 +22,7 @@
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Schema.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/revenue/RevenuePrintSql.h"
@@ -192,6 +193,8 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
                      .arg(s.line, s.drawn, s.rows, committedByChapter) +
                  orderedJoin + textsJoined,
              {date, c.sessionCode()});
+    // the rows and the chapters are joined from here on, by the updates below and by the views
+    TakeStatistics(sql, {s.rows, s.chapters});
     // what is left of each chapter: committed less drawn
     sql.exec(S("UPDATE %1 SET %2 = %3 - %4 WHERE CODSES = ?").arg(s.chapters, s.totalLeft, s.total, s.totalDrawn), {c.sessionCode()});
     if (!s.ownChapterFigures) {

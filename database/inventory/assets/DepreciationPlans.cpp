@@ -7,6 +7,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -172,9 +173,12 @@ int CalculatePlan(CallContext& c, PlanOf of, bool variable)
     const QString planTable = of == PlanOf::Asset ? S("PIPIANIAMMORT") : S("PIPIANIAMMCONTR");
     const QString planKey = of == PlanOf::Asset ? S("IDPIANOAMMORT") : S("IDPIANOAMMCONTR");
     std::map<int, qint64> booked;
+    // one call per asset, each on a plan table that grows with the calls before it
+    PlanEachRun(sql);
     for (const QVariantList& v : sql.ask(S("SELECT ANNOAMMORT, IMPAMMORT FROM %1 WHERE %2 = ? AND FLCONTABIL = 'S'").arg(planTable, owner), { key }).rows())
         booked[v.at(0).toInt()] += v.at(1).toLongLong();
     sql.exec(S("DELETE FROM %1 WHERE %2 = ? AND (FLCONTABIL IS NULL OR FLCONTABIL <> 'S')").arg(planTable, owner), { key });
+    PlanAsTheEngineChooses(sql);
     RowInserts rows(sql, *FindTable(planTable));
     for (const PlanInstalment& i : ComputePlan(layers, coefficient, firstYearPercent, booked))
         rows.add({ { planKey, c.nextId(planTable) }, { owner, key }, { S("ANNOAMMORT"), i.year },

@@ -11,6 +11,7 @@
 #include "corvan_paths.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -360,6 +361,58 @@ TEST_F(Form770Db, AFileOfAnotherYearOrWithoutItsFrontPageIsNotStaged)
     EXPECT_EQ(tooLong.result, 0);
     EXPECT_TRUE(tooLong.errDiag.contains(S("Percipiente 1"))) << tooLong.errDiag.toStdString();
     EXPECT_TRUE(staged().isEmpty());
+}
+
+// A year of more percipients than one block of rows holds: the certificates and the file keep every one
+// of them (the certificates are made while their sums are still being read).
+TEST_F(Form770Db, AYearOfThousandsOfPercipientsIsStagedWhole)
+{
+    constexpr int Many = 9000;
+    SqlRunner sql(body->connection());
+    const QString n = S("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    sql.exec(S("INSERT INTO CFANAGRCREDDEB (IDCREDDEB, FLCREDDEB, INDATTIVO, FLTIPOSOGG, COGNOME, NOME, DENOMINAZIONE, CODFISC, SESSO, "
+               "DTANAS, INDIRIZZO) ") + n +
+                 S("SELECT 7000000 + i, 'C', 'S', 'F', 'PERCIPIENTE', 'NUMERO ' || i, 'PERCIPIENTE NUMERO ' || i, "
+                   "'PRCNMR80A01H' || SUBSTR(CAST(10000 + i AS VARCHAR(10)), 2, 4), 'M', '1980-01-01', 'VIA ROMA ' || i FROM n"),
+             {Many});
+    sql.exec(S("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND, IMPINI) ") + n +
+                 S("SELECT 7000000 + i, 2026, 7000000 + i, '2026-06-01', 100000 FROM n"),
+             {Many});
+    sql.exec(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDCREDDEB, IMPINI) ") + n + S("SELECT 7000000 + i, 1, 7000000 + i, 100000 FROM n"),
+             {Many});
+    sql.exec(S("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, IMPNSOGG) ") + n +
+                 S("SELECT 7000000 + i, 1, 61, 80000 + i, 16000, 20000 FROM n"),
+             {Many});
+    saveFrontPage();
+    ASSERT_EQ(generate().result, 1);
+    EXPECT_EQ(sql.scalar(S("SELECT COUNT(*) FROM CF770DETTRECH WHERE ESERDICH = 2027")).toLongLong(), Many + 1);
+    const CallResult r = call(k770, S("fnCreateFile770"), {S("2027"), kSes});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QStringList lines = staged();
+    // A, B, a certificate for each percipient (the fixture's own one among them), one reason's totals, Z
+    ASSERT_EQ(lines.size(), Many + 1 + 4);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("770Semplificato.txt"));
+    QString error;
+    ASSERT_TRUE(treasury::datafiles::ScriviRigheTracciato(path, lines, &error)) << error.toStdString();
+    const QStringList back = treasury::datafiles::LeggiRigheFile(path, &error);
+    ASSERT_EQ(back.size(), lines.size());
+    const RecordLayout& h = Form770Record('H');
+    const LayoutField* cf = h.field(S("Codice fiscale percipiente"));
+    QSet<QString> percipients;
+    int wrong = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!CheckRecord(Form770Record(char(line.at(0).toLatin1())), line).isEmpty() || back.at(i) != line.trimmed())
+            ++wrong;
+        if (line.startsWith(QLatin1Char('H')))
+            percipients.insert(back.at(i).mid(cf->position - 1, cf->length));
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(percipients.size(), Many + 1);
+    EXPECT_TRUE(percipients.contains(S("PRCNMR80A01H9000")));
+    EXPECT_EQ(back.last().mid(15, 27), S("000000001") + S("%1").arg(Many + 1, 9, 10, QLatin1Char('0')) + S("000000001"));
 }
 
 } // namespace
