@@ -196,10 +196,12 @@ void SetSourceEntry(SqlRunner& sql, const Source& s, const QVariantList& key, co
 }
 
 // Brings in line the rows of the movement under `key` (the header's id, or a detail's key: then its
-// own rows only, its variations and invoice links among them).
-void Book(SqlRunner& sql, qint64 session, const Family& f, const QVariantList& key, const QVariant& leftOut)
+// own rows only, its variations and invoice links among them). The rows of years up to `closed` (the
+// last closed year, when not given) stay as they are.
+void Book(SqlRunner& sql, qint64 session, const Family& f, const QVariantList& key, const QVariant& leftOut,
+          std::optional<qint64> closedUpTo = std::nullopt)
 {
-    const qint64 closed = ClosedYear(sql);
+    const qint64 closed = closedUpTo ? *closedUpTo : ClosedYear(sql);
     for (const Source& s : f.sources) {
         if (!Declared(s) || int(s.keys.size()) < key.size())
             continue;
@@ -400,8 +402,9 @@ void DemoBooking(SqlRunner& sql)
         QSqlQuery q = sql.query(S("SELECT %1 FROM %2 ORDER BY %1").arg(S(f.key), S(f.header)));
         while (q.next())
             ids << q.value(0);
+        // the demo's years were each booked while they were open, the one closed since among them
         for (const QVariant& id : ids)
-            Book(sql, 0, f, {id}, QVariant(qint64(-1)));
+            Book(sql, 0, f, {id}, QVariant(qint64(-1)), 0);
     }
 }
 

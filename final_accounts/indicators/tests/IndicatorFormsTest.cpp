@@ -46,6 +46,9 @@ protected:
     {
         FinalAccountTest::SetUp();
         option("ESERCONSCHIUSO", QString::number(year - 1));
+        // the years before are the test's own: the demo's formed account of an earlier year goes
+        for (const char* formed : {"CFSTAMPACONSS", "CFSTAMPACONSE"})
+            exec(L("DELETE FROM %1 WHERE ESER < ?").arg(L(formed)), {year - 1});
         // a one-language installation unless a test says otherwise
         option("ORDCOLLANG", L("--------"));
         optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
