@@ -454,6 +454,38 @@ TEST_F(DispImpegniTest, ThePrintShowsEachDetailAndTheChaptersOwnFiguresAndDropsI
         EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
 }
 
+// At a date inside the year and with a range of cost centres every total stands as the lines above
+// it: the order of March and the commitment of March are not there yet, and the detail of the other
+// centre is left out, so the chapter, U.E.B. and office totals are the one line's 5.000,00 committed
+// and 123,45 ordered.
+TEST_F(DispImpegniTest, AtADateInsideTheYearWithACentreRangeTheTotalsAreThoseOfTheLines)
+{
+    for (const char* centre : {"C1", "C2"})
+        insert(S("CFCENTRIDICOSTORICAVO"), {{S("CODCDC"), S(centre)}, {S("DESCDC"), S("Centro %1").arg(S(centre))}});
+    exec(S("UPDATE CFDETTIMPEGNI SET CODCDC = 'C1' WHERE IDIMP = 9201"));
+    for (const auto& [id, number, date, centre, amount] :
+         {std::tuple{9202, 2, "2031-03-10", "C1", qint64(100000)}, {9203, 3, "2031-01-20", "C2", qint64(200000)}}) {
+        insert(S("CFIMPEGNI"), {{S("IDIMP"), id}, {S("ESER"), 2031}, {S("NUMIMP"), number}, {S("DTAIMP"), S(date)}, {S("IDCAPITOLO"), 9101},
+                                {S("IMPINI"), amount}, {S("OGGETTO"), S("Impegno %1").arg(number)}});
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), id}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S(date)}, {S("IMPINI"), amount},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("OGGETTO"), S("Servizio %1").arg(number)}, {S("CODCDC"), S(centre)}});
+    }
+    disp->CVECodCdcInizio->SetText(L("C1"));
+    disp->CVECodCdcFine->SetText(L("C1"));
+    disp->EdtDataRif->SetDate(QDate(2031, 2, 15));
+    std::shared_ptr<report::Document> doc = disp->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    const QString pdf = dir.filePath(L("dispimp-date.pdf"));
+    QString error;
+    ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+    const QString text = PdfText(pdf).simplified();
+    for (const char* expected : {"Fornitura 5.000,00 123,45 4.876,55", "Totale Capitolo 5.000,00 123,45 4.876,55",
+                                 "Totale UEB 5.000,00 123,45 4.876,55", "Totale Ufficio 5.000,00 123,45 4.876,55"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    for (const char* absent : {"Servizio 2", "Servizio 3", "183,45"})
+        EXPECT_FALSE(text.contains(L(absent))) << absent << "\n" << text.toStdString();
+}
+
 // --- the lists of commitments and payment orders ---------------------------------------------------------
 
 class ElencoMandImpTest : public DistintaMandTest {
