@@ -189,6 +189,37 @@ TEST_F(DistintaMandTest, AListPrintedToAFileKeepsItsOrdersAndAPreviewAloneGivesI
     EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
 }
 
+// The next list carries what happened to listed orders after their list: order 1 annulled, order 2
+// reduced; the tree says which (the annulled one in red). Incomplete inputs are said so at the compute.
+TEST_F(DistintaMandTest, TheTreeOfTheNextListTellsAnnulledOrdersFromReducedOnes)
+{
+    open();
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    form->ChkStpFile->setChecked(true);
+    const QString file = dir.filePath(L("prima"));
+    TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
+    form.reset();
+    exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-02', MOTIVAZANN = 'Errore' WHERE IDMAND = 9301"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9302}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("DTAMOV"), S("2031-05-03")},
+                               {S("IMPDIMCOMP"), qint64(1000)}});
+    open();
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    EXPECT_EQ(form->ListNumber(), L("2"));
+    ASSERT_EQ(form->DBTree->NodeCount(), 2);
+    EXPECT_EQ(form->DBTree->NodeAt(0)->text(0).simplified().toStdString(), "Mandato : 1 Pagamento 1 Annullato il 02/05/2031");
+    EXPECT_EQ(form->DBTree->NodeAt(1)->text(0).simplified().toStdString(), "Mandato : 2 Pagamento 2 Stornato il 03/05/2031");
+    EXPECT_EQ(form->DBTree->NodeColor(form->DBTree->NodeAt(0), false), QColor(Qt::red));
+    EXPECT_NE(form->DBTree->NodeColor(form->DBTree->NodeAt(1), false), QColor(Qt::red));
+    form->Abbandona();
+    EXPECT_FALSE(form->Prepared());
+    form->CVEOrdFine->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(form->Calcola());
+    EXPECT_EQ(lastText(), L("Non sono stati inseriti tutti i valori per il calcolo"));
+}
+
 TEST_F(DistintaMandTest, ASecondSessionMeetsTheLockNamingTheUser)
 {
     const qint64 other = body->openSession(S("ADMIN"), S("PC-2"));
