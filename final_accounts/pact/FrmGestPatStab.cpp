@@ -10,6 +10,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
+#include "final_accounts/pact/PactStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,10 +162,7 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     special->addWidget(BtnCancTutti);
     special->addStretch();
     root->addWidget(FunzioniSpeciali);
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    for (const char* panel : {"Autorizzazione", "Utente", "Stato"})
-        StatusInfo->AddPanel(L(panel));
+    StatusInfo = MakeStatusInfo(this);
     root->addWidget(StatusInfo);
     resize(900, 620);
 

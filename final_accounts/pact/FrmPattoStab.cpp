@@ -14,6 +14,7 @@
 #include "core/table/RightsPanel.h"
 #include "expressions/ExprErrors.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
+#include "final_accounts/pact/PactStatus.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmStampaPattoStab.h"
 #include "final_accounts/pact/FrmVociPatStab.h"
@@ -148,10 +149,7 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     auto* ts2 = new QWidget(PageControl);
     ts2->setObjectName(L("TS2"));
     auto* g2 = new QGridLayout(ts2);
-    StatusInfo = new controls::TCVStatusBar(ts2);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    for (const char* panel : {"Autorizzazione", "Utente", "Stato"})
-        StatusInfo->AddPanel(L(panel));
+    StatusInfo = MakeStatusInfo(ts2);
     m_title2 = new QLabel(ts2);
     g2->addWidget(m_title2, 0, 0, 1, 4);
     m_lblAllegato = new QLabel(ts2);
