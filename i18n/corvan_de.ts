@@ -37069,6 +37069,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::TFormAvDisav</name>
     <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
         <source>Vincolato</source>
         <translation>Zweckgebunden</translation>
     </message>
