@@ -844,12 +844,16 @@ TEST_F(ChapterFiguresDb, TheFormedAccountOfTheBudgetShowsTheChaptersFigures)
 TEST_F(ChapterFiguresDb, TheHarmonisedAndTheMonitoredAccountsShowTheChaptersFigures)
 {
     option("ESERCONSCHIUSO", QString::number(year - 1));
+    // the chapter of the other unit is a chapter of the multi-year tied fund: what it holds is the fund
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET FLFONDOPLUR = 'S' WHERE IDCAPITOLO = ?"), {kB});
     for (const char* fn : {"fnPrnConsE118", "fnPrnConsS118"})
         ok(call(S("PKSTAMPECHIUSURA"), S(fn), {QString::number(year), S("<SES>"), S("?")}), fn);
     EXPECT_EQ(rows(S("SELECT IMPRES, IMPASSEST, IMPRESPAG, IMPCOMPPAG, IMPTOTPAG, IMPRIACRES, IMPIMP, IMPFPV, IMPECOCOMP, IMPRESPRECRIP, "
                      "IMPRESCOMPRIP, IMPRESTOTRIP FROM CFCONSS118 WHERE IDCAPITOLO = %1")
                        .arg(kA)),
               QStringList{S("90000|800000|0|120000|120000|0|350000|0|450000|90000|230000|320000")});
+    EXPECT_EQ(rows(S("SELECT IMPASSEST, IMPIMP, IMPFPV, IMPECOCOMP FROM CFCONSS118 WHERE IDCAPITOLO = %1").arg(kB)),
+              QStringList{S("100000|0|100000|0")});
     // the harmonised classification is the chapter's unit's
     EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFCONSS118 s JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = s.IDCAPITOLO WHERE s.ESER = %1 AND "
                      "COALESCE(s.UEB118, '') <> COALESCE(c.UEB118, '')")
