@@ -864,7 +864,11 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     } hide;
     const QChar language = PrintLanguage();
     const bool custom = !(reprint ? ChkStpPers : ChkStpPersS)->isHidden() && (reprint ? ChkStpPers : ChkStpPersS)->isChecked();
-    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L(m_side.templateName), language, custom);
+    const print::OptionSource& options = print::PrintOptions();
+    // a bilingual installation prints the payment orders' list in both languages, without the creditors' rows
+    const bool bilingual = m_side.payments && print::IsInstallazioneBilingue(options);
+    std::shared_ptr<report::ReportDefinition> t = bilingual ? print::LoadBilingualTemplate(this, L(m_side.templateName), custom)
+                                                            : print::LoadFormTemplate(this, L(m_side.templateName), language, custom);
     if (!t)
         return false;
     QString file;
@@ -876,9 +880,9 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
         if (!file.endsWith(L(".pdf"), Qt::CaseInsensitive))
             file += L(".pdf");
     }
-    const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString title = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    const QStringList titles = print::GetIntestazioneEnteLingue(options, bilingual, &menu);
+    const QString title = titles.value(0);
     const auto set = [&](const char* name, const QString& text) {
         if (auto* c = t->component(L(name)))
             c->text = text;
@@ -886,6 +890,12 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     set("ppDataLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
     set("LabelComune", title);
     set("LabelSumComune", title);
+    if (bilingual) {
+        // the first language's heading and the second's, in the order of the language menu
+        const bool germanFirst = language == QLatin1Char('1');
+        set("LabelComuneIta", titles.value(germanFirst ? 1 : 0));
+        set("LabelComuneDeu", titles.value(germanFirst ? 0 : 1));
+    }
     for (const char* image : {"StemmaComune", "StemmaSumComune"})
         if (auto* c = t->component(L(image)))
             print::CaricaStemma(options, *c);
@@ -900,7 +910,9 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     }
     if (print::TDMFirme* firme = print::TDMFirme::instance())
         if (report::Group* g = t->group(L("GrpDistinta")))
-            firme->ImpostaFirmeDistinta(m_data.headsSource, *t, QLatin1Char(m_side.signatures), false, g->footer);
+            firme->ImpostaFirmeDistinta(m_data.headsSource, *t, QLatin1Char(m_side.signatures), bilingual, g->footer);
+    if (bilingual)
+        print::AdattaReportBilingue(options, *t, language);
     report::DataSetPipeline heads(L("DBTestata"), head), rows(L("DBDettaglio"), detail);
     report::ReportRunner runner(t);
     runner.setPipeline(&heads);

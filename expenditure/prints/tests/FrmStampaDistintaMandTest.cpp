@@ -220,6 +220,29 @@ TEST_F(DistintaMandTest, TheTreeOfTheNextListTellsAnnulledOrdersFromReducedOnes)
     EXPECT_EQ(lastText(), L("Non sono stati inseriti tutti i valori per il calcolo"));
 }
 
+// In a bilingual installation the list is printed in both languages, from the bilingual folder, each
+// order's region without its creditors' rows.
+TEST_F(DistintaMandTest, ABilingualInstallationPrintsTheListInBothLanguagesWithoutTheCreditorsRows)
+{
+    setOption(S("ORDCOLLANG"), S("0S1-----"));
+    session.setMultiLangOrd(S("0S1S----0"));
+    exec(S("UPDATE CFMANDATI SET OGGETTO = 'Pagamento 1\u2021Zahlung 1' WHERE IDMAND = 9301"));
+    open();
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    form->ChkStpFile->setChecked(true);
+    const QString file = dir.filePath(L("bilingue"));
+    TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
+    const QString written = PdfText(file + L(".pdf")).simplified();
+    for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
+                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1")})
+        EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
+    EXPECT_FALSE(written.contains(L("Creditore:"))) << written.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(file + L(".pdf"), QString::fromLocal8Bit(keep) + L("/distinta-bilingue.pdf"));
+}
+
 TEST_F(DistintaMandTest, ASecondSessionMeetsTheLockNamingTheUser)
 {
     const qint64 other = body->openSession(S("ADMIN"), S("PC-2"));
