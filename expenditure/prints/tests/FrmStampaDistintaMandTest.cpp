@@ -73,6 +73,8 @@ protected:
     {
         PrintHost::SetUp();
         useSignatures();
+        // one language unless a test asks for two (the test session carries no language order)
+        setOption(S("ORDCOLLANG"), S("--------"));
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
                                     {S("STANZINI"), qint64(1000000)}});
         insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2031}, {S("NUMIMP"), 1}, {S("DTAIMP"), S("2031-01-10")}, {S("IDCAPITOLO"), 9101},
@@ -119,6 +121,19 @@ protected:
         return out;
     }
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    // The next list computed and printed to the file `name` of the test's folder, confirmed; the file's
+    // name without its extension, empty when the list was not made and printed.
+    QString madeToFile(const QString& name)
+    {
+        open();
+        if (!form->Calcola())
+            return QString();
+        form->ChkStpFile->setChecked(true);
+        const QString file = dir.filePath(name);
+        TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
+        boxes.push(ResultYes);
+        return form->StampaNew() ? file : QString();
+    }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 
     std::unique_ptr<TFormStampaDistintaMand> form;
@@ -193,13 +208,7 @@ TEST_F(DistintaMandTest, AListPrintedToAFileKeepsItsOrdersAndAPreviewAloneGivesI
 // reduced; the tree says which (the annulled one in red). Incomplete inputs are said so at the compute.
 TEST_F(DistintaMandTest, TheTreeOfTheNextListTellsAnnulledOrdersFromReducedOnes)
 {
-    open();
-    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
-    form->ChkStpFile->setChecked(true);
-    const QString file = dir.filePath(L("prima"));
-    TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
-    boxes.push(ResultYes);
-    ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
+    ASSERT_FALSE(madeToFile(L("prima")).isEmpty()) << lastText().toStdString();
     form.reset();
     exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-02', MOTIVAZANN = 'Errore' WHERE IDMAND = 9301"));
     insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9302}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("DTAMOV"), S("2031-05-03")},
@@ -227,13 +236,8 @@ TEST_F(DistintaMandTest, ABilingualInstallationPrintsTheListInBothLanguagesWitho
     setOption(S("ORDCOLLANG"), S("0S1-----"));
     session.setMultiLangOrd(S("0S1S----0"));
     exec(S("UPDATE CFMANDATI SET OGGETTO = 'Pagamento 1\u2021Zahlung 1' WHERE IDMAND = 9301"));
-    open();
-    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
-    form->ChkStpFile->setChecked(true);
-    const QString file = dir.filePath(L("bilingue"));
-    TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
-    boxes.push(ResultYes);
-    ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
+    const QString file = madeToFile(L("bilingue"));
+    ASSERT_FALSE(file.isEmpty()) << lastText().toStdString();
     const QString written = PdfText(file + L(".pdf")).simplified();
     for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
                              L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1")})
