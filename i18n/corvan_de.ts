@@ -31226,6 +31226,34 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormGeneraAutomatica</name>
     <message>
+        <source>U.E.B.</source>
+        <translation>H.B.E.</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftsposten</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>C. di R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>K.S.</translation>
+    </message>
+    <message>
         <source>Cod. Gestionale</source>
         <translation>Verwaltungskode</translation>
     </message>
