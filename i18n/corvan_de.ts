@@ -39014,6 +39014,14 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::pact::TFormGestPatStab</name>
     <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
         <source>Visualizzazione</source>
         <translation>Anzeige</translation>
     </message>

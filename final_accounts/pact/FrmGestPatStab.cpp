@@ -8,6 +8,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/PactStatus.h"
@@ -219,9 +220,21 @@ QWidget* TFormGestPatStab::rangesPanel(const QString& side)
                 FilterChapters();
             }
         });
+        // "Da" and "A" choose the range's ends among the year's budget codes of the side
+        for (QLineEdit* e : {r.from, r.to}) {
+            auto* pick = new QPushButton(panel);
+            pick->setObjectName(L(e == r.from ? "LblDa" : "LblA") + side + columns[i]);
+            pick->setFlat(true);
+            pick->setEnabled(false);
+            connect(r.box, &QCheckBox::toggled, pick, &QWidget::setEnabled);
+            connect(pick, &QPushButton::clicked, this, [this, e, column = r.column] { LookUpRange(e, column); });
+            (e == r.from ? r.pickFrom : r.pickTo) = pick;
+        }
         g->addWidget(r.box, i, 0);
-        g->addWidget(r.from, i, 1);
-        g->addWidget(r.to, i, 2);
+        g->addWidget(r.pickFrom, i, 1);
+        g->addWidget(r.from, i, 2);
+        g->addWidget(r.pickTo, i, 3);
+        g->addWidget(r.to, i, 4);
         ranges.push_back(r);
     }
     return panel;
@@ -272,6 +285,11 @@ void TFormGestPatStab::retranslateUi()
         m_revenueRanges[i].box->setText(tr(revenue[i]));
     for (size_t i = 0; i < m_expenditureRanges.size(); ++i)
         m_expenditureRanges[i].box->setText(tr(expenditure[i]));
+    for (std::vector<Range>* ranges : {&m_revenueRanges, &m_expenditureRanges})
+        for (Range& r : *ranges) {
+            r.pickFrom->setText(tr("Da"));
+            r.pickTo->setText(tr("A"));
+        }
     m_lblCdr->setText(tr("C.D.R."));
     m_lblResp->setText(tr("Responsabile"));
     BtnSelTutti->setText(tr("Seleziona tutti"));
@@ -512,6 +530,20 @@ void TFormGestPatStab::BtnCancTuttiClick()
     CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGAllDel"), args);
     m_linking = false;
     loadLinks();
+}
+
+void TFormGestPatStab::LookUpRange(QLineEdit* edit, const QString& column)
+{
+    // the year's budget codes of the item's side
+    m_dm->CFUeb->close();
+    m_dm->CFUeb->paramByName(L("ESER")).setValue(DBLKEser->currentText().toLongLong());
+    m_dm->CFUeb->setFilter(L("APP = '%1'").arg(m_side == L("E") ? L("E") : L("S")));
+    m_dm->CFUeb->setFiltered(true);
+    m_dm->CFUeb->open();
+    table::TPar par;
+    par.AddParam(edit->objectName(), column, edit->text(), L("OUT"));
+    if (table::ShowLookUp(this, par, m_dm->DSUeb, m_caption, m_user))
+        FilterChapters();
 }
 
 } // namespace corvan::final_accounts::pact

@@ -38,6 +38,7 @@ public:
         QString column;
         QCheckBox* box = nullptr;
         QLineEdit *from = nullptr, *to = nullptr;
+        QPushButton *pickFrom = nullptr, *pickTo = nullptr; // "Da", "A": the look-up of the end
     };
 
     QStackedWidget* PageControl = nullptr;
@@ -65,6 +66,8 @@ public:
     void BtnCancTuttiClick();
     // Back to the links of the item (RICERCA, first page).
     void Visualizzazione();
+    // The look-up of the year's budget codes of the item's side that writes `column` into `edit`.
+    void LookUpRange(QLineEdit* edit, const QString& column);
     bool Linking() const { return m_linking; }
     void FilterChapters();
     qint64 CurrentItem() const;

@@ -439,8 +439,28 @@ TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
     ASSERT_EQ(f.CurrentItem(), linked.toLongLong());
     f.BtnCreaCollClick();
     ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
-    // resources 9 to 10: "10" is not before "9"
+    // "Da" chooses among the year's budget codes of the item's side, and writes the chosen one's resource
     f.Ranges[2].box->setChecked(true);
+    QStringList sides;
+    QString chosen;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        TDataSet* codes = lookUp.DataSet();
+        for (codes->first(); !codes->eof(); codes->next())
+            sides << codes->fieldByName(L("APP"))->asString();
+        codes->first();
+        if (codes->eof())
+            return int(QDialog::Rejected);
+        chosen = codes->fieldByName(L("CODRIS"))->asString();
+        return int(QDialog::Accepted);
+    });
+    const auto restore = qScopeGuard([] { table::SetLookUpDriver({}); });
+    ASSERT_TRUE(f.Ranges[2].pickFrom->isEnabled());
+    f.Ranges[2].pickFrom->click();
+    sides.removeDuplicates();
+    EXPECT_EQ(sides, QStringList{L("E")});
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(f.Ranges[2].from->text(), chosen);
+    // resources 9 to 10: "10" is not before "9"
     f.Ranges[2].from->setText(L("9"));
     f.Ranges[2].to->setText(L("10"));
     f.FilterChapters();
