@@ -326,6 +326,7 @@ TEST_F(PactWizardTest, EscapeOnTheRunLeavesNoRunAndNoLock)
     f.DBGrid->setCurrentCell(row(f, "B"), 0);
     EXPECT_EQ(f.EdtIndVoce->text() + L("|") + f.EdtDesVoce->text(), L("B|Voce B"));
     EXPECT_TRUE(f.EdtIndVoce->isReadOnly() && f.EdtDesVoce->isReadOnly() && f.EdtIdAllegato->isReadOnly());
+    looked(f, "2-run");
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &escape);
