@@ -31226,6 +31226,14 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormGeneraAutomatica</name>
     <message>
+        <source>Generazione Reversali</source>
+        <translation>Erstellung der Einhebungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
         <source>U.E.B.</source>
         <translation>H.B.E.</translation>
     </message>

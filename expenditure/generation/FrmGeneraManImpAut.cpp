@@ -14,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "print/PrintClass.h"
 #include "expenditure/FrmConfermaGen.h"
 #include "expenditure/generation/GenerationTexts.h"
 #include "movements/DMGestGenerale.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -157,6 +159,27 @@ void TFormGeneraAutomatica::buildData()
     }
 }
 
+namespace {
+
+// The first page's title written upwards beside the page.
+class RotatedTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().transposed(); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().transposed(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
 void TFormGeneraAutomatica::buildUi()
 {
     buildFrame([this] { BtnNextClick(); });
@@ -169,6 +192,21 @@ void TFormGeneraAutomatica::buildUi()
     FrmFramLang1 = new forms::TFrmFramLang(TS1);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
     g1->addWidget(FrmFramLang1, 0, 4);
+    // the side picture and the rotated title, beside the filters
+    auto* side = new QVBoxLayout;
+    ImgSide = new QLabel(TS1);
+    ImgSide->setObjectName(L("ImgSide"));
+    if (const QString picture = print::FindProgramFile(L("Immagini/AutoCompos80.bmp")); !picture.isEmpty())
+        ImgSide->setPixmap(QPixmap(picture));
+    LblTitolo = new RotatedTitle(TS1);
+    LblTitolo->setObjectName(L("LblTitolo"));
+    QFont big = LblTitolo->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    LblTitolo->setFont(big);
+    side->addWidget(ImgSide);
+    side->addWidget(LblTitolo, 1);
+    g1->addLayout(side, 0, 5, 8, 1);
     LblAnno = Label(TS1, "LblAnno");
     EdtAnno = new controls::TCVDBLookupCombo(TS1);
     EdtAnno->setObjectName(L("EdtAnno"));
@@ -334,6 +372,7 @@ void TFormGeneraAutomatica::retranslateUi()
 {
     retranslateButtons();
     LblAnno->setText(tr("Esercizio"));
+    LblTitolo->setText(m_revenue ? tr("Generazione Reversali") : tr("Generazione Mandati"));
     if (m_revenue) {
         LblIntro->setText(tr("Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.") + L("\n") +
                           tr("Scegliere i filtri di riferimento degli accertamenti e andare avanti"));

@@ -127,6 +127,9 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
         w.show();
         EXPECT_EQ(w.CurrentPage(), w.TS1);
         EXPECT_TRUE(w.LblIntro->text().startsWith(L("Generazione guidata dei mandati da impegni automatici e spese a calcolo \n")));
+        EXPECT_EQ(w.LblTitolo->text(), L("Generazione Mandati"));
+        EXPECT_GT(w.LblTitolo->sizeHint().height(), w.LblTitolo->sizeHint().width()) << "written upwards";
+        shot("genman-1", &w);
         // no year: the message of no rows, and the first page stays
         w.EdtAnno->SetLookupValue(QString());
         boxes.clear();
