@@ -89,7 +89,13 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     searchEdit(EdtCap, "EdtCap", 8);
     searchEdit(EdtArt, "EdtArt", 3);
     searchEdit(EdtNumCdr, "EdtNumCdr", 9);
+    EdtDesCdr = new QComboBox(ts1);
+    EdtDesCdr->setObjectName(L("EdtDesCdr"));
+    search->addWidget(EdtDesCdr);
     searchEdit(EdtCodResp, "EdtCodResp", 9);
+    EdtDesResp = new QComboBox(ts1);
+    EdtDesResp->setObjectName(L("EdtDesResp"));
+    search->addWidget(EdtDesResp);
     l1->addLayout(search, 3, 0, 1, 2);
     DBGridCap = new QTableWidget(0, 9, ts1);
     DBGridCap->setObjectName(L("DBGridCap"));
@@ -129,7 +135,11 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     EdtCodRespDaAgg = new QLineEdit(ts2);
     EdtCodRespDaAgg->setObjectName(L("EdtCodRespDaAgg"));
     EdtCodRespDaAgg->setMaxLength(9);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lblCdr, EdtNumCdrDaAgg, m_lblResp, EdtCodRespDaAgg})
+    EdtDesCdrDaAgg = new QComboBox(ts2);
+    EdtDesCdrDaAgg->setObjectName(L("EdtDesCdrDaAgg"));
+    EdtDesRespDaAgg = new QComboBox(ts2);
+    EdtDesRespDaAgg->setObjectName(L("EdtDesRespDaAgg"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lblCdr, EdtNumCdrDaAgg, EdtDesCdrDaAgg, m_lblResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
         who->addWidget(w);
     l2->addLayout(who);
     DBTreeCap = new QListWidget(ts2);
@@ -321,6 +331,24 @@ void TFormGestPatStab::showEvent(QShowEvent* event)
     if (DBLKEser->count() > 0)
         return;
     TDMPattoStabilita::ForEach(m_dm->QEserEsistenti, {}, [this](TCVOraQuery& q) { DBLKEser->addItem(q.fieldValue(L("ESER")).toString()); });
+    // the centres' and managers' descriptions, each following its code edit both ways
+    const auto describe = [this](TCVOraQuery* source, const char* code, const char* description, QLineEdit* edit, QComboBox* combo) {
+        combo->addItem(QString(), QString());
+        TDMPattoStabilita::ForEach(source, {}, [&](TCVOraQuery& q) {
+            combo->addItem(FirstVersion(q.fieldValue(L(description))), q.fieldValue(L(code)).toString().trimmed());
+        });
+        connect(combo, &QComboBox::activated, this, [edit, combo] { edit->setText(combo->currentData().toString()); });
+        connect(edit, &QLineEdit::textChanged, this, [combo](const QString& text) {
+            const int at = combo->findData(text.trimmed());
+            combo->setCurrentIndex(at < 0 ? 0 : at);
+        });
+    };
+    describe(m_dm->CFDesCentriResp, "NUMCDR", "DESCDR", EdtNumCdr, EdtDesCdr);
+    describe(m_dm->CfResponsabili, "CODRESP", "DESRESP", EdtCodResp, EdtDesResp);
+    describe(m_dm->CFDesCentriResp, "NUMCDR", "DESCDR", EdtNumCdrDaAgg, EdtDesCdrDaAgg);
+    describe(m_dm->CfResponsabili, "CODRESP", "DESRESP", EdtCodRespDaAgg, EdtDesRespDaAgg);
+    for (QComboBox* c : {EdtDesCdrDaAgg, EdtDesRespDaAgg})
+        connect(c, &QComboBox::activated, this, &TFormGestPatStab::FilterChapters);
     QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
     if (option.next() && DBLKEser->findText(option.value(0).toString().trimmed()) >= 0)
         DBLKEser->setCurrentIndex(DBLKEser->findText(option.value(0).toString().trimmed()));
@@ -396,7 +424,7 @@ void TFormGestPatStab::setControls()
     FunzioniSpeciali->setEnabled(!m_linking);
     BtnCancTutti->setEnabled(remove && item);
     DBGridCap->setEnabled(!m_linking);
-    for (QLineEdit* e : {EdtCap, EdtArt, EdtNumCdr, EdtCodResp})
+    for (QWidget* e : std::initializer_list<QWidget*>{EdtCap, EdtArt, EdtNumCdr, EdtCodResp, EdtDesCdr, EdtDesResp})
         e->setVisible(item);
     m_lblSearch->setVisible(item);
     StatusInfo->Panel(2)->setText(m_linking ? tr("CREA LEGAME") : tr("RICERCA"));

@@ -53,6 +53,8 @@ public:
     QWidget* FunzioniSpeciali = nullptr;
     // the search on the item's links: chapter, article, centre, manager
     QLineEdit *EdtCap = nullptr, *EdtArt = nullptr, *EdtNumCdr = nullptr, *EdtCodResp = nullptr;
+    // the descriptions of the centres and managers, which fill their code edits and follow them
+    QComboBox *EdtDesCdr = nullptr, *EdtDesResp = nullptr, *EdtDesCdrDaAgg = nullptr, *EdtDesRespDaAgg = nullptr;
     // the second page's heading: year, annex and item of the links being made
     QLabel* LblEsercizio = nullptr;
     QLineEdit *EdtAllegato = nullptr, *EdtIndVoce = nullptr;

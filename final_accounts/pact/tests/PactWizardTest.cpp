@@ -541,6 +541,15 @@ TEST_F(PactWizardTest, TheLinksAreSearchedAndAllOfThemCancelledAtOnce)
     EXPECT_EQ(f.DBGridCap->item(0, 2)->text(), L("922"));
     f.EdtCap->clear();
     emit f.EdtCap->editingFinished();
+    // a centre chosen by its description writes its code, which the grid filters on: these chapters have none
+    ASSERT_GT(f.EdtDesCdr->count(), 1);
+    f.EdtDesCdr->setCurrentIndex(1);
+    emit f.EdtDesCdr->activated(1);
+    EXPECT_EQ(f.EdtNumCdr->text(), f.EdtDesCdr->itemData(1).toString());
+    EXPECT_EQ(f.DBGridCap->rowCount(), 0);
+    f.EdtNumCdr->clear();
+    EXPECT_EQ(f.EdtDesCdr->currentIndex(), 0) << "the description follows the code";
+    EXPECT_EQ(f.DBGridCap->rowCount(), 2);
     f.BtnCreaCollClick();
     ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
     EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("CREA LEGAME"));
