@@ -127,11 +127,13 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     l2->addWidget(m_revenue);
     l2->addWidget(m_expenditure);
     auto* who = new QHBoxLayout;
-    m_lblCdr = new QLabel(ts2);
+    CBCDR = new QCheckBox(ts2);
+    CBCDR->setObjectName(L("CBCDR"));
     EdtNumCdrDaAgg = new QLineEdit(ts2);
     EdtNumCdrDaAgg->setObjectName(L("EdtNumCdrDaAgg"));
     EdtNumCdrDaAgg->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,9}")), EdtNumCdrDaAgg));
-    m_lblResp = new QLabel(ts2);
+    CBResp = new QCheckBox(ts2);
+    CBResp->setObjectName(L("CBResp"));
     EdtCodRespDaAgg = new QLineEdit(ts2);
     EdtCodRespDaAgg->setObjectName(L("EdtCodRespDaAgg"));
     EdtCodRespDaAgg->setMaxLength(9);
@@ -139,7 +141,20 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     EdtDesCdrDaAgg->setObjectName(L("EdtDesCdrDaAgg"));
     EdtDesRespDaAgg = new QComboBox(ts2);
     EdtDesRespDaAgg->setObjectName(L("EdtDesRespDaAgg"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lblCdr, EdtNumCdrDaAgg, EdtDesCdrDaAgg, m_lblResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
+    // a box unticked empties its edit, disables it and filters again
+    for (const auto& [box, edit, combo] : {std::tuple{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg}, {CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg}}) {
+        edit->setEnabled(false);
+        combo->setEnabled(false);
+        connect(box, &QCheckBox::toggled, this, [this, edit = edit, combo = combo](bool on) {
+            edit->setEnabled(on);
+            combo->setEnabled(on);
+            if (!on) {
+                edit->clear();
+                FilterChapters();
+            }
+        });
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg, CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
         who->addWidget(w);
     l2->addLayout(who);
     DBTreeCap = new QListWidget(ts2);
@@ -300,8 +315,8 @@ void TFormGestPatStab::retranslateUi()
             r.pickFrom->setText(tr("Da"));
             r.pickTo->setText(tr("A"));
         }
-    m_lblCdr->setText(tr("C.D.R."));
-    m_lblResp->setText(tr("Responsabile"));
+    CBCDR->setText(tr("C.D.R."));
+    CBResp->setText(tr("Responsabile"));
     BtnSelTutti->setText(tr("Seleziona tutti"));
     BtnCreaColl->setText(tr("Collega capitoli"));
     BtnCreaColl->setToolTip(tr("Crea i riferimenti ai capitoli"));

@@ -55,6 +55,8 @@ public:
     QLineEdit *EdtCap = nullptr, *EdtArt = nullptr, *EdtNumCdr = nullptr, *EdtCodResp = nullptr;
     // the descriptions of the centres and managers, which fill their code edits and follow them
     QComboBox *EdtDesCdr = nullptr, *EdtDesResp = nullptr, *EdtDesCdrDaAgg = nullptr, *EdtDesRespDaAgg = nullptr;
+    // the centre's and the manager's filter of the linkable chapters, each on its box
+    QCheckBox *CBCDR = nullptr, *CBResp = nullptr;
     // the second page's heading: year, annex and item of the links being made
     QLabel* LblEsercizio = nullptr;
     QLineEdit *EdtAllegato = nullptr, *EdtIndVoce = nullptr;
@@ -90,7 +92,7 @@ private:
     bool m_linking = false;
     QWidget *m_revenue = nullptr, *m_expenditure = nullptr;
     std::vector<Range> m_revenueRanges, m_expenditureRanges;
-    QLabel *m_lblEser = nullptr, *m_lblCdr = nullptr, *m_lblResp = nullptr, *m_lblSearch = nullptr, *m_lblHeading = nullptr;
+    QLabel *m_lblEser = nullptr, *m_lblSearch = nullptr, *m_lblHeading = nullptr;
 };
 
 } // namespace corvan::final_accounts::pact

@@ -555,6 +555,18 @@ TEST_F(PactWizardTest, TheLinksAreSearchedAndAllOfThemCancelledAtOnce)
     EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("CREA LEGAME"));
     EXPECT_EQ(f.LblEsercizio->text() + L(" ") + f.EdtAllegato->text() + L(" ") + f.EdtIndVoce->text(), QString::number(year) + L(" A N2"));
     EXPECT_TRUE(f.btnLookUp->isEnabled());
+    // the centre's filter on its box: unticked it empties its edit and filters no more
+    EXPECT_FALSE(f.EdtNumCdrDaAgg->isEnabled());
+    f.CBCDR->setChecked(true);
+    ASSERT_TRUE(f.EdtNumCdrDaAgg->isEnabled());
+    f.EdtNumCdrDaAgg->setText(L("999999999"));
+    boxes.clear();
+    f.FilterChapters();
+    EXPECT_EQ(f.DBTreeCap->count(), 0);
+    EXPECT_EQ(lastText(), L("Non ci sono capitoli per il filtro scelto."));
+    f.CBCDR->setChecked(false);
+    EXPECT_TRUE(f.EdtNumCdrDaAgg->text().isEmpty());
+    EXPECT_GT(f.DBTreeCap->count(), 0);
     f.Visualizzazione();
     EXPECT_EQ(f.PageControl->currentIndex(), 0);
     EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("RICERCA"));
