@@ -94,7 +94,9 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
     CfLiquidazioni = query("CfLiquidazioni", L("SELECT * FROM VWFRMCFLIQ ORDER BY ESER, NUMLIQ"), &DSLiquidazioni, "DSLiquidazioni", L("IDLIQ"), act,
                            DsImpComp);
     CfLiquidazioni->setFilterSql(L("IDIMP = :IDIMP"));
-    CfTotLiq = query("CfTotLiq", L("SELECT SUM(IMPINI) AS IMPINI, SUM(IMPRES) AS IMPRES FROM VWFRMCFLIQ"), nullptr, nullptr, QString(), {}, DsImpComp);
+    // a cancelled liquidation counts nothing
+    CfTotLiq = query("CfTotLiq", L("SELECT SUM(IMPINI) AS IMPINI, SUM(IMPRES) AS IMPRES FROM VWFRMCFLIQ WHERE DTAANN IS NULL"), nullptr, nullptr,
+                     QString(), {}, DsImpComp);
     CFDettLiq = query("CFDettLiq", L("SELECT * FROM VWFRMCFDETTLIQ WHERE IDLIQ = :IDLIQ ORDER BY NUMDETTLIQ"), &DSDettLiq, "DSDettLiq", L("ID"), act,
                       DSLiquidazioni);
     CfTotDettLiq = query("CfTotDettLiq", L("SELECT SUM(IMPINI) AS IMPINI, SUM(DISPMAND) AS DISPMAND FROM VWFRMCFDETTLIQ WHERE IDLIQ = :IDLIQ"),
@@ -107,7 +109,8 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
     // an order detail's own amount is IMPDETTMAND (the view's IMPINI is its liquidation detail's)
     CfDettMan = query("CfDettMan", L("SELECT * FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY NUMDETTMAND"), &DSDettMan, "DSDettMan", L("ID"),
                       act, DSMandati);
-    CfTotDettMan = query("CfTotDettMan", L("SELECT SUM(IMPDETTMAND) AS IMPDETTMAND, SUM(TOTMAND) AS TOTMAND, SUM(DISPMAND) AS DISPMAND "
+    // the details' amounts net of their reductions
+    CfTotDettMan = query("CfTotDettMan", L("SELECT SUM(IMPATTUALE) AS IMPDETTMAND, SUM(TOTMAND) AS TOTMAND, SUM(DISPMAND) AS DISPMAND "
                                            "FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND"),
                          nullptr, nullptr, QString(), {}, DSMandati);
     CFDettAcc = query("CFDettAcc", L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY NUMDETTACC"), &DSDettAcc, "DSDettAcc", L("ID"), act,
@@ -119,7 +122,7 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
     CfTotRev = query("CfTotRev", db::figures::OrdersListTotal(db::figures::Side::Revenue, L("VWFRMCFREV")), nullptr, nullptr, QString(), {}, DsAccComp);
     CFDettRev = query("CFDettRev", L("SELECT * FROM VWFRMCFDETTREV WHERE IDREV = :IDREV ORDER BY NUMDETTREV"), &DSDettRev, "DSDettRev", L("ID"), act,
                       DSReversali);
-    CfTotDettRev = query("CfTotDettRev", L("SELECT SUM(IMPDETTREV) AS IMPDETTREV, SUM(DISPREV) AS DISPREV FROM VWFRMCFDETTREV WHERE IDREV = :IDREV"),
+    CfTotDettRev = query("CfTotDettRev", L("SELECT SUM(IMPATTUALE) AS IMPDETTREV, SUM(DISPREV) AS DISPREV FROM VWFRMCFDETTREV WHERE IDREV = :IDREV"),
                          nullptr, nullptr, QString(), {}, DSReversali);
     CFFatFin = query("CFFatFin", L("SELECT * FROM VWFRMCIFATTUREFIN ORDER BY ESER, NUMPROT"), &DSFatFin, "DSFatFin", L("IDFATFIN"), {}, DSDettImp);
     CFFatFin->setFilterSql(L("IDIMP = :IDIMP AND NUMDETTIMP = :NUMDETTIMP AND IDLIQ IS NULL"));

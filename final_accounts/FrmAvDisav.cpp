@@ -543,7 +543,8 @@ QString TFormAvDisav::PrintValue(const QString& variable) const
 void TFormAvDisav::done(int result)
 {
     if (m_mode != kRicerca) {
-        if (!table::AskAbandon(m_caption))
+        // "Annulla" keeps the form in its mode with what was typed; "Ok" gives the edit up
+        if (ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) != ResultOk)
             return;
         SbloccaDatiQuadri();
         m_mode = kRicerca;

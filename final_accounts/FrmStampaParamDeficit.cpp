@@ -358,7 +358,8 @@ void TFormStampaParamDeficit::PreparaTemplate(report::ReportDefinition& report, 
 
 QString TFormStampaParamDeficit::XlsName() const
 {
-    return (m_kind == QLatin1String("CM") ? L("Parametri deficitariCM ") : L("Parametri deficitariC ")) + Year().trimmed() + L(".xls");
+    // the workbook is written in the format of ".xlsx", and named so
+    return (m_kind == QLatin1String("CM") ? L("Parametri deficitariCM ") : L("Parametri deficitariC ")) + Year().trimmed() + L(".xlsx");
 }
 
 std::optional<QStringList> TFormStampaParamDeficit::ComponiXmlDeficit()
@@ -389,10 +390,13 @@ bool TFormStampaParamDeficit::BtnXlsAiutoClick()
 {
     if (m_kind == QLatin1String("P") || Year().isEmpty())
         return false;
-    const QString target = SaveNameHook() ? SaveNameHook()(this, XlsName())
-                                          : QFileDialog::getSaveFileName(this, windowTitle(), XlsName(), L("[File *.xls] (*.xls)"));
+    QString target = SaveNameHook() ? SaveNameHook()(this, XlsName())
+                                    : QFileDialog::getSaveFileName(this, windowTitle(), XlsName(), L("[File *.xlsx] (*.xlsx)"));
     if (target.isEmpty())
         return false;
+    // a workbook named in the older format's way takes the name of the format it is written in
+    if (QFileInfo(target).suffix().compare(L("xls"), Qt::CaseInsensitive) == 0)
+        target += QLatin1Char('x');
     if (QFileInfo::exists(target)) {
         if (ShowMsgDlg(tr("C.E.P."), tr("Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?"), IconWarning, BtnSi | BtnNo) !=
             ResultYes)

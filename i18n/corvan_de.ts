@@ -25912,6 +25912,22 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation> Annulliert am </translation>
     </message>
     <message>
+        <source> Annullato il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source> Stornato il </source>
+        <translation> Storniert am </translation>
+    </message>
+    <message>
+        <source>Non sono stati inseriti tutti i valori per il calcolo</source>
+        <translation>Es wurden nicht alle Werte für die Berechnung eingegeben</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti.</source>
+        <translation>Keine Verzeichnisse vorhanden.</translation>
+    </message>
+    <message>
         <source>I&amp;nformazioni</source>
         <translation>I&amp;nformationen</translation>
     </message>
@@ -31213,6 +31229,42 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 </context>
 <context>
     <name>corvan::expenditure::TFormGeneraAutomatica</name>
+    <message>
+        <source>Generazione Reversali</source>
+        <translation>Erstellung der Einhebungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Generazione Mandati</source>
+        <translation>Erstellung der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>H.B.E.</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftsposten</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>C. di R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C. di C.</source>
+        <translation>K.S.</translation>
+    </message>
     <message>
         <source>Cod. Gestionale</source>
         <translation>Verwaltungskode</translation>
@@ -37057,6 +37109,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::TFormAvDisav</name>
     <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
         <source>Vincolato</source>
         <translation>Zweckgebunden</translation>
     </message>
@@ -38395,6 +38451,22 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::final_accounts::pact::TFormPattoStab</name>
     <message>
+        <source> Voce a inserimento manuale</source>
+        <translation> Manuell einzugebender Posten</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
+    </message>
+    <message>
         <source>Anteprima</source>
         <translation>Vorschau</translation>
     </message>
@@ -38953,6 +39025,66 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::final_accounts::pact::TFormGestPatStab</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Visualizzazione</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Visualizza gli agganci</source>
+        <translation>Zeigt die Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Cancella tutti i capitoli collegati</source>
+        <translation>Alle verknüpften Kapitel löschen</translation>
+    </message>
+    <message>
+        <source>Ricerca sui capitoli agganciati alla voce</source>
+        <translation>Suche in den mit dem Posten verknüpften Kapiteln</translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source> Patto di stabilità del </source>
+        <translation> Stabilitätspakt vom </translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>CREA LEGAME</source>
+        <translation>VERKNÜPFUNG ERSTELLEN</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione di tutti i collegamenti ai capitoli?</source>
+        <translation>Bestätigen Sie das Löschen aller Verknüpfungen mit den Kapiteln?</translation>
+    </message>
     <message>
         <source>Aggiornamento del patto di stabilità</source>
         <translation>Aktualisierung des Stabilitätspakts</translation>

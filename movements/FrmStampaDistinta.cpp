@@ -195,10 +195,18 @@ TFormStampaDistinta::TFormStampaDistinta(const TDistintaSide& side, const TDisti
     TypeListColumns(side, QDistinte);
     query(Query, DSQuery, "Query", QString());
     Query->setKeyFields(L(side.key));
-    Query->setOnCalcFields([](TDataSet& d) {
+    Query->setOnCalcFields([payments = side.payments](TDataSet& d) {
+        // a payment order is annulled (masculine), a collection order annullata; a payment order's
+        // reduction is shown too
+        QString shown;
+        const TField* reversed = payments ? d.findField(L("DTASTOR")) : nullptr;
+        if (reversed && !reversed->isNull())
+            shown += tr(" Stornato il ") + reversed->asDate().toString(L("dd/MM/yyyy"));
         const TField* annulled = d.findField(L("DTAANN"));
         if (annulled && !annulled->isNull())
-            d.fieldByName(L("ANNULLATA"))->setAsString(tr(" Annullata il ") + annulled->asDate().toString(L("dd/MM/yyyy")));
+            shown += (payments ? tr(" Annullato il ") : tr(" Annullata il ")) + annulled->asDate().toString(L("dd/MM/yyyy"));
+        if (!shown.isEmpty())
+            d.fieldByName(L("ANNULLATA"))->setAsString(shown);
     });
     buildUi();
     forms::ApplySessionLanguage(this);
@@ -374,7 +382,7 @@ QWidget* TFormStampaDistinta::buildTs2()
     connect(da, &QPushButton::clicked, this, [this] { lookUpOrder(true, false); });
     connect(a, &QPushButton::clicked, this, [this] { lookUpOrder(false, false); });
     for (controls::TCVEdit* e : {CVEDataInizio, CVEDataFine})
-        connect(e, &controls::TCVEdit::OnExit, this, [this] { datesLeft(); });
+        connect(e, &controls::TCVEdit::OnExit, this, [this, e] { datesLeft(e); });
     connect(BtnRicalcola, &QPushButton::clicked, this, [this] { Calcola(); });
     connect(BtnAbbandonaS, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnAnteprimaS, &QPushButton::clicked, this, [this] { AnteprimaNew(); });
@@ -579,10 +587,14 @@ void TFormStampaDistinta::ComputeOrderRange()
     EdtNumCopie->setValue(ChkStpFile->isChecked() ? 1 : DefaultCopies());
 }
 
-void TFormStampaDistinta::datesLeft()
+void TFormStampaDistinta::datesLeft(controls::TCVEdit* left)
 {
-    if (!m_prepared && DateOf(CVEDataInizio) && DateOf(CVEDataFine))
-        ComputeOrderRange();
+    if (m_prepared)
+        return;
+    // a range that cannot be tested is said so by the order range's own computation
+    if (DateOf(CVEDataInizio) && DateOf(CVEDataFine))
+        print::ControllaIntervalloDate(left, CVEDataInizio, CVEDataFine, L(m_side.date), m_data.candidates);
+    ComputeOrderRange();
 }
 
 bool TFormStampaDistinta::CheckNewList() const
@@ -606,7 +618,9 @@ bool TFormStampaDistinta::CheckReprint() const
 bool TFormStampaDistinta::Calcola()
 {
     if (!CheckNewList()) {
-        ShowMsgDlg(tr("Stampa Distinta"), tr("Dati per il calcolo non inseriti o errati"), IconWarning, BtnOk);
+        ShowMsgDlg(tr("Stampa Distinta"), m_side.payments ? tr("Non sono stati inseriti tutti i valori per il calcolo")
+                                                          : tr("Dati per il calcolo non inseriti o errati"),
+                   IconWarning, BtnOk);
         return false;
     }
     m_sessionCode = GetSessionCode();
@@ -670,11 +684,15 @@ bool TFormStampaDistinta::Calcola()
         Query->close();
         Query->setLanguageFields({L(m_side.subject)});
         // after the language columns, which start the fields anew
-        Query->addCalcField(L("ANNULLATA"), FieldType::Text, 40);
+        Query->addCalcField(L("ANNULLATA"), FieldType::Text, 60);
         Query->setColumnType(L("DTAANN"), FieldType::Date);
+        if (m_side.payments)
+            Query->setColumnType(L("DTASTOR"), FieldType::Date);
         const QString number = L(m_side.number), key = L(m_side.key), subject = L(m_side.subject);
         if (m_side.payments) {
-            Query->setSql(QStringLiteral("SELECT DISTINCT %1, %2, %3, DTAANN FROM %4 WHERE NUMDISTINTA = :NUMDIST AND ESER = :ESERDIST ORDER BY %1")
+            // one node per order, with the date of its reduction when the list carries one
+            Query->setSql(QStringLiteral("SELECT %1, %2, %3, MAX(DTASTOR) AS DTASTOR, MAX(DTAANN) AS DTAANN FROM %4 "
+                                         "WHERE %1 IS NOT NULL AND NUMDISTINTA = :NUMDIST AND ESER = :ESERDIST GROUP BY %1, %2, %3 ORDER BY %1")
                               .arg(number, subject, key, L(m_side.rowsView)));
             Query->paramByName(L("NUMDIST")).setValue(m_listNumber.toLongLong());
             Query->paramByName(L("ESERDIST")).setValue(m_listYear.toInt());
@@ -846,7 +864,11 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     } hide;
     const QChar language = PrintLanguage();
     const bool custom = !(reprint ? ChkStpPers : ChkStpPersS)->isHidden() && (reprint ? ChkStpPers : ChkStpPersS)->isChecked();
-    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L(m_side.templateName), language, custom);
+    const print::OptionSource& options = print::PrintOptions();
+    // a bilingual installation prints the payment orders' list in both languages, without the creditors' rows
+    const bool bilingual = m_side.payments && print::IsInstallazioneBilingue(options);
+    std::shared_ptr<report::ReportDefinition> t = bilingual ? print::LoadBilingualTemplate(this, L(m_side.templateName), custom)
+                                                            : print::LoadFormTemplate(this, L(m_side.templateName), language, custom);
     if (!t)
         return false;
     QString file;
@@ -858,9 +880,9 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
         if (!file.endsWith(L(".pdf"), Qt::CaseInsensitive))
             file += L(".pdf");
     }
-    const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString title = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    const QStringList titles = print::GetIntestazioneEnteLingue(options, bilingual, &menu);
+    const QString title = titles.value(0);
     const auto set = [&](const char* name, const QString& text) {
         if (auto* c = t->component(L(name)))
             c->text = text;
@@ -868,6 +890,12 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     set("ppDataLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
     set("LabelComune", title);
     set("LabelSumComune", title);
+    if (bilingual) {
+        // the first language's heading and the second's, in the order of the language menu
+        const bool germanFirst = language == QLatin1Char('1');
+        set("LabelComuneIta", titles.value(germanFirst ? 1 : 0));
+        set("LabelComuneDeu", titles.value(germanFirst ? 0 : 1));
+    }
     for (const char* image : {"StemmaComune", "StemmaSumComune"})
         if (auto* c = t->component(L(image)))
             print::CaricaStemma(options, *c);
@@ -882,7 +910,9 @@ bool TFormStampaDistinta::produce(Device device, bool reprint)
     }
     if (print::TDMFirme* firme = print::TDMFirme::instance())
         if (report::Group* g = t->group(L("GrpDistinta")))
-            firme->ImpostaFirmeDistinta(m_data.headsSource, *t, QLatin1Char(m_side.signatures), false, g->footer);
+            firme->ImpostaFirmeDistinta(m_data.headsSource, *t, QLatin1Char(m_side.signatures), bilingual, g->footer);
+    if (bilingual)
+        print::AdattaReportBilingue(options, *t, language);
     report::DataSetPipeline heads(L("DBTestata"), head), rows(L("DBDettaglio"), detail);
     report::ReportRunner runner(t);
     runner.setPipeline(&heads);
@@ -1008,6 +1038,8 @@ void TFormStampaDistinta::ComputeListRange()
     QDistinte->close();
     QDistinte->paramByName(L("ESER")).setValue(year);
     QDistinte->open();
+    if (CVEDistintaInizio->GetText().isEmpty())
+        ShowMsgDlg(tr("Stampa Distinta"), tr("Distinte non presenti."), IconWarning, BtnOk);
 }
 
 bool TFormStampaDistinta::AnnullaUltimaDistinta()

@@ -157,7 +157,7 @@ private:
     void showPage(QWidget* page);
     void setButtons();
     void pageDefaults(QWidget* page);
-    void datesLeft();
+    void datesLeft(controls::TCVEdit* left);
     bool prepareReprint();
     // Leaves the tree's selected orders out of the list on the server and in the client filter.
     bool applyLeftOut();

@@ -4,6 +4,8 @@
 #include "database/engine/Function.h"
 #include "database/expenditure/MovementSql.h"
 
+#include <algorithm>
+
 namespace corvan::db {
 
 namespace {
@@ -19,6 +21,16 @@ void CheckSide(CallContext& c, qint64 id, const QString& app)
         c.refuse(QStringLiteral("Il capitolo %1 non esiste.").arg(id));
     if (Text(row->at(0)) != app)
         c.refuse(app == QLatin1String("E") ? QStringLiteral("Il capitolo non è di entrata.") : QStringLiteral("Il capitolo non è di spesa."));
+}
+
+qint64 Integer(const QVariant& v) { return v.isNull() ? 0 : Text(v).section(QChar(0x2021), 0, 0).trimmed().toLongLong(); }
+
+// The year the office works on (option ESERCORSO); 0 when none.
+qint64 YearInCourse(SqlRunner& sql)
+{
+    if (!sql.tableExists(QStringLiteral("CFOPZIONI")))
+        return 0;
+    return Integer(sql.scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'")));
 }
 
 qint64 ChapterId(CallContext& c)
@@ -75,7 +87,16 @@ std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapi
     p.appropriation = Cents(r.at(9));
     p.increases = Cents(r.at(10));
     p.decreases = Cents(r.at(11));
-    p.movements = Cents(sql.scalar(ChapterTotalSql(total), { idCapitolo }));
+    if (total == ChapterTotal::PaymentOrders || total == ChapterTotal::CollectionOrders) {
+        // a chapter of an earlier year shows what the year in course ordered on its residues
+        const qint64 year = std::max(Integer(sql.scalar(QStringLiteral("SELECT ESER FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { idCapitolo })),
+                                     YearInCourse(sql));
+        p.movements = Cents(sql.scalar(figures::ChapterOrderedInYear(revenue ? figures::Side::Revenue : figures::Side::Expenditure,
+                                                                     QStringLiteral("?"), QStringLiteral("?")),
+                                       { idCapitolo, year }));
+    } else {
+        p.movements = Cents(sql.scalar(ChapterTotalSql(total), { idCapitolo }));
+    }
     return p;
 }
 

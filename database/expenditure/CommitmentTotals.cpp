@@ -48,7 +48,10 @@ void RegisterCommitmentTotalsFunction()
                                                         .arg(Ordered(S("zl.IDLIQ"), S("zl.NUMDETTLIQ"))),
                 { *id }));
             const Amount initial = Cents(sql.scalar(S("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), { *id }));
-            c.setOutput(S("TOTIMP"), imputed.toWireText());
+            // the commitment's committed figure, its header's variations among it
+            const Amount committed = Cents(sql.scalar(
+                S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::Committed(figures::Side::Expenditure, S("i"))), { *id }));
+            c.setOutput(S("TOTIMP"), committed.toWireText());
             c.setOutput(S("TOTBEC"), vouchers.toWireText());
             c.setOutput(S("TOTSTORNI"), variations.toWireText());
             // what is still free for new details or vouchers: the commitment with its variations, less

@@ -73,6 +73,27 @@ bool HasTables(std::initializer_list<const char*> tables)
     return true;
 }
 
+void InsertDemoLists(DemoContext& d, const std::vector<ListedOrder>& orders, const char* lists, const char* rows, const char* key,
+                     const char* detail, const char* competence, const char* residue)
+{
+    if (!HasTables({lists, rows}))
+        return;
+    std::map<std::pair<int, int>, std::pair<qint64, qint64>> totals;
+    std::map<std::pair<int, int>, QString> days;
+    std::map<std::pair<int, int>, int> numbers;
+    for (const ListedOrder& l : orders) {
+        auto& t = totals[{l.year, l.list}];
+        t.first += l.competence;
+        t.second += l.residue;
+        days[{l.year, l.list}] = l.day;
+        d.insert(S(rows), {{S("ESER"), l.year}, {S("NUMDISTINTA"), l.list}, {S("RIGA"), ++numbers[{l.year, l.list}]}, {S("TIPO"), S("N")},
+                           {S(key), l.order}, {S(detail), 1}, {S(competence), l.competence}, {S(residue), l.residue}});
+    }
+    for (const auto& [list, t] : totals)
+        d.insert(S(lists), {{S("ESER"), list.first}, {S("NUMDISTINTA"), list.second}, {S("DTADISTINTA"), days[list]}, {S(competence), t.first},
+                            {S(residue), t.second}});
+}
+
 } // namespace demo
 
 namespace {
@@ -362,6 +383,7 @@ void Rows(DemoContext& d)
     const QDate listed(year, 4, 15); // orders up to then are in the treasurer's lists and paid
     std::map<int, int> lists; // the treasurer's lists of each year
     QString lastListDay;
+    std::vector<ListedOrder> listedOrders;
     for (const Dated& o : InDateOrder(orders)) {
         const SettlementDef& s = settlements[o.settlement];
         const OrderDef& def = s.orders[size_t(o.order)];
@@ -390,6 +412,8 @@ void Rows(DemoContext& d)
             lastListDay = listDay;
             head.insert(S("NUMDISTINTA"), lists[o.year]);
             head.insert(S("DTADISTINTA"), listDay);
+            const bool residue = years[size_t(s.commitment)] < o.year;
+            listedOrders.push_back({o.year, lists[o.year], id, residue ? 0 : def.amount, residue ? def.amount : 0, listDay});
         }
         if (o.order > 0 && s.orders[size_t(o.order - 1)].annulled)
             head.insert(S("IDMANDSOST"), orderIds[{o.settlement, o.order - 1}]);
@@ -430,6 +454,9 @@ void Rows(DemoContext& d)
                                           {S("DTAPAG"), day.addDays(3).toString(Qt::ISODate)}, {S("IMPPAG"), def.amount},
                                           {S("OGGETTO"), S("Pagamento eseguito‡Zahlung ausgeführt")}});
     }
+
+    // the treasurer's lists that carry them, so that they print again
+    InsertDemoLists(d, listedOrders, "CFSTAMPADISTMAND", "CFDETTSTAMPADISTMAND", "IDMAND", "NUMDETTMAND", "IMPCOMP", "IMPRES");
 
     // the suppliers' invoices, protocolled in their section and linked to the commitment detail, the
     // liquidation and each order that paid them

@@ -2,12 +2,14 @@
 // What the demo movements of both sides share: the chapter a movement stands on with its centre,
 // the act that authorises it, and the dates of the demo year.
 
+#include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
 #include <initializer_list>
+#include <vector>
 
 namespace corvan::db::demo {
 
@@ -38,5 +40,18 @@ Place PlaceOf(const SqlRunner& sql, int year, const ChapterRef& c, const char* a
 QVariantHash WithPlace(const Place& p, QVariantHash row);
 // Whether every one of the tables is declared (a test body may lack a module).
 bool HasTables(std::initializer_list<const char*> tables);
+
+// An order of the demo on a treasurer's list: its year, list, key, and its amount on competence or
+// on residues; the day of the list.
+struct ListedOrder {
+    int year, list;
+    qint64 order, competence, residue;
+    QString day;
+};
+// The lists (table `lists`) and their rows (`rows`, one per order, its first detail) that carry the
+// orders, with the side's key and detail columns and its two amount columns; nothing when the tables
+// are not declared.
+void InsertDemoLists(DemoContext& d, const std::vector<ListedOrder>& orders, const char* lists, const char* rows, const char* key,
+                     const char* detail, const char* competence, const char* residue);
 
 } // namespace corvan::db::demo

@@ -56,17 +56,19 @@ void RegisterMovementTotalsFunctions()
                          SqlRunner& sql = c.sql();
                          const qint64 id = RequireMovement(c, S("IDMAND"), S("CFMANDATI"), S("Mandato"));
                          const Amount head = Cents(sql.scalar(S("SELECT IMPINI FROM CFMANDATI WHERE IDMAND = ?"), {id}));
-                         const Amount details = Cents(sql.scalar(S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFDETTMANDATI WHERE IDMAND = ?"), {id}));
-                         const Amount reduced = Cents(sql.scalar(S("SELECT COALESCE(SUM(COALESCE(IMPDIMCOMP, 0) + COALESCE(IMPDIMRES, 0)), 0) "
-                                                                   "FROM CFSTORNIMAND WHERE IDMAND = ?"),
-                                                                 {id}));
+                         using figures::Side;
+                         const auto sums = sql.firstRow(S("SELECT %1, %2 FROM CFMANDATI o WHERE o.IDMAND = ?")
+                                                            .arg(figures::OrderDetailsNet(Side::Expenditure, S("o")),
+                                                                 figures::OrderReductions(Side::Expenditure, S("o"))),
+                                                        {id});
+                         const Amount details = Cents(sums->at(0)), reduced = Cents(sums->at(1));
                          const auto liq = sql.firstRow(S("SELECT COALESCE(SUM(zq.IMPINI), 0), COALESCE(SUM(zq.IMPINI - %1), 0) FROM ")
                                                            .arg(Ordered(S("zq.IDLIQ"), S("zq.NUMDETTLIQ"))) +
                                                            drawnOn,
                                                        {id});
                          c.setOutput(S("TOTMANDIMP"), details.toWireText());
                          c.setOutput(S("TOTSTORNI"), reduced.toWireText());
-                         c.setOutput(S("DISPMAND"), (head - details + reduced).toWireText());
+                         c.setOutput(S("DISPMAND"), (head - details).toWireText());
                          c.setOutput(S("TOTLIQEM"), Cents(liq->at(0)).toWireText());
                          c.setOutput(S("TOTMANDDAEM"), Cents(liq->at(1)).toWireText());
                          return 1;

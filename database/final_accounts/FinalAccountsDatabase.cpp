@@ -112,7 +112,8 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = k.IDCAPITOLO "
              "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = p.APP AND g.CAP = p.CAP AND g.ART = p.ART")
         .arg(codes.join(S(", ")), MlJoinSql(S("DESANAGRCAP"), S("g")),
-             revenue ? QString() : S("COALESCE(p.FLDELREG, 'N') AS FLDELREG, COALESCE(p.FLFONDICOM, 'N') AS FLFONDICOM, "),
+             revenue ? QString() : S("COALESCE(p.FLDELREG, 'N') AS FLDELREG, COALESCE(p.FLFONDICOM, 'N') AS FLFONDICOM, "
+                                     "COALESCE(p.FLFONDOPLUR, 'N') AS FLFONDOPLUR, "),
              figure(figures::ChapterResidues(side, S("p"), start)), figures::Appropriation(S("p")),
              figure(figures::ChapterResiduesOrdered(side, S("p"), start, end)),
              figure(figures::ChapterOrdered(side, S("p.IDCAPITOLO"), upTo ? end : QString())), figure(figures::ChapterResidues(side, S("p"), end)),

@@ -51,7 +51,9 @@ const Harmonised& Of(figures::Side side)
         S("PAG"),
         S("IMPIMP"),
         {S("FLDELREG"), S("FLFONDICOM"), S("IMPFPV"), S("IMPECOCOMP")},
-        {S("x.FLDELREG"), S("x.FLFONDICOM"), S("0"), S("x.COMPBIL - x.COMPASS")}};
+        // a chapter of the multi-year tied fund keeps what it did not commit as the fund, not as an economy
+        {S("x.FLDELREG"), S("x.FLFONDICOM"), S("CASE WHEN x.FLFONDOPLUR = 'S' THEN x.COMPBIL - x.COMPASS ELSE 0 END"),
+         S("CASE WHEN x.FLFONDOPLUR = 'S' THEN 0 ELSE x.COMPBIL - x.COMPASS END")}};
     return side == figures::Side::Revenue ? revenue : expenditure;
 }
 

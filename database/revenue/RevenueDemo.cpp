@@ -236,8 +236,7 @@ void Rows(DemoContext& d)
     std::map<size_t, qint64> orderIds;
     std::map<int, int> orderNumbers;
     std::map<std::pair<int, QString>, int> lists; // year and day of a list: its number
-    struct ListRow { int year, list; qint64 order; qint64 competence, residue; QString day; };
-    std::vector<ListRow> listRows;
+    std::vector<ListedOrder> listRows;
     qint64 next = kBase;
     for (size_t i : byDate) {
         const CollectionDef& o = Collections()[i];
@@ -288,23 +287,7 @@ void Rows(DemoContext& d)
                                           {S("DTADISTINTA"), day.addDays(1).toString(Qt::ISODate)}});
     }
     // the treasurer's lists that carry them
-    if (FindTable(S("CFDISTINTEREV"))) {
-        std::map<std::pair<int, int>, std::pair<qint64, qint64>> totals;
-        std::map<std::pair<int, int>, QString> days;
-        std::map<std::pair<int, int>, int> rows;
-        for (const ListRow& l : listRows) {
-            auto& t = totals[{l.year, l.list}];
-            t.first += l.competence;
-            t.second += l.residue;
-            days[{l.year, l.list}] = l.day;
-            d.insert(S("CFDETTDISTINTEREV"), {{S("ESER"), l.year}, {S("NUMDISTINTA"), l.list}, {S("RIGA"), ++rows[{l.year, l.list}]},
-                                              {S("TIPO"), S("N")}, {S("IDREV"), l.order}, {S("NUMDETTREV"), 1},
-                                              {S("IMPREVCOMP"), l.competence}, {S("IMPREVRES"), l.residue}});
-        }
-        for (const auto& [key, t] : totals)
-            d.insert(S("CFDISTINTEREV"), {{S("ESER"), key.first}, {S("NUMDISTINTA"), key.second}, {S("DTADISTINTA"), days[key]},
-                                          {S("IMPREVCOMP"), t.first}, {S("IMPREVRES"), t.second}});
-    }
+    InsertDemoLists(d, listRows, "CFDISTINTEREV", "CFDETTDISTINTEREV", "IDREV", "NUMDETTREV", "IMPREVCOMP", "IMPREVRES");
 
     // the halls' rents are invoiced from the sales section, the rent of the cooperative's seat exempt
     if (HasTables({"CIFATTURE", "CIALIQUOTE", "CFFATFIN"}) && sql.exists(S("SELECT 1 FROM CISEZIVA WHERE IDSEZIVA = 2"))) {

@@ -57,10 +57,12 @@ int CollectionOrderTotals(CallContext& c)
     const auto head = sql.firstRow(S("SELECT IMPINI FROM CFREVERSALI WHERE IDREV = ?"), {*id});
     if (!head)
         return c.fail(S("La reversale %1 non esiste.").arg(*id));
-    const Amount details = Cents(sql.scalar(S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFDETTREVERSALI WHERE IDREV = ?"), {*id}));
-    const Amount reduced = Cents(sql.scalar(S("SELECT COALESCE(SUM(COALESCE(IMPDIMCOMP, 0) + COALESCE(IMPDIMRES, 0)), 0) "
-                                              "FROM CFSTORNIREV WHERE IDREV = ?"),
-                                            {*id}));
+    // what its details collect, net of their reductions
+    const auto sums = sql.firstRow(S("SELECT %1, %2 FROM CFREVERSALI o WHERE o.IDREV = ?")
+                                       .arg(figures::OrderDetailsNet(figures::Side::Revenue, S("o")),
+                                            figures::OrderReductions(figures::Side::Revenue, S("o"))),
+                                   {*id});
+    const Amount details = Cents(sums->at(0)), reduced = Cents(sums->at(1));
     // the assessment details the order draws on, each once, with their variations and what the orders
     // not annulled left of them
     const auto drawn = sql.firstRow(
@@ -70,7 +72,7 @@ int CollectionOrderTotals(CallContext& c)
         {*id});
     c.setOutput(S("TOTREVIMP"), details.toWireText());
     c.setOutput(S("TOTSTORNI"), reduced.toWireText());
-    c.setOutput(S("DISPREV"), (Cents(head->at(0)) - details + reduced).toWireText());
+    c.setOutput(S("DISPREV"), (Cents(head->at(0)) - details).toWireText());
     c.setOutput(S("TOTACCEM"), Cents(drawn->at(0)).toWireText());
     c.setOutput(S("TOTACCDAEM"), Cents(drawn->at(1)).toWireText());
     return 1;

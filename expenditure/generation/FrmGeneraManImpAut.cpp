@@ -14,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "print/PrintClass.h"
 #include "expenditure/FrmConfermaGen.h"
 #include "expenditure/generation/GenerationTexts.h"
 #include "movements/DMGestGenerale.h"
@@ -25,10 +26,12 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -156,6 +159,27 @@ void TFormGeneraAutomatica::buildData()
     }
 }
 
+namespace {
+
+// The first page's title written upwards beside the page.
+class RotatedTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().transposed(); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().transposed(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
 void TFormGeneraAutomatica::buildUi()
 {
     buildFrame([this] { BtnNextClick(); });
@@ -168,6 +192,21 @@ void TFormGeneraAutomatica::buildUi()
     FrmFramLang1 = new forms::TFrmFramLang(TS1);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
     g1->addWidget(FrmFramLang1, 0, 4);
+    // the side picture and the rotated title, beside the filters
+    auto* side = new QVBoxLayout;
+    ImgSide = new QLabel(TS1);
+    ImgSide->setObjectName(L("ImgSide"));
+    if (const QString picture = print::FindProgramFile(L("Immagini/AutoCompos80.bmp")); !picture.isEmpty())
+        ImgSide->setPixmap(QPixmap(picture));
+    LblTitolo = new RotatedTitle(TS1);
+    LblTitolo->setObjectName(L("LblTitolo"));
+    QFont big = LblTitolo->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    LblTitolo->setFont(big);
+    side->addWidget(ImgSide);
+    side->addWidget(LblTitolo, 1);
+    g1->addLayout(side, 0, 5, 8, 1);
     LblAnno = Label(TS1, "LblAnno");
     EdtAnno = new controls::TCVDBLookupCombo(TS1);
     EdtAnno->setObjectName(L("EdtAnno"));
@@ -333,6 +372,7 @@ void TFormGeneraAutomatica::retranslateUi()
 {
     retranslateButtons();
     LblAnno->setText(tr("Esercizio"));
+    LblTitolo->setText(m_revenue ? tr("Generazione Reversali") : tr("Generazione Mandati"));
     if (m_revenue) {
         LblIntro->setText(tr("Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.") + L("\n") +
                           tr("Scegliere i filtri di riferimento degli accertamenti e andare avanti"));
@@ -489,12 +529,23 @@ void TFormGeneraAutomatica::deleteRows()
 
 void TFormGeneraAutomatica::MovementChanged()
 {
+    // "label: code description", the parts that hold a value
+    const auto pair = [](const QString& label, const QString& code, const QString& description) {
+        return label + L(": ") + QStringList{code, description}.filter(QRegularExpression(L("\\S"))).join(L(" "));
+    };
+    const auto chapter = [&] {
+        return pair(tr("U.E.B."), field(CFVwCapPegDes, "UEB"), QString()) + L("   ") + pair(tr("Voce Economica"), field(CFVwCapPegDes, "CODVOCE"), QString()) +
+               L("   ") + pair(tr("Cap/Art"), field(CFVwCapPegDes, "CAP") + L("/") + field(CFVwCapPegDes, "ART"), field(CFVwCapPegDes, "DESANAGRCAP"));
+    };
     if (CurrentPage() == TS3) {
-        LblOrdine->setText(tr("Importo") + L(": ") + field(CFGenerati, "IMPINI") + L("   ") + tr("Creditore") + L(": ") +
-                           field(CFGenerati, m_revenue ? "DENOMINAZIONE" : "DENOMINAZ") + L("\n") + tr("Oggetto") + L(": ") +
-                           field(CFGenerati, "OGGETTOMOV") + L("\n") + tr("Cod. Gestionale") + L(": ") + field(CFGenerati, "CODGEST") + L(" ") +
-                           field(CFGenerati, m_revenue ? "DESGESTREV" : "DESGESTMAND") + L("   ") + tr("Cap/Art") + L(": ") +
-                           field(CFVwCapPegDes, "CAP") + L("/") + field(CFVwCapPegDes, "ART"));
+        LblOrdine->setText(pair(tr("Importo"), field(CFGenerati, "IMPINI"), QString()) + L("   ") + pair(tr("Data"), IsoDateToDisplay(field(CFGenerati, "DTAMOV")), QString()) +
+                           L("\n") + pair(tr("Oggetto"), field(CFGenerati, "OGGETTOMOV"), QString()) + L("\n") +
+                           pair(tr("Centro di Resp."), field(CFGenerati, "NUMCDR"), field(CFGenerati, "DESCDR")) + L("   ") +
+                           pair(tr("Responsabile"), field(CFGenerati, "CODRESP"), field(CFGenerati, "DESRESP")) + L("\n") +
+                           pair(tr("Creditore"), field(CFGenerati, "IDCREDDEB"), field(CFGenerati, m_revenue ? "DENOMINAZIONE" : "DENOMINAZ")) +
+                           L("\n") +
+                           pair(tr("Cod. Gestionale"), field(CFGenerati, "CODGEST"), field(CFGenerati, m_revenue ? "DESGESTREV" : "DESGESTMAND")) +
+                           L("\n") + chapter());
         return;
     }
     if (CurrentPage() != TS2)
@@ -502,10 +553,12 @@ void TFormGeneraAutomatica::MovementChanged()
     PnlTitolo->setText((m_revenue ? tr("Accertamenti Automatici ") : tr("Impegni Automatici ")) + year());
     const bool calculated = field(CFMovimenti, "FLAUTSC") == QLatin1String("S");
     LblFlAut->setText(calculated ? (m_revenue ? tr("ENTRATA A CALCOLO") : tr("SPESA A CALCOLO")) : tr("AUTOMATICO"));
-    LblMovimento->setText(tr("Creditore") + L(": ") + field(CFMovimenti, "DENOMINAZ") + L("   ") + tr("Imp. Dett.") + L(": ") +
-                          field(CFMovimenti, "IMPINI") + L("   ") + (m_revenue ? tr("Imp. da rev.") : tr("Imp. da liq.")) + L(": ") +
-                          field(CFMovimenti, m_revenue ? "IMPDAREV" : "IMPDALIQ") + L("\n") + tr("Cap/Art") + L(": ") + field(CFVwCapPegDes, "CAP") +
-                          L("/") + field(CFVwCapPegDes, "ART") + L(" ") + field(CFVwCapPegDes, "DESANAGRCAP"));
+    LblMovimento->setText(chapter() + L("\n") + pair(tr("Creditore"), field(CFMovimenti, "IDCREDDEB"), field(CFMovimenti, "DENOMINAZ")) + L("   ") +
+                          pair(tr("Imp. Dett."), field(CFMovimenti, "IMPINI"), QString()) + L("   ") +
+                          pair(m_revenue ? tr("Imp. da rev.") : tr("Imp. da liq."), field(CFMovimenti, m_revenue ? "IMPDAREV" : "IMPDALIQ"), QString()) +
+                          L("\n") + pair(tr("C. di R."), field(CFMovimenti, "NUMCDR"), field(CFMovimenti, "DESCDR")) + L("   ") +
+                          pair(tr("Resp."), field(CFMovimenti, "CODRESP"), field(CFMovimenti, "DESRESP")) + L("   ") +
+                          pair(tr("C. di C."), field(CFMovimenti, "CODCDC"), field(CFMovimenti, "DESCDC")));
     LblCodGest->setText(field(CFMovimenti, "CODGEST") + L(" ") + field(CFMovimenti, m_revenue ? "DESGESTREV" : "DESGESTMAND"));
     if (m_revenue) {
         const QString amount = field(CFMovimenti, "IMPDEST");
@@ -581,8 +634,18 @@ void TFormGeneraAutomatica::LblDestLnkClick()
 
 bool TFormGeneraAutomatica::nextFromFilters()
 {
-    if (year().isEmpty())
+    const auto none = [this] {
+        ShowMsgDlg(m_caption,
+                   m_revenue ? tr("Non ci sono accertamenti automatici e/o spese a calcolo per i filtri scelti.")
+                             : tr("Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti."),
+                   IconInfo, BtnOk);
+    };
+    if (year().isEmpty()) {
+        // no year, no rows: said as for filters that match nothing
+        CFMovimenti->close();
+        none();
         return false;
+    }
     const bool flows = m_revenue && RgTipologia->GetValue() == QLatin1String("F");
     QStringList args{m_revenue ? L("E") : L("S"), year(), m_revenue ? RgTipologia->GetValue() : QString(), EdtIDAtto->GetText().trimmed()};
     const QString first = flows ? QString() : EdtImpIni->GetText().trimmed(), last = flows ? QString() : EdtImpFin->GetText().trimmed();
@@ -598,10 +661,7 @@ bool TFormGeneraAutomatica::nextFromFilters()
         accepted = table::OpenSafe(CFMovimenti, m_caption) && !CFMovimenti->isEmpty();
     }
     if (!CFMovimenti->active() || CFMovimenti->isEmpty())
-        ShowMsgDlg(m_caption,
-                   m_revenue ? tr("Non ci sono accertamenti automatici e/o spese a calcolo per i filtri scelti.")
-                             : tr("Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti."),
-                   IconInfo, BtnOk);
+        none();
     return accepted;
 }
 

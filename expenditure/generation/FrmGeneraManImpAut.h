@@ -60,6 +60,8 @@ public:
     static QString DestinationLine(const QString& amount, const QString& description);
 
     // TS1
+    // the first page: its side picture and its title written upwards
+    QLabel *ImgSide = nullptr, *LblTitolo = nullptr;
     QLabel *LblIntro = nullptr, *LblAnno = nullptr, *LblImpIni = nullptr, *LblImpFin = nullptr, *LblAtto = nullptr;
     controls::TCVDBLookupCombo* EdtAnno = nullptr;
     controls::TCVEdit *EdtImpIni = nullptr, *EdtImpFin = nullptr, *EdtIDAtto = nullptr;

@@ -248,6 +248,8 @@ TEST_F(CastellettoForm, CompetenceViewShowsTheChaptersWithFootersEqualToTheSums)
 // The orders' footer is what they amount to, net of their reductions; an annulled one counts nothing.
 TEST_F(CastellettoForm, TheOrdersFooterIsWhatTheOrdersAmountToNetOfTheirReductions)
 {
+    insert(L("CFDETTMANDATI"), {{L("IDMAND"), 8301}, {L("NUMDETTMAND"), 1}, {L("IDLIQ"), 8201}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 8101},
+                                {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(10000)}});
     insert(L("CFSTORNIMAND"), {{L("IDMAND"), 8301}, {L("NUMDETTMAND"), 1}, {L("NUMSTORNOMAND"), 1}, {L("ESER"), 2031}, {L("IMPDIMCOMP"), qint64(2000)},
                                {L("IMPDIMRES"), qint64(500)}});
     insert(L("CFMANDATI"), {{L("IDMAND"), 8302}, {L("ESER"), 2031}, {L("NUMMAND"), 2}, {L("IDLIQ"), 8201}, {L("IDIMP"), 8101}, {L("IDCAPITOLO"), 9101},
@@ -259,6 +261,10 @@ TEST_F(CastellettoForm, TheOrdersFooterIsWhatTheOrdersAmountToNetOfTheirReductio
     QApplication::processEvents();
     EXPECT_EQ(data->CfMandati->recordCount(), 2);
     EXPECT_EQ(footer(form->DBGridMand, "IMPINI"), L("75,00"));
+    // the order's details: what they take net of the reduction
+    ASSERT_TRUE(data->CfMandati->locate(L("IDMAND"), 8301));
+    QApplication::processEvents();
+    EXPECT_EQ(footer(form->DBGridDettMand, "IMPDETTMAND"), L("75,00"));
 }
 
 TEST_F(CastellettoForm, VisualizzaTuttiListsTheLiquidationsOfEveryChapterOfTheView)

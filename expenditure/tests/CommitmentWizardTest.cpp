@@ -278,7 +278,9 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_EQ(value(L("SELECT FLAUTSC FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), L("S"));
     EXPECT_EQ(value(L("SELECT IDCREDDEB FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), subject);
     EXPECT_EQ(d->DBTreeDeb->NodeCount(), 1);
-    EXPECT_EQ(w->PCastelletto->LTotImpImp->GetAmount().cents(), 30000) << "the totals read again";
+    // the totals read again: the commitment's 500,00 committed, of which the detail leaves 200,00 free
+    EXPECT_EQ(w->PCastelletto->LTotImpImp->GetAmount().cents(), 50000);
+    EXPECT_EQ(w->PCastelletto->LTotImpDis->GetAmount().cents(), 20000) << "the totals read again";
     EXPECT_TRUE(w->BtnFine->isEnabled());
     shot(w, "wizard-ts3");
 

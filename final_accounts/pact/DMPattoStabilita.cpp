@@ -80,7 +80,10 @@ TDMPattoStabilita::TDMPattoStabilita(TCVOraSession* session, QObject* parent) : 
     // written by the links form from the view the server prepares for the session
     CFCapitoliPeg = query("CFCapitoliPeg", QString(), &DSCapitoliPeg, {L("DESCDR"), L("DESRESP"), L("DESANAGRCAP")}, "IDCAPITOLO");
     CFUeb = query("CFUeb",
-                  L("SELECT DISTINCT c.UEB, c.APP, u.CODTIT, u.CODCAT, u.CODRIS, u.CODFNZ, u.CODSER, u.CODINT, c.UEB AS ID "
+                  // a level the chapter leaves empty is its unit's; the function stands in the unit's second level
+                  L("SELECT DISTINCT c.UEB, c.APP, COALESCE(c.CODTIT, u.CODTIT) AS CODTIT, COALESCE(c.CODCAT, u.CODCAT) AS CODCAT, "
+                    "COALESCE(c.CODRIS, u.CODRIS) AS CODRIS, COALESCE(c.CODFNZ, c.CODCAT, u.CODCAT) AS CODFNZ, COALESCE(c.CODSER, u.CODSER) AS CODSER, "
+                    "COALESCE(c.CODINT, u.CODINT) AS CODINT, c.UEB AS ID "
                     "FROM CFCAPITOLIPEG c JOIN CFANAGRAFICAUEB u ON u.UEB = c.UEB AND u.APP = c.APP WHERE c.ESER = :ESER ORDER BY c.APP, c.UEB"),
                   &DSUeb, {}, "ID");
     VWCFCentriResp = query("VWCFCentriResp", L("SELECT * FROM VWFRMCFDESCENTRIRESP ORDER BY NUMCDR"), &DSVWCFCentriResp, {L("DESCDR")}, "ID");

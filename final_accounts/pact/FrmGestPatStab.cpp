@@ -3,16 +3,21 @@
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
+#include "final_accounts/pact/PactStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,32 +76,85 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     DBTree->setObjectName(L("DBTree"));
     DBTree->setHeaderHidden(true);
     l1->addWidget(DBTree, 1, 0, 1, 2);
+    // the search on the item's links
+    auto* search = new QHBoxLayout;
+    m_lblSearch = new QLabel(ts1);
+    search->addWidget(m_lblSearch);
+    const auto searchEdit = [&](QLineEdit*& e, const char* name, int digits) {
+        e = new QLineEdit(ts1);
+        e->setObjectName(L(name));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,%1}").arg(digits)), e));
+        search->addWidget(e);
+    };
+    searchEdit(EdtCap, "EdtCap", 8);
+    searchEdit(EdtArt, "EdtArt", 3);
+    searchEdit(EdtNumCdr, "EdtNumCdr", 9);
+    EdtDesCdr = new QComboBox(ts1);
+    EdtDesCdr->setObjectName(L("EdtDesCdr"));
+    search->addWidget(EdtDesCdr);
+    searchEdit(EdtCodResp, "EdtCodResp", 9);
+    EdtDesResp = new QComboBox(ts1);
+    EdtDesResp->setObjectName(L("EdtDesResp"));
+    search->addWidget(EdtDesResp);
+    l1->addLayout(search, 3, 0, 1, 2);
     DBGridCap = new QTableWidget(0, 9, ts1);
     DBGridCap->setObjectName(L("DBGridCap"));
     DBGridCap->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridCap->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridCap->verticalHeader()->hide();
     DBGridCap->horizontalHeader()->setStretchLastSection(true);
-    l1->addWidget(DBGridCap, 2, 0, 1, 2);
+    l1->addWidget(DBGridCap, 4, 0, 1, 2);
     PageControl->addWidget(ts1);
 
     auto* ts2 = new QWidget(PageControl);
     ts2->setObjectName(L("TS2"));
     auto* l2 = new QVBoxLayout(ts2);
+    auto* heading = new QHBoxLayout;
+    m_lblHeading = new QLabel(ts2);
+    LblEsercizio = new QLabel(ts2);
+    LblEsercizio->setObjectName(L("LblEsercizio"));
+    EdtAllegato = new QLineEdit(ts2);
+    EdtAllegato->setObjectName(L("EdtAllegato"));
+    EdtIndVoce = new QLineEdit(ts2);
+    EdtIndVoce->setObjectName(L("EdtIndVoce"));
+    for (QLineEdit* e : {EdtAllegato, EdtIndVoce})
+        e->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lblHeading, LblEsercizio, EdtAllegato, EdtIndVoce})
+        heading->addWidget(w);
+    l2->addLayout(heading);
     m_revenue = rangesPanel(L("E"));
     m_expenditure = rangesPanel(L("S"));
     l2->addWidget(m_revenue);
     l2->addWidget(m_expenditure);
     auto* who = new QHBoxLayout;
-    m_lblCdr = new QLabel(ts2);
+    CBCDR = new QCheckBox(ts2);
+    CBCDR->setObjectName(L("CBCDR"));
     EdtNumCdrDaAgg = new QLineEdit(ts2);
     EdtNumCdrDaAgg->setObjectName(L("EdtNumCdrDaAgg"));
     EdtNumCdrDaAgg->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,9}")), EdtNumCdrDaAgg));
-    m_lblResp = new QLabel(ts2);
+    CBResp = new QCheckBox(ts2);
+    CBResp->setObjectName(L("CBResp"));
     EdtCodRespDaAgg = new QLineEdit(ts2);
     EdtCodRespDaAgg->setObjectName(L("EdtCodRespDaAgg"));
     EdtCodRespDaAgg->setMaxLength(9);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lblCdr, EdtNumCdrDaAgg, m_lblResp, EdtCodRespDaAgg})
+    EdtDesCdrDaAgg = new QComboBox(ts2);
+    EdtDesCdrDaAgg->setObjectName(L("EdtDesCdrDaAgg"));
+    EdtDesRespDaAgg = new QComboBox(ts2);
+    EdtDesRespDaAgg->setObjectName(L("EdtDesRespDaAgg"));
+    // a box unticked empties its edit, disables it and filters again
+    for (const auto& [box, edit, combo] : {std::tuple{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg}, {CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg}}) {
+        edit->setEnabled(false);
+        combo->setEnabled(false);
+        connect(box, &QCheckBox::toggled, this, [this, edit = edit, combo = combo](bool on) {
+            edit->setEnabled(on);
+            combo->setEnabled(on);
+            if (!on) {
+                edit->clear();
+                FilterChapters();
+            }
+        });
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg, CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
         who->addWidget(w);
     l2->addLayout(who);
     DBTreeCap = new QListWidget(ts2);
@@ -115,12 +173,23 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
         b->setObjectName(L(name));
         bar->addWidget(b);
     };
+    button(btnLookUp, "btnLookUp");
     button(BtnCreaColl, "BtnCreaColl");
     button(BtnEliminaColl, "BtnEliminaColl");
     bar->addStretch();
     button(BtnAbbandona, "BtnAbbandona");
     button(BtnConferma, "BtnConferma");
     root->addLayout(bar);
+    FunzioniSpeciali = new QGroupBox(this);
+    FunzioniSpeciali->setObjectName(L("FunzioniSpeciali"));
+    auto* special = new QHBoxLayout(FunzioniSpeciali);
+    BtnCancTutti = new QPushButton(FunzioniSpeciali);
+    BtnCancTutti->setObjectName(L("BtnCancTutti"));
+    special->addWidget(BtnCancTutti);
+    special->addStretch();
+    root->addWidget(FunzioniSpeciali);
+    StatusInfo = MakeStatusInfo(this);
+    root->addWidget(StatusInfo);
     resize(900, 620);
 
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { loadTree(); });
@@ -128,11 +197,13 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     connect(BtnCreaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnCreaCollClick);
     connect(BtnEliminaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnEliminaCollClick);
     connect(BtnConferma, &QPushButton::clicked, this, &TFormGestPatStab::BtnConfermaClick);
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
-        m_linking = false;
-        PageControl->setCurrentIndex(0);
-        loadLinks();
-    });
+    connect(BtnAbbandona, &QPushButton::clicked, this, &TFormGestPatStab::Visualizzazione);
+    connect(btnLookUp, &QPushButton::clicked, this, &TFormGestPatStab::Visualizzazione);
+    connect(BtnCancTutti, &QPushButton::clicked, this, &TFormGestPatStab::BtnCancTuttiClick);
+    for (QLineEdit* e : {EdtCap, EdtArt})
+        connect(e, &QLineEdit::editingFinished, this, [this] { loadLinks(); });
+    for (QLineEdit* e : {EdtNumCdr, EdtCodResp})
+        connect(e, &QLineEdit::textChanged, this, [this] { loadLinks(); });
     connect(BtnSelTutti, &QPushButton::toggled, this, [this](bool on) { on ? DBTreeCap->selectAll() : DBTreeCap->clearSelection(); });
     for (QLineEdit* e : {EdtNumCdrDaAgg, EdtCodRespDaAgg})
         connect(e, &QLineEdit::editingFinished, this, &TFormGestPatStab::FilterChapters);
@@ -174,9 +245,21 @@ QWidget* TFormGestPatStab::rangesPanel(const QString& side)
                 FilterChapters();
             }
         });
+        // "Da" and "A" choose the range's ends among the year's budget codes of the side
+        for (QLineEdit* e : {r.from, r.to}) {
+            auto* pick = new QPushButton(panel);
+            pick->setObjectName(L(e == r.from ? "LblDa" : "LblA") + side + columns[i]);
+            pick->setFlat(true);
+            pick->setEnabled(false);
+            connect(r.box, &QCheckBox::toggled, pick, &QWidget::setEnabled);
+            connect(pick, &QPushButton::clicked, this, [this, e, column = r.column] { LookUpRange(e, column); });
+            (e == r.from ? r.pickFrom : r.pickTo) = pick;
+        }
         g->addWidget(r.box, i, 0);
-        g->addWidget(r.from, i, 1);
-        g->addWidget(r.to, i, 2);
+        g->addWidget(r.pickFrom, i, 1);
+        g->addWidget(r.from, i, 2);
+        g->addWidget(r.pickTo, i, 3);
+        g->addWidget(r.to, i, 4);
         ranges.push_back(r);
     }
     return panel;
@@ -195,8 +278,17 @@ void TFormGestPatStab::Setup(const QString& caption, const QString& user, const 
     m_caption = caption;
     m_user = user;
     m_rights = rights;
+    table::ShowRightsPanel(StatusInfo->Panel(0), rights);
     retranslateUi();
     setControls();
+}
+
+void TFormGestPatStab::Visualizzazione()
+{
+    m_linking = false;
+    PageControl->setCurrentIndex(0);
+    loadLinks();
+    update();
 }
 
 void TFormGestPatStab::changeEvent(QEvent* event)
@@ -218,8 +310,13 @@ void TFormGestPatStab::retranslateUi()
         m_revenueRanges[i].box->setText(tr(revenue[i]));
     for (size_t i = 0; i < m_expenditureRanges.size(); ++i)
         m_expenditureRanges[i].box->setText(tr(expenditure[i]));
-    m_lblCdr->setText(tr("C.D.R."));
-    m_lblResp->setText(tr("Responsabile"));
+    for (std::vector<Range>* ranges : {&m_revenueRanges, &m_expenditureRanges})
+        for (Range& r : *ranges) {
+            r.pickFrom->setText(tr("Da"));
+            r.pickTo->setText(tr("A"));
+        }
+    CBCDR->setText(tr("C.D.R."));
+    CBResp->setText(tr("Responsabile"));
     BtnSelTutti->setText(tr("Seleziona tutti"));
     BtnCreaColl->setText(tr("Collega capitoli"));
     BtnCreaColl->setToolTip(tr("Crea i riferimenti ai capitoli"));
@@ -229,6 +326,18 @@ void TFormGestPatStab::retranslateUi()
     BtnAbbandona->setToolTip(tr("Annulla le ultime modifiche"));
     BtnConferma->setText(tr("Conferma"));
     BtnConferma->setToolTip(tr("Crea l'aggancio ai capitoli"));
+    btnLookUp->setText(tr("Visualizzazione"));
+    btnLookUp->setToolTip(tr("Visualizza gli agganci"));
+    static_cast<QGroupBox*>(FunzioniSpeciali)->setTitle(tr("Funzioni Speciali"));
+    BtnCancTutti->setText(tr("Cancella tutti i capitoli collegati"));
+    m_lblSearch->setText(tr("Ricerca sui capitoli agganciati alla voce"));
+    EdtCap->setPlaceholderText(tr("Cap"));
+    EdtArt->setPlaceholderText(tr("Art"));
+    EdtNumCdr->setPlaceholderText(tr("C.d.R."));
+    EdtCodResp->setPlaceholderText(tr("Responsabile"));
+    m_lblHeading->setText(tr(" Patto di stabilità del "));
+    StatusInfo->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusInfo->Panel(2)->setText(m_linking ? tr("CREA LEGAME") : tr("RICERCA"));
 }
 
 void TFormGestPatStab::showEvent(QShowEvent* event)
@@ -237,6 +346,24 @@ void TFormGestPatStab::showEvent(QShowEvent* event)
     if (DBLKEser->count() > 0)
         return;
     TDMPattoStabilita::ForEach(m_dm->QEserEsistenti, {}, [this](TCVOraQuery& q) { DBLKEser->addItem(q.fieldValue(L("ESER")).toString()); });
+    // the centres' and managers' descriptions, each following its code edit both ways
+    const auto describe = [this](TCVOraQuery* source, const char* code, const char* description, QLineEdit* edit, QComboBox* combo) {
+        combo->addItem(QString(), QString());
+        TDMPattoStabilita::ForEach(source, {}, [&](TCVOraQuery& q) {
+            combo->addItem(FirstVersion(q.fieldValue(L(description))), q.fieldValue(L(code)).toString().trimmed());
+        });
+        connect(combo, &QComboBox::activated, this, [edit, combo] { edit->setText(combo->currentData().toString()); });
+        connect(edit, &QLineEdit::textChanged, this, [combo](const QString& text) {
+            const int at = combo->findData(text.trimmed());
+            combo->setCurrentIndex(at < 0 ? 0 : at);
+        });
+    };
+    describe(m_dm->CFDesCentriResp, "NUMCDR", "DESCDR", EdtNumCdr, EdtDesCdr);
+    describe(m_dm->CfResponsabili, "CODRESP", "DESRESP", EdtCodResp, EdtDesResp);
+    describe(m_dm->CFDesCentriResp, "NUMCDR", "DESCDR", EdtNumCdrDaAgg, EdtDesCdrDaAgg);
+    describe(m_dm->CfResponsabili, "CODRESP", "DESRESP", EdtCodRespDaAgg, EdtDesRespDaAgg);
+    for (QComboBox* c : {EdtDesCdrDaAgg, EdtDesRespDaAgg})
+        connect(c, &QComboBox::activated, this, &TFormGestPatStab::FilterChapters);
     QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
     if (option.next() && DBLKEser->findText(option.value(0).toString().trimmed()) >= 0)
         DBLKEser->setCurrentIndex(DBLKEser->findText(option.value(0).toString().trimmed()));
@@ -279,7 +406,13 @@ void TFormGestPatStab::loadLinks()
 {
     DBGridCap->setRowCount(0);
     if (const qint64 item = CurrentItem()) {
-        TDMPattoStabilita::ForEach(m_dm->CFVWPattoCapPeg, {{L("IDVOCEPATSTAB"), item}}, [this](TCVOraQuery& q) {
+        // the search fields that hold a value, each compared as text
+        const std::pair<const char*, QString> search[] = {{"CAP", EdtCap->text().trimmed()}, {"ART", EdtArt->text().trimmed()},
+                                                          {"NUMCDR", EdtNumCdr->text().trimmed()}, {"CODRESP", EdtCodResp->text().trimmed()}};
+        TDMPattoStabilita::ForEach(m_dm->CFVWPattoCapPeg, {{L("IDVOCEPATSTAB"), item}}, [this, &search](TCVOraQuery& q) {
+            for (const auto& [column, wanted] : search)
+                if (!wanted.isEmpty() && q.fieldValue(L(column)).toString().trimmed() != wanted)
+                    return;
             static const char* const columns[] = {"ESER", "UEB", "CAP", "ART", "DESANAGRCAP", "NUMCDR", "DESCDR", "CODRESP", "DESRESP"};
             const int row = DBGridCap->rowCount();
             DBGridCap->insertRow(row);
@@ -298,18 +431,27 @@ void TFormGestPatStab::setControls()
 {
     const bool read = m_rights.mid(0, 1) == L("1"), insert = m_rights.mid(1, 1) == L("1"), remove = m_rights.mid(3, 1) == L("1");
     const bool item = CurrentItem() != 0;
-    Q_UNUSED(read);
+    btnLookUp->setEnabled(read && m_linking);
     BtnCreaColl->setEnabled(insert && !m_linking && item);
     BtnEliminaColl->setEnabled(remove && !m_linking && item);
     BtnAbbandona->setEnabled(m_linking);
     BtnConferma->setEnabled(m_linking);
+    FunzioniSpeciali->setEnabled(!m_linking);
+    BtnCancTutti->setEnabled(remove && item);
     DBGridCap->setEnabled(!m_linking);
+    for (QWidget* e : std::initializer_list<QWidget*>{EdtCap, EdtArt, EdtNumCdr, EdtCodResp, EdtDesCdr, EdtDesResp})
+        e->setVisible(item);
+    m_lblSearch->setVisible(item);
+    StatusInfo->Panel(2)->setText(m_linking ? tr("CREA LEGAME") : tr("RICERCA"));
 }
 
 void TFormGestPatStab::BtnCreaCollClick()
 {
     const QTreeWidgetItem* node = DBTree->currentItem();
     if (!CurrentItem())
+        return;
+    // the link mode is taken only with the right to modify or to delete
+    if (m_rights.mid(2, 1) != L("1") && m_rights.mid(3, 1) != L("1"))
         return;
     QStringList args{QString::number(CurrentItem()), GetSessionCode(), L("?")};
     if (!CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnVwFRMIdCapDaAgg"), args))
@@ -327,6 +469,9 @@ void TFormGestPatStab::BtnCreaCollClick()
         r.from->clear();
     }
     BtnSelTutti->setChecked(false);
+    LblEsercizio->setText(DBLKEser->currentText());
+    EdtAllegato->setText(node->parent()->text(0).section(L(" "), 1, 1));
+    EdtIndVoce->setText(node->text(0).section(L(" "), 0, 0));
     m_linking = true;
     PageControl->setCurrentIndex(1);
     FilterChapters();
@@ -414,6 +559,34 @@ void TFormGestPatStab::BtnEliminaCollClick()
     QStringList args{QString::number(CurrentItem()), DBGridCap->item(row, 0)->data(Qt::UserRole).toString(), GetSessionCode()};
     CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGDel"), args);
     loadLinks();
+}
+
+void TFormGestPatStab::BtnCancTuttiClick()
+{
+    if (!CurrentItem() || DBGridCap->rowCount() == 0) {
+        ShowMsgDlg(windowTitle(), tr("Non ci sono capitoli agganciati alla voce selezionata"), IconWarning, BtnOk);
+        return;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Confermi la cancellazione di tutti i collegamenti ai capitoli?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    QStringList args{QString::number(CurrentItem()), GetSessionCode()};
+    CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGAllDel"), args);
+    m_linking = false;
+    loadLinks();
+}
+
+void TFormGestPatStab::LookUpRange(QLineEdit* edit, const QString& column)
+{
+    // the year's budget codes of the item's side
+    m_dm->CFUeb->close();
+    m_dm->CFUeb->paramByName(L("ESER")).setValue(DBLKEser->currentText().toLongLong());
+    m_dm->CFUeb->setFilter(L("APP = '%1'").arg(m_side == L("E") ? L("E") : L("S")));
+    m_dm->CFUeb->setFiltered(true);
+    m_dm->CFUeb->open();
+    table::TPar par;
+    par.AddParam(edit->objectName(), column, edit->text(), L("OUT"));
+    if (table::ShowLookUp(this, par, m_dm->DSUeb, m_caption, m_user))
+        FilterChapters();
 }
 
 } // namespace corvan::final_accounts::pact

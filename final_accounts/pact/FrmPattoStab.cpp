@@ -11,8 +11,10 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/RightsPanel.h"
 #include "expressions/ExprErrors.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
+#include "final_accounts/pact/PactStatus.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmStampaPattoStab.h"
 #include "final_accounts/pact/FrmVociPatStab.h"
@@ -147,13 +149,18 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     auto* ts2 = new QWidget(PageControl);
     ts2->setObjectName(L("TS2"));
     auto* g2 = new QGridLayout(ts2);
+    StatusInfo = MakeStatusInfo(ts2);
     m_title2 = new QLabel(ts2);
     g2->addWidget(m_title2, 0, 0, 1, 4);
     m_lblAllegato = new QLabel(ts2);
     CmbAllegati = new QComboBox(ts2);
     CmbAllegati->setObjectName(L("CmbAllegati"));
+    EdtIdAllegato = new QLineEdit(ts2);
+    EdtIdAllegato->setObjectName(L("EdtIdAllegato"));
+    EdtIdAllegato->setReadOnly(true);
     g2->addWidget(m_lblAllegato, 1, 0);
-    g2->addWidget(CmbAllegati, 1, 1, 1, 3);
+    g2->addWidget(EdtIdAllegato, 1, 1);
+    g2->addWidget(CmbAllegati, 1, 2, 1, 2);
     LblRun = new QLabel(ts2);
     LblRun->setObjectName(L("LblRun"));
     g2->addWidget(LblRun, 2, 0, 1, 4);
@@ -166,6 +173,17 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     DBGrid->verticalHeader()->hide();
     g2->addWidget(DBGrid, 3, 0, 1, 4);
     g2->setRowStretch(3, 1);
+    m_lblVoce = new QLabel(ts2);
+    EdtIndVoce = new QLineEdit(ts2);
+    EdtIndVoce->setObjectName(L("EdtIndVoce"));
+    EdtDesVoce = new QLineEdit(ts2);
+    EdtDesVoce->setObjectName(L("EdtDesVoce"));
+    for (QLineEdit* e : {EdtIndVoce, EdtDesVoce})
+        e->setReadOnly(true);
+    g2->addWidget(m_lblVoce, 7, 0);
+    g2->addWidget(EdtIndVoce, 7, 1);
+    g2->addWidget(EdtDesVoce, 7, 2, 1, 2);
+    g2->addWidget(StatusInfo, 8, 0, 1, 4);
     m_lblImporto = new QLabel(ts2);
     EdtImpEser = new QLineEdit(ts2);
     EdtImpEser->setObjectName(L("EdtImpEser"));
@@ -259,6 +277,8 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
     root->addWidget(fcStatusBarDown);
     resize(760, 520);
+    // no border icons: the wizard closes through its buttons
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QPushButton* b : {BtnAnteprima, BtnAnteprimaRist})
         connect(b, &QPushButton::clicked, this, &TFormPattoStab::Anteprima);
     for (QPushButton* b : {BtnStampa, BtnStampaRist})
@@ -294,7 +314,10 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
         if (on)
             DBTreeAllegati->selectAll();
     });
-    connect(CmbAllegati, &QComboBox::currentIndexChanged, this, [this] { loadRows(); });
+    connect(CmbAllegati, &QComboBox::currentIndexChanged, this, [this] {
+        EdtIdAllegato->setText(CmbAllegati->currentText().section(L(" - "), 0, 0));
+        loadRows();
+    });
     connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] { showRow(); });
     retranslateUi();
     aggiornaControlli();
@@ -315,7 +338,22 @@ void TFormPattoStab::Setup(const QString& caption, const QString& user, const QS
     m_caption = caption;
     m_user = user;
     m_rights = rights;
+    table::ShowRightsPanel(StatusInfo->Panel(0), rights);
     retranslateUi();
+}
+
+void TFormPattoStab::reject()
+{
+    // a consolidated pact has released its items already; in MODIFICA or after it nothing closes
+    if (!BtnAnnulla->isEnabled())
+        return;
+    if (PageControl->currentIndex() == TS2) {
+        if (!deleteRun())
+            return;
+        releaseItems();
+        m_computed = false;
+    }
+    QDialog::reject();
 }
 
 void TFormPattoStab::changeEvent(QEvent* event)
@@ -346,6 +384,9 @@ void TFormPattoStab::retranslateUi()
     m_lblAllegato->setText(tr("Allegato"));
     DBGrid->setHorizontalHeaderLabels({tr("Voce"), tr("Descrizione"), tr("Importo")});
     m_lblImporto->setText(tr("Importo Voce"));
+    m_lblVoce->setText(tr(" Voce a inserimento manuale"));
+    StatusInfo->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    StatusInfo->Panel(2)->setText(m_searching ? tr("RICERCA") : tr("MODIFICA"));
     BtnModifica->setText(tr("Modifica"));
     BtnAnnullaImp->setText(tr("Annulla"));
     BtnConfermaImp->setText(tr("Conferma"));
@@ -466,6 +507,7 @@ void TFormPattoStab::BtnAvantiClick()
     for (QListWidgetItem* item : DBTreeAllegati->selectedItems())
         CmbAllegati->addItem(item->text(), item->data(Qt::UserRole));
     CmbAllegati->blockSignals(false);
+    EdtIdAllegato->setText(CmbAllegati->currentText().section(L(" - "), 0, 0));
     LblRun->setText(tr("Relative all'esercizio %1 nel %2 trimestre alla data del %3").arg(EdtEser->currentText()).arg(quarter()).arg(EdtDataStampa->text()));
     PageControl->setCurrentIndex(TS2);
     loadRows();
@@ -484,15 +526,7 @@ void TFormPattoStab::BtnIndietroClick()
     aggiornaControlli();
 }
 
-void TFormPattoStab::BtnAnnullaClick()
-{
-    if (PageControl->currentIndex() == TS2) {
-        if (!deleteRun())
-            return;
-        releaseItems();
-    }
-    reject();
-}
+void TFormPattoStab::BtnAnnullaClick() { reject(); }
 
 // The session's rows of the chosen annex (every value bound).
 void TFormPattoStab::loadRows()
@@ -539,6 +573,8 @@ void TFormPattoStab::showRow()
     const int row = DBGrid->currentRow();
     const QVariant cents = row >= 0 ? DBGrid->item(row, 2)->data(Qt::UserRole) : QVariant();
     const QVariant before = row >= 0 ? DBGrid->item(row, 0)->data(Qt::UserRole + 2) : QVariant();
+    EdtIndVoce->setText(row >= 0 ? DBGrid->item(row, 0)->text() : QString());
+    EdtDesVoce->setText(row >= 0 ? DBGrid->item(row, 1)->text() : QString());
     EdtImpEser->setText(cents.isNull() ? QString() : Amount::fromCents(cents.toLongLong()).toWireText());
     EdtImpEserMin->setText(before.isNull() ? QString() : Amount::fromCents(before.toLongLong()).toWireText());
 }
@@ -670,6 +706,7 @@ void TFormPattoStab::aggiornaControlli()
     BtnFine->setEnabled(r && (page == TS2 || page == TS3) && f);
     BtnAnteprima->setEnabled(r && k);
     BtnStampa->setEnabled(r && k);
+    StatusInfo->Panel(2)->setText(r ? tr("RICERCA") : tr("MODIFICA"));
 }
 
 QChar TFormPattoStab::printLanguage() const { return m_language.isNull() ? print::PrintLanguageOf(FrmFramLang1) : m_language; }

@@ -67,6 +67,13 @@ public:
     QCheckBox* ChkStpPers = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVStatusBar* fcStatusBarDown = nullptr;
+    // TS2: rights, user and mode; the annex's code and the current row's code and description, read-only
+    controls::TCVStatusBar* StatusInfo = nullptr;
+    QLineEdit *EdtIdAllegato = nullptr, *EdtIndVoce = nullptr, *EdtDesVoce = nullptr;
+
+    // Escape and the bottom "Annulla": a run in preparation is deleted and its items released first;
+    // the wizard stays open when the deletion fails.
+    void reject() override;
 
     // The reprint by centre keeps "RptPattoStab.rtm" for its own layout; the quarter's print has its own.
     static QString TemplateName() { return QStringLiteral("RptPattoStabTrim.rtm"); }
@@ -122,7 +129,7 @@ private:
     QStringList m_annexes;
     QChar m_language;
     QLabel *m_title0 = nullptr, *m_title1 = nullptr, *m_choice = nullptr, *m_note = nullptr, *m_lblEser = nullptr, *m_lblPeriodo = nullptr,
-           *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_title2 = nullptr,
+           *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_lblVoce = nullptr, *m_title2 = nullptr,
            *m_title3 = nullptr, *m_lblEserRist = nullptr, *m_lblPeriodoRist = nullptr, *m_lblDataRist = nullptr;
     QRadioButton* m_quarters[4] = {};
 };

@@ -152,6 +152,22 @@ TEST_F(SummaryDataFormsTest, TheSurplusFormEditsSavesAndLeavesTheYearFree)
     EXPECT_TRUE(preview->text.contains(L("1.000,00"))) << preview->text.toStdString();
     EXPECT_FALSE(preview->text.contains(L("9.999,00")));
     EXPECT_TRUE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false)) << "the abandoned edit's lock went";
+
+    // closing during an edit asks: "Annulla" keeps the edit and its lock, "Ok" gives them up
+    ASSERT_TRUE(form.BtnModificaClick()) << lastText().toStdString();
+    form.kinds[1].gest->SetText(L("7,00"));
+    boxes.push(ResultCancel);
+    form.reject();
+    EXPECT_EQ(boxes.last().text, L(" Annullare l'operazione in corso ?"));
+    EXPECT_EQ(boxes.last().buttons, int(corvan::BtnAnnulla | corvan::BtnOk));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Mode(), L("MODIFICA"));
+    EXPECT_EQ(form.kinds[1].gest->GetAmount().cents(), 700);
+    EXPECT_FALSE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false)) << "the edit keeps its lock";
+    boxes.push(ResultOk);
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(otherMayLock("fnCFDatiQuadriCicloRLkDph", false)) << "the closed edit's lock went";
 }
 
 TEST_F(SummaryDataFormsTest, TheAdditionalDataFormEditsSavesDeletesAndLeavesTheYearFree)

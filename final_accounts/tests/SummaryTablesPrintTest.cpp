@@ -396,7 +396,7 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     f.Setup(L("Parametri"), L("ADMIN"));
     f.show();
     ASSERT_EQ(f.Year(), QString::number(kYear));
-    EXPECT_EQ(f.XlsName(), L("Parametri deficitariC 2013.xls"));
+    EXPECT_EQ(f.XlsName(), L("Parametri deficitariC 2013.xlsx"));
     ASSERT_TRUE(f.BtnNextClick()) << lastText().toStdString();
     EXPECT_EQ(f.Page(), 1);
     // "SI" for the second parameter, stored at once and printed
@@ -423,7 +423,9 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
 
     // the workbook: A3 the year, each reference its amount; read back from the file written
     ASSERT_TRUE(f.BtnXlsAiutoClick()) << lastText().toStdString();
-    EXPECT_EQ(offered, L("Parametri deficitariC 2013.xls"));
+    EXPECT_EQ(offered, L("Parametri deficitariC 2013.xlsx"));
+    // a name typed as ".xls" is given the format's own
+    target += L("x");
     EXPECT_EQ(opened.last(), target);
     QProcess unzip;
     unzip.start(L("unzip"), {L("-p"), target, L("xl/worksheets/sheet1.xml")});

@@ -258,8 +258,8 @@ TEST_F(ChapterSummaryTest, TheCommitmentPageShowsWhatItsDetailsVouchersAndOrders
     EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     const QStringList shown { f.LImpIniImp->GetText(), f.LTotImpImp->GetText(), f.LTotBec->GetText(), f.LTotImpStorni->GetText(),
         f.LTotImpDis->GetText(), f.LTotImpEm->GetText(), f.LTotImpDaEm->GetText() };
-    // free: 1200,00 + 50,00 - 1050,00 - 120,00
-    EXPECT_EQ(shown, (QStringList { L("1200,00"), L("1050,00"), L("120,00"), L("50,00"), L("80,00"), L("200,00"), L("100,00") }));
+    // committed 1200,00 + 50,00; free: 1200,00 + 50,00 - 1050,00 (the details) - 120,00
+    EXPECT_EQ(shown, (QStringList { L("1200,00"), L("1250,00"), L("120,00"), L("50,00"), L("80,00"), L("200,00"), L("100,00") }));
 
     // an annulled commitment has nothing to show: its diagnostic, the page left as it was
     exec(L("UPDATE CFIMPEGNI SET DTAANN = '2026-05-01' WHERE IDIMP = 9400101"));

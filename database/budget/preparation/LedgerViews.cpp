@@ -109,7 +109,7 @@ QString Ordered(const Side& s, bool liquidations, bool residues, const QString& 
     const QString key = liquidations ? S("IDLIQ") : s.orderKey;
     const QString date = liquidations ? S("DTALIQ") : s.orderDate;
     // an order row counts net of the reductions made by the reference date
-    const QString amount = liquidations ? S("COALESCE(o.IMPINI, 0)")
+    const QString amount = liquidations ? figures::LiquidationAmount(S("o"))
                                         : figures::OrderDetailAmount(s.revenue ? figures::Side::Revenue : figures::Side::Expenditure, S("o"), S(":D"));
     return QStringLiteral("COALESCE((SELECT SUM(%10) FROM %1 o JOIN %2 h ON h.%3 = o.%3 JOIN %4 m ON m.%5 = o.%5 "
                           "WHERE %6 AND %7 AND %8 AND h.CODSESGEN IS NULL AND %9), 0)")

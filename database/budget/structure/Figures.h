@@ -435,6 +435,26 @@ inline QString ChapterCommitted(Side side, const QString& chapter, const QString
     return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND %4")
         .arg(Committed(side, QStringLiteral("fm"), asAt), t.head, chapter, standing);
 }
+
+// What the details of the order `o` take of its movements: their amounts less their reductions.
+inline QString OrderDetailsNet(Side side, const QString& o)
+{
+    return QStringLiteral("(%1 - %2)").arg(OrderDetailsTotal(side, o), OrderReductions(side, o));
+}
+
+// Ordered (collected) on the chapter `chapter` (a bound "?" or a column of an outer query) by the
+// orders of the year `year` (the same): those not cancelled, each at OrderAmount. On a chapter of an
+// earlier year these are the orders that paid (collected) its residues in that year.
+inline QString ChapterOrderedInYear(Side side, const QString& chapter, const QString& year)
+{
+    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fo WHERE fo.IDCAPITOLO = %3 AND fo.ESER = %4 AND fo.DTAANN IS NULL")
+        .arg(OrderAmount(side, QStringLiteral("fo")), TablesOf(side).orders, chapter, year);
+}
+
+// What is left today of the residues of the chapter row `c`: those of the movements not cancelled of
+// the chapters of its earlier years of the same identity, every variation and every order counted.
+inline QString ChapterResiduesLeft(Side side, const QString& c) { return ChapterResidues(side, c, QStringLiteral("'9999-12-31'")); }
+
 // What the orders issued after `from` and by `to` took of the residues of the chapter row `c`: of the
 // movements standing at `from` on the chapters of its earlier years of the same identity.
 inline QString ChapterResiduesOrdered(Side side, const QString& c, const QString& from, const QString& to)

@@ -1,6 +1,6 @@
-// What the chapters form asks of the server beyond the chapter itself: what earlier years left to pay
-// or collect on a chapter at the start of its year, and the initialisation of a year's cash amounts
-// from it.
+// What the chapters form asks of the server beyond the chapter itself: what earlier years still leave
+// to pay or collect on a chapter, and the initialisation of a year's cash amounts from what they left
+// at the start of its year.
 
 #include "database/budget/structure/Figures.h"
 #include "database/budget/structure/StructureInternal.h"
@@ -14,7 +14,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 // What the movements of earlier years still left to pay (expenditure) or to collect (revenue) at the
 // start of the chapter's year on the chapters of its identity; 0 for a body without the movement tables.
-qint64 ChapterResidual(SqlRunner& sql, qint64 id)
+// With `left` what is still left of them today, every order on them taken off.
+qint64 ChapterResidual(SqlRunner& sql, qint64 id, bool left = false)
 {
     const auto row = sql.firstRow(S("SELECT ESER, APP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {id});
     if (!row)
@@ -24,8 +25,8 @@ qint64 ChapterResidual(SqlRunner& sql, qint64 id)
         return 0;
     // the end of the year before, a date the program makes
     const QString asAt = QStringLiteral("'%1-12-31'").arg(row->at(0).toLongLong() - 1, 4, 10, QLatin1Char('0'));
-    return sql.scalar(S("SELECT COALESCE((%1), 0) FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = ?").arg(figures::ChapterResidues(side, S("c"), asAt)), {id})
-        .toLongLong();
+    const QString residues = left ? figures::ChapterResiduesLeft(side, S("c")) : figures::ChapterResidues(side, S("c"), asAt);
+    return sql.scalar(S("SELECT COALESCE((%1), 0) FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = ?").arg(residues), {id}).toLongLong();
 }
 
 } // namespace
@@ -39,7 +40,7 @@ void DeclarePegInfoFunctions()
                              return c.fail(S("Il capitolo non è indicato."));
                          if (!c.sql().exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id}))
                              return c.fail(S("Il capitolo non esiste."));
-                         const qint64 residual = ChapterResidual(c.sql(), *id);
+                         const qint64 residual = ChapterResidual(c.sql(), *id, true);
                          c.setOutput(S("RESIDUO"), Amount::fromCents(residual).toWireText());
                          return 1;
                      });

@@ -12,9 +12,10 @@
 // what the orders took of the detail by then, net of the reductions made by then, and what is left
 // the difference.
 //
-// Every chapter of the rows has one row of its figures: on the expenditure side its own figures as
-// they stand (committed, ordered, what is still to order, its appropriation, initial, with
-// variations, the variations, and what is available); on the revenue side the sums of its lines, its
+// Every chapter of the rows has one row of its figures at the reference date: on the expenditure side
+// its own figures (committed, ordered, what is still to order, its appropriation, initial, with
+// variations, the variations, and what is available), with a cost-centre range the sums of its lines
+// beside its appropriation and availability; on the revenue side the sums of its lines, its
 // appropriation and what the assessments standing at the date leave of it, which its lines carry too.
 // The totals by U.E.B. (within the manager) and by centre add up their chapters.
 
@@ -166,13 +167,20 @@ int Prepare(CallContext& c, const AvailabilitySide& s)
     const QString mine = S("%1.IDCAPITOLO IN (SELECT fk.IDCAPITOLO FROM CFCAPITOLIPEG fk WHERE fk.ESER = %2 AND fk.APP = '%3')")
                              .arg(S("%1"), QString::number(c.integer(S("ESER")).value_or(0)), s.app);
     // the date of the figures as a column of the statement's own WITH query: the set-wise figures bind no value
-    const QString dated = s.ownChapterFigures ? QString() : S("(SELECT p.D FROM p)");
+    const QString dated = S("(SELECT p.D FROM p)");
     const QString committedByChapter = figures::CommittedByChapter(s.side, mine.arg(S("fm")), dated);
-    const QString chapterCommitted = s.ownChapterFigures ? S("COALESCE(zc.IMP, 0)") : S("k.FIMP");
-    const QString chapterDrawn = s.ownChapterFigures ? S("COALESCE(zo.IMP, 0)") : S("k.FDRAWN");
-    const QString orderedJoin = s.ownChapterFigures
-                                    ? S(" LEFT JOIN (%1) zo ON zo.IDCAPITOLO = c.IDCAPITOLO").arg(figures::OrderedByChapter(s.side, mine.arg(S("fo"))))
-                                    : QString();
+    // a range of cost centres takes only the lines of its centres: the chapter then totals its lines
+    const bool centres = [&] {
+        for (const QString& p : {S("CDCDA"), S("CDCA")})
+            if (!c.text(p).trimmed().isEmpty())
+                return true;
+        return false;
+    }();
+    const bool ownFigures = s.ownChapterFigures && !centres;
+    const QString chapterCommitted = ownFigures ? S("COALESCE(zc.IMP, 0)") : S("k.FIMP");
+    const QString chapterDrawn = ownFigures ? S("COALESCE(zo.IMP, 0)") : S("k.FDRAWN");
+    const QString orderedJoin =
+        ownFigures ? S(" LEFT JOIN (%1) zo ON zo.IDCAPITOLO = c.IDCAPITOLO").arg(figures::OrderedByChapter(s.side, mine.arg(S("fo")), dated)) : QString();
     revenueprints::StartRows(c, s.chapters);
     // the texts of the chapter, its centre and manager once for the chapter: its rows read them from here
     const QString texts = S(", %1, r.DESRESP, %2").arg(MlJoinSql(S("DESCDR"), S("cd")), MlJoinSql(S("DESANAGRCAP"), S("g")));

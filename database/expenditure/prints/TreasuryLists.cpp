@@ -106,8 +106,8 @@ qint64 LastListNumber(SqlRunner& sql, const TreasuryListSide& s, const QVariant&
 // The printable rows of `source` (a selection of list rows with NUMDISTINTA, ESER, DTADISTINTA, RIGA,
 // TIPO, the order's key, detail and reduction, the two amounts, FLESCLUSA and CODSES): the order's
 // number, date, chapter, subject and party; PROGRESSIVO numbers the orders of the list that are not
-// left out; the annulment with its reason on an annulled order. A payment detail shows its
-// withholdings and its net.
+// left out; the annulment with its reason on an annulled order, the reduction's date on a reduction's
+// row. A payment detail shows its withholdings and its net.
 QString PrintableRows(const TreasuryListSide& s, const QString& source)
 {
     const bool payments = s.side == figures::Side::Expenditure;
@@ -125,7 +125,9 @@ QString PrintableRows(const TreasuryListSide& s, const QString& source)
                       S(", d.IDCREDDEB, cr.DENOMINAZIONE AS DEBITORE, q.{COMP}, q.{COMP} AS {COMP}EURO, q.{RES}, "
                         "q.{RES} AS {RES}EURO, ") +
                       extra + S("CASE WHEN %1 THEN r.DTAANN END AS DTAANN, CASE WHEN %1 THEN ").arg(annulled) + MlJoinSql(S("MOTIVAZANN"), S("r")) +
-                      S(" END AS MOTIVAZANN, q.TIPO, q.{DK}, q.{RK}, q.RIGA, q.FLESCLUSA, q.CODSES FROM (") + source +
+                      S(" END AS MOTIVAZANN, CASE WHEN q.TIPO = 'S' THEN (SELECT zr.DTAMOV FROM {RED} zr WHERE zr.{KEY} = q.{KEY} "
+                        "AND zr.{DK} = q.{DK} AND zr.{RK} = q.{RK}) END AS DTASTOR, q.TIPO, q.{DK}, q.{RK}, q.RIGA, q.FLESCLUSA, q.CODSES FROM (") +
+                      source +
                       S(") q JOIN {ORD} r ON r.{KEY} = q.{KEY} "
                         "LEFT JOIN {DET} d ON d.{KEY} = q.{KEY} AND d.{DK} = q.{DK} "
                         "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO "

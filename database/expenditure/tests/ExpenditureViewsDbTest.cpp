@@ -369,7 +369,7 @@ TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCou
         QStringList expected;
     } cases[] = {
         {"pkGestSpeseLiq", "fnCfLiquidazioniTot", "21", 4, {S("500,00"), S("100,00"), S("200,00"), S("300,00")}},
-        {"pkGestSpeseMand", "fnCfMandatiTot", "31", 5, {S("250,00"), S("50,00"), S("50,00"), S("500,00"), S("300,00")}},
+        {"pkGestSpeseMand", "fnCfMandatiTot", "31", 5, {S("200,00"), S("50,00"), S("50,00"), S("500,00"), S("300,00")}},
     };
     for (const auto& c : cases) {
         QStringList args{S(c.id)};

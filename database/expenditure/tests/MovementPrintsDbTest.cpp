@@ -158,10 +158,10 @@ TEST_F(MovementPrintsDb, TheMovementsFiguresAreTheFormsTotalsOnEveryRow)
         const char* columns;
         QString expected;
     } cases[] = {
-        // 801: details 250,00 + 200,00; economy 50,00; 600,00 - 50,00 - 450,00 free; order 951 took
-        // 60,00 and liquidation 901 still waits for 140,00 of orders
+        // 801: 600,00 committed less the economy of 50,00; details 250,00 + 200,00, so 600,00 - 50,00 -
+        // 450,00 free; order 951 took 60,00 and liquidation 901 still waits for 140,00 of orders
         {"fnStampaDettImpegno", "801", "pkGestSpeseImp", "fnCfImpegniTot", "TOTIMP, TOTBEC, TOTSTORNI, DISPIMP, TOTMANDEM, TOTMANDDAEM",
-         S("45000 | 0 | -5000 | 10000 | 6000 | 14000")},
+         S("55000 | 0 | -5000 | 10000 | 6000 | 14000")},
         {"fnStampaDettImpegno", "802", "pkGestSpeseImp", "fnCfImpegniTot", "TOTIMP, TOTBEC, TOTSTORNI, DISPIMP, TOTMANDEM, TOTMANDDAEM",
          S("10000 | 0 | 0 | 0 | 0 | 0")},
         // 901: details 200,00 of 250,00; 60,00 ordered, 140,00 to order

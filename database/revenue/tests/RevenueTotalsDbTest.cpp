@@ -51,13 +51,13 @@ TEST_F(RevenueTotalsDb, TheAssessmentsTotalsFollowItsDetailsVariationsAndOrders)
 
 TEST_F(RevenueTotalsDb, TheOrdersTotalsFollowItsDetailsReductionsAndTheAssessmentDetailsItDrawsOn)
 {
-    // imputed, reduced, free of the order, the assessment details drawn on, what they still leave
+    // what its details collect net of their reductions, reduced, free of the order, the assessment details drawn on, what they still leave
     EXPECT_EQ(orderTotals(501), (QStringList{S("250,00"), S("0,00"), S("0,00"), S("500,00"), S("150,00")}));
     insert(S("CFSTORNIREV"), {{S("IDREV"), 501}, {S("NUMDETTREV"), 2}, {S("NUMSTORNOREV"), 1}, {S("IMPDIMRES"), qint64(1000)}});
     insert(S("CFVARACC"), {{S("IDACC"), 401}, {S("NUMDETTACC"), 1}, {S("NUMVARACC"), 1}, {S("IMPAUMCOMP"), qint64(3000)}});
     // a second detail of the order on detail 2 of the assessment
     insert(S("CFDETTREVERSALI"), {{S("IDREV"), 501}, {S("NUMDETTREV"), 3}, {S("IDACC"), 401}, {S("NUMDETTACC"), 2}, {S("IMPINI"), qint64(4000)}});
-    EXPECT_EQ(orderTotals(501), (QStringList{S("290,00"), S("10,00"), S("-30,00"), S("630,00"), S("250,00")}));
+    EXPECT_EQ(orderTotals(501), (QStringList{S("280,00"), S("10,00"), S("-30,00"), S("630,00"), S("250,00")}));
     EXPECT_EQ(call(kRev, S("fnCFReversaliTot"), {S("599"), S("?"), S("?"), S("?"), S("?"), S("?")}).errDiag, S("La reversale 599 non esiste."));
 }
 

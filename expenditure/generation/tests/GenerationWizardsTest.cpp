@@ -127,6 +127,16 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
         w.show();
         EXPECT_EQ(w.CurrentPage(), w.TS1);
         EXPECT_TRUE(w.LblIntro->text().startsWith(L("Generazione guidata dei mandati da impegni automatici e spese a calcolo \n")));
+        EXPECT_EQ(w.LblTitolo->text(), L("Generazione Mandati"));
+        EXPECT_GT(w.LblTitolo->sizeHint().height(), w.LblTitolo->sizeHint().width()) << "written upwards";
+        shot("genman-1", &w);
+        // no year: the message of no rows, and the first page stays
+        w.EdtAnno->SetLookupValue(QString());
+        boxes.clear();
+        w.BtnNextClick();
+        EXPECT_EQ(w.CurrentPage(), w.TS1);
+        EXPECT_EQ(texts(), QStringList{L("Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti.")});
+        boxes.clear();
         w.EdtAnno->SetLookupValue(L("2024"));
         // filters that match nothing: the message, and the first page stays
         w.EdtImpIni->SetText(L("47"));
@@ -140,6 +150,10 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
                                                    L("Impegno n. 46 del 01/02/2024 con imputazione al 01/02/2024 con creditore ROSSI SRL - Importo : 25,5")}));
         EXPECT_EQ(w.DBTreeImp->NodeColor(w.DBTreeImp->topLevelItem(1), false), QColor(9, 118, 130)) << "a calculated expense";
         EXPECT_EQ(w.PnlTitolo->text(), L("Impegni Automatici 2024"));
+        // the movement's data: its chapter, creditor, amounts, centre, manager and cost centre
+        for (const QString& e : {L("Cap/Art: 101/1"), L("Creditore: %1 ROSSI SRL").arg(subject), L("Imp. Dett.: "), L("Imp. da liq.: "),
+                                 L("C. di R.: "), L("Resp.: "), L("C. di C.: "), L("U.E.B.: "), L("Voce Economica: ")})
+            EXPECT_TRUE(w.LblMovimento->text().contains(e)) << e.toStdString() << "\n" << w.LblMovimento->text().toStdString();
         shot("genman-2", &w);
         const struct {
             int item;
@@ -183,6 +197,9 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
         EXPECT_FALSE(w.BtnPrior->isEnabled());
         EXPECT_TRUE(w.BtnFine->isEnabled());
         EXPECT_EQ(w.CFGenerati->recordCount(), 1);
+        for (const QString& e : {L("Importo: "), L("Data: "), L("Oggetto: "), L("Centro di Resp.: "), L("Responsabile: "),
+                                 L("Creditore: %1 ROSSI SRL").arg(subject), L("Cod. Gestionale: "), L("Cap/Art: 101/1")})
+            EXPECT_TRUE(w.LblOrdine->text().contains(e)) << e.toStdString() << "\n" << w.LblOrdine->text().toStdString();
         shot("genman-3", &w);
         exported = w.Export(table::GridExportKind::Html);
         EXPECT_EQ(w.CFGenerati->fieldByName(L("NUMMAND"))->asString(), L("1")) << "the first of the working date's year";

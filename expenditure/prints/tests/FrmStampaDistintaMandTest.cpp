@@ -73,6 +73,8 @@ protected:
     {
         PrintHost::SetUp();
         useSignatures();
+        // one language unless a test asks for two (the test session carries no language order)
+        setOption(S("ORDCOLLANG"), S("--------"));
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
                                     {S("STANZINI"), qint64(1000000)}});
         insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2031}, {S("NUMIMP"), 1}, {S("DTAIMP"), S("2031-01-10")}, {S("IDCAPITOLO"), 9101},
@@ -119,6 +121,19 @@ protected:
         return out;
     }
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    // The next list computed and printed to the file `name` of the test's folder, confirmed; the file's
+    // name without its extension, empty when the list was not made and printed.
+    QString madeToFile(const QString& name)
+    {
+        open();
+        if (!form->Calcola())
+            return QString();
+        form->ChkStpFile->setChecked(true);
+        const QString file = dir.filePath(name);
+        TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
+        boxes.push(ResultYes);
+        return form->StampaNew() ? file : QString();
+    }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 
     std::unique_ptr<TFormStampaDistintaMand> form;
@@ -187,6 +202,49 @@ TEST_F(DistintaMandTest, AListPrintedToAFileKeepsItsOrdersAndAPreviewAloneGivesI
         EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
     // totals as the tables give them
     EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
+}
+
+// The next list carries what happened to listed orders after their list: order 1 annulled, order 2
+// reduced; the tree says which (the annulled one in red). Incomplete inputs are said so at the compute.
+TEST_F(DistintaMandTest, TheTreeOfTheNextListTellsAnnulledOrdersFromReducedOnes)
+{
+    ASSERT_FALSE(madeToFile(L("prima")).isEmpty()) << lastText().toStdString();
+    form.reset();
+    exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-02', MOTIVAZANN = 'Errore' WHERE IDMAND = 9301"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9302}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("DTAMOV"), S("2031-05-03")},
+                               {S("IMPDIMCOMP"), qint64(1000)}});
+    open();
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    EXPECT_EQ(form->ListNumber(), L("2"));
+    ASSERT_EQ(form->DBTree->NodeCount(), 2);
+    EXPECT_EQ(form->DBTree->NodeAt(0)->text(0).simplified().toStdString(), "Mandato : 1 Pagamento 1 Annullato il 02/05/2031");
+    EXPECT_EQ(form->DBTree->NodeAt(1)->text(0).simplified().toStdString(), "Mandato : 2 Pagamento 2 Stornato il 03/05/2031");
+    EXPECT_EQ(form->DBTree->NodeColor(form->DBTree->NodeAt(0), false), QColor(Qt::red));
+    EXPECT_NE(form->DBTree->NodeColor(form->DBTree->NodeAt(1), false), QColor(Qt::red));
+    form->Abbandona();
+    EXPECT_FALSE(form->Prepared());
+    form->CVEOrdFine->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(form->Calcola());
+    EXPECT_EQ(lastText(), L("Non sono stati inseriti tutti i valori per il calcolo"));
+}
+
+// In a bilingual installation the list is printed in both languages, from the bilingual folder, each
+// order's region without its creditors' rows.
+TEST_F(DistintaMandTest, ABilingualInstallationPrintsTheListInBothLanguagesWithoutTheCreditorsRows)
+{
+    setOption(S("ORDCOLLANG"), S("0S1-----"));
+    session.setMultiLangOrd(S("0S1S----0"));
+    exec(S("UPDATE CFMANDATI SET OGGETTO = 'Pagamento 1\u2021Zahlung 1' WHERE IDMAND = 9301"));
+    const QString file = madeToFile(L("bilingue"));
+    ASSERT_FALSE(file.isEmpty()) << lastText().toStdString();
+    const QString written = PdfText(file + L(".pdf")).simplified();
+    for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Verzeichnis der Zahlungsanweisungen Nr. 1 vom 20/06/2031"),
+                             L("Kompetenz"), L("Der Schatzmeister"), L("Pagamento 1"), L("Zahlung 1")})
+        EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
+    EXPECT_FALSE(written.contains(L("Creditore:"))) << written.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(file + L(".pdf"), QString::fromLocal8Bit(keep) + L("/distinta-bilingue.pdf"));
 }
 
 TEST_F(DistintaMandTest, ASecondSessionMeetsTheLockNamingTheUser)
@@ -452,6 +510,38 @@ TEST_F(DispImpegniTest, ThePrintShowsEachDetailAndTheChaptersOwnFiguresAndDropsI
     disp.reset();
     for (const QString& v : views)
         EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// At a date inside the year and with a range of cost centres every total stands as the lines above
+// it: the order of March and the commitment of March are not there yet, and the detail of the other
+// centre is left out, so the chapter, U.E.B. and office totals are the one line's 5.000,00 committed
+// and 123,45 ordered.
+TEST_F(DispImpegniTest, AtADateInsideTheYearWithACentreRangeTheTotalsAreThoseOfTheLines)
+{
+    for (const char* centre : {"C1", "C2"})
+        insert(S("CFCENTRIDICOSTORICAVO"), {{S("CODCDC"), S(centre)}, {S("DESCDC"), S("Centro %1").arg(S(centre))}});
+    exec(S("UPDATE CFDETTIMPEGNI SET CODCDC = 'C1' WHERE IDIMP = 9201"));
+    for (const auto& [id, number, date, centre, amount] :
+         {std::tuple{9202, 2, "2031-03-10", "C1", qint64(100000)}, {9203, 3, "2031-01-20", "C2", qint64(200000)}}) {
+        insert(S("CFIMPEGNI"), {{S("IDIMP"), id}, {S("ESER"), 2031}, {S("NUMIMP"), number}, {S("DTAIMP"), S(date)}, {S("IDCAPITOLO"), 9101},
+                                {S("IMPINI"), amount}, {S("OGGETTO"), S("Impegno %1").arg(number)}});
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), id}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S(date)}, {S("IMPINI"), amount},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("OGGETTO"), S("Servizio %1").arg(number)}, {S("CODCDC"), S(centre)}});
+    }
+    disp->CVECodCdcInizio->SetText(L("C1"));
+    disp->CVECodCdcFine->SetText(L("C1"));
+    disp->EdtDataRif->SetDate(QDate(2031, 2, 15));
+    std::shared_ptr<report::Document> doc = disp->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    const QString pdf = dir.filePath(L("dispimp-date.pdf"));
+    QString error;
+    ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+    const QString text = PdfText(pdf).simplified();
+    for (const char* expected : {"Fornitura 5.000,00 123,45 4.876,55", "Totale Capitolo 5.000,00 123,45 4.876,55",
+                                 "Totale UEB 5.000,00 123,45 4.876,55", "Totale Ufficio 5.000,00 123,45 4.876,55"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    for (const char* absent : {"Servizio 2", "Servizio 3", "183,45"})
+        EXPECT_FALSE(text.contains(L(absent))) << absent << "\n" << text.toStdString();
 }
 
 // --- the lists of commitments and payment orders ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "final_accounts/tests/FinalAccountFixture.h"
 #include "core/data/StoredCall.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FrmLookUp.h"
 #include "database/engine/Call.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -307,6 +309,34 @@ TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
     EXPECT_TRUE(itemFree());
 }
 
+// Escape on the run's page leaves as the bottom "Annulla" does: the run deleted, the items free for
+// another user. The page shows the rights, the user and the mode, the annex's code and the row's.
+TEST_F(PactWizardTest, EscapeOnTheRunLeavesNoRunAndNoLock)
+{
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    prepare(f, L("31/03/%1").arg(year));
+    ASSERT_EQ(f.PageControl->currentIndex(), 2);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'N'")), L("3"));
+    EXPECT_FALSE(itemFree()) << "the run holds its items";
+    EXPECT_EQ(f.StatusInfo->Panel(1)->text(), L("UTENTE :  ADMIN"));
+    EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("RICERCA"));
+    EXPECT_FALSE(f.StatusInfo->Panel(0)->text().isEmpty());
+    EXPECT_EQ(f.EdtIdAllegato->text(), L("A"));
+    f.DBGrid->setCurrentCell(row(f, "B"), 0);
+    EXPECT_EQ(f.EdtIndVoce->text() + L("|") + f.EdtDesVoce->text(), L("B|Voce B"));
+    EXPECT_TRUE(f.EdtIndVoce->isReadOnly() && f.EdtDesVoce->isReadOnly() && f.EdtIdAllegato->isReadOnly());
+    looked(f, "2-run");
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    EXPECT_TRUE(itemFree());
+}
+
 } // namespace
 
 namespace {
@@ -410,8 +440,28 @@ TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
     ASSERT_EQ(f.CurrentItem(), linked.toLongLong());
     f.BtnCreaCollClick();
     ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
-    // resources 9 to 10: "10" is not before "9"
+    // "Da" chooses among the year's budget codes of the item's side, and writes the chosen one's resource
     f.Ranges[2].box->setChecked(true);
+    QStringList sides;
+    QString chosen;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        TDataSet* codes = lookUp.DataSet();
+        for (codes->first(); !codes->eof(); codes->next())
+            sides << codes->fieldByName(L("APP"))->asString();
+        codes->first();
+        if (codes->eof())
+            return int(QDialog::Rejected);
+        chosen = codes->fieldByName(L("CODRIS"))->asString();
+        return int(QDialog::Accepted);
+    });
+    const auto restore = qScopeGuard([] { table::SetLookUpDriver({}); });
+    ASSERT_TRUE(f.Ranges[2].pickFrom->isEnabled());
+    f.Ranges[2].pickFrom->click();
+    sides.removeDuplicates();
+    EXPECT_EQ(sides, QStringList{L("E")});
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(f.Ranges[2].from->text(), chosen);
+    // resources 9 to 10: "10" is not before "9"
     f.Ranges[2].from->setText(L("9"));
     f.Ranges[2].to->setText(L("10"));
     f.FilterChapters();
@@ -446,6 +496,94 @@ TEST_F(PactWizardTest, ChaptersAreLinkedByRangesComparedAsNumbers)
 namespace {
 
 // The reprint of the consolidated annex "A": what it refuses, and the pages it prints in both languages.
+// The links of an item are searched by chapter and centre, and all of them go at once after the
+// question; the link mode ("CREA LEGAME") is taken only with the right to modify or to delete.
+TEST_F(PactWizardTest, TheLinksAreSearchedAndAllOfThemCancelledAtOnce)
+{
+    const QString linked = call("fnCFVociPatStabIns", {L("N2"), L("Entrate collegate"), QString(), annex, L("E"), L("N"), L("A"), QString(),
+                                                       body->sessionText(), L("?")})
+                               .values.last();
+    for (const auto& [id, cap] : {std::pair{9700021, 921}, {9700022, 922}})
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODTIT, CODRIS) VALUES (?, ?, 'E', ?, 1, 'U9', '1', '5')"),
+             {id, year, cap});
+    // linked as the form's confirmation links them, under the item's lock
+    call("fnCFVociPatStabRLkDph", {linked, body->sessionText(), value(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"),
+                                                                      {linked.toLongLong()}),
+                                   L("S"), L("?")});
+    for (const char* chapter : {"9700021", "9700022"})
+        call("fnCFPatStabPEGIns", {linked, L(chapter), body->sessionText()});
+    call("fnCFVociPatStabRls", {linked, body->sessionText()});
+    const auto open = [&](TFormGestPatStab& f, const char* rights) {
+        f.Setup(L("Aggiornamento Patto"), L("ADMIN"), L(rights));
+        f.show();
+        QCoreApplication::processEvents();
+        f.DBLKEser->setCurrentText(QString::number(year));
+        for (QTreeWidgetItemIterator it(f.DBTree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == linked)
+                f.DBTree->setCurrentItem(*it);
+    };
+    {
+        // reading and inserting only: no link mode
+        TFormGestPatStab f;
+        open(f, "11001");
+        f.BtnCreaCollClick();
+        EXPECT_EQ(f.PageControl->currentIndex(), 0);
+        EXPECT_FALSE(f.Linking());
+        EXPECT_FALSE(f.BtnCancTutti->isEnabled());
+    }
+    TFormGestPatStab f;
+    open(f, "11111");
+    ASSERT_EQ(f.DBGridCap->rowCount(), 2);
+    EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("RICERCA"));
+    f.EdtCap->setText(L("922"));
+    emit f.EdtCap->editingFinished();
+    ASSERT_EQ(f.DBGridCap->rowCount(), 1);
+    EXPECT_EQ(f.DBGridCap->item(0, 2)->text(), L("922"));
+    f.EdtCap->clear();
+    emit f.EdtCap->editingFinished();
+    // a centre chosen by its description writes its code, which the grid filters on: these chapters have none
+    ASSERT_GT(f.EdtDesCdr->count(), 1);
+    f.EdtDesCdr->setCurrentIndex(1);
+    emit f.EdtDesCdr->activated(1);
+    EXPECT_EQ(f.EdtNumCdr->text(), f.EdtDesCdr->itemData(1).toString());
+    EXPECT_EQ(f.DBGridCap->rowCount(), 0);
+    f.EdtNumCdr->clear();
+    EXPECT_EQ(f.EdtDesCdr->currentIndex(), 0) << "the description follows the code";
+    EXPECT_EQ(f.DBGridCap->rowCount(), 2);
+    f.BtnCreaCollClick();
+    ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
+    EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("CREA LEGAME"));
+    EXPECT_EQ(f.LblEsercizio->text() + L(" ") + f.EdtAllegato->text() + L(" ") + f.EdtIndVoce->text(), QString::number(year) + L(" A N2"));
+    EXPECT_TRUE(f.btnLookUp->isEnabled());
+    // the centre's filter on its box: unticked it empties its edit and filters no more
+    EXPECT_FALSE(f.EdtNumCdrDaAgg->isEnabled());
+    f.CBCDR->setChecked(true);
+    ASSERT_TRUE(f.EdtNumCdrDaAgg->isEnabled());
+    f.EdtNumCdrDaAgg->setText(L("999999999"));
+    boxes.clear();
+    f.FilterChapters();
+    EXPECT_EQ(f.DBTreeCap->count(), 0);
+    EXPECT_EQ(lastText(), L("Non ci sono capitoli per il filtro scelto."));
+    f.CBCDR->setChecked(false);
+    EXPECT_TRUE(f.EdtNumCdrDaAgg->text().isEmpty());
+    EXPECT_GT(f.DBTreeCap->count(), 0);
+    f.Visualizzazione();
+    EXPECT_EQ(f.PageControl->currentIndex(), 0);
+    EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("RICERCA"));
+    ASSERT_EQ(f.DBGridCap->rowCount(), 2);
+
+    boxes.push(ResultNo);
+    f.BtnCancTuttiClick();
+    EXPECT_EQ(lastText(), L("Confermi la cancellazione di tutti i collegamenti ai capitoli?"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("2"));
+    boxes.push(ResultYes);
+    f.BtnCancTuttiClick();
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {linked.toLongLong()}), L("0"));
+    EXPECT_EQ(f.DBGridCap->rowCount(), 0);
+    f.BtnCancTuttiClick();
+    EXPECT_EQ(lastText(), L("Non ci sono capitoli agganciati alla voce selezionata"));
+}
+
 TEST_F(PactWizardTest, TheReprintTakesTheConsolidatedAnnexAUpToTheDayAndRefusesTheRest)
 {
     const QString y = QString::number(year), session = body->sessionText();

@@ -91,6 +91,18 @@ protected:
                 row.insert(q.record().fieldName(i).toUpper(), q.value(i));
         return row;
     }
+    // A chapter like `model` with its own key, year, number (article kArt) and appropriation, no variations.
+    void addChapter(QVariantHash model, qint64 id, qint64 eser, qint64 cap, qint64 appropriation)
+    {
+        model[S("IDCAPITOLO")] = id;
+        model[S("ESER")] = eser;
+        model[S("CAP")] = cap;
+        model[S("ART")] = kArt;
+        model[S("STANZINI")] = appropriation;
+        model[S("VARAUM")] = qint64(0);
+        model[S("VARDIM")] = qint64(0);
+        insert(S("CFCAPITOLIPEG"), model);
+    }
     void insert(const QString& table, const QVariantHash& v)
     {
         RunInTransaction(body->connection(), [&](SqlRunner& sql) { InsertRow(sql, *FindTable(table), v); });
@@ -267,6 +279,9 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
              const qint64 initial = count(S("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), {kCommitment});
              return initial + output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 3);
          }, 350000},
+        {"fnCfImpegniTot TOTIMP", [&] {
+             return output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 1);
+         }, 350000},
         {"castelletto C TOTIMP", [&] { return sum(S("SELECT TOTIMP FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 350000},
         {"ledger IMPIMPCAP", [&] { return sum(S("SELECT IMPIMPCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 350000},
         {"code balances IMPEGNATO", [&] { return sum(S("SELECT SUM(IMPEGNATO) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 350000},
@@ -287,9 +302,8 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
         {"fnCfImpegniTot TOTMANDEM", [&] {
              return output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 5);
          }, 120000},
-        {"fnCfMandatiTot", [&] {
-             const QStringList args{QString::number(kOrder), S("?"), S("?"), S("?"), S("?"), S("?")};
-             return output(kMand, S("fnCfMandatiTot"), args, 1) - output(kMand, S("fnCfMandatiTot"), args, 2);
+        {"fnCfMandatiTot TOTMANDIMP", [&] {
+             return output(kMand, S("fnCfMandatiTot"), {QString::number(kOrder), S("?"), S("?"), S("?"), S("?"), S("?")}, 1);
          }, 120000},
         // what the liquidations still wait for: 1200 - (700 - 100) and 1000 - 600
         {"fnCfLiquidazioniTot TOTMANDDAEM", [&] {
@@ -590,8 +604,8 @@ TEST_F(ChapterFiguresDb, TheGroupedFiguresOfEachMovementAreThoseOfARowAtATime)
     }
 }
 
-// The residue of the year before stands only on the chapter of its own identity, as at the start of
-// the year, and the cash initialisation adds it once. The same number, unit and centre under another
+// The residue of the year before stands only on the chapter of its own identity, and the cash
+// initialisation adds it once, as it stood at the start of the year. The same number, unit and centre under another
 // economic item is another chapter.
 TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
 {
@@ -611,13 +625,14 @@ TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
     insert(S("CFDETTMANDATI"), {{S("IDMAND"), 990303}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), kResidue}, {S("NUMDETTIMP"), 1},
                                 {S("IMPINI"), qint64(20000)}});
 
+    // what is left of it today is less what this year ordered on it
     const struct {
         qint64 chapter;
-        qint64 residue;
-    } cases[] = {{kA, 90000}, {kB, 0}, {kC, 0}, {kD, 0}};
+        qint64 residue, left;
+    } cases[] = {{kA, 90000, 70000}, {kB, 0, 0}, {kC, 0, 0}, {kD, 0, 0}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.chapter);
-        EXPECT_EQ(output(S("pkViewForm"), S("fnResidCap"), {QString::number(k.chapter), S("?")}, 1), k.residue);
+        EXPECT_EQ(output(S("pkViewForm"), S("fnResidCap"), {QString::number(k.chapter), S("?")}, 1), k.left);
     }
     ok(call(S("PkContPeg"), S("fnInizializCassa"), {QString::number(year), S("<SES>"), S("?")}), "cash initialisation");
     for (const auto& k : cases) {
@@ -633,6 +648,62 @@ TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
     const QString balances = codeBalances();
     EXPECT_EQ(rows(S("SELECT UEB, IMPEGNATO FROM %1 WHERE CAP = %2 AND ART = %3 AND ESER = %4").arg(balances).arg(kCap).arg(kArt).arg(year - 1)),
               QStringList{value(S("SELECT UEB FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kA}) + S("|90000")});
+}
+
+// A residue of the year before on chapters of their own: 2000,00 committed, 500,00 ordered in its
+// year and 600,00 in this one, both on its chapter. This year's chapter has 900,00 of it left (its
+// cash starts from the 1500,00 of the year's start); the year before's chapter shows the 600,00 that
+// this year ordered on it. The commitment above counts its header variation (3500,00), and its order
+// what its details take net of the reduction (1200,00).
+TEST_F(ChapterFiguresDb, TheCommitmentsOrdersAndResiduesAgreeWithTheirFigures)
+{
+    constexpr qint64 kE = 990005, kE0 = 990015, kCapE = 9042, kOld = 990104, kOldLiq = 990203, kOldOrder = 990304, kNewOrder = 990305;
+    // the year in course, whose orders a chapter of the year before shows
+    const qint64 now = value(S("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'")).toLongLong();
+    ASSERT_GT(now, 0);
+    for (const auto& [id, eser] : {std::pair{kE, now}, {kE0, now - 1}})
+        addChapter(chapterRow(), id, eser, kCapE, 300000);
+    const QString old = QString::number(kOld), oldLiq = QString::number(kOldLiq);
+    header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kOld,
+           {{S("ESER"), now - 1}, {S("NUMIMP"), 9004}, {S("DTAIMP"), iso(3, 1, now - 1)}, {S("IDCAPITOLO"), kE0}, {S("IMPINI"), qint64(200000)}});
+    ok(call(kImp, S("fnCFDettImpIns"), {old, date(3, 1, now - 1), QString(), S("Residuo"), cdr, subject, QString(), S("2000,00"), S("N"), S("N"),
+                                         S("<SES>"), S("?")}),
+       "residue detail");
+    header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), kOldLiq,
+           {{S("ESER"), now - 1}, {S("NUMLIQ"), 9003}, {S("DTALIQ"), iso(4, 1, now - 1)}, {S("IDIMP"), kOld}, {S("IMPINI"), qint64(110000)}});
+    ok(call(kLiq, S("fnCFDettLiquidIns"), {oldLiq, date(4, 1, now - 1), QString(), S("Liquidazione"), cdr, S("1100,00"), old, S("1"), S("<SES>"),
+                                            S("?")}),
+       "residue liquidation detail");
+    for (const auto& [order, eser, number, day, amount, cents] :
+         {std::tuple{kOldOrder, now - 1, 9004, QDate(int(now - 1), 5, 1), "500,00", 50000}, {kNewOrder, now, 9005, QDate(int(now), 2, 1), "600,00", 60000}}) {
+        header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), order,
+               {{S("ESER"), eser}, {S("NUMMAND"), number}, {S("DTAMAND"), day.toString(Qt::ISODate)}, {S("IDIMP"), kOld}, {S("IDCAPITOLO"), kE0},
+                {S("IMPINI"), qint64(cents)}});
+        ok(call(kMand, S("fnCFDettMandatiIns"), {QString::number(order), oldLiq, S("1"), day.toString(S("dd/MM/yyyy")), QString(), S("Mandato"), cdr,
+                                                  S(amount), QString(), QString(), S("<SES>"), S("S"), S("?")}),
+           "residue order detail");
+    }
+
+    const QString commitment = QString::number(kCommitment), order = QString::number(kOrder);
+    const struct {
+        const char* name;
+        std::function<qint64()> read;
+        qint64 expected;
+    } places[] = {
+        {"fnResidCap of this year's chapter", [&] { return output(S("pkViewForm"), S("fnResidCap"), {QString::number(kE), S("?")}, 1); }, 90000},
+        {"fnCfMandatiCap of the year before's chapter", [&] { return cents(chapterPosition(kMand, S("fnCfMandatiCap"), kE0, false)); }, 60000},
+        {"fnCfMandatiCap of this year's chapter", [&] { return cents(chapterPosition(kMand, S("fnCfMandatiCap"), kE, false)); }, 0},
+        {"fnCfImpegniTot TOTIMP", [&] { return output(kImp, S("fnCfImpegniTot"), {commitment, S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 1); },
+         350000},
+        {"fnCfMandatiTot TOTMANDIMP", [&] { return output(kMand, S("fnCfMandatiTot"), {order, S("?"), S("?"), S("?"), S("?"), S("?")}, 1); }, 120000},
+        {"fnCfMandatiTot DISPMAND", [&] { return output(kMand, S("fnCfMandatiTot"), {order, S("?"), S("?"), S("?"), S("?"), S("?")}, 3); }, 10000},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.read(), p.expected);
+    }
+    ok(call(S("PkContPeg"), S("fnInizializCassa"), {QString::number(now), S("<SES>"), S("?")}), "cash initialisation");
+    EXPECT_EQ(count(S("SELECT IMPCASSA FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kE}), 300000 + 150000);
 }
 
 // A cut of the plan is weighed against the committed figure: all that is available may go, a cent
@@ -674,15 +745,8 @@ TEST_F(ChapterFiguresDb, TheRevenueChapterShowsItsOneFigureEverywhere)
 {
     constexpr qint64 kR = 990021, kRevCap = 9041, kAcc = 990401, kCancelledAcc = 990402, kRev = 990501, kCancelledRev = 990502;
     const QString accPkg = S("pkGestEntrateAcc"), revPkg = S("pkGestEntrateRev");
-    QVariantHash row = chapterRow(S("E"));
-    ASSERT_FALSE(row.isEmpty());
-    row[S("IDCAPITOLO")] = kR;
-    row[S("CAP")] = kRevCap;
-    row[S("ART")] = kArt;
-    row[S("STANZINI")] = qint64(3000000);
-    row[S("VARAUM")] = qint64(0);
-    row[S("VARDIM")] = qint64(0);
-    insert(S("CFCAPITOLIPEG"), row);
+    ASSERT_FALSE(chapterRow(S("E")).isEmpty());
+    addChapter(chapterRow(S("E")), kR, year, kRevCap, 3000000);
 
     const QString acc = QString::number(kAcc);
     header(accPkg, S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), kAcc,
@@ -780,12 +844,16 @@ TEST_F(ChapterFiguresDb, TheFormedAccountOfTheBudgetShowsTheChaptersFigures)
 TEST_F(ChapterFiguresDb, TheHarmonisedAndTheMonitoredAccountsShowTheChaptersFigures)
 {
     option("ESERCONSCHIUSO", QString::number(year - 1));
+    // the chapter of the other unit is a chapter of the multi-year tied fund: what it holds is the fund
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET FLFONDOPLUR = 'S' WHERE IDCAPITOLO = ?"), {kB});
     for (const char* fn : {"fnPrnConsE118", "fnPrnConsS118"})
         ok(call(S("PKSTAMPECHIUSURA"), S(fn), {QString::number(year), S("<SES>"), S("?")}), fn);
     EXPECT_EQ(rows(S("SELECT IMPRES, IMPASSEST, IMPRESPAG, IMPCOMPPAG, IMPTOTPAG, IMPRIACRES, IMPIMP, IMPFPV, IMPECOCOMP, IMPRESPRECRIP, "
                      "IMPRESCOMPRIP, IMPRESTOTRIP FROM CFCONSS118 WHERE IDCAPITOLO = %1")
                        .arg(kA)),
               QStringList{S("90000|800000|0|120000|120000|0|350000|0|450000|90000|230000|320000")});
+    EXPECT_EQ(rows(S("SELECT IMPASSEST, IMPIMP, IMPFPV, IMPECOCOMP FROM CFCONSS118 WHERE IDCAPITOLO = %1").arg(kB)),
+              QStringList{S("100000|0|100000|0")});
     // the harmonised classification is the chapter's unit's
     EXPECT_EQ(rows(S("SELECT COUNT(*) FROM CFCONSS118 s JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = s.IDCAPITOLO WHERE s.ESER = %1 AND "
                      "COALESCE(s.UEB118, '') <> COALESCE(c.UEB118, '')")

@@ -90,6 +90,18 @@ TEST_F(PaymentListsDb, AListIsMadeOnlyUnderTheLockOfTheListsAndAnotherSessionMee
     EXPECT_EQ(onLists(), (QStringList{S("1 -"), S("2 -"), S("3 -"), S("4 -")})) << "nothing written by the refusals";
 }
 
+// The demo body's orders that carry a list number stand in that list: its head with their totals and a
+// printable row for each, so that "Ristampa" prints every list they name.
+TEST_F(PaymentListsDb, TheDemoListsCarryTheOrdersThatNameThem)
+{
+    ASSERT_GT(cents(S("SELECT COUNT(DISTINCT NUMDISTINTA) FROM CFMANDATI WHERE NUMDISTINTA IS NOT NULL")), 1) << "the demo lists its orders";
+    EXPECT_EQ(rows(S("SELECT m.ESER, m.NUMDISTINTA, CAST(SUM(m.IMPINI) AS BIGINT) FROM CFMANDATI m WHERE m.NUMDISTINTA IS NOT NULL "
+                     "GROUP BY m.ESER, m.NUMDISTINTA ORDER BY 1, 2")),
+              rows(S("SELECT ESER, NUMDISTINTA, IMPCOMP + IMPRES FROM VWPRNCFSTAMPADISTMANDTEST ORDER BY 1, 2")));
+    EXPECT_EQ(rows(S("SELECT m.ESER, m.NUMDISTINTA, m.NUMMAND FROM CFMANDATI m WHERE m.NUMDISTINTA IS NOT NULL ORDER BY 1, 2, 3")),
+              rows(S("SELECT ESER, NUMDISTINTA, NUMMAND FROM VWPRNCFSTAMPADISTMAND ORDER BY 1, 2, 3")));
+}
+
 TEST_F(PaymentListsDb, ListsCarryThePrintedOrdersInNoListAndAreAnnulledLastFirst)
 {
     ASSERT_EQ(lock().result, 1);
