@@ -702,6 +702,10 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
         "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
+        // the views the program makes later are made by the schema's owner
+        "IF pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = '%2'), 'MEMBER') THEN "
+        "EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA %2 GRANT SELECT ON TABLES TO %1', "
+        "(SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = '%2')); END IF; "
         // the secret columns of tables and views: every other column, one by one
         "FOR rel IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = CAST('%2' AS regnamespace) "
         "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
