@@ -444,6 +444,29 @@ ReadOnlyRows pgRefusal(const PGresult* r, PGconn* pg)
     return refused(ReadOnlyFailure::Failed, text);
 }
 
+// A numeric as the engine wrote it, never through a double where that would change it (a sum of
+// amounts in cents past 2^53): a whole number as an integer, a short fraction as a double (as SQLite
+// keeps a rate), anything longer as its exact text.
+QVariant pgNumeric(const QByteArray& text)
+{
+    const qsizetype point = text.indexOf('.');
+    QByteArray whole = point < 0 ? text : text.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);
+    bool ok = false;
+    if (fraction.count('0') == fraction.size()) {
+        const qlonglong n = whole.toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+    }
+    qsizetype digits = 0;
+    for (const char ch : text)
+        digits += ch >= '0' && ch <= '9' ? 1 : 0;
+    const double d = text.toDouble(&ok);
+    if (ok && digits <= 15)
+        return QVariant(d);
+    return QVariant(QString::fromLatin1(text));
+}
+
 QVariant pgValue(const PGresult* r, int row, int col)
 {
     if (PQgetisnull(r, row, col))
@@ -460,8 +483,9 @@ QVariant pgValue(const PGresult* r, int row, int col)
         return QVariant(QByteArray(v, len).toLongLong());
     case 700: // float4
     case 701: // float8
-    case 1700: // numeric
         return QVariant(QByteArray(v, len).toDouble());
+    case 1700: // numeric
+        return pgNumeric(QByteArray(v, len));
     case 1082: // date
         return QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate));
     case 17: // bytea
