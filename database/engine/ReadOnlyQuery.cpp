@@ -778,13 +778,16 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         return;
     const QString secret = QString::fromLatin1(verifier);
     PQfreemem(verifier);
-    const QString alter = sql.scalar(QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', CAST(? AS TEXT), CAST(? AS TEXT))"),
-                                     { role, secret }).toString();
-    try {
-        RunInTransaction(sql.database(), [&](SqlRunner& inner) { inner.execDirect(alter); });
-    } catch (const SqlError&) {
-        // Without the right to change roles the DBA sets the password.
-    }
+    // No statement text holds the verifier: it goes as a bound value into a setting of this transaction
+    // only, which the block reads; a role that may not change the read-only role leaves the password to
+    // the DBA, and its refusal is caught inside the block, so neither the program nor the server logs
+    // a statement that shows it.
+    sql.exec(QStringLiteral("SELECT set_config('corvan.readonly_verifier', ?, true)"), { secret });
+    sql.execDirect(QStringLiteral("DO $corvan$ BEGIN "
+                                  "EXECUTE format('ALTER ROLE %I PASSWORD %L', '%1', current_setting('corvan.readonly_verifier')); "
+                                  "EXCEPTION WHEN insufficient_privilege OR undefined_object THEN NULL; END $corvan$")
+                       .arg(role));
+    sql.exec(QStringLiteral("SELECT set_config('corvan.readonly_verifier', '', true)"));
 }
 
 void DropReadOnlyRole(SqlRunner& sql, const QString& schema)

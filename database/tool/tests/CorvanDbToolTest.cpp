@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <linux/fs.h>
-#include <functional>
 #include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -59,6 +58,18 @@ protected:
     {
         if (!database.isEmpty())
             server(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        // once the database that holds their objects has gone
+        for (const QString& role : roles)
+            server(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+
+    // PostgreSQL: a login role of the test's own, dropped at its end.
+    QString makeRole(const QString& rights = QString())
+    {
+        const QString role = QStringLiteral("corvan_role_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        server(QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(role, rights));
+        roles << role;
+        return role;
     }
 
     void server(const QString& sql)
@@ -224,6 +235,7 @@ protected:
     QString database;
     QStringList base;
     QHash<QString, QString> environment; // more variables of the tool's runs
+    QStringList roles;
 };
 
 // A folder that even its owner cannot write in while the object lives: the immutable attribute where
@@ -587,17 +599,7 @@ TEST_F(CorvanDbToolTest, SchemasMadeAndUpgradedByTheSuperuserAreTheProgramsRoles
 {
     if (!corvan::testing::IsPostgresRun())
         GTEST_SKIP() << "roles are PostgreSQL's";
-    const QString role = QStringLiteral("corvan_prog_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    server(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
-    // the role goes once the database that holds its objects has gone
-    struct DropRole {
-        std::function<void()> drop;
-        ~DropRole() { drop(); }
-    } dropRole { [this, role] {
-        TearDown();
-        database.clear();
-        server(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
-    } };
+    const QString role = makeRole();
     const QString body = QStringLiteral("CORVAN022207");
     ToolRun r = run({ QStringLiteral("demo"), QStringLiteral("--owner"), role });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -663,6 +665,26 @@ TEST_F(CorvanDbToolTest, SchemasMadeAndUpgradedByTheSuperuserAreTheProgramsRoles
     }
     r = run(asProgram + QStringList { QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT UNO FROM VWPROVA_1") });
     EXPECT_EQ(r.out, QStringLiteral("UNO\n1\n")) << r.err.toStdString();
+}
+
+// A role that may make a schema but not change the read-only role leaves its password to the DBA:
+// nothing it prints shows the password or its verifier, nor the statement that would have set it.
+TEST_F(CorvanDbToolTest, ARoleThatMayNotChangeTheReadOnlyRolePrintsNoSecret)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString body = QStringLiteral("CORVAN022208");
+    server(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'corvan022208_ro') THEN "
+                          "CREATE ROLE corvan022208_ro LOGIN NOINHERIT; END IF; END $$"));
+    const QString dba = makeRole();
+    server(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(database, dba));
+    const QString password = QStringLiteral("Segreta-di-prova-7");
+    environment.insert(QStringLiteral("CORVAN_PG_RO_PASSWORD"), password);
+    const ToolRun r = run({ QStringLiteral("--pg-user"), dba, QStringLiteral("create"), QStringLiteral("--schema"), body });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const QString& out : { r.out, r.err })
+        for (const QString& secret : { password, QStringLiteral("SCRAM-SHA-256"), QStringLiteral("ALTER ROLE"), QStringLiteral("PASSWORD") })
+            EXPECT_FALSE(out.contains(secret, Qt::CaseInsensitive)) << secret.toStdString() << " in " << out.toStdString();
 }
 
 } // namespace
