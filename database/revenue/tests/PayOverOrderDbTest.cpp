@@ -3,6 +3,7 @@
 // confirmed movements, linked back to the detail; every refusal writes nothing.
 
 #include "database/revenue/tests/RevenueChainFixture.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -103,6 +104,33 @@ TEST_F(PayOverOrderDb, TakesTheNextConfirmedNumbersWithoutGapsOrDoubles)
               S("%1 %2").arg(lastMand + 1).arg(lastMand + 2));
     EXPECT_EQ(cents(S("SELECT COUNT(*) - COUNT(DISTINCT NUMMAND) FROM CFMANDATI WHERE ESER = 2026 AND CODSESGEN IS NULL")), 0);
     EXPECT_EQ(lastConfirmed("CFMANDATI", "NUMMAND"), lastMand + 2);
+    EXPECT_EQ(leftToLiquidate(), 20000 - 5000 - 10000);
+}
+
+// Two sessions paying over at the same moment: two details get two orders of consecutive numbers;
+// one detail paid over twice at once gets one order, and the other session is told why in Italian.
+TEST_F(PayOverOrderDb, SessionsPayingOverAtOnceNeverShareANumberOrADetail)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 20000 WHERE IDIMP = 601"));
+    const qint64 lastMand = lastConfirmed("CFMANDATI", "NUMMAND"), lastLiq = lastConfirmed("CFLIQUIDAZIONI", "NUMLIQ");
+    const std::vector<qint64> sessions{body->openSession(), body->openSession(), body->openSession()};
+    const auto payOverCall = [](int order, int detail, qint64 session) {
+        return corvan::testing::RacingCall{S("pkRitenute"), S("fnMandDaRev"),
+                                           {QString::number(order), QString::number(detail), S("15/06/2026"), QString::number(session)}};
+    };
+    int paid = 0;
+    for (const CallResult& r : corvan::testing::RaceCalls(
+             *body, {payOverCall(501, 2, sessions[0]), payOverCall(502, 1, sessions[1]), payOverCall(502, 1, sessions[2])})) {
+        paid += r.result == 1 ? 1 : 0;
+        if (r.result != 1)
+            EXPECT_TRUE(r.errDiag.startsWith(S("Il dettaglio 1 della reversale n. 2/2026 ha già generato il mandato"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(paid, 2);
+    EXPECT_EQ(value(S("SELECT MIN(m.NUMMAND) || ' ' || MAX(m.NUMMAND) || ' ' || COUNT(*) FROM CFMANDATI m "
+                      "WHERE m.IDMAND IN (SELECT IDMANDDAREV FROM CFDETTREVERSALI)")),
+              S("%1 %2 2").arg(lastMand + 1).arg(lastMand + 2));
+    EXPECT_EQ(lastConfirmed("CFLIQUIDAZIONI", "NUMLIQ"), lastLiq + 2);
+    EXPECT_EQ(written().section(QLatin1Char(' '), 4, 4), S("2")) << "one link per detail";
     EXPECT_EQ(leftToLiquidate(), 20000 - 5000 - 10000);
 }
 
