@@ -118,14 +118,11 @@ TEST_F(PayOverOrderDb, SessionsPayingOverAtOnceNeverShareANumberOrADetail)
         return corvan::testing::RacingCall{S("pkRitenute"), S("fnMandDaRev"),
                                            {QString::number(order), QString::number(detail), S("15/06/2026"), QString::number(session)}};
     };
-    int paid = 0;
-    for (const CallResult& r : corvan::testing::RaceCalls(
-             *body, {payOverCall(501, 2, sessions[0]), payOverCall(502, 1, sessions[1]), payOverCall(502, 1, sessions[2])})) {
-        paid += r.result == 1 ? 1 : 0;
-        if (r.result != 1)
-            EXPECT_TRUE(r.errDiag.startsWith(S("Il dettaglio 1 della reversale n. 2/2026 ha già generato il mandato"))) << r.errDiag.toStdString();
-    }
-    EXPECT_EQ(paid, 2);
+    const corvan::testing::RaceOutcome race = corvan::testing::Outcome(corvan::testing::RaceCalls(
+        *body, {payOverCall(501, 2, sessions[0]), payOverCall(502, 1, sessions[1]), payOverCall(502, 1, sessions[2])}));
+    EXPECT_EQ(race.won, 2);
+    ASSERT_EQ(race.refusals.size(), 1);
+    EXPECT_TRUE(race.refusals[0].startsWith(S("Il dettaglio 1 della reversale n. 2/2026 ha già generato il mandato"))) << race.refusals[0].toStdString();
     EXPECT_EQ(value(S("SELECT MIN(m.NUMMAND) || ' ' || MAX(m.NUMMAND) || ' ' || COUNT(*) FROM CFMANDATI m "
                       "WHERE m.IDMAND IN (SELECT IDMANDDAREV FROM CFDETTREVERSALI)")),
               S("%1 %2 2").arg(lastMand + 1).arg(lastMand + 2));

@@ -373,20 +373,17 @@ TEST_F(Form770Db, SessionsInsertingCertificatesAtOnceNeverShareANumberOrAPercipi
     std::vector<corvan::testing::RacingCall> calls;
     for (size_t i = 0; i < sessions.size(); ++i)
         calls.push_back({k770, S("fnCF770RECHIns"), RecH(codes[i], "PERCIPIENTE", "A") + QStringList{QString::number(sessions[i]), S("?"), S("?")}});
-    for (const CallResult& r : corvan::testing::RaceCalls(*body, calls))
-        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const corvan::testing::RaceOutcome distinct = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(distinct.won, 3) << distinct.refusals.join(S("; ")).toStdString();
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT ID770RECH) || ' ' || MAX(ID770RECH) FROM CF770RECH WHERE ESERDICH = 2027")), S("3 3"));
 
     calls.clear();
     for (qint64 session : {sessions[0], sessions[1]})
         calls.push_back({k770, S("fnCF770RECHIns"), RecH("MRNLCU75D04G337K", "MARINI", "M") + QStringList{QString::number(session), S("?"), S("?")}});
-    int written = 0;
-    for (const CallResult& r : corvan::testing::RaceCalls(*body, calls)) {
-        written += r.result == 1 ? 1 : 0;
-        if (r.result != 1)
-            EXPECT_TRUE(r.errDiag.startsWith(S("Il percipiente MRNLCU75D04G337K ha già la causale M"))) << r.errDiag.toStdString();
-    }
-    EXPECT_EQ(written, 1);
+    const corvan::testing::RaceOutcome same = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(same.won, 1);
+    ASSERT_EQ(same.refusals.size(), 1);
+    EXPECT_TRUE(same.refusals[0].startsWith(S("Il percipiente MRNLCU75D04G337K ha già la causale M"))) << same.refusals[0].toStdString();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770RECH h JOIN CF770DETTRECH d ON d.ID770RECH = h.ID770RECH AND d.ESERDICH = h.ESERDICH "
                       "WHERE h.ESERDICH = 2027 AND h.CFS001 = 'MRNLCU75D04G337K'")),
               S("1"));
