@@ -109,13 +109,13 @@ void RequireHeaderValues(EntityWrite& w)
     // a list is made by the treasurer's list print: a header names one that an order of the year is on
     if (const QVariant list = w.value(QStringLiteral("NUMDISTINTA")); !list.isNull() && t.find(QStringLiteral("NUMDISTINTA"))) {
         if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE ESER = ? AND NUMDISTINTA = ?").arg(t.name()), {w.value(QStringLiteral("ESER")), list}))
-            c.refuse(QCoreApplication::translate(kContext, "La distinta %1 dell'esercizio %2 non esiste.")
+            c.refuse(QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La distinta %1 dell'esercizio %2 non esiste."))
                          .arg(list.toString(), w.value(QStringLiteral("ESER")).toString()));
     }
     // a new header is for an amount; one stored at zero earlier may still be changed
     const QVariant amount = w.value(QStringLiteral("IMPINI"));
     if (w.op() == EntityOp::Insert && t.find(QStringLiteral("IMPINI")) && (amount.isNull() || amount.toLongLong() == 0))
-        c.refuse(QCoreApplication::translate(kContext, "L'importo deve essere maggiore di zero."));
+        c.refuse(QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'importo deve essere maggiore di zero.")));
 }
 
 } // namespace
