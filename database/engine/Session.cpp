@@ -137,17 +137,13 @@ bool dropSessionView(SqlRunner& sql, const QString& view)
         sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view));
         return true;
     }
-    try {
-        RunInTransaction(sql.database(), [&](SqlRunner& inner) {
-            const QString wait = inner.scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString();
-            inner.execDirect(QStringLiteral("SET LOCAL lock_timeout = 200"));
-            inner.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(view));
-            inner.scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), { wait });
-        });
-    } catch (const SqlError&) {
-        return false;
-    }
-    return true;
+    // the name is a checked identifier; a lock the reader holds is waited for a moment only
+    sql.execDirect(QStringLiteral("DO $corvan$ DECLARE wait text := current_setting('lock_timeout'); BEGIN "
+                                  "PERFORM set_config('lock_timeout', '200', true); "
+                                  "BEGIN DROP VIEW IF EXISTS %1 CASCADE; EXCEPTION WHEN lock_not_available THEN NULL; END; "
+                                  "PERFORM set_config('lock_timeout', wait, true); END $corvan$")
+                       .arg(CheckIdentifier(view, QStringLiteral("vista"))));
+    return !sql.viewExists(view);
 }
 
 // The session's views and work rows; a view still read by someone stays listed for a later drop.
