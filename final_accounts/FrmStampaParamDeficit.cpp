@@ -3,6 +3,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "core/base/Amount.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -95,14 +95,16 @@ bool ScriviXlsDeficit(const QString& path, const QString& year, const std::vecto
             }
             bytes += line.join(separator).toUtf8() + "\r\n";
         }
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-            *error = f.errorString();
-            return false;
-        }
-        return true;
+        return WritePrivateFile(path, bytes, error);
     }
-    const QByteArray file = QFile::encodeName(path);
+    // the workbook is written by name into a new owner-only file, then put in place
+    PrivateSaveFile out(path);
+    if (!out.open()) {
+        *error = out.errorString();
+        return false;
+    }
+    out.device()->close();
+    const QByteArray file = QFile::encodeName(out.workPath());
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb) {
         *error = QCoreApplication::translate("corvan::final_accounts::TFormStampaParamDeficit", "Impossibile creare il file %1").arg(path);
@@ -115,6 +117,10 @@ bool ScriviXlsDeficit(const QString& path, const QString& year, const std::vecto
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (!out.commit()) {
+        *error = out.errorString();
         return false;
     }
     return true;
@@ -401,11 +407,7 @@ bool TFormStampaParamDeficit::BtnXlsAiutoClick()
         if (ShowMsgDlg(tr("C.E.P."), tr("Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?"), IconWarning, BtnSi | BtnNo) !=
             ResultYes)
             return false;
-        if (!QFile::remove(target)) {
-            ShowMsgDlg(windowTitle(), tr("Non è possibile sovrascrivere.Controllare se il file non sia attualmente in uso o protetto da scrittura"),
-                       IconWarning, BtnOk);
-            return false;
-        }
+        // the old model stays until the new one is whole in its place
     }
     // the amounts of the kind of body's view, by cell
     TCVOraQuery q(m_dm->Session(), L("SELECT COLONNA, IMPGEST FROM %1 WHERE ESER = :ESER ORDER BY COLONNA")

@@ -12785,6 +12785,30 @@ MwSt-relevant</translation>
         <source>L&apos;importo destinato non può essere negativo: %1.</source>
         <translation>Der zweckbestimmte Betrag darf nicht negativ sein: %1.</translation>
     </message>
+    <message>
+        <source>Il centro di responsabilità %1 non esiste.</source>
+        <translation>Die Verantwortungsstelle %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La destinazione d&apos;uso %1 non esiste.</source>
+        <translation>Die Zweckbestimmung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La destinazione %1 non esiste.</source>
+        <translation>Die Bestimmung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il codice gestionale %1 non esiste.</source>
+        <translation>Der Verwaltungskodex %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La distinta %1 dell&apos;esercizio %2 non esiste.</source>
+        <translation>Die Liste %1 des Haushaltsjahres %2 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo deve essere maggiore di zero.</source>
+        <translation>Der Betrag muss größer als null sein.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::db::Payroll</name>

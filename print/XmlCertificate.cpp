@@ -1,6 +1,7 @@
 #include "print/XmlCertificate.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <libxml/parser.h>
@@ -442,23 +442,14 @@ QString CertificatePath(const XmlCertificate& c, const QString& istat, const QSt
 
 bool WriteCertificateFile(const QString& path, const QStringList& lines, QString* error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (QString why; !MakePrivateFolder(QFileInfo(path).absolutePath(), &why)) {
         *error = QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile creare la cartella %1").arg(QFileInfo(path).absolutePath());
-        return false;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = f.errorString();
         return false;
     }
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WritePrivateFile(path, bytes, error);
 }
 
 std::optional<QString> ValidateCertificateFile(const QString& path, const XmlCertificate& c)
@@ -586,10 +577,8 @@ bool TXmlCertificateWriter::Salva(const XmlCertificate& c, const CoverValues& va
             return false;
         }
         // copied whole, as it is
-        QSaveFile copy(target);
-        const QByteArray bytes = source.readAll();
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-            ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile scrivere il file %1: %2").arg(target, copy.errorString()), IconError, BtnOk);
+        if (QString why; !WritePrivateFile(target, source.readAll(), &why)) {
+            ShowMsgDlg(m_form->windowTitle(), QCoreApplication::translate("corvan::print::XmlCertificate", "Impossibile scrivere il file %1: %2").arg(target, why), IconError, BtnOk);
             return false;
         }
         return true;

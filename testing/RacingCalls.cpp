@@ -32,4 +32,16 @@ std::vector<db::CallResult> RaceCalls(BodyFixture& body, const std::vector<Racin
     return results;
 }
 
+RaceOutcome Outcome(const std::vector<db::CallResult>& results)
+{
+    RaceOutcome out;
+    for (const db::CallResult& r : results) {
+        if (r.result == 1)
+            ++out.won;
+        else
+            out.refusals << r.errDiag;
+    }
+    return out;
+}
+
 } // namespace corvan::testing

@@ -20,4 +20,11 @@ struct RacingCall {
 // the calls.
 std::vector<db::CallResult> RaceCalls(BodyFixture& body, const std::vector<RacingCall>& calls);
 
+// How many of the results succeeded; the diagnostics of those refused, in order (what each loser was told).
+struct RaceOutcome {
+    int won = 0;
+    QStringList refusals;
+};
+RaceOutcome Outcome(const std::vector<db::CallResult>& results);
+
 } // namespace corvan::testing

@@ -2,6 +2,7 @@
 
 #include "database/engine/PgWire.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -85,7 +86,13 @@ QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName
         const QString err = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(QStringLiteral("Connessione a PostgreSQL non riuscita: %1").arg(err));
+        // the driver's own words go to the log; the user reads what they mean
+        qWarning().noquote() << "PostgreSQL:" << err.simplified();
+        const QString meaning = UserReason(err);
+        throw DbError(QStringLiteral("Connessione a PostgreSQL (%1, porta %2) non riuscita: %3")
+                          .arg(s.pgService.isEmpty() ? s.pgHost : s.pgService)
+                          .arg(s.pgPort)
+                          .arg(meaning.isEmpty() ? QStringLiteral("verificare le impostazioni della connessione") : meaning));
     }
     if (preparePostgres(db, schema, mode)) {
         db = QSqlDatabase();
@@ -319,7 +326,8 @@ QString lostText(ConnectionLostError::When when, const QString& reason)
         text = QStringLiteral("Connessione al database interrotta: il server non risponde, riprovare più tardi");
         break;
     }
-    const QString r = reason.simplified();
+    // the engine's own words are kept for the log (reason())
+    const QString r = UserReason(reason);
     return r.isEmpty() ? text : text + QStringLiteral(" (") + r + QLatin1Char(')');
 }
 } // namespace

@@ -444,6 +444,29 @@ ReadOnlyRows pgRefusal(const PGresult* r, PGconn* pg)
     return refused(ReadOnlyFailure::Failed, text);
 }
 
+// A numeric as the engine wrote it, never through a double where that would change it (a sum of
+// amounts in cents past 2^53): a whole number as an integer, a short fraction as a double (as SQLite
+// keeps a rate), anything longer as its exact text.
+QVariant pgNumeric(const QByteArray& text)
+{
+    const qsizetype point = text.indexOf('.');
+    QByteArray whole = point < 0 ? text : text.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);
+    bool ok = false;
+    if (fraction.count('0') == fraction.size()) {
+        const qlonglong n = whole.toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+    }
+    qsizetype digits = 0;
+    for (const char ch : text)
+        digits += ch >= '0' && ch <= '9' ? 1 : 0;
+    const double d = text.toDouble(&ok);
+    if (ok && digits <= 15)
+        return QVariant(d);
+    return QVariant(QString::fromLatin1(text));
+}
+
 QVariant pgValue(const PGresult* r, int row, int col)
 {
     if (PQgetisnull(r, row, col))
@@ -460,8 +483,9 @@ QVariant pgValue(const PGresult* r, int row, int col)
         return QVariant(QByteArray(v, len).toLongLong());
     case 700: // float4
     case 701: // float8
-    case 1700: // numeric
         return QVariant(QByteArray(v, len).toDouble());
+    case 1700: // numeric
+        return pgNumeric(QByteArray(v, len));
     case 1082: // date
         return QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate));
     case 17: // bytea
@@ -702,6 +726,10 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
         "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
+        // the views the program makes later are made by the schema's owner
+        "IF pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = '%2'), 'MEMBER') THEN "
+        "EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA %2 GRANT SELECT ON TABLES TO %1', "
+        "(SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = '%2')); END IF; "
         // the secret columns of tables and views: every other column, one by one
         "FOR rel IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = CAST('%2' AS regnamespace) "
         "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
@@ -750,13 +778,16 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         return;
     const QString secret = QString::fromLatin1(verifier);
     PQfreemem(verifier);
-    const QString alter = sql.scalar(QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', CAST(? AS TEXT), CAST(? AS TEXT))"),
-                                     { role, secret }).toString();
-    try {
-        RunInTransaction(sql.database(), [&](SqlRunner& inner) { inner.execDirect(alter); });
-    } catch (const SqlError&) {
-        // Without the right to change roles the DBA sets the password.
-    }
+    // No statement text holds the verifier: it goes as a bound value into a setting of this transaction
+    // only, which the block reads; a role that may not change the read-only role leaves the password to
+    // the DBA, and its refusal is caught inside the block, so neither the program nor the server logs
+    // a statement that shows it.
+    sql.exec(QStringLiteral("SELECT set_config('corvan.readonly_verifier', ?, true)"), { secret });
+    sql.execDirect(QStringLiteral("DO $corvan$ BEGIN "
+                                  "EXECUTE format('ALTER ROLE %I PASSWORD %L', '%1', current_setting('corvan.readonly_verifier')); "
+                                  "EXCEPTION WHEN insufficient_privilege OR undefined_object THEN NULL; END $corvan$")
+                       .arg(role));
+    sql.exec(QStringLiteral("SELECT set_config('corvan.readonly_verifier', '', true)"));
 }
 
 void DropReadOnlyRole(SqlRunner& sql, const QString& schema)

@@ -189,15 +189,21 @@ QString Table::createSql(EngineKind engine) const
     return QStringLiteral("CREATE TABLE %1 (%2)%3").arg(m_name, defs.join(QStringLiteral(", ")), clustered ? QStringLiteral(" WITHOUT ROWID") : QString());
 }
 
+std::vector<Table::IndexDeclaration> Table::indexDeclarations() const
+{
+    std::vector<IndexDeclaration> out;
+    int n = 0;
+    for (const auto& [cols, unique] : m_indexes)
+        out.push_back({ QStringLiteral("IX_%1_%2").arg(m_name.left(55)).arg(++n), cols, unique });
+    return out;
+}
+
 QStringList Table::indexSql() const
 {
     QStringList out;
-    int n = 0;
-    for (const auto& [cols, unique] : m_indexes) {
-        const QString name = QStringLiteral("IX_%1_%2").arg(m_name.left(55)).arg(++n);
+    for (const IndexDeclaration& ix : indexDeclarations())
         out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, m_name, cols.join(QStringLiteral(", ")));
-    }
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, m_name, ix.columns.join(QStringLiteral(", ")));
     return out;
 }
 
@@ -351,6 +357,7 @@ struct ExistingTable {
     QStringList columns;
     QStringList key;              // primary key, in key order
     QHash<QString, int> textSize; // PostgreSQL: characters of a VARCHAR column, 0 for TEXT
+    QHash<QString, std::pair<QStringList, bool>> indexes; // by name: columns in order, unique
 };
 
 // The tables of the current schema, read in one go.
@@ -381,6 +388,17 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
             "ORDER BY c.relname, array_position(CAST(i.indkey AS SMALLINT[]), a.attnum)"));
         while (k.next())
             out[k.value(0).toString().toUpper()].key << k.value(1).toString().toUpper();
+        QSqlQuery ix = sql.query(QStringLiteral(
+            "SELECT c.relname, i.relname, x.indisunique, a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (x.indkey) "
+            "WHERE n.nspname = current_schema() AND NOT x.indisprimary "
+            "ORDER BY c.relname, i.relname, array_position(CAST(x.indkey AS SMALLINT[]), a.attnum)"));
+        while (ix.next()) {
+            auto& index = out[ix.value(0).toString().toUpper()].indexes[ix.value(1).toString().toUpper()];
+            index.first << ix.value(3).toString().toUpper();
+            index.second = ix.value(2).toBool();
+        }
     } else {
         QSqlQuery q = sql.query(QStringLiteral("SELECT m.name, p.name, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
                                                "WHERE m.type = 'table' ORDER BY m.name, p.cid"));
@@ -393,6 +411,14 @@ QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
         }
         for (auto it = keys.cbegin(); it != keys.cend(); ++it)
             out[it.key()].key = it.value().values();
+        QSqlQuery ix = sql.query(QStringLiteral("SELECT m.name, l.name, l.\"unique\", i.name FROM sqlite_master m, pragma_index_list(m.name) l, "
+                                                "pragma_index_info(l.name) i WHERE m.type = 'table' AND l.origin = 'c' "
+                                                "ORDER BY m.name, l.name, i.seqno"));
+        while (ix.next()) {
+            auto& index = out[ix.value(0).toString().toUpper()].indexes[ix.value(1).toString().toUpper()];
+            index.first << ix.value(3).toString().toUpper();
+            index.second = ix.value(2).toInt() != 0;
+        }
     }
     return out;
 }
@@ -469,10 +495,50 @@ void widenTexts(SqlRunner& sql, const Table& t, const ExistingTable& existing)
     }
 }
 
+// PostgreSQL: what create and upgrade make belongs to the schema's owner, whichever role runs them
+// (the database's superuser, a DBA who is a member of the owner), so that the program's login role
+// uses every object; objects that an earlier run left to another role are given back to the owner.
+// Returns whether the work now runs as the owner (until actAsRunner()).
+bool actAsSchemaOwner(SqlRunner& sql)
+{
+    sql.execDirect(QStringLiteral(
+        "DO $corvan$ DECLARE o oid; r record; BEGIN "
+        "SELECT nspowner INTO o FROM pg_namespace WHERE nspname = current_schema(); "
+        "IF o IS NULL OR NOT pg_has_role(o, 'MEMBER') THEN RETURN; END IF; "
+        // a sequence that belongs to a column goes with its table
+        "FOR r IN SELECT c.oid, c.relkind FROM pg_class c WHERE c.relnamespace = "
+        "CAST(current_schema() AS regnamespace) AND c.relowner <> o AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid "
+        "AND d.deptype IN ('a', 'i') AND d.refclassid = 'pg_class'::regclass) "
+        "ORDER BY c.relkind = 'v', c.oid LOOP "
+        "IF pg_has_role((SELECT relowner FROM pg_class WHERE oid = r.oid), 'MEMBER') THEN "
+        "EXECUTE format('ALTER %s %s OWNER TO %I', CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' "
+        "WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, CAST(r.oid AS regclass), pg_get_userbyid(o)); "
+        "END IF; END LOOP; "
+        "FOR r IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = CAST(current_schema() AS regnamespace) AND p.proowner <> o "
+        "AND pg_has_role(p.proowner, 'MEMBER') LOOP "
+        "EXECUTE format('ALTER ROUTINE %s OWNER TO %I', CAST(r.oid AS regprocedure), pg_get_userbyid(o)); "
+        "END LOOP; "
+        "END $corvan$"));
+    const auto owner = sql.firstRow(QStringLiteral(
+        "SELECT quote_ident(pg_get_userbyid(n.nspowner)), n.nspowner <> (SELECT oid FROM pg_roles WHERE rolname = current_user) "
+        "AND pg_has_role(n.nspowner, 'MEMBER') FROM pg_namespace n WHERE n.nspname = current_schema()"));
+    if (!owner || !owner->value(1).toBool())
+        return false;
+    sql.execDirect(QStringLiteral("SET LOCAL ROLE %1").arg(owner->value(0).toString()));
+    return true;
+}
+
+// Back to the role that runs the tool: making roles and taking functions from PUBLIC are its rights.
+void actAsRunner(SqlRunner& sql) { sql.execDirect(QStringLiteral("SET LOCAL ROLE NONE")); }
+
 void upgrade(SqlRunner& sql, SchemaKind kind)
 {
-    if (sql.isPostgres())
+    bool asOwner = false;
+    if (sql.isPostgres()) {
         sql.execDirect(QStringLiteral("SET LOCAL client_min_messages TO WARNING"));
+        asOwner = actAsSchemaOwner(sql);
+    }
     const std::vector<Module*> mods = Modules(kind);
     for (auto m = mods.rbegin(); m != mods.rend(); ++m)
         for (auto v = (*m)->views().rbegin(); v != (*m)->views().rend(); ++v)
@@ -497,6 +563,13 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
                     sql.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name(), name, d));
                 }
             }
+            // an index whose declaration changed under the same name is made again
+            if (found != existing.constEnd())
+                for (const Table::IndexDeclaration& ix : t.indexDeclarations()) {
+                    const auto had = found->indexes.constFind(ix.name);
+                    if (had != found->indexes.constEnd() && (had->first != ix.columns || had->second != ix.unique))
+                        sql.execDirect(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name));
+                }
             for (const QString& ix : t.indexSql())
                 sql.execDirect(ix);
         }
@@ -538,6 +611,8 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
     const qint64 id = NextId(sql, QStringLiteral("CFVERSIONI"));
     sql.exec(QStringLiteral("INSERT INTO CFVERSIONI (IDVERSIONE, NUMVERFE, NUMVERAD, DTAVERSIONE, NOTE) VALUES (?, ?, ?, ?, ?)"),
         { id, SchemaVersionDigits(), SchemaVersionDigits(), ToIsoDate(QDate::currentDate()), note.join(QStringLiteral(", ")) });
+    if (asOwner)
+        actAsRunner(sql);
     // User-written queries read the schema as its read-only role.
     if (sql.isPostgres())
         GrantReadOnlyRole(sql, sql.scalar(QStringLiteral("SELECT current_schema()")).toString());

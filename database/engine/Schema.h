@@ -98,6 +98,13 @@ public:
     // CREATE TABLE for the engine; physical columns include the language versions.
     QString createSql(EngineKind engine) const;
     QStringList indexSql() const;
+    // The declared indexes by name (IX_<table>_<n>, numbered in declaration order).
+    struct IndexDeclaration {
+        QString name;
+        QStringList columns;
+        bool unique = false;
+    };
+    std::vector<IndexDeclaration> indexDeclarations() const;
     // Physical column definitions by name (X, X__1, ...), for ALTER TABLE ADD COLUMN.
     std::vector<std::pair<QString, QString>> physicalColumns(EngineKind engine) const;
 

@@ -128,6 +128,25 @@ std::vector<SqlRunner::Pending> askLocks(SqlRunner& sql, const QString& table, Q
     return asked;
 }
 
+// Drops a per-session view unless someone still reads it: false then. On PostgreSQL a report of
+// another user that reads the view holds it until its transaction ends, and a drop would wait as long
+// (and every later call of this session behind it); the view is left to a later drop instead.
+bool dropSessionView(SqlRunner& sql, const QString& view)
+{
+    if (!sql.isPostgres()) {
+        sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view));
+        return true;
+    }
+    // the name is a checked identifier; a lock the reader holds is waited for a moment only
+    sql.execDirect(QStringLiteral("DO $corvan$ DECLARE wait text := current_setting('lock_timeout'); BEGIN "
+                                  "PERFORM set_config('lock_timeout', '200', true); "
+                                  "BEGIN DROP VIEW IF EXISTS %1 CASCADE; EXCEPTION WHEN lock_not_available THEN NULL; END; "
+                                  "PERFORM set_config('lock_timeout', wait, true); END $corvan$")
+                       .arg(CheckIdentifier(view, QStringLiteral("vista"))));
+    return !sql.viewExists(view);
+}
+
+// The session's views and work rows; a view still read by someone stays listed for a later drop.
 void dropSessionObjects(SqlRunner& sql, qint64 code)
 {
     QSqlQuery q = sql.query(QStringLiteral("SELECT TIPOOGGETTO, NOMEOGGETTO FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"),
@@ -135,16 +154,42 @@ void dropSessionObjects(SqlRunner& sql, qint64 code)
     std::vector<std::pair<QString, QString>> objects;
     while (q.next())
         objects.emplace_back(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+    QStringList kept;
     for (const auto& [kind, name] : objects) {
         if (!IsValidIdentifier(name))
             continue;
         if (kind == QLatin1String("V")) {
-            sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(name, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
+            if (!dropSessionView(sql, name))
+                kept << name;
         } else if (const Table* t = FindTable(name); t && !t->sessionColumn().isEmpty()) {
             sql.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t->name(), t->sessionColumn()), { code });
         }
     }
-    sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"), { code });
+    if (kept.isEmpty()) {
+        sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"), { code });
+        return;
+    }
+    QVariantList values { code };
+    for (const QString& name : kept)
+        values << name;
+    sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND NOMEOGGETTO NOT IN (?%1)")
+                 .arg(QStringLiteral(", ?").repeated(kept.size() - 1)),
+        values);
+}
+
+// The views that ended sessions left because someone read them then.
+void dropLeftViews(SqlRunner& sql)
+{
+    std::vector<qint64> ended;
+    {
+        QSqlQuery q = sql.query(QStringLiteral("SELECT DISTINCT o.CODSESSIONE FROM CFOGGETTISESSIONE o JOIN CFSESSIONI s "
+                                               "ON s.CODSESSIONE = o.CODSESSIONE WHERE s.DTAFINE IS NOT NULL"));
+        while (q.next())
+            ended.push_back(q.value(0).toLongLong());
+    }
+    for (const qint64 code : ended)
+        dropSessionObjects(sql, code);
 }
 
 void declareEngine()
@@ -243,10 +288,11 @@ void declareEngine()
         if (q.next() && IsValidIdentifier(view)) {
             const qint64 owner = q.value(0).toLongLong();
             q.finish();
-            sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(view, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
-            sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND TIPOOGGETTO = 'V' "
-                                    "AND NOMEOGGETTO = ?"),
-                { owner, view });
+            // one still read stays listed: the log-out drops it
+            if (dropSessionView(sql, view))
+                sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND TIPOOGGETTO = 'V' "
+                                        "AND NOMEOGGETTO = ?"),
+                    { owner, view });
         }
         return 1;
     });
@@ -352,6 +398,7 @@ int EndExpiredSessions(SqlRunner& sql)
             continue; // its call is running: it is alive after all
         ended += endSession(sql, code, true, threshold);
     }
+    dropLeftViews(sql);
     return ended;
 }
 
@@ -709,11 +756,12 @@ QString CallContext::createSessionView(const QString& baseName, const QString& s
 {
     if (!hasSession())
         throw DbError(QStringLiteral("%1 non ha una sessione").arg(m_fn.qualifiedName()));
-    const QString name = CheckIdentifier(QStringLiteral("%1_%2").arg(baseName.toUpper()).arg(sessionCode()), QStringLiteral("vista"));
+    QString name = CheckIdentifier(QStringLiteral("%1_%2").arg(baseName.toUpper()).arg(sessionCode()), QStringLiteral("vista"));
     QString body = selectSql;
     body.replace(QStringLiteral(":CODSESSIONE"), QString::number(sessionCode()), Qt::CaseInsensitive);
-    if (m_sql.viewExists(name))
-        m_sql.execDirect(QStringLiteral("DROP VIEW %1").arg(name));
+    // the view of the last print still read by someone else: this print's view gets a name of its own
+    if (m_sql.viewExists(name) && !dropSessionView(m_sql, name))
+        name = CheckIdentifier(QStringLiteral("%1_%2").arg(name).arg(NextId(m_sql, QStringLiteral("CFOGGETTISESSIONE"))), QStringLiteral("vista"));
     m_sql.execDirect(QStringLiteral("CREATE VIEW %1 AS %2").arg(name, body));
     m_sql.exec(QStringLiteral("INSERT INTO CFOGGETTISESSIONE (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) VALUES (?, 'V', ?) "
                               "ON CONFLICT (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) DO NOTHING"),

@@ -4,6 +4,7 @@
 #include "database/engine/PgWire.h"
 
 #include <QDateTime>
+#include <initializer_list>
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -749,11 +750,53 @@ QString EngineReason(const QString& driverText)
     return kept.join(QLatin1Char(' '));
 }
 
+QString UserReason(const QString& engineText)
+{
+    struct Meaning {
+        std::initializer_list<const char*> says;
+        const char* reason;
+    };
+    static const Meaning meanings[] = {
+        { { "duplicate key value", "UNIQUE constraint failed" },
+            "un dato con la stessa chiave esiste già, forse appena inserito da un altro utente: aggiornare i dati e riprovare" },
+        { { "violates foreign key constraint", "FOREIGN KEY constraint failed" }, "il dato è collegato ad altri dati che mancano o che lo usano" },
+        { { "violates not-null constraint", "NOT NULL constraint failed" }, "manca un dato obbligatorio" },
+        { { "violates check constraint", "CHECK constraint failed" }, "un dato non rispetta i limiti ammessi" },
+        { { "value too long for type" }, "un testo è più lungo di quanto ammesso" },
+        { { "out of range", "integer overflow" }, "un numero è fuori dai limiti ammessi" },
+        { { "could not serialize access", "deadlock detected" }, "l'operazione si è incrociata con quella di un altro utente: riprovare" },
+        { { "canceling statement due to statement timeout", "canceling statement due to lock timeout", "could not obtain lock" },
+            "l'operazione ha atteso troppo a lungo dati in uso da un'altra operazione: riprovare più tardi" },
+        { { "permission denied", "must be owner of", "password authentication failed", "no pg_hba.conf entry" },
+            "il ruolo della connessione non ha i permessi necessari: rivolgersi all'amministratore del database" },
+        { { "Connection refused", "could not connect to server", "could not translate host name", "timeout expired",
+              "No route to host", "Network is unreachable" },
+            "il server del database non è raggiungibile: verificare che sia attivo e le impostazioni della connessione" },
+        { { "server closed the connection", "terminating connection", "no connection to the server", "connection to server was lost",
+              "SSL connection has been closed", "could not receive data from server", "could not send data to server" },
+            "la connessione al server del database si è interrotta" },
+        { { "database \"", "role \"" }, nullptr }, // checked below with "does not exist"
+        { { "too many connections", "remaining connection slots are reserved" }, "il server del database non accetta altre connessioni: riprovare più tardi" },
+        { { "database is locked", "database table is locked" }, "il database è occupato da un'altra operazione: riprovare più tardi" },
+        { { "disk is full", "No space left on device", "could not extend file" }, "lo spazio su disco del database è esaurito" },
+    };
+    for (const Meaning& m : meanings)
+        for (const char* says : m.says)
+            if (engineText.contains(QLatin1String(says), Qt::CaseInsensitive)) {
+                if (m.reason)
+                    return QString::fromUtf8(m.reason);
+                if (engineText.contains(QLatin1String("does not exist")))
+                    return QStringLiteral("il database o il ruolo indicati nelle impostazioni della connessione non esistono");
+            }
+    return QString();
+}
+
 void ThrowSqlError(const QString& text, const QString& sql)
 {
     const QString statement = sql.simplified().left(300);
     qWarning().noquote() << "SQL:" << text << "[" + statement + "]";
-    const QString reason = EngineReason(text);
+    const QString meaning = UserReason(text);
+    const QString reason = meaning.isEmpty() ? EngineReason(text) : meaning;
     throw SqlError(reason.isEmpty() ? QStringLiteral("Il database non ha eseguito l'operazione richiesta")
                                     : QStringLiteral("Il database non ha eseguito l'operazione richiesta: %1").arg(reason),
         statement);

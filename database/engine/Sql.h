@@ -192,6 +192,12 @@ void AddSqlRoundTrips(quint64 n);
 // QUERY: and CONTEXT:), for a message that a user may read.
 QString EngineReason(const QString& driverText);
 
+// What the engine's text (either engine's, English as the servers write it) means, in Italian for the
+// user: a duplicate key, a missing reference, a missing value, a value out of bounds, a clash with
+// another user's work, a time limit, a missing right, a connection that failed or was lost. Empty
+// when the text is of none of these (a fault of the program's own SQL).
+QString UserReason(const QString& engineText);
+
 // Throws SqlError with the engine's text (the statement it refused goes to the log, not the message).
 [[noreturn]] void ThrowSqlError(const QString& text, const QString& sql);
 

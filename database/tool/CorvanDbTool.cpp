@@ -30,6 +30,8 @@ const QString kUsage = QStringLiteral(
     "                                        \"@\" (o l'argomento omesso) il codice di sessione\n"
     "opzioni: --engine sqlite|postgres --data CARTELLA --schema UTENTE\n"
     "         --pg-host HOST --pg-port PORTA --pg-database DB --pg-user UTENTE --pg-service SERVIZIO\n"
+    "         --owner RUOLO                  (create, upgrade, demo su PostgreSQL) il ruolo del programma\n"
+    "                                        a cui appartengono lo schema e i suoi oggetti\n"
     "         --help                         mostra questo aiuto\n");
 
 struct Usage {
@@ -40,6 +42,7 @@ struct Options {
     ServerSettings settings = ServerSettings::fromEnvironment();
     QString schema = DemoBodyUser;
     QString user = QStringLiteral("ADMIN");
+    QString owner; // PostgreSQL: the role that owns the schemas made or upgraded
     bool common = false;
     bool csv = false;
     bool force = false;
@@ -122,6 +125,11 @@ Options parse(const QStringList& args)
             o.settings.pgUser = next();
         else if (a == QLatin1String("--pg-service"))
             o.settings.pgService = next();
+        else if (a == QLatin1String("--owner")) {
+            o.owner = next().toLower();
+            if (!IsValidIdentifier(o.owner))
+                throw Usage { QStringLiteral("nome di ruolo non valido: %1").arg(o.owner) };
+        }
         else
             throw Usage { QStringLiteral("opzione sconosciuta: %1").arg(a) };
     }
@@ -185,6 +193,18 @@ bool schemaPresent(const Options& o, bool common)
 }
 
 QString sqliteFileOf(const Options& o, bool common) { return SqliteFile(o.settings, common ? CommonSchemaName : o.schema); }
+
+// PostgreSQL: the schema made when missing, owned by the role given with --owner (else by the role
+// that runs the tool), and given to that role when it exists (`handOver`); the upgrade then makes
+// every object of it as its owner.
+void makePgSchema(SqlRunner& sql, const Options& o, const QString& schema, bool handOver)
+{
+    const QString name = CheckIdentifier(schema);
+    sql.execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1%2")
+                       .arg(name, o.owner.isEmpty() ? QString() : QStringLiteral(" AUTHORIZATION ") + CheckIdentifier(o.owner)));
+    if (handOver && !o.owner.isEmpty())
+        sql.execDirect(QStringLiteral("ALTER SCHEMA %1 OWNER TO %2").arg(name, CheckIdentifier(o.owner)));
+}
 
 // A database file's journals, and the file itself unless only the journals go; a file that cannot go
 // is named with the reason.
@@ -258,7 +278,7 @@ int create(const Options& o, bool upgrade, QTextStream& out)
     if (o.settings.engine == EngineKind::PostgreSQL) {
         Connection c(o, o.common, OpenMode::Create);
         RunInTransaction(c.db(), [&](SqlRunner& sql) {
-            sql.execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CheckIdentifier(schemaOf(o, o.common))));
+            makePgSchema(sql, o, schemaOf(o, o.common), true);
             if (upgrade)
                 UpgradeSchema(c.db(), kind);
             else
@@ -333,7 +353,7 @@ void makeDemoBody(const Options& o, const DemoOptions& demo)
             if (sql.isPostgres()) {
                 const QString schema = CheckIdentifier(schemaOf(o, false));
                 sql.execDirect(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-                sql.execDirect(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+                makePgSchema(sql, o, schema, false);
             }
             CreateSchema(db, SchemaKind::Body);
             LoadDemoRows(db, SchemaKind::Body, demo);
@@ -364,7 +384,7 @@ void addDemoConnection(const Options& o, const DemoOptions& demo)
     Connection c(o, true, pg ? OpenMode::Create : OpenMode::ReadWrite);
     RunInTransaction(c.db(), [&](SqlRunner& sql) {
         if (pg) {
-            sql.execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CommonSchemaName));
+            makePgSchema(sql, o, CommonSchemaName, false);
             if (!SchemaExists(c.db()))
                 CreateSchema(c.db(), SchemaKind::Common);
         }

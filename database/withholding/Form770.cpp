@@ -10,6 +10,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/Generation.h"
 
 #include <QRegularExpression>
 
@@ -263,6 +264,8 @@ int InsertCertificate(CallContext& c)
     const int year = CurrentYear(c);
     CheckNotHeldByOthers(sql, S("CF770RECH"), S("*"), c.sessionCode());
     QVariantHash v = CheckCertificate(c, ValuesOf(c, FindFunction(kPk, S("fnCF770RECHIns"))->params));
+    // one session at a time looks for the percipient and numbers the year's certificates
+    generation::SerialiseNumbering(sql, S("CF770RECH"), year);
     // a percipient already certified in the year gets the new reason
     QVariant id = sql.scalar(S("SELECT MIN(ID770RECH) FROM CF770RECH WHERE ESERDICH = ? AND CFS001 = ?"), {year, v.value(S("CFS001"))});
     if (!id.isNull()) {

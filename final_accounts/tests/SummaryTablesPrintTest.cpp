@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -91,6 +92,33 @@ TEST(DeficitParametersCells, AReferenceIsLettersForTheColumnAndDigitsForTheRow)
                  {"12", std::nullopt},     {"B", std::nullopt},     {"B-1", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(CellaDaRiferimento(L(c.reference)), c.cell) << c.reference;
+}
+
+// The workbook holds the body's figures: the owner's only, and a link planted at its name is replaced,
+// never followed; in either kind of file.
+TEST(DeficitParametersWorkbook, IsTheOwnersOnlyAndNeverFollowsALink)
+{
+    QTemporaryDir work, outside;
+    const QString elsewhere = QDir(outside.path()).filePath(L("altrui.txt"));
+    for (const char* name : {"parametri.xlsx", "parametri.csv"}) {
+        SCOPED_TRACE(name);
+        {
+            QFile f(elsewhere);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("di un altro");
+        }
+        const QString path = QDir(work.path()).filePath(L(name));
+        ASSERT_TRUE(QFile::link(elsewhere, path));
+        QString error;
+        ASSERT_TRUE(ScriviXlsDeficit(path, L("2024"), {{L("B3"), 12345}}, &error)) << error.toStdString();
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("di un altro"));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_GT(QFileInfo(path).size(), 0);
+        EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, 0);
+    }
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no work file left";
 }
 
 class SummaryTablesPrintTest : public corvan::budget::testing::BudgetPrintTest {

@@ -1,5 +1,6 @@
 #include "platform/mailmerge/MergeDocument.h"
 
+#include "core/base/PrivateFiles.h"
 #include "platform/mailmerge/MailMerge.h"
 
 #include <QCoreApplication>
@@ -504,13 +505,14 @@ void writeParts(const QString& templateFile, const QString& draftFile, const std
     if (!in.open(QIODevice::ReadOnly))
         throw EMailMergeError(notATemplate(templateFile));
     const QByteArray original = in.readAll();
-    QFile out(draftFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(original) != original.size() || !out.flush())
+    // a new owner-only file beside the draft, put in its place once whole
+    PrivateSaveFile out(draftFile);
+    if (!out.open() || out.device()->write(original) != original.size() || !out.device()->flush())
         throw EMailMergeError(cannotWrite(draftFile));
-    out.close();
+    out.device()->close();
     // Only the changed parts are replaced: the others, "mimetype" first and stored, stay as they were.
     int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(draftFile).constData(), 0, &error);
+    zip_t* z = zip_open(QFile::encodeName(out.workPath()).constData(), 0, &error);
     if (!z)
         throw EMailMergeError(cannotWrite(draftFile));
     for (const auto& [name, bytes] : parts) {
@@ -527,6 +529,8 @@ void writeParts(const QString& templateFile, const QString& draftFile, const std
         zip_discard(z);
         throw EMailMergeError(cannotWrite(draftFile));
     }
+    if (!out.commit())
+        throw EMailMergeError(cannotWrite(draftFile));
 }
 
 } // namespace

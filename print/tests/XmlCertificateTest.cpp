@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -162,6 +163,34 @@ TEST_F(XmlCertificateTest, TheFileIsWrittenWholeAndValidatedByItsSchema)
     const std::optional<QString> fault = ValidateCertificateFile(path, c);
     ASSERT_TRUE(fault);
     EXPECT_TRUE(fault->startsWith(L("riga %1:").arg(lines.size() - 1))) << fault->toStdString();
+}
+
+// A certificate holds the body's data: its folder and file are the owner's only, and a link planted at
+// its name is replaced, never followed to the file it names.
+TEST_F(XmlCertificateTest, TheFileIsTheOwnersOnlyAndNeverFollowsALink)
+{
+    const XmlCertificate c = EconomicCertificate(EconomicStatement::ContoEconomico, L("C"));
+    const QString path = CertificatePath(c, L("021008"), L("2024"));
+    QTemporaryDir outside;
+    const QString elsewhere = QDir(outside.path()).filePath(L("altrui.txt"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("di un altro");
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    QString error;
+    ASSERT_TRUE(WriteCertificateFile(path, {L("<?xml version=\"1.0\"?>"), L("<ContoEconomico/>")}, &error)) << error.toStdString();
+    EXPECT_EQ(Read(elsewhere), QByteArray("di un altro"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Read(path), QByteArray("<?xml version=\"1.0\"?>\r\n<ContoEconomico/>\r\n"));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, 0) << "the file";
+    // a folder the writer makes is the owner's only
+    const QString fresh = QDir(folder.path()).filePath(L("Nuova/") + QFileInfo(path).fileName());
+    ASSERT_TRUE(WriteCertificateFile(fresh, {L("<ContoEconomico/>")}, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(QFileInfo(fresh).absolutePath()).permissions() & 0x0077, 0) << "the folder";
+    EXPECT_EQ(QFileInfo(fresh).permissions() & 0x0077, 0);
 }
 
 TEST_F(XmlCertificateTest, ARefusedRebuildKeepsTheFileThereIs)

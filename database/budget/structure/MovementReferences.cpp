@@ -82,10 +82,50 @@ void RequireMovementValues(CallContext& c, const Table& table, const QVariantHas
             Require(c, n, values.value(QLatin1String(n.column)));
 }
 
+namespace {
+
+// What a movement header names besides the rows above: its centre, its destination, its management
+// code (of its side's list) and its treasurer's list.
+const Named kHeaderNamed[] = {
+    {"CODCDR", "CFCENTRIRESPONSABILITA", "CODCDR", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "Il centro di responsabilità %1 non esiste."), false},
+    {"IDDESTUSO", "CFDESTUSO", "IDDESTUSO", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La destinazione d'uso %1 non esiste."), false},
+    {"IDDEST", "CFDESTINAZIONI", "IDDEST", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La destinazione %1 non esiste."), false},
+};
+
+bool RevenueHeader(const Table& t) { return t.name() == QLatin1String("CFACCERTAMENTI") || t.name() == QLatin1String("CFREVERSALI"); }
+
+void RequireHeaderValues(EntityWrite& w)
+{
+    CallContext& c = w.context();
+    const Table& t = w.table();
+    for (const Named& n : kHeaderNamed)
+        if (t.find(QLatin1String(n.column)))
+            Require(c, n, w.value(QLatin1String(n.column)));
+    if (const QVariant code = w.value(QStringLiteral("CODGEST")); !code.isNull() && t.find(QStringLiteral("CODGEST"))) {
+        const Named n{"CODGEST", RevenueHeader(t) ? "CFCODGESTE" : "CFCODGESTS", "CODGEST",
+                      QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "Il codice gestionale %1 non esiste."), false};
+        Require(c, n, code);
+    }
+    // a list is made by the treasurer's list print: a header names one that an order of the year is on
+    if (const QVariant list = w.value(QStringLiteral("NUMDISTINTA")); !list.isNull() && t.find(QStringLiteral("NUMDISTINTA"))) {
+        if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE ESER = ? AND NUMDISTINTA = ?").arg(t.name()), {w.value(QStringLiteral("ESER")), list}))
+            c.refuse(QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La distinta %1 dell'esercizio %2 non esiste."))
+                         .arg(list.toString(), w.value(QStringLiteral("ESER")).toString()));
+    }
+    // a new header is for an amount; one stored at zero earlier may still be changed
+    const QVariant amount = w.value(QStringLiteral("IMPINI"));
+    if (w.op() == EntityOp::Insert && t.find(QStringLiteral("IMPINI")) && (amount.isNull() || amount.toLongLong() == 0))
+        c.refuse(QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'importo deve essere maggiore di zero.")));
+}
+
+} // namespace
+
 void CheckMovementWrite(EntityWrite& w)
 {
-    if (w.op() != EntityOp::Delete)
-        RequireMovementValues(w.context(), w.table(), w.values());
+    if (w.op() == EntityOp::Delete)
+        return;
+    RequireMovementValues(w.context(), w.table(), w.values());
+    RequireHeaderValues(w);
 }
 
 } // namespace corvan::db

@@ -23,7 +23,9 @@ namespace corvan::db {
 void RequireMovementValues(CallContext& c, const Table& table, const QVariantHash& values);
 // The same for one value of a column the check knows (IDATTO, IDCAPITOLO, IDIMP ...).
 void RequireNamedRow(CallContext& c, const QString& column, const QVariant& value);
-// The check of a movement entity's generic Ins and Upd: RequireMovementValues on what they write.
+// The check of a movement entity's generic Ins and Upd: RequireMovementValues on what they write, and
+// the header's own: its centre, destination, management code and treasurer's list exist, its amount
+// is above zero when it is inserted.
 void CheckMovementWrite(EntityWrite& w);
 
 } // namespace corvan::db

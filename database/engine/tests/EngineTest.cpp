@@ -1096,6 +1096,44 @@ TEST_F(EngineTest, SessionViewsAndWorkRowsAreDroppedForTheirSessionOnly)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTLAVORO")).toInt(), 0);
 }
 
+// A report of another user that reads a session's print view holds it until it ends: the session's
+// next print, its drop of the view and its log-out go on at once, and the view read is dropped once
+// nobody reads it any more.
+TEST_F(EngineTest, AReaderOfASessionsViewDoesNotHoldUpItsNextPrintOrItsLogOut)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite drops a view that another connection reads";
+    const CallResult first = call(QStringLiteral("fnVistaSessione"), { s(mario), QString() });
+    ASSERT_EQ(first.result, 1) << first.errDiag.toStdString();
+    const QString read = first.values.value(1);
+    // a wait for the reader fails the test instead of hanging it
+    SqlRunner(db).execDirect(QStringLiteral("SET lock_timeout = '3s'"));
+    QSqlDatabase reader = tdb.connection(QStringLiteral("reader"));
+    SqlRunner theirs(reader);
+    theirs.execDirect(QStringLiteral("BEGIN"));
+    EXPECT_EQ(theirs.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + read).toInt(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    const CallResult next = call(QStringLiteral("fnVistaSessione"), { s(mario), QString() });
+    ASSERT_EQ(next.result, 1) << next.errDiag.toStdString();
+    const QString made = next.values.value(1);
+    EXPECT_NE(made, read) << "a view of its own for the print";
+    SqlRunner sql(db);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + made).toInt(), 2);
+    EXPECT_EQ(ExecuteCall(db, tdb.schemaUser(), QStringLiteral("PkUtilityCont"), QStringLiteral("fnDropVw"), { read }).result, 1);
+    EndSession(db, mario);
+    EXPECT_LT(clock.elapsed(), 5000) << "waited for the reader";
+    EXPECT_FALSE(sql.viewExists(made));
+    EXPECT_TRUE(sql.viewExists(read)) << "still read";
+    EXPECT_NO_THROW(theirs.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + read)) << "the reader reads on";
+    theirs.execDirect(QStringLiteral("COMMIT"));
+
+    RunInTransaction(db, [](SqlRunner& sql) { EndExpiredSessions(sql); });
+    EXPECT_FALSE(sql.viewExists(read));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"), { mario }).toInt(), 0);
+}
+
 TEST_F(EngineTest, ValidOperLetsTheOperationGoOnByDefault)
 {
     const CallResult r = ExecuteCall(db, tdb.schemaUser(), QStringLiteral("PkUtilityCont"), QStringLiteral("fnValidOper"),

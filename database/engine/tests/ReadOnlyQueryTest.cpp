@@ -126,6 +126,29 @@ TEST_F(ReadOnlyQueryTest, ReadsRowsWithTheirTypesAndUpperCaseNames)
     EXPECT_TRUE(r.rows[1][1].isNull());
 }
 
+// A sum of amounts in cents is exact past 2^53 (PostgreSQL sums BIGINT as numeric); a rate keeps its
+// value and a long numeric its every digit.
+TEST_F(ReadOnlyQueryTest, SumsOfAmountsAndRatesReadExact)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO RPTW VALUES (4503599627370497, 'grande')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO RPTW VALUES (4503599627370497, 'grande')")));
+    const ReadOnlyRows r = RunReadOnlyQuery(db, QStringLiteral("SELECT SUM(IMPORTO) AS TOT, CAST(12.5 AS NUMERIC(9,4)) AS PRC "
+                                                               "FROM RPTW WHERE NOTA = 'grande'"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(r.rows[0][0].toLongLong(), Q_INT64_C(9007199254740994));
+    EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), 12.5);
+    if (IsPostgresRun()) {
+        const ReadOnlyRows longer = RunReadOnlyQuery(db, QStringLiteral("SELECT CAST('123456789012345678.0001' AS NUMERIC) AS N, "
+                                                                        "CAST(SUM(IMPORTO) AS NUMERIC) * 10 AS M FROM RPTW WHERE NOTA = 'grande'"));
+        ASSERT_TRUE(longer.ok) << longer.message.toStdString();
+        EXPECT_EQ(longer.rows[0][0].toString(), QStringLiteral("123456789012345678.0001"));
+        EXPECT_EQ(longer.rows[0][1].toString(), QStringLiteral("90071992547409940"));
+    }
+}
+
 TEST_F(ReadOnlyQueryTest, StopsAtTheTimeLimit)
 {
     const QString slow = IsPostgresRun() ? QStringLiteral("SELECT pg_sleep(5)")

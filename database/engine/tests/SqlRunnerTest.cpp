@@ -2,6 +2,7 @@
 // nothing, and the texts of the clock that every write stamps.
 
 #include "database/engine/Call.h"
+#include "database/engine/Connection.h"
 #include "database/engine/Sql.h"
 #include "testing/TestDatabase.h"
 
@@ -100,6 +101,53 @@ TEST_F(SqlRunnerTest, AFailureSaysTheReasonAndKeepsTheStatementOutOfTheMessage)
         }
     }
     EXPECT_EQ(count(), 1);
+}
+
+// What the user reads of a refusal a user can meet is Italian, never the engine's English or its DETAIL
+// line: a key taken by another user, a value too long, a missing value, a server that is not there.
+TEST_F(SqlRunnerTest, WhatAUserMeetsIsSaidInItalian)
+{
+    SqlRunner(db).exec(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("uno") });
+    SqlRunner(db).execDirect(QStringLiteral("CREATE TABLE U (ID INTEGER NOT NULL, TESTO VARCHAR(20) NOT NULL)"));
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariantList values;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "duplicate", QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("doppio") }, "esiste già" },
+        { "missing", QStringLiteral("INSERT INTO U (ID, TESTO) VALUES (?, ?)"), { 1, QVariant() }, "manca un dato obbligatorio" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            RunInTransaction(db, [&](SqlRunner& sql) { sql.exec(c.sql, c.values); });
+            ADD_FAILURE() << "no SqlError";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            for (const char* english : { "duplicate", "DETAIL", "constraint", "violates", "Key (" })
+                EXPECT_FALSE(e.message().contains(QString::fromUtf8(english), Qt::CaseInsensitive)) << e.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(UserReason(QStringLiteral("connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n"
+                                          "\tIs the server running on that host and accepting TCP/IP connections?"))
+                    .startsWith(QStringLiteral("il server del database non è raggiungibile")));
+    EXPECT_TRUE(UserReason(QStringLiteral("ERROR:  column \"nocol\" does not exist")).isEmpty()) << "a fault of the program's SQL";
+    if (IsPostgresRun()) {
+        ServerSettings s = ServerSettings::fromEnvironment();
+        s.engine = EngineKind::PostgreSQL;
+        s.pgHost = QStringLiteral("127.0.0.1");
+        s.pgPort = 1;
+        try {
+            OpenServerConnection(s, QStringLiteral("sqlrunner_nowhere"));
+            ADD_FAILURE() << "a connection to port 1";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("non è raggiungibile"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("connection to server"))) << e.message().toStdString();
+        }
+        CloseConnection(QStringLiteral("sqlrunner_nowhere"));
+    }
 }
 
 // A check of an answer runs before anything that may write goes out after it, and what it throws

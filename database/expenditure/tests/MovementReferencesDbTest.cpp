@@ -1,7 +1,8 @@
 // A movement never points at nothing: the generic Ins and Upd of liquidations, payment orders and
 // collection orders (and of commitments and assessments changed as a whole) refuse a chapter,
-// commitment, assessment, liquidation, replaced order or act that does not exist, and an amount below
-// zero where a movement's amount cannot be, each with its Italian reason and nothing written; the
+// commitment, assessment, liquidation, replaced order, act, centre, destination, management code or
+// treasurer's list that does not exist, an amount below zero where a movement's amount cannot be and a
+// header's amount of zero, each with its Italian reason and nothing written; the
 // details' writes refuse an act that does not exist. Act 0 stands for none chosen.
 
 #include "database/expenditure/tests/MovementsDbFixture.h"
@@ -67,7 +68,7 @@ struct Kind {
     QHash<QString, QString> good;
 };
 
-TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmountsBelowZero)
+TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmountsNotAboveZero)
 {
     const QString cdr = codCdr;
     const Kind liquidation{"PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI",
@@ -103,6 +104,18 @@ TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmount
         {collection, "IDREVSOST", kMissing, S("La reversale sostituita 999999 non esiste.")},
         {collection, "IDATTO", kMissing, S("L'atto 999999 non esiste.")},
         {collection, "IMPDEST", S("-10,00"), S("L'importo destinato non può essere negativo: -10,00.")},
+        {liquidation, "CODCDR", kMissing, S("Il centro di responsabilità 999999 non esiste.")},
+        {liquidation, "IMPINI", S("0,00"), S("L'importo deve essere maggiore di zero.")},
+        {order, "CODCDR", kMissing, S("Il centro di responsabilità 999999 non esiste.")},
+        {order, "IDDESTUSO", kMissing, S("La destinazione d'uso 999999 non esiste.")},
+        {order, "NUMDISTINTA", S("77"), S("La distinta 77 dell'esercizio 2026 non esiste.")},
+        {order, "CODGEST", S("NESSUNO"), S("Il codice gestionale NESSUNO non esiste.")},
+        {order, "IMPINI", S("0,00"), S("L'importo deve essere maggiore di zero.")},
+        {collection, "CODCDR", kMissing, S("Il centro di responsabilità 999999 non esiste.")},
+        {collection, "IDDEST", kMissing, S("La destinazione 999999 non esiste.")},
+        {collection, "NUMDISTINTA", S("77"), S("La distinta 77 dell'esercizio 2026 non esiste.")},
+        {collection, "CODGEST", S("NESSUNO"), S("Il codice gestionale NESSUNO non esiste.")},
+        {collection, "IMPINI", S("0,00"), S("L'importo deve essere maggiore di zero.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind.table) + " " + c.column);

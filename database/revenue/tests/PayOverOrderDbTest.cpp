@@ -3,6 +3,7 @@
 // confirmed movements, linked back to the detail; every refusal writes nothing.
 
 #include "database/revenue/tests/RevenueChainFixture.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -103,6 +104,30 @@ TEST_F(PayOverOrderDb, TakesTheNextConfirmedNumbersWithoutGapsOrDoubles)
               S("%1 %2").arg(lastMand + 1).arg(lastMand + 2));
     EXPECT_EQ(cents(S("SELECT COUNT(*) - COUNT(DISTINCT NUMMAND) FROM CFMANDATI WHERE ESER = 2026 AND CODSESGEN IS NULL")), 0);
     EXPECT_EQ(lastConfirmed("CFMANDATI", "NUMMAND"), lastMand + 2);
+    EXPECT_EQ(leftToLiquidate(), 20000 - 5000 - 10000);
+}
+
+// Two sessions paying over at the same moment: two details get two orders of consecutive numbers;
+// one detail paid over twice at once gets one order, and the other session is told why in Italian.
+TEST_F(PayOverOrderDb, SessionsPayingOverAtOnceNeverShareANumberOrADetail)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 20000 WHERE IDIMP = 601"));
+    const qint64 lastMand = lastConfirmed("CFMANDATI", "NUMMAND"), lastLiq = lastConfirmed("CFLIQUIDAZIONI", "NUMLIQ");
+    const std::vector<qint64> sessions{body->openSession(), body->openSession(), body->openSession()};
+    const auto payOverCall = [](int order, int detail, qint64 session) {
+        return corvan::testing::RacingCall{S("pkRitenute"), S("fnMandDaRev"),
+                                           {QString::number(order), QString::number(detail), S("15/06/2026"), QString::number(session)}};
+    };
+    const corvan::testing::RaceOutcome race = corvan::testing::Outcome(corvan::testing::RaceCalls(
+        *body, {payOverCall(501, 2, sessions[0]), payOverCall(502, 1, sessions[1]), payOverCall(502, 1, sessions[2])}));
+    EXPECT_EQ(race.won, 2);
+    ASSERT_EQ(race.refusals.size(), 1);
+    EXPECT_TRUE(race.refusals[0].startsWith(S("Il dettaglio 1 della reversale n. 2/2026 ha già generato il mandato"))) << race.refusals[0].toStdString();
+    EXPECT_EQ(value(S("SELECT MIN(m.NUMMAND) || ' ' || MAX(m.NUMMAND) || ' ' || COUNT(*) FROM CFMANDATI m "
+                      "WHERE m.IDMAND IN (SELECT IDMANDDAREV FROM CFDETTREVERSALI)")),
+              S("%1 %2 2").arg(lastMand + 1).arg(lastMand + 2));
+    EXPECT_EQ(lastConfirmed("CFLIQUIDAZIONI", "NUMLIQ"), lastLiq + 2);
+    EXPECT_EQ(written().section(QLatin1Char(' '), 4, 4), S("2")) << "one link per detail";
     EXPECT_EQ(leftToLiquidate(), 20000 - 5000 - 10000);
 }
 

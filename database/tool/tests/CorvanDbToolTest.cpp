@@ -58,6 +58,18 @@ protected:
     {
         if (!database.isEmpty())
             server(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        // once the database that holds their objects has gone
+        for (const QString& role : roles)
+            server(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+
+    // PostgreSQL: a login role of the test's own, dropped at its end.
+    QString makeRole(const QString& rights = QString())
+    {
+        const QString role = QStringLiteral("corvan_role_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        server(QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(role, rights));
+        roles << role;
+        return role;
     }
 
     void server(const QString& sql)
@@ -223,6 +235,7 @@ protected:
     QString database;
     QStringList base;
     QHash<QString, QString> environment; // more variables of the tool's runs
+    QStringList roles;
 };
 
 // A folder that even its owner cannot write in while the object lives: the immutable attribute where
@@ -597,6 +610,101 @@ TEST_F(CorvanDbToolTest, SchemasAreMadeWithTheReadOnlyRolesPasswordSet)
         }
         CloseConnection(name);
     }
+}
+
+// The database's superuser makes and upgrades the schemas for the program's own login role: every
+// object belongs to that role, a table the upgrade adds and a view that an earlier run left to the
+// superuser included, so the program works as its role with no grant of the DBA's.
+TEST_F(CorvanDbToolTest, SchemasMadeAndUpgradedByTheSuperuserAreTheProgramsRoles)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString role = makeRole();
+    const QString body = QStringLiteral("CORVAN022207");
+    ToolRun r = run({ QStringLiteral("demo"), QStringLiteral("--owner"), role });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({ QStringLiteral("create"), QStringLiteral("--schema"), body, QStringLiteral("--owner"), role });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // what an upgrade of the earlier kind left: a view of the superuser's, a table it is to add
+    {
+        const QString name = QStringLiteral("tooltest_break");
+        {
+            QSqlDatabase db = inDatabase(name);
+            SqlRunner sql(db);
+            sql.execDirect(QStringLiteral("ALTER VIEW corvan021008.vwfrmcfanagrcreddeb OWNER TO CURRENT_USER"));
+            sql.execDirect(QStringLiteral("DROP TABLE corvan021008.pibmcategorie CASCADE"));
+        }
+        CloseConnection(name);
+    }
+    for (const QStringList& upgrade : { QStringList { QStringLiteral("upgrade") }, QStringList { QStringLiteral("upgrade"), QStringLiteral("--common") },
+             QStringList { QStringLiteral("upgrade"), QStringLiteral("--schema"), body } }) {
+        r = run(upgrade);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    const QString name = QStringLiteral("tooltest_owners");
+    {
+        QSqlDatabase db = inDatabase(name);
+        SqlRunner sql(db);
+        const QVariantList schemas { QStringLiteral("corvan021008"), body.toLower(), QStringLiteral("tirm") };
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN (?, ?, ?) AND pg_get_userbyid(nspowner) = ?"),
+                      schemas + QVariantList { role })
+                      .toInt(),
+            3);
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT string_agg(CAST(c.oid AS regclass)::text, ', ') FROM pg_class c JOIN pg_namespace n "
+                                            "ON n.oid = c.relnamespace WHERE n.nspname IN (?, ?, ?) AND pg_get_userbyid(c.relowner) <> ?"),
+                      schemas + QVariantList { role })
+                      .toString(),
+            QString());
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                            "WHERE n.nspname IN (?, ?, ?) AND pg_get_userbyid(p.proowner) <> ?"),
+                      schemas + QVariantList { role })
+                      .toInt(),
+            0);
+    }
+    CloseConnection(name);
+
+    // the program's role: a stored call, and the view and the table of the upgrade
+    const QStringList asProgram { QStringLiteral("--pg-user"), role };
+    r = run(asProgram + QStringList { QStringLiteral("call"), QStringLiteral("pkContPerson.fnCFMenuLavoriIns"), QStringLiteral("Prova"),
+                                       QStringLiteral("N"), QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), QString(), QString(),
+                                       QString(), QStringLiteral("?") });
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1"))) << r.out.toStdString() << r.err.toStdString();
+    ServerSettings program = settings;
+    program.pgDatabase = database;
+    program.pgUser = role;
+    for (const QString& schema : { QStringLiteral("CORVAN021008"), body }) {
+        const QString c = QStringLiteral("tooltest_program");
+        {
+            QSqlDatabase db = OpenBodyConnection(program, schema, c);
+            SqlRunner sql(db);
+            EXPECT_NO_THROW(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM VWFRMCFANAGRCREDDEB"))) << schema.toStdString();
+            EXPECT_NO_THROW(sql.exec(QStringLiteral("DELETE FROM PIBMCATEGORIE"))) << schema.toStdString();
+            EXPECT_NO_THROW(sql.execDirect(QStringLiteral("CREATE VIEW VWPROVA_1 AS SELECT 1 AS UNO"))) << schema.toStdString();
+        }
+        CloseConnection(c);
+    }
+    r = run(asProgram + QStringList { QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT UNO FROM VWPROVA_1") });
+    EXPECT_EQ(r.out, QStringLiteral("UNO\n1\n")) << r.err.toStdString();
+}
+
+// A role that may make a schema but not change the read-only role leaves its password to the DBA:
+// nothing it prints shows the password or its verifier, nor the statement that would have set it.
+TEST_F(CorvanDbToolTest, ARoleThatMayNotChangeTheReadOnlyRolePrintsNoSecret)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString body = QStringLiteral("CORVAN022208");
+    server(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'corvan022208_ro') THEN "
+                          "CREATE ROLE corvan022208_ro LOGIN NOINHERIT; END IF; END $$"));
+    const QString dba = makeRole();
+    server(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(database, dba));
+    const QString password = QStringLiteral("Segreta-di-prova-7");
+    environment.insert(QStringLiteral("CORVAN_PG_RO_PASSWORD"), password);
+    const ToolRun r = run({ QStringLiteral("--pg-user"), dba, QStringLiteral("create"), QStringLiteral("--schema"), body });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const QString& out : { r.out, r.err })
+        for (const QString& secret : { password, QStringLiteral("SCRAM-SHA-256"), QStringLiteral("ALTER ROLE"), QStringLiteral("PASSWORD") })
+            EXPECT_FALSE(out.contains(secret, Qt::CaseInsensitive)) << secret.toStdString() << " in " << out.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/Form770.h"
 #include "treasury/DataFiles.h"
+#include "testing/RacingCalls.h"
 
 #include "corvan_paths.h"
 
@@ -413,6 +414,32 @@ TEST_F(Form770Db, AYearOfThousandsOfPercipientsIsStagedWhole)
     EXPECT_EQ(percipients.size(), Many + 1);
     EXPECT_TRUE(percipients.contains(S("PRCNMR80A01H9000")));
     EXPECT_EQ(back.last().mid(15, 27), S("000000001") + S("%1").arg(Many + 1, 9, 10, QLatin1Char('0')) + S("000000001"));
+}
+
+// Sessions inserting certificates at the same moment: each percipient gets its own number of the
+// year, and one percipient certified by two sessions at once gets one certificate with the one
+// reason; the second session is told so in Italian.
+TEST_F(Form770Db, SessionsInsertingCertificatesAtOnceNeverShareANumberOrAPercipient)
+{
+    const std::vector<qint64> sessions{body->openSession(), body->openSession(), body->openSession()};
+    const char* const codes[] = {"VRDNNA83C43F205X", "BNCLGU70B02G337Z", "RSSMRA80A01H501U"};
+    std::vector<corvan::testing::RacingCall> calls;
+    for (size_t i = 0; i < sessions.size(); ++i)
+        calls.push_back({k770, S("fnCF770RECHIns"), RecH(codes[i], "PERCIPIENTE", "A") + QStringList{QString::number(sessions[i]), S("?"), S("?")}});
+    const corvan::testing::RaceOutcome distinct = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(distinct.won, 3) << distinct.refusals.join(S("; ")).toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(DISTINCT ID770RECH) || ' ' || MAX(ID770RECH) FROM CF770RECH WHERE ESERDICH = 2027")), S("3 3"));
+
+    calls.clear();
+    for (qint64 session : {sessions[0], sessions[1]})
+        calls.push_back({k770, S("fnCF770RECHIns"), RecH("MRNLCU75D04G337K", "MARINI", "M") + QStringList{QString::number(session), S("?"), S("?")}});
+    const corvan::testing::RaceOutcome same = corvan::testing::Outcome(corvan::testing::RaceCalls(*body, calls));
+    EXPECT_EQ(same.won, 1);
+    ASSERT_EQ(same.refusals.size(), 1);
+    EXPECT_TRUE(same.refusals[0].startsWith(S("Il percipiente MRNLCU75D04G337K ha già la causale M"))) << same.refusals[0].toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770RECH h JOIN CF770DETTRECH d ON d.ID770RECH = h.ID770RECH AND d.ESERDICH = h.ESERDICH "
+                      "WHERE h.ESERDICH = 2027 AND h.CFS001 = 'MRNLCU75D04G337K'")),
+              S("1"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "corvan_paths.h"
 #include "core/shell/Shell.h"
 #include "platform/mailmerge/MailMerge.h"
+#include "platform/mailmerge/MergeDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +278,7 @@ TEST_F(MailMergeTest, DraftsOfBothFormatsHoldTheSixValues)
         EXPECT_TRUE(QFileInfo(draft).fileName().startsWith(QLatin1String("Templ_ImpAcc_"))) << draft.toStdString();
         EXPECT_TRUE(draft.endsWith(QLatin1String(c.ext))) << draft.toStdString();
         EXPECT_EQ(QFileInfo(mm.WorkFolder()).permissions() & 0x0077, 0) << "the folder is the user's only";
+        EXPECT_EQ(QFileInfo(draft).permissions() & 0x0077, 0) << "the draft is the user's only";
         const QByteArray xml = zipEntry(draft, c.part).bytes;
         ASSERT_FALSE(xml.isEmpty()) << c.ext;
         for (const QByteArray& h : c.holds)
@@ -293,6 +295,29 @@ TEST_F(MailMergeTest, DraftsOfBothFormatsHoldTheSixValues)
     EXPECT_EQ(mime.index, 0);
     EXPECT_TRUE(mime.stored);
     EXPECT_EQ(mime.bytes, QByteArray("application/vnd.oasis.opendocument.text"));
+}
+
+// A link planted at the draft's name is replaced by the draft, never followed to the file it names.
+TEST_F(MailMergeTest, ADraftNeverFollowsALinkAtItsName)
+{
+    QTemporaryDir work, outside;
+    const QString elsewhere = outside.filePath(QStringLiteral("altrui.odt"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("di un altro");
+    }
+    const QString draft = work.filePath(QStringLiteral("bozza.odt"));
+    ASSERT_TRUE(QFile::link(elsewhere, draft));
+    WriteMergedDocument(QDir(Templates).filePath(QStringLiteral("Templ_ImpAcc.odt")), draft, { QStringLiteral("OGGETTO") },
+        { { QStringLiteral("Spese postali") } });
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("di un altro"));
+    EXPECT_FALSE(QFileInfo(draft).isSymLink());
+    EXPECT_EQ(QFileInfo(draft).permissions() & 0x0077, 0);
+    EXPECT_FALSE(zipEntry(draft, "content.xml").bytes.isEmpty());
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no work file left";
 }
 
 TEST_F(MailMergeTest, EachRecordGetsItsOwnPage)
