@@ -554,9 +554,10 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
         ShowMsgDlg(caption, tr("Errore nel file ") + name + L(".xml \n\r") + r.message, IconError, BtnOk);
         return false;
     case XmlReading::WrongRoot:
-        ShowMsgDlg(caption, tr("Il file selezionato non ha un formato corretto."), IconNone, BtnOk);
+        ShowMsgDlg(caption, tr("Il file selezionato non ha un formato corretto.") + L("\n") + r.message, IconNone, BtnOk);
         return false;
     case XmlReading::MissingElement:
+    case XmlReading::InvalidValue:
         ShowMsgDlg(caption, (fromIndex ? tr("Errore durante la lettura del file xml: ") + name : tr("Errore durante la lettura del file xml")) +
                                 L("\n") + r.message,
                    IconError, BtnOk);

@@ -149,6 +149,8 @@ protected:
         // the body the received files are addressed to
         option("PARTIVAENTE", L("00389240219"));
         option("CODFISCENTE", L("00389240219"));
+        // the seller of the received files is a creditor of the body, found by its VAT number
+        exec(L("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {creditor.toLongLong()});
         for (const char* folder : {"fatture", "ricevute"})
             for (const char* sheet : {"fattura.xsl", "esito.xsl"})
                 writeFile(QDir(dir.filePath(L(folder))).filePath(L(sheet)), kStylesheet);

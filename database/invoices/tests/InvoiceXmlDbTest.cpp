@@ -19,7 +19,7 @@ namespace {
 
 // One body as the client reads it: its number, VAT summaries (rate, nature, taxable, tax) and a
 // reference; the seller is the demo's first creditor when it has a VAT number.
-QJsonObject Body(const QString& number, const QList<QStringList>& summaries, const QString& vat = QStringLiteral("01234567890"))
+QJsonObject Body(const QString& number, const QList<QStringList>& summaries, const QString& vat = QStringLiteral("01234567897"))
 {
     QJsonArray rates;
     for (const QStringList& s : summaries)
@@ -33,7 +33,11 @@ QJsonObject Body(const QString& number, const QList<QStringList>& summaries, con
     invoice[8] = QStringLiteral("TD01");
     invoice[9] = QStringLiteral("05/03/2026");
     invoice[10] = number;
-    invoice[11] = QStringLiteral("122,00");
+    // the total of its summaries, as a file the exchange system delivers has it
+    Amount total;
+    for (const QStringList& r : summaries)
+        total += Amount::parse(r.value(2)).value_or(Amount()) + Amount::parse(r.value(3)).value_or(Amount());
+    invoice[11] = total.toWireText();
     invoice[12] = QStringLiteral("Fornitura di caffè");
     invoice[20] = QStringLiteral("TP02");
     invoice[22] = QStringLiteral("MP05");
@@ -149,7 +153,7 @@ TEST_F(InvoiceXmlDb, AFileOfTwoBodiesBooksTwoInvoicesOnOneFileRowWithItsTextOnce
 {
     const CallResult r = import(S("IT01234567890_00001"), {Body(S("A-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}}),
                                                            Body(S("A-2"), {{S("10,00"), S(""), S("50,00"), S("5,00")}, {S("0,00"), S("N4"), S("7,00"), S("0,00")}})});
-    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
     EXPECT_EQ(r.values.value(7), S("2"));
     EXPECT_EQ(invoicesOf(S("IT01234567890_00001")), 2);
     // each with its own key, its rows under it, not protocolled, the protocol of the index taken
@@ -298,7 +302,7 @@ TEST_F(InvoiceXmlDb, AFileForAnotherBodyOrBookedBeforeIsRefusedNamingItsAddresse
     insert(S("CIFATXML"), {{S("IDFATXML"), 90}, {S("NOMEFILE"), S("IT09999999999_00001")}, {S("FLIMPORT"), S("N")}, {S("FLACQVEN"), S("A")},
                            {S("CODUFFICIOIPA"), S("UFE123")}});
     // an invoice entered by hand for the seller's creditor
-    SqlRunner(body->connection()).exec(S("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {subject.toLongLong()});
+    SqlRunner(body->connection()).exec(S("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567897' WHERE IDCREDDEB = ?"), {subject.toLongLong()});
     const QString byHand = saved({{S("NUMFAT"), S("R-9")}, {S("DTAFAT"), S("05/03/2026")}});
     const QList<QStringList> rate{{S("22,00"), S(""), S("100,00"), S("22,00")}};
     const struct {
@@ -380,7 +384,7 @@ TEST_F(InvoiceXmlDb, TheBodyIsKnownByItsVatNumberOrFiscalCodeAndTheAddresseeCode
         const CallResult r = importFile(name, file);
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         EXPECT_EQ(value(S("SELECT f.CODUFFIPA FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE x.NOMEFILE = ?"), {name}), S(c.stored));
-        EXPECT_EQ(value(S("SELECT IDFISCIVACED FROM CIFATXML WHERE NOMEFILE = ?"), {name}), S("IT01234567890"));
+        EXPECT_EQ(value(S("SELECT IDFISCIVACED FROM CIFATXML WHERE NOMEFILE = ?"), {name}), S("IT01234567897"));
     }
 }
 
