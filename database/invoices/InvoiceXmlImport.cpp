@@ -377,7 +377,12 @@ int InvoiceIns(CallContext& c)
     const QVariant regime = sql.scalar(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
     const QString due = c.text(S("ESIGIBILITAIVA")).trimmed().toUpper();
     const qint64 file = ReceivedFileRow(c, name, c.text(S("DIRFILE")).trimmed());
-    sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ?"), {seller.isEmpty() ? QVariant() : QVariant(seller), file});
+    // written once for a file of many bodies: a row changed again and again in one transaction costs
+    // every later look at it on PostgreSQL
+    if (!seller.isEmpty())
+        sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ? AND (IDFISCIVACED IS NULL OR IDFISCIVACED <> ?)"), {seller, file, seller});
+    else
+        sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = NULL WHERE IDFATXML = ? AND IDFISCIVACED IS NOT NULL"), {file});
     InsertRow(sql, *FindTable(S("CIFATTURE")),
               {{S("IDFATT"), id}, {S("IDTIPDOC"), type}, {S("FLACQVEN"), S("A")}, {S("IDCREDDEB"), party}, {S("NUMFAT"), number.left(32)},
                {S("DTAFAT"), c.value(S("DATADOC"))}, {S("DTASCAD"), c.value(S("DATASCADENZA"))}, {S("IMPFATT"), Cents(total)},
@@ -590,6 +595,10 @@ int ImportFile(CallContext& c)
     const QString protocol = c.text(S("NUMPROTGENEXT")).trimmed(), protocolDate = c.text(S("DTAPROTGENEXT")).trimmed();
     QString textKey;
     QStringList warnings;
+    // the keys of every body at once, as fnCIfattureNextVal gives them one by one: the sequence's row
+    // is written once for the file, not once for each body
+    RaiseSequence(c.sql(), S("CIFATTURE"), c.sql().scalar(S("SELECT COALESCE(MAX(IDFATT), 0) FROM CIFATTURE")).toLongLong());
+    qint64 nextKey = ReserveIds(c.sql(), S("CIFATTURE"), bodies.size());
     for (const QJsonValue& b : bodies) {
         const QJsonObject body = b.toObject();
         const QString number = body.value(S("number")).toString();
@@ -609,7 +618,7 @@ int ImportFile(CallContext& c)
             reference[2] = PlanDay(c, reference.at(2).toString(), reference.at(0).toString() + S("/Data"), description);
             references.append(reference);
         }
-        const QString id = Step(c, "fnCIfattureNextVal", {session, QString()}, description).values.value(1);
+        const QString id = QString::number(nextKey++);
         if (!withholding.isEmpty()) {
             // its outcome does not stop the file: a withholding of no known type stays on the total
             const CallResult r = c.call(kPackage, S("fnDettRitXMLIns"), QStringList{id} + Strings(withholding) + QStringList{description, session, QString()});
