@@ -18884,6 +18884,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFattureXml</name>
     <message>
+        <source>%1: fattura %2 di %3</source>
+        <translation>%1: Rechnung %2 von %3</translation>
+    </message>
+    <message>
         <source>Esporta XML</source>
         <translation>XML exportieren</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/Call.h"
+#include "database/engine/CallProgress.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
@@ -31,6 +32,7 @@ namespace corvan::db::invoices {
 namespace {
 
 const QString kPackage = S("pkIVAFattAliqRit");
+
 const QString kBookedWhole = S("un file si importa intero, in una sola chiamata");
 
 Param Id(const char* name) { return In(S(name), ParamType::Integer); }
@@ -598,7 +600,8 @@ int ImportFile(CallContext& c)
     // the keys of every body at once, as fnCIfattureNextVal gives them one by one: the sequence's row
     // is written once for the file, not once for each body
     RaiseSequence(c.sql(), S("CIFATTURE"), c.sql().scalar(S("SELECT COALESCE(MAX(IDFATT), 0) FROM CIFATTURE")).toLongLong());
-    qint64 nextKey = ReserveIds(c.sql(), S("CIFATTURE"), bodies.size());
+    const qint64 firstKey = ReserveIds(c.sql(), S("CIFATTURE"), bodies.size());
+    qint64 nextKey = firstKey;
     for (const QJsonValue& b : bodies) {
         const QJsonObject body = b.toObject();
         const QString number = body.value(S("number")).toString();
@@ -646,6 +649,7 @@ int ImportFile(CallContext& c)
                 warnings << S("%1: la fattura %2 a cui la nota si riferisce non è tra quelle registrate del fornitore: la nota è registrata senza.")
                                 .arg(description, linked.at(0).toArray().at(0).toString().trimmed());
         }
+        ReportCallProgress(nextKey - firstKey, bodies.size());
     }
     // the text once, under the file's row that every invoice of the file names; a byte-order mark stays
     c.sql().exec(S("DELETE FROM CIFATXMLTESTO WHERE IDFATXML = ?"), {textKey.toLongLong()});

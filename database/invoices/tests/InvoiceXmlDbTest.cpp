@@ -1,6 +1,7 @@
 // Received electronic invoices booked a whole file at a time, their text kept so that the file is
 // written back byte for byte, and the outcome notification of a received invoice.
 
+#include "database/engine/CallProgress.h"
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/tests/InvoicesDbFixture.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -151,9 +152,14 @@ protected:
 
 TEST_F(InvoiceXmlDb, AFileOfTwoBodiesBooksTwoInvoicesOnOneFileRowWithItsTextOnce)
 {
+    // the caller that shows the progress hears of every body booked
+    QStringList progress;
+    SetCallProgress([&](qint64 done, qint64 total) { progress << S("%1/%2").arg(done).arg(total); });
     const CallResult r = import(S("IT01234567890_00001"), {Body(S("A-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}}),
                                                            Body(S("A-2"), {{S("10,00"), S(""), S("50,00"), S("5,00")}, {S("0,00"), S("N4"), S("7,00"), S("0,00")}})});
+    SetCallProgress({});
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
+    EXPECT_EQ(progress, QStringList({S("1/2"), S("2/2")}));
     EXPECT_EQ(r.values.value(7), S("2"));
     EXPECT_EQ(invoicesOf(S("IT01234567890_00001")), 2);
     // each with its own key, its rows under it, not protocolled, the protocol of the index taken
