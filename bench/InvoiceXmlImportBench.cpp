@@ -97,16 +97,18 @@ QByteArray File(int n)
 
 const QString kBundleName = S("IT01234567897_90001");
 
-// The bundle: one header, then the bodies, each of two rates and three lines, an order and a payment.
+// The bundle: one header, then the bodies over the days of a year, each of two rates and three lines,
+// an order and a payment.
 QByteArray Bundle(int bodies)
 {
     QStringList l = Header(90001, "01234567897", "Forniture Ufficio Srl");
     for (int b = 1; b <= bodies; ++b) {
         l << S("<FatturaElettronicaBody>")
-          << S("<DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2026-03-05</Data>"
-               "<Numero>B/%1</Numero><ImportoTotaleDocumento>232.00</ImportoTotaleDocumento><Causale>Forniture di marzo</Causale>"
+          << S("<DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>%2</Data>"
+               "<Numero>B/%1</Numero><ImportoTotaleDocumento>232.00</ImportoTotaleDocumento><Causale>Forniture</Causale>"
                "</DatiGeneraliDocumento>")
                  .arg(b)
+                 .arg(bench::SpreadDate(2026, b, bodies))
           << S("<DatiOrdineAcquisto><IdDocumento>ORD-%1</IdDocumento><CodiceCIG>Z1A2B3C4D5</CodiceCIG></DatiOrdineAcquisto></DatiGenerali>").arg(b)
           << S("<DatiBeniServizi>");
         for (int line = 1; line <= 3; ++line)

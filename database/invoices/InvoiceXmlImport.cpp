@@ -109,13 +109,22 @@ int CheckImport(CallContext& c)
     return 1;
 }
 
-QVariant RequireKey(CallContext& c)
+// The key of a new invoice. That no invoice has it is asked at once or, `withNextQuestion`, with the
+// step's next question, and judged when the answer comes, before anything is written.
+QVariant RequireKey(CallContext& c, bool withNextQuestion = false)
 {
     const QVariant id = c.value(S("IDFATT"));
     if (id.isNull())
         c.refuse(S("Chiave della fattura mancante."));
-    if (c.sql().exists(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), {id}))
-        c.refuse(S("La fattura %1 esiste già.").arg(id.toString()));
+    const SqlRunner::Pending taken = c.sql().ask(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), {id});
+    const auto judge = [id, taken] {
+        if (taken.exists())
+            throw Refusal(S("La fattura %1 esiste già.").arg(id.toString()));
+    };
+    if (withNextQuestion)
+        c.sql().whenAnswered(taken, judge);
+    else
+        judge();
     return id;
 }
 
@@ -199,7 +208,7 @@ int WithholdingIns(CallContext& c)
 // fnFattCigCupXMLIns: an order, contract or agreement with its CIG and CUP.
 int ReferenceIns(CallContext& c)
 {
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     static const QStringList kinds{S("DatiOrdineAcquisto"), S("DatiContratto"), S("DatiConvenzione")};
     const int kind = int(kinds.indexOf(c.text(S("TIPORIF")).trimmed())) + 1;
     if (kind == 0)
@@ -217,7 +226,7 @@ int ReferenceIns(CallContext& c)
 // fnFattAliqXMLIns: a VAT summary on the body's rate of the same percentage and nature.
 int RateIns(CallContext& c)
 {
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     if (c.isNull(S("ALIQUOTA")))
         return c.fail(S("%1: AliquotaIVA mancante.").arg(c.text(S("DESCR"))));
     const QString nature = c.text(S("NATURA")).trimmed();
@@ -344,7 +353,7 @@ QVariant NewCreditor(CallContext& c, QStringList& said)
 int InvoiceIns(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     const QString name = c.text(S("NOMEFILE")).trimmed();
     if (name.isEmpty())
         return c.fail(S("Nome del file mancante."));
@@ -352,17 +361,27 @@ int InvoiceIns(CallContext& c)
     if (number.isEmpty() || c.isNull(S("DATADOC")))
         return c.fail(S("Numero o data del documento mancante nel file %1.").arg(name));
     const QString docCode = c.text(S("TIPODOC")).trimmed();
-    const QVariant type = sql.scalar(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A' AND TIPDOCXML = ?"), {docCode});
+    const QString method = c.text(S("MODALITAPAGAMENTO")).trimmed();
+    // the look-ups of the invoice asked together: one exchange with the server
+    const SqlRunner::Pending typeOf = sql.ask(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A' AND TIPDOCXML = ?"), {docCode});
+    std::vector<SqlRunner::Pending> parties;
+    for (const auto& [column, value] : {std::pair{S("PARTIVA"), c.text(S("IDCODICE")).trimmed()}, std::pair{S("CODFISC"), c.text(S("CODICEFISCALE")).trimmed()}})
+        if (!value.isEmpty())
+            parties.push_back(sql.ask(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB IN ('C', 'E')").arg(column), {value}));
+    const SqlRunner::Pending sum = sql.ask(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id});
+    const SqlRunner::Pending regimeOf = sql.ask(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
+    const SqlRunner::Pending methodOf = sql.ask(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
+    const QVariant type = typeOf.scalar();
     if (type.isNull())
         return c.fail(S("%1 - %2: il tipo di documento %3 non è tra i documenti di acquisto.").arg(number, name, docCode));
     // the supplier by VAT number, else by fiscal code
     QVariant party;
-    for (const auto& [column, value] : {std::pair{S("PARTIVA"), c.text(S("IDCODICE")).trimmed()}, std::pair{S("CODFISC"), c.text(S("CODICEFISCALE")).trimmed()}})
-        if (party.isNull() && !value.isEmpty())
-            party = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB IN ('C', 'E')").arg(column), {value});
+    for (const SqlRunner::Pending& p : parties)
+        if (party.isNull())
+            party = p.scalar();
     const QString description = number + S(" - ") + name;
     QStringList said;
-    const Amount summed = Amount::fromCents(sql.scalar(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id}).toLongLong());
+    const Amount summed = Amount::fromCents(sum.scalar().toLongLong());
     std::optional<Amount> total = c.amount(S("IMPORTOTOTALE"));
     if (!total)
         total = summed;
@@ -376,7 +395,7 @@ int InvoiceIns(CallContext& c)
     RefuseBookedTwice(c, type, number, c.value(S("DATADOC")), seller, party);
     if (party.isNull())
         party = NewCreditor(c, said);
-    const QVariant regime = sql.scalar(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
+    const QVariant regime = regimeOf.scalar();
     const QString due = c.text(S("ESIGIBILITAIVA")).trimmed().toUpper();
     const qint64 file = ReceivedFileRow(c, name, c.text(S("DIRFILE")).trimmed());
     // written once for a file of many bodies: a row changed again and again in one transaction costs
@@ -394,9 +413,8 @@ int InvoiceIns(CallContext& c)
                {S("NUMPROTGEN"), Cut(c.value(S("NUMPROTGENEXT")), 9)}, {S("DTAPROTGEN"), c.value(S("DTAPROTGENEXT"))},
                {S("FLESIGIB"), due == QLatin1String("D") ? S("S") : S("N")}, {S("FLSPLIT"), due == QLatin1String("S") ? S("S") : S("N")},
                {S("FLSPESECALC"), S("N")}, {S("FLNOTULA"), S("N")}, {S("IDFATXML"), file}, {S("CODSES"), c.sessionCode()}});
-    const QString method = c.text(S("MODALITAPAGAMENTO")).trimmed();
     if (!method.isEmpty() || !c.isNull(S("CONDPAGAMENTO"))) {
-        const QVariant known = sql.scalar(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
+        const QVariant known = methodOf.scalar();
         if (known.isNull() && !method.isEmpty())
             said << S("%1: la modalità di pagamento %2 non è tra quelle della fattura elettronica note all'ente: la fattura è registrata senza.")
                         .arg(description, method);
