@@ -251,12 +251,13 @@ TEST_F(InvoiceXmlExportDb, ADocumentTheSchemaRefusesIsNotStagedAndTheRefusalName
     const struct {
         const char* name;
         const char* change;
-        const char *element, *value;
+        const char *element, *value, *reason;
     } cases[] = {
         // saved before the rule at the save
-        {"a number with a degree sign", "UPDATE CIFATTURE SET NUMFAT = 'N° 7' WHERE IDFATT = ?", "/DatiGeneraliDocumento/Numero (riga", "N° 7"},
+        {"a number with a degree sign", "UPDATE CIFATTURE SET NUMFAT = 'N° 7' WHERE IDFATT = ?", "/DatiGeneraliDocumento/Numero (riga", "N° 7",
+         ": il valore «N° 7» non ha la forma che lo schema ammette. "},
         {"a document type the schema does not know", "UPDATE CITIPDOC SET TIPDOCXML = 'TD99' WHERE IDTIPDOC = (SELECT IDTIPDOC FROM CIFATTURE WHERE IDFATT = ?)",
-         "/DatiGeneraliDocumento/TipoDocumento (riga", "TD99"},
+         "/DatiGeneraliDocumento/TipoDocumento (riga", "TD99", ": il valore «TD99» non è tra quelli che lo schema ammette. "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +272,9 @@ TEST_F(InvoiceXmlExportDb, ADocumentTheSchemaRefusesIsNotStagedAndTheRefusalName
             << r.errDiag.toStdString();
         EXPECT_NE(r.errDiag.indexOf(S(c.element)), -1) << r.errDiag.toStdString();
         EXPECT_NE(r.errDiag.indexOf(S(c.value)), -1) << r.errDiag.toStdString();
+        // the checker's English stays out of the message
+        EXPECT_NE(r.errDiag.indexOf(S(c.reason)), -1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.errDiag.indexOf(S("not accepted")), -1) << r.errDiag.toStdString();
         EXPECT_TRUE(r.errDiag.endsWith(S("Il file XML non è stato scritto."))) << r.errDiag.toStdString();
         // nothing staged, no file row, no name given to the invoice
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = 'XV'")), 0);
