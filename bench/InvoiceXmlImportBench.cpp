@@ -186,10 +186,14 @@ template <class Work>
 void Measure(benchmark::State& state, Work& w, int units)
 {
     double measured = 0, bare = 0;
+    quint64 exchanges = 0;
     for (auto _ : state) {
         w.reset();
         double ms = 0;
-        if (const QString error = w.run(ms); !error.isEmpty()) {
+        const quint64 before = db::SqlRoundTrips();
+        const QString error = w.run(ms);
+        exchanges += db::SqlRoundTrips() - before;
+        if (!error.isEmpty()) {
             Failed = true;
             state.SkipWithError(error.toStdString().c_str());
             break;
@@ -200,6 +204,8 @@ void Measure(benchmark::State& state, Work& w, int units)
         bare += w.bare() / units;
     }
     bench::SetBaselineCounters(state, measured, bare);
+    // the exchanges with the server (statements in process on SQLite) of a unit of the form's work
+    state.counters["exchanges"] = state.iterations() > 0 ? double(exchanges) / double(state.iterations()) / units : 0;
 }
 
 struct ReceivedFiles : bench::ConnectedBody {

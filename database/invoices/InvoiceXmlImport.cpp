@@ -81,11 +81,16 @@ QString SellerIdentity(const QString& country, const QString& code)
 }
 
 // The received file's row: the document index's own row when the file was listed, else a new one.
-qint64 ReceivedFileRow(CallContext& c, const QString& name, const QString& folder)
+// `listed`: the index's row asked (AskListedFile) with the invoice's other questions.
+SqlRunner::Pending AskListedFile(CallContext& c, const QString& name)
 {
-    if (const auto row = c.sql().firstRow(S("SELECT IDFATXML FROM CIFATXML WHERE NOMEFILE = ? AND FLACQVEN = 'A' AND "
-                                            "COALESCE(FLIMPORT, 'N') = 'N' ORDER BY IDFATXML LIMIT 1") + c.sql().forUpdate(),
-                                          {name}))
+    return c.sql().ask(S("SELECT IDFATXML FROM CIFATXML WHERE NOMEFILE = ? AND FLACQVEN = 'A' AND COALESCE(FLIMPORT, 'N') = 'N' "
+                         "ORDER BY IDFATXML LIMIT 1") + c.sql().forUpdate(),
+                       {name});
+}
+qint64 ReceivedFileRow(CallContext& c, const SqlRunner::Pending& listed, const QString& name, const QString& folder)
+{
+    if (const auto row = listed.firstRow())
         return row->at(0).toLongLong();
     RaiseSequence(c.sql(), S("CIFATXML"), c.sql().scalar(S("SELECT COALESCE(MAX(IDFATXML), 0) FROM CIFATXML")).toLongLong());
     const qint64 key = NextId(c.sql(), S("CIFATXML"));
@@ -234,7 +239,13 @@ int RateIns(CallContext& c)
     QVariantList values{TenThousandths(c.value(S("ALIQUOTA")))};
     if (!nature.isEmpty())
         values << nature << nature;
-    const QVariant rate = c.sql().scalar(S("SELECT MIN(IDALIQ) FROM CIALIQUOTE WHERE %1 = ? AND %2").arg(kPercentSql.arg(S("ALIQ")), natureSql), values);
+    // the rate, and whether the invoice has a summary of it already, in one question
+    values.prepend(id);
+    const auto found = c.sql().firstRow(S("SELECT r.IDALIQ, (SELECT COUNT(*) FROM CIFATTALIQ t WHERE t.IDFATT = ? AND t.IDALIQ = r.IDALIQ) FROM "
+                                          "(SELECT MIN(IDALIQ) AS IDALIQ FROM CIALIQUOTE WHERE %1 = ? AND %2) r")
+                                            .arg(kPercentSql.arg(S("ALIQ")), natureSql),
+                                        values);
+    const QVariant rate = found ? found->at(0) : QVariant();
     if (rate.isNull())
         return c.fail(S("%1: nessuna aliquota IVA del %2 per cento%3 tra le aliquote dell'ente.")
                           .arg(c.text(S("DESCR")), c.text(S("ALIQUOTA")), nature.isEmpty() ? QString() : S(" con natura ") + nature));
@@ -242,9 +253,9 @@ int RateIns(CallContext& c)
     if (!taxable || !tax)
         return c.fail(S("%1: imponibile o imposta mancante.").arg(c.text(S("DESCR"))));
     // two summaries of one rate (different laws cited) add up
-    if (c.sql().exists(S("SELECT 1 FROM CIFATTALIQ WHERE IDFATT = ? AND IDALIQ = ?"), {id, rate}))
-        c.sql().exec(S("UPDATE CIFATTALIQ SET IMPONIBILE = IMPONIBILE + ?, IMPOSTA = IMPOSTA + ? WHERE IDFATT = ? AND IDALIQ = ?"),
-                     {Cents(taxable), Cents(tax), id, rate});
+    if (found->at(1).toLongLong() > 0)
+        c.sql().later(S("UPDATE CIFATTALIQ SET IMPONIBILE = IMPONIBILE + ?, IMPOSTA = IMPOSTA + ? WHERE IDFATT = ? AND IDALIQ = ?"),
+                      {Cents(taxable), Cents(tax), id, rate});
     else
         InsertRow(c.sql(), *FindTable(S("CIFATTALIQ")),
                   {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), Cents(taxable)}, {S("IMPOSTA"), Cents(tax)}, {S("VALSCARTO"), qint64(0)},
@@ -371,6 +382,7 @@ int InvoiceIns(CallContext& c)
     const SqlRunner::Pending sum = sql.ask(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id});
     const SqlRunner::Pending regimeOf = sql.ask(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
     const SqlRunner::Pending methodOf = sql.ask(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
+    const SqlRunner::Pending listed = AskListedFile(c, name);
     const QVariant type = typeOf.scalar();
     if (type.isNull())
         return c.fail(S("%1 - %2: il tipo di documento %3 non è tra i documenti di acquisto.").arg(number, name, docCode));
@@ -397,13 +409,13 @@ int InvoiceIns(CallContext& c)
         party = NewCreditor(c, said);
     const QVariant regime = regimeOf.scalar();
     const QString due = c.text(S("ESIGIBILITAIVA")).trimmed().toUpper();
-    const qint64 file = ReceivedFileRow(c, name, c.text(S("DIRFILE")).trimmed());
+    const qint64 file = ReceivedFileRow(c, listed, name, c.text(S("DIRFILE")).trimmed());
     // written once for a file of many bodies: a row changed again and again in one transaction costs
     // every later look at it on PostgreSQL
     if (!seller.isEmpty())
-        sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ? AND (IDFISCIVACED IS NULL OR IDFISCIVACED <> ?)"), {seller, file, seller});
+        sql.later(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ? AND (IDFISCIVACED IS NULL OR IDFISCIVACED <> ?)"), {seller, file, seller});
     else
-        sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = NULL WHERE IDFATXML = ? AND IDFISCIVACED IS NOT NULL"), {file});
+        sql.later(S("UPDATE CIFATXML SET IDFISCIVACED = NULL WHERE IDFATXML = ? AND IDFISCIVACED IS NOT NULL"), {file});
     InsertRow(sql, *FindTable(S("CIFATTURE")),
               {{S("IDFATT"), id}, {S("IDTIPDOC"), type}, {S("FLACQVEN"), S("A")}, {S("IDCREDDEB"), party}, {S("NUMFAT"), number.left(32)},
                {S("DTAFAT"), c.value(S("DATADOC"))}, {S("DTASCAD"), c.value(S("DATASCADENZA"))}, {S("IMPFATT"), Cents(total)},

@@ -576,6 +576,12 @@ TEST_F(InvoiceXmlDb, TheImportWarnsOfWhatItCannotBookAndLinksANoteToItsInvoice)
                   *c.linkedTo ? S(c.linkedTo) : S("<null>"));
     }
     EXPECT_EQ(value(S("SELECT COALESCE(p.CODMODPAGXML, '-') FROM CIFATTPAGXML p JOIN CIFATTURE f ON f.IDFATT = p.IDFATT WHERE f.NUMFAT = 'F-2'")), S("-"));
+
+    // two summaries of one rate (two laws cited) are one VAT row of their sums
+    const CallResult twice = import(S("IT01234567897_00620"), {Body(S("F-8"), {{S("22,00"), S(""), S("10,00"), S("2,20")}, {S("22,00"), S(""), S("5,00"), S("1,10")}})});
+    ASSERT_EQ(twice.result, 1) << twice.errDiag.toStdString() << twice.warning.toStdString();
+    EXPECT_EQ(row(S("SELECT COUNT(*), SUM(a.IMPONIBILE), SUM(a.IMPOSTA) FROM CIFATTALIQ a JOIN CIFATTURE f ON f.IDFATT = a.IDFATT WHERE f.NUMFAT = 'F-8'")),
+              S("1 1500 330"));
 }
 
 TEST(InvoiceXmlText, LinesKeepTheirEndsAndLatinTextsSpellOutWhatTheSchemaRefuses)
