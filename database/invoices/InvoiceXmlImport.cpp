@@ -373,6 +373,9 @@ int InvoiceIns(CallContext& c)
         return c.fail(S("Numero o data del documento mancante nel file %1.").arg(name));
     const QString docCode = c.text(S("TIPODOC")).trimmed();
     const QString method = c.text(S("MODALITAPAGAMENTO")).trimmed();
+    // two files of one new seller booked at once make one creditor: the second finds the first's
+    const QString seller = SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
+    SerialiseOn(sql, S("CFANAGRCREDDEB.") + seller);
     // the look-ups of the invoice asked together: one exchange with the server
     const SqlRunner::Pending typeOf = sql.ask(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A' AND TIPDOCXML = ?"), {docCode});
     std::vector<SqlRunner::Pending> parties;
@@ -403,7 +406,6 @@ int InvoiceIns(CallContext& c)
     if (off(total->cents(), summed.cents()) && off(total->cents(), summed.cents() + stamp))
         said << S("%1: l'ImportoTotaleDocumento %2 differisce dalla somma dei riepiloghi IVA %3.")
                     .arg(description, FormatAmount(*total), FormatAmount(summed));
-    const QString seller = SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
     RefuseBookedTwice(c, type, number, c.value(S("DATADOC")), seller, party);
     if (party.isNull())
         party = NewCreditor(c, said);

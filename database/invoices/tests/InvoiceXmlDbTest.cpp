@@ -5,6 +5,7 @@
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/tests/InvoicesDbFixture.h"
 #include "database/treasury/TreasuryDatabase.h"
+#include "testing/RacingCalls.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -496,6 +497,31 @@ TEST_F(InvoiceXmlDb, ANewSellerIsMadeACreditorOnceAndFoundAgain)
     EXPECT_TRUE(r.warning.startsWith(S("Altro Srl (P.IVA IT09182736450) non è tra i creditori e non è stato possibile crearlo: "))) << r.warning.toStdString();
     EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'N-9'")), S("<null>"));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+}
+
+// Two users import at the same moment two files of one seller not yet among the creditors: one
+// creditor is made, and both invoices are its.
+TEST_F(InvoiceXmlDb, TwoFilesOfOneNewSellerImportedAtOnceMakeOneCreditor)
+{
+    const qint64 before = count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB"));
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int n = 1; n <= 2; ++n)
+        calls.push_back({S("pkIVAFattAliqRit"), S("fnImportaFileXml"),
+                         {S("./ricevute"), S("IT09182736455_0070%1").arg(n), QString(), QString(), QString::fromLatin1(QByteArray("<x/>\r\n").toBase64()),
+                          Plan(Addressed({FromSeller(S("R-%1").arg(n), S("09182736455"), S("Nuovo Fornitore Srl"))})),
+                          QString::number(body->openSession()), S("?"), S("?")}});
+    QStringList said;
+    for (const CallResult& r : corvan::testing::RaceCalls(*body, calls)) {
+        EXPECT_GE(r.result, 1) << r.errDiag.toStdString();
+        if (!r.warning.isEmpty())
+            said << r.warning;
+    }
+    // one of them made it and said so, the other found it
+    ASSERT_EQ(said.size(), 1) << said.join(S("|")).toStdString();
+    EXPECT_TRUE(said.first().startsWith(S("Creato il creditore Nuovo Fornitore Srl"))) << said.first().toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+    EXPECT_EQ(count(S("SELECT COUNT(DISTINCT IDCREDDEB) FROM CIFATTURE WHERE NUMFAT IN ('R-1', 'R-2') AND IDCREDDEB IS NOT NULL")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('R-1', 'R-2')")), 2);
 }
 
 // The dates of the schema may carry a time zone: the date part is booked; a date that is none is
