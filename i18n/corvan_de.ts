@@ -18912,6 +18912,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFattureXml</name>
     <message>
+        <source>%1: fattura %2 di %3</source>
+        <translation>%1: Rechnung %2 von %3</translation>
+    </message>
+    <message>
         <source>Esporta XML</source>
         <translation>XML exportieren</translation>
     </message>
@@ -22414,6 +22418,102 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>il file contiene byte nulli</source>
         <translation>die Datei enthält Null-Bytes</translation>
+    </message>
+    <message>
+        <source>gli elementi sono annidati oltre il limite ammesso</source>
+        <translation>die Elemente sind tiefer verschachtelt als zulässig</translation>
+    </message>
+    <message>
+        <source>un testo o un nome supera la lunghezza ammessa</source>
+        <translation>ein Text oder ein Name überschreitet die zulässige Länge</translation>
+    </message>
+    <message>
+        <source>memoria insufficiente per leggere il file</source>
+        <translation>nicht genügend Speicher, um die Datei zu lesen</translation>
+    </message>
+    <message>
+        <source>il file è vuoto</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>testo dopo la fine del documento</source>
+        <translation>Text nach dem Ende des Dokuments</translation>
+    </message>
+    <message>
+        <source>carattere non ammesso in un file XML</source>
+        <translation>in einer XML-Datei unzulässiges Zeichen</translation>
+    </message>
+    <message>
+        <source>caratteri non validi nella codifica dichiarata</source>
+        <translation>ungültige Zeichen in der angegebenen Kodierung</translation>
+    </message>
+    <message>
+        <source>riferimento a un&apos;entità non definita (un carattere &amp; non scritto come &amp;amp;)</source>
+        <translation>Verweis auf eine nicht definierte Entität (ein Zeichen &amp; nicht als &amp;amp; geschrieben)</translation>
+    </message>
+    <message>
+        <source>un elemento si chiude con un nome diverso da quello con cui si apre</source>
+        <translation>ein Element wird mit einem anderen Namen geschlossen als geöffnet</translation>
+    </message>
+    <message>
+        <source>un elemento non è chiuso: il file è forse troncato</source>
+        <translation>ein Element ist nicht geschlossen: die Datei ist vielleicht abgeschnitten</translation>
+    </message>
+    <message>
+        <source>un commento o una sezione CDATA non è chiusa</source>
+        <translation>ein Kommentar oder ein CDATA-Abschnitt ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>un attributo non è scritto correttamente</source>
+        <translation>ein Attribut ist nicht korrekt geschrieben</translation>
+    </message>
+    <message>
+        <source>un elemento non è scritto correttamente</source>
+        <translation>ein Element ist nicht korrekt geschrieben</translation>
+    </message>
+    <message>
+        <source>la dichiarazione XML iniziale non è scritta correttamente</source>
+        <translation>die XML-Deklaration am Anfang ist nicht korrekt geschrieben</translation>
+    </message>
+    <message>
+        <source>un prefisso di spazio dei nomi non è dichiarato</source>
+        <translation>ein Namensraum-Präfix ist nicht deklariert</translation>
+    </message>
+    <message>
+        <source>il file non è un XML ben formato (errore %1 del lettore XML)</source>
+        <translation>die Datei ist kein wohlgeformtes XML (Fehler %1 des XML-Lesers)</translation>
+    </message>
+    <message>
+        <source>il file è in codifica UTF-16: il programma legge le fatture elettroniche in UTF-8</source>
+        <translation>die Datei ist in UTF-16 kodiert: das Programm liest elektronische Rechnungen in UTF-8</translation>
+    </message>
+    <message>
+        <source>il file non ha un elemento radice</source>
+        <translation>die Datei hat kein Wurzelelement</translation>
+    </message>
+    <message>
+        <source>è una fattura elettronica semplificata, che non si importa tra le fatture di acquisto</source>
+        <translation>es ist eine vereinfachte elektronische Rechnung, die nicht unter die Eingangsrechnungen importiert wird</translation>
+    </message>
+    <message>
+        <source>l&apos;elemento radice è %1, non FatturaElettronica</source>
+        <translation>das Wurzelelement ist %1, nicht FatturaElettronica</translation>
+    </message>
+    <message>
+        <source>l&apos;elemento radice non ha lo spazio dei nomi delle fatture elettroniche</source>
+        <translation>das Wurzelelement hat nicht den Namensraum der elektronischen Rechnungen</translation>
+    </message>
+    <message>
+        <source>lo spazio dei nomi %1 non è quello delle fatture elettroniche</source>
+        <translation>der Namensraum %1 ist nicht der der elektronischen Rechnungen</translation>
+    </message>
+    <message>
+        <source>la versione &quot;%1&quot; non è FPA12 né FPR12</source>
+        <translation>die Version &quot;%1&quot; ist weder FPA12 noch FPR12</translation>
+    </message>
+    <message>
+        <source>data non valida in %1: %2</source>
+        <translation>ungültiges Datum in %1: %2</translation>
     </message>
     <message>
         <source>file XML non leggibile</source>

@@ -1,6 +1,7 @@
 #include "invoices/FattureXmlFile.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,10 @@ QString& ProgramFolderSlot()
 
 struct Missing {
     QString path;
+};
+// A value the schema does not allow where the file has it: the element's path and the value.
+struct Invalid {
+    QString path, value;
 };
 
 QString Name(const xmlNode* n) { return n ? QString::fromUtf8(reinterpret_cast<const char*>(n->name)) : QString(); }
@@ -81,11 +86,20 @@ QString Value(const xmlNode* n)
 
 // Values as the stored functions take them: amounts and rates with a decimal comma, dates dd/mm/yyyy.
 QString Number(const QString& xml) { return QString(xml).replace(QLatin1Char('.'), QLatin1Char(',')); }
-QString Day(const QString& xml)
+// An xs:date, with the time zone the schema allows after it ("2014-12-18+01:00", "2014-12-18Z"): the
+// day is the date part, as the file writes it. Empty stays empty; anything else is refused naming
+// the element.
+QString Day(const xmlNode* n, const char* name)
 {
-    static const QRegularExpression iso(L("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const xmlNode* e = Find(n, name);
+    const QString xml = Text(e);
+    if (!e || xml.isEmpty())
+        return QString();
+    static const QRegularExpression iso(L("^(\\d{4})-(\\d{2})-(\\d{2})(?:Z|[+-](?:(?:0\\d|1[0-3]):[0-5]\\d|14:00))?$"));
     const auto m = iso.match(xml);
-    return m.hasMatch() ? L("%1/%2/%3").arg(m.captured(3), m.captured(2), m.captured(1)) : xml;
+    if (!m.hasMatch() || !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+        throw Invalid{Name(n) + L("/") + L(name), xml};
+    return L("%1/%2/%3").arg(m.captured(3), m.captured(2), m.captured(1));
 }
 
 QJsonArray Array(const QStringList& values)
@@ -157,7 +171,7 @@ QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
 {
     QJsonObject out;
     QString type, date, total, reason, stampDuty, withheld;
-    QJsonArray references, summaries;
+    QJsonArray references, summaries, linked;
     bool generalSeen = false;
     for (const xmlNode* c = Child(body, "DatiGenerali")->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE)
@@ -166,7 +180,8 @@ QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
         if (name == QLatin1String("DatiGeneraliDocumento")) {
             generalSeen = true;
             type = Text(Child(c, "TipoDocumento"));
-            date = Text(Child(c, "Data"));
+            Child(c, "Data");
+            date = Day(c, "Data");
             number = Text(Child(c, "Numero"));
             total = Text(Find(c, "ImportoTotaleDocumento"));
             reason = Value(Find(c, "Causale"));
@@ -179,10 +194,12 @@ QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
                 stampDuty = Text(Find(b, "ImportoBollo"));
         } else if (name == QLatin1String("DatiOrdineAcquisto") || name == QLatin1String("DatiContratto") ||
                    name == QLatin1String("DatiConvenzione") || name == QLatin1String("DatiFattureCollegate")) {
-            const QStringList r{name, Text(Child(c, "IdDocumento")), Day(Text(Find(c, "Data"))), Text(Find(c, "CodiceCUP")), Text(Find(c, "CodiceCIG"))};
-            // the invoices it refers to are read, not booked
+            const QStringList r{name, Text(Child(c, "IdDocumento")), Day(c, "Data"), Text(Find(c, "CodiceCUP")), Text(Find(c, "CodiceCIG"))};
+            // the invoices it refers to are no reference of the body's own: a note is linked to them
             if (name != QLatin1String("DatiFattureCollegate"))
                 references.append(Array(r));
+            else
+                linked.append(Array({r.at(1), r.at(2)}));
         }
     }
     if (!generalSeen)
@@ -201,9 +218,9 @@ QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
         const xmlNode* d = Child(payment, "DettaglioPagamento");
         pay[1] = Value(Find(d, "Beneficiario"));
         pay[2] = Text(Child(d, "ModalitaPagamento"));
-        pay[3] = Day(Text(Find(d, "DataRiferimentoTerminiPagamento")));
+        pay[3] = Day(d, "DataRiferimentoTerminiPagamento");
         pay[4] = Text(Find(d, "GiorniTerminiPagamento"));
-        pay[5] = Day(Text(Find(d, "DataScadenzaPagamento")));
+        pay[5] = Day(d, "DataScadenzaPagamento");
         pay[6] = Value(Find(d, "CodUfficioPostale"));
         pay[7] = Text(Find(d, "CognomeQuietanzante"));
         pay[8] = Text(Find(d, "NomeQuietanzante"));
@@ -212,12 +229,13 @@ QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
         pay[11] = Text(Find(d, "IBAN"));
     }
     // positions 2 to 40 of fnFattXmlIns; the protocol (17, 18) is the caller's
-    const QStringList invoice{s.recipient, s.country, s.code, s.fiscal, s.denomination, s.name, s.surname, s.regime, type, Day(date), number,
+    const QStringList invoice{s.recipient, s.country, s.code, s.fiscal, s.denomination, s.name, s.surname, s.regime, type, date, number,
                               Number(total), reason, due, Number(withheld), QString(), QString(), pay[3], pay[4], pay[5], pay[0], pay[1],
                               pay[2], pay[6], pay[7], pay[8], pay[9], pay[10], pay[11], s.street, s.number, s.cap, s.town, s.province,
                               s.nation, s.phone, s.fax, s.email, Number(stampDuty)};
     out.insert(L("number"), number);
     out.insert(L("references"), references);
+    out.insert(L("linked"), linked);
     out.insert(L("summaries"), summaries);
     out.insert(L("invoice"), Array(invoice));
     return out;
@@ -260,6 +278,64 @@ void StopAtDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
 }
 
 QString Tr(const char* text) { return QCoreApplication::translate("corvan::invoices::xml", text); }
+
+// The parser's reason in the user's words: the parser's own texts are English.
+QString ParserReason(const xmlError& e)
+{
+    const QString said = QString::fromUtf8(e.message ? e.message : "");
+    switch (e.code) {
+    case XML_ERR_INTERNAL_ERROR:
+        if (said.contains(L("depth"), Qt::CaseInsensitive))
+            return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "gli elementi sono annidati oltre il limite ammesso"));
+        if (said.contains(L("huge"), Qt::CaseInsensitive))
+            return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un testo o un nome supera la lunghezza ammessa"));
+        break;
+    case XML_ERR_NO_MEMORY:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "memoria insufficiente per leggere il file"));
+    case XML_ERR_DOCUMENT_EMPTY:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file è vuoto"));
+    case XML_ERR_DOCUMENT_END:
+    case XML_ERR_EXTRA_CONTENT:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "testo dopo la fine del documento"));
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "carattere non ammesso in un file XML"));
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "caratteri non validi nella codifica dichiarata"));
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "riferimento a un'entità non definita (un carattere & non scritto come &amp;)"));
+    case XML_ERR_TAG_NAME_MISMATCH:
+    case XML_ERR_NOT_WELL_BALANCED:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un elemento si chiude con un nome diverso da quello con cui si apre"));
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_LTSLASH_REQUIRED:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un elemento non è chiuso: il file è forse troncato"));
+    case XML_ERR_COMMENT_NOT_FINISHED:
+    case XML_ERR_CDATA_NOT_FINISHED:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un commento o una sezione CDATA non è chiusa"));
+    case XML_ERR_LT_IN_ATTRIBUTE:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+    case XML_ERR_STRING_NOT_CLOSED:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un attributo non è scritto correttamente"));
+    case XML_ERR_NAME_REQUIRED:
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_SPACE_REQUIRED:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un elemento non è scritto correttamente"));
+    case XML_ERR_XMLDECL_NOT_FINISHED:
+    case XML_ERR_RESERVED_XML_NAME:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "la dichiarazione XML iniziale non è scritta correttamente"));
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "un prefisso di spazio dei nomi non è dichiarato"));
+    default:
+        break;
+    }
+    return Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file non è un XML ben formato (errore %1 del lettore XML)")).arg(e.code);
+}
 
 } // namespace
 
@@ -399,6 +475,13 @@ XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
         r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file dichiara un tipo di documento (DOCTYPE), che una fattura elettronica non ha"));
         return r;
     }
+    // UTF-16 (with its byte-order mark, or "<?" with a zero byte beside each character)
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("<\0?\0", 4)) ||
+        bytes.startsWith(QByteArray("\0<\0?", 4))) {
+        r.status = XmlReading::ParseError;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file è in codifica UTF-16: il programma legge le fatture elettroniche in UTF-8"));
+        return r;
+    }
     // a NUL byte is no character of XML: a file in another encoding than the one it declares
     if (bytes.contains('\0')) {
         r.status = XmlReading::ParseError;
@@ -435,8 +518,8 @@ XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
     if (!doc) {
         r.status = XmlReading::ParseError;
         const xmlError* e = xmlCtxtGetLastError(ctxt);
-        r.message = e && e->message ? Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "riga %1: %2")).arg(e->line).arg(QString::fromUtf8(e->message).trimmed())
-                                    : Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "file XML non leggibile"));
+        r.message = e ? Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "riga %1: %2")).arg(e->line).arg(ParserReason(*e))
+                      : Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "file XML non leggibile"));
         xmlFreeParserCtxt(ctxt);
         return r;
     }
@@ -452,11 +535,24 @@ XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
     QString format;
     if (root)
         format = version(root);
-    if (!root || Name(root) != QLatin1String("FatturaElettronica") || !root->ns ||
-        QString::fromUtf8(reinterpret_cast<const char*>(root->ns->href)) != QLatin1String(FatturaPANamespace) ||
-        (format != QLatin1String("FPA12") && format != QLatin1String("FPR12"))) {
+    const QString space = root && root->ns ? QString::fromUtf8(reinterpret_cast<const char*>(root->ns->href)) : QString();
+    QString wrong;
+    if (!root)
+        wrong = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file non ha un elemento radice"));
+    else if (Name(root) == QLatin1String("FatturaElettronicaSemplificata") || format == QLatin1String("FSM10"))
+        wrong = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "è una fattura elettronica semplificata, che non si importa tra le fatture di acquisto"));
+    else if (Name(root) != QLatin1String("FatturaElettronica"))
+        wrong = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "l'elemento radice è %1, non FatturaElettronica")).arg(Name(root));
+    else if (space != QLatin1String(FatturaPANamespace))
+        wrong = (space.isEmpty() ? Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "l'elemento radice non ha lo spazio dei nomi delle fatture elettroniche"))
+                                 : Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "lo spazio dei nomi %1 non è quello delle fatture elettroniche")).arg(space)) +
+            L(" (") + L(FatturaPANamespace) + L(")");
+    else if (format != QLatin1String("FPA12") && format != QLatin1String("FPR12"))
+        wrong = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "la versione \"%1\" non è FPA12 né FPR12")).arg(format);
+    if (!wrong.isEmpty()) {
         xmlFreeDoc(doc);
         r.status = XmlReading::WrongRoot;
+        r.message = wrong;
         return r;
     }
     try {
@@ -486,6 +582,9 @@ XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
     } catch (const Missing& m) {
         r.status = XmlReading::MissingElement;
         r.message = m.path;
+    } catch (const Invalid& v) {
+        r.status = XmlReading::InvalidValue;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "data non valida in %1: %2")).arg(v.path, v.value);
     }
     xmlFreeDoc(doc);
     return r;

@@ -41,9 +41,11 @@ qint64 MaxReceivedBytes(const QString& option);
 // What a received file gives for booking.
 struct XmlReading {
     // TooLarge and Doctype are refused before the file is parsed.
-    enum Status { Ok, ParseError, WrongRoot, MissingElement, TooLarge, Doctype };
+    enum Status { Ok, ParseError, WrongRoot, MissingElement, InvalidValue, TooLarge, Doctype };
     Status status = Ok;
-    QString message;  // the parser's message, or the path of the missing element
+    // why (in Italian): the parser's reason, what is wrong with the root, the path of the missing
+    // element, or the element and value the schema does not allow
+    QString message;
     QString text;     // the file's text (decoded, a byte-order mark kept)
     QString plan;     // the file as fnImportaFileXml takes it (JSON): addressee, buyer and bodies
     int bodies = 0;

@@ -15,6 +15,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "core/shell/XslTransform.h"
+#include "database/engine/CallProgress.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "invoices/FattureXmlFile.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -554,9 +557,10 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
         ShowMsgDlg(caption, tr("Errore nel file ") + name + L(".xml \n\r") + r.message, IconError, BtnOk);
         return false;
     case XmlReading::WrongRoot:
-        ShowMsgDlg(caption, tr("Il file selezionato non ha un formato corretto."), IconNone, BtnOk);
+        ShowMsgDlg(caption, tr("Il file selezionato non ha un formato corretto.") + L("\n") + r.message, IconNone, BtnOk);
         return false;
     case XmlReading::MissingElement:
+    case XmlReading::InvalidValue:
         ShowMsgDlg(caption, (fromIndex ? tr("Errore durante la lettura del file xml: ") + name : tr("Errore durante la lettura del file xml")) +
                                 L("\n") + r.message,
                    IconError, BtnOk);
@@ -566,7 +570,25 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
     }
     QStringList args{folderText, name, protocol, protocolDate, QString::fromLatin1(r.text.toUtf8().toBase64()), r.plan, GetSessionCode(),
                      L("?"), L("?")};
-    return call("fnImportaFileXml", args);
+    // the wait frame's bar counts the invoices booked while the call runs, painted at once: the call
+    // holds the window's thread
+    QElapsedTimer painted;
+    painted.start();
+    db::SetCallProgress([&painted, name](qint64 done, qint64 total) {
+        forms::TFrameGestAttesa* frame = forms::CurrentWaitFrame();
+        if (!frame || (done < total && painted.elapsed() < 100))
+            return;
+        QProgressBar* bar = frame->Animation();
+        bar->setRange(0, int(total));
+        bar->setValue(int(done));
+        bar->setTextVisible(true);
+        bar->setFormat(tr("%1: fattura %2 di %3").arg(name).arg(done).arg(total));
+        bar->repaint();
+        painted.restart();
+    });
+    const bool booked = call("fnImportaFileXml", args);
+    db::SetCallProgress({});
+    return booked;
 }
 
 } // namespace corvan::invoices

@@ -559,7 +559,9 @@ QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
 {
     flush();
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // PostgreSQL takes the result whole: a result read row by row would end at the next statement on
+    // the connection, and a loop that runs one per row would lose the rest silently
+    q.setForwardOnly(!isPostgres());
     // prepared, run and (PostgreSQL) deallocated when the query goes
     t_roundTrips += isPostgres() ? 3 : 2;
     if (!q.prepare(sql))

@@ -1,5 +1,7 @@
 #include "database/invoices/FatturaPaSchema.h"
 
+#include <QRegularExpression>
+
 #include <QFile>
 
 #include <cstring>
@@ -42,6 +44,42 @@ struct Schema {
     QString error;
 };
 
+// The schema's reason in the user's words (the checker's own are English), with the value it refused
+// as the document has it and, for an element out of place, what the schema expected there.
+QString SchemaReason(const xmlError& e)
+{
+    const QString said = QString::fromUtf8(e.message ? e.message : "").trimmed();
+    static const QRegularExpression quoted(QStringLiteral("[Vv]alue '([^']*)'"));
+    static const QRegularExpression expected(QStringLiteral("Expected is (?:one of )?\\( ?([^)]*?) ?\\)"));
+    const auto q = quoted.match(said);
+    const QString value = q.hasMatch() ? QStringLiteral("il valore «%1»").arg(q.captured(1)) : QStringLiteral("il valore");
+    switch (e.code) {
+    case XML_SCHEMAV_CVC_PATTERN_VALID:
+        return QStringLiteral("%1 non ha la forma che lo schema ammette.").arg(value);
+    case XML_SCHEMAV_CVC_ENUMERATION_VALID:
+        return QStringLiteral("%1 non è tra quelli che lo schema ammette.").arg(value);
+    case XML_SCHEMAV_CVC_LENGTH_VALID:
+    case XML_SCHEMAV_CVC_MINLENGTH_VALID:
+    case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
+        return QStringLiteral("%1 non ha una lunghezza che lo schema ammette.").arg(value);
+    case XML_SCHEMAV_CVC_MININCLUSIVE_VALID:
+    case XML_SCHEMAV_CVC_MAXINCLUSIVE_VALID:
+    case XML_SCHEMAV_CVC_TOTALDIGITS_VALID:
+    case XML_SCHEMAV_CVC_FRACTIONDIGITS_VALID:
+        return QStringLiteral("%1 è fuori dai limiti o dalle cifre che lo schema ammette.").arg(value);
+    case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_1:
+        return QStringLiteral("%1 non è del tipo che lo schema ammette.").arg(value);
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_4:
+    case XML_SCHEMAV_ELEMENT_CONTENT: {
+        const auto x = expected.match(said);
+        return x.hasMatch() ? QStringLiteral("elemento mancante o fuori posto: lo schema vi attende %1.").arg(x.captured(1))
+                            : QStringLiteral("elemento mancante o fuori posto.");
+    }
+    default:
+        return QStringLiteral("non ammesso dallo schema (errore %1 della verifica).").arg(e.code);
+    }
+}
+
 void KeepFirst(void* out, xmlErrorPtr e)
 {
     auto* fault = static_cast<std::optional<SchemaFault>*>(out);
@@ -54,10 +92,8 @@ void KeepFirst(void* out, xmlErrorPtr e)
         f.path = QString::fromUtf8(reinterpret_cast<const char*>(path));
         xmlFree(path);
     }
-    f.message = QString::fromUtf8(e->message ? e->message : "").trimmed();
     // the path names the element already
-    if (f.message.startsWith(QLatin1String("Element '")))
-        f.message = f.message.section(QLatin1String("': "), 1).trimmed();
+    f.message = SchemaReason(*e);
     *fault = f;
 }
 

@@ -76,7 +76,9 @@ void DeclareInvoices(Module& m)
         .index({S("IDFATTCRED")})
         .index({S("IDSEZIVA"), S("ESER"), S("NUMPROT")})
         // the side of the invoice list: a party's invoices of one side and year, read off the index alone
-        .index({S("IDCREDDEB"), S("IDTIPDOC"), S("DTAREG")});
+        .index({S("IDCREDDEB"), S("IDTIPDOC"), S("DTAREG")})
+        // a received invoice is looked for among those of its date before it is booked
+        .index({S("DTAFAT")});
 
     // The stored detail rows of an invoice, and their working copies (…TMP) that the server fills
     // when an invoice is opened, the dialogs change and the confirmation copies back.

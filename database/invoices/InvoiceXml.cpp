@@ -14,6 +14,7 @@
 #include "database/engine/Session.h"
 
 #include <QDate>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace corvan::db::invoices {
@@ -202,7 +203,7 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
 {
     SqlRunner& sql = c.sql();
     const auto f = sql.firstRow(S("SELECT f.NUMFAT, f.DTAFAT, f.IMPFATT, f.IMPBOLLO, f.NOTE, f.CODUFFIPA, f.IDREGFISC, f.FLESIGIB, "
-                                  "f.FLSPLIT, f.IDCREDDEB, t.TIPDOCXML, COALESCE(t.FLACQVEN, f.FLACQVEN), mp.CODMODPAGXML, f.DTASCAD "
+                                  "f.FLSPLIT, f.IDCREDDEB, t.TIPDOCXML, COALESCE(t.FLACQVEN, f.FLACQVEN), mp.CODMODPAGXML, f.DTASCAD, f.IDFATTCRED "
                                   "FROM CIFATTURE f LEFT JOIN CITIPDOC t ON t.IDTIPDOC = f.IDTIPDOC "
                                   "LEFT JOIN CIMODALITAPAG mp ON mp.IDMODALITAPAG = f.IDMODALITAPAG WHERE f.IDFATT = ?"),
                               {id});
@@ -366,6 +367,15 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.latin(S("CodiceCIG"), r.at(3).toString(), 15);
         x.close(tag);
     }
+    // a credit or debit note names the invoice it was confirmed against
+    if (!f->at(14).isNull())
+        if (const auto linked = sql.firstRow(S("SELECT NUMFAT, DTAFAT FROM CIFATTURE WHERE IDFATT = ?"), {f->at(14)})) {
+            x.open(S("DatiFattureCollegate"));
+            x.latin(S("IdDocumento"), linked->at(0).toString().trimmed(), 20);
+            if (!linked->at(1).isNull())
+                x.value(S("Data"), linked->at(1).toString().left(10));
+            x.close(S("DatiFattureCollegate"));
+        }
     x.close(S("DatiGenerali"));
 
     x.open(S("DatiBeniServizi"));
@@ -384,6 +394,8 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         return r;
     };
     int lineNo = 0;
+    // what the lines of each rate add up to, so that every summary is carried by its lines
+    QMap<qint64, qint64> linesOfRate;
     QSqlQuery articles = sql.query(S("SELECT DESDETTART, QUANTITA, IMPUNI, IDALIQ FROM CIDETTART WHERE IDFATT = ? ORDER BY IDDETTART"), {id});
     while (articles.next()) {
         const Rate r = rateOf(articles.value(3));
@@ -400,7 +412,9 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.value(S("Descrizione"), text.isEmpty() ? S("Articolo %1").arg(lineNo) : text);
         x.value(S("Quantita"), QString::number(quantity, 'f', 2));
         x.value(S("PrezzoUnitario"), Decimal(unit));
-        x.value(S("PrezzoTotale"), Decimal(qint64(std::llround(double(unit) * quantity))));
+        const qint64 lineTotal = qint64(std::llround(double(unit) * quantity));
+        linesOfRate[articles.value(3).toLongLong()] += lineTotal;
+        x.value(S("PrezzoTotale"), Decimal(lineTotal));
         x.value(S("AliquotaIVA"), RateText(r.percent));
         if (!withheld.empty())
             x.value(S("Ritenuta"), S("SI"));
@@ -408,19 +422,20 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.close(S("DettaglioLinee"));
     }
     QSqlQuery rates = sql.query(S("SELECT IDALIQ, IMPONIBILE, IMPOSTA FROM CIFATTALIQ WHERE IDFATT = ? ORDER BY IDALIQ"), {id});
-    std::vector<std::tuple<Rate, qint64, qint64>> summary;
+    std::vector<std::tuple<Rate, qint64, qint64, qint64>> summary;
     while (rates.next())
-        summary.emplace_back(rateOf(rates.value(0)), rates.value(1).toLongLong(), rates.value(2).toLongLong());
+        summary.emplace_back(rateOf(rates.value(0)), rates.value(1).toLongLong(), rates.value(2).toLongLong(), rates.value(0).toLongLong());
     if (summary.empty())
         c.refuse(S("La fattura non ha righe IVA: la fattura elettronica non può essere composta."));
     const QString description = LatinText(FirstLanguage(f->at(4)), 1000);
-    if (lineNo == 0)
-        for (const auto& [r, taxable, tax] : summary) {
+    // a rate without articles, or the part of its taxable that its articles do not make, is one line
+    for (const auto& [r, taxable, tax, rateId] : summary)
+        if (const qint64 rest = sign * taxable - linesOfRate.value(rateId); rest != 0 || !linesOfRate.contains(rateId)) {
             x.open(S("DettaglioLinee"));
             x.value(S("NumeroLinea"), QString::number(++lineNo));
             x.value(S("Descrizione"), description.isEmpty() ? S("Fattura n. %1").arg(LatinText(number, 20)) : description);
-            x.value(S("PrezzoUnitario"), Decimal(sign * taxable));
-            x.value(S("PrezzoTotale"), Decimal(sign * taxable));
+            x.value(S("PrezzoUnitario"), Decimal(rest));
+            x.value(S("PrezzoTotale"), Decimal(rest));
             x.value(S("AliquotaIVA"), RateText(r.percent));
             if (!withheld.empty())
                 x.value(S("Ritenuta"), S("SI"));
@@ -428,7 +443,7 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
             x.close(S("DettaglioLinee"));
         }
     const QString due = f->at(8).toString() == QLatin1String("S") ? S("S") : f->at(7).toString() == QLatin1String("S") ? S("D") : S("I");
-    for (const auto& [r, taxable, tax] : summary) {
+    for (const auto& [r, taxable, tax, rateId] : summary) {
         x.open(S("DatiRiepilogo"));
         x.value(S("AliquotaIVA"), RateText(r.percent));
         x.value(S("Natura"), r.nature);

@@ -7,9 +7,11 @@
 // invoice of a seller booked once (type, number and date) is refused the second time.
 
 #include "database/invoices/InvoiceXml.h"
+#include "core/base/Formats.h"
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/Call.h"
+#include "database/engine/CallProgress.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
@@ -30,6 +32,7 @@ namespace corvan::db::invoices {
 namespace {
 
 const QString kPackage = S("pkIVAFattAliqRit");
+
 const QString kBookedWhole = S("un file si importa intero, in una sola chiamata");
 
 Param Id(const char* name) { return In(S(name), ParamType::Integer); }
@@ -78,11 +81,16 @@ QString SellerIdentity(const QString& country, const QString& code)
 }
 
 // The received file's row: the document index's own row when the file was listed, else a new one.
-qint64 ReceivedFileRow(CallContext& c, const QString& name, const QString& folder)
+// `listed`: the index's row asked (AskListedFile) with the invoice's other questions.
+SqlRunner::Pending AskListedFile(CallContext& c, const QString& name)
 {
-    if (const auto row = c.sql().firstRow(S("SELECT IDFATXML FROM CIFATXML WHERE NOMEFILE = ? AND FLACQVEN = 'A' AND "
-                                            "COALESCE(FLIMPORT, 'N') = 'N' ORDER BY IDFATXML LIMIT 1") + c.sql().forUpdate(),
-                                          {name}))
+    return c.sql().ask(S("SELECT IDFATXML FROM CIFATXML WHERE NOMEFILE = ? AND FLACQVEN = 'A' AND COALESCE(FLIMPORT, 'N') = 'N' "
+                         "ORDER BY IDFATXML LIMIT 1") + c.sql().forUpdate(),
+                       {name});
+}
+qint64 ReceivedFileRow(CallContext& c, const SqlRunner::Pending& listed, const QString& name, const QString& folder)
+{
+    if (const auto row = listed.firstRow())
         return row->at(0).toLongLong();
     RaiseSequence(c.sql(), S("CIFATXML"), c.sql().scalar(S("SELECT COALESCE(MAX(IDFATXML), 0) FROM CIFATXML")).toLongLong());
     const qint64 key = NextId(c.sql(), S("CIFATXML"));
@@ -106,13 +114,22 @@ int CheckImport(CallContext& c)
     return 1;
 }
 
-QVariant RequireKey(CallContext& c)
+// The key of a new invoice. That no invoice has it is asked at once or, `withNextQuestion`, with the
+// step's next question, and judged when the answer comes, before anything is written.
+QVariant RequireKey(CallContext& c, bool withNextQuestion = false)
 {
     const QVariant id = c.value(S("IDFATT"));
     if (id.isNull())
         c.refuse(S("Chiave della fattura mancante."));
-    if (c.sql().exists(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), {id}))
-        c.refuse(S("La fattura %1 esiste già.").arg(id.toString()));
+    const SqlRunner::Pending taken = c.sql().ask(S("SELECT 1 FROM CIFATTURE WHERE IDFATT = ?"), {id});
+    const auto judge = [id, taken] {
+        if (taken.exists())
+            throw Refusal(S("La fattura %1 esiste già.").arg(id.toString()));
+    };
+    if (withNextQuestion)
+        c.sql().whenAnswered(taken, judge);
+    else
+        judge();
     return id;
 }
 
@@ -196,7 +213,7 @@ int WithholdingIns(CallContext& c)
 // fnFattCigCupXMLIns: an order, contract or agreement with its CIG and CUP.
 int ReferenceIns(CallContext& c)
 {
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     static const QStringList kinds{S("DatiOrdineAcquisto"), S("DatiContratto"), S("DatiConvenzione")};
     const int kind = int(kinds.indexOf(c.text(S("TIPORIF")).trimmed())) + 1;
     if (kind == 0)
@@ -214,7 +231,7 @@ int ReferenceIns(CallContext& c)
 // fnFattAliqXMLIns: a VAT summary on the body's rate of the same percentage and nature.
 int RateIns(CallContext& c)
 {
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     if (c.isNull(S("ALIQUOTA")))
         return c.fail(S("%1: AliquotaIVA mancante.").arg(c.text(S("DESCR"))));
     const QString nature = c.text(S("NATURA")).trimmed();
@@ -222,7 +239,13 @@ int RateIns(CallContext& c)
     QVariantList values{TenThousandths(c.value(S("ALIQUOTA")))};
     if (!nature.isEmpty())
         values << nature << nature;
-    const QVariant rate = c.sql().scalar(S("SELECT MIN(IDALIQ) FROM CIALIQUOTE WHERE %1 = ? AND %2").arg(kPercentSql.arg(S("ALIQ")), natureSql), values);
+    // the rate, and whether the invoice has a summary of it already, in one question
+    values.prepend(id);
+    const auto found = c.sql().firstRow(S("SELECT r.IDALIQ, (SELECT COUNT(*) FROM CIFATTALIQ t WHERE t.IDFATT = ? AND t.IDALIQ = r.IDALIQ) FROM "
+                                          "(SELECT MIN(IDALIQ) AS IDALIQ FROM CIALIQUOTE WHERE %1 = ? AND %2) r")
+                                            .arg(kPercentSql.arg(S("ALIQ")), natureSql),
+                                        values);
+    const QVariant rate = found ? found->at(0) : QVariant();
     if (rate.isNull())
         return c.fail(S("%1: nessuna aliquota IVA del %2 per cento%3 tra le aliquote dell'ente.")
                           .arg(c.text(S("DESCR")), c.text(S("ALIQUOTA")), nature.isEmpty() ? QString() : S(" con natura ") + nature));
@@ -230,9 +253,9 @@ int RateIns(CallContext& c)
     if (!taxable || !tax)
         return c.fail(S("%1: imponibile o imposta mancante.").arg(c.text(S("DESCR"))));
     // two summaries of one rate (different laws cited) add up
-    if (c.sql().exists(S("SELECT 1 FROM CIFATTALIQ WHERE IDFATT = ? AND IDALIQ = ?"), {id, rate}))
-        c.sql().exec(S("UPDATE CIFATTALIQ SET IMPONIBILE = IMPONIBILE + ?, IMPOSTA = IMPOSTA + ? WHERE IDFATT = ? AND IDALIQ = ?"),
-                     {Cents(taxable), Cents(tax), id, rate});
+    if (found->at(1).toLongLong() > 0)
+        c.sql().later(S("UPDATE CIFATTALIQ SET IMPONIBILE = IMPONIBILE + ?, IMPOSTA = IMPOSTA + ? WHERE IDFATT = ? AND IDALIQ = ?"),
+                      {Cents(taxable), Cents(tax), id, rate});
     else
         InsertRow(c.sql(), *FindTable(S("CIFATTALIQ")),
                   {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), Cents(taxable)}, {S("IMPOSTA"), Cents(tax)}, {S("VALSCARTO"), qint64(0)},
@@ -301,11 +324,47 @@ void RefuseBookedTwice(CallContext& c, const QVariant& type, const QString& numb
     c.refuse(S("%1 è già registrata (fattura %2).").arg(what, first->at(0).toString()));
 }
 
+// A supplier not yet in the register, made a creditor from the seller of the file: its name, seat,
+// fiscal code, VAT number and contacts. Null (with the reason among the warnings) when the register
+// refuses it; the invoice is then booked without creditor, as before.
+QVariant NewCreditor(CallContext& c, QStringList& said)
+{
+    SqlRunner& sql = c.sql();
+    const QString company = c.text(S("DENOMINAZIONE")).trimmed(), surname = c.text(S("COGNOME")).trimmed(), first = c.text(S("NOME")).trimmed();
+    const bool natural = company.isEmpty() && !surname.isEmpty() && !first.isEmpty();
+    const QString country = c.text(S("IDPAESE")).trimmed().toUpper();
+    const bool foreign = !country.isEmpty() && country != QLatin1String("IT");
+    QString street = c.text(S("INDIRIZZO")).trimmed();
+    if (const QString number = c.text(S("NUMEROCIVICO")).trimmed(); !number.isEmpty())
+        street += S(", ") + number;
+    const QString town = c.text(S("COMUNE")).trimmed();
+    const QVariant place = town.isEmpty() ? QVariant()
+                                          : sql.scalar(S("SELECT MIN(IDRCITTA) FROM CPCITTA WHERE UPPER(DESCITTA) = UPPER(?) AND (CODCAP = ? OR ? = '')"),
+                                                       {town, c.text(S("CAP")).trimmed(), c.text(S("CAP")).trimmed()});
+    const auto cut = [](const QString& v, int n) { return v.trimmed().left(n); };
+    const QString name = natural ? surname + S(" ") + first : !company.isEmpty() ? company : SellerName(c);
+    const QStringList args{S("C"), natural ? S("F") : S("G"), S("N"), natural ? QString() : cut(name, 255), natural ? cut(surname, 45) : QString(),
+                           natural ? cut(first, 45) : QString(), cut(c.text(S("TELEFONO")), 20), QString(), cut(c.text(S("FAX")), 20),
+                           cut(c.text(S("EMAIL")), 50), QString(), QString(), QString(), QString(), cut(street, 85), place.toString(),
+                           cut(c.text(S("CODICEFISCALE")), 30), cut(c.text(S("IDCODICE")), 30), foreign ? S("S") : S("N"), QString(),
+                           S("Creato dal file %1").arg(c.text(S("NOMEFILE")).trimmed()), cut(c.text(S("CAP")), 10), QString(),
+                           QString::number(c.sessionCode()), QString()};
+    const CallResult r = c.call(S("PkGestServ"), S("fnCFAnagrCredDebIns"), args);
+    const QString codes = S("P.IVA %1%2").arg(country, c.text(S("IDCODICE")).trimmed());
+    if (r.result < 1) {
+        said << S("%1 (%2) non è tra i creditori e non è stato possibile crearlo: %3").arg(name, codes, r.errDiag.trimmed());
+        return QVariant();
+    }
+    const QVariant id = r.values.value(int(args.size()) - 1);
+    said << S("Creato il creditore %1 (%2), codice %3.").arg(name, codes, id.toString());
+    return id;
+}
+
 // fnFattXmlIns: the purchase invoice itself, not yet protocolled, on the file's row.
 int InvoiceIns(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const QVariant id = RequireKey(c);
+    const QVariant id = RequireKey(c, true);
     const QString name = c.text(S("NOMEFILE")).trimmed();
     if (name.isEmpty())
         return c.fail(S("Nome del file mancante."));
@@ -313,23 +372,52 @@ int InvoiceIns(CallContext& c)
     if (number.isEmpty() || c.isNull(S("DATADOC")))
         return c.fail(S("Numero o data del documento mancante nel file %1.").arg(name));
     const QString docCode = c.text(S("TIPODOC")).trimmed();
-    const QVariant type = sql.scalar(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A' AND TIPDOCXML = ?"), {docCode});
+    const QString method = c.text(S("MODALITAPAGAMENTO")).trimmed();
+    // two files of one new seller booked at once make one creditor: the second finds the first's
+    const QString seller = SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
+    SerialiseOn(sql, S("CFANAGRCREDDEB.") + seller);
+    // the look-ups of the invoice asked together: one exchange with the server
+    const SqlRunner::Pending typeOf = sql.ask(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'A' AND TIPDOCXML = ?"), {docCode});
+    std::vector<SqlRunner::Pending> parties;
+    for (const auto& [column, value] : {std::pair{S("PARTIVA"), c.text(S("IDCODICE")).trimmed()}, std::pair{S("CODFISC"), c.text(S("CODICEFISCALE")).trimmed()}})
+        if (!value.isEmpty())
+            parties.push_back(sql.ask(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB IN ('C', 'E')").arg(column), {value}));
+    const SqlRunner::Pending sum = sql.ask(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id});
+    const SqlRunner::Pending regimeOf = sql.ask(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
+    const SqlRunner::Pending methodOf = sql.ask(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
+    const SqlRunner::Pending listed = AskListedFile(c, name);
+    const QVariant type = typeOf.scalar();
     if (type.isNull())
         return c.fail(S("%1 - %2: il tipo di documento %3 non è tra i documenti di acquisto.").arg(number, name, docCode));
     // the supplier by VAT number, else by fiscal code
     QVariant party;
-    for (const auto& [column, value] : {std::pair{S("PARTIVA"), c.text(S("IDCODICE")).trimmed()}, std::pair{S("CODFISC"), c.text(S("CODICEFISCALE")).trimmed()}})
-        if (party.isNull() && !value.isEmpty())
-            party = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB IN ('C', 'E')").arg(column), {value});
+    for (const SqlRunner::Pending& p : parties)
+        if (party.isNull())
+            party = p.scalar();
+    const QString description = number + S(" - ") + name;
+    QStringList said;
+    const Amount summed = Amount::fromCents(sum.scalar().toLongLong());
     std::optional<Amount> total = c.amount(S("IMPORTOTOTALE"));
     if (!total)
-        total = Amount::fromCents(sql.scalar(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id}).toLongLong());
-    const QString seller = SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
+        total = summed;
+    // the total may hold the stamp duty besides the summaries; a cent of rounding is no difference
+    const qint64 stamp = c.amount(S("IMPORTOBOLLO")).value_or(Amount()).cents();
+    const auto off = [](qint64 a, qint64 b) { return a - b > 1 || b - a > 1; };
+    if (off(total->cents(), summed.cents()) && off(total->cents(), summed.cents() + stamp))
+        said << S("%1: l'ImportoTotaleDocumento %2 differisce dalla somma dei riepiloghi IVA %3.")
+                    .arg(description, FormatAmount(*total), FormatAmount(summed));
     RefuseBookedTwice(c, type, number, c.value(S("DATADOC")), seller, party);
-    const QVariant regime = sql.scalar(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
+    if (party.isNull())
+        party = NewCreditor(c, said);
+    const QVariant regime = regimeOf.scalar();
     const QString due = c.text(S("ESIGIBILITAIVA")).trimmed().toUpper();
-    const qint64 file = ReceivedFileRow(c, name, c.text(S("DIRFILE")).trimmed());
-    sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ?"), {seller.isEmpty() ? QVariant() : QVariant(seller), file});
+    const qint64 file = ReceivedFileRow(c, listed, name, c.text(S("DIRFILE")).trimmed());
+    // written once for a file of many bodies: a row changed again and again in one transaction costs
+    // every later look at it on PostgreSQL
+    if (!seller.isEmpty())
+        sql.later(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ? AND (IDFISCIVACED IS NULL OR IDFISCIVACED <> ?)"), {seller, file, seller});
+    else
+        sql.later(S("UPDATE CIFATXML SET IDFISCIVACED = NULL WHERE IDFATXML = ? AND IDFISCIVACED IS NOT NULL"), {file});
     InsertRow(sql, *FindTable(S("CIFATTURE")),
               {{S("IDFATT"), id}, {S("IDTIPDOC"), type}, {S("FLACQVEN"), S("A")}, {S("IDCREDDEB"), party}, {S("NUMFAT"), number.left(32)},
                {S("DTAFAT"), c.value(S("DATADOC"))}, {S("DTASCAD"), c.value(S("DATASCADENZA"))}, {S("IMPFATT"), Cents(total)},
@@ -339,9 +427,11 @@ int InvoiceIns(CallContext& c)
                {S("NUMPROTGEN"), Cut(c.value(S("NUMPROTGENEXT")), 9)}, {S("DTAPROTGEN"), c.value(S("DTAPROTGENEXT"))},
                {S("FLESIGIB"), due == QLatin1String("D") ? S("S") : S("N")}, {S("FLSPLIT"), due == QLatin1String("S") ? S("S") : S("N")},
                {S("FLSPESECALC"), S("N")}, {S("FLNOTULA"), S("N")}, {S("IDFATXML"), file}, {S("CODSES"), c.sessionCode()}});
-    const QString method = c.text(S("MODALITAPAGAMENTO")).trimmed();
     if (!method.isEmpty() || !c.isNull(S("CONDPAGAMENTO"))) {
-        const QVariant known = sql.scalar(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
+        const QVariant known = methodOf.scalar();
+        if (known.isNull() && !method.isEmpty())
+            said << S("%1: la modalità di pagamento %2 non è tra quelle della fattura elettronica note all'ente: la fattura è registrata senza.")
+                        .arg(description, method);
         InsertRow(sql, *FindTable(S("CIFATTPAGXML")),
                   {{S("IDFATT"), id}, {S("CONDPAGXML"), Cut(c.value(S("CONDPAGAMENTO")), 4)}, {S("BENEFICIARIO"), Cut(c.value(S("BENEFICIARIO")), 200)},
                    {S("CODMODPAGXML"), known}, {S("DTARIFTERMPAG"), c.value(S("DATARIFTERMINI"))}, {S("GGTERMPAG"), c.value(S("GIORNITERMINI"))},
@@ -351,7 +441,7 @@ int InvoiceIns(CallContext& c)
                    {S("CODIBAN"), Cut(c.value(S("IBAN")), 34)}, {S("CODSES"), c.sessionCode()}});
     }
     c.setOutput(S("IDFATXML"), QString::number(file));
-    return 1;
+    return said.isEmpty() ? 1 : c.warn(said.join(S("\n")));
 }
 
 // fnCIFatXMLTextIns(IDFATXML, NUMRIGA, TESTO1, TESTO2, session): one part of a line of the file's
@@ -476,6 +566,51 @@ void SignAsCreditNote(QStringList& invoice, QJsonArray& summaries, QJsonArray& w
             withholding[at] = Negated(withholding.at(at).toString());
 }
 
+// A date of the file as the step functions take it (dd/mm/yyyy): an xs:date, with the time zone the
+// schema allows after it, is its date part. Refuses (throws) anything else naming the element.
+QString PlanDay(CallContext& c, const QString& value, const QString& element, const QString& description)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return v;
+    static const QRegularExpression iso(S("^(\\d{4})-(\\d{2})-(\\d{2})(?:Z|[+-](?:(?:0\\d|1[0-3]):[0-5]\\d|14:00))?$"));
+    std::optional<QDate> day;
+    if (const auto m = iso.match(v); m.hasMatch()) {
+        if (const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()); d.isValid())
+            day = d;
+    } else {
+        day = ParseDate(v);
+    }
+    if (!day)
+        c.refuse(S("%1: data non valida in %2: %3").arg(description, element, v));
+    return day->toString(S("dd/MM/yyyy"));
+}
+
+// The invoice a credit or debit note of the file refers to (DatiFattureCollegate): a purchase
+// invoice of the same seller by number and, when the file gives it, date.
+QVariant LinkedInvoice(SqlRunner& sql, const QVariant& note, const QJsonArray& linked)
+{
+    const auto n = sql.firstRow(S("SELECT f.IDCREDDEB, x.IDFISCIVACED FROM CIFATTURE f LEFT JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE f.IDFATT = ?"),
+                                {note});
+    if (!n)
+        return QVariant();
+    for (const QJsonValue& l : linked) {
+        const QString number = l.toArray().at(0).toString().trimmed(), date = l.toArray().at(1).toString().trimmed();
+        if (number.isEmpty())
+            continue;
+        QString sqlText = S("SELECT MIN(f.IDFATT) FROM CIFATTURE f LEFT JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE f.FLACQVEN = 'A' "
+                            "AND f.IDFATT <> ? AND f.DTAANN IS NULL AND UPPER(TRIM(f.NUMFAT)) = UPPER(?) AND (f.IDCREDDEB = ? OR x.IDFISCIVACED = ?)");
+        QVariantList values{note, number, n->at(0).isNull() ? QVariant(qint64(-1)) : n->at(0), n->at(1).toString()};
+        if (const auto d = ParseDate(date)) {
+            sqlText += S(" AND f.DTAFAT = ?");
+            values << d->toString(Qt::ISODate);
+        }
+        if (const QVariant id = sql.scalar(sqlText, values); !id.isNull())
+            return id;
+    }
+    return QVariant();
+}
+
 // fnImportaFileXml(DIRFILE, NOMEFILE, NUMPROTGENEXT, DTAPROTGENEXT, TESTO (the file's text, UTF-8 in
 // base64), PIANO (the addressee, the buyer and the bodies, JSON), session, ? invoices booked, ? text key).
 int ImportFile(CallContext& c)
@@ -494,6 +629,11 @@ int ImportFile(CallContext& c)
     const QString protocol = c.text(S("NUMPROTGENEXT")).trimmed(), protocolDate = c.text(S("DTAPROTGENEXT")).trimmed();
     QString textKey;
     QStringList warnings;
+    // the keys of every body at once, as fnCIfattureNextVal gives them one by one: the sequence's row
+    // is written once for the file, not once for each body
+    RaiseSequence(c.sql(), S("CIFATTURE"), c.sql().scalar(S("SELECT COALESCE(MAX(IDFATT), 0) FROM CIFATTURE")).toLongLong());
+    const qint64 firstKey = ReserveIds(c.sql(), S("CIFATTURE"), bodies.size());
+    qint64 nextKey = firstKey;
     for (const QJsonValue& b : bodies) {
         const QJsonObject body = b.toObject();
         const QString number = body.value(S("number")).toString();
@@ -503,7 +643,17 @@ int ImportFile(CallContext& c)
             return c.fail(S("%1: dati della fattura incompleti.").arg(description));
         QJsonArray summaries = body.value(S("summaries")).toArray(), withholding = body.value(S("withholding")).toArray();
         SignAsCreditNote(values, summaries, withholding);
-        const QString id = Step(c, "fnCIfattureNextVal", {session, QString()}, description).values.value(1);
+        // the dates by the elements the file calls them
+        for (const auto& [at, element] : {std::pair{9, "DatiGeneraliDocumento/Data"}, std::pair{17, "DettaglioPagamento/DataRiferimentoTerminiPagamento"},
+                                          std::pair{19, "DettaglioPagamento/DataScadenzaPagamento"}})
+            values[at] = PlanDay(c, values.at(at), S(element), description);
+        QJsonArray references;
+        for (const QJsonValue& r : body.value(S("references")).toArray()) {
+            QJsonArray reference = r.toArray();
+            reference[2] = PlanDay(c, reference.at(2).toString(), reference.at(0).toString() + S("/Data"), description);
+            references.append(reference);
+        }
+        const QString id = QString::number(nextKey++);
         if (!withholding.isEmpty()) {
             // its outcome does not stop the file: a withholding of no known type stays on the total
             const CallResult r = c.call(kPackage, S("fnDettRitXMLIns"), QStringList{id} + Strings(withholding) + QStringList{description, session, QString()});
@@ -511,25 +661,41 @@ int ImportFile(CallContext& c)
                 if (!said.trimmed().isEmpty())
                     warnings << said.trimmed();
         }
-        for (const QJsonValue& r : body.value(S("references")).toArray())
+        for (const QJsonValue& r : references)
             Step(c, "fnFattCigCupXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
         for (const QJsonValue& r : summaries)
             Step(c, "fnFattAliqXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
         values[15] = protocol;
         values[16] = protocolDate;
-        textKey = Step(c, "fnFattXmlIns", QStringList{id} + values + QStringList{folder, name, session, QString(), QString()}, description)
-                      .values.value(int(std::size(kInvoiceParams)) + 4);
+        const CallResult booked = Step(c, "fnFattXmlIns", QStringList{id} + values + QStringList{folder, name, session, QString(), QString()}, description);
+        textKey = booked.values.value(int(std::size(kInvoiceParams)) + 4);
+        if (!booked.warning.trimmed().isEmpty())
+            warnings << booked.warning.trimmed();
+        // a credit or debit note goes with the invoice it names
+        const QString type = values.value(8).trimmed().toUpper();
+        const QJsonArray linked = body.value(S("linked")).toArray();
+        if (!linked.isEmpty() && (type == QLatin1String("TD04") || type == QLatin1String("TD05") || type == QLatin1String("TD08") || type == QLatin1String("TD09"))) {
+            if (const QVariant invoice = LinkedInvoice(c.sql(), id.toLongLong(), linked); !invoice.isNull())
+                c.sql().exec(S("UPDATE CIFATTURE SET IDFATTCRED = ? WHERE IDFATT = ?"), {invoice, id.toLongLong()});
+            else
+                warnings << S("%1: la fattura %2 a cui la nota si riferisce non è tra quelle registrate del fornitore: la nota è registrata senza.")
+                                .arg(description, linked.at(0).toArray().at(0).toString().trimmed());
+        }
+        ReportCallProgress(nextKey - firstKey, bodies.size());
     }
     // the text once, under the file's row that every invoice of the file names; a byte-order mark stays
     c.sql().exec(S("DELETE FROM CIFATXMLTESTO WHERE IDFATXML = ?"), {textKey.toLongLong()});
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     const QString text = utf8(QByteArray::fromBase64(c.text(S("TESTO")).toLatin1()));
     const QStringList lines = SplitKeepingLineEnds(text);
+    // the parts numbered here and written many to a statement: the cost of a line does not grow
+    // with the lines before it
+    RowInserts parts(c.sql(), *FindTable(S("CIFATXMLTESTO")));
     for (int n = 0; n < lines.size(); ++n)
-        for (qsizetype at = 0; at < lines.at(n).size(); at += XmlTextPartSize)
-            Step(c, "fnCIFatXMLTextIns",
-                 {textKey, QString::number(n), lines.at(n).mid(at, XmlTextColumnSize), lines.at(n).mid(at + XmlTextColumnSize, XmlTextColumnSize), session},
-                 name);
+        for (qsizetype at = 0, part = 0; at < lines.at(n).size(); at += XmlTextPartSize, ++part)
+            parts.add({{S("IDFATXML"), textKey.toLongLong()}, {S("NUMRIGA"), n}, {S("NUMPARTE"), part}, {S("TESTO1"), lines.at(n).mid(at, XmlTextColumnSize)},
+                       {S("TESTO2"), lines.at(n).mid(at + XmlTextColumnSize, XmlTextColumnSize)}, {S("CODSES"), c.sessionCode()}});
+    parts.flush();
     c.sql().exec(S("UPDATE CIFATXML SET FLIMPORT = 'S', DIRFILE = COALESCE(?, DIRFILE) WHERE IDFATXML = ?"),
                  {folder.isEmpty() ? QVariant() : QVariant(folder), textKey.toLongLong()});
     c.setOutput(S("NUMFATTURE"), QString::number(bodies.size()));

@@ -121,6 +121,24 @@ TEST(FattureXmlFile, ABodyGivesWhatTheServerBooksInTheCallsOrder)
     EXPECT_EQ(buyer.value(L("name")).toString(), L("Comune di Prova"));
 }
 
+// The dates of the schema may carry a time zone: the day is the date part, as the file writes it.
+TEST(FattureXmlFile, ADateWithATimeZoneGivesItsDatePart)
+{
+    QByteArray file = File(Body(kDocument, kSummaries, kPayments));
+    file.replace("<Data>2026-03-05</Data>", "<Data>2026-03-05+01:00</Data>")
+        .replace("<Data>2026-01-10</Data>", "<Data>2026-01-10Z</Data>")
+        .replace("<DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento>", "<DataScadenzaPagamento>2026-04-30-05:30</DataScadenzaPagamento>");
+    const XmlReading r = ReadReceivedInvoice(file, L("f"));
+    ASSERT_EQ(r.status, XmlReading::Ok) << r.message.toStdString();
+    const QJsonObject b = Bodies(r).at(0).toObject();
+    const QStringList v = Strings(b.value(L("invoice")));
+    EXPECT_EQ(v.value(9), L("05/03/2026"));
+    EXPECT_EQ(v.value(19), L("30/04/2026"));
+    EXPECT_EQ(Strings(b.value(L("references"))).value(0), L("DatiOrdineAcquisto|ORD 1|10/01/2026||Z1"));
+    // the invoice a note refers to is kept apart from the references
+    EXPECT_EQ(Strings(b.value(L("linked"))), QStringList{L("3/A|")});
+}
+
 // A file of 100 KB that repeats one internal entity in its text, as the hostile files do.
 QByteArray RepeatedEntity()
 {
@@ -129,6 +147,19 @@ QByteArray RepeatedEntity()
     const QByteArray file = File(Body(kDocument, kSummaries));
     const QByteArray causale = QByteArray("<Causale>") + QByteArray("&e;").repeated(30000) + "</Causale>";
     return b + file.mid(file.indexOf('\n') + 1).replace("<Causale>seconda</Causale>", causale);
+}
+
+// The file's bytes as UTF-16 (little-endian), as a text editor saves it.
+QByteArray Utf16(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+// The file with its reason nested in `depth` elements.
+QByteArray Nested(const QByteArray& file, int depth)
+{
+    return QByteArray(file).replace("<Causale>seconda</Causale>", "<Causale>" + QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth) +
+                                                                      "</Causale>");
 }
 
 // What is refused before booking, most of it before any parsing: a document type with its entities,
@@ -152,12 +183,31 @@ TEST(FattureXmlFile, HostileAndForeignFilesAreRefusedBeforeAnythingIsBooked)
          XmlReading::Doctype, "DOCTYPE"},
         {"a document type after a byte-order mark", "\xEF\xBB\xBF<!DOCTYPE x SYSTEM \"http://example.invalid/f.dtd\">\n" + body,
          XmlReading::Doctype, "DOCTYPE"},
-        {"an entity never declared is not substituted", QByteArray(good).replace("seconda", "&e;"), XmlReading::ParseError, "riga"},
+        {"an entity never declared is not substituted", QByteArray(good).replace("seconda", "&e;"), XmlReading::ParseError,
+         "riga 2: riferimento a un'entità non definita"},
         {"a NUL byte", QByteArray(good).replace("seconda", QByteArray("sec\0nda", 7)), XmlReading::ParseError, "nulli"},
+        {"UTF-16 with its byte-order mark", QByteArray("\xFF\xFE") + Utf16(good), XmlReading::ParseError, "in codifica UTF-16"},
+        {"UTF-16 without it", Utf16(good), XmlReading::ParseError, "in codifica UTF-16"},
+        {"elements nested past the parser's limit", Nested(good, 300), XmlReading::ParseError, "annidati oltre il limite"},
+        {"a file cut short", good.left(good.size() - 40), XmlReading::ParseError, "non è chiuso"},
+        {"a closing tag of another name", QByteArray(good).replace("</Numero>", "</Nummer>"), XmlReading::ParseError,
+         "si chiude con un nome diverso"},
         {"another namespace", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPR12", "http://example.invalid/fatture/v1.2"),
-         XmlReading::WrongRoot, ""},
-        {"no namespace", File(Body(kDocument, kSummaries), "FatturaElettronica", "FPR12", ""), XmlReading::WrongRoot, ""},
-        {"the simplified invoice's version", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FSM10"), XmlReading::WrongRoot, ""},
+         XmlReading::WrongRoot, "lo spazio dei nomi http://example.invalid/fatture/v1.2 non è quello delle fatture elettroniche"},
+        {"no namespace", File(Body(kDocument, kSummaries), "FatturaElettronica", "FPR12", ""), XmlReading::WrongRoot,
+         "l'elemento radice non ha lo spazio dei nomi"},
+        {"another root", File(Body(kDocument, kSummaries), "p:Fattura"), XmlReading::WrongRoot, "l'elemento radice è Fattura, non FatturaElettronica"},
+        {"another version", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPA11"), XmlReading::WrongRoot,
+         "la versione \"FPA11\" non è FPA12 né FPR12"},
+        {"the simplified invoice's version", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FSM10"), XmlReading::WrongRoot,
+         "fattura elettronica semplificata"},
+        {"the simplified invoice's root", File(Body(kDocument, kSummaries), "p:FatturaElettronicaSemplificata", "FSM10",
+                                               "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.0"),
+         XmlReading::WrongRoot, "fattura elettronica semplificata"},
+        {"a date the schema does not know", QByteArray(good).replace("<Data>2026-03-05</Data>", "<Data>2026-02-30</Data>"), XmlReading::InvalidValue,
+         "data non valida in DatiGeneraliDocumento/Data: 2026-02-30"},
+        {"a zone out of range", QByteArray(good).replace("<Data>2026-01-10</Data>", "<Data>2026-01-10+15:00</Data>"), XmlReading::InvalidValue,
+         "data non valida in DatiOrdineAcquisto/Data: 2026-01-10+15:00"},
         {"no seller: the buyer is never taken for it",
          File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPA12", kNamespace, noSeller.constData()), XmlReading::MissingElement,
          "FatturaElettronicaHeader/CedentePrestatore"},
@@ -171,6 +221,9 @@ TEST(FattureXmlFile, HostileAndForeignFilesAreRefusedBeforeAnythingIsBooked)
         const XmlReading r = ReadReceivedInvoice(c.bytes, L("f"));
         EXPECT_EQ(r.status, c.status) << r.message.toStdString();
         EXPECT_NE(r.message.indexOf(L(c.message)), -1) << r.message.toStdString();
+        // the parser's own English never reaches the user
+        for (const char* english : {"Excessive", "depth", "Premature", "mismatch", "Entity", "not defined", "expected"})
+            EXPECT_EQ(r.message.indexOf(L(english)), -1) << r.message.toStdString();
         EXPECT_EQ(r.bodies, c.status == XmlReading::Ok ? 1 : 0);
         EXPECT_EQ(r.plan.isEmpty(), c.status != XmlReading::Ok);
     }
@@ -238,6 +291,9 @@ TEST(FattureXmlFile, TheRootAndTheMandatoryElementsDecideWhetherAFileIsRead)
         const XmlReading r = ReadReceivedInvoice(c.bytes, L("f"));
         EXPECT_EQ(r.status, c.status) << r.message.toStdString();
         EXPECT_NE(r.message.indexOf(L(c.message)), -1) << r.message.toStdString();
+        // the parser's own English never reaches the user
+        for (const char* english : {"Excessive", "depth", "Premature", "mismatch", "Entity", "not defined", "expected"})
+            EXPECT_EQ(r.message.indexOf(L(english)), -1) << r.message.toStdString();
         EXPECT_EQ(r.bodies, c.bodies);
     }
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -149,6 +150,8 @@ protected:
         // the body the received files are addressed to
         option("PARTIVAENTE", L("00389240219"));
         option("CODFISCENTE", L("00389240219"));
+        // the seller of the received files is a creditor of the body, found by its VAT number
+        exec(L("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {creditor.toLongLong()});
         for (const char* folder : {"fatture", "ricevute"})
             for (const char* sheet : {"fattura.xsl", "esito.xsl"})
                 writeFile(QDir(dir.filePath(L(folder))).filePath(L(sheet)), kStylesheet);
@@ -384,6 +387,21 @@ TEST_F(FrmFattureXml, ADocumentTheSchemaRefusesIsShownWithTheElementAndNothingIs
     EXPECT_EQ(locks(601), 0);
 }
 
+// The texts of the progress bars painted while it lives.
+class PaintedBars final : public QObject {
+public:
+    PaintedBars() { qApp->installEventFilter(this); }
+    ~PaintedBars() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* bar = qobject_cast<QProgressBar*>(watched); bar && bar->maximum() > 0)
+                texts << bar->text();
+        return false;
+    }
+    QStringList texts;
+};
+
 TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
 {
     const QByteArray bytes = Received({{L("A-1"), L("22.00")}, {L("A-2"), L("22.00")}});
@@ -393,7 +411,10 @@ TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
     open(9);
     form->BtnViewAll->setChecked(true);
     form->BtnViewAllClick();
+    PaintedBars bars;
     importPicked(received("IT01234567890_00011"));
+    // the wait frame counted the invoices while the server booked them
+    EXPECT_TRUE(bars.texts.contains(L("IT01234567890_00011: fattura 2 di 2"))) << bars.texts.join(L("|")).toStdString();
     EXPECT_EQ(invoicesOf("IT01234567890_00011"), 2);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('A-1', 'A-2') AND IDCREDDEB = ?"), {creditor.toLongLong()}), L("2"));
     EXPECT_EQ(read(received("IT01234567890_00011")), bytes);

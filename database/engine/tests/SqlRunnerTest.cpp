@@ -227,6 +227,39 @@ TEST_F(SqlRunnerTest, ATextBeginningWithAByteOrderMarkIsKeptWhole)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TESTO = ?"), { marked.mid(1) }).toInt(), 0);
 }
 
+// A loop that walks one query's rows and runs other statements for each row sees every row, outside
+// and inside a transaction, whichever way the inner statements go out (cached, plain, waiting).
+TEST_F(SqlRunnerTest, AQueryWalkedWhileOtherStatementsRunKeepsAllItsRows)
+{
+    SqlRunner sql(db);
+    for (int id = 1; id <= 5; ++id)
+        sql.exec(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { id, QStringLiteral("riga %1").arg(id) });
+    const auto walk = [&](SqlRunner& s) {
+        QStringList seen;
+        QSqlQuery outer = s.query(QStringLiteral("SELECT ID, TESTO FROM T WHERE ID <= ? ORDER BY ID"), { 5 });
+        while (outer.next()) {
+            const int id = outer.value(0).toInt();
+            // the statement cache's kinds, a plain query read whole and one walked as well
+            EXPECT_EQ(s.scalar(QStringLiteral("SELECT TESTO FROM T WHERE ID = ?"), { id }).toString(), outer.value(1).toString());
+            s.later(QStringLiteral("UPDATE T SET TESTO = ? WHERE ID = ?"), { QStringLiteral("vista %1").arg(id), id });
+            QSqlQuery inner = s.query(QStringLiteral("SELECT ID FROM T WHERE ID > ? ORDER BY ID"), { id });
+            int after = 0;
+            while (inner.next())
+                after += s.exists(QStringLiteral("SELECT 1 FROM T WHERE ID = ?"), { inner.value(0) }) ? 1 : 0;
+            EXPECT_EQ(after, 5 - id);
+            seen << outer.value(1).toString();
+        }
+        EXPECT_FALSE(outer.lastError().isValid()) << outer.lastError().text().toStdString();
+        return seen;
+    };
+    EXPECT_EQ(walk(sql), QStringList({ QStringLiteral("riga 1"), QStringLiteral("riga 2"), QStringLiteral("riga 3"),
+                             QStringLiteral("riga 4"), QStringLiteral("riga 5") }));
+    QStringList inTransaction;
+    RunInTransaction(db, [&](SqlRunner& s) { inTransaction = walk(s); });
+    EXPECT_EQ(inTransaction.size(), 5);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TESTO LIKE 'vista %'")).toInt(), 5);
+}
+
 TEST(ClockTexts, AreTheTextsOfTheClockInUtcAndLocalTime)
 {
     // the runner's own formatting against Qt's, across months, leap days and years

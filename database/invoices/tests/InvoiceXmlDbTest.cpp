@@ -1,9 +1,11 @@
 // Received electronic invoices booked a whole file at a time, their text kept so that the file is
 // written back byte for byte, and the outcome notification of a received invoice.
 
+#include "database/engine/CallProgress.h"
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/tests/InvoicesDbFixture.h"
 #include "database/treasury/TreasuryDatabase.h"
+#include "testing/RacingCalls.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +21,7 @@ namespace {
 
 // One body as the client reads it: its number, VAT summaries (rate, nature, taxable, tax) and a
 // reference; the seller is the demo's first creditor when it has a VAT number.
-QJsonObject Body(const QString& number, const QList<QStringList>& summaries, const QString& vat = QStringLiteral("01234567890"))
+QJsonObject Body(const QString& number, const QList<QStringList>& summaries, const QString& vat = QStringLiteral("01234567897"))
 {
     QJsonArray rates;
     for (const QStringList& s : summaries)
@@ -33,7 +35,11 @@ QJsonObject Body(const QString& number, const QList<QStringList>& summaries, con
     invoice[8] = QStringLiteral("TD01");
     invoice[9] = QStringLiteral("05/03/2026");
     invoice[10] = number;
-    invoice[11] = QStringLiteral("122,00");
+    // the total of its summaries, as a file the exchange system delivers has it
+    Amount total;
+    for (const QStringList& r : summaries)
+        total += Amount::parse(r.value(2)).value_or(Amount()) + Amount::parse(r.value(3)).value_or(Amount());
+    invoice[11] = total.toWireText();
     invoice[12] = QStringLiteral("Fornitura di caffè");
     invoice[20] = QStringLiteral("TP02");
     invoice[22] = QStringLiteral("MP05");
@@ -147,9 +153,14 @@ protected:
 
 TEST_F(InvoiceXmlDb, AFileOfTwoBodiesBooksTwoInvoicesOnOneFileRowWithItsTextOnce)
 {
+    // the caller that shows the progress hears of every body booked
+    QStringList progress;
+    SetCallProgress([&](qint64 done, qint64 total) { progress << S("%1/%2").arg(done).arg(total); });
     const CallResult r = import(S("IT01234567890_00001"), {Body(S("A-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}}),
                                                            Body(S("A-2"), {{S("10,00"), S(""), S("50,00"), S("5,00")}, {S("0,00"), S("N4"), S("7,00"), S("0,00")}})});
-    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    SetCallProgress({});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
+    EXPECT_EQ(progress, QStringList({S("1/2"), S("2/2")}));
     EXPECT_EQ(r.values.value(7), S("2"));
     EXPECT_EQ(invoicesOf(S("IT01234567890_00001")), 2);
     // each with its own key, its rows under it, not protocolled, the protocol of the index taken
@@ -298,7 +309,7 @@ TEST_F(InvoiceXmlDb, AFileForAnotherBodyOrBookedBeforeIsRefusedNamingItsAddresse
     insert(S("CIFATXML"), {{S("IDFATXML"), 90}, {S("NOMEFILE"), S("IT09999999999_00001")}, {S("FLIMPORT"), S("N")}, {S("FLACQVEN"), S("A")},
                            {S("CODUFFICIOIPA"), S("UFE123")}});
     // an invoice entered by hand for the seller's creditor
-    SqlRunner(body->connection()).exec(S("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {subject.toLongLong()});
+    SqlRunner(body->connection()).exec(S("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567897' WHERE IDCREDDEB = ?"), {subject.toLongLong()});
     const QString byHand = saved({{S("NUMFAT"), S("R-9")}, {S("DTAFAT"), S("05/03/2026")}});
     const QList<QStringList> rate{{S("22,00"), S(""), S("100,00"), S("22,00")}};
     const struct {
@@ -380,7 +391,7 @@ TEST_F(InvoiceXmlDb, TheBodyIsKnownByItsVatNumberOrFiscalCodeAndTheAddresseeCode
         const CallResult r = importFile(name, file);
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         EXPECT_EQ(value(S("SELECT f.CODUFFIPA FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE x.NOMEFILE = ?"), {name}), S(c.stored));
-        EXPECT_EQ(value(S("SELECT IDFISCIVACED FROM CIFATXML WHERE NOMEFILE = ?"), {name}), S("IT01234567890"));
+        EXPECT_EQ(value(S("SELECT IDFISCIVACED FROM CIFATXML WHERE NOMEFILE = ?"), {name}), S("IT01234567897"));
     }
 }
 
@@ -430,6 +441,173 @@ TEST_F(InvoiceXmlDb, CreditNotesAndWithholdingsAreBookedAsTheProgramsOwn)
                       {number}),
                   S(c.withholding));
     }
+}
+
+// A body of a seller of the given VAT number, name and seat.
+QJsonObject FromSeller(const QString& number, const QString& vat, const QString& company, const QString& fiscal = QString())
+{
+    QJsonObject b = Body(number, {{QStringLiteral("22,00"), QString(), QStringLiteral("100,00"), QStringLiteral("22,00")}}, vat);
+    QJsonArray v = b.value(QStringLiteral("invoice")).toArray();
+    v[3] = fiscal;
+    v[4] = company;
+    v[29] = QStringLiteral("Via Roma");
+    v[30] = QStringLiteral("12");
+    v[31] = QStringLiteral("39100");
+    v[32] = QStringLiteral("Bolzano");
+    v[33] = QStringLiteral("BZ");
+    v[34] = QStringLiteral("IT");
+    v[35] = QStringLiteral("0471 123456");
+    v[37] = QStringLiteral("amministrazione@nuovo.example");
+    b.insert(QStringLiteral("invoice"), v);
+    return b;
+}
+
+// A seller not yet among the creditors is made one from the file, once, and found again by its VAT
+// number in the next file; one the register refuses leaves its invoice without creditor, said why.
+TEST_F(InvoiceXmlDb, ANewSellerIsMadeACreditorOnceAndFoundAgain)
+{
+    const qint64 before = count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB"));
+    CallResult r = import(S("IT09182736455_00001"), {FromSeller(S("N-1"), S("09182736455"), S("Nuovo Fornitore Srl")),
+                                                      FromSeller(S("N-2"), S("09182736455"), S("Nuovo Fornitore Srl"))});
+    ASSERT_EQ(r.result, 500) << r.errDiag.toStdString();
+    const QString made = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
+    EXPECT_EQ(r.warning, S("Creato il creditore Nuovo Fornitore Srl (P.IVA IT09182736455), codice %1.").arg(made));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+    EXPECT_EQ(row(S("SELECT FLCREDDEB, FLTIPOSOGG, DENOMINAZIONE, PARTIVA, INDIRIZZO, CODCAP, TELEFONO, EMAIL, INDATTIVO FROM CFANAGRCREDDEB "
+                    "WHERE IDCREDDEB = ?"),
+                  {made}),
+              S("C G Nuovo Fornitore Srl 09182736455 Via Roma, 12 39100 0471 123456 amministrazione@nuovo.example S"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('N-1', 'N-2') AND IDCREDDEB = ?"), {made}), S("2"));
+
+    r = import(S("IT09182736455_00002"), {FromSeller(S("N-3"), S("09182736455"), S("Nuovo Fornitore S.r.l."))});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+    EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'N-3'")), made);
+
+    // the booked invoice is registered with its creditor as the form registers it
+    const QString id = value(S("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'N-3'"));
+    EXPECT_EQ(lockInvoice(id).result, 1);
+    ASSERT_EQ(load(id).result, 1);
+    const CallResult registered = confirm(id, {{S("IDCREDDEB"), made}, {S("NUMFAT"), S("N-3")}, {S("DTAFAT"), S("05/03/2026")}});
+    EXPECT_EQ(registered.result, 1) << registered.errDiag.toStdString();
+
+    // a VAT number the register refuses: the invoice is booked, without creditor, and the reason said
+    r = import(S("IT09182736450_00001"), {FromSeller(S("N-9"), S("09182736450"), S("Altro Srl"))});
+    ASSERT_EQ(r.result, 500) << r.errDiag.toStdString();
+    EXPECT_TRUE(r.warning.startsWith(S("Altro Srl (P.IVA IT09182736450) non è tra i creditori e non è stato possibile crearlo: "))) << r.warning.toStdString();
+    EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'N-9'")), S("<null>"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+}
+
+// Two users import at the same moment two files of one seller not yet among the creditors: one
+// creditor is made, and both invoices are its.
+TEST_F(InvoiceXmlDb, TwoFilesOfOneNewSellerImportedAtOnceMakeOneCreditor)
+{
+    const qint64 before = count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB"));
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int n = 1; n <= 2; ++n)
+        calls.push_back({S("pkIVAFattAliqRit"), S("fnImportaFileXml"),
+                         {S("./ricevute"), S("IT09182736455_0070%1").arg(n), QString(), QString(), QString::fromLatin1(QByteArray("<x/>\r\n").toBase64()),
+                          Plan(Addressed({FromSeller(S("R-%1").arg(n), S("09182736455"), S("Nuovo Fornitore Srl"))})),
+                          QString::number(body->openSession()), S("?"), S("?")}});
+    QStringList said;
+    for (const CallResult& r : corvan::testing::RaceCalls(*body, calls)) {
+        EXPECT_GE(r.result, 1) << r.errDiag.toStdString();
+        if (!r.warning.isEmpty())
+            said << r.warning;
+    }
+    // one of them made it and said so, the other found it
+    ASSERT_EQ(said.size(), 1) << said.join(S("|")).toStdString();
+    EXPECT_TRUE(said.first().startsWith(S("Creato il creditore Nuovo Fornitore Srl"))) << said.first().toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
+    EXPECT_EQ(count(S("SELECT COUNT(DISTINCT IDCREDDEB) FROM CIFATTURE WHERE NUMFAT IN ('R-1', 'R-2') AND IDCREDDEB IS NOT NULL")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('R-1', 'R-2')")), 2);
+}
+
+// The dates of the schema may carry a time zone: the date part is booked; a date that is none is
+// refused naming the element as the file calls it, and nothing of the file is booked.
+TEST_F(InvoiceXmlDb, ZonedDatesAreBookedWithTheirDatePart)
+{
+    QJsonObject b = Body(S("Z-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}});
+    QJsonArray v = b.value(S("invoice")).toArray();
+    v[9] = S("2014-12-18+01:00");
+    v[19] = S("2015-01-31Z");
+    b.insert(S("invoice"), v);
+    b.insert(S("references"), QJsonArray{QJsonArray{S("DatiContratto"), S("C-1"), S("2014-12-01-05:00"), QString(), QString()}});
+    const CallResult r = import(S("IT01234567897_00501"), {b});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
+    EXPECT_EQ(row(S("SELECT f.DTAFAT, f.DTASCAD, c.DTADOCRIF FROM CIFATTURE f JOIN CIFATTCIGCUP c ON c.IDFATT = f.IDFATT WHERE f.NUMFAT = 'Z-1'")).left(32),
+              S("2014-12-18 2015-01-31 2014-12-01"));
+
+    const struct {
+        int at;
+        const char* value;
+        const char* message;
+    } bad[] = {{9, "2014-02-30", "Z-2 - IT01234567897_00502: data non valida in DatiGeneraliDocumento/Data: 2014-02-30"},
+               {19, "31/12/2014+01:00", "Z-2 - IT01234567897_00502: data non valida in DettaglioPagamento/DataScadenzaPagamento: 31/12/2014+01:00"}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.value);
+        QJsonObject w = Body(S("Z-2"), {{S("22,00"), S(""), S("100,00"), S("22,00")}});
+        QJsonArray values = w.value(S("invoice")).toArray();
+        values[c.at] = S(c.value);
+        w.insert(S("invoice"), values);
+        const CallResult refused = import(S("IT01234567897_00502"), {w});
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_EQ(refused.errDiag, S(c.message));
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT = 'Z-2'")), 0);
+    }
+}
+
+// What the file says that the body cannot book as it stands is said among the import's messages: a
+// payment method it does not know, a total off its summaries, a note whose invoice is not booked; a
+// note whose invoice is booked goes with it.
+TEST_F(InvoiceXmlDb, TheImportWarnsOfWhatItCannotBookAndLinksANoteToItsInvoice)
+{
+    ASSERT_EQ(import(S("IT01234567897_00601"), {Body(S("F-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}})}).result, 1);
+    const auto with = [](QJsonObject b, const std::function<void(QJsonArray&)>& change, const QJsonArray& linked = {}) {
+        QJsonArray v = b.value(S("invoice")).toArray();
+        change(v);
+        b.insert(S("invoice"), v);
+        if (!linked.isEmpty())
+            b.insert(S("linked"), linked);
+        return b;
+    };
+    const QList<QStringList> rate{{S("22,00"), S(""), S("10,00"), S("2,20")}};
+    const struct {
+        const char* name;
+        QJsonObject body;
+        const char* warning; // empty: none
+        const char* linkedTo;
+    } cases[] = {
+        {"an unknown payment method", with(Body(S("F-2"), rate), [](QJsonArray& v) { v[22] = S("MP11"); }),
+         "F-2 - IT01234567897_00610: la modalità di pagamento MP11 non è tra quelle della fattura elettronica note all'ente: la fattura è registrata senza.", ""},
+        {"a total off its summaries", with(Body(S("F-3"), rate), [](QJsonArray& v) { v[11] = S("12,22"); }),
+         "F-3 - IT01234567897_00611: l'ImportoTotaleDocumento 12,22 differisce dalla somma dei riepiloghi IVA 12,20.", ""},
+        {"a cent of rounding", with(Body(S("F-4"), rate), [](QJsonArray& v) { v[11] = S("12,21"); }), "", ""},
+        {"the stamp duty in the total", with(Body(S("F-5"), rate), [](QJsonArray& v) { v[11] = S("14,20"); v[38] = S("2,00"); }), "", ""},
+        {"a debit note of a booked invoice", with(Body(S("F-6"), rate), [](QJsonArray& v) { v[8] = S("TD05"); }, QJsonArray{QJsonValue(QJsonArray{S("F-1"), S("05/03/2026")})}),
+         "", "F-1"},
+        {"a debit note of an invoice not booked", with(Body(S("F-7"), rate), [](QJsonArray& v) { v[8] = S("TD05"); }, QJsonArray{QJsonValue(QJsonArray{S("F-99"), QString()})}),
+         "F-7 - IT01234567897_00615: la fattura F-99 a cui la nota si riferisce non è tra quelle registrate del fornitore: la nota è registrata senza.", ""},
+    };
+    int n = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = import(S("IT01234567897_006%1").arg(n++), {c.body});
+        ASSERT_EQ(r.result, *c.warning ? 500 : 1) << r.errDiag.toStdString() << r.warning.toStdString();
+        EXPECT_EQ(r.warning, S(c.warning));
+        const QString number = c.body.value(S("number")).toString();
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT = ?"), {number}), S("1"));
+        EXPECT_EQ(value(S("SELECT l.NUMFAT FROM CIFATTURE f LEFT JOIN CIFATTURE l ON l.IDFATT = f.IDFATTCRED WHERE f.NUMFAT = ?"), {number}),
+                  *c.linkedTo ? S(c.linkedTo) : S("<null>"));
+    }
+    EXPECT_EQ(value(S("SELECT COALESCE(p.CODMODPAGXML, '-') FROM CIFATTPAGXML p JOIN CIFATTURE f ON f.IDFATT = p.IDFATT WHERE f.NUMFAT = 'F-2'")), S("-"));
+
+    // two summaries of one rate (two laws cited) are one VAT row of their sums
+    const CallResult twice = import(S("IT01234567897_00620"), {Body(S("F-8"), {{S("22,00"), S(""), S("10,00"), S("2,20")}, {S("22,00"), S(""), S("5,00"), S("1,10")}})});
+    ASSERT_EQ(twice.result, 1) << twice.errDiag.toStdString() << twice.warning.toStdString();
+    EXPECT_EQ(row(S("SELECT COUNT(*), SUM(a.IMPONIBILE), SUM(a.IMPOSTA) FROM CIFATTALIQ a JOIN CIFATTURE f ON f.IDFATT = a.IDFATT WHERE f.NUMFAT = 'F-8'")),
+              S("1 1500 330"));
 }
 
 TEST(InvoiceXmlText, LinesKeepTheirEndsAndLatinTextsSpellOutWhatTheSchemaRefuses)

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -148,17 +149,115 @@ TEST_F(InvoiceXmlExportDb, EverySaleKindIsComposedValidForTheOfficialSchema)
     EXPECT_NE(Xmllint({{S("bad"), QByteArray(files.first()).replace("<Numero>", "<Numero>N\xC2\xB0")}}), QString());
 }
 
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The document read back: its lines (rate or nature, total), its summaries (rate or nature, taxable,
+// tax), its total and the invoices it names.
+struct ReadBack {
+    QStringList lines, summaries, linked;
+    QString total;
+};
+ReadBack Read(const QByteArray& file)
+{
+    ReadBack out;
+    QXmlStreamReader r(file);
+    QMap<QString, QString> at;
+    QString open;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString n = r.name().toString();
+            if (n == QLatin1String("DettaglioLinee") || n == QLatin1String("DatiRiepilogo") || n == QLatin1String("DatiFattureCollegate")) {
+                open = n;
+                at.clear();
+            } else if (n == QLatin1String("ImportoTotaleDocumento")) {
+                out.total = r.readElementText();
+            } else if (!open.isEmpty()) {
+                at.insert(n, r.readElementText());
+            }
+        } else if (r.isEndElement() && r.name().toString() == open) {
+            const QString rate = at.value(S("Natura")).isEmpty() ? at.value(S("AliquotaIVA")) : at.value(S("Natura"));
+            if (open == QLatin1String("DettaglioLinee"))
+                out.lines << rate + S(":") + at.value(S("PrezzoTotale"));
+            else if (open == QLatin1String("DatiRiepilogo"))
+                out.summaries << rate + S(":") + at.value(S("ImponibileImporto")) + S("/") + at.value(S("Imposta"));
+            else
+                out.linked << at.value(S("IdDocumento")) + S(" ") + at.value(S("Data"));
+            open.clear();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return out;
+}
+
+// A sale of several rates and articles goes out with every line and every summary, on both engines,
+// and the lines of each rate add up to its summary; a note names the invoice it was confirmed against.
+TEST_F(InvoiceXmlExportDb, EveryLineAndRateOfASaleGoesOutAndANoteNamesItsInvoice)
+{
+    for (const auto& [code, rate, price, description] : {std::tuple{"CART", "22", "12,50", "Carta"}, std::tuple{"LIBR", "10", "50,00", "Libri"}}) {
+        const CallResult r = call(S("pkIvaTabBase"), S("fnCIListinoIns"), {S(code), S(description), S(price), S(rate), kSes, S("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    const QVariant paper = sql().scalar(S("SELECT IDLISTINO FROM CILISTINO WHERE CODART = 'CART'")),
+                   books = sql().scalar(S("SELECT IDLISTINO FROM CILISTINO WHERE CODART = 'LIBR'"));
+    const auto articles = [&](const QString& id) {
+        for (const auto& [listed, code, price, rate, quantity] :
+             {std::tuple{paper.toString(), "CART", "12,50", "22", "2"}, std::tuple{books.toString(), "LIBR", "50,00", "10", "3"}}) {
+            const CallResult r = rates("fnCIDettArtIns", {listed, S(code), S("Articolo"), S(price), S(rate), S(quantity), id, kSes, S("?")});
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        }
+        // an exempt part without an article
+        ASSERT_EQ(rateLine(id, "104", "12,50").result, 1);
+    };
+    const QString sale = newKey();
+    ASSERT_EQ(this->sale(sale, {{S("NUMFAT"), S("V-3")}}, {}, articles).result, 1);
+    QByteArray file;
+    CallResult r = exportSale(sale, &file);
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    ReadBack back = Read(file);
+    EXPECT_EQ(back.lines, QStringList({S("22.00:25.00"), S("10.00:150.00"), S("N4:12.50")})) << file.toStdString();
+    EXPECT_EQ(back.summaries, QStringList({S("10.00:150.00/15.00"), S("22.00:25.00/5.50"), S("N4:12.50/0.00")})) << file.toStdString();
+    EXPECT_EQ(back.total, S("208.00"));
+    EXPECT_TRUE(back.linked.isEmpty());
+    QMap<QString, QByteArray> files{{r.values.value(4), file}};
+
+    // a sale of two rates without articles: one line for each
+    const QString two = newKey();
+    ASSERT_EQ(this->sale(two, {{S("NUMFAT"), S("V-4")}}, {{"10", "150,00"}, {"104", "12,50"}}).result, 1);
+    r = exportSale(two, &file);
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    back = Read(file);
+    EXPECT_EQ(back.lines, QStringList({S("10.00:150.00"), S("N4:12.50")}));
+    EXPECT_EQ(back.summaries, QStringList({S("10.00:150.00/15.00"), S("N4:12.50/0.00")}));
+    EXPECT_EQ(back.total, S("177.50"));
+    files.insert(r.values.value(4), file);
+
+    // credit and debit notes confirmed against the sale
+    for (const auto& [type, taxable, kind] : {std::tuple{"7", "-50,00", "TD04"}, std::tuple{"6", "20,00", "TD05"}}) {
+        SCOPED_TRACE(kind);
+        const QString note = newKey();
+        ASSERT_EQ(this->sale(note, {{S("IDTIPDOC"), S(type)}, {S("IDFATTCRED"), two}, {S("NUMFAT"), S("N-") + S(kind)}}, {{"10", taxable}}).result, 1);
+        r = exportSale(note, &file);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        back = Read(file);
+        EXPECT_EQ(back.linked, QStringList({S("V-4 2026-03-01")})) << file.toStdString();
+        files.insert(r.values.value(4), file);
+    }
+    EXPECT_EQ(Xmllint(files), QString());
+}
+
 TEST_F(InvoiceXmlExportDb, ADocumentTheSchemaRefusesIsNotStagedAndTheRefusalNamesTheElementAndTheInvoice)
 {
     const struct {
         const char* name;
         const char* change;
-        const char *element, *value;
+        const char *element, *value, *reason;
     } cases[] = {
         // saved before the rule at the save
-        {"a number with a degree sign", "UPDATE CIFATTURE SET NUMFAT = 'N° 7' WHERE IDFATT = ?", "/DatiGeneraliDocumento/Numero (riga", "N° 7"},
+        {"a number with a degree sign", "UPDATE CIFATTURE SET NUMFAT = 'N° 7' WHERE IDFATT = ?", "/DatiGeneraliDocumento/Numero (riga", "N° 7",
+         ": il valore «N° 7» non ha la forma che lo schema ammette. "},
         {"a document type the schema does not know", "UPDATE CITIPDOC SET TIPDOCXML = 'TD99' WHERE IDTIPDOC = (SELECT IDTIPDOC FROM CIFATTURE WHERE IDFATT = ?)",
-         "/DatiGeneraliDocumento/TipoDocumento (riga", "TD99"},
+         "/DatiGeneraliDocumento/TipoDocumento (riga", "TD99", ": il valore «TD99» non è tra quelli che lo schema ammette. "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +272,9 @@ TEST_F(InvoiceXmlExportDb, ADocumentTheSchemaRefusesIsNotStagedAndTheRefusalName
             << r.errDiag.toStdString();
         EXPECT_NE(r.errDiag.indexOf(S(c.element)), -1) << r.errDiag.toStdString();
         EXPECT_NE(r.errDiag.indexOf(S(c.value)), -1) << r.errDiag.toStdString();
+        // the checker's English stays out of the message
+        EXPECT_NE(r.errDiag.indexOf(S(c.reason)), -1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.errDiag.indexOf(S("not accepted")), -1) << r.errDiag.toStdString();
         EXPECT_TRUE(r.errDiag.endsWith(S("Il file XML non è stato scritto."))) << r.errDiag.toStdString();
         // nothing staged, no file row, no name given to the invoice
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = 'XV'")), 0);
