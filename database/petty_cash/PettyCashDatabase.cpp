@@ -157,20 +157,17 @@ void DeclareViews(Module& m)
         m.view(S("VWFRMEC") + side->lines().mid(2), S("SELECT ") + columns + S(", d.CODSES, d.TMSLOCK") + from);
     }
 
-    // The commitments a voucher may be charged on: those not annulled, with what their details and
-    // the voucher lines already charged on them leave of them.
+    // The commitments a voucher may be charged on: those not annulled, with what is free of them for
+    // voucher lines.
     m.view(S("VWFRMCFIMPDISP"),
         S("SELECT i.ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDATTO, i.NUMATTO, i.DTAATTO, i.DESESTESA, i.OGGETTO, i.NUMCDR, "
-          "i.CODRESP, i.CODCDR, i.IDCAPITOLO, i.CAP, i.ART, i.CODGESTIMP AS CODGEST, i.IMPINI, i.IMPINI - "
-          "(SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = i.IDIMP) - %2 AS DISPONIB, i.TMSLOCK "
+          "i.CODRESP, i.CODCDR, i.IDCAPITOLO, i.CAP, i.ART, i.CODGESTIMP AS CODGEST, i.IMPINI, %1 AS DISPONIB, i.TMSLOCK "
           "FROM VWFRMCFIMP i WHERE i.DTAANN IS NULL")
-            .arg(movementsql::CommitmentDetailAmount(S("zd")), figures::Vouchers(figures::Side::Expenditure, S("i"))));
+            .arg(figures::FreeForVouchers(figures::Side::Expenditure, S("i"))));
     // The assessments a revenue voucher may collect on, with what their details and the voucher lines
     // leave of them.
     m.view(S("VWFRMCFACCDISP"),
-        S("SELECT i.*, i.IMPINI - (SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = i.IDACC) - %2 AS DISPONIB "
-          "FROM VWFRMCFACC i WHERE i.DTAANN IS NULL")
-            .arg(movementsql::AssessmentDetailAmount(S("zd")), figures::Vouchers(figures::Side::Revenue, S("i"))));
+        S("SELECT i.*, %1 AS DISPONIB FROM VWFRMCFACC i WHERE i.DTAANN IS NULL").arg(figures::FreeForVouchers(figures::Side::Revenue, S("i"))));
     // The expense vouchers charged on a commitment, each with the total of its lines on it; a voucher
     // is accounted for once a statement holds it.
     m.view(S("VWFRMECBECSIMP"),

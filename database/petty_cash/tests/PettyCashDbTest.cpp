@@ -106,6 +106,11 @@ TEST_F(PettyCashDb, AVouchersNumberIsUniqueOnItsSideAndYearWhateverWasProposed)
         EXPECT_EQ(number(newVoucher(expense, L("41"))), L("41")) << "a free number is kept";
         EXPECT_EQ(number(newVoucher(expense, L("41"))), L("42")) << "a number taken gives the next";
         EXPECT_EQ(number(newVoucher(expense, L("7"), L("02/01/2025"))), L("7")) << "another year counts alone";
+        for (const char* n : { "0", "-1" }) {
+            CallResult r;
+            EXPECT_TRUE(newVoucher(expense, L(n), L("15/03/2024"), &r).isEmpty()) << n;
+            EXPECT_EQ(r.errDiag, L("Il numero del buono deve essere maggiore di zero.")) << n;
+        }
     }
     // the other side's numbers do not count
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM ECBECSPESA WHERE ESER = 2024 AND NUMERO = 42")), L("1"));
@@ -165,13 +170,16 @@ TEST_F(PettyCashDb, LinesAreWrittenUnderTheVouchersLockWhileItIsInNoStatement)
         const CallResult second = lock(expense, id, QString::number(other));
         EXPECT_EQ(second.result, 0);
         EXPECT_TRUE(second.errDiag.contains(L("ADMIN")) || second.errDiag.contains(L("TEST"))) << second.errDiag.toStdString();
-        // amount: 0 refused, a negative one passes
+        // amount: 0 and a negative one refused
         EXPECT_EQ(addLine(expense, id, L("0,00")).result, 0);
-        const CallResult negative = addLine(expense, id, L("-5,00"));
-        EXPECT_EQ(negative.result, 1) << negative.errDiag.toStdString();
-        EXPECT_EQ(negative.values.constLast(), L("1"));
+        for (const char* amount : { "-5,00", "-100,00" }) {
+            const CallResult negative = addLine(expense, id, L(amount));
+            EXPECT_EQ(negative.errDiag, L("L'importo del dettaglio deve essere maggiore di zero.")) << amount;
+        }
+        const CallResult first = addLine(expense, id, L("5,00"));
+        EXPECT_EQ(first.values.constLast(), L("1")) << first.errDiag.toStdString();
         EXPECT_EQ(addLine(expense, id, L("12,50")).values.constLast(), L("2"));
-        EXPECT_EQ(value(L("SELECT IMPORTO FROM VWFRMEC%1 WHERE ID = ?").arg(table(expense).mid(2)), { id }), L("750"));
+        EXPECT_EQ(value(L("SELECT IMPORTO FROM VWFRMEC%1 WHERE ID = ?").arg(table(expense).mid(2)), { id }), L("1750"));
         // once in a statement nothing is written
         RunInTransaction(body->connection(), [&](SqlRunner& sql) {
             sql.exec(L("UPDATE %1 SET NUMREND = 3 WHERE %2 = ?").arg(table(expense), key(expense)), { id });
