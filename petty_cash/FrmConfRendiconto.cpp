@@ -15,6 +15,7 @@
 #include "movements/StampDuty.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -132,6 +133,10 @@ void TFormConfRendiconto::ShowForm(const QString&, const QString&)
 void TFormConfRendiconto::ShowFormRev(const QString&, const QString&)
 {
     TDMEconomato dm(PettyCashSession());
+    // the collection orders' destinations are those of the revenue's data module
+    revenue::TDMGestEntrata entrate(PettyCashSession());
+    if (entrate.CfDestinazCap)
+        entrate.CfDestinazCap->open();
     TFormConfRendiconto form(true);
     form.Open();
     RunForm(form);
