@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         LoanFormsDb::SetUp();
-        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
+        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025", "15/12/2024").result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
         const QStringList parts{S("S"), S("9701"), S("S"), S("9701"), S("S"), S("101"), S("S"), S("102"),
                                 S("N"), QString(), S("N"), QString(), S("N"), QString(), S("N"), QString()};

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         LoansDb::SetUp();
-        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
+        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025", "15/12/2024").result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9801}, {S("ESER"), 2027}, {S("APP"), S("S")}, {S("CAP"), 9701}, {S("ART"), 1}});
     }
@@ -231,6 +231,16 @@ TEST_F(LoansOrdersDb, TwoSessionsGeneratingOneInstalmentMakeOneOrder)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt(), orders.toInt() + 1);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE IDMANDQUOTACAPIT IS NOT NULL")), S("1"));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's lending body is paid as a creditor of its own, not one of the body's suppliers.
+TEST_F(LoansOrdersDb, TheDemosLenderIsACreditorOfItsOwn)
+{
+    EXPECT_EQ(value(S("SELECT FLTIPOSOGG || ' ' || FLCREDDEB FROM CFANAGRCREDDEB WHERE DENOMINAZIONE = 'CASSA DEPOSITI E PRESTITI SPA'")), S("G C"));
 }
 
 } // namespace

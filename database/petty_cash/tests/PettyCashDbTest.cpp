@@ -229,6 +229,14 @@ TEST_F(PettyCashDb, ALineWeighsOnItsCommitmentOrAssessment)
     EXPECT_TRUE(del.errDiag.contains(L("buoni economali"))) << del.errDiag.toStdString();
 }
 
+TEST_F(PettyCashDb, TheDemosBoxesArePaidToACashAgentOfTheirOwn)
+{
+    EXPECT_EQ(value(L("SELECT COUNT(DISTINCT c.IDCREDDEB) || ' ' || MIN(a.FLTIPOSOGG) || ' ' || MIN(a.FLECONOMO) || ' ' || MIN(a.DENOMINAZIONE) "
+                      "FROM ECCASSE c JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = c.IDCREDDEB WHERE c.IDCASSA IN (101, 102)")),
+        L("1 F S VERDI LUCIA"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFANAGRCREDDEB WHERE FLECONOMO = 'S'")), L("2")) << "the demo's and the test's";
+}
+
 TEST_F(PettyCashDb, ReasonsAreWrittenUnderLockAndDuplicatesRefused)
 {
     const CallResult dup = call("PkGestServ", "fnECCausaliIns", { L("S"), L("71"), L("Altra"), L("$S") });
