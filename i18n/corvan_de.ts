@@ -34706,6 +34706,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormImportMutui</name>
     <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il file non contiene rate da importare.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei enthält keine zu importierenden Raten.</translation>
+    </message>
+    <message>
         <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
         <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>
     </message>
