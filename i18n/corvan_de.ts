@@ -34712,6 +34712,13 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::PettyCashForms</name>
+    <message>
+        <source>Attenzione le date scelte sono incoerenti</source>
+        <translation>Achtung, die gewählten Daten sind widersprüchlich</translation>
+    </message>
+</context>
+<context>
     <name>corvan::loans::TDMGenMandRatScad</name>
     <message>
         <source>la quota non ha un impegno o un importo</source>

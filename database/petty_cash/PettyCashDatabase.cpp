@@ -200,14 +200,11 @@ void DeclareDemo(Module& m)
         for (const auto& [app, code, text] : { std::tuple { "S", 1, "Cancelleria" }, { "S", 2, "Spese postali" }, { "S", 3, "Piccole riparazioni" },
                  { "E", 1, "Diritti di segreteria" }, { "E", 2, "Fotocopie" } })
             d.insert(S("ECCAUSALI"), { { S("APP"), S(app) }, { S("CODCAUSALE"), code }, { S("DESCAUSALE"), S(text) } });
-        // the cash agent: a clerk of the body, flagged as such
-        const qint64 agent = d.sql().scalar(S("SELECT COALESCE(MAX(IDCREDDEB), 0) + 1 FROM CFANAGRCREDDEB")).toLongLong();
-        d.insert(S("CFANAGRCREDDEB"), { { S("IDCREDDEB"), agent }, { S("FLCREDDEB"), S("C") }, { S("INDATTIVO"), S("S") }, { S("FLTIPOSOGG"), S("F") },
-                                          { S("FLECONDIP"), S("E") }, { S("FLECONOMO"), S("S") }, { S("DENOMINAZIONE"), S("VERDI LUCIA") },
-                                          { S("COGNOME"), S("VERDI") }, { S("NOME"), S("LUCIA") }, { S("SESSO"), S("F") },
-                                          { S("INDIRIZZO"), S("PIAZZA MUNICIPIO 1") }, { S("CODCAP"), S("39100") }, { S("FLESTERO"), S("N") },
-                                          { S("FLAVVPAG"), S("N") } });
-        RaiseSequence(d.sql(), S("CFANAGRCREDDEB"), agent);
+        // the cash agent: a person of the register, flagged as such
+        const QVariant agent = d.sql().scalar(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE FLTIPOSOGG = 'F' AND COALESCE(FLCREDDEB, 'C') <> 'D' "
+                                                "ORDER BY CASE WHEN FLCREDDEB = 'E' THEN 0 ELSE 1 END, IDCREDDEB LIMIT 1"));
+        if (!agent.isNull())
+            d.sql().exec(S("UPDATE CFANAGRCREDDEB SET FLECONOMO = 'S' WHERE IDCREDDEB = ?"), { agent });
         // the demo's boxes above the keys a body's own boxes start from
         for (const auto& [id, app, text] : { std::tuple { 101, "S", "Cassa economale" }, { 102, "E", "Cassa economale delle entrate" } })
             d.insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S(text) }, { S("FLTIPOCASSA"), S("C") },

@@ -233,7 +233,7 @@ TEST_F(PettyCashDb, TheDemosBoxesArePaidToACashAgentOfTheirOwn)
 {
     EXPECT_EQ(value(L("SELECT COUNT(DISTINCT c.IDCREDDEB) || ' ' || MIN(a.FLTIPOSOGG) || ' ' || MIN(a.FLECONOMO) || ' ' || MIN(a.DENOMINAZIONE) "
                       "FROM ECCASSE c JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = c.IDCREDDEB WHERE c.IDCASSA IN (101, 102)")),
-        L("1 F S VERDI LUCIA"));
+        L("1 F S BIANCHI ANNA"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFANAGRCREDDEB WHERE FLECONOMO = 'S'")), L("2")) << "the demo's and the test's";
 }
 
