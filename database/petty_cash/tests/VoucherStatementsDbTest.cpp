@@ -185,6 +185,64 @@ TEST_F(VoucherStatementsDb, AWizardsVoucherIsSettledOnceWithinWhatItsCommitments
     EXPECT_EQ(figures(detailed), S("0,00 44,45 4445"));
 }
 
+// The revenue side of the same road: a voucher of a revenue box on an assessment made by its header
+// (no details), its statement collected by one collection order, and once only.
+TEST_F(VoucherStatementsDb, ARevenueVoucherIsCollectedOnceOnAnAssessmentWithoutDetails)
+{
+    const QString ent = S("pkEconomatoEntrate");
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9813 }, { S("APP"), S("E") }, { S("DESCASSA"), S("Incassi") }, { S("FLTIPOCASSA"), S("C") },
+                             { S("IDCREDDEB"), kAgent } });
+    insert(S("ECCAUSALI"), { { S("APP"), S("E") }, { S("CODCAUSALE"), 82 }, { S("DESCAUSALE"), S("Diritti") } });
+    insert(S("CFCAPITOLIPEG"), { { S("IDCAPITOLO"), 9702 }, { S("ESER"), 2026 }, { S("APP"), S("E") }, { S("CAP"), 9702 }, { S("ART"), 1 },
+                                   { S("STANZINI"), qint64(100000000) } });
+    const CallResult acc = call(S("pkGestEntrateAcc"), S("fnCfAccertamentiIns"),
+        { S("2026"), value(S("SELECT COALESCE(MAX(NUMACC), 0) + 1 FROM CFACCERTAMENTI WHERE ESER = 2026")), S("20/03/2026"), S("7001"),
+            S("Diritti di segreteria"), codCdr, S("9702"), S("50,00"), QString(), QString(), kSes, S("?"), S("?") });
+    ASSERT_EQ(acc.result, 1) << acc.errDiag.toStdString();
+    const QString assessment = acc.values.value(11);
+    const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'"));
+    const CallResult v = call(ent, S("fnECBEcEntrataIns"), { S("9813"), S("2026"), QString(), S("20/03/2026"), debtor, S("Incassi"),
+                                                            QString(), kSes, S("?") });
+    ASSERT_EQ(v.result, 1) << v.errDiag.toStdString();
+    const QString voucher = v.values.constLast();
+    const QString stamp = value(S("SELECT TMSLOCK FROM ECBECENTRATA WHERE IDBECENTRATA = ?"), { voucher });
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRLkDph"), { voucher, kSes, stamp, S("S"), S("?") }).result, 1);
+    const auto line = [&](const char* amount) {
+        return call(ent, S("fnECDettBEcEntrataIns"), { voucher, S("Riga"), S(amount), S("82"), assessment, QString(), QString(), kSes, S("?") });
+    };
+    ASSERT_EQ(line("30,00").result, 1);
+    EXPECT_TRUE(line("20,01").errDiag.contains(S("disponibili € 20,00")));
+    const auto free = [&] {
+        const CallResult t = call(S("pkGestEntrateAcc"), S("fnCFAccertamentiTot"), { assessment, S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?") });
+        return t.values.value(2) + S(" ") + t.values.value(5);
+    };
+    EXPECT_EQ(free(), S("30,00 20,00")) << "TOTBEC and DISPACC";
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRls"), { voucher, kSes }).result, 1);
+
+    ASSERT_EQ(call(ent, S("fnECPredRendRLkDph"), { S("2026"), kSes }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECPredRendBEcUpd"), { voucher, kSes }).result, 1);
+    const CallResult n = call(ent, S("fnECPredRend"), { S("2026"), kSes, S("?") });
+    ASSERT_EQ(n.result, 1) << n.errDiag.toStdString();
+    ASSERT_EQ(call(ent, S("fnECPredRendRls"), { kSes }).result, 1);
+    const auto collect = [&] {
+        EXPECT_EQ(call(ent, S("fnECGeneraRevRLkDph"), { S("2026"), n.values.constLast(), kSes }).result, 1);
+        const CallResult r = call(ent, S("fnECGeneraRev"), { S("2026"), n.values.constLast(), S("31/03/2026"), S("Versamento economato"), S("7001"),
+                                                              S("N"), QString(), QString(), kSes });
+        EXPECT_EQ(call(ent, S("fnECGeneraRevRls"), { kSes }).result, 1);
+        return r;
+    };
+    const CallResult made = collect();
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(d.IMPINI) AS BIGINT) FROM CFDETTREVERSALI d JOIN ECDETTBECENTRATA l ON l.IDREV = d.IDREV "
+                      "WHERE l.IDBECENTRATA = ?"),
+                  { voucher }),
+        S("1 3000"));
+    EXPECT_EQ(free(), S("0,00 20,00")) << "counted once, through the collection order";
+    const CallResult again = collect();
+    EXPECT_EQ(again.result, 0);
+    EXPECT_TRUE(again.errDiag.contains(S("non ha buoni da regolare"))) << again.errDiag.toStdString();
+}
+
 // A statement whose lines on a movement are all settled leaves the generation, its cash advances
 // (lines without a commitment) never having an order.
 TEST_F(VoucherStatementsDb, CashAdvancesNeverHoldAStatementToSettle)
