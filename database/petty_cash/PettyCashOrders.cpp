@@ -6,10 +6,12 @@
 
 #include "core/base/Amount.h"
 #include "database/engine/Call.h"
+#include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/generation/OrdersFromCommitment.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
@@ -69,21 +71,20 @@ void ImputeLines(CallContext& c, const VoucherSide& side, const QVariant& moveme
     if (sql.exists(S("SELECT 1 FROM %1 z WHERE z.%2 = ? AND %3 - %4 >= ?").arg(details, t.key, figures::DetailCommitted(side.side, S("z")), taken),
             { movement, cents }))
         return;
-    const auto head = sql.firstRow(S("SELECT COALESCE(m.CODCDR, p.CODCDR) FROM %1 m LEFT JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = m.IDCAPITOLO WHERE m.%2 = ?")
-                                       .arg(t.head, t.key),
+    // the detail written here, not through the details' own function: that one counts the lines
+    // still to settle against the movement, and these are the lines it takes in
+    const auto head = sql.firstRow(S("SELECT COALESCE(m.CODCDR, (SELECT p.CODCDR FROM CFCAPITOLIPEG p WHERE p.IDCAPITOLO = m.IDCAPITOLO)) FROM %1 m "
+                                     "WHERE m.%2 = ?").arg(t.head, t.key) + sql.forUpdate(),
         { movement });
-    const QString key = LockKey({ movement });
-    const auto held = FindLock(sql, t.head, key);
-    const bool ours = held && held->session == c.sessionCode();
-    if (!ours)
-        TakeLock(sql, t.head, key, c.sessionCode());
-    const CallResult r = c.call(side.expense ? S("pkGestSpeseImp") : S("pkGestEntrateAcc"), side.expense ? S("fnCFDettImpIns") : S("fnCfDettAccIns"),
-        { movement.toString(), dateText, act.toString(), subject, head ? head->at(0).toString() : QString(), agent.toString(), QString(),
-            Amount::fromCents(cents).toWireText(), S("N"), S("N"), QString::number(c.sessionCode()), S("?") });
-    if (r.result < 1)
-        c.refuse(S("%1 %2: %3").arg(side.expense ? S("Impegno") : S("Accertamento"), movement.toString(), r.errDiag.isEmpty() ? r.warning : r.errDiag));
-    if (!ours)
-        ReleaseLock(sql, t.head, key, c.sessionCode());
+    if (!head)
+        c.refuse(S("Il movimento %1 non esiste più.").arg(movement.toString()));
+    const details::Centre centre = details::RequireCentre(c, head->at(0));
+    const QString number = S("NUMDETT") + t.key.mid(2);
+    QVariantHash v { { t.key, movement }, { number, details::NextNumber(c, details, number, { t.key }, { movement }) },
+        { S("DTAMOV"), QDate::fromString(dateText, S("dd/MM/yyyy")).toString(Qt::ISODate) }, { S("IDATTO"), act }, { S("OGGETTO"), subject.left(1000) },
+        { S("CODCDR"), centre.codCdr }, { S("NUMCDR"), centre.numCdr }, { S("CODRESP"), centre.codResp }, { S("IDCREDDEB"), agent },
+        { S("IMPINI"), cents }, { S("FLAUT"), S("N") }, { S("FLAUTSC"), S("N") }, { S("CODSES"), c.sessionCode() } };
+    InsertRow(sql, *FindTable(details), v);
 }
 
 // The statement's lines that an order settles.

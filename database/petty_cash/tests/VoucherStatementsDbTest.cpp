@@ -142,6 +142,17 @@ TEST_F(VoucherStatementsDb, AWizardsVoucherIsSettledOnceWithinWhatItsCommitments
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { voucher }), S("2"));
     EXPECT_EQ(figures(own), S("19,80 60,20 6020"));
     EXPECT_EQ(figures(detailed), S("25,55 44,45 4445"));
+    // nor does a new detail take what the voucher lines hold
+    lock(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), detailed.toLongLong(), body->sessionCode());
+    const auto newDetail = [&](const char* amount) {
+        return call(kImp, S("fnCFDettImpIns"), { detailed, S("20/03/2026"), S("7001"), S("Fornitura"), codCdr, first, QString(), S(amount), S("N"), S("N"),
+                                                 kSes, S("?") });
+    };
+    const CallResult greedy = newDetail("44,46");
+    EXPECT_EQ(greedy.result, 0);
+    EXPECT_TRUE(greedy.errDiag.contains(S("disponibili € 44,45"))) << greedy.errDiag.toStdString();
+    ASSERT_EQ(call(kImp, S("fnCfImpegniRls"), { detailed, kSes }).result, 1);
+    EXPECT_EQ(figures(detailed), S("25,55 44,45 4445"));
     ASSERT_EQ(call(kPkg, S("fnECBEcSpesaRls"), { voucher, kSes }).result, 1);
 
     ASSERT_EQ(statement({ voucher.toInt() }), S("1"));
