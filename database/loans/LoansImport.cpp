@@ -311,7 +311,7 @@ int Finish(CallContext& c)
         if (announced + given == 0)
             return c.fail(S("Nessuna rata da importare: il file non è stato importato."));
         sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
-        return c.warn(S("Le rate date (%1) non corrispondono a quelle annunciate (%2): il file non è stato importato.").arg(given).arg(announced));
+        return c.warn(S("Le rate date, %1, non corrispondono alle %2 annunciate: il file non è stato importato.").arg(given).arg(announced));
     }
     if (const auto unknown = sql.firstRow(S("SELECT i.IDENTEMUTUANTE FROM MUIMPORTMUTUI i WHERE i.CODSES = ? AND i.TIPORIGA = 'I' AND NOT EXISTS "
                                             "(SELECT 1 FROM MUENTIMUTUANTI e WHERE e.IDENTEMUTUANTE = i.IDENTEMUTUANTE) LIMIT 1"),

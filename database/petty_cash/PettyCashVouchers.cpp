@@ -140,9 +140,10 @@ void RequireMovementFree(CallContext& c, const VoucherSide& side, const QVariant
         return;
     const qint64 line = c.amount(S("IMPORTO"))->cents();
     const Amount free = Amount::fromCents(row->at(0).toLongLong() + line);
-    c.refuse(side.expense ? S("L'importo del dettaglio (%1) supera la disponibilità dell'impegno n. %2: disponibili %3.")
+    // no parenthesis before the figures: the message box puts what follows one under its details
+    c.refuse(side.expense ? S("Il dettaglio di %1 supera la disponibilità dell'impegno n. %2: disponibili %3.")
                                 .arg(FormatCurrency(Amount::fromCents(line)), row->at(1).toString(), FormatCurrency(free))
-                          : S("L'importo del dettaglio (%1) supera la disponibilità dell'accertamento n. %2: disponibili %3.")
+                          : S("Il dettaglio di %1 supera la disponibilità dell'accertamento n. %2: disponibili %3.")
                                 .arg(FormatCurrency(Amount::fromCents(line)), row->at(1).toString(), FormatCurrency(free)));
 }
 

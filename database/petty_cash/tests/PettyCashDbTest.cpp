@@ -2,6 +2,7 @@
 // (numbering, year, statement, lock), the shares of draws over boxes, and the figures the voucher lines
 // weigh on: a commitment's and an assessment's vouchers, what a commitment has left, its deletion.
 
+#include "core/base/MsgText.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -303,7 +304,11 @@ TEST_F(PettyCashDb, SharesOfAMovementNeedALockAndStayWithinIt)
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxS, "10,00").result, 0) << "a second share of the box";
     const QString other = value(L("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = 9613"));
     ASSERT_EQ(call("pkGestCassaEcon", "fnECCasseRLkDph", { L("9613"), L("$S"), other, L("?") }).result, 1);
-    EXPECT_EQ(share("fnECPrelMandCasIns", 9613, "40,01").result, 0) << "beyond the movement";
+    // beyond the movement: the figures in the message the box shows, before any parenthesis
+    const CallResult beyond = share("fnECPrelMandCasIns", 9613, "40,01");
+    EXPECT_EQ(beyond.result, 0);
+    EXPECT_EQ(SplitMessageText(beyond.errDiag, QString()).shownMessage(),
+              L("Le quote del movimento superano il suo importo: assegnati € 100,01 su € 100,00, disponibili € 40,00."));
     EXPECT_EQ(share("fnECPrelMandCasIns", 9613, "40,00").result, 1);
     EXPECT_EQ(share("fnECPrelMandCasUpd", kBoxS, "0,00").result, 0) << "not above zero";
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxE, "1,00").result, 0) << "a revenue box";
