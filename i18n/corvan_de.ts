@@ -739,6 +739,14 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Impegno n.</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Indisponib.</source>
+        <translation>Nicht verfügb.</translation>
+    </message>
+    <message>
         <source>Tipo Manut.</source>
         <translation>Art Instandh.</translation>
     </message>
@@ -34884,7 +34892,37 @@ und Wirtschaftsindikatoren</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::PettyCashForms</name>
+    <message>
+        <source>Attenzione le date scelte sono incoerenti</source>
+        <translation>Achtung, die gewählten Daten sind widersprüchlich</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::loans::TDMGenMandRatScad</name>
+    <message>
+        <source>la quota non ha un impegno o un importo</source>
+        <translation>die Quote hat keine Zweckbindung oder keinen Betrag</translation>
+    </message>
+    <message>
+        <source>l&apos;impegno della quota è annullato</source>
+        <translation>die Zweckbindung der Quote ist annulliert</translation>
+    </message>
+    <message>
+        <source>l&apos;ente mutuante non ha un creditore</source>
+        <translation>die darlehensgebende Körperschaft hat keinen Gläubiger</translation>
+    </message>
+    <message>
+        <source>nessun dettaglio dell&apos;impegno ha l&apos;importo della quota da liquidare</source>
+        <translation>kein Detail der Zweckbindung hat den Betrag der Quote zur Liquidierung frei</translation>
+    </message>
+</context>
+<context>
     <name>corvan::loans::TFormImportMutui</name>
+    <message>
+        <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il file non contiene rate da importare.</source>
+        <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei enthält keine zu importierenden Raten.</translation>
+    </message>
     <message>
         <source>ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto</source>
         <translation>ACHTUNG:IMPORT FEHLGESCHLAGEN!Die Datei könnte fehlerhaft oder beschädigt sein</translation>

@@ -1,5 +1,7 @@
 #include "loans/CdpFile.h"
 
+#include <algorithm>
+
 namespace corvan::loans {
 
 namespace {
@@ -24,14 +26,21 @@ QStringList CdpFields(const QString& line)
 CdpFile ReadCdp(const QByteArray& bytes)
 {
     CdpFile file;
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the break that ends the last line
+    // a line ends at CR LF, LF or CR alone
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            continue;
+        lines << bytes.mid(from, i - from);
+        if (bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        from = i + 1;
+    }
+    if (from < bytes.size())
+        lines << bytes.mid(from); // a last line without its break
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray l = lines.at(i);
-        if (l.endsWith('\r'))
-            l.chop(1);
-        const QStringList fields = CdpFields(QString::fromLatin1(l));
+        const QStringList fields = CdpFields(QString::fromLatin1(lines.at(i)));
         if (i == 0)
             file.heading = fields;
         else
@@ -95,6 +104,17 @@ CdpCheck CheckCdp(std::vector<QStringList>& records)
     CdpCheck check;
     for (size_t r = 0; r < records.size(); ++r) {
         QStringList& fields = records[r];
+        // a control character (NUL among them) means a corrupt file
+        for (int k = 1; k <= fields.size(); ++k) {
+            const QString& f = fields.at(k - 1);
+            if (std::any_of(f.begin(), f.end(), [](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; })) {
+                check.formatLine = int(r) + 2;
+                check.formatField = k;
+                for (QChar ch : f)
+                    check.formatText += ch.unicode() < 0x20 || ch.unicode() == 0x7F ? QLatin1Char('?') : ch;
+                return check;
+            }
+        }
         for (int k : kAmountFields) {
             const std::optional<QString> n = CdpNumber(fields.at(k - 1));
             if (!n) {

@@ -1,5 +1,5 @@
 #pragma once
-// The lender's instalment file (".cdp"): single-byte lines, the first a heading, each further line a
+// The lender's instalment file (".cdp"): single-byte lines (ended by CR LF, LF or CR), the first a heading, each further line a
 // record of twelve fields at fixed columns (fields 1 and 2 share column 11), each trimmed. Before
 // anything is sent the whole file is checked: the amounts (fields 4, 10, 11, 12) and the instalment
 // number (field 8, at least 1) must read as numbers, and each is rewritten as its plain decimal text
@@ -40,7 +40,8 @@ struct CdpCheck {
     bool formatError() const { return formatLine > 0; }
     bool ok() const { return !formatError() && !numberError; }
 };
-// Checks the records in order, rewriting their number fields; stops at the first format error.
+// Checks the records in order, rewriting their number fields; stops at the first format error (a
+// field that is no number, or any field holding a control character).
 CdpCheck CheckCdp(std::vector<QStringList>& records);
 
 } // namespace corvan::loans

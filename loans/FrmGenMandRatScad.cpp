@@ -20,6 +20,7 @@
 #include "movements/MovementFormTools.h"
 
 #include <QGridLayout>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QAction>
@@ -76,6 +77,18 @@ TDMGenMandRatScad::TDMGenMandRatScad(TCVOraSession* session, QObject* parent) : 
     CFMovSenzaDisp = Query(this, session, "CFMovSenzaDisp",
                            kWork + S(" AND COALESCE(RISDISPONIB, 'N') <> 'S' AND FLSELEZIONE = 'S' ORDER BY DTASCADRATA, ESERIMP, NUMIMP, CAP, ART"),
                            &DSMovSenzaDisp);
+    // the reason of a quota without availability in words, beside its short code
+    CFMovSenzaDisp->addCalcField(S("MOTIVO"), FieldType::Text, 80);
+    CFMovSenzaDisp->setOnCalcFields([](TDataSet& d) {
+        const QString code = d.fieldByName(S("DESRISDISPONIB"))->asString().trimmed();
+        const char* why = code == QLatin1String("IMP")   ? QT_TRANSLATE_NOOP("corvan::loans::TDMGenMandRatScad", "la quota non ha un impegno o un importo")
+                          : code == QLatin1String("ANN") ? QT_TRANSLATE_NOOP("corvan::loans::TDMGenMandRatScad", "l'impegno della quota è annullato")
+                          : code == QLatin1String("BEN") ? QT_TRANSLATE_NOOP("corvan::loans::TDMGenMandRatScad", "l'ente mutuante non ha un creditore")
+                          : code == QLatin1String("DIS") ? QT_TRANSLATE_NOOP("corvan::loans::TDMGenMandRatScad",
+                                                                             "nessun dettaglio dell'impegno ha l'importo della quota da liquidare")
+                                                         : nullptr;
+        d.fieldByName(S("MOTIVO"))->setAsString(why ? QCoreApplication::translate("corvan::loans::TDMGenMandRatScad", why) : QString());
+    });
     CFMovGenerati = Query(this, session, "CFMovGenerati", QString(), &DSMovGenerati);
     CFMovGenerati->setKeyFields(S("IDMAND"));
     MUEntiMutuanti = Query(this, session, "MUEntiMutuanti",
@@ -523,7 +536,14 @@ bool TFormGenMandRatScad::ControlloDisponibilita()
     DBGMandCDisp->SetDataSource(m_dm->DSMovConDisp);
     DBGMandCDisp->SetColumns({S("NUMIMP"), S("CAP"), S("ART"), S("IMPDISPONIB"), S("IMPMAND")});
     DBGMandSDisp->SetDataSource(m_dm->DSMovSenzaDisp);
-    DBGMandSDisp->SetColumns({S("NUMIMP"), S("CAP"), S("ART"), S("DESRISDISPONIB"), S("IMPMAND")});
+    DBGMandSDisp->SetColumns({S("NUMIMP"), S("CAP"), S("ART"), S("DESRISDISPONIB"), S("IMPMAND"), S("MOTIVO")});
+    for (controls::TCVwwDBGrid* g : {DBGMandCDisp, DBGMandSDisp})
+        g->SetColumnTitles({{"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegno n.")}, {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                            {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                            {"IMPDISPONIB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disponibilità")},
+                            {"DESRISDISPONIB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Indisponib.")},
+                            {"IMPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                            {"MOTIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Motivo")}});
     m_checked = !m_dm->CFMovConDisp->isEmpty() && m_dm->CFMovSenzaDisp->isEmpty();
     setButtons();
     return m_checked;

@@ -151,8 +151,9 @@ bool TFormImportMutui::send(const std::vector<QStringList>& records, const QStri
     // the lines are written here, all of them or, when one was refused, none
     args = {GetSessionCode()};
     const bool closed = CallStoredFunction(proc, S("pkMutui"), S("fnImportMutuiAbil"), args);
+    // the closing call says how many lines it read and booked
     if (ok && closed)
-        ShowMsgDlg(windowTitle(), tr("IMPORTAZIONE TERMINATA CORRETTAMENTE!"), IconInfo, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("IMPORTAZIONE TERMINATA CORRETTAMENTE!") + QLatin1Char('\n') + proc->lastNote(), IconInfo, BtnOk);
     return ok && closed;
 }
 
@@ -168,7 +169,7 @@ bool TFormImportMutui::Importa()
     if (!CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRlkTables"), args))
         return false;
     HeldTables held{true};
-    forms::ShowWaitFrame(StatusBar, 0);
+    forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowMsgDlg(windowTitle(), tr("Impossibile leggere il file %1: %2").arg(path, file.errorString()), IconError, BtnOk);
@@ -189,12 +190,16 @@ bool TFormImportMutui::Importa()
     for (size_t r = 0; r < cdp.records.size(); ++r)
         fill(int(r) + 1, cdp.records[r]);
     bool imported = false;
-    if (check.ok())
+    // a file with no line after its heading books nothing: refused, never told as imported
+    const bool empty = cdp.records.empty();
+    if (check.ok() && !empty)
         imported = send(cdp.records, lender);
     held = {};
     QStringList releaseArgs{kTables, S("3"), GetSessionCode()};
     CallStoredFunction(LoansProc(), S("PKUtilityCont"), S("fnRlsTables"), releaseArgs);
     forms::HideWaitFrame();
+    if (empty)
+        ShowMsgDlg(windowTitle(), tr("ATTENZIONE:IMPORTAZIONE FALLITA!Il file non contiene rate da importare."), IconInfo, BtnOk);
     if (check.formatError())
         ShowMsgDlg(windowTitle(),
                    tr("ATTENZIONE:IMPORTAZIONE FALLITA!Il Tracciato potrebbe essere errato o corrotto") + QLatin1Char('\n') +

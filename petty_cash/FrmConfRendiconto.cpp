@@ -15,6 +15,7 @@
 #include "movements/StampDuty.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -132,6 +133,10 @@ void TFormConfRendiconto::ShowForm(const QString&, const QString&)
 void TFormConfRendiconto::ShowFormRev(const QString&, const QString&)
 {
     TDMEconomato dm(PettyCashSession());
+    // the collection orders' destinations are those of the revenue's data module
+    revenue::TDMGestEntrata entrate(PettyCashSession());
+    if (entrate.CfDestinazCap)
+        entrate.CfDestinazCap->open();
     TFormConfRendiconto form(true);
     form.Open();
     RunForm(form);
@@ -184,11 +189,12 @@ void TFormConfRendiconto::SetYear(const QString& year)
 
 void TFormConfRendiconto::fillStatements()
 {
-    // generation: statements with a line no order settles; removal: with a line an order settles
+    // generation: statements with a line on a movement that no order settles (a cash advance has
+    // no movement and never gets one); removal: with a line an order settles
     const QString head = m_revenue ? L("ECBECENTRATA") : L("ECBECSPESA");
     const QString lines = m_revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA");
     const QString key = m_revenue ? L("IDBECENTRATA") : L("IDBECSPESA");
-    const QString condition = Generating() ? (m_revenue ? L("d.DTAREV IS NULL") : L("d.DTAMAND IS NULL")) : (m_revenue ? L("d.IDREV IS NOT NULL") : L("d.IDMAND IS NOT NULL"));
+    const QString condition = Generating() ? (m_revenue ? L("d.DTAREV IS NULL AND d.IDACC IS NOT NULL") : L("d.DTAMAND IS NULL AND d.IDIMP IS NOT NULL")) : (m_revenue ? L("d.IDREV IS NOT NULL") : L("d.IDMAND IS NOT NULL"));
     const QStringList statements = Column(L("SELECT DISTINCT t.NUMREND FROM %1 t JOIN %2 d ON d.%3 = t.%3 WHERE t.NUMREND IS NOT NULL AND %4 "
                                             "AND t.ESER = :ESER ORDER BY t.NUMREND")
                                               .arg(head, lines, key, condition),

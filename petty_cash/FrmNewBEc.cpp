@@ -35,6 +35,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -338,8 +339,13 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     shownIn(LblAtto, "LblAtto", QT_TR_NOOP("Atto"), ma, gm);
     shownIn(LblCapArt, "LblCapArt", QT_TR_NOOP("Cap."), ma, gm);
     shownIn(LblDesCap, "LblDesCap", nullptr, ma, gm);
+    // a long act or chapter description wraps in the room the page has, never widening the wizard
+    for (QLabel* l : {LblAtto, LblDesCap}) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        ma->setStretchFactor(l, 1);
+    }
     mv->addStretch(1);
-    ma->addStretch(1);
     gml->addLayout(mv, 0, 1, 1, 3);
     gml->addLayout(ma, 1, 0, 1, 4);
     // the cost centre among those the line's chapter offers

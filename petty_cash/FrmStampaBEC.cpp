@@ -66,6 +66,7 @@ TFormStampaBEC::TFormStampaBEC(bool revenue, const QString& number, const QStrin
     EdtDataFin = AddEdit(dates, 0, 3, "EdtDataFin", 0, false);
     for (TCVEdit* e : { EdtDataIn, EdtDataFin })
         e->SetEditMask(L("99/99/9999"));
+    WarnOfIncoherentDates(this, EdtDataIn, EdtDataFin);
     QGridLayout* box = AddBox(QT_TR_NOOP(" Cassa "), "GBCassa");
     EdtCassa = AddEdit(box, 0, 1, "EdtCassa", 9, false);
     connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] { SceltaChanged(); });

@@ -496,7 +496,12 @@ bool TFormStampaBEcSpesa::ReprintRange(qint64& from, qint64& to) const
     bool a = false, b = false;
     from = Digits(EdtRendInizio).toLongLong(&a);
     to = Digits(EdtRendFine).toLongLong(&b);
-    if (!a || !b || EdtAnnoRend->currentText().trimmed().isEmpty()) {
+    const QString year = EdtAnnoRend->currentText().trimmed();
+    // each end a statement of the year, as the edits are validated against the year's statements
+    const auto isStatement = [&](qint64 n) {
+        return !QueryRows(PettyCashSession(), L("SELECT 1 FROM %1 WHERE ESER = :ESER AND NUMREND = :N").arg(head()), { year.toLongLong(), n }, 1).empty();
+    };
+    if (!a || !b || year.isEmpty() || !isStatement(from) || !isStatement(to)) {
         ShowMsgDlg(caption(), tr("Dati mancanti o errati"), IconWarning, BtnOk);
         return false;
     }

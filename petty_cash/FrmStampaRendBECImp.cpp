@@ -55,6 +55,7 @@ TFormStampaRendBECImp::TFormStampaRendBECImp(QWidget* parent)
     EdtDataFin = AddEdit(dates, 0, 3, "EdtDataFin", 0, true);
     for (TCVEdit* e : { EdtDataIn, EdtDataFin })
         e->SetEditMask(L("99/99/9999"));
+    WarnOfIncoherentDates(this, EdtDataIn, EdtDataFin);
     connect(RGScelta, &controls::TCVRadioGroup::OnChange, this, [this] { SceltaChanged(); });
     Criteria()->addStretch(1);
 }

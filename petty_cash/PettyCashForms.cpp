@@ -1,6 +1,8 @@
 #include "petty_cash/PettyCashForms.h"
 
 #include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
 #include "core/main/FrmDMMain.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "core/data/CVOraQuery.h"
@@ -22,6 +24,7 @@
 #include "core/data/DataSet.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QLabel>
 
@@ -220,6 +223,17 @@ void OfferCentresOf(TDMEconomato* dm, const QString& chapter)
     if (own)
         centres->paramByName(L("FIDCAPITOLO")).setValue(id);
     centres->open();
+}
+
+void WarnOfIncoherentDates(QWidget* form, controls::TCVEdit* from, controls::TCVEdit* to)
+{
+    QObject::connect(from, &controls::TCVEdit::OnExit, form, [form, from, to] {
+        const auto date = [](const controls::TCVEdit* e) { return QDate::fromString(e->GetText().trimmed(), QStringLiteral("dd/MM/yyyy")); };
+        const QDate first = date(from), last = date(to);
+        if (first.isValid() && last.isValid() && last < first)
+            ShowMsgDlg(form->windowTitle(), QCoreApplication::translate("corvan::petty_cash::PettyCashForms", "Attenzione le date scelte sono incoerenti"),
+                       IconWarning, BtnOk);
+    });
 }
 
 } // namespace corvan::petty_cash

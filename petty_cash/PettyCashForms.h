@@ -15,6 +15,10 @@ class QDialog;
 class QLabel;
 class QWidget;
 
+namespace corvan::controls {
+class TCVEdit;
+}
+
 namespace corvan {
 class TCVOraSession;
 class TCVStoredProc;
@@ -76,5 +80,9 @@ QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TM
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);
+
+// Leaving the first of two "dd/mm/yyyy" edits: when both hold a date and the second lies before the
+// first, "Attenzione le date scelte sono incoerenti" under the form's caption; nothing else changes.
+void WarnOfIncoherentDates(QWidget* form, controls::TCVEdit* from, controls::TCVEdit* to);
 
 } // namespace corvan::petty_cash

@@ -37,11 +37,14 @@ const char* const kFront =
 TDM770RecH::TDM770RecH(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
 {
     setObjectName(QStringLiteral("DM770RecH"));
-    // the search texts compared with the values as stored, as bound values
+    // each search text, bound, found inside the value as stored: letter case counts on both engines
+    // and no character of it is a wildcard (an empty text finds everything)
+    const auto contains = [](const char* column) {
+        return QStringLiteral("(:%1 = '' OR REPLACE(COALESCE(%1, ''), :%1, '') <> COALESCE(%1, ''))").arg(QLatin1String(column));
+    };
     CF770RecH = new TCVOraQuery(session,
-                                QStringLiteral("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND COALESCE(CFS001, '') LIKE :CFS001 "
-                                               "AND COALESCE(DES002, '') LIKE :DES002 AND COALESCE(DES003, '') LIKE :DES003 "
-                                               "ORDER BY ID770RECH, COD016"),
+                                QStringLiteral("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND %1 AND %2 AND %3 ORDER BY ID770RECH, COD016")
+                                    .arg(contains("CFS001"), contains("DES002"), contains("DES003")),
                                 this);
     CF770RecH->setObjectName(QStringLiteral("CF770RecH"));
     CF770RecH->setKeyFields(QStringLiteral("ID"));

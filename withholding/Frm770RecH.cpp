@@ -319,9 +319,10 @@ void TForm770RecH::SetYear(int year)
 void TForm770RecH::CondizioneRicerca()
 {
     TCVOraQuery* q = m_dm->CF770RecH;
+    // the text itself, upper-cased; never null, so that an empty one finds everything
     const auto like = [](controls::TCVEdit* e) {
         const QString t = e->GetText().trimmed().toUpper();
-        return t.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + t + QLatin1Char('%');
+        return t.isEmpty() ? QStringLiteral("") : t;
     };
     q->close();
     q->paramByName(L("ESERDICH")).setValue(Year());

@@ -32,10 +32,10 @@ void RegisterCommitmentTotalsFunction()
             if (!sql.exists(S("SELECT 1 FROM CFIMPEGNI WHERE IDIMP = ? AND DTAANN IS NULL"), { *id }))
                 return c.fail(S("L'impegno %1 non esiste o è annullato.").arg(*id));
             using namespace movementsql;
-            const Amount imputed = Cents(sql.scalar(
-                S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = ?").arg(CommitmentDetailAmount(S("zd"))), { *id }));
             const Amount vouchers = Cents(sql.scalar(
-                S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::Vouchers(figures::Side::Expenditure, S("i"))), { *id }));
+                S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::VouchersToSettle(figures::Side::Expenditure, S("i"))), { *id }));
+            const Amount free = Cents(sql.scalar(
+                S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::FreeForVouchers(figures::Side::Expenditure, S("i"))), { *id }));
             // every variation of the commitment, its header's among them
             const Amount variations = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(CommitmentVariations(S("i"))), { *id }));
             const Amount issued = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?")
@@ -47,16 +47,15 @@ void RegisterCommitmentTotalsFunction()
                                                       "WHERE zh.DTAANN IS NULL AND zl.IDIMP = ?")
                                                         .arg(Ordered(S("zl.IDLIQ"), S("zl.NUMDETTLIQ"))),
                 { *id }));
-            const Amount initial = Cents(sql.scalar(S("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), { *id }));
             // the commitment's committed figure, its header's variations among it
             const Amount committed = Cents(sql.scalar(
                 S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::Committed(figures::Side::Expenditure, S("i"))), { *id }));
             c.setOutput(S("TOTIMP"), committed.toWireText());
             c.setOutput(S("TOTBEC"), vouchers.toWireText());
             c.setOutput(S("TOTSTORNI"), variations.toWireText());
-            // what is still free for new details or vouchers: the commitment with its variations, less
-            // what its details hold and what vouchers took of it (orders draw on the details)
-            c.setOutput(S("DISPIMP"), (initial + variations - imputed - vouchers).toWireText());
+            // what is still free for new details or vouchers; a voucher line once refunded counts
+            // through its order's detail
+            c.setOutput(S("DISPIMP"), free.toWireText());
             c.setOutput(S("TOTMANDEM"), issued.toWireText());
             c.setOutput(S("TOTMANDDAEM"), toIssue.toWireText());
             return 1;

@@ -214,12 +214,14 @@ void RegisterFreeDetail(const FreeDetail& d)
             // the header with every variation of it, its header's own among them, against its details
             // with theirs
             const bool revenue = d.header == QLatin1String("CFACCERTAMENTI");
+            // the petty-cash voucher lines still to settle on it hold their part too
+            const figures::Side side = revenue ? figures::Side::Revenue : figures::Side::Expenditure;
             const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), %4, (SELECT COALESCE(SUM(%5), 0) FROM %1 z "
-                                                             "WHERE z.%2 = h.%2) FROM %3 h WHERE h.%2 = ?")
-                                                  .arg(d.table, d.key, d.header,
-                                                       figures::Committed(revenue ? figures::Side::Revenue : figures::Side::Expenditure, QStringLiteral("h")),
+                                                             "WHERE z.%2 = h.%2) + %6 FROM %3 h WHERE h.%2 = ?")
+                                                  .arg(d.table, d.key, d.header, figures::Committed(side, QStringLiteral("h")),
                                                        revenue ? movementsql::AssessmentDetailAmount(QStringLiteral("z"))
-                                                               : movementsql::CommitmentDetailAmount(QStringLiteral("z"))),
+                                                               : movementsql::CommitmentDetailAmount(QStringLiteral("z")),
+                                                       figures::VouchersToSettle(side, QStringLiteral("h"))),
                                               {id});
             const qint64 head = row->at(1).toLongLong(), held = row->at(2).toLongLong();
             // a detail lowered is never refused, even below a header lowered meanwhile

@@ -1,5 +1,7 @@
 #include "database/loans/LoansDatabase.h"
 
+#include <QDate>
+
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -53,8 +55,19 @@ void CheckLoan(EntityWrite& w)
     if (!rate.isNull() && (rate.toDouble() < 0 || rate.toDouble() > 100))
         w.refuse(S("Il saggio deve essere compreso fra 0 e 100."));
     const QVariant years = w.value(S("NUMDURATA"));
-    if (!years.isNull() && (years.toLongLong() < 0 || years.toLongLong() > 9999))
-        w.refuse(S("La durata in anni deve essere compresa fra 0 e 9999."));
+    if (!years.isNull() && (years.toLongLong() < 1 || years.toLongLong() > 99))
+        w.refuse(S("La durata in anni deve essere compresa fra 1 e 99."));
+    const QVariant capital = w.value(S("IMPCAPITALENOM"));
+    if (!capital.isNull() && capital.toLongLong() <= 0)
+        w.refuse(S("Il capitale del mutuo deve essere maggiore di zero."));
+    const auto day = [&w](const char* column) {
+        const QString t = w.text(S(column)).left(10);
+        const QDate iso = QDate::fromString(t, Qt::ISODate);
+        return iso.isValid() ? iso : QDate::fromString(t, S("dd/MM/yyyy"));
+    };
+    const QDate granted = day("DTACONCESSIONE"), start = day("DTAINIZIO");
+    if (granted.isValid() && start.isValid() && start < granted)
+        w.refuse(S("L'inizio dell'ammortamento non può precedere la data di concessione."));
     if (w.op() == EntityOp::Insert) {
         const QString pos = w.text(S("POSIZIONE")).trimmed();
         if (pos.isEmpty())

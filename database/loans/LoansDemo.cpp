@@ -4,6 +4,7 @@
 #include "database/loans/LoansDatabase.h"
 
 #include "database/engine/Schema.h"
+#include "database/engine/Session.h"
 
 #include <QDate>
 
@@ -13,9 +14,15 @@ void DeclareLoansDemo(Module& m)
 {
     m.demo([](DemoContext& d) {
         const auto S = [](const char* s) { return QString::fromUtf8(s); };
-        const QVariant creditor = d.sql().scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE COALESCE(FLCREDDEB, 'C') <> 'D'"));
-        if (creditor.isNull())
+        if (!d.sql().tableExists(S("CFANAGRCREDDEB")))
             return;
+        // the lending body is paid as a creditor of its own
+        const qint64 creditor = d.sql().scalar(S("SELECT COALESCE(MAX(IDCREDDEB), 0) + 1 FROM CFANAGRCREDDEB")).toLongLong();
+        d.insert(S("CFANAGRCREDDEB"), {{S("IDCREDDEB"), creditor}, {S("FLCREDDEB"), S("C")}, {S("INDATTIVO"), S("S")}, {S("FLTIPOSOGG"), S("G")},
+                                       {S("FLECONDIP"), S("E")}, {S("DENOMINAZIONE"), S("CASSA DEPOSITI E PRESTITI SPA")},
+                                       {S("RAGSOC"), S("CASSA DEPOSITI E PRESTITI SPA")}, {S("INDIRIZZO"), S("VIA GOITO 4")}, {S("CODCAP"), S("00185")},
+                                       {S("FLESTERO"), S("N")}, {S("FLAVVPAG"), S("N")}});
+        RaiseSequence(d.sql(), S("CFANAGRCREDDEB"), creditor);
         const qint64 lender = d.nextId(S("MUENTIMUTUANTI"));
         d.insert(S("MUENTIMUTUANTI"), {{S("IDENTEMUTUANTE"), lender}, {S("DESENTEMUTUANTE"), ItalianGerman("Cassa Depositi e Prestiti", "Cassa Depositi e Prestiti")},
                                        {S("IDCREDDEB"), creditor}});

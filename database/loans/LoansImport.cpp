@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 namespace corvan::db::loans {
@@ -65,6 +66,19 @@ void RequireTablesHeld(CallContext& c)
     }
 }
 
+// The names of the fields a line announces and gives.
+const QStringList& kAnnouncedFieldNames()
+{
+    static const QStringList names{S("POSIZIONE"), S("NUMRATA"), S("DTASCADRATA")};
+    return names;
+}
+const QStringList& kGivenFieldNames()
+{
+    static const QStringList names{S("POSIZIONE"), S("DTAINIZIO"), S("DESTIPOOPERA"), S("IMPCAPITALENOM"), S("DTACONCESSIONE"), S("NUMDURATA"),
+                                   S("PERCSAGGIO"), S("NUMRATA"), S("DTASCADRATA"), S("IMPQUOTACAPIT"), S("IMPQUOTAINTER"), S("IMPDEBITORES")};
+    return names;
+}
+
 // The fields of one line of the file by the names of the per-line functions' parameters.
 using FieldText = std::function<QString(const char*)>;
 
@@ -73,7 +87,7 @@ QString Line(const FieldText& f)
     return S("posizione %1, rata %2").arg(f("POSIZIONE").trimmed(), f("NUMRATA").trimmed());
 }
 
-// A date of the file: dd/mm/yyyy or ddmmyyyy; empty gives null.
+// A date of the file: dd/mm/yyyy or ddmmyyyy, of a year a loan can stand in; empty gives null.
 QVariant FileDate(const FieldText& f, const char* field, const QString& what)
 {
     const QString t = f(field).trimmed();
@@ -82,9 +96,19 @@ QVariant FileDate(const FieldText& f, const char* field, const QString& what)
     QDate d = QDate::fromString(t, S("dd/MM/yyyy"));
     if (!d.isValid())
         d = QDate::fromString(t, S("ddMMyyyy"));
-    if (!d.isValid())
+    if (!d.isValid() || d.year() < 1900 || d.year() > 2199)
         throw Refusal(S("%1: %2 non valida: '%3'.").arg(Line(f), what, t));
     return d.toString(Qt::ISODate);
+}
+
+// Every field of a line is plain text: a control character (NUL among them) refuses the file.
+void RequirePlainText(const FieldText& f, const QStringList& names)
+{
+    for (const QString& n : names) {
+        const QString t = f(n.toUtf8().constData());
+        if (std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }))
+            throw Refusal(S("%1: il campo %2 contiene caratteri di controllo.").arg(Line(f), n));
+    }
 }
 
 // A number of the file as the form sends it: decimal comma, no grouping.
@@ -96,6 +120,8 @@ QVariant FileAmount(const FieldText& f, const char* field, const QString& what)
     const std::optional<Amount> a = Amount::parse(t);
     if (!a || t.contains(QLatin1Char('.')))
         throw Refusal(S("%1: %2 non valido: '%3'.").arg(Line(f), what, t));
+    if (a->cents() < 0)
+        throw Refusal(S("%1: %2 negativo: '%3'.").arg(Line(f), what, t));
     CheckAmountLimit(*a, what);
     return QVariant(qlonglong(a->cents()));
 }
@@ -148,6 +174,7 @@ const QStringList kGiven{S("POSIZIONE"), S("NUMRATA"), S("IDENTEMUTUANTE"), S("D
 // A line announced: its instalment, which the file replaces.
 QVariantList Announced(const FieldText& f)
 {
+    RequirePlainText(f, kAnnouncedFieldNames());
     const QString position = f("POSIZIONE").trimmed();
     const std::optional<qint64> number = FileInteger(f, "NUMRATA");
     if (position.isEmpty())
@@ -160,6 +187,7 @@ QVariantList Announced(const FieldText& f)
 // A line given: checked, its values in the order of kGiven.
 QVariantList Given(const FieldText& f, const std::optional<qint64>& lender, const QString& lenderText)
 {
+    RequirePlainText(f, kGivenFieldNames());
     const QString position = f("POSIZIONE").trimmed();
     if (position.isEmpty() || position.size() > 20)
         throw Refusal(S("Posizione non valida: '%1'.").arg(position));
@@ -169,8 +197,8 @@ QVariantList Given(const FieldText& f, const std::optional<qint64>& lender, cons
     if (!number || *number < 1)
         throw Refusal(S("%1: il numero della rata deve essere almeno 1.").arg(Line(f)));
     const QString years = f("NUMDURATA").trimmed();
-    std::optional<qint64> duration = years.isEmpty() ? std::optional<qint64>(0) : FileInteger(f, "NUMDURATA");
-    if (!duration || *duration < 0)
+    const std::optional<qint64> duration = FileInteger(f, "NUMDURATA");
+    if (!duration || *duration < 1 || *duration > 99)
         throw Refusal(S("%1: durata non valida: '%2'.").arg(Line(f), years));
     const QString rateText = f("PERCSAGGIO").trimmed();
     bool rateOk = rateText.isEmpty();
@@ -242,10 +270,9 @@ int Stage(CallContext& c)
 }
 
 // The per-line functions over a set of lines in one call: position, instalment number, due date...
-const QStringList kAnnouncedFields{S("POSIZIONE"), S("NUMRATA"), S("DTASCADRATA")};
+const QStringList kAnnouncedFields = kAnnouncedFieldNames();
 // ...and the twelve fields of the file in their order.
-const QStringList kGivenFields{S("POSIZIONE"), S("DTAINIZIO"), S("DESTIPOOPERA"), S("IMPCAPITALENOM"), S("DTACONCESSIONE"), S("NUMDURATA"),
-                               S("PERCSAGGIO"), S("NUMRATA"), S("DTASCADRATA"), S("IMPQUOTACAPIT"), S("IMPQUOTAINTER"), S("IMPDEBITORES")};
+const QStringList kGivenFields = kGivenFieldNames();
 
 int AnnounceSet(CallContext& c)
 {
@@ -280,8 +307,11 @@ int Finish(CallContext& c)
     const bool matched = announced == given &&
         !sql.exists(S("SELECT 1 FROM MUIMPORTMUTUI WHERE CODSES = ? GROUP BY NUMRIGA, POSIZIONE, NUMRATA HAVING COUNT(*) <> 2"), {c.sessionCode()});
     if (!matched || given == 0) {
+        // nothing is written, and never told as an import done; the rows waiting go all the same
+        if (announced + given == 0)
+            return c.fail(S("Nessuna rata da importare: il file non è stato importato."));
         sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
-        return 1;
+        return c.warn(S("Le rate date, %1, non corrispondono alle %2 annunciate: il file non è stato importato.").arg(given).arg(announced));
     }
     if (const auto unknown = sql.firstRow(S("SELECT i.IDENTEMUTUANTE FROM MUIMPORTMUTUI i WHERE i.CODSES = ? AND i.TIPORIGA = 'I' AND NOT EXISTS "
                                             "(SELECT 1 FROM MUENTIMUTUANTI e WHERE e.IDENTEMUTUANTE = i.IDENTEMUTUANTE) LIMIT 1"),
@@ -324,7 +354,7 @@ int Finish(CallContext& c)
                "AND p.NUMRATA = i.NUMRATA)"),
              {NewLockStamp(), c.sessionCode()});
     sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
-    return 1;
+    return c.succeed(S("Righe lette: %1, rate importate: %1.").arg(given));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/Generation.h"
 #include "database/expenditure/generation/OrdersFromCommitment.h"
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace corvan::db::loans {
@@ -179,16 +182,28 @@ int Generate(CallContext& c)
         return c.fail(S("Ci sono rate senza disponibilità: eseguire il controllo della disponibilità."));
     const QString date = generation::OrderDateIn(CurrentYear(sql));
     const QString stamp = c.text(S("BOLLO")).trimmed();
-    const qint64 run = sql.scalar(S("SELECT COALESCE(MAX(NUMGRUPPOGENER), 0) + 1 FROM MUDISPONIBMAND")).toLongLong();
     const auto who = [](const Quota& r) { return S("Posizione %1 rata %2").arg(r.position.toString(), r.number.toString()); };
-    for (const Quota& r : all) {
+    // the quotas held until the end, in one order for every session, so that a second session
+    // generating the same quota waits and then finds its order
+    std::vector<const Quota*> byKey;
+    for (const Quota& r : all)
+        byKey.push_back(&r);
+    std::sort(byKey.begin(), byKey.end(), [](const Quota* a, const Quota* b) {
+        return std::make_tuple(a->type, a->position.toString(), a->number.toLongLong(), a->idMandMutuo.toLongLong())
+            < std::make_tuple(b->type, b->position.toString(), b->number.toLongLong(), b->idMandMutuo.toLongLong());
+    });
+    for (const Quota* r : byKey) {
         // the quota is still free: another session may have ordered it since the rows were made
-        const bool ordered = r.type == QLatin1String("C")
-            ? sql.exists(S("SELECT 1 FROM MUPIANIAMMORT WHERE POSIZIONE = ? AND NUMRATA = ? AND IDMANDQUOTACAPIT IS NOT NULL"), {r.position, r.number})
-            : sql.exists(S("SELECT 1 FROM MUMANDMUTUI WHERE IDMANDMUTUO = ? AND IDMANDQUOTAINTER IS NOT NULL"), {r.idMandMutuo});
-        if (ordered)
-            c.refuse(S("%1: la quota ha già il suo mandato.").arg(who(r)));
+        const auto quota = r->type == QLatin1String("C")
+            ? sql.firstRow(S("SELECT IDMANDQUOTACAPIT FROM MUPIANIAMMORT WHERE POSIZIONE = ? AND NUMRATA = ?") + sql.forUpdate(), {r->position, r->number})
+            : sql.firstRow(S("SELECT IDMANDQUOTAINTER FROM MUMANDMUTUI WHERE IDMANDMUTUO = ?") + sql.forUpdate(), {r->idMandMutuo});
+        if (!quota)
+            c.refuse(S("%1: la quota non esiste più.").arg(who(*r)));
+        if (!quota->at(0).isNull())
+            c.refuse(S("%1: la quota ha già il suo mandato.").arg(who(*r)));
     }
+    SerialiseOn(sql, S("MUDISPONIBMAND/NUMGRUPPOGENER"));
+    const qint64 run = sql.scalar(S("SELECT COALESCE(MAX(NUMGRUPPOGENER), 0) + 1 FROM MUDISPONIBMAND")).toLongLong();
     for (size_t from = 0; from < all.size();) {
         size_t to = from + 1;
         while (to < all.size() && all[to].commitment == all[from].commitment && all[to].codGest == all[from].codGest)

@@ -1,6 +1,7 @@
 // The boxes and what they hold (package pkGestCassaEcon), the shares of the draws and deposits over
 // the spending boxes, and the reasons of the voucher lines (package PkGestServ).
 
+#include "core/base/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -162,7 +163,9 @@ void CheckShare(CallContext& c, const QVariant& movement, const QVariant& box, c
         { movement, box }));
     const Amount whole = Cents(head->at(0));
     if (others + *amount > whole)
-        c.refuse(S("Le quote del movimento (%1) superano il suo importo (%2).").arg((others + *amount).toWireText(), whole.toWireText()));
+        // the figures in the message itself: the message box puts what follows a parenthesis under its details
+        c.refuse(S("Le quote del movimento superano il suo importo: assegnati %1 su %2, disponibili %3.")
+                     .arg(FormatCurrency(others + *amount), FormatCurrency(whole), FormatCurrency(whole - others)));
 }
 
 void RegisterShareFunctions()

@@ -157,20 +157,17 @@ void DeclareViews(Module& m)
         m.view(S("VWFRMEC") + side->lines().mid(2), S("SELECT ") + columns + S(", d.CODSES, d.TMSLOCK") + from);
     }
 
-    // The commitments a voucher may be charged on: those not annulled, with what their details and
-    // the voucher lines already charged on them leave of them.
+    // The commitments a voucher may be charged on: those not annulled, with what is free of them for
+    // voucher lines.
     m.view(S("VWFRMCFIMPDISP"),
         S("SELECT i.ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDATTO, i.NUMATTO, i.DTAATTO, i.DESESTESA, i.OGGETTO, i.NUMCDR, "
-          "i.CODRESP, i.CODCDR, i.IDCAPITOLO, i.CAP, i.ART, i.CODGESTIMP AS CODGEST, i.IMPINI, i.IMPINI - "
-          "(SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = i.IDIMP) - %2 AS DISPONIB, i.TMSLOCK "
+          "i.CODRESP, i.CODCDR, i.IDCAPITOLO, i.CAP, i.ART, i.CODGESTIMP AS CODGEST, i.IMPINI, %1 AS DISPONIB, i.TMSLOCK "
           "FROM VWFRMCFIMP i WHERE i.DTAANN IS NULL")
-            .arg(movementsql::CommitmentDetailAmount(S("zd")), figures::Vouchers(figures::Side::Expenditure, S("i"))));
+            .arg(figures::FreeForVouchers(figures::Side::Expenditure, S("i"))));
     // The assessments a revenue voucher may collect on, with what their details and the voucher lines
     // leave of them.
     m.view(S("VWFRMCFACCDISP"),
-        S("SELECT i.*, i.IMPINI - (SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = i.IDACC) - %2 AS DISPONIB "
-          "FROM VWFRMCFACC i WHERE i.DTAANN IS NULL")
-            .arg(movementsql::AssessmentDetailAmount(S("zd")), figures::Vouchers(figures::Side::Revenue, S("i"))));
+        S("SELECT i.*, %1 AS DISPONIB FROM VWFRMCFACC i WHERE i.DTAANN IS NULL").arg(figures::FreeForVouchers(figures::Side::Revenue, S("i"))));
     // The expense vouchers charged on a commitment, each with the total of its lines on it; a voucher
     // is accounted for once a statement holds it.
     m.view(S("VWFRMECBECSIMP"),
@@ -203,7 +200,11 @@ void DeclareDemo(Module& m)
         for (const auto& [app, code, text] : { std::tuple { "S", 1, "Cancelleria" }, { "S", 2, "Spese postali" }, { "S", 3, "Piccole riparazioni" },
                  { "E", 1, "Diritti di segreteria" }, { "E", 2, "Fotocopie" } })
             d.insert(S("ECCAUSALI"), { { S("APP"), S(app) }, { S("CODCAUSALE"), code }, { S("DESCAUSALE"), S(text) } });
-        const QVariant agent = d.sql().scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
+        // the cash agent: a person of the register, flagged as such
+        const QVariant agent = d.sql().scalar(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE FLTIPOSOGG = 'F' AND COALESCE(FLCREDDEB, 'C') <> 'D' "
+                                                "ORDER BY CASE WHEN FLCREDDEB = 'E' THEN 0 ELSE 1 END, IDCREDDEB LIMIT 1"));
+        if (!agent.isNull())
+            d.sql().exec(S("UPDATE CFANAGRCREDDEB SET FLECONOMO = 'S' WHERE IDCREDDEB = ?"), { agent });
         // the demo's boxes above the keys a body's own boxes start from
         for (const auto& [id, app, text] : { std::tuple { 101, "S", "Cassa economale" }, { 102, "E", "Cassa economale delle entrate" } })
             d.insert(S("ECCASSE"), { { S("IDCASSA"), id }, { S("APP"), S(app) }, { S("DESCASSA"), S(text) }, { S("FLTIPOCASSA"), S("C") },

@@ -5,10 +5,13 @@
 // The expense lines keep their order in ECDETTBECSPESAMAND, the revenue lines in their IDREV.
 
 #include "core/base/Amount.h"
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/generation/OrdersFromCommitment.h"
 #include "database/petty_cash/PettyCashInternal.h"
 
@@ -45,14 +48,43 @@ void RequireStatement(CallContext& c, const VoucherSide& side, const Statement& 
         c.refuse(S("Il rendiconto %1 dell'esercizio %2 non esiste.").arg(s.number.toString()).arg(s.year));
 }
 
-// The statement's lines still to settle: on a movement and without an order.
+// The statement's lines still to settle: on a movement and without a standing order.
 QString OpenLines(const VoucherSide& side)
 {
-    const QString unsettled = side.expense
-        ? S("NOT EXISTS (SELECT 1 FROM ECDETTBECSPESAMAND x WHERE x.IDBECSPESA = d.IDBECSPESA AND x.NUMDETTBEC = d.NUMDETTBEC)")
-        : S("d.IDREV IS NULL");
     return S("FROM %1 d JOIN %2 b ON b.%3 = d.%3 WHERE b.ESER = ? AND b.NUMREND = ? AND d.%4 IS NOT NULL AND %5")
-        .arg(side.lines(), side.head(), side.key(), side.movement, unsettled);
+        .arg(side.lines(), side.head(), side.key(), side.movement, figures::VoucherLineUnsettled(side.side, S("d")));
+}
+
+// The orders draw on the movement's details: when none of them has the lines' amount still free,
+// the lines' amount, which they kept free of the movement, becomes a detail of its own for the agent.
+void ImputeLines(CallContext& c, const VoucherSide& side, const QVariant& movement, qint64 cents, const QVariant& agent, const QVariant& act,
+                 const QString& subject, const QString& dateText)
+{
+    SqlRunner& sql = c.sql();
+    const figures::SideTables& t = figures::TablesOf(side.side);
+    const QString details = side.expense ? S("CFDETTIMPEGNI") : S("CFDETTACCERTAMENTI");
+    const QString taken = side.expense ? S("(SELECT COALESCE(SUM(fl.IMPINI), 0) FROM CFDETTLIQUIDAZIONI fl JOIN CFLIQUIDAZIONI fq ON fq.IDLIQ = fl.IDLIQ "
+                                           "WHERE fq.DTAANN IS NULL AND fl.IDIMP = z.IDIMP AND fl.NUMDETTIMP = z.NUMDETTIMP)")
+                                       : S("(SELECT COALESCE(SUM(%1), 0) FROM CFDETTREVERSALI fd JOIN CFREVERSALI fo ON fo.IDREV = fd.IDREV "
+                                           "WHERE fo.DTAANN IS NULL AND fd.IDACC = z.IDACC AND fd.NUMDETTACC = z.NUMDETTACC)")
+                                             .arg(figures::OrderDetailAmount(figures::Side::Revenue, S("fd")));
+    if (sql.exists(S("SELECT 1 FROM %1 z WHERE z.%2 = ? AND %3 - %4 >= ?").arg(details, t.key, figures::DetailCommitted(side.side, S("z")), taken),
+            { movement, cents }))
+        return;
+    // the detail written here, not through the details' own function: that one counts the lines
+    // still to settle against the movement, and these are the lines it takes in
+    const auto head = sql.firstRow(S("SELECT COALESCE(m.CODCDR, (SELECT p.CODCDR FROM CFCAPITOLIPEG p WHERE p.IDCAPITOLO = m.IDCAPITOLO)) FROM %1 m "
+                                     "WHERE m.%2 = ?").arg(t.head, t.key) + sql.forUpdate(),
+        { movement });
+    if (!head)
+        c.refuse(S("Il movimento %1 non esiste più.").arg(movement.toString()));
+    const details::Centre centre = details::RequireCentre(c, head->at(0));
+    const QString number = S("NUMDETT") + t.key.mid(2);
+    QVariantHash v { { t.key, movement }, { number, details::NextNumber(c, details, number, { t.key }, { movement }) },
+        { S("DTAMOV"), QDate::fromString(dateText, S("dd/MM/yyyy")).toString(Qt::ISODate) }, { S("IDATTO"), act }, { S("OGGETTO"), subject.left(1000) },
+        { S("CODCDR"), centre.codCdr }, { S("NUMCDR"), centre.numCdr }, { S("CODRESP"), centre.codResp }, { S("IDCREDDEB"), agent },
+        { S("IMPINI"), cents }, { S("FLAUT"), S("N") }, { S("FLAUTSC"), S("N") }, { S("CODSES"), c.sessionCode() } };
+    InsertRow(sql, *FindTable(details), v);
 }
 
 // The statement's lines that an order settles.
@@ -115,19 +147,25 @@ int Generate(CallContext& c, const VoucherSide& side)
         line.subject = subject;
         if (line.cents <= 0)
             c.refuse(S("%1: i buoni del rendiconto non hanno nulla da regolare.").arg(line.who));
+        ImputeLines(c, side, m.at(0), line.cents, agent, act, subject, dateText);
         const std::vector<generation::MadeOrder> made = generation::OrdersFromMovement(c,
             side.expense ? generation::OrderSide::Expenditure : generation::OrderSide::Revenue, m.at(0), m.at(6).toString(), { line }, dateText, stamp,
             destination);
         const QVariant order = made.front().id;
-        if (side.expense)
+        if (side.expense) {
+            // the links to orders since cancelled give way
+            sql.exec(S("DELETE FROM ECDETTBECSPESAMAND WHERE EXISTS (SELECT 1 ") + OpenLines(side) +
+                         S(" AND d.IDIMP = ? AND d.IDBECSPESA = ECDETTBECSPESAMAND.IDBECSPESA AND d.NUMDETTBEC = ECDETTBECSPESAMAND.NUMDETTBEC)"),
+                { s.year, s.number, m.at(0) });
             sql.exec(S("INSERT INTO ECDETTBECSPESAMAND (IDBECSPESA, NUMDETTBEC, IDMAND, NUMDETTMAND) SELECT d.IDBECSPESA, d.NUMDETTBEC, ?, "
                        "(SELECT MIN(o.NUMDETTMAND) FROM CFDETTMANDATI o WHERE o.IDMAND = ?) ") +
                     OpenLines(side) + S(" AND d.IDIMP = ?"),
                 { order, order, s.year, s.number, m.at(0) });
-        else
-            sql.exec(S("UPDATE ECDETTBECENTRATA SET IDREV = ? WHERE IDACC = ? AND IDREV IS NULL AND EXISTS (SELECT 1 FROM ECBECENTRATA b "
-                       "WHERE b.IDBECENTRATA = ECDETTBECENTRATA.IDBECENTRATA AND b.ESER = ? AND b.NUMREND = ?)"),
-                { order, m.at(0), s.year, s.number });
+        } else {
+            sql.exec(S("UPDATE ECDETTBECENTRATA SET IDREV = ? WHERE EXISTS (SELECT 1 ") + OpenLines(side) +
+                         S(" AND d.IDACC = ? AND d.IDBECENTRATA = ECDETTBECENTRATA.IDBECENTRATA AND d.NUMDETTBEC = ECDETTBECENTRATA.NUMDETTBEC)"),
+                { order, s.year, s.number, m.at(0) });
+        }
     }
     return 1;
 }
@@ -163,8 +201,8 @@ void RegisterSide(const VoucherSide& side)
     generate.push_back(SessionParam());
     RegisterFunction(side.package, S("fnECGenera%1").arg(what), generate, [&side](CallContext& c) { return Generate(c, side); })
         .withoutLock(S("scrive sotto il blocco della generazione del rendiconto"));
-    // Removing the links, under the generation lock, so that no generation of the statement runs
-    // meanwhile; the orders stay.
+    // Removing the links to orders since cancelled, under the generation lock, so that no generation
+    // of the statement runs meanwhile.
     RegisterFunction(side.package, side.expense ? S("fnECBEcMandatiDel") : S("fnECBECReversaliDel"), with({ SessionParam(), Out(S("NUMCANC")) }),
         [&side](CallContext& c) {
             SqlRunner& sql = c.sql();
@@ -175,6 +213,17 @@ void RegisterSide(const VoucherSide& side)
             const QString n = sql.scalar(S("SELECT COUNT(*) ") + SettledLines(side), { s.year, s.number }).toString();
             if (n == QLatin1String("0"))
                 c.refuse(S("Il rendiconto %1 non ha buoni collegati a ordinativi.").arg(s.number.toString()));
+            // an order still standing keeps its lines: without it they could be settled twice
+            const figures::SideTables& t = figures::TablesOf(side.side);
+            const QVariant standing = sql.scalar(S("SELECT MIN(o.%1) FROM %2 o WHERE o.DTAANN IS NULL AND o.%3 IN (SELECT %3 ")
+                                                     .arg(side.expense ? S("NUMMAND") : S("NUMREV"), t.orders, t.orderKey) +
+                                                     SettledLines(side) + S(")"),
+                { s.year, s.number });
+            if (!standing.isNull())
+                c.refuse(side.expense ? S("Il mandato n. %1 del rendiconto %2 non è annullato: annullare i mandati del rendiconto prima di togliere i collegamenti.")
+                                            .arg(standing.toString(), s.number.toString())
+                                      : S("La reversale n. %1 del rendiconto %2 non è annullata: annullare le reversali del rendiconto prima di togliere i collegamenti.")
+                                            .arg(standing.toString(), s.number.toString()));
             if (side.expense)
                 sql.exec(S("DELETE ") + SettledLines(side), { s.year, s.number });
             else

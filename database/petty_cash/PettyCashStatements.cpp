@@ -7,6 +7,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/movements/ActTables.h"
@@ -96,6 +97,7 @@ void RegisterSide(const VoucherSide& side)
         RequirePreparationLock(c, side, y);
         if (!sql.exists(S("SELECT 1 FROM %1 WHERE CODSESREND = ? AND ESER = ?").arg(side.head()), { c.sessionCode(), y }))
             c.refuse(S("Nessun buono dell'esercizio %1 segnato per il rendiconto.").arg(y));
+        SerialiseOn(sql, S("%1/NUMREND/%2").arg(side.head()).arg(y));
         const qint64 n = sql.scalar(S("SELECT COALESCE(MAX(NUMREND), 0) + 1 FROM %1 WHERE ESER = ?").arg(side.head()), { y }).toLongLong();
         sql.exec(S("UPDATE %1 SET NUMREND = ?, CODSESREND = NULL WHERE CODSESREND = ? AND ESER = ?").arg(side.head()), { n, c.sessionCode(), y });
         c.setOutput(S("NUMREND"), QString::number(n));

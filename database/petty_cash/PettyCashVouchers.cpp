@@ -3,9 +3,11 @@
 // was proposed; its date stays in its year; a voucher in a statement is not written any more; lines
 // and header changes are written under the voucher's lock.
 
+#include "core/base/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 #include "database/petty_cash/PettyCashInternal.h"
@@ -80,10 +82,14 @@ QVariantHash HeaderValues(CallContext& c, const VoucherSide& side, const QVarian
         || !sql.exists(S("SELECT 1 FROM CFANAGRCREDDEB WHERE IDCREDDEB = ? AND COALESCE(FLCREDDEB, '') <> ?"), { party, side.expense ? S("D") : S("C") }))
         c.refuse(side.expense ? S("Il creditore %1 non esiste.").arg(party.toString()) : S("Il debitore %1 non esiste.").arg(party.toString()));
     const QVariant number = v.value(S("NUMERO"));
-    const bool taken = number.isNull() || number.toLongLong() <= 0
+    if (!number.isNull() && number.toLongLong() <= 0)
+        c.refuse(S("Il numero del buono deve essere maggiore di zero."));
+    // the year's numbers given one writer at a time
+    SerialiseOn(sql, S("%1/NUMERO/%2").arg(side.head(), year.toString()));
+    const bool taken = number.isNull()
         || sql.exists(S("SELECT 1 FROM %1 WHERE ESER = ? AND NUMERO = ? AND %2 <> ?").arg(side.head(), side.key()), { year, number, id.isNull() ? QVariant(-1) : id });
     if (taken) {
-        if (!id.isNull() && !number.isNull() && number.toLongLong() > 0)
+        if (!id.isNull() && !number.isNull())
             c.refuse(S("Il numero %1 è già di un altro buono dell'esercizio %2.").arg(number.toString(), year.toString()));
         v.insert(S("NUMERO"), sql.scalar(S("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM %1 WHERE ESER = ?").arg(side.head()), { year }).toLongLong());
     }
@@ -102,12 +108,16 @@ QVariantHash LineValues(CallContext& c, const VoucherSide& side, const QVariantL
     const std::optional<Amount> amount = c.amount(S("IMPORTO"));
     if (!amount || *amount == Amount())
         c.refuse(S("Indicare l'importo del dettaglio."));
+    if (amount->cents() < 0)
+        c.refuse(S("L'importo del dettaglio deve essere maggiore di zero."));
     const QVariant reason = v.value(S("CODCAUSALE"));
     if (reason.isNull() || !sql.exists(S("SELECT 1 FROM ECCAUSALI WHERE APP = ? AND CODCAUSALE = ?"), { side.app, reason }))
         c.refuse(S("La causale %1 non esiste.").arg(reason.toString()));
     const QVariant movement = v.value(side.movement);
     const figures::SideTables& t = figures::TablesOf(side.side);
-    if (!movement.isNull() && !sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ? AND DTAANN IS NULL").arg(t.head, t.key), { movement }))
+    // the movement's row held until the end, so that lines written at once on it queue up for its
+    // availability
+    if (!movement.isNull() && !sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ? AND DTAANN IS NULL").arg(t.head, t.key) + sql.forUpdate(), { movement }))
         c.refuse(side.expense ? S("L'impegno %1 non esiste o è annullato.").arg(movement.toString())
                               : S("L'accertamento %1 non esiste o è annullato.").arg(movement.toString()));
     const QVariant invoice = v.value(S("IDFATT"));
@@ -115,6 +125,26 @@ QVariantHash LineValues(CallContext& c, const VoucherSide& side, const QVariantL
         c.refuse(S("La fattura %1 non è del soggetto del buono.").arg(invoice.toString()));
     v.insert(S("CODSES"), c.sessionCode());
     return v;
+}
+
+// After a line's write: what the line's movement still has free for vouchers may not be below zero.
+void RequireMovementFree(CallContext& c, const VoucherSide& side, const QVariant& movement)
+{
+    if (movement.isNull())
+        return;
+    const figures::SideTables& t = figures::TablesOf(side.side);
+    const auto row = c.sql().firstRow(
+        S("SELECT %1, %2 FROM %3 m WHERE m.%4 = ?").arg(figures::FreeForVouchers(side.side, S("m")), side.expense ? S("NUMIMP") : S("NUMACC"), t.head, t.key),
+        { movement });
+    if (!row || row->at(0).toLongLong() >= 0)
+        return;
+    const qint64 line = c.amount(S("IMPORTO"))->cents();
+    const Amount free = Amount::fromCents(row->at(0).toLongLong() + line);
+    // no parenthesis before the figures: the message box puts what follows one under its details
+    c.refuse(side.expense ? S("Il dettaglio di %1 supera la disponibilità dell'impegno n. %2: disponibili %3.")
+                                .arg(FormatCurrency(Amount::fromCents(line)), row->at(1).toString(), FormatCurrency(free))
+                          : S("Il dettaglio di %1 supera la disponibilità dell'accertamento n. %2: disponibili %3.")
+                                .arg(FormatCurrency(Amount::fromCents(line)), row->at(1).toString(), FormatCurrency(free)));
 }
 
 void RequireVoucherLock(CallContext& c, const VoucherSide& side) { RequireHeldLock(c.sql(), side.head(), { c.value(side.key()) }, c.sessionCode()); }
@@ -186,6 +216,7 @@ void RegisterSide(const VoucherSide& side)
             v.insert(side.key(), voucher);
             v.insert(S("NUMDETTBEC"), n);
             InsertRow(c.sql(), *FindTable(side.lines()), v);
+            RequireMovementFree(c, side, v.value(side.movement));
             c.setOutput(S("NUMDETTBEC"), QString::number(n));
             return 1;
         })
@@ -200,6 +231,7 @@ void RegisterSide(const VoucherSide& side)
             v.insert(side.key(), k.at(0));
             v.insert(S("NUMDETTBEC"), k.at(1));
             UpdateRow(c.sql(), *FindTable(side.lines()), { side.key(), S("NUMDETTBEC") }, v);
+            RequireMovementFree(c, side, v.value(side.movement));
             return 1;
         })
         .underHeldLock(S("il blocco del buono"));

@@ -27,21 +27,22 @@ int AssessmentTotals(CallContext& c)
         S("SELECT e.IMPINI, (SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPAUMCOMP, 0) + COALESCE(v.IMPAUMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPDIMCOMP, 0) + COALESCE(v.IMPDIMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
-          "%2, %3, %4, %5 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
+          "%2, %3, %4, %5, %6 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
             .arg(AssessmentDetailAmount(S("zd")), AssessmentToCollect(S("e")), AssessmentAmount(S("e")),
-                 figures::Ordered(figures::Side::Revenue, S("e")), figures::Vouchers(figures::Side::Revenue, S("e"))),
+                 figures::Ordered(figures::Side::Revenue, S("e")), figures::VouchersToSettle(figures::Side::Revenue, S("e")),
+                 figures::FreeForVouchers(figures::Side::Revenue, S("e"))),
         {*id});
     const Amount imputed = Cents(row->at(1)), up = Cents(row->at(2)), down = Cents(row->at(3)), toCollect = Cents(row->at(4)),
-                 assessed = Cents(row->at(5)), collected = Cents(row->at(6));
+                 collected = Cents(row->at(6));
     // the revenue voucher lines collected on it
     const Amount vouchers = Cents(row->at(7));
     c.setOutput(S("TOTACCIMP"), imputed.toWireText());
     c.setOutput(S("TOTBEC"), vouchers.toWireText());
     c.setOutput(S("TOTVARAUM"), up.toWireText());
     c.setOutput(S("TOTVARDIM"), down.toWireText());
-    // what is still free for new details: the assessment with every variation, its header's too, less
-    // what its details hold
-    c.setOutput(S("DISPACC"), (assessed - imputed - vouchers).toWireText());
+    // what is still free for new details and vouchers: the assessment with every variation, its
+    // header's too, less what its details hold and the voucher lines still to collect
+    c.setOutput(S("DISPACC"), Cents(row->at(8)).toWireText());
     c.setOutput(S("TOTREVEM"), collected.toWireText());
     c.setOutput(S("TOTREVDAEM"), toCollect.toWireText());
     return 1;

@@ -30,7 +30,7 @@ protected:
     {
         LoanFormsDb::SetUp();
         for (const char* p : {"P0", "P1"}) {
-            ASSERT_EQ(loan(S(p), "1000,00", "4", "2", "01/01/2025").result, 1);
+            ASSERT_EQ(loan(S(p), "1000,00", "4", "2", "01/01/2025", "15/12/2024").result, 1);
             ASSERT_EQ(plan(S(p), S("2")).result, 1);
         }
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9801}, {S("ESER"), 2027}, {S("APP"), S("S")}, {S("CAP"), 9701}, {S("ART"), 1}});

@@ -3,6 +3,7 @@
 // that lets the generation go only when every chosen quota is covered, the orders listed, and the
 // work rows dropped going back and on closing.
 
+#include "core/controls/CVwwDBGrid.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/data/CVOraQuery.h"
 #include "loans/FrmGenMandRatScad.h"
@@ -10,6 +11,7 @@
 #include "movements/AttributeDialog.h"
 #include "movements/DMGestGenerale.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -27,7 +29,7 @@ protected:
     void SetUp() override
     {
         LoanFormsDb::SetUp();
-        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
+        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025", "15/12/2024").result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
         const QStringList parts{S("S"), S("9701"), S("S"), S("9701"), S("S"), S("101"), S("S"), S("102"),
                                 S("N"), QString(), S("N"), QString(), S("N"), QString(), S("N"), QString()};
@@ -135,6 +137,14 @@ TEST_F(GenMandRatScadTest, OnlyCoveredQuotasAreOrdered)
     form->DBTreeMand->topLevelItem(3)->setSelected(true);
     EXPECT_EQ(form->Chosen().size(), 3) << "and cannot be chosen by hand";
     EXPECT_FALSE(form->ControlloDisponibilita()) << "the interest of instalment 2 has no commitment";
+    // the grid of the quotas without availability says why, in words, under headings
+    const QAbstractItemModel* m = form->DBGMandSDisp->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    QStringList titles;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titles << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles.join(S("|")), S("Impegno n.|Cap.|Art.|Indisponib.|Importo|Motivo"));
+    EXPECT_EQ(m->index(0, 5).data().toString(), S("la quota non ha un impegno o un importo"));
     EXPECT_FALSE(form->BtnGenera->isEnabled());
     EXPECT_TRUE(form->BtnControllo->isEnabled());
     // without it

@@ -5,6 +5,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "database/loans/tests/LoansDbFixture.h"
+#include "loans/DMMutui.h"
 #include "core/table/FrmLookUp.h"
 #include "testing/ScriptedResponder.h"
 
@@ -83,6 +84,31 @@ protected:
     std::unique_ptr<MainOnBody> onBody;
     TDMMain* main = nullptr;
     corvan::testing::ScriptedResponder boxes;
+};
+
+// The demo body as it is, with the program's main data module, the loans' data module on it and
+// the demo's lender, for the forms that work on the demo's loans (the import).
+class LoansOnDemoBody : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db::RegisterLoansDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        onBody = std::make_unique<MainOnBody>(*body);
+        dm = std::make_unique<TDMMutui>(onBody->main->Connection);
+        lender = db::SqlRunner(body->connection()).scalar(QStringLiteral("SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI")).toString();
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        onBody.reset();
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    std::unique_ptr<MainOnBody> onBody;
+    std::unique_ptr<TDMMutui> dm;
+    corvan::testing::ScriptedResponder boxes;
+    QString lender;
 };
 
 } // namespace corvan::loans::testing

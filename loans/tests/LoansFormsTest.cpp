@@ -60,21 +60,8 @@ const QString kZero = S("ATTENZIONE:IMPORTAZIONE FALLITA!Nel Tracciato è stata 
                         "Depositi e Prestiti.");
 const QString kDone = S("IMPORTAZIONE TERMINATA CORRETTAMENTE!");
 
-class LoansFormsTest : public ::testing::Test {
+class LoansFormsTest : public corvan::loans::testing::LoansOnDemoBody {
 protected:
-    static void SetUpTestSuite() { db::RegisterLoansDatabase(); }
-    void SetUp() override
-    {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        onBody = std::make_unique<corvan::loans::testing::MainOnBody>(*body);
-        dm = std::make_unique<TDMMutui>(onBody->main->Connection);
-        lender = value(S("SELECT MIN(IDENTEMUTUANTE) FROM MUENTIMUTUANTI"));
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        onBody.reset();
-    }
     QString value(const QString& sql, const QVariantList& values = {})
     {
         const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
@@ -114,18 +101,13 @@ protected:
     }
     QString tablesHeld() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE CHIAVE = '*' AND TABELLA LIKE 'MU%'")); }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    std::unique_ptr<corvan::loans::testing::MainOnBody> onBody;
-    std::unique_ptr<TDMMutui> dm;
-    corvan::testing::ScriptedResponder boxes;
-    QString lender;
     int rowsShown = 0;
 };
 
 TEST_F(LoansFormsTest, TheGoldenFilesImportWholeOrNotAtAll)
 {
     ASSERT_TRUE(import("rate.cdp")) << texts().join(S(" | ")).toStdString();
-    EXPECT_EQ(texts(), QStringList{kDone});
+    EXPECT_EQ(texts(), QStringList{kDone + S("\nRighe lette: 2, rate importate: 2.")});
     EXPECT_EQ(rowsShown, 3) << "the heading and the two lines";
     EXPECT_EQ(plan("4412345"), S("1:123456/35000/1876544 2:100000/33250/1776544"));
     EXPECT_EQ(value(S("SELECT FLIMPORT || ' ' || IDENTEMUTUANTE FROM MUANAGRMUTUI WHERE POSIZIONE = '4412345'")), S("S ") + lender);
@@ -147,9 +129,10 @@ TEST_F(LoansFormsTest, TheGoldenFilesImportWholeOrNotAtAll)
         EXPECT_EQ(tablesHeld(), S("0"));
     }
     boxes.clear();
-    EXPECT_TRUE(import("intestazione.cdp"));
-    EXPECT_EQ(texts(), QStringList{kDone}) << "a heading alone sends nothing and succeeds";
+    EXPECT_FALSE(import("intestazione.cdp"));
+    EXPECT_EQ(texts(), QStringList{kFailed + S("Il file non contiene rate da importare.")}) << "a heading alone books nothing";
     EXPECT_EQ(rowsShown, 1);
+    EXPECT_EQ(tablesHeld(), S("0"));
 }
 
 TEST_F(LoansFormsTest, AnImportThatCannotStartLeavesNothingHeld)

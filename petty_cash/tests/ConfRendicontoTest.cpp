@@ -7,6 +7,9 @@
 #include "movements/StampDuty.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmConfRendiconto.h"
+#include "petty_cash/PettyCashForms.h"
+#include "core/data/CVOraQuery.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +88,14 @@ TEST_F(ConfRendicontoTest, AStatementsOrderIsGeneratedWithWhatTheFormGathersAndI
     EXPECT_FALSE(form->Conferma()) << "the removal asks first";
     EXPECT_EQ(refunded(), S("60,00"));
     boxes.push(ResultYes);
+    EXPECT_FALSE(form->Conferma()) << "the links stay while their order stands";
+    EXPECT_TRUE(lastText().contains(S("non è annullato"))) << lastText().toStdString();
+    EXPECT_EQ(refunded(), S("60,00"));
+    const QString order = value(S("SELECT MIN(IDMAND) FROM ECDETTBECSPESAMAND WHERE IDBECSPESA = 9961"));
+    const QString stamp = value(S("SELECT TMSLOCK FROM CFMANDATI WHERE IDMAND = ") + order);
+    ASSERT_EQ(call(S("pkGestSpeseMand"), S("fnCfMandatiRLkDph"), { order, body->sessionText(), stamp, S("?") }).result, 1);
+    ASSERT_EQ(call(S("pkGestSpeseMand"), S("fnCfMandatiAnn"), { order, S("31/03/2026"), S("Errore"), body->sessionText(), S("?") }).result, 1);
+    boxes.push(ResultYes);
     ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
     EXPECT_EQ(refunded(), S("0,00"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE NUMMAND IS NOT NULL AND IDBECSPESA IN (9961, 9962, 9963)")), S("0"));
@@ -123,6 +134,22 @@ TEST_F(ConfRendicontoTest, TheCollectionOrdersDestinationShowsItsAmountAndName)
     TFormConfRendiconto::SetDestinationDialog([](QString&, QString&, QString&) { return 2; });
     EXPECT_FALSE(revenue.ScegliDestinazione());
     EXPECT_TRUE(revenue.EdtIdDest->GetText().isEmpty()) << "leaving the dialog leaves no destination";
+}
+
+// Opened from the menu, the collection orders' form has the revenue's destinations to offer.
+TEST_F(ConfRendicontoTest, TheCollectionOrdersFormOpensWithTheDestinationsOfRevenue)
+{
+    bool offered = false;
+    const revenue::TDMGestEntrata* host = revenue::TDMGestEntrata::instance();
+    const FormDriver was = SetFormDriver([&](QDialog&) {
+        const revenue::TDMGestEntrata* e = revenue::TDMGestEntrata::instance();
+        offered = e && e != host && e->CfDestinazCap && e->CfDestinazCap->active();
+        return 2;
+    });
+    TFormConfRendiconto::ShowFormRev(S("GENREVREND"), S("ADMIN"));
+    SetFormDriver(was);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(revenue::TDMGestEntrata::instance(), host) << "freed with the form";
 }
 
 } // namespace

@@ -181,6 +181,14 @@ TEST_F(StampaBEcSpesaTest, TheReprintRangeComparesNumbers)
     boxes.clear();
     EXPECT_TRUE(form->StatementsInRange().isEmpty());
     EXPECT_EQ(lastText(), S("Dati mancanti o errati"));
+    // an end that is no statement of the year is refused, not read as a bound
+    form->EdtRendInizio->SetText(S("1"));
+    form->EdtRendFine->SetText(S("10"));
+    boxes.clear();
+    EXPECT_TRUE(form->StatementsInRange().isEmpty());
+    EXPECT_EQ(lastText(), S("Dati mancanti o errati"));
+    form->EdtRendInizio->SetText(S("9"));
+    EXPECT_EQ(form->StatementsInRange(), (QStringList { S("9"), S("10") }));
 }
 
 TEST_F(StampaBEcSpesaTest, TheNewStatementPrintsInBothLanguages)

@@ -89,7 +89,16 @@ TEST_F(StampaRendBECImpTest, DatesOutsideTheYearAreRefusedAndTheNumbersSelect)
     form->EdtDataFin->SetText(S("31/03/2026"));
     EXPECT_EQ(form->Report(), nullptr);
     EXPECT_EQ(lastText(), S("Campi obbligatori non inseriti o errati o incongruenti"));
+    // leaving "Dal" after "Al": a warning and nothing else
+    form->EdtDataIn->SetText(S("01/04/2026"));
+    boxes.clear();
+    emit form->EdtDataIn->OnExit();
+    EXPECT_EQ(lastText(), S("Attenzione le date scelte sono incoerenti"));
+    EXPECT_EQ(form->EdtDataIn->GetText(), S("01/04/2026"));
     form->EdtDataIn->SetText(S("02/03/2026"));
+    boxes.clear();
+    emit form->EdtDataIn->OnExit();
+    EXPECT_EQ(boxes.count(), 0) << "dates in order say nothing";
     ASSERT_NE(form->Report(), nullptr) << lastText().toStdString();
     EXPECT_EQ(form->CFTestata->recordCount(), 1) << "the second voucher only";
 

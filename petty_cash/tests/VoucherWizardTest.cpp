@@ -152,7 +152,11 @@ TEST_F(VoucherWizardTest, EachKindReachesFineWithWhatItsLinesNeed)
             EXPECT_FALSE(line(*w, c.expense, "5,00", QString())) << "no movement";
             w->AnnullaDett();
         }
-        ASSERT_TRUE(line(*w, c.expense, "-5,00", c.movement)) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        boxes.clear();
+        EXPECT_FALSE(line(*w, c.expense, "-5,00", c.movement)) << "the wizard lets it through, the server refuses it";
+        EXPECT_TRUE(boxes.count() && boxes.last().text.contains(S("maggiore di zero")));
+        w->AnnullaDett();
+        ASSERT_TRUE(line(*w, c.expense, "5,00", c.movement)) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
         EXPECT_TRUE(w->BtnFine->isEnabled());
         ASSERT_TRUE(w->Fine());
         EXPECT_EQ(w->result(), 1);

@@ -96,6 +96,34 @@ protected:
     QString chosen;
 };
 
+// The search texts are found as typed, upper-cased, in the values as stored: letter case counts on
+// both engines and "%", "_" and a quote stand for themselves.
+TEST_F(Frm770RecHTest, TheSearchFindsTheTextAsTypedInTheStoredValues)
+{
+    const std::tuple<int, const char*> names[] = {{3, "Rossi"}, {4, "ROSSINI"}, {5, "SALA_100%"}, {6, "D'ANGELO"}, {7, "SALAX1000"}};
+    for (const auto& [id, name] : names)
+    {
+        insert(S("CF770RECH"), {{S("ID770RECH"), id}, {S("ESERDICH"), 2027}, {S("CFS001"), S("CF%1").arg(id)}, {S("DES002"), S(name)}});
+        insert(S("CF770DETTRECH"), {{S("ID770RECH"), id}, {S("ESERDICH"), 2027}, {S("COD016"), S("A")}, {S("IND018"), 0}});
+    }
+    open();
+    const struct {
+        const char* typed;
+        const char* found; // the names, in order
+    } cases[] = {{"ros", "ROSSINI"}, {"_1", "SALA_100%"}, {"0%", "SALA_100%"}, {"d'a", "D'ANGELO"}, {"", "VERDI BIANCHI Rossi ROSSINI SALA_100% D'ANGELO SALAX1000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->EdtDes002Lkp->SetText(S(c.typed));
+        form->CondizioneRicerca();
+        QStringList found;
+        TCVOraQuery* q = dm->CF770RecH;
+        for (q->first(); !q->eof(); q->next())
+            if (!found.contains(q->fieldByName(S("DES002"))->asString()))
+                found << q->fieldByName(S("DES002"))->asString();
+        EXPECT_EQ(found.join(S(" ")), S(c.found));
+    }
+}
+
 TEST_F(Frm770RecHTest, ANewCertificateSendsItsValuesByPosition)
 {
     open();

@@ -534,6 +534,39 @@ inline QString Vouchers(Side side, const QString& m)
     return QStringLiteral("(SELECT CAST(COALESCE(SUM(fb.IMPORTO), 0) AS BIGINT) FROM %1 fb WHERE fb.%2 = %3.%2)").arg(lines, TablesOf(side).key, m);
 }
 
+// The voucher lines `fb` (an alias of a row of the side's voucher lines) that no standing order
+// settles yet: an expense line without a payment order not cancelled among its refunds, a revenue
+// line without a collection order not cancelled. A settled line counts through its order instead.
+inline QString VoucherLineUnsettled(Side side, const QString& fb)
+{
+    if (side == Side::Revenue)
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM CFREVERSALI fo WHERE fo.IDREV = %1.IDREV AND fo.DTAANN IS NULL)").arg(fb);
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM ECDETTBECSPESAMAND fx JOIN CFMANDATI fo ON fo.IDMAND = fx.IDMAND WHERE fo.DTAANN IS NULL "
+                          "AND fx.IDBECSPESA = %1.IDBECSPESA AND fx.NUMDETTBEC = %1.NUMDETTBEC)")
+        .arg(fb);
+}
+
+// Charged by petty-cash voucher lines on the movement `m` and still to settle: the lines that name it
+// and that no standing order settles (VoucherLineUnsettled); 0 in a schema that keeps no vouchers.
+inline QString VouchersToSettle(Side side, const QString& m)
+{
+    const QString lines = side == Side::Revenue ? QStringLiteral("ECDETTBECENTRATA") : QStringLiteral("ECDETTBECSPESA");
+    if (!FindTable(lines))
+        return QStringLiteral("0");
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(fb.IMPORTO), 0) AS BIGINT) FROM %1 fb WHERE fb.%2 = %3.%2 AND %4)")
+        .arg(lines, TablesOf(side).key, m, VoucherLineUnsettled(side, QStringLiteral("fb")));
+}
+
+// Free on the movement `m` for new details and voucher lines: committed (assessed) with every
+// variation, less what its details hold with theirs and the voucher lines still to settle on it.
+inline QString FreeForVouchers(Side side, const QString& m)
+{
+    const SideTables& t = TablesOf(side);
+    const QString details = side == Side::Revenue ? QStringLiteral("CFDETTACCERTAMENTI") : QStringLiteral("CFDETTIMPEGNI");
+    return QStringLiteral("(%1 - (SELECT COALESCE(SUM(%2), 0) FROM %3 fz WHERE fz.%4 = %5.%4) - %6)")
+        .arg(Committed(side, m), DetailCommitted(side, QStringLiteral("fz")), details, t.key, m, VouchersToSettle(side, m));
+}
+
 // A petty-cash voucher's amount: the sum of its lines, the voucher `b` a row of the side's voucher
 // headers (ECBECSPESA, ECBECENTRATA).
 inline QString VoucherAmount(Side side, const QString& b)

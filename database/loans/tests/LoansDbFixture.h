@@ -34,9 +34,9 @@ protected:
     }
     // A loan as the register inserts it.
     CallResult loan(const QString& position, const char* capital = "100000,00", const char* rate = "4", const char* years = "10",
-                    const char* start = "01/01/2026")
+                    const char* start = "01/01/2026", const char* granted = "15/12/2025")
     {
-        return call(kMu, S("fnMUAnagrMutuiIns"), {position, lender, S("15/12/2025"), S("Opera ") + position, S(capital), S(start), S(years), S(rate), kSes, S("?")});
+        return call(kMu, S("fnMUAnagrMutuiIns"), {position, lender, S(granted), S("Opera ") + position, S(capital), S(start), S(years), S(rate), kSes, S("?")});
     }
     CallResult lockLoan(const QString& position, qint64 session = 0)
     {

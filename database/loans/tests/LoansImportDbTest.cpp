@@ -96,14 +96,27 @@ TEST_F(LoansImportDb, ARefusedLineWritesNothingOfTheFile)
         {"instalment zero", line("CDP2", "0", "30/06/2026", "1,00", "0", "0"), "il numero della rata deve essere almeno 1"},
         {"a bad date", line("CDP2", "1", "31/02/2026", "1,00", "0", "0"), "data di scadenza non valida"},
         {"a bad rate", [] { FileLine l = line("CDP2", "1", "30/06/2026", "1,00", "0", "0"); l[6] = S("3.5"); return l; }(), "saggio non valido"},
+        {"a negative quota", line("CDP2", "1", "30/06/2026", "-5,00", "0", "0"), "quota capitale negativo: '-5,00'"},
+        {"a due date of year 1", line("CDP2", "1", "01/01/0001", "1,00", "0", "0"), "data di scadenza non valida"},
+        {"a due date of year 9999", line("CDP2", "1", "31/12/9999", "1,00", "0", "0"), "data di scadenza non valida"},
+        {"a loan of 0 years", [] { FileLine l = line("CDP2", "1", "30/06/2026", "1,00", "0", "0"); l[5] = S("0"); return l; }(), "durata non valida"},
+        {"a control character", [] { FileLine l = line("CDP2", "1", "30/06/2026", "1,00", "0", "0"); l[2] = S("Scuola\x1b[2J"); return l; }(),
+         "il campo DESTIPOOPERA contiene caratteri di controllo"},
+        {"a NUL", [] { FileLine l = line("CDP2", "1", "30/06/2026", "1,00", "0", "0"); l[0] = S("CDP2") + QChar(0) + S("X"); return l; }(),
+         "contiene caratteri"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString diag = import({line("CDP1", "1", "30/06/2026", "5,00", "5,00", "5,00"), c.bad});
-        EXPECT_TRUE(diag.contains(S(c.diag))) << diag.toStdString();
-        EXPECT_EQ(plans() + loans(), before);
-        EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUIMPORTMUTUI")), S("0")) << "the waiting lines are dropped";
+    // one a call and in sets (a NUL inside a set's JSON never reaches the parameters' own check)
+    for (const bool sets : {false, true}) {
+        inSets = sets;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sets ? " in sets" : ""));
+            const QString diag = import({line("CDP1", "1", "30/06/2026", "5,00", "5,00", "5,00"), c.bad});
+            EXPECT_TRUE(diag.contains(S(c.diag))) << diag.toStdString();
+            EXPECT_EQ(plans() + loans(), before);
+            EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUIMPORTMUTUI")), S("0")) << "the waiting lines are dropped";
+        }
     }
+    inSets = false;
     // an instalment already ordered keeps its amounts: the whole file is refused
     SqlRunner(body->connection()).exec(S("UPDATE MUPIANIAMMORT SET IDMANDQUOTACAPIT = 301"));
     const QString diag = import({line("CDP2", "1", "30/06/2026", "1,00", "0", "0"), line("CDP1", "1", "30/06/2026", "5,00", "5,00", "5,00")});
@@ -147,13 +160,15 @@ TEST_F(LoansImportDb, LinesInSetsWriteWhatLinesOneACallWrite)
         EXPECT_EQ(r.result, 0) << c.text;
         EXPECT_TRUE(r.errDiag.contains(S(c.diag))) << r.errDiag.toStdString();
     }
-    ASSERT_EQ(call(kMu, S("fnImportMutuiAbil"), {kSes}).result, 1);
+    const CallResult nothing = call(kMu, S("fnImportMutuiAbil"), {kSes});
+    EXPECT_EQ(nothing.result, 0) << "nothing given is no import done";
+    EXPECT_EQ(nothing.errDiag, S("Nessuna rata da importare: il file non è stato importato."));
     ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlsTables"), {kTables, S("3"), kSes}).result, 1);
 }
 
 TEST_F(LoansImportDb, TheImportNeedsTheThreeTablesWhole)
 {
-    EXPECT_EQ(import({}), QString()) << "a file of its header only";
+    EXPECT_EQ(import({}), S("Nessuna rata da importare: il file non è stato importato.")) << "a file of its header only";
     EXPECT_EQ(loans(), QString());
     // ROSSI holds the plans: the import does not start and holds none of the three
     ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), {S("MUPIANIAMMORT"), kSes}, rossi).result, 1);

@@ -2,6 +2,7 @@
 // instalments falling due and the yearly figures of the prints.
 
 #include "database/loans/tests/LoansDbFixture.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         LoansDb::SetUp();
-        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025").result, 1);
+        ASSERT_EQ(loan(S("P1"), "1000,00", "4", "2", "01/01/2025", "15/12/2024").result, 1);
         ASSERT_EQ(plan(S("P1"), S("2")).result, 1);
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9801}, {S("ESER"), 2027}, {S("APP"), S("S")}, {S("CAP"), 9701}, {S("ART"), 1}});
     }
@@ -196,6 +197,50 @@ TEST_F(LoansOrdersDb, TheSiblingCentresAreCarriedFromADueDateOn)
     EXPECT_EQ(breakdown(2), S("Z1 %1 | Z2 %2").arg(share(7500)).arg(share(2500)));
     EXPECT_EQ(breakdown(4), S("Z9 100")) << "a breakdown of its own stays";
     EXPECT_EQ(call(kMu, S("fnDuplicaCdcZorak"), {QString(), kSes, S("?")}).result, 0) << "no due date";
+}
+
+} // namespace
+
+namespace {
+
+// Two sessions that prepared the same quotas generate their orders at one instant: one generation
+// makes them, the other is refused in words, and each quota keeps one order.
+TEST_F(LoansOrdersDb, TwoSessionsGeneratingOneInstalmentMakeOneOrder)
+{
+    ASSERT_EQ(assign(S("2026"), parts("9701", "9701", "101", "102")).result, 1);
+    const std::vector<qint64> sessions{body->openSession(), body->openSession()};
+    for (qint64 session : sessions) {
+        ASSERT_EQ(call(kMu, S("fnMUDisponibMandIns"), {kSes}, session).result, 1);
+        QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT IDDISPONIB FROM MUDISPONIBMAND WHERE CODSES = ? AND TIPO = 'C' ORDER BY IDDISPONIB"),
+                                                          {session});
+        ASSERT_TRUE(q.next());
+        ASSERT_EQ(call(kMu, S("fnMUDisponibMandSel"), {q.value(0).toString(), kSes}, session).result, 1);
+        ASSERT_EQ(call(kMu, S("fnMUControlloDisponib"), {kSes, S("?")}, session).result, 1);
+    }
+    const QString orders = value(S("SELECT COUNT(*) FROM CFMANDATI"));
+    std::vector<corvan::testing::RacingCall> calls;
+    for (qint64 session : sessions)
+        calls.push_back({kMu, S("fnMUGeneraMand"), {S("Rata"), S(""), QString::number(session), S("?"), S("?")}});
+    const std::vector<CallResult> results = corvan::testing::RaceCalls(*body, calls);
+    int made = 0;
+    for (const CallResult& r : results) {
+        made += r.result;
+        if (r.result != 1)
+            EXPECT_TRUE(r.errDiag.contains(S("la quota ha già il suo mandato"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt(), orders.toInt() + 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE IDMANDQUOTACAPIT IS NOT NULL")), S("1"));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's lending body is paid as a creditor of its own, not one of the body's suppliers.
+TEST_F(LoansOrdersDb, TheDemosLenderIsACreditorOfItsOwn)
+{
+    EXPECT_EQ(value(S("SELECT FLTIPOSOGG || ' ' || FLCREDDEB FROM CFANAGRCREDDEB WHERE DENOMINAZIONE = 'CASSA DEPOSITI E PRESTITI SPA'")), S("G C"));
 }
 
 } // namespace

@@ -98,6 +98,25 @@ TEST_F(LoansPlanDb, TheResidualDebtIsTheCapitalLessWhatTheEarlierInstalmentsRepa
 }
 
 // Updates and deletes need this session's lock; another session's lock refuses them with its user.
+TEST_F(LoansPlanDb, ALoanNeedsACapitalAYearAndAStartNotBeforeItsGrant)
+{
+    const struct {
+        const char *capital, *years, *start, *refusal;
+    } cases[] = {{"0,00", "10", "01/01/2026", "Il capitale del mutuo deve essere maggiore di zero."},
+                 {"-100,00", "10", "01/01/2026", "Il capitale del mutuo deve essere maggiore di zero."},
+                 {"1000,00", "0", "01/01/2026", "La durata in anni deve essere compresa fra 1 e 99."},
+                 {"1000,00", "10", "14/12/2025", "L'inizio dell'ammortamento non può precedere la data di concessione."},
+                 {"1000,00", "10", "15/12/2025", nullptr}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capital + std::string(" ") + c.years + " " + c.start);
+        const CallResult r = loan(S("Q%1").arg(++n), c.capital, "4", c.years, c.start);
+        EXPECT_EQ(r.result, c.refusal ? 0 : 1) << r.errDiag.toStdString();
+        if (c.refusal)
+            EXPECT_EQ(r.errDiag, S(c.refusal));
+    }
+}
+
 TEST_F(LoansPlanDb, TheRegisterWritesUnderTheLoansLock)
 {
     EXPECT_EQ(loan(S("P1")).result, 0) << "a position once";

@@ -2,6 +2,7 @@
 // (numbering, year, statement, lock), the shares of draws over boxes, and the figures the voucher lines
 // weigh on: a commitment's and an assessment's vouchers, what a commitment has left, its deletion.
 
+#include "core/base/MsgText.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -106,6 +107,11 @@ TEST_F(PettyCashDb, AVouchersNumberIsUniqueOnItsSideAndYearWhateverWasProposed)
         EXPECT_EQ(number(newVoucher(expense, L("41"))), L("41")) << "a free number is kept";
         EXPECT_EQ(number(newVoucher(expense, L("41"))), L("42")) << "a number taken gives the next";
         EXPECT_EQ(number(newVoucher(expense, L("7"), L("02/01/2025"))), L("7")) << "another year counts alone";
+        for (const char* n : { "0", "-1" }) {
+            CallResult r;
+            EXPECT_TRUE(newVoucher(expense, L(n), L("15/03/2024"), &r).isEmpty()) << n;
+            EXPECT_EQ(r.errDiag, L("Il numero del buono deve essere maggiore di zero.")) << n;
+        }
     }
     // the other side's numbers do not count
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM ECBECSPESA WHERE ESER = 2024 AND NUMERO = 42")), L("1"));
@@ -165,13 +171,16 @@ TEST_F(PettyCashDb, LinesAreWrittenUnderTheVouchersLockWhileItIsInNoStatement)
         const CallResult second = lock(expense, id, QString::number(other));
         EXPECT_EQ(second.result, 0);
         EXPECT_TRUE(second.errDiag.contains(L("ADMIN")) || second.errDiag.contains(L("TEST"))) << second.errDiag.toStdString();
-        // amount: 0 refused, a negative one passes
+        // amount: 0 and a negative one refused
         EXPECT_EQ(addLine(expense, id, L("0,00")).result, 0);
-        const CallResult negative = addLine(expense, id, L("-5,00"));
-        EXPECT_EQ(negative.result, 1) << negative.errDiag.toStdString();
-        EXPECT_EQ(negative.values.constLast(), L("1"));
+        for (const char* amount : { "-5,00", "-100,00" }) {
+            const CallResult negative = addLine(expense, id, L(amount));
+            EXPECT_EQ(negative.errDiag, L("L'importo del dettaglio deve essere maggiore di zero.")) << amount;
+        }
+        const CallResult first = addLine(expense, id, L("5,00"));
+        EXPECT_EQ(first.values.constLast(), L("1")) << first.errDiag.toStdString();
         EXPECT_EQ(addLine(expense, id, L("12,50")).values.constLast(), L("2"));
-        EXPECT_EQ(value(L("SELECT IMPORTO FROM VWFRMEC%1 WHERE ID = ?").arg(table(expense).mid(2)), { id }), L("750"));
+        EXPECT_EQ(value(L("SELECT IMPORTO FROM VWFRMEC%1 WHERE ID = ?").arg(table(expense).mid(2)), { id }), L("1750"));
         // once in a statement nothing is written
         RunInTransaction(body->connection(), [&](SqlRunner& sql) {
             sql.exec(L("UPDATE %1 SET NUMREND = 3 WHERE %2 = ?").arg(table(expense), key(expense)), { id });
@@ -219,6 +228,14 @@ TEST_F(PettyCashDb, ALineWeighsOnItsCommitmentOrAssessment)
     const CallResult del = call("pkGestSpeseImp", "fnCfImpegniDel", { QString::number(kCommitment), L("$S") });
     EXPECT_EQ(del.result, 0);
     EXPECT_TRUE(del.errDiag.contains(L("buoni economali"))) << del.errDiag.toStdString();
+}
+
+TEST_F(PettyCashDb, TheDemosBoxesArePaidToACashAgentOfTheirOwn)
+{
+    EXPECT_EQ(value(L("SELECT COUNT(DISTINCT c.IDCREDDEB) || ' ' || MIN(a.FLTIPOSOGG) || ' ' || MIN(a.FLECONOMO) || ' ' || MIN(a.DENOMINAZIONE) "
+                      "FROM ECCASSE c JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = c.IDCREDDEB WHERE c.IDCASSA IN (101, 102)")),
+        L("1 F S BIANCHI ANNA"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFANAGRCREDDEB WHERE FLECONOMO = 'S'")), L("2")) << "the demo's and the test's";
 }
 
 TEST_F(PettyCashDb, ReasonsAreWrittenUnderLockAndDuplicatesRefused)
@@ -287,7 +304,11 @@ TEST_F(PettyCashDb, SharesOfAMovementNeedALockAndStayWithinIt)
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxS, "10,00").result, 0) << "a second share of the box";
     const QString other = value(L("SELECT TMSLOCK FROM ECCASSE WHERE IDCASSA = 9613"));
     ASSERT_EQ(call("pkGestCassaEcon", "fnECCasseRLkDph", { L("9613"), L("$S"), other, L("?") }).result, 1);
-    EXPECT_EQ(share("fnECPrelMandCasIns", 9613, "40,01").result, 0) << "beyond the movement";
+    // beyond the movement: the figures in the message the box shows, before any parenthesis
+    const CallResult beyond = share("fnECPrelMandCasIns", 9613, "40,01");
+    EXPECT_EQ(beyond.result, 0);
+    EXPECT_EQ(SplitMessageText(beyond.errDiag, QString()).shownMessage(),
+              L("Le quote del movimento superano il suo importo: assegnati € 100,01 su € 100,00, disponibili € 40,00."));
     EXPECT_EQ(share("fnECPrelMandCasIns", 9613, "40,00").result, 1);
     EXPECT_EQ(share("fnECPrelMandCasUpd", kBoxS, "0,00").result, 0) << "not above zero";
     EXPECT_EQ(share("fnECPrelMandCasIns", kBoxE, "1,00").result, 0) << "a revenue box";

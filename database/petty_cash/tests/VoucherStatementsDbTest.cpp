@@ -4,6 +4,7 @@
 
 #include "database/expenditure/tests/GenerationDbFixture.h"
 #include "database/petty_cash/PettyCashDatabase.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -70,7 +71,223 @@ protected:
     {
         return call(kPkg, S("fnECGeneraMand"), { S("2026"), S(n), S(date), S("Rimborso economato"), act, S("N"), kSes });
     }
+    // --- as the voucher wizard writes
+    // A voucher of the box for `first`, locked as the wizard leaves its header page; its id.
+    QString wizardVoucher(const char* number = "")
+    {
+        const CallResult r = call(kPkg, S("fnECBEcSpesaIns"), { QString::number(kBox), S("2026"), S(number), S("20/03/2026"), first, S("Acquisti"),
+                                                                QString(), QString(), kSes, S("?") });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString id = r.values.constLast();
+        const QString stamp = value(S("SELECT TMSLOCK FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id });
+        EXPECT_EQ(call(kPkg, S("fnECBEcSpesaRLkDph"), { id, kSes, stamp, S("S"), S("?") }).result, 1);
+        return id;
+    }
+    // A commitment of its own, as the wizard's header inserts it on chapter 9701; its id.
+    QString wizardCommitment(const char* amount)
+    {
+        const CallResult r = call(kImp, S("fnCfImpegniIns"), { S("2026"), value(S("SELECT COALESCE(MAX(NUMIMP), 0) + 1 FROM CFIMPEGNI WHERE ESER = 2026")),
+                                                               S("20/03/2026"), S("7001"), S("Buono economale"), codCdr, S("9701"), QString(), S(amount),
+                                                               QString(), kSes, S("?"), S("?") });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(11);
+    }
+    CallResult wizardLine(const QString& voucher, const char* amount, const QString& commitment)
+    {
+        return call(kPkg, S("fnECDettBEcSpesaIns"), { voucher, S("Riga"), S(amount), S("81"), commitment, QString(), QString(), kSes, S("?") });
+    }
+    // The commitment's figures as its panels read them: TOTBEC and DISPIMP of fnCfImpegniTot, and
+    // what the commitment picker of the voucher lines offers.
+    QString figures(const QString& commitment)
+    {
+        const CallResult t = call(kImp, S("fnCfImpegniTot"), { commitment, S("?"), S("?"), S("?"), S("?"), S("?"), S("?") });
+        EXPECT_EQ(t.result, 1) << t.errDiag.toStdString();
+        return S("%1 %2 %3").arg(t.values.value(2), t.values.value(4), value(S("SELECT DISPONIB FROM VWFRMCFIMPDISP WHERE IDIMP = ?"), { commitment }));
+    }
+    CallResult settle(const char* n)
+    {
+        EXPECT_EQ(call(kPkg, S("fnECGeneraMandRLkDph"), { S("2026"), S(n), kSes }).result, 1);
+        const CallResult r = generateOrders(S("7001"), "31/03/2026", n);
+        EXPECT_EQ(call(kPkg, S("fnECGeneraMandRls"), { kSes }).result, 1);
+        return r;
+    }
 };
+
+// The road of a voucher made as the wizard makes it: a commitment of its own (no details) and one
+// of 100,00 with a detail of 30,00; its lines weigh on them up to what is free, and the statement's
+// orders settle them once.
+TEST_F(VoucherStatementsDb, AWizardsVoucherIsSettledOnceWithinWhatItsCommitmentsHaveFree)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000000 WHERE IDCAPITOLO = 9701"));
+    const QString detailed = wizardCommitment("100,00");
+    ASSERT_FALSE(detailed.isEmpty());
+    lock(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), detailed.toLongLong(), body->sessionCode());
+    const CallResult detail = call(kImp, S("fnCFDettImpIns"), { detailed, S("20/03/2026"), S("7001"), S("Fornitura"), codCdr, first, QString(), S("30,00"),
+                                                               S("N"), S("N"), kSes, S("?") });
+    ASSERT_EQ(detail.result, 1) << detail.errDiag.toStdString();
+    ASSERT_EQ(call(kImp, S("fnCfImpegniRls"), { detailed, kSes }).result, 1);
+
+    const QString voucher = wizardVoucher();
+    const QString own = wizardCommitment("80,00");
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(figures(own), S("0,00 80,00 8000"));
+    ASSERT_EQ(wizardLine(voucher, "19,80", own).result, 1);
+    ASSERT_EQ(wizardLine(voucher, "25,55", detailed).result, 1);
+    // beyond what is free: refused with the figure, nothing written
+    const CallResult beyond = wizardLine(voucher, "60,21", own);
+    EXPECT_EQ(beyond.result, 0);
+    EXPECT_TRUE(beyond.errDiag.contains(S("disponibili € 60,20"))) << beyond.errDiag.toStdString();
+    const CallResult over = wizardLine(voucher, "44,46", detailed);
+    EXPECT_TRUE(over.errDiag.contains(S("disponibili € 44,45"))) << over.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { voucher }), S("2"));
+    EXPECT_EQ(figures(own), S("19,80 60,20 6020"));
+    EXPECT_EQ(figures(detailed), S("25,55 44,45 4445"));
+    // nor does a new detail take what the voucher lines hold
+    lock(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), detailed.toLongLong(), body->sessionCode());
+    const auto newDetail = [&](const char* amount) {
+        return call(kImp, S("fnCFDettImpIns"), { detailed, S("20/03/2026"), S("7001"), S("Fornitura"), codCdr, first, QString(), S(amount), S("N"), S("N"),
+                                                 kSes, S("?") });
+    };
+    const CallResult greedy = newDetail("44,46");
+    EXPECT_EQ(greedy.result, 0);
+    EXPECT_TRUE(greedy.errDiag.contains(S("disponibili € 44,45"))) << greedy.errDiag.toStdString();
+    ASSERT_EQ(call(kImp, S("fnCfImpegniRls"), { detailed, kSes }).result, 1);
+    EXPECT_EQ(figures(detailed), S("25,55 44,45 4445"));
+    ASSERT_EQ(call(kPkg, S("fnECBEcSpesaRls"), { voucher, kSes }).result, 1);
+
+    ASSERT_EQ(statement({ voucher.toInt() }), S("1"));
+    const CallResult made = settle("1");
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    // one order each to the agent; the commitment of its own got the detail the order drew on, the
+    // other's detail gave what the line took
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(d.IMPINI) AS BIGINT) FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                      "WHERE o.IDIMP IN (?, ?) AND d.IDCREDDEB = ?"),
+                  { own, detailed, kAgent }),
+        S("2 4535"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(IMPINI) AS BIGINT) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), { own }), S("1 1980"));
+    EXPECT_EQ(dispLiq(1, own.toInt()), 0);
+    EXPECT_EQ(dispLiq(1, detailed.toInt()), 445);
+    // counted once: through the order, no more as a voucher
+    EXPECT_EQ(figures(own), S("0,00 60,20 6020"));
+    EXPECT_EQ(figures(detailed), S("0,00 70,00 7000"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMMAND IS NOT NULL"), { voucher }), S("2"));
+
+    // a second settlement finds nothing, and the links stay while their orders stand
+    const CallResult again = settle("1");
+    EXPECT_EQ(again.result, 0);
+    EXPECT_TRUE(again.errDiag.contains(S("non ha buoni da regolare"))) << again.errDiag.toStdString();
+    const CallResult unlinked = call(kPkg, S("fnECBEcMandatiDel"), { S("2026"), S("1"), kSes, S("?") });
+    EXPECT_EQ(unlinked.result, 0);
+    EXPECT_TRUE(unlinked.errDiag.contains(S("non è annullato"))) << unlinked.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI WHERE DTAANN IS NULL AND IDIMP IN (?, ?)"), { own, detailed }), S("2"));
+
+    // the order of the detailed commitment cancelled: its line is to settle again, and only it
+    const QString cancelled = value(S("SELECT IDMAND FROM CFMANDATI WHERE IDIMP = ?"), { detailed });
+    lock(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), cancelled.toLongLong(), body->sessionCode());
+    const CallResult off = call(S("pkGestSpeseMand"), S("fnCfMandatiAnn"), { cancelled, S("31/03/2026"), S("Errore"), kSes, S("?") });
+    ASSERT_EQ(off.result, 1) << off.errDiag.toStdString();
+    EXPECT_EQ(figures(detailed), S("25,55 44,45 4445"));
+    const CallResult resettled = settle("1");
+    ASSERT_EQ(resettled.result, 1) << resettled.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI WHERE DTAANN IS NULL AND IDIMP IN (?, ?)"), { own, detailed }), S("2"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECDETTBECSPESAMAND WHERE IDBECSPESA = ?"), { voucher }), S("2")) << "the cancelled order's link gave way";
+    // the cancelled order's liquidation still holds its part of detail 1: the line became a detail
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(IMPINI) AS BIGINT) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), { detailed }), S("2 5555"));
+    EXPECT_EQ(figures(detailed), S("0,00 44,45 4445"));
+}
+
+// The revenue side of the same road: a voucher of a revenue box on an assessment made by its header
+// (no details), its statement collected by one collection order, and once only.
+TEST_F(VoucherStatementsDb, ARevenueVoucherIsCollectedOnceOnAnAssessmentWithoutDetails)
+{
+    const QString ent = S("pkEconomatoEntrate");
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9813 }, { S("APP"), S("E") }, { S("DESCASSA"), S("Incassi") }, { S("FLTIPOCASSA"), S("C") },
+                             { S("IDCREDDEB"), kAgent } });
+    insert(S("ECCAUSALI"), { { S("APP"), S("E") }, { S("CODCAUSALE"), 82 }, { S("DESCAUSALE"), S("Diritti") } });
+    insert(S("CFCAPITOLIPEG"), { { S("IDCAPITOLO"), 9702 }, { S("ESER"), 2026 }, { S("APP"), S("E") }, { S("CAP"), 9702 }, { S("ART"), 1 },
+                                   { S("STANZINI"), qint64(100000000) } });
+    const CallResult acc = call(S("pkGestEntrateAcc"), S("fnCfAccertamentiIns"),
+        { S("2026"), value(S("SELECT COALESCE(MAX(NUMACC), 0) + 1 FROM CFACCERTAMENTI WHERE ESER = 2026")), S("20/03/2026"), S("7001"),
+            S("Diritti di segreteria"), codCdr, S("9702"), S("50,00"), QString(), QString(), kSes, S("?"), S("?") });
+    ASSERT_EQ(acc.result, 1) << acc.errDiag.toStdString();
+    const QString assessment = acc.values.value(11);
+    const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'"));
+    const CallResult v = call(ent, S("fnECBEcEntrataIns"), { S("9813"), S("2026"), QString(), S("20/03/2026"), debtor, S("Incassi"),
+                                                            QString(), kSes, S("?") });
+    ASSERT_EQ(v.result, 1) << v.errDiag.toStdString();
+    const QString voucher = v.values.constLast();
+    const QString stamp = value(S("SELECT TMSLOCK FROM ECBECENTRATA WHERE IDBECENTRATA = ?"), { voucher });
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRLkDph"), { voucher, kSes, stamp, S("S"), S("?") }).result, 1);
+    const auto line = [&](const char* amount) {
+        return call(ent, S("fnECDettBEcEntrataIns"), { voucher, S("Riga"), S(amount), S("82"), assessment, QString(), QString(), kSes, S("?") });
+    };
+    ASSERT_EQ(line("30,00").result, 1);
+    EXPECT_TRUE(line("20,01").errDiag.contains(S("disponibili € 20,00")));
+    const auto free = [&] {
+        const CallResult t = call(S("pkGestEntrateAcc"), S("fnCFAccertamentiTot"), { assessment, S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?") });
+        return t.values.value(2) + S(" ") + t.values.value(5);
+    };
+    EXPECT_EQ(free(), S("30,00 20,00")) << "TOTBEC and DISPACC";
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRls"), { voucher, kSes }).result, 1);
+
+    ASSERT_EQ(call(ent, S("fnECPredRendRLkDph"), { S("2026"), kSes }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECPredRendBEcUpd"), { voucher, kSes }).result, 1);
+    const CallResult n = call(ent, S("fnECPredRend"), { S("2026"), kSes, S("?") });
+    ASSERT_EQ(n.result, 1) << n.errDiag.toStdString();
+    ASSERT_EQ(call(ent, S("fnECPredRendRls"), { kSes }).result, 1);
+    const auto collect = [&] {
+        EXPECT_EQ(call(ent, S("fnECGeneraRevRLkDph"), { S("2026"), n.values.constLast(), kSes }).result, 1);
+        const CallResult r = call(ent, S("fnECGeneraRev"), { S("2026"), n.values.constLast(), S("31/03/2026"), S("Versamento economato"), S("7001"),
+                                                              S("N"), QString(), QString(), kSes });
+        EXPECT_EQ(call(ent, S("fnECGeneraRevRls"), { kSes }).result, 1);
+        return r;
+    };
+    const CallResult made = collect();
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) || ' ' || CAST(SUM(d.IMPINI) AS BIGINT) FROM CFDETTREVERSALI d JOIN ECDETTBECENTRATA l ON l.IDREV = d.IDREV "
+                      "WHERE l.IDBECENTRATA = ?"),
+                  { voucher }),
+        S("1 3000"));
+    EXPECT_EQ(free(), S("0,00 20,00")) << "counted once, through the collection order";
+    const CallResult again = collect();
+    EXPECT_EQ(again.result, 0);
+    EXPECT_TRUE(again.errDiag.contains(S("non ha buoni da regolare"))) << again.errDiag.toStdString();
+}
+
+// A statement whose lines on a movement are all settled leaves the generation, its cash advances
+// (lines without a commitment) never having an order.
+TEST_F(VoucherStatementsDb, CashAdvancesNeverHoldAStatementToSettle)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000000 WHERE IDCAPITOLO = 9701"));
+    const QString voucher = wizardVoucher();
+    const QString own = wizardCommitment("50,00");
+    ASSERT_EQ(wizardLine(voucher, "10,00", own).result, 1);
+    ASSERT_EQ(wizardLine(voucher, "5,00", QString()).result, 1);
+    ASSERT_EQ(call(kPkg, S("fnECBEcSpesaRls"), { voucher, kSes }).result, 1);
+    ASSERT_EQ(statement({ voucher.toInt() }), S("1"));
+    ASSERT_EQ(settle("1").result, 1);
+    // the generation form's list: lines on a movement without an order
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBECSPESA t JOIN VWFRMECDETTBECSPESA d ON d.IDBECSPESA = t.IDBECSPESA "
+                      "WHERE t.NUMREND IS NOT NULL AND d.DTAMAND IS NULL AND d.IDIMP IS NOT NULL AND t.ESER = 2026")),
+        S("0"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA = ? AND IDIMP IS NULL AND IDMAND IS NULL"), { voucher }), S("1"));
+}
+
+// Twenty sessions inserting vouchers of one year at once, none proposing a number: distinct numbers.
+TEST_F(VoucherStatementsDb, VouchersInsertedAtOnceTakeDistinctNumbers)
+{
+    std::vector<corvan::testing::RacingCall> calls;
+    for (int i = 0; i < 20; ++i)
+        calls.push_back({ kPkg, S("fnECBEcSpesaIns"), { QString::number(kBox), S("2026"), QString(), S("20/03/2026"), first, S("Gara"), QString(),
+                                                         QString(), QString::number(body->openSession()), S("?") } });
+    int written = 0;
+    for (const CallResult& r : corvan::testing::RaceCalls(*body, calls)) {
+        written += r.result;
+        EXPECT_TRUE(r.result == 1 || !r.errDiag.contains(S("duplicate"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(written, 20);
+    EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMERO) || ' ' || MAX(NUMERO) FROM ECBECSPESA WHERE ESER = 2026")), S("25 25"));
+}
 
 TEST_F(VoucherStatementsDb, AStatementNumbersTheVouchersOneSessionMarkedOfOneBoxAndYear)
 {
@@ -126,6 +343,15 @@ TEST_F(VoucherStatementsDb, OrdersSettleAStatementOnePerCommitmentUntilTheirLink
     EXPECT_EQ(position(), S("200,00")) << "the refunded vouchers of the box";
     EXPECT_EQ(call(kPkg, S("fnECPredRendAnn"), { S("2026"), S("1"), kSes }).result, 0) << "a settled statement stays";
     EXPECT_EQ(call(kPkg, S("fnECBEcMandatiDel"), { S("2026"), QString(), kSes, S("?") }).result, 0) << "no statement";
+    EXPECT_EQ(call(kPkg, S("fnECBEcMandatiDel"), { S("2026"), S("1"), kSes, S("?") }).result, 0) << "while the orders stand";
+    QSqlQuery orders = SqlRunner(body->connection()).query(S("SELECT IDMAND FROM CFMANDATI WHERE NUMMAND > ?"), { before });
+    QStringList made;
+    while (orders.next())
+        made << orders.value(0).toString();
+    for (const QString& o : made) {
+        lock(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), o.toLongLong(), body->sessionCode());
+        ASSERT_EQ(call(S("pkGestSpeseMand"), S("fnCfMandatiAnn"), { o, S("31/03/2026"), S("Errore"), kSes, S("?") }).result, 1);
+    }
     const CallResult removed = call(kPkg, S("fnECBEcMandatiDel"), { S("2026"), S("1"), kSes, S("?") });
     ASSERT_EQ(removed.result, 1) << removed.errDiag.toStdString();
     EXPECT_EQ(position(), S("0,00"));
