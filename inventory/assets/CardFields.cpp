@@ -28,6 +28,8 @@ controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int size)
 void TCardFields::row(const char* caption, QWidget* control, QWidget* beside)
 {
     auto* label = TrCaption(new QLabel(m_page), caption, m_tr);
+    // the mandatory check names the field by its label, also when a button stands beside it
+    label->setBuddy(control);
     if (!beside) {
         m_form->addRow(label, control);
         return;

@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSignalBlocker>
@@ -129,7 +130,10 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
     connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
+        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes)
+            Abbandona();
+    });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
     connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
@@ -362,10 +366,40 @@ void TFormGestBM::buildCard()
     MirrorCodeAndCombo(this, EdtProv, EdtLkpProv, m_syncing);
     MirrorCodeAndCombo(this, EdtCoeff, CBCoeff, m_syncing);
     MirrorCodeAndCombo(this, EdtRilComp, CBRilComp, m_syncing);
-    const auto total = [this] { EdtTotale->SetAmount(EdtImpUni->GetAmount() * EdtQta->value()); };
-    connect(EdtQta, &QSpinBox::valueChanged, this, total);
-    connect(EdtImpUni, &QLineEdit::textChanged, this, total);
+    connect(EdtQta, &QSpinBox::valueChanged, this, [this] { ricalcolaImporti(); });
+    // a type chosen while entering or changing proposes its coefficient
+    connect(EdtLkpTipoBene, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (m_loading || m_mode == ModeRicerca || m_mode == ModeViste)
+            return;
+        const QString type = EdtLkpTipoBene->LookupValue().trimmed();
+        TCVOraQuery* types = m_inv->PITipiBene;
+        EdtCoeff->SetText(!type.isEmpty() && types->active() && types->locate(L("IDTIPOBENE"), type.toLongLong())
+                ? types->fieldByName(L("IDAMMCOEFF"))->asString()
+                : QString());
+    });
+    connect(EdtImpUni, &QLineEdit::textChanged, this, [this] { ricalcolaImporti(); });
     connect(BtnCalcProgr, &QPushButton::clicked, this, [this] { CalcolaProgressivo(); });
+}
+
+// While the card is entered or changed, unit amount and quantity make the total, which is also the
+// original depreciation amount and, with the asset's value variations, the current total.
+void TFormGestBM::ricalcolaImporti()
+{
+    if (m_loading || (m_mode != ModeInserimento && m_mode != ModeModifica))
+        return;
+    const Amount total = EdtImpUni->GetAmount() * EdtQta->value();
+    EdtTotale->SetAmount(total);
+    Amount variations;
+    const QString key = EdtNumBene->GetText().trimmed();
+    if (TCVOraSession* session = Session(); session && !key.isEmpty()) {
+        TCVOraQuery sum(session, L("SELECT SUM(IMPVARVALORE) RESULT FROM PIVARIAZBENI WHERE IDBENEMOBILE = :IDBENE"));
+        sum.paramByName(L("IDBENE")).setValue(key.toLongLong());
+        sum.open();
+        if (!sum.isEmpty())
+            variations = sum.fieldByName(L("RESULT"))->asAmount();
+    }
+    EdtImpTotAtt->SetAmount(total + variations);
+    EdtImpAmm->SetAmount(total);
 }
 
 void TFormGestBM::fillTree()
@@ -511,7 +545,7 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
 void TFormGestBM::abilita()
 {
     const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    const bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
     BtnRicerche->setEnabled(browsing);
     BtnInserimento->setEnabled(m_rights.insert && browsing);
@@ -525,7 +559,10 @@ void TFormGestBM::abilita()
     abilitaNavigazione();
     if (Satellites)
         Satellites->Abilita();
-    // the card is edited only while entering or changing
+    // the card is edited only while entering or changing an asset that is neither out of the inventory
+    // nor awaiting disposal
+    const QString state = EdtCodStato->GetText().trimmed();
+    editing = editing && state != QLatin1String("F") && state != QLatin1String("A");
     for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
              static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
              static_cast<QWidget*>(EdtClasse), static_cast<QWidget*>(EdtLkpClasse), static_cast<QWidget*>(EdtCollConEc),
@@ -572,6 +609,7 @@ void TFormGestBM::Naviga(Passo passo)
 
 void TFormGestBM::svuotaScheda()
 {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     for (controls::TCVEdit* e : { EdtNumBene, EdtProgrProp, EdtProgr, EdtMatricola, EdtCategoria, EdtClasse, EdtCollConEc, EdtProv, EdtAnnoInizio,
              EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt })
         e->SetText(QString());
@@ -601,6 +639,7 @@ bool TFormGestBM::CaricaScheda()
     TCVOraQuery* a = m_inv->PIAllBeniMobili;
     if (!a->active() || a->isEmpty())
         return false;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const auto text = [a](const char* name) { return Field(a, name); };
     EdtNumBene->SetText(text("IDBENEMOBILE"));
     EdtProgrProp->SetText(text("PROGRINVENT"));
@@ -769,6 +808,18 @@ bool TFormGestBM::Conferma()
         return false;
     if (!table::CheckMandatoryEdits(this))
         return false;
+    QWidget* missing = nullptr;
+    if (EdtLkpTipoBene->LookupValue().trimmed().isEmpty())
+        missing = EdtLkpTipoBene;
+    else if (EdtDesBene->GetMLText().remove(QChar(0x2021)).trimmed().isEmpty())
+        missing = EdtDesBene;
+    else if (EdtDataProv->Date().isNull())
+        missing = EdtDataProv;
+    if (missing) {
+        ShowMsgDlg(m_caption, tr("Dati obbligatori non inseriti o errati.") + L("\n") + tr("Manca: %1").arg(table::ControlCaption(missing)),
+            IconWarning, BtnOk);
+        return false;
+    }
     // an update is confirmed only with the modify right
     if (m_mode == ModeModifica && !m_rights.modify)
         return false;

@@ -111,6 +111,7 @@ public:
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
     bool CaricaScheda();
+    void ricalcolaImporti();
     // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
@@ -191,6 +192,7 @@ private:
     QString m_requestedAsset, m_invoice, m_requestedMode;
     QString m_stamp; // of the last lock taken
     bool m_syncing = false;
+    bool m_loading = false; // the card is being filled: its amounts are the row's, not worked out
     int m_treePage = 0;
     bool m_closing = false;
     std::unique_ptr<TDMStampeInv> m_prints;

@@ -283,3 +283,40 @@ TEST_F(FrmStampaModuliTest, ARunNeedsADateAndAKindAndFormFourForgetsTheRoomOfACl
 }
 
 } // namespace
+
+namespace {
+
+// A PC bought in three units for 3.000,00, one of them disposed of in June: form 4 values the two left,
+// in its row and in its total, from the disposal's date on.
+TEST_F(FrmStampaModuliTest, FormFourValuesAPartlyDisposedAssetForWhatIsLeft)
+{
+    const QString pc = savedAsset(42, 3, "1000,00");
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { pc.toLongLong() });
+    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { pc, body->sessionText(), stamp, S("?") }).result, 1);
+    const db::CallResult out = inv("fnPIBeniMobCessazIns", { pc, S("1"), S("F"), S("1"), S("10/06/2026"), QString(), QString(), QString(),
+                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
+    ASSERT_EQ(inv("fnPIBeniMobiliRls", { pc, body->sessionText() }).result, 1);
+    const struct {
+        const char *date, *row, *total;
+    } cases[] = {
+        { "31/05/2026", "3.000,00", "Totale 3.300,00 3.300,00" },
+        { "30/06/2026", "2.000,00", "Totale 3.300,00 2.300,00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        TFormStampaModulo4 f(dm->Session(), dm->Proc());
+        f.Setup(S("Moduli"), S("ADMIN"));
+        f.FormShow();
+        f.SetPrintLanguage(QLatin1Char('0'));
+        f.EdtData->SetText(S(c.date));
+        std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = doc->plainText();
+        const QString line = text.split(QLatin1Char('\n')).filter(S("Bene 42")).value(0).trimmed();
+        EXPECT_TRUE(line.endsWith(S(c.row))) << line.toStdString();
+        EXPECT_TRUE(text.contains(S(c.total))) << text.toStdString();
+    }
+}
+
+} // namespace
