@@ -35,16 +35,16 @@ inline AssetValue AssetValueAt(const QString& key, const QString& cost, const QS
     // whole cents in both engines (a sum of BIGINT is NUMERIC on PostgreSQL)
     const QString full = QStringLiteral("CAST(COALESCE(a.%1, 0) + COALESCE(%2v.S, 0) - COALESCE(%2p.S, 0) AS BIGINT)").arg(cost, tag);
     const QString in = QStringLiteral("(a.DTAPROVEN IS NULL OR a.DTAPROVEN <= '%1')").arg(date);
-    QString expr, joins = QStringLiteral(" LEFT JOIN (SELECT %1, SUM(IMPVARVALORE) AS S FROM PIVARIAZBENI WHERE %1 IS NOT NULL AND DTAVARIAZ <= '%2' GROUP BY %1) %3v "
+    QString expr, joins = QStringLiteral(" LEFT JOIN (SELECT %1, SUM(IMPVARVALORE) AS S FROM PIVARIAZBENI WHERE %1 IS NOT NULL AND (DTAVARIAZ IS NULL OR DTAVARIAZ <= '%2') GROUP BY %1) %3v "
                                          "ON %3v.%1 = a.%1 LEFT JOIN (SELECT %1, SUM(IMPAMMORT) AS S FROM PIPIANIAMMORT WHERE %1 IS NOT NULL AND FLCONTABIL = 'S' "
                                          "AND ANNOAMMORT <= %4 GROUP BY %1) %3p ON %3p.%1 = a.%1")
                                  .arg(key, date, tag)
                                  .arg(closedYear);
     if (movable) {
-        // integer division of whole cents on both engines: the units left at the asset's own rate
-        expr = QStringLiteral("CASE WHEN NOT %1 OR %2 <= 0 THEN 0 WHEN COALESCE(%3c.S, 0) = 0 THEN %4 ELSE CAST(%4 * %2 / a.QUANTITA AS BIGINT) END")
+        // the units left at the asset's own rate, rounded to the cent alike on both engines
+        expr = QStringLiteral("CASE WHEN NOT %1 OR %2 <= 0 THEN 0 WHEN COALESCE(%3c.S, 0) = 0 THEN %4 ELSE CAST(ROUND(%4 * 1.0 * %2 / a.QUANTITA, 0) AS BIGINT) END")
                    .arg(in, MovableQuantityLeft(tag), tag, full);
-        joins += QStringLiteral(" LEFT JOIN (SELECT IDBENEMOBILE, SUM(QUANTITA) AS S FROM PIBENIMOBCESSAZ WHERE FLTIPO = 'F' AND DTACESSAZ <= '%1' "
+        joins += QStringLiteral(" LEFT JOIN (SELECT IDBENEMOBILE, SUM(QUANTITA) AS S FROM PIBENIMOBCESSAZ WHERE FLTIPO = 'F' AND (DTACESSAZ IS NULL OR DTACESSAZ <= '%1') "
                                 "GROUP BY IDBENEMOBILE) %2c ON %2c.IDBENEMOBILE = a.IDBENEMOBILE")
                      .arg(date, tag);
     } else {

@@ -131,7 +131,7 @@ TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDi
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->pageCount(), 1);
     // each side totals its own rows: the liabilities with the net worth make the assets again
-    const QString text = printed->plainText();
+    const QString text = printed->plainText().remove(QChar(0x20AC));
     EXPECT_TRUE(text.contains(S("TOTALE ATTIVO 2.400,00 3.900,00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("TOTALE PASSIVO 2.400,00 3.900,00"))) << text.toStdString();
     const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
@@ -162,7 +162,7 @@ TEST_F(FrmStampaModulo8Test, APartlyDisposedMovableAssetCountsForWhatIsLeft)
     TFormStampaModulo8::SetOutput(previous);
     print::setProgramFolder({});
     ASSERT_TRUE(printed);
-    const QString text = printed->plainText();
+    const QString text = printed->plainText().remove(QChar(0x20AC));
     EXPECT_TRUE(text.contains(S("4 Beni mobili 0,00 2.000,00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("TOTALE ATTIVO 2.400,00 5.900,00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("TOTALE PASSIVO 2.400,00 5.900,00"))) << text.toStdString();

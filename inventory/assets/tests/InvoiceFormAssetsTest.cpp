@@ -95,7 +95,7 @@ TEST_F(InvoiceFormAssetsTest, ASaleDisposesOfAssetsFullyOrInPartAndThePageListsT
     }
     QStringList shown = listed();
     shown.sort();
-    QStringList expected { whole + L(":F"), part + L(":A") };
+    QStringList expected { whole + L(":F"), part + L(":I") }; // what a part sale leaves stays in the inventory
     expected.sort();
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIBENIMOBILI'")), L("0"));

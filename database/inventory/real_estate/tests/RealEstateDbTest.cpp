@@ -321,7 +321,12 @@ TEST_F(RealEstateDb, ACadastreRecordIsLinkedToAnAssetOfEachKindForAShareAndAPeri
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbRLkDph"), { building, urban, session(), linkStamp, L("?") }).result, 1);
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbUpd"), { building, urban, L("40"), L("01/01/2021"), L("31/12/2022"), session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
-    // a disposal ends the open links on its date
+    // a disposal ends the open links on its date; not before the asset is out of the inventory
+    EXPECT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 0);
+    ASSERT_EQ(lock(kKinds[2], road, session()).result, 1);
+    const CallResult out = call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"),
+        { L(""), L(""), L(""), road, L("F"), L(""), L("30/06/2025"), L(""), L(""), session() });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     ASSERT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIRETEVIARCATTERR WHERE IDRETEVIARIA = ?"), { road }).toString(), L("2025-06-30"));
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
