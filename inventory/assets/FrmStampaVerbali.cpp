@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "inventory/assets/BodyHeading.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "movements/DMGestGenerale.h"
@@ -240,35 +241,9 @@ std::shared_ptr<report::Document> TFormStampaVerbali::stampaReport(const QString
         ShowMsgDlg(m_caption, t.error, IconError, BtnOk);
         return {};
     }
-    // the heading; an option that is missing leaves its label as it is
-    const auto set = [&](const char* name, const std::optional<QString>& text, const QString& prefix = QString()) {
-        if (auto* c = t.report->component(L(name)); c && text && !text->isEmpty())
-            c->text = prefix + *text;
-    };
-    const std::optional<QString> fiscal = options.option(L("CODFISCENTE")), vat = options.option(L("PARTIVAENTE"));
-    if (!bilingual) {
-        if (auto* c = t.report->component(L("StemmaComune")))
-            print::CaricaStemma(options, *c);
-        set("LabelComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-        set("IndEnte", options.option(L("INDENTE")));
-        set("CodFisc", fiscal, L("Cod.Fisc. "));
-        set("PAEnte", vat, L("Partita I.V.A. "));
-    } else {
-        if (auto* c = t.report->component(L("StemmaComuneBL")))
-            print::CaricaStemma(options, *c);
-        const QStringList names = print::GetNomeEnteLingue(options, true, &menu), kinds = print::GetTipoEnteLingue(options, true, &menu);
-        set("LabelComuneIta", names.value(0));
-        set("LabelComuneDeu", names.value(1));
-        set("LabelTipoEnteIta", kinds.value(0));
-        set("LabelTipoEnteDeu", kinds.value(1));
-        set("IndEnteIta", options.option(L("INDENTE"), QLatin1Char('0')));
-        set("IndEnteDeu", options.option(L("INDENTE"), QLatin1Char('1')));
-        set("CodFiscIta", fiscal, L("Cod.Fisc. "));
-        set("CodFiscDeu", fiscal, L("Steuernr. "));
-        set("PAEnteIta", vat, L("Partita I.V.A. "));
-        set("PAEnteDeu", vat, L("Mwst. Nr. "));
+    FillBodyHeading(options, *t.report, menu, bilingual);
+    if (bilingual)
         print::AdattaReportBilingue(options, *t.report, QLatin1Char('0'));
-    }
     report::DataSetPipeline rows(L("DBPipeline"), q);
     report::DataSetPipeline places(L("DBPipeLoc"), m_prints->Query1);
     report::ReportRunner runner(t.report);
