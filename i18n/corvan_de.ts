@@ -18671,6 +18671,14 @@ MwSt-relevant</translation>
         <source>Stampa</source>
         <translation>Drucken</translation>
     </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Manca: %1</source>
+        <translation>Es fehlt: %1</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TDMIva</name>
