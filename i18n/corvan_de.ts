@@ -3142,6 +3142,18 @@ Mindereinnahmen</translation>
         <source>Valore al 31/12</source>
         <translation>Wert am 31.12.</translation>
     </message>
+    <message>
+        <source>Tipo Verb.</source>
+        <translation>Art Niederschr.</translation>
+    </message>
+    <message>
+        <source>SubCons.</source>
+        <translation>Unterverw.</translation>
+    </message>
+    <message>
+        <source>Perc.App.</source>
+        <translation>Anteil %</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -18415,6 +18427,14 @@ MwSt-relevant</translation>
     <message>
         <source>Dati relativi all&apos;immobilizzazione del bene</source>
         <translation>Daten der Anlage im Bau</translation>
+    </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Niederschriften</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Niederschriften drucken</translation>
     </message>
 </context>
 <context>

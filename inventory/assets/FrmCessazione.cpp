@@ -178,10 +178,7 @@ TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QW
         L("SELECT t.IDTIPOBENE AS ID, t.IDTIPOBENE, t.GRUPPOTIPOBENE, ") + Joined("t", "DESTIPOBENE") + L(" FROM PITIPIBENE t") + sql::Separator() +
             L(" ORDER BY 4"),
         &m_typesSource, { L("DESTIPOBENE") }, "IDTIPOBENE");
-    m_deeds = sql::Make(this, session, "PIAttiPrCess",
-        L("SELECT d.IDATTOPROPR AS ID, d.IDATTOPROPR, d.NUMATTOPROPR, d.DTAATTOPROPR, ") + Joined("d", "OGGETTO") + L(", ") +
-            Joined("p", "DESTIPOATTOPR") + L(" FROM PIATTIPROPR d LEFT JOIN PITIPIATTOPR p ON p.IDTIPOATTOPR = d.IDTIPOATTOPR") + sql::Separator(),
-        &m_deedsSource, { L("OGGETTO"), L("DESTIPOATTOPR") }, "IDATTOPROPR");
+    m_deeds = sql::Deeds(this, session, "PIAttiPrCess", &m_deedsSource);
     QueryPrn = new TCVOraQuery(session, QString(), this);
     QueryPrn->setObjectName(L("QueryPrn"));
 
