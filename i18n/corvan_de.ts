@@ -3144,7 +3144,7 @@ Mindereinnahmen</translation>
     </message>
     <message>
         <source>Tipo Verb.</source>
-        <translation>Art Niederschr.</translation>
+        <translation>Protokollart</translation>
     </message>
     <message>
         <source>SubCons.</source>
@@ -18430,11 +18430,11 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Verbali</source>
-        <translation>Niederschriften</translation>
+        <translation>Protokolle</translation>
     </message>
     <message>
         <source>Stampa verbali</source>
-        <translation>Niederschriften drucken</translation>
+        <translation>Protokolle drucken</translation>
     </message>
 </context>
 <context>
@@ -18677,7 +18677,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Verbali</source>
-        <translation>Niederschriften</translation>
+        <translation>Protokolle</translation>
     </message>
     <message>
         <source>Duplicazione</source>
