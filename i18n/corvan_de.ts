@@ -18699,6 +18699,14 @@ MwSt-relevant</translation>
         <source>Manca: %1</source>
         <translation>Es fehlt: %1</translation>
     </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TDMIva</name>

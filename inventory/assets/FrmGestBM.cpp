@@ -18,6 +18,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/CardFields.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -303,13 +304,14 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Descrizione"), EdtDesBene);
     EdtCategoria = card.digits("EdtCategoria", 9);
     EdtLkpCategoria = card.combo("EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
-    card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    LbCategoria = Named(card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria), "LbCategoria");
     EdtClasse = card.digits("EdtClasse", 9);
     EdtClasse->SetMandatory(true);
     EdtLkpClasse = card.combo("EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione") });
-    card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    LbClasse = Named(card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse), "LbClasse");
     EdtCollConEc = card.digits("EdtCollConEc", 9);
-    card.row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    LbMastroConto = Named(new QLabel(page), "LbMastroConto");
+    LbCollConEc = Named(card.row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, LbMastroConto), "LbCollConEc");
     CBTitProp = card.combo("CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
     card.row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
     EdtProv = card.digits("EdtProv", 9);
@@ -379,6 +381,59 @@ void TFormGestBM::buildCard()
     });
     connect(EdtImpUni, &QLineEdit::textChanged, this, [this] { ricalcolaImporti(); });
     connect(BtnCalcProgr, &QPushButton::clicked, this, [this] { CalcolaProgressivo(); });
+    // the captions of category, class and accounts' link open their look-ups while the card is edited
+    for (QLabel* l : { LbCategoria, LbClasse, LbCollConEc }) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { mostraCollegamento(); });
+}
+
+bool TFormGestBM::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == LbCategoria || watched == LbClasse || watched == LbCollConEc) &&
+        EdtClasse->isEnabled())
+        ApriLookUp(static_cast<QLabel*>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormGestBM::ApriLookUp(QLabel* caption)
+{
+    table::TPar p;
+    if (caption == LbCategoria) {
+        p.AddParam(L("EdtCategoria"), L("IDBMCATEGORIA"), EdtCategoria->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSCategorie, m_caption, m_user);
+    } else if (caption == LbCollConEc) {
+        p.AddParam(L("EdtCollConEc"), L("IDBMCOLLCONTEC"), EdtCollConEc->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSBMSpecie, m_caption, m_user);
+    } else {
+        // the classes of the category given, or every class with its category
+        TCVOraQuery* classes = m_inv->PIClassi;
+        const QString category = EdtCategoria->GetText().trimmed();
+        if (!category.isEmpty()) {
+            classes->setFilterPredicate([category](const TDataSet& d) { return d.fieldByName(L("IDBMCATEGORIA"))->asString() == category; });
+            classes->setFiltered(true);
+        } else {
+            p.AddParam(L("EdtCategoria"), L("IDBMCATEGORIA"), QString(), L("OUT"));
+        }
+        p.AddParam(L("EdtClasse"), L("IDBMCLASSE"), EdtClasse->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSClassi, m_caption, m_user);
+        classes->setFiltered(false);
+        // the class's combo follows its code again, now that every class is listed
+        EdtLkpClasse->SetLookupValue(EdtClasse->GetText().trimmed());
+    }
+}
+
+// The ledger and account of the accounts' link, or nothing when the code is not one.
+void TFormGestBM::mostraCollegamento()
+{
+    TCVOraQuery* links = m_inv->PIBMSpecie;
+    const QString key = EdtCollConEc->GetText().trimmed();
+    QString text;
+    if (!key.isEmpty() && links->active() && links->locate(L("IDBMCOLLCONTEC"), key.toLongLong()))
+        text = tr("Mastro") + L(": ") + links->languageDisplayText(links->fieldByName(L("DESMASTRO"))->asString()) + L("  ") + tr("Conto") + L(": ") +
+            links->languageDisplayText(links->fieldByName(L("DESCONTO"))->asString());
+    LbMastroConto->setText(text);
 }
 
 // While the card is entered or changed, unit amount and quantity make the total, which is also the

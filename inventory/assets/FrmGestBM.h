@@ -112,6 +112,9 @@ public:
     // The card from the asset of PIAllBeniMobili; false when it is not there.
     bool CaricaScheda();
     void ricalcolaImporti();
+    void mostraCollegamento();
+    void ApriLookUp(QLabel* caption);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
@@ -192,6 +195,7 @@ private:
     QString m_requestedAsset, m_invoice, m_requestedMode;
     QString m_stamp; // of the last lock taken
     bool m_syncing = false;
+    QLabel *LbCategoria = nullptr, *LbClasse = nullptr, *LbCollConEc = nullptr, *LbMastroConto = nullptr;
     bool m_loading = false; // the card is being filled: its amounts are the row's, not worked out
     int m_treePage = 0;
     bool m_closing = false;

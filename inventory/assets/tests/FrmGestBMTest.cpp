@@ -12,7 +12,11 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "core/table/FrmLookUp.h"
 #include "testing/ScriptedResponder.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -155,6 +159,20 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     EXPECT_FALSE(form->Conferma());
     EXPECT_TRUE(responder.last().text.contains(S("Tipo"))) << responder.last().text.toStdString();
     form->EdtLkpTipoBene->SetLookupValue(S("1"));
+    EXPECT_EQ(form->EdtCoeff->GetText(), S("3")) << "the type's coefficient";
+    // the class chosen through its caption among every class, which brings its category
+    form->EdtCategoria->SetText(QString());
+    form->EdtClasse->SetText(QString());
+    {
+        struct Restore {
+            ~Restore() { table::SetLookUpDriver({}); }
+        } restore;
+        table::SetLookUpDriver([](table::TFrmLookUp& l) { return l.DataSet()->locate(S("IDBMCLASSE"), 2) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->findChild<QLabel*>(S("LbClasse")), &click);
+    }
+    EXPECT_EQ(form->EdtClasse->GetText(), S("2"));
+    EXPECT_EQ(form->EdtCategoria->GetText(), S("1"));
     form->EdtImpUni->SetText(S("1000,00"));
     EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(300000));
     EXPECT_EQ(form->EdtImpTotAtt->GetAmount(), Amount::fromCents(300000));
