@@ -544,3 +544,43 @@ TEST_F(RealEstateDb, ACardsOwnRowNamesOneExistingAssetIsCheckedAndGoesWithTheAss
     for (const SatelliteCase& c : kSatellites)
         EXPECT_EQ(count(L(c.table), L("IDFABBRICATO = ?"), { building }), 0) << c.table;
 }
+
+namespace {
+
+// A new clerk on the demo body: the body's own types let a building with its cadastral data, a piece
+// of land and a title be saved.
+TEST_F(RealEstateDb, TheBodysOwnTypesLetABuildingWithItsCadastreLandAndATitleBeSaved)
+{
+    const auto type = [&](const char* description) {
+        return scalar(L("SELECT IDTIPOBENE FROM PITIPIBENE WHERE DESTIPOBENE = ? AND GRUPPOTIPOBENE IN ('BI', 'TPO')"), { L(description) }).toString();
+    };
+    const QString buildings = type("Fabbricati"), land = type("Terreni"), titles = type("Titoli, partecipazioni e obbligazioni");
+    ASSERT_FALSE(buildings.isEmpty() || land.isEmpty() || titles.isEmpty());
+
+    const QString building = savedBuilding({ { L("IDTIPOBENE"), buildings }, { L("IDAMMCOEFF"), L("1") }, { L("PROGRINVENT"), L("11") } });
+    const CallResult category = call(L("PkInventTabBase"), L("fnPICatCategorieIns"), { L("B"), L("1"), L("Uffici"), session(), L("?") });
+    ASSERT_EQ(category.result, 1) << category.errDiag.toStdString();
+    QStringList record(21);
+    record[0] = city;
+    record[7] = category.values.constLast();
+    record << session() << L("?");
+    const CallResult urban = call(L("PkInventTabBase"), L("fnPICatastoUrbanoIns"), record);
+    ASSERT_EQ(urban.result, 1) << urban.errDiag.toStdString();
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbIns"), { building, urban.values.constLast(), L("100"), L("01/02/2020"), L(""), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIFABBRICATI f JOIN PIFABBRCATURB u ON u.IDFABBRICATO = f.IDFABBRICATO WHERE f.IDFABBRICATO = ? AND "
+                       "f.IDTIPOBENE = ? AND f.IDAMMCOEFF = 1"),
+                  { building, buildings })
+                  .toInt(),
+        1);
+
+    const QString plot = create(kKinds[1]);
+    const CallResult savedLand = save(kKinds[1], plot, { { L("IDTIPOBENE"), land }, { L("PROGRINVENT"), L("12") }, { L("DENOMINAZ"), L("Prato") } });
+    ASSERT_EQ(savedLand.result, 1) << savedLand.errDiag.toStdString();
+
+    const CallResult title = call(L("pkInventImmat"), L("fnPITitPartObbIns"),
+        { titles, L("1"), L("I"), L("1"), L("10/01/2026"), QString(), QString(), L("10"), L("5,00"), QString(), L("Azioni"), QString(), session(), L("?") });
+    ASSERT_EQ(title.result, 1) << title.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT QTAORI * IMPORIUNIT FROM PITITPARTOBB WHERE IDTIPOBENE = ?"), { titles }).toLongLong(), 5000);
+}
+
+} // namespace
