@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/FrmLookUp.h"
 #include "inventory/assets/BodyHeading.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
@@ -86,10 +87,17 @@ TFormStampaVerbali::TFormStampaVerbali(TDMInventario* inventario, TDMStampeInv* 
     EdtVerbI = Named(new controls::TCVEdit(group), "EdtVerbI");
     EdtVerbF = Named(new controls::TCVEdit(group), "EdtVerbF");
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Da"), tr));
-    numbers->addWidget(EdtVerbI);
-    numbers->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("A"), tr));
-    numbers->addWidget(EdtVerbF);
+    // "Da" and "A" choose the number among the reports
+    for (auto [name, caption, edit] : { std::tuple { "LblVerbI", QT_TR_NOOP("Da"), EdtVerbI }, std::tuple { "LblVerbF", QT_TR_NOOP("A"), EdtVerbF } }) {
+        QPushButton* link = LookUpLink(group, name, caption, tr);
+        connect(link, &QPushButton::clicked, this, [this, edit = edit] {
+            table::TPar p;
+            p.AddParam(edit->objectName(), L("NUMVERBALE"), edit->GetText().trimmed(), L("OUT"));
+            table::ShowLookUp(this, p, m_inv->DSVerbali, m_caption, QString());
+        });
+        numbers->addWidget(link);
+        numbers->addWidget(edit);
+    }
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Numero"), tr), numbers);
     EdtDataI = Named(new controls::TCVDBDateTime(group), "EdtDataI");
     EdtDataF = Named(new controls::TCVDBDateTime(group), "EdtDataF");

@@ -3,6 +3,7 @@
 // (kept with CORVAN_KEEP_PRINTS, with an image of each page), and the checks before a run.
 
 #include "inventory/assets/FrmStampaModuli.h"
+#include "core/table/FrmLookUp.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -16,6 +17,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSqlQuery>
 
 using namespace corvan;
@@ -317,6 +319,35 @@ TEST_F(FrmStampaModuliTest, FormFourValuesAPartlyDisposedAssetForWhatIsLeft)
         EXPECT_TRUE(line.endsWith(S(c.row))) << line.toStdString();
         EXPECT_TRUE(text.contains(S(c.total))) << text.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The links "Da" and "A" of a range choose among the numbers in use, and of the cost centres.
+TEST_F(FrmStampaModuliTest, TheRangeLinksChooseAmongTheNumbersInUse)
+{
+    TFormStampaModulo4 f(dm->Session(), dm->Proc());
+    f.Setup(S("Moduli"), S("ADMIN"));
+    f.FormShow();
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    QStringList offered;
+    table::SetLookUpDriver([&](table::TFrmLookUp& l) {
+        TDataSet* rows = l.DataSet();
+        offered.clear();
+        for (rows->first(); !rows->eof(); rows->next())
+            offered << rows->fieldByName(S("ID"))->asString();
+        rows->last();
+        return int(QDialog::Accepted);
+    });
+    f.findChild<QPushButton*>(S("LblProgF"))->click();
+    EXPECT_EQ(offered, QStringList { S("41") }) << "the movable assets in use";
+    EXPECT_EQ(f.EdtProgF->GetText(), S("41"));
+    f.findChild<QPushButton*>(S("LblCdCI"))->click();
+    EXPECT_FALSE(f.EdtCdCI->GetText().isEmpty());
 }
 
 } // namespace
