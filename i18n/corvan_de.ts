@@ -18707,6 +18707,22 @@ MwSt-relevant</translation>
         <source>Conto</source>
         <translation>Konto</translation>
     </message>
+    <message>
+        <source>Importo Originario</source>
+        <translation>Ursprünglicher Betrag</translation>
+    </message>
+    <message>
+        <source>Imp. Amm.Variaz.</source>
+        <translation>Abschr.betrag Änderungen</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Importo Contributo</source>
+        <translation>Beitragsbetrag</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TDMIva</name>

@@ -359,6 +359,35 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
     EdtImpAmmContab = card.amount("EdtImpAmmContab", true);
     card.row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
+    // the amounts of a plan made by the instalments, shown only for such a plan
+    PnlImpPiano = Named(new QGroupBox(page), "PnlImpPiano");
+    auto* planForm = new QFormLayout(PnlImpPiano);
+    TCardFields plan(PnlImpPiano, planForm, tr);
+    EdtImpAmmPiano = plan.amount("EdtImpAmmPiano", true);
+    plan.row(QT_TR_NOOP("Importo Originario"), EdtImpAmmPiano);
+    EdtImpVarPiano = plan.amount("EdtImpVarPiano", true);
+    plan.row(QT_TR_NOOP("Imp. Amm.Variaz."), EdtImpVarPiano);
+    EdtTotPiano = plan.amount("EdtTotPiano", true);
+    plan.row(QT_TR_NOOP("Totale"), EdtTotPiano);
+    form->addRow(PnlImpPiano);
+    PnlImpPiano->hide();
+    // the contributions' depreciation, read only
+    auto* contributions = TrCaption(Named(new QGroupBox(page), "PnlContributi"), QT_TR_NOOP("Contributi"), tr);
+    auto* contributionsForm = new QFormLayout(contributions);
+    TCardFields contribution(contributions, contributionsForm, tr);
+    EdtAnnoIniContr = contribution.text("EdtAnnoIniContr", 4);
+    contribution.row(QT_TR_NOOP("Anno Inizio"), EdtAnnoIniContr);
+    EdtPrimoAnnoContr = contribution.text("EdtPrimoAnnoContr", 3);
+    contribution.row(QT_TR_NOOP("% Primo Anno"), EdtPrimoAnnoContr);
+    EdtCoeffContr = contribution.text("EdtCoeffContr", 9);
+    contribution.row(QT_TR_NOOP("Coeff. Amm."), EdtCoeffContr);
+    EdtImpContr = contribution.amount("EdtImpContr", true);
+    contribution.row(QT_TR_NOOP("Importo Contributo"), EdtImpContr);
+    for (controls::TCVEdit* e : { EdtAnnoIniContr, EdtPrimoAnnoContr, EdtCoeffContr })
+        e->setReadOnly(true);
+    form->addRow(contributions);
+    // the contributions' coefficient is the asset's
+    connect(EdtCoeff, &QLineEdit::textChanged, this, [this](const QString& code) { EdtCoeffContr->SetText(code.trimmed()); });
     Pages->addWidget(outer);
     // the card is taller than a small office screen: it scrolls inside the window
     controls::ScrollPageContents(page);
@@ -666,7 +695,7 @@ void TFormGestBM::svuotaScheda()
 {
     const QScopedValueRollback<bool> loading(m_loading, true);
     for (controls::TCVEdit* e : { EdtNumBene, EdtProgrProp, EdtProgr, EdtMatricola, EdtCategoria, EdtClasse, EdtCollConEc, EdtProv, EdtAnnoInizio,
-             EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt })
+             EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt, EdtAnnoIniContr, EdtPrimoAnnoContr, EdtCoeffContr })
         e->SetText(QString());
     for (controls::TCVDBLookupCombo* c : { EdtLkpTipoBene, CBTitProp, EdtLkpConserv })
         c->SetLookupValue(QString());
@@ -674,8 +703,9 @@ void TFormGestBM::svuotaScheda()
         m->SetMLText(QString());
     for (controls::TCVDBDateTime* d : { EdtDataProv, EdtDataScad, EdtDataComp })
         d->SetDate(QDate());
-    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab })
+    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab, EdtImpAmmPiano, EdtImpVarPiano, EdtTotPiano, EdtImpContr })
         a->SetAmount(Amount());
+    PnlImpPiano->hide();
     EdtQta->setValue(1);
     EdtPrimoAnno->setValue(100);
     mostraStato(QString());
@@ -725,6 +755,14 @@ bool TFormGestBM::CaricaScheda()
     EdtImpAtt->SetAmount(a->fieldByName(L("IMPATTUALE"))->asAmount());
     EdtImpAmmContab->SetAmount(a->fieldByName(L("IMPAMMCONTAB"))->asAmount());
     EdtTotale->SetAmount(a->fieldByName(L("IMPTOTALE"))->asAmount());
+    const Amount planned = a->fieldByName(L("IMPAMMPIANO"))->asAmount(), varied = a->fieldByName(L("IMPVARPIANO"))->asAmount();
+    EdtImpAmmPiano->SetAmount(planned);
+    EdtImpVarPiano->SetAmount(varied);
+    EdtTotPiano->SetAmount(planned + varied);
+    PnlImpPiano->setVisible(text("FLTIPOPIANO") == QLatin1String("A"));
+    EdtAnnoIniContr->SetText(text("ANNOINIAMMCONTR"));
+    EdtPrimoAnnoContr->SetText(QString::number(EdtPrimoAnno->value()));
+    EdtImpContr->SetAmount(a->fieldByName(L("TOTIMPAMMCONTR"))->asAmount());
     mostraStato(text("CODSTATO"));
     if (Satellites)
         Satellites->Apri(text("IDBENEMOBILE"));

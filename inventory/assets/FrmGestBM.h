@@ -15,6 +15,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -153,6 +154,10 @@ public:
                       *EdtRilComp = nullptr, *EdtCodStato = nullptr, *EdtQtaAtt = nullptr;
     controls::TCVDBLookupCombo *EdtLkpTipoBene = nullptr, *EdtLkpCategoria = nullptr, *EdtLkpClasse = nullptr, *CBTitProp = nullptr,
                                *EdtLkpProv = nullptr, *EdtLkpConserv = nullptr, *CBCoeff = nullptr, *CBRilComp = nullptr;
+    // the plan amounts' panel and the contributions' page
+    QGroupBox* PnlImpPiano = nullptr;
+    controls::TCVCurrencyEdit *EdtImpAmmPiano = nullptr, *EdtImpVarPiano = nullptr, *EdtTotPiano = nullptr, *EdtImpContr = nullptr;
+    controls::TCVEdit *EdtAnnoIniContr = nullptr, *EdtPrimoAnnoContr = nullptr, *EdtCoeffContr = nullptr;
     controls::TCVMemo *EdtDesBene = nullptr, *NoteProv = nullptr, *MNote = nullptr;
     controls::TCVDBDateTime *EdtDataProv = nullptr, *EdtDataScad = nullptr, *EdtDataComp = nullptr;
     controls::TCVCurrencyEdit *EdtImpAmm = nullptr, *EdtImpUni = nullptr, *EdtTotale = nullptr, *EdtImpTotAtt = nullptr, *EdtImpAtt = nullptr,

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -214,6 +215,29 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     responder.push(ResultYes);
     form->BtnAbbandona->click();
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+}
+
+// A plan computed on the plan amounts shows them on the card; the contributions' page follows the asset.
+TEST_F(FrmGestBMTest, APlanMadeByTheInstalmentsShowsItsAmounts)
+{
+    const QString key = inv("fnPIBeniMobiliChiave", { body->sessionText(), S("?") }).values.value(1);
+    const db::CallResult saved = inv("fnPIBeniMobiliUpd",
+        { key, QString(), S("51"), S("M51"), S("1"), S("Bene 51"), S("1"), QString(), S("1"), S("1"), S("01/02/2026"), QString(), S("1"), QString(),
+            S("1000,00"), S("2026"), S("3"), S("100"), S("1"), S("1000,00"), S("1000,00"), S("1000,00"), QString(), QString(), QString(),
+            body->sessionText(), S("?") });
+    ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+    const db::CallResult plan = call(S("PkInventarioBis"), S("fnPIPianiAmmortCalcRateCost"),
+        { QString(), QString(), QString(), QString(), key, body->sessionText() });
+    ASSERT_EQ(plan.result, 1) << plan.errDiag.toStdString();
+    open();
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), key.toLongLong()));
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    EXPECT_FALSE(form->PnlImpPiano->isHidden());
+    EXPECT_EQ(form->EdtImpAmmPiano->GetAmount(), Amount::fromCents(100000));
+    EXPECT_EQ(form->EdtTotPiano->GetAmount(), Amount::fromCents(100000));
+    EXPECT_EQ(form->EdtCoeffContr->GetText(), S("3"));
+    EXPECT_EQ(form->EdtPrimoAnnoContr->GetText(), S("100"));
 }
 
 TEST_F(FrmGestBMTest, ModificaNeedsTheCustodianCheckAndTheLockThatASecondSessionIsRefused)
