@@ -3154,6 +3154,42 @@ Mindereinnahmen</translation>
         <source>Perc.App.</source>
         <translation>Anteil %</translation>
     </message>
+    <message>
+        <source>Conserv.</source>
+        <translation>Erhalt.</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirtsch.buchh.</translation>
+    </message>
+    <message>
+        <source>Cod.Ril./Comp.</source>
+        <translation>Code Erheb./Erst.</translation>
+    </message>
+    <message>
+        <source>Data Comp.</source>
+        <translation>Datum Erst.</translation>
+    </message>
+    <message>
+        <source>Data Prov.</source>
+        <translation>Datum Herk.</translation>
+    </message>
+    <message>
+        <source>Atto Prov.</source>
+        <translation>Akt Herk.</translation>
+    </message>
+    <message>
+        <source>Fatt. Prov.</source>
+        <translation>Rechn. Herk.</translation>
+    </message>
+    <message>
+        <source>Forn.</source>
+        <translation>Lief.</translation>
+    </message>
+    <message>
+        <source>Note Prov.</source>
+        <translation>Anm. Herk.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>

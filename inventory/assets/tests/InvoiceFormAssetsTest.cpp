@@ -86,6 +86,9 @@ TEST_F(InvoiceFormAssetsTest, ASaleDisposesOfAssetsFullyOrInPartAndThePageListsT
     for (const auto& [asset, quantity] : { std::pair { whole, 3 }, { part, 1 } }) {
         TFormDlgCessBM::SetDriver([&, asset = asset, quantity = quantity](TFormDlgCessBM& d) {
             EXPECT_TRUE(d.DBGrid->DataSource()->dataSet()->locate(L("IDBENEMOBILE"), asset.toLongLong()));
+            // the assets with every column of the register, their origin's among them
+            EXPECT_EQ(d.DBGrid->model()->columnCount(), 21);
+            EXPECT_TRUE(d.DBGrid->DataSource()->dataSet()->findField(L("DESFORNITORE")));
             d.EdtQta->setValue(quantity);
             d.EdtData->SetText(today());
             d.BtnConferma->click();
