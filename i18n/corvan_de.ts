@@ -3154,6 +3154,54 @@ Mindereinnahmen</translation>
         <source>Valore al 31/12</source>
         <translation>Wert am 31.12.</translation>
     </message>
+    <message>
+        <source>Tipo Verb.</source>
+        <translation>Protokollart</translation>
+    </message>
+    <message>
+        <source>SubCons.</source>
+        <translation>Unterverw.</translation>
+    </message>
+    <message>
+        <source>Perc.App.</source>
+        <translation>Anteil %</translation>
+    </message>
+    <message>
+        <source>Conserv.</source>
+        <translation>Erhalt.</translation>
+    </message>
+    <message>
+        <source>Coll.Cont.Ec.</source>
+        <translation>Verkn. Wirtsch.buchh.</translation>
+    </message>
+    <message>
+        <source>Cod.Ril./Comp.</source>
+        <translation>Code Erheb./Erst.</translation>
+    </message>
+    <message>
+        <source>Data Comp.</source>
+        <translation>Datum Erst.</translation>
+    </message>
+    <message>
+        <source>Data Prov.</source>
+        <translation>Datum Herk.</translation>
+    </message>
+    <message>
+        <source>Atto Prov.</source>
+        <translation>Akt Herk.</translation>
+    </message>
+    <message>
+        <source>Fatt. Prov.</source>
+        <translation>Rechn. Herk.</translation>
+    </message>
+    <message>
+        <source>Forn.</source>
+        <translation>Lief.</translation>
+    </message>
+    <message>
+        <source>Note Prov.</source>
+        <translation>Anm. Herk.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -18452,6 +18500,14 @@ MwSt-relevant</translation>
         <source>Dati relativi all&apos;immobilizzazione del bene</source>
         <translation>Daten der Anlage im Bau</translation>
     </message>
+    <message>
+        <source>Verbali</source>
+        <translation>Protokolle</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
@@ -18693,7 +18749,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Verbali</source>
-        <translation>Niederschriften</translation>
+        <translation>Protokolle</translation>
     </message>
     <message>
         <source>Duplicazione</source>
@@ -18706,6 +18762,38 @@ MwSt-relevant</translation>
     <message>
         <source>Stampa</source>
         <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Manca: %1</source>
+        <translation>Es fehlt: %1</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Importo Originario</source>
+        <translation>Ursprünglicher Betrag</translation>
+    </message>
+    <message>
+        <source>Imp. Amm.Variaz.</source>
+        <translation>Abschr.betrag Änderungen</translation>
+    </message>
+    <message>
+        <source>Contributi</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Importo Contributo</source>
+        <translation>Beitragsbetrag</translation>
     </message>
 </context>
 <context>

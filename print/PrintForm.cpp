@@ -276,6 +276,19 @@ QPushButton* TPrintForm::AddLink(QGridLayout* grid, int row, int column, const c
     return link;
 }
 
+QPushButton* TPrintForm::AddRangeLink(QGridLayout* grid, int row, int column, const char* name, const char* caption, controls::TCVEdit* const* edit,
+                                      TDataSource* source, const char* field)
+{
+    return AddLink(grid, row, column, name, caption, [this, edit, source, field] {
+        if (!*edit || !source)
+            return;
+        table::TPar par;
+        Entry(par, *edit, field);
+        if (LookUp(source, par))
+            controls::TCVEdit::Validate(*edit);
+    });
+}
+
 QLabel* TPrintForm::AddLabel(QGridLayout* grid, int row, int column, const char* name, const char* caption)
 {
     QLabel* label = caption ? TrCaption(new QLabel(grid->parentWidget()), caption, m_tr) : new QLabel(grid->parentWidget());

@@ -147,6 +147,10 @@ protected:
     controls::TCVEdit* AddEdit(QGridLayout* grid, int row, int column, const char* name, int digits, bool mandatory,
                                TDataSource* source = nullptr, const char* field = nullptr);
     QPushButton* AddLink(QGridLayout* grid, int row, int column, const char* name, const char* caption, std::function<void()> click);
+    // A link "Da" or "A" of a range: the find-and-filter form over `source` writes the chosen `field`
+    // into the edit `*edit` (which may be made after the link).
+    QPushButton* AddRangeLink(QGridLayout* grid, int row, int column, const char* name, const char* caption, controls::TCVEdit* const* edit,
+                              TDataSource* source, const char* field);
     QLabel* AddLabel(QGridLayout* grid, int row, int column, const char* name, const char* caption = nullptr);
     // A choice of items, each with its code; the first is selected.
     controls::TCVRadioGroup* AddRadio(const char* caption, const char* name, const std::vector<std::pair<const char*, const char*>>& items);

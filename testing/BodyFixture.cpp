@@ -31,7 +31,13 @@ QString declarationsKey(db::SchemaKind kind, db::EngineKind engine)
         return *found;
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (db::Module* m : db::Modules(kind)) {
-        h.addData(QStringLiteral("%1/%2/%3/%4;").arg(m->name()).arg(m->version()).arg(m->demoRows().size()).arg(m->steps().size()).toUtf8());
+        h.addData(QStringLiteral("%1/%2/%3/%4/%5;")
+                      .arg(m->name())
+                      .arg(m->version())
+                      .arg(m->demoRows().size())
+                      .arg(m->steps().size())
+                      .arg(m->baseRows().size())
+                      .toUtf8());
         for (const db::Table& t : m->tables()) {
             h.addData(t.createSql(engine).toUtf8());
             h.addData(t.indexSql().join(QLatin1Char(';')).toUtf8());

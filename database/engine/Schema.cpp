@@ -280,6 +280,12 @@ Module& Module::upgradeStep(int version, std::function<void(SqlRunner&)> step)
     return *this;
 }
 
+Module& Module::baseRows(std::function<void(SqlRunner&)> rows)
+{
+    m_baseRows.push_back(std::move(rows));
+    return *this;
+}
+
 namespace {
 std::deque<Module>& moduleList()
 {
@@ -596,6 +602,9 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
                     step(sql);
         }
     }
+    for (Module* m : mods)
+        for (const auto& rows : m->baseRows())
+            rows(sql);
 
     for (Module* m : mods)
         for (const View& v : m->views())

@@ -162,6 +162,9 @@ public:
     // Runs once when a schema at an older version of this module is upgraded to `version` or later,
     // after the tables have been brought in line with the declarations.
     Module& upgradeStep(int version, std::function<void(SqlRunner&)> step);
+    // Rows every schema of the kind holds (code lists the program cannot work without): run by the
+    // creation and by every upgrade, after the steps; `rows` adds only what is missing.
+    Module& baseRows(std::function<void(SqlRunner&)> rows);
     // Declares an entity on one of this module's tables (database/engine/Entity.h).
     Entity& entity(const QString& package, const QString& entityName, const QString& table);
 
@@ -172,6 +175,7 @@ public:
     const std::vector<View>& views() const { return m_views; }
     const std::vector<std::function<void(DemoContext&)>>& demoRows() const { return m_demo; }
     const std::vector<std::pair<int, std::function<void(SqlRunner&)>>>& steps() const { return m_steps; }
+    const std::vector<std::function<void(SqlRunner&)>>& baseRows() const { return m_baseRows; }
     const std::vector<Entity*>& entities() const { return m_entities; }
 
 private:
@@ -182,6 +186,7 @@ private:
     std::vector<View> m_views;
     std::vector<std::function<void(DemoContext&)>> m_demo;
     std::vector<std::pair<int, std::function<void(SqlRunner&)>>> m_steps;
+    std::vector<std::function<void(SqlRunner&)>> m_baseRows;
     std::vector<Entity*> m_entities; // owned by the entity registry
 };
 

@@ -25,17 +25,20 @@ controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int size)
     return e;
 }
 
-void TCardFields::row(const char* caption, QWidget* control, QWidget* beside)
+QLabel* TCardFields::row(const char* caption, QWidget* control, QWidget* beside)
 {
     auto* label = TrCaption(new QLabel(m_page), caption, m_tr);
+    // the mandatory check names the field by its label, also when a button stands beside it
+    label->setBuddy(control);
     if (!beside) {
         m_form->addRow(label, control);
-        return;
+        return label;
     }
     auto* h = new QHBoxLayout;
     h->addWidget(control);
     h->addWidget(beside, 1);
     m_form->addRow(label, h);
+    return label;
 }
 
 controls::TCVEdit* TCardFields::hidden(const char* name)

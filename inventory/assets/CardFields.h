@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QFormLayout;
+class QLabel;
 class QSpinBox;
 class QWidget;
 
@@ -31,7 +32,7 @@ class TCardFields {
 public:
     TCardFields(QWidget* page, QFormLayout* form, TrFunction tr) : m_page(page), m_form(form), m_tr(tr) {}
 
-    void row(const char* caption, QWidget* control, QWidget* beside = nullptr);
+    QLabel* row(const char* caption, QWidget* control, QWidget* beside = nullptr);
 
     controls::TCVEdit* hidden(const char* name);
     controls::TCVEdit* text(const char* name, int size);

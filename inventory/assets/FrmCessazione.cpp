@@ -22,6 +22,7 @@
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/FrmDlgAtti.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -178,10 +179,7 @@ TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QW
         L("SELECT t.IDTIPOBENE AS ID, t.IDTIPOBENE, t.GRUPPOTIPOBENE, ") + Joined("t", "DESTIPOBENE") + L(" FROM PITIPIBENE t") + sql::Separator() +
             L(" ORDER BY 4"),
         &m_typesSource, { L("DESTIPOBENE") }, "IDTIPOBENE");
-    m_deeds = sql::Make(this, session, "PIAttiPrCess",
-        L("SELECT d.IDATTOPROPR AS ID, d.IDATTOPROPR, d.NUMATTOPROPR, d.DTAATTOPROPR, ") + Joined("d", "OGGETTO") + L(", ") +
-            Joined("p", "DESTIPOATTOPR") + L(" FROM PIATTIPROPR d LEFT JOIN PITIPIATTOPR p ON p.IDTIPOATTOPR = d.IDTIPOATTOPR") + sql::Separator(),
-        &m_deedsSource, { L("OGGETTO"), L("DESTIPOATTOPR") }, "IDATTOPROPR");
+    m_deeds = sql::Deeds(this, session, "PIAttiPrCess", &m_deedsSource);
     QueryPrn = new TCVOraQuery(session, QString(), this);
     QueryPrn->setObjectName(L("QueryPrn"));
 
@@ -412,13 +410,11 @@ QWidget* TFormCessazione::buildMovablePanel()
     connect(EdtIdFattCess, &QLineEdit::textChanged, this, [this] { showInvoice(); });
     connect(BtnDelAtto, &QPushButton::clicked, this, [this] { EdtIdAtto->SetText(QString()); });
     connect(BtnDelFattCess, &QPushButton::clicked, this, [this] { EdtIdFattCess->SetText(QString()); });
+    // the act is chosen in the acts' own dialog, with its search
     connect(LblAtto, &QPushButton::clicked, this, [this] {
-        movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-        if (!dm)
-            return;
-        table::TPar p;
-        p.AddParam(L("EdtIdAtto"), L("IDATTO"), EdtIdAtto->GetText().trimmed(), L("OUT"));
-        table::ShowLookUp(this, p, dm->DSAtti, windowTitle(), QString());
+        qint64 act = 0;
+        if (movements::TFormDlgAtti::ShowForm(act) == 1 && act > 0)
+            EdtIdAtto->SetText(QString::number(act));
     });
     connect(LbFattCess, &QPushButton::clicked, this, [this] {
         table::TPar p;

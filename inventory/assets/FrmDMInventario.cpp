@@ -50,13 +50,13 @@ QString TDMInventario::AssetSql(bool allDisposals)
         L(", ") + Joined("b", "NOTEPROVEN") + L(", cl.IDBMCATEGORIA, COALESCE(b.QUANTITA, 0) - ") +
         Sum("COALESCE(SUM(COALESCE(z.QUANTITA, 0)), 0)", "PIBENIMOBCESSAZ", kinds) + L(" AS QTAATTUALE, ") +
         Sum("MIN(z.ANNOINIAMMORT)", "PICONTRIBUTI") + L(" AS ANNOINIAMMCONTR, ") +
-        Sum("SUM(z.IMPORTO)", "PICONTRIBUTI", " AND z.ANNOINIAMMORT IS NOT NULL") + L(" AS TOTIMPAMMCONTR, b.IMPTOTALE + ") +
-        Sum("COALESCE(SUM(z.IMPVARVALORE), 0)", "PIVARIAZBENI") + L(" - ") +
-        Sum("COALESCE(SUM(z.IMPAMMORT), 0)", "PIPIANIAMMORT", " AND z.FLCONTABIL = 'S'") + L(" AS IMPATTUALE, ") +
+        Sum("SUM(z.IMPORTO)", "PICONTRIBUTI", " AND z.ANNOINIAMMORT IS NOT NULL") + L(" AS TOTIMPAMMCONTR, va.IMPATTUALE, ") +
         Sum("SUM(z.IMPAMMORT)", "PIPIANIAMMORT", " AND z.FLCONTABIL = 'S'") + L(" AS IMPAMMCONTAB");
     if (allDisposals)
         s += L(", ") + Joined("cl", "DESBMCLASSE") + L(", ") + Joined("cg", "DESBMCATEGORIA") + L(", ") + Joined("cs", "DESCONSERVAZ");
-    s += L(" FROM PIBENIMOBILI b LEFT JOIN PIBMCLASSI cl ON cl.IDBMCLASSE = b.IDBMCLASSE");
+    // the value left is the inventory's own figure
+    s += L(" FROM PIBENIMOBILI b LEFT JOIN VWPIBENIMOBILIATTUALE va ON va.IDBENEMOBILE = b.IDBENEMOBILE LEFT JOIN PIBMCLASSI cl ON "
+           "cl.IDBMCLASSE = b.IDBMCLASSE");
     if (allDisposals)
         s += L(" LEFT JOIN PIBMCATEGORIE cg ON cg.IDBMCATEGORIA = cl.IDBMCATEGORIA LEFT JOIN PICONSERVAZ cs ON cs.IDCONSERVAZ = b.IDCONSERVAZ");
     return s + Separator();
@@ -273,9 +273,13 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
             L(" ORDER BY z.DTAINIZIO DESC"),
         &DSAssicuraz, { L("NOTE") }, "IDASSICURAZ");
     PIFunzionari = q("PIFunzionari",
-        L("SELECT c.IDCREDDEB AS ID, c.IDCREDDEB AS IDFUNZIONARIO, c.DENOMINAZIONE, CAST(NULL AS VARCHAR(100)) AS DESMANSIONE FROM CFANAGRCREDDEB c "
-          "WHERE c.FLFUNZIONARIO = 'S' ORDER BY c.DENOMINAZIONE"),
-        &DSFunzionari, {}, "IDFUNZIONARIO");
+        L("SELECT f.IDFUNZIONARIO AS ID, f.IDFUNZIONARIO, f.IDCREDDEB, f.IDMANSIONE, f.CODCDR, RTRIM(c.DENOMINAZIONE) AS DENOMINAZIONE, "
+          "cr.NUMCDR, cr.CODRESP, ") +
+            Joined("ms", "DESMANSIONE") +
+            L(", f.CODSES, f.TMSLOCK FROM PIFUNZIONARI f JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = f.IDCREDDEB LEFT JOIN CFCENTRIRESPONSABILITA cr "
+              "ON cr.CODCDR = f.CODCDR LEFT JOIN PIMANSIONI ms ON ms.IDMANSIONE = f.IDMANSIONE") +
+            sep + L(" ORDER BY DENOMINAZIONE"),
+        &DSFunzionari, { L("DESMANSIONE") }, "IDFUNZIONARIO");
 
     // --- delivery reports and places
     PIVerbali = q("PIVerbali",

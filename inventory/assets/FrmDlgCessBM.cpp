@@ -69,14 +69,23 @@ TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt,
         list->open();
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->SetDataSource(m_assets);
-    DBGrid->SetColumns({ L("IDBENEMOBILE"), L("MATRICOLA"), L("PROGRINVENT"), L("DESBENEMOBILE"), L("CODSTATO"), L("QUANTITA"), L("IMPUNITA"),
-        L("IMPTOTALE"), L("IMPTOTATTUALE") });
+    // the invoice's list of the assets in the inventory, in the register's order of columns
+    DBGrid->SetColumns({ L("IDBENEMOBILE"), L("MATRICOLA"), L("PROGRINVENT"), L("DESBENEMOBILE"), L("NOTE"), L("DESSTATOCONS"), L("CODSTATO"),
+        L("IDBMCOLLCONTEC"), L("DESCATEGORIA"), L("DESCLASSE"), L("QUANTITA"), L("IMPUNITA"), L("IMPTOTALE"), L("IMPTOTATTUALE"), L("IDRILEVCOMPIL"),
+        L("DTACOMPILAZ"), L("DTAPROVEN"), L("DESATTOPROV"), L("DESFATTPROV"), L("DESFORNITORE"), L("NOTEPROVEN") });
     DBGrid->SetColumnTitles({ { "IDBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Int.") },
         { "MATRICOLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.") }, { "PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Prog.") },
-        { "DESBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.") }, { "CODSTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Stato") },
+        { "DESBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") },
+        { "DESSTATOCONS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conserv.") }, { "CODSTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Stato") },
+        { "IDBMCOLLCONTEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coll.Cont.Ec.") },
+        { "DESCATEGORIA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cat.") }, { "DESCLASSE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Classe") },
         { "QUANTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Q.tà") }, { "IMPUNITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.U.tà") },
         { "IMPTOTALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Totale") },
-        { "IMPTOTATTUALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Attuale") } });
+        { "IMPTOTATTUALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Attuale") },
+        { "IDRILEVCOMPIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Ril./Comp.") },
+        { "DTACOMPILAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Comp.") }, { "DTAPROVEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Prov.") },
+        { "DESATTOPROV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto Prov.") }, { "DESFATTPROV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Fatt. Prov.") },
+        { "DESFORNITORE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Forn.") }, { "NOTEPROVEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note Prov.") } });
     top->addWidget(DBGrid, 1);
 
     auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP("Dati del bene"), tr);

@@ -18,6 +18,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/CardFields.h"
 #include "inventory/assets/FrmDMInventario.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSignalBlocker>
@@ -129,7 +131,10 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
     connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
     connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
+        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes)
+            Abbandona();
+    });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
     connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
@@ -301,13 +306,14 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Descrizione"), EdtDesBene);
     EdtCategoria = card.digits("EdtCategoria", 9);
     EdtLkpCategoria = card.combo("EdtLkpCategoria", m_inv->DSCategorie, "IDBMCATEGORIA", { L("DESBMCATEGORIA\t40\tDescrizione") });
-    card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria);
+    LbCategoria = Named(card.row(QT_TR_NOOP("Categoria"), EdtCategoria, EdtLkpCategoria), "LbCategoria");
     EdtClasse = card.digits("EdtClasse", 9);
     EdtClasse->SetMandatory(true);
     EdtLkpClasse = card.combo("EdtLkpClasse", m_inv->DSClassi, "IDBMCLASSE", { L("DESBMCLASSE\t40\tDescrizione") });
-    card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse);
+    LbClasse = Named(card.row(QT_TR_NOOP("Classe"), EdtClasse, EdtLkpClasse), "LbClasse");
     EdtCollConEc = card.digits("EdtCollConEc", 9);
-    card.row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc);
+    LbMastroConto = Named(new QLabel(page), "LbMastroConto");
+    LbCollConEc = Named(card.row(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, LbMastroConto), "LbCollConEc");
     CBTitProp = card.combo("CBTitProp", m_inv->DSTitoliPropr, "IDTITOLOPROPR", { L("DESTITOLOPROPR\t40\tDescrizione") });
     card.row(QT_TR_NOOP("Titolo Propr."), CBTitProp);
     EdtProv = card.digits("EdtProv", 9);
@@ -355,6 +361,35 @@ void TFormGestBM::buildCard()
     card.row(QT_TR_NOOP("Valore Residuo"), EdtImpAtt);
     EdtImpAmmContab = card.amount("EdtImpAmmContab", true);
     card.row(QT_TR_NOOP("Tot. Amm. Contabilizzato"), EdtImpAmmContab);
+    // the amounts of a plan made by the instalments, shown only for such a plan
+    PnlImpPiano = Named(new QGroupBox(page), "PnlImpPiano");
+    auto* planForm = new QFormLayout(PnlImpPiano);
+    TCardFields plan(PnlImpPiano, planForm, tr);
+    EdtImpAmmPiano = plan.amount("EdtImpAmmPiano", true);
+    plan.row(QT_TR_NOOP("Importo Originario"), EdtImpAmmPiano);
+    EdtImpVarPiano = plan.amount("EdtImpVarPiano", true);
+    plan.row(QT_TR_NOOP("Imp. Amm.Variaz."), EdtImpVarPiano);
+    EdtTotPiano = plan.amount("EdtTotPiano", true);
+    plan.row(QT_TR_NOOP("Totale"), EdtTotPiano);
+    form->addRow(PnlImpPiano);
+    PnlImpPiano->hide();
+    // the contributions' depreciation, read only
+    auto* contributions = TrCaption(Named(new QGroupBox(page), "PnlContributi"), QT_TR_NOOP("Contributi"), tr);
+    auto* contributionsForm = new QFormLayout(contributions);
+    TCardFields contribution(contributions, contributionsForm, tr);
+    EdtAnnoIniContr = contribution.text("EdtAnnoIniContr", 4);
+    contribution.row(QT_TR_NOOP("Anno Inizio"), EdtAnnoIniContr);
+    EdtPrimoAnnoContr = contribution.text("EdtPrimoAnnoContr", 3);
+    contribution.row(QT_TR_NOOP("% Primo Anno"), EdtPrimoAnnoContr);
+    EdtCoeffContr = contribution.text("EdtCoeffContr", 9);
+    contribution.row(QT_TR_NOOP("Coeff. Amm."), EdtCoeffContr);
+    EdtImpContr = contribution.amount("EdtImpContr", true);
+    contribution.row(QT_TR_NOOP("Importo Contributo"), EdtImpContr);
+    for (controls::TCVEdit* e : { EdtAnnoIniContr, EdtPrimoAnnoContr, EdtCoeffContr })
+        e->setReadOnly(true);
+    form->addRow(contributions);
+    // the contributions' coefficient is the asset's
+    connect(EdtCoeff, &QLineEdit::textChanged, this, [this](const QString& code) { EdtCoeffContr->SetText(code.trimmed()); });
     Pages->addWidget(outer);
     // the card is taller than a small office screen: it scrolls inside the window
     controls::ScrollPageContents(page);
@@ -364,10 +399,93 @@ void TFormGestBM::buildCard()
     MirrorCodeAndCombo(this, EdtProv, EdtLkpProv, m_syncing);
     MirrorCodeAndCombo(this, EdtCoeff, CBCoeff, m_syncing);
     MirrorCodeAndCombo(this, EdtRilComp, CBRilComp, m_syncing);
-    const auto total = [this] { EdtTotale->SetAmount(EdtImpUni->GetAmount() * EdtQta->value()); };
-    connect(EdtQta, &QSpinBox::valueChanged, this, total);
-    connect(EdtImpUni, &QLineEdit::textChanged, this, total);
+    connect(EdtQta, &QSpinBox::valueChanged, this, [this] { ricalcolaImporti(); });
+    // a type chosen while entering or changing proposes its coefficient
+    connect(EdtLkpTipoBene, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (m_loading || m_mode == ModeRicerca || m_mode == ModeViste)
+            return;
+        const QString type = EdtLkpTipoBene->LookupValue().trimmed();
+        TCVOraQuery* types = m_inv->PITipiBene;
+        EdtCoeff->SetText(!type.isEmpty() && types->active() && types->locate(L("IDTIPOBENE"), type.toLongLong())
+                ? types->fieldByName(L("IDAMMCOEFF"))->asString()
+                : QString());
+    });
+    connect(EdtImpUni, &QLineEdit::textChanged, this, [this] { ricalcolaImporti(); });
     connect(BtnCalcProgr, &QPushButton::clicked, this, [this] { CalcolaProgressivo(); });
+    // the captions of category, class and accounts' link open their look-ups while the card is edited
+    for (QLabel* l : { LbCategoria, LbClasse, LbCollConEc }) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { mostraCollegamento(); });
+}
+
+bool TFormGestBM::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == LbCategoria || watched == LbClasse || watched == LbCollConEc) &&
+        EdtClasse->isEnabled())
+        ApriLookUp(static_cast<QLabel*>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormGestBM::ApriLookUp(QLabel* caption)
+{
+    table::TPar p;
+    if (caption == LbCategoria) {
+        p.AddParam(L("EdtCategoria"), L("IDBMCATEGORIA"), EdtCategoria->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSCategorie, m_caption, m_user);
+    } else if (caption == LbCollConEc) {
+        p.AddParam(L("EdtCollConEc"), L("IDBMCOLLCONTEC"), EdtCollConEc->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSBMSpecie, m_caption, m_user);
+    } else {
+        // the classes of the category given, or every class with its category
+        TCVOraQuery* classes = m_inv->PIClassi;
+        const QString category = EdtCategoria->GetText().trimmed();
+        if (!category.isEmpty()) {
+            classes->setFilterPredicate([category](const TDataSet& d) { return d.fieldByName(L("IDBMCATEGORIA"))->asString() == category; });
+            classes->setFiltered(true);
+        } else {
+            p.AddParam(L("EdtCategoria"), L("IDBMCATEGORIA"), QString(), L("OUT"));
+        }
+        p.AddParam(L("EdtClasse"), L("IDBMCLASSE"), EdtClasse->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_inv->DSClassi, m_caption, m_user);
+        classes->setFiltered(false);
+        // the class's combo follows its code again, now that every class is listed
+        EdtLkpClasse->SetLookupValue(EdtClasse->GetText().trimmed());
+    }
+}
+
+// The ledger and account of the accounts' link, or nothing when the code is not one.
+void TFormGestBM::mostraCollegamento()
+{
+    TCVOraQuery* links = m_inv->PIBMSpecie;
+    const QString key = EdtCollConEc->GetText().trimmed();
+    QString text;
+    if (!key.isEmpty() && links->active() && links->locate(L("IDBMCOLLCONTEC"), key.toLongLong()))
+        text = tr("Mastro") + L(": ") + links->languageDisplayText(links->fieldByName(L("DESMASTRO"))->asString()) + L("  ") + tr("Conto") + L(": ") +
+            links->languageDisplayText(links->fieldByName(L("DESCONTO"))->asString());
+    LbMastroConto->setText(text);
+}
+
+// While the card is entered or changed, unit amount and quantity make the total, which is also the
+// original depreciation amount and, with the asset's value variations, the current total.
+void TFormGestBM::ricalcolaImporti()
+{
+    if (m_loading || (m_mode != ModeInserimento && m_mode != ModeModifica))
+        return;
+    const Amount total = EdtImpUni->GetAmount() * EdtQta->value();
+    EdtTotale->SetAmount(total);
+    Amount variations;
+    const QString key = EdtNumBene->GetText().trimmed();
+    if (TCVOraSession* session = Session(); session && !key.isEmpty()) {
+        TCVOraQuery sum(session, L("SELECT SUM(IMPVARVALORE) RESULT FROM PIVARIAZBENI WHERE IDBENEMOBILE = :IDBENE"));
+        sum.paramByName(L("IDBENE")).setValue(key.toLongLong());
+        sum.open();
+        if (!sum.isEmpty())
+            variations = sum.fieldByName(L("RESULT"))->asAmount();
+    }
+    EdtImpTotAtt->SetAmount(total + variations);
+    EdtImpAmm->SetAmount(total);
 }
 
 void TFormGestBM::fillTree()
@@ -513,7 +631,7 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
 void TFormGestBM::abilita()
 {
     const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    const bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
     BtnRicerche->setEnabled(browsing);
     BtnInserimento->setEnabled(m_rights.insert && browsing);
@@ -527,7 +645,10 @@ void TFormGestBM::abilita()
     abilitaNavigazione();
     if (Satellites)
         Satellites->Abilita();
-    // the card is edited only while entering or changing
+    // the card is edited only while entering or changing an asset that is neither out of the inventory
+    // nor awaiting disposal
+    const QString state = EdtCodStato->GetText().trimmed();
+    editing = editing && state != QLatin1String("F") && state != QLatin1String("A");
     for (QWidget* w : { static_cast<QWidget*>(EdtProgr), static_cast<QWidget*>(EdtMatricola), static_cast<QWidget*>(EdtLkpTipoBene),
              static_cast<QWidget*>(EdtDesBene), static_cast<QWidget*>(EdtCategoria), static_cast<QWidget*>(EdtLkpCategoria),
              static_cast<QWidget*>(EdtClasse), static_cast<QWidget*>(EdtLkpClasse), static_cast<QWidget*>(EdtCollConEc),
@@ -574,8 +695,9 @@ void TFormGestBM::Naviga(Passo passo)
 
 void TFormGestBM::svuotaScheda()
 {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     for (controls::TCVEdit* e : { EdtNumBene, EdtProgrProp, EdtProgr, EdtMatricola, EdtCategoria, EdtClasse, EdtCollConEc, EdtProv, EdtAnnoInizio,
-             EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt })
+             EdtCoeff, EdtRilComp, EdtCodStato, EdtQtaAtt, EdtAnnoIniContr, EdtPrimoAnnoContr, EdtCoeffContr })
         e->SetText(QString());
     for (controls::TCVDBLookupCombo* c : { EdtLkpTipoBene, CBTitProp, EdtLkpConserv })
         c->SetLookupValue(QString());
@@ -583,8 +705,9 @@ void TFormGestBM::svuotaScheda()
         m->SetMLText(QString());
     for (controls::TCVDBDateTime* d : { EdtDataProv, EdtDataScad, EdtDataComp })
         d->SetDate(QDate());
-    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab })
+    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab, EdtImpAmmPiano, EdtImpVarPiano, EdtTotPiano, EdtImpContr })
         a->SetAmount(Amount());
+    PnlImpPiano->hide();
     EdtQta->setValue(1);
     EdtPrimoAnno->setValue(100);
     mostraStato(QString());
@@ -603,6 +726,7 @@ bool TFormGestBM::CaricaScheda()
     TCVOraQuery* a = m_inv->PIAllBeniMobili;
     if (!a->active() || a->isEmpty())
         return false;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const auto text = [a](const char* name) { return Field(a, name); };
     EdtNumBene->SetText(text("IDBENEMOBILE"));
     EdtProgrProp->SetText(text("PROGRINVENT"));
@@ -633,6 +757,14 @@ bool TFormGestBM::CaricaScheda()
     EdtImpAtt->SetAmount(a->fieldByName(L("IMPATTUALE"))->asAmount());
     EdtImpAmmContab->SetAmount(a->fieldByName(L("IMPAMMCONTAB"))->asAmount());
     EdtTotale->SetAmount(a->fieldByName(L("IMPTOTALE"))->asAmount());
+    const Amount planned = a->fieldByName(L("IMPAMMPIANO"))->asAmount(), varied = a->fieldByName(L("IMPVARPIANO"))->asAmount();
+    EdtImpAmmPiano->SetAmount(planned);
+    EdtImpVarPiano->SetAmount(varied);
+    EdtTotPiano->SetAmount(planned + varied);
+    PnlImpPiano->setVisible(text("FLTIPOPIANO") == QLatin1String("A"));
+    EdtAnnoIniContr->SetText(text("ANNOINIAMMCONTR"));
+    EdtPrimoAnnoContr->SetText(QString::number(EdtPrimoAnno->value()));
+    EdtImpContr->SetAmount(a->fieldByName(L("TOTIMPAMMCONTR"))->asAmount());
     mostraStato(text("CODSTATO"));
     if (Satellites)
         Satellites->Apri(text("IDBENEMOBILE"));
@@ -771,6 +903,18 @@ bool TFormGestBM::Conferma()
         return false;
     if (!table::CheckMandatoryEdits(this))
         return false;
+    QWidget* missing = nullptr;
+    if (EdtLkpTipoBene->LookupValue().trimmed().isEmpty())
+        missing = EdtLkpTipoBene;
+    else if (EdtDesBene->GetMLText().remove(QChar(0x2021)).trimmed().isEmpty())
+        missing = EdtDesBene;
+    else if (EdtDataProv->Date().isNull())
+        missing = EdtDataProv;
+    if (missing) {
+        ShowMsgDlg(m_caption, tr("Dati obbligatori non inseriti o errati.") + L("\n") + tr("Manca: %1").arg(table::ControlCaption(missing)),
+            IconWarning, BtnOk);
+        return false;
+    }
     // an update is confirmed only with the modify right
     if (m_mode == ModeModifica && !m_rights.modify)
         return false;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -111,6 +112,10 @@ public:
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
     bool CaricaScheda();
+    void ricalcolaImporti();
+    void mostraCollegamento();
+    void ApriLookUp(QLabel* caption);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
@@ -149,6 +154,10 @@ public:
                       *EdtRilComp = nullptr, *EdtCodStato = nullptr, *EdtQtaAtt = nullptr;
     controls::TCVDBLookupCombo *EdtLkpTipoBene = nullptr, *EdtLkpCategoria = nullptr, *EdtLkpClasse = nullptr, *CBTitProp = nullptr,
                                *EdtLkpProv = nullptr, *EdtLkpConserv = nullptr, *CBCoeff = nullptr, *CBRilComp = nullptr;
+    // the plan amounts' panel and the contributions' page
+    QGroupBox* PnlImpPiano = nullptr;
+    controls::TCVCurrencyEdit *EdtImpAmmPiano = nullptr, *EdtImpVarPiano = nullptr, *EdtTotPiano = nullptr, *EdtImpContr = nullptr;
+    controls::TCVEdit *EdtAnnoIniContr = nullptr, *EdtPrimoAnnoContr = nullptr, *EdtCoeffContr = nullptr;
     controls::TCVMemo *EdtDesBene = nullptr, *NoteProv = nullptr, *MNote = nullptr;
     controls::TCVDBDateTime *EdtDataProv = nullptr, *EdtDataScad = nullptr, *EdtDataComp = nullptr;
     controls::TCVCurrencyEdit *EdtImpAmm = nullptr, *EdtImpUni = nullptr, *EdtTotale = nullptr, *EdtImpTotAtt = nullptr, *EdtImpAtt = nullptr,
@@ -191,6 +200,8 @@ private:
     QString m_requestedAsset, m_invoice, m_requestedMode;
     QString m_stamp; // of the last lock taken
     bool m_syncing = false;
+    QLabel *LbCategoria = nullptr, *LbClasse = nullptr, *LbCollConEc = nullptr, *LbMastroConto = nullptr;
+    bool m_loading = false; // the card is being filled: its amounts are the row's, not worked out
     int m_treePage = 0;
     bool m_closing = false;
     std::unique_ptr<TDMStampeInv> m_prints;

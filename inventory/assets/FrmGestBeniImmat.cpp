@@ -278,6 +278,15 @@ void TFormGestBeniImmat::buildRecords()
             CbNaturaBene->SetLookupField(L("IDNATBENE"));
             CbNaturaBene->SetSelected({ L("DESTIPOBENE\t40\t"), L("FLDEBCRED\t3\t") });
             form->addRow(label(QT_TR_NOOP("Natura bene")), CbNaturaBene);
+            // the subject is one of the nature's side of the register, or of both sides
+            connect(CbNaturaBene, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+                TCVOraQuery* natures = m_dm->PiNatBene;
+                const QString nature = CbNaturaBene->LookupValue().trimmed();
+                if (nature.isEmpty() || !natures->active() || !natures->locate(L("IDNATBENE"), nature.toLongLong()) || !FramCredDeb[1])
+                    return;
+                const QString side = natures->fieldByName(L("FLDEBCRED"))->asString() == QLatin1String("D") ? L("D") : L("C");
+                FramCredDeb[1]->ImpostaFiltro(L("(( FLCREDDEB = '%1' ) OR ( FLCREDDEB = 'E' ))").arg(side));
+            });
             connect(RGDebCred, &controls::TCVRadioGroup::OnChange, this, [this] {
                 m_dm->PiNatBene->setFilterSql(L("FLDEBCRED = '") + (RGDebCred->GetValue() == QLatin1String("C") ? L("C") : L("D")) + L("'"));
                 m_dm->PiNatBene->close();

@@ -44,9 +44,9 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
     Query2->setObjectName(L("Query2"));
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddLabel(range, 0, 0, "LblDa", QT_TR_NOOP("Da"));
+    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
     EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddLabel(range, 0, 2, "LblA", QT_TR_NOOP("A"));
+    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
     EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
     range->setColumnStretch(4, 1);
     const auto pair = [this](const char* caption, const char* box, const char* edit, const char* combo, int digits, bool mandatory,

@@ -225,9 +225,9 @@ TFormStampaSchedeBeniMob::TFormStampaSchedeBeniMob(TCVOraSession* session, TCVSt
         &types, { L("DESTIPOBENE") }, "IDTIPOBENE");
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddLabel(range, 0, 0, "LblDa", QT_TR_NOOP("Da"));
+    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
     EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddLabel(range, 0, 2, "LblA", QT_TR_NOOP("A"));
+    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
     EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
     QGridLayout* cls = AddBox(QT_TR_NOOP(" Classe/Categoria "), "GBClasse");
     const auto coded = [&](int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* editName, TCVDBLookupCombo*& combo,

@@ -1,5 +1,7 @@
 #include "inventory/assets/FrmStampaGestConsegn.h"
 
+#include "inventory/assets/BodyHeading.h"
+
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -189,6 +191,9 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaGestConsegn::Pipel
 
 void TFormStampaGestConsegn::Adapt(report::ReportDefinition& t)
 {
+    // the body's address, fiscal code and VAT number under its name
+    const print::OptionSource& options = print::PrintOptions();
+    FillBodyHeading(options, t, print::LanguageMenu::forLanguage(PrintLanguage()), BilingualTemplate());
     for (const char* label : { "LblEser", "LblAnno" })
         if (report::Component* c = t.component(L(label)))
             c->text = EdtEser->GetText().trimmed();

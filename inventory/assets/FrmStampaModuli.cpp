@@ -81,19 +81,19 @@ TFormStampaRegistroInv::TFormStampaRegistroInv(const char* objectName, bool cust
 void TFormStampaRegistroInv::AddNumbers()
 {
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddLabel(range, 0, 0, "LblProgI", QT_TR_NOOP("Da"));
+    AddRangeLink(range, 0, 0, "LblProgI", QT_TR_NOOP("Da"), &EdtProgI, m_numbers, "PROGRINVENT");
     EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, m_numbers, "PROGRINVENT");
-    AddLabel(range, 0, 2, "LblProgF", QT_TR_NOOP("A"));
+    AddRangeLink(range, 0, 2, "LblProgF", QT_TR_NOOP("A"), &EdtProgF, m_numbers, "PROGRINVENT");
     EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, m_numbers, "PROGRINVENT");
 }
 
 void TFormStampaRegistroInv::AddCentres(int digits)
 {
     QGridLayout* grid = AddBox(QT_TR_NOOP(" Centro di Costo "), "GBCdC");
-    AddLabel(grid, 0, 0, "LblCdCI", QT_TR_NOOP("Da"));
+    AddRangeLink(grid, 0, 0, "LblCdCI", QT_TR_NOOP("Da"), &EdtCdCI, m_centres, "CODCDC");
     EdtCdCI = AddEdit(grid, 0, 1, "EdtCdCI", digits, false, m_centres, "CODCDC");
     LbCdCI = AddLabel(grid, 0, 2, "LbCdCI");
-    AddLabel(grid, 1, 0, "LblCdCF", QT_TR_NOOP("A"));
+    AddRangeLink(grid, 1, 0, "LblCdCF", QT_TR_NOOP("A"), &EdtCdCF, m_centres, "CODCDC");
     EdtCdCF = AddEdit(grid, 1, 1, "EdtCdCF", digits, false, m_centres, "CODCDC");
     LbCdCF = AddLabel(grid, 1, 2, "LbCdCF");
     grid->setColumnStretch(2, 1);
@@ -321,9 +321,11 @@ TFormStampaModuloA1::TFormStampaModuloA1(TCVOraSession* session, TCVStoredProc* 
     QGridLayout* roads
         = AddBox(QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", " Progressivo Registro Vie "),
             "GBProgRegistro");
-    AddLabel(roads, 0, 0, "LblProgRI", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "Da"));
+    AddRangeLink(roads, 0, 0, "LblProgRI", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "Da"), &EdtProgRI, m_numbers,
+        "PROGRREGISTROVIE");
     EdtProgRI = AddEdit(roads, 0, 1, "EdtProgRI", 9, false, m_numbers, "PROGRREGISTROVIE");
-    AddLabel(roads, 0, 2, "LblProgRF", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "A"));
+    AddRangeLink(roads, 0, 2, "LblProgRF", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "A"), &EdtProgRF, m_numbers,
+        "PROGRREGISTROVIE");
     EdtProgRF = AddEdit(roads, 0, 3, "EdtProgRF", 9, false, m_numbers, "PROGRREGISTROVIE");
     AddCentres(9);
     AddNumbers();

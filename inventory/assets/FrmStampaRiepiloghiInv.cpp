@@ -61,9 +61,9 @@ TFormStampaBeniInv::TFormStampaBeniInv(const char* objectName, bool customTempla
 void TFormStampaBeniInv::AddNumbers(const char* first, const char* last)
 {
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo "), "GBProgressivo");
-    AddLabel(range, 0, 0, "LblProgrI", QT_TR_NOOP("Da"));
+    AddRangeLink(range, 0, 0, "LblProgrI", QT_TR_NOOP("Da"), &EdtProgrI, m_numbers, "PROGRINVENT");
     EdtProgrI = AddEdit(range, 0, 1, first, 9, false, m_numbers, "PROGRINVENT");
-    AddLabel(range, 0, 2, "LblProgrF", QT_TR_NOOP("A"));
+    AddRangeLink(range, 0, 2, "LblProgrF", QT_TR_NOOP("A"), &EdtProgrF, m_numbers, "PROGRINVENT");
     EdtProgrF = AddEdit(range, 0, 3, last, 9, false, m_numbers, "PROGRINVENT");
 }
 

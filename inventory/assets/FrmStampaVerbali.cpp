@@ -11,6 +11,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/FrmLookUp.h"
+#include "inventory/assets/BodyHeading.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "movements/DMGestGenerale.h"
@@ -85,10 +87,17 @@ TFormStampaVerbali::TFormStampaVerbali(TDMInventario* inventario, TDMStampeInv* 
     EdtVerbI = Named(new controls::TCVEdit(group), "EdtVerbI");
     EdtVerbF = Named(new controls::TCVEdit(group), "EdtVerbF");
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Da"), tr));
-    numbers->addWidget(EdtVerbI);
-    numbers->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("A"), tr));
-    numbers->addWidget(EdtVerbF);
+    // "Da" and "A" choose the number among the reports
+    for (auto [name, caption, edit] : { std::tuple { "LblVerbI", QT_TR_NOOP("Da"), EdtVerbI }, std::tuple { "LblVerbF", QT_TR_NOOP("A"), EdtVerbF } }) {
+        QPushButton* link = LookUpLink(group, name, caption, tr);
+        connect(link, &QPushButton::clicked, this, [this, edit = edit] {
+            table::TPar p;
+            p.AddParam(edit->objectName(), L("NUMVERBALE"), edit->GetText().trimmed(), L("OUT"));
+            table::ShowLookUp(this, p, m_inv->DSVerbali, m_caption, QString());
+        });
+        numbers->addWidget(link);
+        numbers->addWidget(edit);
+    }
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Numero"), tr), numbers);
     EdtDataI = Named(new controls::TCVDBDateTime(group), "EdtDataI");
     EdtDataF = Named(new controls::TCVDBDateTime(group), "EdtDataF");
@@ -240,35 +249,9 @@ std::shared_ptr<report::Document> TFormStampaVerbali::stampaReport(const QString
         ShowMsgDlg(m_caption, t.error, IconError, BtnOk);
         return {};
     }
-    // the heading; an option that is missing leaves its label as it is
-    const auto set = [&](const char* name, const std::optional<QString>& text, const QString& prefix = QString()) {
-        if (auto* c = t.report->component(L(name)); c && text && !text->isEmpty())
-            c->text = prefix + *text;
-    };
-    const std::optional<QString> fiscal = options.option(L("CODFISCENTE")), vat = options.option(L("PARTIVAENTE"));
-    if (!bilingual) {
-        if (auto* c = t.report->component(L("StemmaComune")))
-            print::CaricaStemma(options, *c);
-        set("LabelComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-        set("IndEnte", options.option(L("INDENTE")));
-        set("CodFisc", fiscal, L("Cod.Fisc. "));
-        set("PAEnte", vat, L("Partita I.V.A. "));
-    } else {
-        if (auto* c = t.report->component(L("StemmaComuneBL")))
-            print::CaricaStemma(options, *c);
-        const QStringList names = print::GetNomeEnteLingue(options, true, &menu), kinds = print::GetTipoEnteLingue(options, true, &menu);
-        set("LabelComuneIta", names.value(0));
-        set("LabelComuneDeu", names.value(1));
-        set("LabelTipoEnteIta", kinds.value(0));
-        set("LabelTipoEnteDeu", kinds.value(1));
-        set("IndEnteIta", options.option(L("INDENTE"), QLatin1Char('0')));
-        set("IndEnteDeu", options.option(L("INDENTE"), QLatin1Char('1')));
-        set("CodFiscIta", fiscal, L("Cod.Fisc. "));
-        set("CodFiscDeu", fiscal, L("Steuernr. "));
-        set("PAEnteIta", vat, L("Partita I.V.A. "));
-        set("PAEnteDeu", vat, L("Mwst. Nr. "));
+    FillBodyHeading(options, *t.report, menu, bilingual);
+    if (bilingual)
         print::AdattaReportBilingue(options, *t.report, QLatin1Char('0'));
-    }
     report::DataSetPipeline rows(L("DBPipeline"), q);
     report::DataSetPipeline places(L("DBPipeLoc"), m_prints->Query1);
     report::ReportRunner runner(t.report);

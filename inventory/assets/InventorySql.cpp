@@ -61,4 +61,12 @@ TCVOraSession* MainSession()
     return dm ? dm->Session() : nullptr;
 }
 
+TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDataSource** source)
+{
+    return Make(owner, session, name,
+        L("SELECT d.IDATTOPROPR AS ID, d.IDATTOPROPR, d.NUMATTOPROPR, d.DTAATTOPROPR, ") + Joined("d", "OGGETTO") + L(", ") + Joined("p", "DESTIPOATTOPR") +
+            L(" FROM PIATTIPROPR d LEFT JOIN PITIPIATTOPR p ON p.IDTIPOATTOPR = d.IDTIPOATTOPR") + Separator(),
+        source, { L("OGGETTO"), L("DESTIPOATTOPR") }, "IDATTOPROPR");
+}
+
 } // namespace corvan::inventory::sql

@@ -33,6 +33,9 @@ TCVOraQuery* Make(QObject* owner, TCVOraSession* session, const char* name, cons
 TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, const char* table, const char* key, const char* description,
                     TDataSource** source, const char* more = "");
 
+// The property deeds a disposal names, with their number, date, type and object, keyed by IDATTOPROPR.
+TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDataSource** source);
+
 // The program's own session and stored-call runner, as the print forms of the inventory open them;
 // null before the general data module exists.
 TCVStoredProc* MainProc();

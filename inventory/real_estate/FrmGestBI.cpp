@@ -28,6 +28,7 @@
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmDMVwInventario.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/InventorySql.h"
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 #include "inventory/assets/dialogs/FrmDlgCons.h"
@@ -163,6 +164,7 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
+    m_deeds = sql::Deeds(this, Session(), "PIAttiPrCessBI", &m_deedsSource);
     m_pat = std::make_unique<TDMPatrimonio>(Session());
     m_dm = std::make_unique<TDMBeniImmob>(Session());
 
@@ -499,6 +501,14 @@ void TFormGestBI::buildCard()
         r.add(QT_TR_NOOP("Data"), EdtDataCess, nullptr, 1);
         r.next();
         EdtIdAttoCess = f.hidden("EdtIdAttoCess");
+        // the deed of the disposal, chosen through its caption among the property deeds
+        EdtDesAttoCess = f.text("EdtDesAttoCess", 1000);
+        EdtDesAttoCess->setReadOnly(true);
+        BtnDelAttoCess = TrCaption(Named(new QPushButton(t), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
+        LbAttoCess = r.add(QT_TR_NOOP("Atto"), EdtDesAttoCess, BtnDelAttoCess);
+        LbAttoCess->setObjectName(L("LbAttoCess"));
+        LbAttoCess->setCursor(Qt::PointingHandCursor);
+        r.next();
         MNoteCess = f.memo("MNoteCess", 50);
         r.add(QT_TR_NOOP("Note"), MNoteCess);
         MirrorCodeAndCombo(this, EdtMotCess, CmBMotCess, m_syncing);
@@ -558,7 +568,8 @@ void TFormGestBI::buildCard()
         l->addLayout(h);
     };
     m_custodians = { m_inv->PIConsegnatari, m_inv->DSConsegnatari, "IDCONSEGN", "PkInventario", "PIConsegnatari", nullptr,
-        { L("DENOMINAZIONE"), L("CODCDC"), L("PERCAPPARTEN"), L("DTAINIZIO"), L("DTAFINE") },
+        { L("FLSUBCONSEGN"), L("IDCREDDEB"), L("DENOMINAZIONE"), L("DTAINIZIO"), L("DTAFINE"), L("PERCAPPARTEN"), L("CODCDC"), L("IDFUNZIONARIO"),
+            L("NOTE") },
         [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgCons::ShowForm(key, mode, kind); } };
     m_contributions = { m_inv->PIContributi, m_inv->DSContributi, "IDCONTRIBUTO", "PkInventario", "PIContributi", "IMPORTO",
         { L("DTACONTR"), L("DESCRCONTR"), L("ANNOINIAMMORT"), L("IMPORTO") },
@@ -567,6 +578,26 @@ void TFormGestBI::buildCard()
         { L("DENOMINAZIONE"), L("NUMPOLIZZA"), L("IMPVALASSICUR"), L("DTAINIZIO"), L("DTAFINE") },
         [](const QString& mode, const QString& key, int kind) { return dialogs::TFormDlgAssic::ShowForm(mode, key, kind); } };
     detailTab(m_custodians, "TSConsegnatario", QT_TR_NOOP("Consegnatario"));
+    {
+        // the delivery reports of the current custodian, and their print
+        QWidget* t = m_custodians.grid->parentWidget();
+        auto* l = static_cast<QVBoxLayout*>(t->layout());
+        auto* title = TrCaption(new QLabel(t), QT_TR_NOOP("Verbali"), tr);
+        l->insertWidget(1, title);
+        DBGridConsegnVerb = Named(new controls::TCVwwDBGrid(t), "DBGridConsegnVerb");
+        DBGridConsegnVerb->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGridConsegnVerb->SetColumns({ L("NUMVERBALE"), L("DTAVERBALE"), L("DESTIPOVERBALE"), L("IDFUNZIONARIO"), L("NOTE") });
+        DBGridConsegnVerb->SetColumnTitles({ { "NUMVERBALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero") },
+            { "DTAVERBALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+            { "DESTIPOVERBALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Verb.") },
+            { "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Funz.") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") } });
+        DBGridConsegnVerb->setMaximumHeight(110);
+        l->insertWidget(2, DBGridConsegnVerb);
+        BtnStampaVerbali = TrCaption(Named(new QPushButton(t), "BtnStampaVerbali"), QT_TR_NOOP("Stampa verbali"), tr);
+        if (auto* buttons = qobject_cast<QHBoxLayout*>(l->itemAt(l->count() - 1)->layout()))
+            buttons->insertWidget(3, BtnStampaVerbali);
+        connect(BtnStampaVerbali, &QPushButton::clicked, this, [this] { StampaVerbali(); });
+    }
     detailTab(m_contributions, "TSContributi", QT_TR_NOOP("Contributi"));
     detailTab(m_insurance, "TSAssicurazioni", QT_TR_NOOP("Assicurazioni"));
     // opened from an invoice, a maintenance or variation made here is tied to that invoice
@@ -604,9 +635,12 @@ void TFormGestBI::buildCard()
         { "FLTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanz/Altre cause") },
         { "IMPVARVALORE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Var.") },
         { "IMPVARAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Amm.") } });
-    m_custodians.grid->SetColumnTitles({ { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consegnatario") },
-        { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.") }, { "PERCAPPARTEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc.App.(%)") },
-        { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data fine") } });
+    m_custodians.grid->SetColumnTitles({ { "FLSUBCONSEGN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "SubCons.") },
+        { "IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") },
+        { "DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione") },
+        { "DTAINIZIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Inizio") }, { "DTAFINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fine") },
+        { "PERCAPPARTEN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Perc.App.") }, { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.") },
+        { "IDFUNZIONARIO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Funz.") }, { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") } });
     m_contributions.grid->SetColumnTitles({ { "DTACONTR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
         { "DESCRCONTR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione") },
         { "ANNOINIAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Inizio") }, { "IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
@@ -812,6 +846,19 @@ void TFormGestBI::buildCard()
     });
     connect(EdtIdStrada, &QLineEdit::textChanged, this, [this] { mostraStrada(); });
     connect(EdtCollConEc, &QLineEdit::textChanged, this, [this] { mostraCollegamento(); });
+    connect(EdtIdAttoCess, &QLineEdit::textChanged, this, [this] {
+        EdtDesAttoCess->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoCess->GetText()).trimmed());
+    });
+    connect(BtnDelAttoCess, &QPushButton::clicked, this, [this] { EdtIdAttoCess->SetText(QString()); });
+    new Clicks(LbAttoCess, [this] {
+        if (m_mode != ModeInserimento && m_mode != ModeModifica)
+            return;
+        if (!m_deeds->active())
+            m_deeds->open();
+        table::TPar p;
+        p.AddParam(L("EdtIdAttoCess"), L("IDATTOPROPR"), EdtIdAttoCess->GetText().trimmed(), L("INOUT"));
+        table::ShowLookUp(this, p, m_deedsSource, m_caption, m_user);
+    });
     // the accounts' link, chosen through its caption while editing
     new Clicks(LbMastro, [this] {
         if (m_mode != ModeInserimento && m_mode != ModeModifica)
@@ -1011,6 +1058,10 @@ void TFormGestBI::ImpostaGestione(RealEstateKind kind)
         PCDettagliBI->setTabVisible(PCDettagliBI->indexOf(d->grid->parentWidget()), served);
         Totale(*d);
     }
+    // the reports follow the current custodian
+    m_inv->PIConsegnVerb->close();
+    m_inv->PIConsegnVerb->open();
+    DBGridConsegnVerb->SetDataSource(m_inv->DSConsegnVerb);
     tabVisible("TSAssicurazioni", kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks);
     PCDettagliBI->setCurrentIndex(0);
     fillTrees();
@@ -1177,11 +1228,12 @@ void TFormGestBI::abilitaControlli()
     for (Detail* d : details())
         for (QPushButton* b : d->buttons)
             b->setEnabled(rows && (!d->immobilised || m_immobilisation));
+    BtnStampaVerbali->setEnabled(rows);
     PGGestInventario->tabBar()->setEnabled(m_mode == ModeViste);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtMatricola, CBTipoBene, EdtProgRegVie, MDenom, CBTitProp, EdtCollConEc, MUso, MDescr,
              EdtNumFabbr, MIntest, CBConserv, EdtRilComp, CBRilComp, EdtDataComp, EdtProv, CBProv, EdtDataProv, EdtAnnoCostr, CBLAccesServ,
              EdtOneriImp, EdtOneriCensi, EdtResMutui, EdtImpCapAtt, EdtRedImp, EdtImpAmm, EdtAnnoIniAmm, EdtCoefAmm, CmBCoefAmm, EdtPerc1Anno,
-             MNote, MProv })
+             MNote, MProv, BtnDelAttoCess })
         w->setEnabled(editable);
     for (QWidget* w : std::initializer_list<QWidget*> { EdtProgrInvent, BtnProg, BtnProgRegVie })
         w->setEnabled(editable && !m_immobilisation);
@@ -1540,6 +1592,14 @@ void TFormGestBI::Totale(Detail& d)
     if (d.query->active())
         d.query->first();
     d.footer->setText(FormatAmount(total));
+}
+
+// The print of the current report of the current custodian, or of none.
+void TFormGestBI::StampaVerbali()
+{
+    TCVOraQuery* reports = m_inv->PIConsegnVerb;
+    const QString report = reports->active() && !reports->isEmpty() ? reports->fieldByName(L("IDVERBALE"))->asString() : QString();
+    TFormStampaVerbali::ShowForm(tr("Stampa verbali"), m_user, report, false, false);
 }
 
 void TFormGestBI::Dettaglio(Detail& d, int action)

@@ -143,6 +143,12 @@ public:
     QLabel *LbMastro = nullptr, *LMastro = nullptr, *LConto = nullptr;
     QTabWidget* PCDettagliBI = nullptr;
     controls::TCVwwDBGrid *DBGridCatUrb = nullptr, *DBGridCatTerr = nullptr, *DBGridPianoAmm = nullptr;
+    // the custodians' tab: the reports of the current custodian and their print; the disposal's deed
+    controls::TCVwwDBGrid* DBGridConsegnVerb = nullptr;
+    QPushButton *BtnStampaVerbali = nullptr, *BtnDelAttoCess = nullptr;
+    QLabel* LbAttoCess = nullptr;
+    controls::TCVEdit* EdtDesAttoCess = nullptr;
+    TCVOraQuery* m_deeds = nullptr; TDataSource* m_deedsSource = nullptr;
     QPushButton *BtnInsCatUrb = nullptr, *BtnUpdCatUrb = nullptr, *BtnDelCatUrb = nullptr, *BtnInsCatTerr = nullptr, *BtnUpdCatTerr = nullptr,
                 *BtnDelCatTerr = nullptr;
     QPushButton *BtnCalcPianoAmmCost = nullptr, *BtnCalcPianoAmmVar = nullptr, *BtnInsPAmmort = nullptr, *BtnUpdPAmmort = nullptr,
@@ -194,6 +200,7 @@ public:
     };
     // 0 new, 1 changed, 2 deleted, each row under its own lock.
     void Dettaglio(Detail& d, int action);
+    void StampaVerbali();
     void Totale(Detail& d);
     Detail& Consegnatari() { return m_custodians; }
     Detail& Contributi() { return m_contributions; }

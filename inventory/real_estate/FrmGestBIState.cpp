@@ -347,7 +347,8 @@ std::shared_ptr<report::Document> TGestBIStato::StampaScheda()
             std::vector<std::pair<const char*, TDataSet*>> sources { { "DBPipeBene", full }, { "DBPipeDescr", prints->Query },
                 { "DBPipeCatUrb", m_form.m_dm->CatastoUrbano(kind) }, { "DBPipeCatTer", m_form.m_dm->CatastoTerreni(kind) },
                 { "DBPipeConsegn", m_form.Consegnatari().query }, { "DBPipeVariaz", m_form.Variazioni().query },
-                { "DBPipeAmmort", m_form.PianoBene().query } };
+                { "DBPipeAmmort", m_form.PianoBene().query }, { "DBPipeUtenze", m_form.Utenze().query },
+                { "DBPipeVincoli", m_form.Vincoli().query }, { "DBPipeConcess", m_form.Concessioni().query } };
             if (p.accessories)
                 sources.insert(sources.end(), { { "DBPipeAccess", prints->Query1 }, { "DBPipeLocaliz", locations } });
             if (kind == RealEstateKind::Buildings || kind == RealEstateKind::PublicWorks)

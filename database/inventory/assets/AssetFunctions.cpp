@@ -6,6 +6,7 @@
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -18,6 +19,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("PkInventario");
 const QString kAssets = QStringLiteral("PIBENIMOBILI");
 const QString kMissing = QStringLiteral("Il bene %1 non esiste più: aggiornare i dati");
+// the inventory numbers of the movable assets, given by the card's save and the duplication
+const QString kNumbering = QStringLiteral(".PIBENIMOBILI.PROGRINVENT");
 
 QVariant KeyOrNull(const QVariant& v) { return v.isNull() || v.toLongLong() == 0 ? QVariant() : v; }
 
@@ -52,7 +55,8 @@ qint64 Remaining(SqlRunner& sql, const QVariant& asset, const QString& kinds)
 }
 
 // The state that the disposals leave: out of the inventory once they took the whole quantity out,
-// awaiting disposal while some is, in the inventory otherwise. A prepared asset stays prepared.
+// awaiting disposal while a disposal of that kind waits, in the inventory otherwise: what a part
+// disposal leaves stays in it. A prepared asset stays prepared.
 QString StateAfterDisposals(SqlRunner& sql, const QVariant& asset)
 {
     const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
@@ -60,10 +64,69 @@ QString StateAfterDisposals(SqlRunner& sql, const QVariant& asset)
         return state;
     if (Remaining(sql, asset, S("'F'")) <= 0)
         return S("F");
-    if (sql.exists(S("SELECT 1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ?"), { asset }))
+    if (sql.exists(S("SELECT 1 FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ? AND FLTIPO = 'A'"), { asset }))
         return S("A");
     return S("I");
 }
+
+// The units a part disposal took out leave their custodians too: the open rows of each kind that hold
+// more than what is left close on the disposal's date and go on from it with the units left, the
+// latest rows giving up theirs first.
+void CustodyAfterPartDisposal(CallContext& c, const QVariant& asset, const QString& date)
+{
+    SqlRunner& sql = c.sql();
+    const qint64 left = Remaining(sql, asset, S("'F'"));
+    if (left <= 0)
+        return;
+    const Table& custody = *FindTable(S("PICONSEGNATARI"));
+    static const QStringList renewed { S("IDCONSEGN"), S("QUANTITA"), S("DTAINIZIO"), S("DTAFINE"), S("CODSES"), S("TMSLOCK") };
+    for (const char* flag : { "N", "S" }) {
+        qint64 excess = sql.scalar(S("SELECT COALESCE(SUM(QUANTITA), 0) FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? AND FLSUBCONSEGN = ? AND "
+                                     "DTAFINE IS NULL"),
+                              { asset, S(flag) })
+                            .toLongLong() -
+            left;
+        if (excess <= 0)
+            continue;
+        QSqlQuery rows = sql.query(S("SELECT IDCONSEGN, QUANTITA, DTAINIZIO FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? AND FLSUBCONSEGN = ? AND "
+                                     "DTAFINE IS NULL ORDER BY DTAINIZIO DESC, IDCONSEGN DESC"),
+            { asset, S(flag) });
+        std::vector<std::tuple<QVariant, qint64, QString>> open;
+        while (rows.next())
+            open.emplace_back(rows.value(0), rows.value(1).toLongLong(), rows.value(2).toString());
+        for (const auto& [key, quantity, since] : open) {
+            if (excess <= 0)
+                break;
+            const qint64 kept = std::max<qint64>(0, quantity - excess);
+            excess -= quantity - kept;
+            if (since >= date) {
+                // begun on the disposal's day: the row itself holds what is left
+                if (kept > 0)
+                    sql.exec(S("UPDATE PICONSEGNATARI SET QUANTITA = ? WHERE IDCONSEGN = ?"), { kept, key });
+                else
+                    sql.exec(S("UPDATE PICONSEGNATARI SET QUANTITA = 0, DTAFINE = ? WHERE IDCONSEGN = ?"), { date, key });
+                continue;
+            }
+            sql.exec(S("UPDATE PICONSEGNATARI SET DTAFINE = ? WHERE IDCONSEGN = ?"), { date, key });
+            if (kept == 0)
+                continue;
+            QStringList copied;
+            for (const auto& [column, definition] : custody.physicalColumns(sql.engine()))
+                if (!renewed.contains(column.section(S("__"), 0, 0)))
+                    copied << column;
+            sql.exec(S("INSERT INTO PICONSEGNATARI (IDCONSEGN, QUANTITA, DTAINIZIO, CODSES, TMSLOCK, %1) SELECT ?, ?, ?, ?, ?, %1 FROM "
+                       "PICONSEGNATARI WHERE IDCONSEGN = ?")
+                         .arg(copied.join(S(", "))),
+                { c.nextId(S("PICONSEGNATARI")), kept, date, c.sessionCode(), NewLockStamp(), key });
+        }
+    }
+}
+
+} // namespace
+
+void SerialiseAssetNumbers(SqlRunner& sql) { SerialiseOn(sql, kNumbering); }
+
+namespace {
 
 void SetState(SqlRunner& sql, const QVariant& asset, const QString& state)
 {
@@ -128,14 +191,21 @@ std::vector<Param> DisposalParams()
 // The card's values that a look-up must hold: (column, table).
 void CheckLookUps(CallContext& c, const QVariantHash& v)
 {
-    static const std::pair<const char*, const char*> lookUps[] = { { "IDTIPOBENE", "PITIPIBENE" }, { "IDBMCLASSE", "PIBMCLASSI" },
-        { "IDBMCOLLCONTEC", "PIBMCOLLCONTEC" }, { "IDTITOLOPROPR", "PITITOLIPROPR" }, { "IDPROVENIENZA", "PIPROVENIENZE" },
-        { "IDCONSERVAZ", "PICONSERVAZ" }, { "IDAMMCOEFF", "PIAMMCOEFF" }, { "IDRILEVCOMPIL", "PIRILEVCOMPIL" } };
-    for (const auto& [column, table] : lookUps) {
-        const QVariant key = v.value(S(column));
-        if (!key.isNull() && !c.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(column)), { key }))
-            c.refuse(S("Il codice %1 di %2 non esiste.").arg(key.toString(), S(column)));
+    static const struct {
+        const char *column, *table, *caption;
+    } lookUps[] = { { "IDTIPOBENE", "PITIPIBENE", "Tipo" }, { "IDBMCLASSE", "PIBMCLASSI", "Classe" },
+        { "IDBMCOLLCONTEC", "PIBMCOLLCONTEC", "Coll.Cont.Ec." }, { "IDTITOLOPROPR", "PITITOLIPROPR", "Titolo Propr." },
+        { "IDPROVENIENZA", "PIPROVENIENZE", "Tipo di provenienza" }, { "IDCONSERVAZ", "PICONSERVAZ", "Conservaz." },
+        { "IDAMMCOEFF", "PIAMMCOEFF", "Coeff. Amm." }, { "IDRILEVCOMPIL", "PIRILEVCOMPIL", "Rilev./Comp." } };
+    for (const auto& l : lookUps) {
+        const QVariant key = v.value(S(l.column));
+        if (!key.isNull() && !c.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(l.table), S(l.column)), { key }))
+            c.refuse(S("Il codice %1 indicato in \"%2\" non esiste.").arg(key.toString(), S(l.caption)));
     }
+    // a movable asset is of a movable type
+    if (const QVariant type = v.value(S("IDTIPOBENE")); !type.isNull() &&
+        c.sql().scalar(S("SELECT GRUPPOTIPOBENE FROM PITIPIBENE WHERE IDTIPOBENE = ?"), { type }).toString() != QLatin1String("BM"))
+        c.refuse(S("Il tipo %1 non è un tipo di beni mobili.").arg(type.toString()));
 }
 
 // The card's values with the total from unit amount and quantity, as the card shows it.
@@ -192,6 +262,8 @@ void DeclareAssetFunctions()
     });
 
     RegisterFunction(kPackage, S("fnPIBeniMobiliProgrInv"), { SessionParam(), Out(S("PROGRINVENT")) }, [](CallContext& c) {
+        // a proposal: nothing is reserved, the save checks the number again under the same key
+        SerialiseAssetNumbers(c.sql());
         const qint64 last = c.sql().scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM PIBENIMOBILI")).toLongLong();
         c.setOutput(S("PROGRINVENT"), QString::number(last + 1));
         return 1;
@@ -239,34 +311,42 @@ void DeclareAssetFunctions()
             const std::optional<qint64> number = c.integer(S("PROGRINVENT"));
             if (!number || *number < 1)
                 return c.fail(S("Indicare il progressivo d'inventario."));
+            // two cards saved at once with one number: the second finds the first's
+            SerialiseAssetNumbers(sql);
             if (const auto other = sql.firstRow(S("SELECT IDBENEMOBILE FROM PIBENIMOBILI WHERE PROGRINVENT = ? AND IDBENEMOBILE <> ?"),
                     { *number, asset }))
                 return c.fail(S("Il progressivo d'inventario %1 è già del bene %2.").arg(*number).arg(other->at(0).toString()));
             if (c.isNull(S("IDTIPOBENE")) || c.text(S("DESBENEMOBILE")).remove(QChar(0x2021)).trimmed().isEmpty() ||
                 c.isNull(S("IDBMCLASSE")) || !c.date(S("DTAPROVEN")))
                 return c.fail(S("Dati obbligatori non inseriti o errati: tipo, descrizione, classe e data di provenienza."));
+            // an asset out of the inventory or awaiting disposal keeps its data: only its disposals change
+            const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
+            if (state == QLatin1String("A") || state == QLatin1String("F"))
+                return c.fail(S("Il bene è %1: i suoi dati non si possono modificare.")
+                                  .arg(state == QLatin1String("F") ? S("fuori inventario") : S("in attesa di cessazione")));
             QVariantHash v = CardValues(c, { "PROGRINVENT", "MATRICOLA", "IDTIPOBENE", "DESBENEMOBILE", "IDBMCLASSE", "IDBMCOLLCONTEC",
                 "IDTITOLOPROPR", "IDPROVENIENZA", "DTAPROVEN", "NOTEPROVEN", "IDCONSERVAZ", "DTASCADGARANZ", "IMPAMMORT", "ANNOINIZIOAMM",
                 "IDAMMCOEFF", "PERCPRIMOANNO", "QUANTITA", "IMPUNITA", "IMPTOTATTUALE", "NOTE", "IDRILEVCOMPIL", "DTACOMPILAZ" });
-            for (const char* required : { "IMPAMMORT", "IMPTOTATTUALE" })
-                if (v.value(S(required)).isNull())
-                    v.insert(S(required), S(required) == QLatin1String("IMPTOTATTUALE") ? v.value(S("IMPTOTALE")) : QVariant(0));
+            // the first save of a new asset: a current total or an original depreciation amount not given
+            // is the total (with the variations already recorded), as the card works them out
+            const bool first = state.isEmpty() || state == QLatin1String("P");
+            const qint64 variations =
+                sql.scalar(S("SELECT COALESCE(SUM(IMPVARVALORE), 0) FROM PIVARIAZBENI WHERE IDBENEMOBILE = ?"), { asset }).toLongLong();
+            for (const char* column : { "IMPAMMORT", "IMPTOTATTUALE" }) {
+                const QVariant given = v.value(S(column));
+                if (given.isNull() || (first && given.toLongLong() == 0))
+                    v.insert(S(column), v.value(S("IMPTOTALE")).toLongLong() + (qstrcmp(column, "IMPTOTATTUALE") == 0 ? variations : 0));
+            }
             if (v.value(S("PERCPRIMOANNO")).isNull())
                 v.insert(S("PERCPRIMOANNO"), 100);
-            // the disposals keep their state; a new or prepared asset enters the inventory
-            const QString state = sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString();
-            const bool disposed = state == QLatin1String("A") || state == QLatin1String("F");
-            if (disposed && *c.integer(S("QUANTITA")) < sql.scalar(S("SELECT COALESCE(SUM(QUANTITA), 0) FROM PIBENIMOBCESSAZ WHERE "
-                                                                       "IDBENEMOBILE = ?"),
-                                                            { asset })
-                                                            .toLongLong())
-                return c.fail(S("La quantità non può essere minore di quella già ceduta."));
-            v.insert(S("CODSTATO"), disposed ? state : S("I"));
+            // what part disposals took out: some of it must be left
+            if (const qint64 out = sql.scalar(S("SELECT COALESCE(SUM(QUANTITA), 0) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE = ?"), { asset }).toLongLong();
+                out > 0 && *c.integer(S("QUANTITA")) <= out)
+                return c.fail(S("La quantità deve essere maggiore di quella già ceduta (%1).").arg(out));
+            v.insert(S("CODSTATO"), S("I"));
             v.insert(S("CODSES"), c.sessionCode());
             v.insert(S("IDBENEMOBILE"), asset);
             UpdateRow(sql, *FindTable(kAssets), { S("IDBENEMOBILE") }, v);
-            if (disposed)
-                SetState(sql, asset, StateAfterDisposals(sql, asset));
             ReleaseLock(sql, kAssets, LockKey({ asset }), c.sessionCode());
             c.setOutput(S("CODSTATO"), sql.scalar(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { asset }).toString());
             return 1;
@@ -386,6 +466,8 @@ void DeclareAssetFunctions()
             InsertRow(sql, *FindTable(S("PIBENIMOBCESSAZ")), v);
             const QString state = StateAfterDisposals(sql, asset);
             SetState(sql, asset, state);
+            if (state != QLatin1String("F") && v.value(S("FLTIPO")).toString() == QLatin1String("F"))
+                CustodyAfterPartDisposal(c, asset, c.date(S("DTACESSAZ"))->toString(Qt::ISODate));
             c.setOutput(S("IDBENEMOBCESSAZ"), QString::number(key));
             c.setOutput(S("CODSTATO"), state);
             return 1;

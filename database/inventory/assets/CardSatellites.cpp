@@ -74,6 +74,14 @@ void CheckParty(EntityWrite& w, const char* what)
 
 } // namespace
 
+void CheckOfficial(EntityWrite& w)
+{
+    const QVariant official = w.value(S("IDFUNZIONARIO"));
+    if (w.op() != EntityOp::Delete && !official.isNull() && !w.text(S("IDFUNZIONARIO")).isEmpty() &&
+        !w.sql().exists(S("SELECT 1 FROM PIFUNZIONARI WHERE IDFUNZIONARIO = ?"), { official }))
+        w.refuse(S("Il funzionario %1 non esiste tra i funzionari dell'inventario.").arg(official.toString()));
+}
+
 QStringList AssetOwnerColumns() { return Owners(); }
 
 QString AssetOwnerTable(const QString& column)
@@ -123,6 +131,7 @@ void DeclareCardSatellites(Module& m)
                 w.refuse(S("Dati obbligatori non specificati o errati: specificare data inizio e almeno uno tra Consegnatario e Centro di Costo"));
             CheckPeriod(w, "DTAINIZIO", "DTAFINE");
             CheckParty(w, "Il consegnatario");
+            CheckOfficial(w);
             if (w.text(S("FLSUBCONSEGN")).isEmpty())
                 w.set(S("FLSUBCONSEGN"), S("N"));
             const double share = w.value(S("PERCAPPARTEN")).toDouble();
@@ -210,6 +219,7 @@ void DeclareCardSatellites(Module& m)
                 w.refuse(S("Dati obbligatori non inseriti o errati: specificare il tipo di manutenzione."));
             CheckPeriod(w, "DTAINIZIOLAV", "DTAFINELAV");
             CheckParty(w, "L'esecutore");
+            CheckOfficial(w);
             const double rate = w.value(S("PERCRIVALUT")).toDouble();
             if (rate < 0 || rate > 100)
                 w.refuse(S("La percentuale di rivalutazione deve essere compresa tra 0 e 100."));
@@ -251,6 +261,7 @@ void DeclareCardSatellites(Module& m)
                 w.refuse(S("Attenzione. Dati obbligatori non inseriti o errati"));
             CheckPeriod(w, "DTAINIZIOLAV", "DTAFINELAV");
             CheckParty(w, "L'esecutore");
+            CheckOfficial(w);
         });
     // the lock and release of a disposal; its writes are the asset functions', which keep the state
     m.entity(pk, S("PIBeniMobCessaz"), S("PIBENIMOBCESSAZ")).generatedKey();

@@ -193,7 +193,7 @@ void DeclareCustodianPrints(Module& m)
                 sql.exec(S("INSERT INTO %1 (CODSES, IDBENE, GRUPPO, PROGRINVENT, CATEGORIA, DENOMINAZ, DESCONSEGN, DESCDC, DESFUNZIONARIO) "
                            "SELECT %2, k.IDCONSEGN, '%3', a.PROGRINVENT, %4, %5, (SELECT p.DENOMINAZIONE FROM CFANAGRCREDDEB p WHERE p.IDCREDDEB = "
                            "k.IDCREDDEB), (SELECT %6 FROM CFCENTRIDICOSTORICAVO cc WHERE cc.CODCDC = k.CODCDC), (SELECT f.DENOMINAZIONE FROM "
-                           "CFANAGRCREDDEB f WHERE f.IDCREDDEB = k.IDFUNZIONARIO) %7")
+                           "PIFUNZIONARI fz JOIN CFANAGRCREDDEB f ON f.IDCREDDEB = fz.IDCREDDEB WHERE fz.IDFUNZIONARIO = k.IDFUNZIONARIO) %7")
                              .arg(kHeld)
                              .arg(c.sessionCode())
                              .arg(S(k->group), CategorySql(*k), NameSql(*k), MlJoinSql(S("DESCDC"), S("cc")), from),

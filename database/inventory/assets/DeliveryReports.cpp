@@ -34,6 +34,7 @@ void DeclareEntities(Module& m)
                 w.sql().exec(S("DELETE FROM PICONSEGNVERB WHERE IDVERBALE = ?"), { w.value(S("IDVERBALE")) });
                 return;
             }
+            CheckOfficial(w);
             if (w.value(S("NUMVERBALE")).toLongLong() < 1)
                 w.refuse(S("Il numero del verbale deve essere maggiore di zero."));
             const QVariant key = w.value(S("IDVERBALE"));

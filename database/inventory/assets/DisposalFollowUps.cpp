@@ -35,6 +35,14 @@ int CloseOpenPeriods(CallContext& c)
     const std::optional<QDate> date = c.date(S("DTAFINE"));
     if (!date)
         c.refuse(S("Indicare la data di fine."));
+    // only an asset out of the inventory ends its periods, and not while another session changes it
+    const QString assets = AssetOwnerTable(owner);
+    const auto state = sql.firstRow(S("SELECT CODSTATO FROM %1 WHERE %2 = ?").arg(assets, owner), { key });
+    if (!state)
+        c.refuse(S("Il bene %1 non esiste più: aggiornare i dati").arg(key.toString()));
+    if (state->at(0).toString() != QLatin1String("F"))
+        c.refuse(S("Il bene è ancora in inventario: le date di fine di consegnatari e localizzazioni si impostano dopo la cessazione."));
+    CheckNotHeldByOthers(sql, assets, LockKey({ key }), c.sessionCode());
     for (const QString& name : PeriodTables()) {
         const Table* table = FindTable(name);
         if (!table || !table->find(owner))
@@ -72,6 +80,8 @@ int Duplicate(CallContext& c)
     if (copies < 1 || copies > 99999)
         c.refuse(S("Numero di occorrenze non valido: indicare da 1 a 99999 copie."));
     qint64 first = c.integer(S("PROGRINVENT")).value_or(0);
+    // copies made at once, or a card saved meanwhile, never share a number
+    SerialiseAssetNumbers(sql);
     if (first <= 0)
         first = sql.scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM PIBENIMOBILI")).toLongLong() + 1;
     else if (const QVariant used = sql.scalar(S("SELECT MIN(PROGRINVENT) FROM PIBENIMOBILI WHERE PROGRINVENT BETWEEN ? AND ?"),

@@ -23,6 +23,7 @@ void RegisterInventoryAssetsDatabase()
         RegisterInventoryTablesDatabase();
         Module& m = DeclareModule(QStringLiteral("inventory_assets"), 1);
         inventory::DeclareTables(m);
+        inventory::DeclareAssetTypes(m);
         inventory::DeclareEntities(m);
         inventory::DeclareCardSatellites(m);
         inventory::DeclareAssetFunctions();

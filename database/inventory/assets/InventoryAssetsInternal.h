@@ -9,12 +9,14 @@
 
 namespace corvan::db {
 class CallContext;
+class SqlRunner;
 class EntityWrite;
 }
 
 namespace corvan::db::inventory {
 
 void DeclareTables(Module& m);
+void DeclareAssetTypes(Module& m);
 void DeclareEntities(Module& m);
 void DeclareCardSatellites(Module& m);
 void DeclareAssetFunctions();
@@ -36,6 +38,10 @@ void DeclareAgentAccount();
 QStringList AssetOwnerColumns();
 QString AssetOwnerTable(const QString& column);
 void CheckAssetOwner(EntityWrite& w);
+// Keeps apart the writers of the movable assets' inventory numbers until their transactions end.
+void SerialiseAssetNumbers(SqlRunner& sql);
+// The official a row names (IDFUNZIONARIO) is one of PIFUNZIONARI.
+void CheckOfficial(EntityWrite& w);
 // The owner column a call names among the five and its key.
 std::pair<QString, QVariant> CalledOwner(CallContext& c);
 

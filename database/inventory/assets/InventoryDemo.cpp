@@ -1,4 +1,4 @@
-// The look-ups a demo body starts with: a category with two classes, asset types, titles, conservation
+// The look-ups a demo body starts with: a category with two classes, the coefficients, titles, conservation
 // states, origins, disposal reasons and report kinds; and three movable assets in the inventory, each
 // with its custodian, so that a new clerk finds the register's tree filled.
 
@@ -26,9 +26,14 @@ void DemoAssets(DemoContext& d)
     const QVariant custodian = sql.tableExists(S("CFANAGRCREDDEB"))
         ? sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLTIPOSOGG = 'F'"))
         : QVariant();
-    if (!custodian.isNull())
-        sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S' WHERE IDCREDDEB = ?"), { custodian });
+    if (!custodian.isNull()) {
+        // who hands the assets over: the same person, an official of the inventory too
+        sql.exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'S', FLFUNZIONARIO = 'S' WHERE IDCREDDEB = ?"), { custodian });
+        if (!sql.exists(S("SELECT 1 FROM PIFUNZIONARI")))
+            d.insert(S("PIFUNZIONARI"), { { S("IDFUNZIONARIO"), d.nextId(S("PIFUNZIONARI")) }, { S("IDCREDDEB"), custodian } });
+    }
     const QVariant centre = sql.tableExists(S("CFCENTRIDICOSTORICAVO")) ? sql.scalar(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO")) : QVariant();
+    const QVariant type = sql.scalar(S("SELECT MIN(IDTIPOBENE) FROM PITIPIBENE WHERE GRUPPOTIPOBENE = 'BM'"));
     const int year = QDate::currentDate().year();
     const QString bought = QDate(year, 1, 15).toString(Qt::ISODate);
     const struct {
@@ -38,20 +43,22 @@ void DemoAssets(DemoContext& d)
         const char *it, *de;
         int quantity;
         qint64 unit;
+        int coefficient;
     } assets[] = {
-        { 1, "SCR-01", 1, "Scrivania per ufficio", "Büroschreibtisch", 2, 35000 },
-        { 2, "ARM-01", 1, "Armadio per archivio", "Archivschrank", 1, 48000 },
-        { 3, "PC-01", 2, "Personal computer", "Personal Computer", 3, 90000 },
+        { 1, "SCR-01", 1, "Scrivania per ufficio", "Büroschreibtisch", 2, 35000, 3 },
+        { 2, "ARM-01", 1, "Armadio per archivio", "Archivschrank", 1, 48000, 3 },
+        { 3, "PC-01", 2, "Personal computer", "Personal Computer", 3, 90000, 4 },
     };
     for (const auto& a : assets) {
         const qint64 key = d.nextId(S("PIBENIMOBILI"));
         const qint64 total = a.unit * a.quantity;
         d.insert(S("PIBENIMOBILI"), { { S("IDBENEMOBILE"), key }, { S("PROGRINVENT"), a.number }, { S("CODSTATO"), S("I") },
-                                        { S("MATRICOLA"), S(a.code) }, { S("IDTIPOBENE"), 1 }, { S("IDBMCLASSE"), a.classKey },
+                                        { S("MATRICOLA"), S(a.code) }, { S("IDTIPOBENE"), type }, { S("IDBMCLASSE"), a.classKey },
                                         { S("IDTITOLOPROPR"), 1 }, { S("IDPROVENIENZA"), 1 }, { S("DTAPROVEN"), bought }, { S("IDCONSERVAZ"), 1 },
                                         { S("QUANTITA"), a.quantity }, { S("IMPUNITA"), a.unit }, { S("IMPTOTALE"), total },
                                         { S("IMPTOTATTUALE"), total }, { S("IMPAMMORT"), qint64(0) }, { S("ANNOINIZIOAMM"), year },
-                                        { S("PERCPRIMOANNO"), 100 }, { S("DESBENEMOBILE"), Both(a.it, a.de) } });
+                                        { S("PERCPRIMOANNO"), 100 }, { S("IDAMMCOEFF"), a.coefficient },
+                                        { S("DESBENEMOBILE"), Both(a.it, a.de) } });
         if (custodian.isNull())
             continue;
         QVariantHash holder { { S("IDCONSEGN"), d.nextId(S("PICONSEGNATARI")) }, { S("IDBENEMOBILE"), key }, { S("FLSUBCONSEGN"), S("N") },
@@ -72,7 +79,24 @@ void DeclareDemo(Module& m)
                                       { S("DESBMCLASSE"), Both("Arredi per ufficio", "Büromöbel") } });
         d.insert(S("PIBMCLASSI"), { { S("IDBMCLASSE"), 2 }, { S("IDBMCATEGORIA"), 1 }, { S("CODBMCLASSE"), S("INF") },
                                       { S("DESBMCLASSE"), Both("Macchine d'ufficio", "Büromaschinen") } });
-        d.insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 1 }, { S("GRUPPOTIPOBENE"), S("BM") }, { S("DESTIPOBENE"), Both("Beni mobili", "Bewegliche Güter") } });
+        // the depreciation coefficients of the law for the body's assets, and each type's own
+        const struct {
+            int key;
+            qint64 percent;
+            const char *it, *de;
+        } coefficients[] = {
+            { 1, 3, "Edifici, anche demaniali", "Gebäude, auch öffentliche" },
+            { 2, 2, "Strade, ponti e altri beni demaniali", "Straßen, Brücken und andere öffentliche Güter" },
+            { 3, 15, "Macchinari, apparecchi, attrezzature, impianti e altri beni mobili", "Maschinen, Geräte, Ausstattungen, Anlagen und andere bewegliche Güter" },
+            { 4, 20, "Attrezzature e sistemi informatici, compresi i programmi applicativi", "EDV-Ausstattungen und -Systeme, einschließlich Anwendungsprogramme" },
+            { 5, 20, "Automezzi, mezzi di movimento, motoveicoli e simili", "Kraftfahrzeuge, Transportmittel, Motorräder und Ähnliches" },
+            { 6, 20, "Altri beni", "Andere Güter" },
+        };
+        for (const auto& k : coefficients)
+            d.insert(S("PIAMMCOEFF"), { { S("IDAMMCOEFF"), k.key }, { S("PERCAMMCOEFF"), k.percent }, { S("DESAMMCOEFF"), Both(k.it, k.de) } });
+        for (const auto& [type, coefficient] : { std::pair { "Beni mobili", 3 }, std::pair { "Fabbricati", 1 }, std::pair { "Rete viaria", 2 },
+                 std::pair { "Opere pubbliche", 2 } })
+            d.sql().exec(S("UPDATE PITIPIBENE SET IDAMMCOEFF = ? WHERE DESTIPOBENE = ?"), { coefficient, S(type) });
         d.insert(S("PITITOLIPROPR"), { { S("IDTITOLOPROPR"), 1 }, { S("DESTITOLOPROPR"), Both("Proprietà", "Eigentum") } });
         d.insert(S("PICONSERVAZ"), { { S("IDCONSERVAZ"), 1 }, { S("DESCONSERVAZ"), Both("Buono", "Gut") } });
         d.insert(S("PIPROVENIENZE"), { { S("IDPROVENIENZA"), 1 }, { S("FLACQUCOSTR"), S("A") }, { S("DESPROVENIENZA"), Both("Acquisto", "Kauf") } });

@@ -3,6 +3,13 @@
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
 #include "database/engine/ColumnList.h"
+#include "database/inventory/assets/AssetFigures.h"
+
+#include <algorithm>
+#include <vector>
+#include "database/engine/Entity.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
 
 namespace corvan::db::inventory {
 
@@ -57,7 +64,67 @@ Table& LookUp(Module& m, const char* table, const char* key, const char* descrip
     return Cols(m.table(S(table)), S("*%1:i %2:m255 %3").arg(S(key), S(description), S(more))).lockStamp(S("CODSES"));
 }
 
+// The groups of asset types, each with the types a body starts with: the movable assets', the real
+// estate's kinds, the titles'.
+struct TypeGroup {
+    const char* group;
+    std::vector<std::pair<const char*, const char*>> types; // Italian, German
+};
+
+const std::vector<TypeGroup>& TypeGroups()
+{
+    static const std::vector<TypeGroup> groups {
+        { "BM", { { "Beni mobili", "Bewegliche Güter" } } },
+        { "BI", { { "Fabbricati", "Gebäude" }, { "Terreni", "Grundstücke" }, { "Rete viaria", "Straßennetz" },
+                    { "Opere pubbliche", "Öffentliche Bauten" } } },
+        { "TPO", { { "Titoli, partecipazioni e obbligazioni", "Wertpapiere, Beteiligungen und Anleihen" } } },
+    };
+    return groups;
+}
+
+// A group that holds no type gets its first ones; the keys follow those already used.
+void MissingTypes(SqlRunner& sql)
+{
+    RaiseSequence(sql, S("PITIPIBENE"), sql.scalar(S("SELECT COALESCE(MAX(IDTIPOBENE), 0) FROM PITIPIBENE")).toLongLong());
+    for (const TypeGroup& g : TypeGroups()) {
+        if (sql.exists(S("SELECT 1 FROM PITIPIBENE WHERE GRUPPOTIPOBENE = ?"), { S(g.group) }))
+            continue;
+        for (const auto& [italian, german] : g.types)
+            sql.exec(S("INSERT INTO PITIPIBENE (IDTIPOBENE, GRUPPOTIPOBENE, DESTIPOBENE, DESTIPOBENE__1, TMSLOCK) VALUES (?, ?, ?, ?, ?)"),
+                { NextId(sql, S("PITIPIBENE")), S(g.group), S(italian), S(german), NewLockStamp() });
+    }
+}
+
 } // namespace
+
+void DeclareAssetTypes(Module& m)
+{
+    m.baseRows(MissingTypes);
+    // a type added by the office: one of the groups, a description, a coefficient that exists
+    m.entity(S("PkInventTabBase"), S("PITipiBene"), S("PITIPIBENE"))
+        .generatedKey()
+        .ins({ S("GRUPPOTIPOBENE"), S("DESTIPOBENE"), S("IDAMMCOEFF") })
+        .upd({ S("GRUPPOTIPOBENE"), S("DESTIPOBENE"), S("IDAMMCOEFF") })
+        .check([](EntityWrite& w) {
+            const QVariant key = w.value(S("IDTIPOBENE"));
+            if (w.op() == EntityOp::Delete) {
+                for (const char* table : { "PIBENIMOBILI", "PIFABBRICATI", "PITERRENI", "PIRETEVIARIA", "PIOPEREPUBBL", "PITITPARTOBB" })
+                    if (FindTable(S(table)) && w.sql().exists(S("SELECT 1 FROM %1 WHERE IDTIPOBENE = ?").arg(S(table)), { key }))
+                        w.refuse(S("Il tipo di bene %1 è usato da beni dell'inventario: non si può cancellare.").arg(key.toString()));
+                return;
+            }
+            const QString group = w.text(S("GRUPPOTIPOBENE")).trimmed().toUpper();
+            if (std::none_of(TypeGroups().begin(), TypeGroups().end(), [&](const TypeGroup& g) { return group == QLatin1String(g.group); }))
+                w.refuse(S("Il gruppo del tipo di bene deve essere BM (beni mobili), BI (beni immobili) o TPO (titoli, partecipazioni e obbligazioni)."));
+            w.set(S("GRUPPOTIPOBENE"), group);
+            if (w.text(S("DESTIPOBENE")).remove(QChar(0x2021)).trimmed().isEmpty())
+                w.refuse(S("Dati obbligatori non inseriti o errati: la descrizione del tipo di bene."));
+            const QVariant coefficient = w.value(S("IDAMMCOEFF"));
+            if (!coefficient.isNull() && !w.text(S("IDAMMCOEFF")).isEmpty() &&
+                !w.sql().exists(S("SELECT 1 FROM PIAMMCOEFF WHERE IDAMMCOEFF = ?"), { coefficient }))
+                w.refuse(S("Il coefficiente di ammortamento %1 non esiste.").arg(coefficient.toString()));
+        });
+}
 
 void DeclareTables(Module& m)
 {
@@ -109,6 +176,13 @@ void DeclareTables(Module& m)
         .index({ S("IDFATT") });
     Satellite(m, "PIMANUTSTR", "*IDMANUTSTR:i IDTIPOMANUT:i IDCREDDEB:i DTAINIZIOLAV:d DTAFINELAV:d !IMPCOSTO:a !PERCRIVALUT:r "
                                "IDFUNZIONARIO:i IDATTO:i DESATTO:m255 NOTE:m4000 IDFATT:i");
+
+    // what each movable asset is worth now, as the inventory's prints work it out at a date
+    m.view(S("VWPIBENIMOBILIATTUALE"), [](EngineKind) {
+        const AssetValue value = AssetValueAt(S("IDBENEMOBILE"), S("IMPTOTALE"), S("9999-12-31"), 9999, S("n"));
+        return S("SELECT a.IDBENEMOBILE, %1 AS QTAATTUALE, %2 AS IMPATTUALE FROM PIBENIMOBILI a%3")
+            .arg(MovableQuantityLeft(S("n")), value.expr, value.joins);
+    });
 
     // delivery reports handing assets to custodians
     Cols(m.table(S("PIVERBALI")), S("*IDVERBALE:i !NUMVERBALE:i !DTAVERBALE:d IDFUNZIONARIO:i !IDTIPOVERBALE:i NOTE:m4000"))

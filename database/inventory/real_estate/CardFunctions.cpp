@@ -6,6 +6,7 @@
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -20,6 +21,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Slots of the save that carry no column.
 const QString kLoaded = QStringLiteral("PROGRINVENTPREC");
+// the inventory numbers of the real estate and of the road register, proposed and checked on saving
+const QString kNumbering = QStringLiteral(".PIBENIIMMOBILI.PROGRINVENT");
 const QString kProposedRoadNumber = QStringLiteral("PROGRREGVIEPROP");
 const QString kAccessories = QStringLiteral("ACCESSORI");
 const QString kUnused = QStringLiteral("VUOTO");
@@ -67,11 +70,14 @@ ParamType TypeOf(const QString& column)
     return ParamType::Text;
 }
 
-// The look-ups a card names: (column, table).
-const std::pair<const char*, const char*> kLookUps[] = { { "IDTIPOBENE", "PITIPIBENE" }, { "IDBMCOLLCONTEC", "PIBMCOLLCONTEC" },
-    { "IDTITOLOPROPR", "PITITOLIPROPR" }, { "IDPROVENIENZA", "PIPROVENIENZE" }, { "IDCONSERVAZ", "PICONSERVAZ" },
-    { "IDAMMCOEFF", "PIAMMCOEFF" }, { "IDRILEVCOMPIL", "PIRILEVCOMPIL" }, { "IDMOTIVOCESSAZ", "PIMOTIVICESSAZ" },
-    { "IDLOCALIZZAZ", "PILOCALIZZAZ" }, { "IDSTRADA", "PISTRADE" } };
+// The look-ups a card names: (column, table, what the user reads).
+const struct {
+    const char *column, *table, *caption;
+} kLookUps[] = { { "IDTIPOBENE", "PITIPIBENE", "Tipo Bene" }, { "IDBMCOLLCONTEC", "PIBMCOLLCONTEC", "Coll.Cont.Ec." },
+    { "IDTITOLOPROPR", "PITITOLIPROPR", "Titolo Propr." }, { "IDPROVENIENZA", "PIPROVENIENZE", "Provenienza" },
+    { "IDCONSERVAZ", "PICONSERVAZ", "Conservaz." }, { "IDAMMCOEFF", "PIAMMCOEFF", "Coeff. Amm." },
+    { "IDRILEVCOMPIL", "PIRILEVCOMPIL", "Rilev./Comp." }, { "IDMOTIVOCESSAZ", "PIMOTIVICESSAZ", "Motivo Cessazione" },
+    { "IDLOCALIZZAZ", "PILOCALIZZAZ", "Localizzazione" }, { "IDSTRADA", "PISTRADE", "Strada" } };
 
 QVariant KeyOrNull(const QVariant& v) { return v.isNull() || v.toLongLong() == 0 ? QVariant() : v; }
 
@@ -181,17 +187,19 @@ int Save(CallContext& c, const Kind& k, const QStringList& arguments)
         return c.fail(S("Dati obbligatori non inseriti o errati: specificare la data di provenienza."));
     if ((state == QLatin1String("F") || state == QLatin1String("A")) && v.value(S("DTACESSAZ")).isNull())
         return c.fail(S("Dati obbligatori non inseriti o errati: specificare la data di cessazione."));
-    for (const auto& [column, table] : kLookUps) {
-        const QVariant ref = v.value(S(column));
-        if (!ref.isNull() && !sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(column)), { ref }))
-            return c.fail(S("Il codice %1 di %2 non esiste.").arg(ref.toString(), S(column)));
+    for (const auto& l : kLookUps) {
+        const QVariant ref = v.value(S(l.column));
+        if (!ref.isNull() && !sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(l.table), S(l.column)), { ref }))
+            return c.fail(S("Il codice %1 indicato in \"%2\" non esiste.").arg(ref.toString(), S(l.caption)));
     }
     const double first = v.value(S("PERCPRIMOANNO")).isNull() ? 100.0 : v.value(S("PERCPRIMOANNO")).toDouble();
     if (first <= 0 || first > 100)
         return c.fail(S("La percentuale del primo anno deve essere maggiore di 0 e al massimo 100."));
     v.insert(S("PERCPRIMOANNO"), v.value(S("PERCPRIMOANNO")).isNull() ? QVariant(100) : v.value(S("PERCPRIMOANNO")));
 
-    // the numbers are proposed, never reserved: one taken meanwhile is refused here
+    // the numbers are proposed, never reserved: one taken meanwhile is refused here, and two cards
+    // saved at once check them one after the other
+    SerialiseOn(sql, kNumbering);
     const std::optional<qint64> number = c.integer(S("PROGRINVENT"));
     if (!immobilised && (!number || *number < 1))
         return c.fail(S("Indicare il progressivo d'inventario."));
@@ -301,6 +309,7 @@ void DeclareCardFunctions()
             const QVariant type = c.value(S("IDTIPOBENE"));
             if (type.isNull())
                 return c.fail(S("Non è stato specificato il tipo di bene."));
+            SerialiseOn(c.sql(), kNumbering);
             qint64 last = 0;
             for (const Kind& k : Kinds())
                 last = std::max(last, c.sql().scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM %1 WHERE IDTIPOBENE = ?").arg(S(k.table)), { type }).toLongLong());
@@ -309,6 +318,7 @@ void DeclareCardFunctions()
         });
     RegisterFunction(S("PkInventario"), S("fnPIReteViariaProgrRegVie"), { In(S("VUOTO")), SessionParam(), Out(S("PROGRREGISTROVIE")) },
         [](CallContext& c) {
+            SerialiseOn(c.sql(), kNumbering);
             const qint64 last = c.sql().scalar(S("SELECT COALESCE(MAX(PROGRREGISTROVIE), 0) FROM PIRETEVIARIA")).toLongLong();
             c.setOutput(S("PROGRREGISTROVIE"), QString::number(last + 1));
             return 1;

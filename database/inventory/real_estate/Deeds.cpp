@@ -6,6 +6,7 @@
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -14,6 +15,9 @@
 namespace corvan::db::realestate {
 
 namespace {
+
+// the deeds' inventory numbers, proposed and checked on saving
+const QString kDeedNumbers = QStringLiteral(".PIATTIPROPR.PROGRINVENT");
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
@@ -72,6 +76,8 @@ QVariantHash CheckedCard(CallContext& c, const QVariant& key)
     if (FindTable(S("CFATTI")))
         RequireRow(c, v.value(S("IDATTO")), "CFATTI", "IDATTO", "L'atto");
     const QVariant progr = v.value(S("PROGRINVENT"));
+    // two deeds saved at once with one number: the second finds the first's
+    SerialiseOn(c.sql(), kDeedNumbers);
     if (!progr.isNull() &&
         c.sql().exists(S("SELECT 1 FROM PIATTIPROPR WHERE PROGRINVENT = ? AND IDATTOPROPR <> ?"), { progr, key.isNull() ? QVariant(-1) : key }))
         c.refuse(S("Il progressivo di inventario %1 è già di un altro atto di proprietà.").arg(progr.toString()));
@@ -119,6 +125,7 @@ void DeclareDeeds(Module& m)
 
     // The next inventory number of the deeds; nothing is reserved.
     RegisterFunction(kBase, S("fnPIAttiProprProgrInv"), { SessionParam(), Out(S("PROGRINVENT")) }, [](CallContext& c) {
+        SerialiseOn(c.sql(), kDeedNumbers);
         c.setOutput(S("PROGRINVENT"), QString::number(c.sql().scalar(S("SELECT COALESCE(MAX(PROGRINVENT), 0) FROM PIATTIPROPR")).toLongLong() + 1));
         return 1;
     });
@@ -128,6 +135,7 @@ void DeclareDeeds(Module& m)
             const std::optional<QDate> date = c.date(S("DTAATTOPROPR"));
             if (c.isNull(S("IDTIPOATTOPR")) || !date)
                 return c.fail(S("Specificare tipo e data dell'Atto di Proprietà."));
+            SerialiseOn(c.sql(), S(".PIATTIPROPR.NUMATTOPROPR.%1.%2").arg(c.text(S("IDTIPOATTOPR"))).arg(date->year()));
             const qint64 last = c.sql()
                                     .scalar(S("SELECT COALESCE(MAX(NUMATTOPROPR), 0) FROM PIATTIPROPR WHERE IDTIPOATTOPR = ? AND DTAATTOPROPR >= ? "
                                               "AND DTAATTOPROPR <= ?"),

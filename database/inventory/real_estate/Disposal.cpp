@@ -67,13 +67,14 @@ int Dispose(CallContext& c)
         return c.fail(state == QLatin1String("F") ? S("Il bene %1 è già fuori inventario.").arg(key.toString())
                                                   : S("Il bene %1 non è in inventario: non può essere ceduto.").arg(key.toString()));
     const struct {
-        const char *argument, *table, *column;
-    } refs[] = { { "IDMOTIVOCESSAZ", "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ" }, { "IDATTOPRCESSAZ", "PIATTIPROPR", "IDATTOPROPR" } };
+        const char *argument, *table, *column, *what;
+    } refs[] = { { "IDMOTIVOCESSAZ", "PIMOTIVICESSAZ", "IDMOTIVOCESSAZ", "Il motivo di cessazione" },
+        { "IDATTOPRCESSAZ", "PIATTIPROPR", "IDATTOPROPR", "L'atto di proprietà" } };
     for (const auto& r : refs) {
         const QVariant v = c.value(S(r.argument));
         // the deeds' register may not be installed yet: its key is then taken as given
         if (!v.isNull() && FindTable(S(r.table)) && !sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(r.table), S(r.column)), { v }))
-            return c.fail(S("Il codice %1 di %2 non esiste.").arg(v.toString(), S(r.argument)));
+            return c.fail(S("%1 %2 non esiste.").arg(S(r.what), v.toString()));
     }
     UpdateRow(sql, *FindTable(table), { column },
         { { column, key }, { S("CODSTATO"), to }, { S("IDMOTIVOCESSAZ"), c.value(S("IDMOTIVOCESSAZ")) }, { S("DTACESSAZ"), c.value(S("DTACESSAZ")) },

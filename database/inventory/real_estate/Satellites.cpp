@@ -108,6 +108,7 @@ void DeclareSatellites(Module& m)
             if (w.value(S("IDCREDDEB")).isNull() || w.text(S("FLATTIVAPASS")).isEmpty() || w.text(S("SCOPO")).isEmpty() || w.text(S("TIPO")).isEmpty())
                 w.refuse(S("Attenzione. Dati obbligatori non inseriti o errati"));
             RequireRow(w, "IDCREDDEB", "CFANAGRCREDDEB", "Il concessionario");
+            inventory::CheckOfficial(w);
             // a permanent concession runs from no date to no date
             if (w.text(S("TIPO")) == QLatin1String("P")) {
                 w.set(S("DTAINIZIO"), QVariant());

@@ -230,7 +230,16 @@ void DeclareEntities(Module& m)
     m.entity(kBase, S("PIAmmCoeff"), S("PIAMMCOEFF"))
         .ins({ S("IDAMMCOEFF"), S("DESAMMCOEFF"), S("PERCAMMCOEFF") })
         .check(DescriptionRequired("DESAMMCOEFF"))
-        .check(KeptWhileUsed("IDAMMCOEFF", "PIBENIMOBILI", "beni mobili"));
+        .check(KeptWhileUsed("IDAMMCOEFF", "PIBENIMOBILI", "beni mobili"))
+        .check([](EntityWrite& w) {
+            if (w.op() == EntityOp::Delete)
+                return;
+            // the plans' rows take no other share of the value a year
+            bool ok = false;
+            const double percent = w.value(S("PERCAMMCOEFF")).toDouble(&ok);
+            if (w.value(S("PERCAMMCOEFF")).isNull() || !ok || percent < 0 || percent > 100)
+                w.refuse(S("La percentuale del coefficiente di ammortamento deve essere compresa tra 0 e 100."));
+        });
     m.entity(kBase, S("PIAmmGradi"), S("PIAMMGRADI")).check([](EntityWrite& w) {
         if (w.op() == EntityOp::Delete)
             return;

@@ -18,6 +18,8 @@
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmDlgAtti.h"
 #include "testing/ScriptedResponder.h"
 
 #include "core/controls/CVwwDBGrid.h"
@@ -213,6 +215,21 @@ TEST_F(FrmCessazioneTest, NothingTickedOrNoDateWarnsAndCallsNothing)
         EXPECT_EQ(responder.last().text, S("Dati obbligatori non inseriti o errati"));
         EXPECT_TRUE(locks.empty());
     }
+}
+
+// The act of a disposal is chosen in the acts' dialog, which hands back the one it stands on.
+TEST_F(FrmCessazioneTest, TheActIsChosenInTheActsDialog)
+{
+    open();
+    // as an installation with the acts module shows it
+    form->LblAtto->setEnabled(true);
+    const auto previous = movements::TFormDlgAtti::SetDriver([&](movements::TFormDlgAtti&) {
+        return movements::TDMGestGenerale::instance()->CfAtti->locate(S("IDATTO"), act.toLongLong()) ? 1 : 2;
+    });
+    form->LblAtto->click();
+    movements::TFormDlgAtti::SetDriver(previous);
+    EXPECT_EQ(form->EdtIdAtto->GetText(), act);
+    EXPECT_FALSE(form->EdtDesAtto->GetMLText().trimmed().isEmpty());
 }
 
 // 3 is disposed; 7 is locked by another user, 9 is refused by the server, 11 was read without a

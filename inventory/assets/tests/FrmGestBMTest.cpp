@@ -12,9 +12,14 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 #include "inventory/assets/FrmGestBM.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "core/table/FrmLookUp.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -130,9 +135,109 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
     form->BtnInserimento->click();
     const QString abandoned = form->EdtNumBene->GetText();
     ASSERT_NE(abandoned, key);
+    responder.push(ResultNo);
+    form->BtnAbbandona->click();
+    EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeInserimento) << "No keeps the new card";
+    responder.push(ResultYes);
     form->BtnAbbandona->click();
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeViste);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { abandoned.toLongLong() }), S("0"));
+}
+
+// A PC bought in three units for 3.000,00: the card works out its current total and original
+// depreciation amount and saves them; one unit out leaves the rest in the inventory, worth 2.000,00 on
+// its card, which still opens for a change; awaiting disposal, it opens with its data read only.
+TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLeavesOpensReadOnly)
+{
+    open();
+    form->BtnInserimento->click();
+    const QString key = form->EdtNumBene->GetText();
+    ASSERT_TRUE(form->Conferma() == false);
+    EXPECT_EQ(responder.last().text, S("Campi obbligatori non inseriti o errati (Progressivo Inventario)"));
+    fill(7);
+    form->EdtLkpTipoBene->SetLookupValue(QString());
+    EXPECT_FALSE(form->Conferma());
+    EXPECT_TRUE(responder.last().text.contains(S("Tipo"))) << responder.last().text.toStdString();
+    form->EdtLkpTipoBene->SetLookupValue(S("1"));
+    EXPECT_EQ(form->EdtCoeff->GetText(), S("3")) << "the type's coefficient";
+    // the class chosen through its caption among every class, which brings its category
+    form->EdtCategoria->SetText(QString());
+    form->EdtClasse->SetText(QString());
+    {
+        struct Restore {
+            ~Restore() { table::SetLookUpDriver({}); }
+        } restore;
+        table::SetLookUpDriver([](table::TFrmLookUp& l) { return l.DataSet()->locate(S("IDBMCLASSE"), 2) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->findChild<QLabel*>(S("LbClasse")), &click);
+    }
+    EXPECT_EQ(form->EdtClasse->GetText(), S("2"));
+    EXPECT_EQ(form->EdtCategoria->GetText(), S("1"));
+    form->EdtImpUni->SetText(S("1000,00"));
+    EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(300000));
+    EXPECT_EQ(form->EdtImpTotAtt->GetAmount(), Amount::fromCents(300000));
+    EXPECT_EQ(form->EdtImpAmm->GetAmount(), Amount::fromCents(300000));
+    ASSERT_TRUE(form->Conferma()) << responder.last().text.toStdString();
+    EXPECT_EQ(value(S("SELECT IMPTOTALE || '/' || IMPTOTATTUALE || '/' || IMPAMMORT FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() }),
+        S("300000/300000/300000"));
+    EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(300000));
+
+    // what the disposal dialog calls: the asset's lock, then one unit out
+    const auto dispose = [&](const char* quantity, const char* kind) {
+        const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
+        ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { key, body->sessionText(), stamp, S("?") }).result, 1);
+        const db::CallResult r = inv("fnPIBeniMobCessazIns", { key, S(quantity), S(kind), S("1"), S("10/06/2026"), QString(), QString(), QString(),
+                                                                QString(), QString(), body->sessionText(), S("?"), S("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        ASSERT_EQ(inv("fnPIBeniMobiliRls", { key, body->sessionText() }).result, 1);
+        form.reset();
+        open();
+        ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), key.toLongLong()));
+        form->BtnModifica->click();
+    };
+    dispose("1", "F");
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeModifica) << "the custodian check passes on what is left";
+    EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
+    EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(200000));
+    EXPECT_EQ(form->EdtQtaAtt->GetText(), S("2"));
+    EXPECT_TRUE(form->EdtDesBene->isEnabled());
+    responder.push(ResultYes);
+    form->BtnAbbandona->click();
+
+    dispose("2", "A");
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeModifica);
+    EXPECT_EQ(form->LbCodStato->text(), S("In Attesa di Cessazione"));
+    for (QWidget* w : std::initializer_list<QWidget*> { form->EdtDesBene, form->EdtQta, form->EdtImpUni, form->EdtLkpTipoBene, form->MNote,
+             form->EdtImpTotAtt, form->EdtProgr })
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form->Conferma()) << "the server keeps its data too";
+    responder.push(ResultYes);
+    form->BtnAbbandona->click();
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+}
+
+// A plan computed on the plan amounts shows them on the card; the contributions' page follows the asset.
+TEST_F(FrmGestBMTest, APlanMadeByTheInstalmentsShowsItsAmounts)
+{
+    const QString key = inv("fnPIBeniMobiliChiave", { body->sessionText(), S("?") }).values.value(1);
+    const db::CallResult saved = inv("fnPIBeniMobiliUpd",
+        { key, QString(), S("51"), S("M51"), S("1"), S("Bene 51"), S("1"), QString(), S("1"), S("1"), S("01/02/2026"), QString(), S("1"), QString(),
+            S("1000,00"), S("2026"), S("3"), S("100"), S("1"), S("1000,00"), S("1000,00"), S("1000,00"), QString(), QString(), QString(),
+            body->sessionText(), S("?") });
+    ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+    const db::CallResult plan = call(S("PkInventarioBis"), S("fnPIPianiAmmortCalcRateCost"),
+        { QString(), QString(), QString(), QString(), key, body->sessionText() });
+    ASSERT_EQ(plan.result, 1) << plan.errDiag.toStdString();
+    open();
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), key.toLongLong()));
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    EXPECT_FALSE(form->PnlImpPiano->isHidden());
+    EXPECT_EQ(form->EdtImpAmmPiano->GetAmount(), Amount::fromCents(100000));
+    EXPECT_EQ(form->EdtTotPiano->GetAmount(), Amount::fromCents(100000));
+    EXPECT_EQ(form->EdtCoeffContr->GetText(), S("3"));
+    EXPECT_EQ(form->EdtPrimoAnnoContr->GetText(), S("100"));
 }
 
 TEST_F(FrmGestBMTest, ModificaNeedsTheCustodianCheckAndTheLockThatASecondSessionIsRefused)
@@ -154,6 +259,7 @@ TEST_F(FrmGestBMTest, ModificaNeedsTheCustodianCheckAndTheLockThatASecondSession
     const QString second = QString::number(body->openSession());
     const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
     EXPECT_EQ(inv("fnPIBeniMobiliRLkDph", { key, second, stamp, S("?") }).result, 0);
+    responder.push(ResultYes);
     form->BtnAbbandona->click();
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
     EXPECT_EQ(locksOf(key), 0);
@@ -272,6 +378,7 @@ TEST_F(FrmGestBMTest, TheNavigationMovesTheListAndTheCardOnlyWhileBrowsingAndThe
         form->Naviga(TFormGestBM::Passo::Successivo);
         EXPECT_EQ(form->EdtNumBene->GetText(), firstCard);
         EXPECT_EQ(list->fieldByName(S("IDBENEMOBILE"))->asString(), firstCard);
+        responder.push(ResultYes);
         form->BtnAbbandona->click();
         EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
         EXPECT_EQ(locksOf(firstCard), 0);

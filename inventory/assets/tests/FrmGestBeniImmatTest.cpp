@@ -135,6 +135,11 @@ TEST_F(FrmGestBeniImmatTest, ADebtWithInstalmentsAndADepositedGoodAreSaved)
     form->Inserimento();
     form->RGDebCred->SetValue(S("D"));
     form->CbNaturaBene->SetLookupValue(nature);
+    // a debt's subject is looked for on its side of the register
+    if (auto* grid = form->FramCredDeb[1]->findChild<creditors::TFormGridCredDeb*>())
+        EXPECT_EQ(grid->CfAnagrCredDeb->filterSql(), S("(( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))"));
+    else
+        ADD_FAILURE() << "the subject frame's list";
     form->CalcolaProgressivo();
     form->EdtDtaProv[1]->SetText(S("01/03/2026"));
     form->MDescr[1]->SetMLText(S("Mutuo scuola"));

@@ -118,14 +118,20 @@ TEST_F(FrmStampaConsegnTest, TheAccountProposesTheYearAfterTheClosedOneAndBothPr
     EXPECT_EQ(responder.last().text, S("Dati non trovati"));
 
     load(1, "S", "4");
+    // the body's heading: its address, fiscal code and VAT number beneath its name
+    options.values.insert(S("INDENTE"), S("Piazza Municipio 1"));
+    options.values.insert(S("CODFISCENTE"), S("80001230123"));
+    options.values.insert(S("PARTIVAENTE"), S("01234560123"));
     docs = f.Stampe();
     ASSERT_EQ(docs.size(), 2u);
     ASSERT_TRUE(docs[0] && docs[1]);
     const QString custodians = Text(*docs[0], S("ContoCons")), subs = Text(*docs[1], S("ContoSubCons"));
-    for (const char* t : { "CONTO DELLA GESTIONE DEL CONSEGNATARIO DI BENI", "Rossi Mario", "Bene 41", "300,00", "Il consegnatario", "Modello n. 18" })
+    for (const char* t : { "CONTO DELLA GESTIONE DEL CONSEGNATARIO DI BENI", "Rossi Mario", "Bene 41", "300,00", "Il consegnatario", "Modello n. 18",
+             "Piazza Municipio 1", "Cod.Fisc. 80001230123", "Partita I.V.A. 01234560123" })
         EXPECT_TRUE(custodians.contains(S(t))) << t << "\n" << custodians.toStdString();
     EXPECT_FALSE(custodians.contains(S("Bianchi Anna")));
-    for (const char* t : { "CONTO DELLA GESTIONE DEL SUBCONSEGNATARIO DI BENI", "Bianchi Anna", "400,00", "Il subconsegnatario" })
+    for (const char* t : { "CONTO DELLA GESTIONE DEL SUBCONSEGNATARIO DI BENI", "Bianchi Anna", "400,00", "Il subconsegnatario", "Piazza Municipio 1",
+             "Partita I.V.A. 01234560123" })
         EXPECT_TRUE(subs.contains(S(t))) << t << "\n" << subs.toStdString();
     EXPECT_FALSE(subs.contains(S("Rossi Mario")));
 }

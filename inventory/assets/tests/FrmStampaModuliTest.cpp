@@ -3,6 +3,7 @@
 // (kept with CORVAN_KEEP_PRINTS, with an image of each page), and the checks before a run.
 
 #include "inventory/assets/FrmStampaModuli.h"
+#include "core/table/FrmLookUp.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -16,6 +17,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSqlQuery>
 
 using namespace corvan;
@@ -280,6 +282,72 @@ TEST_F(FrmStampaModuliTest, ARunNeedsADateAndAKindAndFormFourForgetsTheRoomOfACl
     EXPECT_TRUE(g.CBLocale->LookupValue().isEmpty());
     EXPECT_FALSE(g.CBLocale->isEnabled());
     EXPECT_NE(g.Report(), nullptr) << "every place again: " << (responder.count() ? responder.last().text.toStdString() : std::string());
+}
+
+} // namespace
+
+namespace {
+
+// A PC bought in three units for 3.000,00, one of them disposed of in June: form 4 values the two left,
+// in its row and in its total, from the disposal's date on.
+TEST_F(FrmStampaModuliTest, FormFourValuesAPartlyDisposedAssetForWhatIsLeft)
+{
+    const QString pc = savedAsset(42, 3, "1000,00");
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { pc.toLongLong() });
+    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { pc, body->sessionText(), stamp, S("?") }).result, 1);
+    const db::CallResult out = inv("fnPIBeniMobCessazIns", { pc, S("1"), S("F"), S("1"), S("10/06/2026"), QString(), QString(), QString(),
+                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
+    ASSERT_EQ(inv("fnPIBeniMobiliRls", { pc, body->sessionText() }).result, 1);
+    const struct {
+        const char *date, *row, *total;
+    } cases[] = {
+        { "31/05/2026", "3.000,00", "Totale 3.300,00 3.300,00" },
+        { "30/06/2026", "2.000,00", "Totale 3.300,00 2.300,00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        TFormStampaModulo4 f(dm->Session(), dm->Proc());
+        f.Setup(S("Moduli"), S("ADMIN"));
+        f.FormShow();
+        f.SetPrintLanguage(QLatin1Char('0'));
+        f.EdtData->SetText(S(c.date));
+        std::shared_ptr<report::Document> doc = f.Report();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        const QString text = doc->plainText();
+        const QString line = text.split(QLatin1Char('\n')).filter(S("Bene 42")).value(0).trimmed();
+        EXPECT_TRUE(line.endsWith(S(c.row))) << line.toStdString();
+        EXPECT_TRUE(text.contains(S(c.total))) << text.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The links "Da" and "A" of a range choose among the numbers in use, and of the cost centres.
+TEST_F(FrmStampaModuliTest, TheRangeLinksChooseAmongTheNumbersInUse)
+{
+    TFormStampaModulo4 f(dm->Session(), dm->Proc());
+    f.Setup(S("Moduli"), S("ADMIN"));
+    f.FormShow();
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    QStringList offered;
+    table::SetLookUpDriver([&](table::TFrmLookUp& l) {
+        TDataSet* rows = l.DataSet();
+        offered.clear();
+        for (rows->first(); !rows->eof(); rows->next())
+            offered << rows->fieldByName(S("ID"))->asString();
+        rows->last();
+        return int(QDialog::Accepted);
+    });
+    f.findChild<QPushButton*>(S("LblProgF"))->click();
+    EXPECT_EQ(offered, QStringList { S("41") }) << "the movable assets in use";
+    EXPECT_EQ(f.EdtProgF->GetText(), S("41"));
+    f.findChild<QPushButton*>(S("LblCdCI"))->click();
+    EXPECT_FALSE(f.EdtCdCI->GetText().isEmpty());
 }
 
 } // namespace

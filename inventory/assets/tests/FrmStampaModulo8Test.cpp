@@ -130,9 +130,42 @@ TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDi
     print::setProgramFolder({});
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->pageCount(), 1);
+    // each side totals its own rows: the liabilities with the net worth make the assets again
+    const QString text = printed->plainText().remove(QChar(0x20AC));
+    EXPECT_TRUE(text.contains(S("TOTALE ATTIVO 2.400,00 3.900,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("TOTALE PASSIVO 2.400,00 3.900,00"))) << text.toStdString();
     const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
     if (!keep.isEmpty())
         report::exportPng(*printed, keep + S("/Modulo8.png"));
+}
+
+// A PC bought in three units for 3.000,00 during the year, one of them disposed of: row 4 and the
+// printed totals hold the two left.
+TEST_F(FrmStampaModulo8Test, APartlyDisposedMovableAssetCountsForWhatIsLeft)
+{
+    const QString pc = savedAsset(42, 3, "1000,00");
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { pc.toLongLong() });
+    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { pc, body->sessionText(), stamp, S("?") }).result, 1);
+    const db::CallResult out = inv("fnPIBeniMobCessazIns", { pc, S("1"), S("F"), S("1"), S("10/06/2026"), QString(), QString(), QString(),
+                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
+    year2026();
+    EXPECT_EQ(row(4), S("0/200000"));
+    EXPECT_EQ(row(8), S("210000/560000"));
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+    std::shared_ptr<report::Document> printed;
+    const auto previous = TFormStampaModulo8::SetOutput([&](TFormStampaModulo8& f, bool) {
+        printed = f.Documento();
+        return printed != nullptr;
+    });
+    EXPECT_TRUE(form->Stampa(true));
+    TFormStampaModulo8::SetOutput(previous);
+    print::setProgramFolder({});
+    ASSERT_TRUE(printed);
+    const QString text = printed->plainText().remove(QChar(0x20AC));
+    EXPECT_TRUE(text.contains(S("4 Beni mobili 0,00 2.000,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("TOTALE ATTIVO 2.400,00 5.900,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("TOTALE PASSIVO 2.400,00 5.900,00"))) << text.toStdString();
 }
 
 TEST_F(FrmStampaModulo8Test, ACorrectedRowIsKeptOnNoAndRowEightFollowsIt)

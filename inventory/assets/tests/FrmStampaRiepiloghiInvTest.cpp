@@ -222,3 +222,32 @@ TEST_F(FrmStampaRiepiloghiInvTest, ARunNeedsAYearAndAKindAndCodesFollowTheirComb
 }
 
 } // namespace
+
+namespace {
+
+// An asset bought on 1 December and disposed of on 25 December counts at neither end of the year.
+TEST_F(FrmStampaRiepiloghiInvTest, TheSummaryValuesAnAssetOnlyWhileItStands)
+{
+    const QString key = inv("fnPIBeniMobiliChiave", { body->sessionText(), S("?") }).values.value(1);
+    const db::CallResult saved = inv("fnPIBeniMobiliUpd",
+        { key, QString(), S("43"), S("M43"), S("1"), S("Bene 43"), S("1"), QString(), S("1"), S("1"), S("01/12/2026"), QString(), S("1"), QString(),
+            S("1200,00"), S("2026"), QString(), S("100"), S("1"), S("1200,00"), S("1200,00"), S("1200,00"), QString(), QString(), QString(),
+            body->sessionText(), S("?") });
+    ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
+    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { key, body->sessionText(), stamp, S("?") }).result, 1);
+    const db::CallResult out = inv("fnPIBeniMobCessazIns", { key, QString(), S("F"), S("1"), S("25/12/2026"), QString(), QString(), QString(),
+                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
+    TFormStampaQuadroGenInv f(dm->Session(), dm->Proc());
+    f.Setup(S("Stampe"), S("ADMIN"));
+    f.FormShow();
+    f.SetPrintLanguage(QLatin1Char('0'));
+    f.EdtEser->SetText(S("2026"));
+    std::shared_ptr<report::Document> doc = f.Report();
+    ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    const QString line = doc->plainText().split(QLatin1Char('\n')).filter(S("Bene 43")).value(0).trimmed();
+    EXPECT_TRUE(line.endsWith(S("1.200,00 1.200,00 0,00 0,00 0,00"))) << line.toStdString();
+}
+
+} // namespace

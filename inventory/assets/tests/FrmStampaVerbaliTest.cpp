@@ -12,7 +12,10 @@
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "core/table/FrmLookUp.h"
 #include "testing/ScriptedResponder.h"
+
+#include <QPushButton>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -72,6 +75,16 @@ TEST_F(FrmStampaVerbaliTest, TheCustodianKindIsRequiredAndEachKindPrintsItsOwnDo
     TDMStampeInv prints(&session);
     TFormStampaVerbali form(&inv, &prints, S("Stampa verbali"), S("ADMIN"), S("9901"));
     EXPECT_EQ(form.EdtVerbI->GetText(), S("7")) << "opened on one report";
+    {
+        // "A" chooses the last number among the reports
+        struct Restore {
+            ~Restore() { table::SetLookUpDriver({}); }
+        } restore;
+        table::SetLookUpDriver([](table::TFrmLookUp& l) { return l.DataSet()->locate(S("NUMVERBALE"), 7) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        form.EdtVerbF->SetText(QString());
+        form.findChild<QPushButton*>(S("LblVerbF"))->click();
+        EXPECT_EQ(form.EdtVerbF->GetText(), S("7"));
+    }
 
     form.RGSubCons->setExclusive(false);
     form.RGSubCons->checkedButton()->setChecked(false);

@@ -58,8 +58,9 @@ TEST_F(InvoiceEntriesTest, TheAssetRecordComputesItsCurrentQuantityResidualValue
     } cases[] = {
         // unit 100,00 × 3, nothing on it
         { "an asset with no rows", plain, 30000, 30000, 30000, 3, 3, false, 0 },
-        // 300,00 + variation 50,00 − booked 120,00 ("Valore Residuo" 230,00); kind F counted by the card, both kinds by the print
-        { "an asset with disposals, variations and plan rows", used, 30000, 30000, 23000, 1, 0, true, 12000 },
+        // 300,00 + variation 50,00 − booked 120,00, for the one unit of three not out ("Valore Residuo" 76,67); kind F counted by
+        // the card, both kinds by the print
+        { "an asset with disposals, variations and plan rows", used, 30000, 30000, 7667, 1, 0, true, 12000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +144,7 @@ TEST_F(InvoiceEntriesTest, ASaleInvoiceDisposesOfAnAssetFullyOrInPartAndReleases
         const char* state;
     } cases[] = {
         { "all of it", 3, 3, "F" },
-        { "part of it", 3, 1, "A" },
+        { "part of it: the rest stays in the inventory", 3, 1, "I" },
     };
     int number = 10;
     for (const auto& c : cases) {

@@ -86,6 +86,9 @@ TEST_F(InvoiceFormAssetsTest, ASaleDisposesOfAssetsFullyOrInPartAndThePageListsT
     for (const auto& [asset, quantity] : { std::pair { whole, 3 }, { part, 1 } }) {
         TFormDlgCessBM::SetDriver([&, asset = asset, quantity = quantity](TFormDlgCessBM& d) {
             EXPECT_TRUE(d.DBGrid->DataSource()->dataSet()->locate(L("IDBENEMOBILE"), asset.toLongLong()));
+            // the assets with every column of the register, their origin's among them
+            EXPECT_EQ(d.DBGrid->model()->columnCount(), 21);
+            EXPECT_TRUE(d.DBGrid->DataSource()->dataSet()->findField(L("DESFORNITORE")));
             d.EdtQta->setValue(quantity);
             d.EdtData->SetText(today());
             d.BtnConferma->click();
@@ -95,7 +98,7 @@ TEST_F(InvoiceFormAssetsTest, ASaleDisposesOfAssetsFullyOrInPartAndThePageListsT
     }
     QStringList shown = listed();
     shown.sort();
-    QStringList expected { whole + L(":F"), part + L(":A") };
+    QStringList expected { whole + L(":F"), part + L(":I") }; // what a part sale leaves stays in the inventory
     expected.sort();
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIBENIMOBILI'")), L("0"));

@@ -12,6 +12,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
+#include "database/engine/Function.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 #include "inventory/assets/tests/InventoryHost.h"
@@ -317,7 +318,10 @@ TEST_F(FrmGestBIStateTest, TheCardOfEachKindPrintsInItsLanguageWithTheDisposalOn
         bool german;
         QStringList shows, hides;
     } cases[] = {
-        { "a building sold", RealEstateKind::Buildings, "F", false, { S("SCHEDA FABBRICATO"), S("Bene 11"), S("Fuori Inventario"), S("CESSAZIONE"), S("Vendita"), S("ACCESSORI E SERVIZI") }, {} },
+        { "a building sold", RealEstateKind::Buildings, "F", false,
+            { S("SCHEDA FABBRICATO"), S("Bene 11"), S("Fuori Inventario"), S("CESSAZIONE"), S("Vendita"), S("ACCESSORI E SERVIZI"), S("PROPRIETA'"),
+                S("UTENZE"), S("CTR-11"), S("CONCESSIONI"), S("731177"), S("VINCOLI"), S("Paesaggistico") },
+            {} },
         { "land", RealEstateKind::Land, "I", false, { S("SCHEDA TERRENO"), S("Bene 12"), S("DATI CATASTO TERRENI") }, { S("CESSAZIONE"), S("ASSICURAZIONI") } },
         { "a road", RealEstateKind::Roads, "X", false, { S("SCHEDA RETE VIARIA"), S("Roma"), S("CARATTERISTICHE TECNICHE"), S("Cessata Immobilizzazione") },
             { S("CESSAZIONE"), S("LOCALIZZAZIONE"), S("ACCESSORI") } },
@@ -330,6 +334,23 @@ TEST_F(FrmGestBIStateTest, TheCardOfEachKindPrintsInItsLanguageWithTheDisposalOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = asset(c.kind, ++number, c.state);
+        if (c.kind == RealEstateKind::Buildings) {
+            // its utility, concession and constraint, as their dialogs save them
+            const auto save = [&](const char* package, const char* fn, const QVariantHash& v) {
+                QStringList args;
+                for (const db::Param& p : db::FindFunction(S(package), S(fn))->params)
+                    args << (p.dir == db::ParamDir::Out ? S("?") : p.type == db::ParamType::Session ? body->sessionText() : v.value(p.name).toString());
+                const db::CallResult r = call(S(package), S(fn), args);
+                EXPECT_EQ(r.result, 1) << fn << " " << r.errDiag.toStdString();
+            };
+            const QString kind = call(S("PkInventTabBaseBis"), S("fnPITipiVincoloIns"), { S("G"), S("Paesaggistico"), body->sessionText(), S("?") }).values.value(3);
+            save("PkInventarioBis", "fnPIUtenzeIns", { { S("IDFABBRICATO"), key }, { S("IDCREDDEB"), subject }, { S("CODCONTRATTO"), S("CTR-11") },
+                                                          { S("DTAINIZIO"), S("01/01/2026") } });
+            save("PkInventario", "fnPIConcessioniIns", { { S("IDFABBRICATO"), key }, { S("IDCREDDEB"), subject }, { S("FLATTIVAPASS"), S("A") },
+                                                            { S("NUMCONTRATTO"), S("731177") }, { S("SCOPO"), S("G") }, { S("TIPO"), S("T") },
+                                                            { S("DTAINIZIO"), S("01/01/2026") } });
+            save("PkInventarioBis", "fnPIVincoliIns", { { S("IDFABBRICATO"), key }, { S("IDTIPOVINCOLO"), kind }, { S("DTAINIZIO"), S("01/01/2026") } });
+        }
         options.values.insert(S("ORDCOLLANG"), S("0S1S"));
         session.setMultiLangOrd(c.german ? S("0S1S----1") : QString());
         table::RefreshKeepingPosition(form->BeniImmob()->Lista(c.kind, 2));

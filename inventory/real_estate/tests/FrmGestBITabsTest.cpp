@@ -16,11 +16,15 @@
 #include "inventory/real_estate/FrmDlgStatiLav.h"
 #include "inventory/real_estate/FrmDlgUtenze.h"
 #include "inventory/real_estate/FrmDlgVincoli.h"
+#include "core/table/FrmLookUp.h"
+#include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "movements/DialogHelpers.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -341,6 +345,65 @@ TEST_F(FrmGestBITabsTest, ACharacteristicsValueFollowsItsMeasureType)
     EXPECT_EQ(dialog.Valore(), QString());
     dialog.RGSiNo->SetValue(S("N"));
     EXPECT_EQ(dialog.Valore(), S("N"));
+}
+
+} // namespace
+
+namespace {
+
+// The custodians' tab lists every column of a custody row, the reports of the current one and prints
+// them; the disposal tab names its deed, chosen among the property deeds.
+TEST_F(FrmGestBITabsTest, TheCustodiansShowTheirReportsAndPrintThemAndADisposalNamesItsDeed)
+{
+    const QString ses = body->sessionText();
+    const QString official = value(S("SELECT MIN(IDFUNZIONARIO) FROM PIFUNZIONARI"));
+    const db::CallResult held = inv("fnPIConsegnatariIns", { S("9901"), QString(), QString(), QString(), QString(), S("N"), QString(), subject, S("100"),
+                                                             S("1"), S("01/01/2026"), QString(), official, S("Ufficio"), ses, S("?") });
+    ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
+    const db::CallResult report =
+        call(S("PkInventarioBis"), S("fnPIVerbaliIns"), { S("1"), S("12"), S("01/02/2026"), official, QString(), ses, S("?") });
+    ASSERT_EQ(report.result, 1) << report.errDiag.toStdString();
+    ASSERT_EQ(inv("fnPIConsegnVerbIns", { held.values.value(15), report.values.value(6), ses }).result, 1);
+    const db::CallResult deed = call(S("PkInventTabBase"), S("fnPIAttiProprIns"),
+        { QString(), S("7"), S("3"), S("15/03/2026"), QString(), S("1"), S("Vendita del magazzino"), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), ses, S("?"), S("?") });
+    ASSERT_EQ(deed.result, 1) << deed.errDiag.toStdString();
+
+    form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S("11111"));
+    onCard(RealEstateKind::Buildings, 9901);
+    TFormGestBI::Detail& custodians = form->Consegnatari();
+    EXPECT_EQ(custodians.grid->DataSource()->dataSet()->recordCount(), 1);
+    EXPECT_EQ(custodians.columns.size(), 9) << "Verbali and the nine columns of a custody row";
+    EXPECT_TRUE(custodians.columns.contains(S("IDFUNZIONARIO")) && custodians.columns.contains(S("FLSUBCONSEGN")));
+    EXPECT_EQ(form->DBGridConsegnVerb->DataSource()->dataSet()->recordCount(), 1);
+    QString title, from;
+    const auto previous = TFormStampaVerbali::SetDriver([&](TFormStampaVerbali& f) {
+        title = f.windowTitle();
+        from = f.EdtVerbI->GetText();
+        return 0;
+    });
+    ASSERT_TRUE(form->BtnStampaVerbali->isEnabled());
+    form->BtnStampaVerbali->click();
+    TFormStampaVerbali::SetDriver(previous);
+    EXPECT_EQ(title, S("Stampa verbali"));
+    EXPECT_EQ(from, S("12")) << "the current custodian's report";
+
+    form->BtnModifica->click();
+    ASSERT_EQ(form->Mode(), TFormGestBI::ModeModifica);
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        return lookUp.DataSet()->locate(S("IDATTOPROPR"), deed.values.value(18).toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->LbAttoCess, &click);
+    EXPECT_EQ(form->EdtIdAttoCess->GetText(), deed.values.value(18));
+    EXPECT_TRUE(form->EdtDesAttoCess->GetText().contains(S("Vendita del magazzino"))) << form->EdtDesAttoCess->GetText().toStdString();
+    form->BtnDelAttoCess->click();
+    EXPECT_TRUE(form->EdtDesAttoCess->GetText().isEmpty());
+    responder.push(ResultYes);
+    form->Abbandona();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "database/engine/Sql.h"
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/RacingCalls.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(AssetsDb, AnInvoicePreparesAnAssetWithItsOriginAndDisposalsLeaveItsState)
         bool refused;
     } cases[] = {
         { "all of it out", "3", { { "3", "F" } }, "F", false },
-        { "part of it out", "3", { { "1", "F" } }, "A", false },
+        { "part of it out: the rest stays", "3", { { "1", "F" } }, "I", false },
         { "awaiting disposal", "3", { { "3", "A" } }, "A", false },
         { "out in two steps", "3", { { "1", "F" }, { "2", "F" } }, "F", false },
         { "more than what is left", "3", { { "2", "A" }, { "2", "F" } }, "A", true },
@@ -512,4 +513,177 @@ TEST_F(AssetsDb, ClosingAfterADisposalEndsTheOpenPeriodsOnItsDateAndCopiesTakeTh
     EXPECT_TRUE(taken.errDiag.contains(QString::number(last + 3))) << taken.errDiag.toStdString();
     ASSERT_EQ(call("fnPIBeniMobiliDuplicazione", { awaiting, L("2"), session(), L("900") }).result, 1);
     EXPECT_EQ(copies(900, 901), 2);
+}
+
+// What the card saves of a new asset, what a part disposal leaves, and what an asset that left the
+// inventory still accepts.
+TEST_F(AssetsDb, ANewAssetIsSavedWithItsValuesAndAPartDisposalLeavesTheRestInTheInventory)
+{
+    // the card sends the current total and the original depreciation amount it worked out; a first
+    // save that sends none takes the total for both
+    const QString sent = newAsset();
+    QStringList values = card(sent, L("61"), L("3"), L("1000,00"));
+    values[14] = L("3000,00");
+    values[21] = L("3000,00");
+    ASSERT_EQ(call("fnPIBeniMobiliUpd", values).result, 1);
+    const QString zero = newAsset();
+    values = card(zero, L("62"), L("2"), L("50,00"));
+    values[21] = L("0,00");
+    ASSERT_EQ(call("fnPIBeniMobiliUpd", values).result, 1);
+    const auto amounts = [&](const QString& key) {
+        return scalar(L("SELECT IMPTOTALE || '/' || IMPTOTATTUALE || '/' || IMPAMMORT FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }).toString();
+    };
+    EXPECT_EQ(amounts(sent), L("300000/300000/300000"));
+    EXPECT_EQ(amounts(zero), L("10000/10000/10000"));
+
+    // one of three PCs out: the rest stays in the inventory, valued for the two left, its custodian
+    // holding them from the disposal's date, and its card opens for a change
+    const qint64 official = scalar(L("SELECT MIN(IDFUNZIONARIO) FROM PIFUNZIONARI")).toLongLong();
+    ASSERT_GT(official, 0) << "the demo's official";
+    const CallResult held = call("fnPIConsegnatariIns", { QString(), QString(), QString(), QString(), sent, L("N"), QString(), L("1"), L("100"),
+                                                            L("3"), L("01/02/2026"), QString(), QString::number(official), QString(), session(), L("?") });
+    ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
+    ASSERT_EQ(lock(sent, session()).result, 1);
+    ASSERT_EQ(dispose(sent, L("1"), "F").result, 1);
+    EXPECT_EQ(stateOf(sent), L("I"));
+    EXPECT_EQ(scalar(L("SELECT QTAATTUALE || '/' || IMPATTUALE FROM VWPIBENIMOBILIATTUALE WHERE IDBENEMOBILE = ?"), { sent }).toString(), L("2/200000"));
+    EXPECT_EQ(scalar(L("SELECT COALESCE(DTAFINE, '-') || ' ' || QUANTITA || ' ' || IDFUNZIONARIO FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? ORDER BY "
+                       "DTAINIZIO, IDCONSEGN"),
+                  { sent })
+                  .toString(),
+        L("2026-06-10 3 %1").arg(official));
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PICONSEGNATARI WHERE IDBENEMOBILE = ? AND DTAINIZIO = '2026-06-10' AND DTAFINE IS NULL AND "
+                       "QUANTITA = 2"),
+                  { sent })
+                  .toInt(),
+        1);
+    const CallResult check = call("fnPIBeniMobiliContrConsegn", { sent, session(), L("?") });
+    ASSERT_EQ(check.result, 1);
+    EXPECT_TRUE(check.values.value(2).trimmed().isEmpty()) << check.values.value(2).toStdString();
+    EXPECT_EQ(call("fnImpostaDataFine", { QString(), QString(), QString(), QString(), sent, L("10/06/2026"), session() }).result, 0)
+        << "an asset still in the inventory keeps its periods";
+    values = card(sent, L("61"), L("1"), L("1000,00"));
+    EXPECT_EQ(call("fnPIBeniMobiliUpd", values).result, 0) << "fewer than the disposed units";
+
+    // the rest awaiting disposal, then out: its data are no longer changed
+    ASSERT_EQ(lock(sent, session()).result, 1);
+    ASSERT_EQ(dispose(sent, L("2"), "A").result, 1);
+    EXPECT_EQ(stateOf(sent), L("A"));
+    for (const char* kind : { "awaiting disposal", "out of the inventory" }) {
+        SCOPED_TRACE(kind);
+        if (qstrcmp(kind, "out of the inventory") == 0)
+            ASSERT_EQ(dispose(sent, QString(), "F").result, 1);
+        const CallResult refused = call("fnPIBeniMobiliUpd", card(sent, L("61"), L("3"), L("9,00")));
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_TRUE(refused.errDiag.contains(L("non si possono modificare"))) << refused.errDiag.toStdString();
+        EXPECT_EQ(amounts(sent), L("300000/300000/300000"));
+    }
+    EXPECT_EQ(stateOf(sent), L("F"));
+}
+
+TEST_F(AssetsDb, ACardNamesTheFieldOfACodeThatDoesNotExistAndTakesOnlyMovableTypes)
+{
+    const struct {
+        const char* name;
+        int argument;
+        const char* value;
+        const char* says;
+    } cases[] = {
+        { "a coefficient", 16, "987", "\"Coeff. Amm.\"" },
+        { "a class", 6, "987", "\"Classe\"" },
+        { "a building's type", 4, "", "non è un tipo di beni mobili" },
+    };
+    const QString buildings = scalar(L("SELECT MIN(IDTIPOBENE) FROM PITIPIBENE WHERE GRUPPOTIPOBENE = 'BI'")).toString();
+    int number = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values = card(newAsset(), QString::number(++number), L("1"), L("10,00"));
+        values[c.argument] = *c.value ? L(c.value) : buildings;
+        const CallResult r = call("fnPIBeniMobiliUpd", values);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.contains(L(c.says))) << r.errDiag.toStdString();
+    }
+}
+
+// A body holds a type for each group of the inventory from its creation; the office adds its own.
+TEST_F(AssetsDb, EveryGroupHasItsTypesAndTheOfficeAddsOneWithItsCoefficient)
+{
+    EXPECT_EQ(scalar(L("SELECT COUNT(DISTINCT GRUPPOTIPOBENE) FROM PITIPIBENE WHERE GRUPPOTIPOBENE IN ('BM', 'BI', 'TPO')")).toInt(), 3);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PITIPIBENE WHERE GRUPPOTIPOBENE = 'BI'")).toInt(), 4);
+    EXPECT_EQ(scalar(L("SELECT IDAMMCOEFF FROM PITIPIBENE WHERE DESTIPOBENE = 'Fabbricati'")).toInt(), 1) << "the demo's coefficient";
+    const QString before = scalar(L("SELECT COUNT(*) FROM PITIPIBENE")).toString();
+    UpgradeSchema(body->connection(), SchemaKind::Body);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PITIPIBENE")).toString(), before) << "an upgrade adds none twice";
+
+    const auto add = [&](const char* group, const char* description, const char* coefficient) {
+        return call("fnPITipiBeneIns", { L(group), L(description), L(coefficient), session(), L("?") }, "PkInventTabBase");
+    };
+    const CallResult added = add("bi", "Impianti sportivi‡Sportanlagen", "1");
+    ASSERT_EQ(added.result, 1) << added.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT GRUPPOTIPOBENE || ' ' || DESTIPOBENE__1 || ' ' || IDAMMCOEFF FROM PITIPIBENE WHERE IDTIPOBENE = ?"), { added.values.value(4) })
+                  .toString(),
+        L("BI Sportanlagen 1"));
+    EXPECT_EQ(add("XX", "Altro", "").result, 0) << "no such group";
+    EXPECT_EQ(add("BM", "", "").result, 0) << "no description";
+    EXPECT_EQ(add("BM", "Auto", "987").result, 0) << "no such coefficient";
+
+    // the coefficients of the law are a share of the value a year
+    const struct {
+        const char* percent;
+        int result;
+    } coefficients[] = { { "150,00", 0 }, { "-1,00", 0 }, { "100,0001", 0 }, { "", 0 }, { "100,00", 1 }, { "12,5", 1 } };
+    int key = 900;
+    for (const auto& c : coefficients) {
+        SCOPED_TRACE(c.percent);
+        const CallResult r = call("fnPIAmmCoeffIns", { QString::number(++key), L("Coefficiente"), L(c.percent), session() }, "PkInventTabBase");
+        EXPECT_EQ(r.result, c.result) << r.errDiag.toStdString();
+    }
+}
+
+// Two sessions saving cards, or copying assets, at one instant never give one inventory number twice.
+TEST_F(AssetsDb, CardsSavedAndCopiesMadeAtOnceNeverShareANumber)
+{
+    const QString copied = saved(L("80"), L("1"));
+    std::vector<qint64> sessions { body->openSession(), body->openSession() };
+    std::vector<corvan::testing::RacingCall> saves;
+    for (qint64 s : sessions) {
+        const QString key = call("fnPIBeniMobiliChiave", { QString::number(s), L("?") }).values.value(1);
+        QStringList values = card(key, L("81"), L("1"), L("10,00"));
+        values[25] = QString::number(s);
+        saves.push_back({ L("PkInventario"), L("fnPIBeniMobiliUpd"), values });
+    }
+    int written = 0;
+    for (const CallResult& r : corvan::testing::RaceCalls(*body, saves)) {
+        written += r.result == 1;
+        if (r.result != 1)
+            EXPECT_TRUE(r.errDiag.contains(L("è già del bene"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(written, 1);
+    std::vector<corvan::testing::RacingCall> copies;
+    for (qint64 s : sessions)
+        copies.push_back({ L("PkInventario"), L("fnPIBeniMobiliDuplicazione"), { copied, L("2"), QString::number(s), QString() } });
+    for (const CallResult& r : corvan::testing::RaceCalls(*body, copies))
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) || '/' || COUNT(DISTINCT PROGRINVENT) FROM PIBENIMOBILI WHERE PROGRINVENT IS NOT NULL")).toString(),
+        scalar(L("SELECT COUNT(*) || '/' || COUNT(*) FROM PIBENIMOBILI WHERE PROGRINVENT IS NOT NULL")).toString());
+}
+
+// The officials of the inventory are its own: a custodian row, a delivery report or a maintenance
+// names one of them, never any party of the register.
+TEST_F(AssetsDb, RowsNameOnlyTheInventorysOfficials)
+{
+    const QString key = saved(L("90"), L("1"));
+    const qint64 party = scalar(L("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
+    const qint64 official = scalar(L("SELECT MIN(IDFUNZIONARIO) FROM PIFUNZIONARI")).toLongLong();
+    ASSERT_FALSE(scalar(L("SELECT 1 FROM PIFUNZIONARI WHERE IDFUNZIONARIO = 999")).isValid());
+    const auto custody = [&](const QString& who) {
+        return call("fnPIConsegnatariIns", { QString(), QString(), QString(), QString(), key, L("N"), QString(), QString::number(party), L("100"), L("1"),
+                                               L("01/02/2026"), QString(), who, QString(), session(), L("?") });
+    };
+    const CallResult refused = custody(L("999"));
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.errDiag, L("Il funzionario 999 non esiste tra i funzionari dell'inventario."));
+    EXPECT_EQ(call("fnPIVerbaliIns", { L("1"), L("1"), L("01/02/2026"), L("999"), QString(), session(), L("?") }, "PkInventarioBis").result, 0);
+    const CallResult accepted = custody(QString::number(official));
+    EXPECT_EQ(accepted.result, 1) << accepted.errDiag.toStdString();
 }

@@ -321,7 +321,12 @@ TEST_F(RealEstateDb, ACadastreRecordIsLinkedToAnAssetOfEachKindForAShareAndAPeri
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbRLkDph"), { building, urban, session(), linkStamp, L("?") }).result, 1);
     ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbUpd"), { building, urban, L("40"), L("01/01/2021"), L("31/12/2022"), session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
-    // a disposal ends the open links on its date
+    // a disposal ends the open links on its date; not before the asset is out of the inventory
+    EXPECT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 0);
+    ASSERT_EQ(lock(kKinds[2], road, session()).result, 1);
+    const CallResult out = call(L("PkInventario"), L("fnPIBeniImmobiliCessaz"),
+        { L(""), L(""), L(""), road, L("F"), L(""), L("30/06/2025"), L(""), L(""), session() });
+    ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     ASSERT_EQ(call(L("PkInventario"), L("fnImpostaDataFine"), { L(""), L(""), L(""), road, L(""), L("30/06/2025"), session() }).result, 1);
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIRETEVIARCATTERR WHERE IDRETEVIARIA = ?"), { road }).toString(), L("2025-06-30"));
     EXPECT_EQ(scalar(L("SELECT DTAFINE FROM PIFABBRCATURB WHERE IDFABBRICATO = ?"), { building }).toString(), L("2022-12-31"));
@@ -539,3 +544,43 @@ TEST_F(RealEstateDb, ACardsOwnRowNamesOneExistingAssetIsCheckedAndGoesWithTheAss
     for (const SatelliteCase& c : kSatellites)
         EXPECT_EQ(count(L(c.table), L("IDFABBRICATO = ?"), { building }), 0) << c.table;
 }
+
+namespace {
+
+// A new clerk on the demo body: the body's own types let a building with its cadastral data, a piece
+// of land and a title be saved.
+TEST_F(RealEstateDb, TheBodysOwnTypesLetABuildingWithItsCadastreLandAndATitleBeSaved)
+{
+    const auto type = [&](const char* description) {
+        return scalar(L("SELECT IDTIPOBENE FROM PITIPIBENE WHERE DESTIPOBENE = ? AND GRUPPOTIPOBENE IN ('BI', 'TPO')"), { L(description) }).toString();
+    };
+    const QString buildings = type("Fabbricati"), land = type("Terreni"), titles = type("Titoli, partecipazioni e obbligazioni");
+    ASSERT_FALSE(buildings.isEmpty() || land.isEmpty() || titles.isEmpty());
+
+    const QString building = savedBuilding({ { L("IDTIPOBENE"), buildings }, { L("IDAMMCOEFF"), L("1") }, { L("PROGRINVENT"), L("11") } });
+    const CallResult category = call(L("PkInventTabBase"), L("fnPICatCategorieIns"), { L("B"), L("1"), L("Uffici"), session(), L("?") });
+    ASSERT_EQ(category.result, 1) << category.errDiag.toStdString();
+    QStringList record(21);
+    record[0] = city;
+    record[7] = category.values.constLast();
+    record << session() << L("?");
+    const CallResult urban = call(L("PkInventTabBase"), L("fnPICatastoUrbanoIns"), record);
+    ASSERT_EQ(urban.result, 1) << urban.errDiag.toStdString();
+    ASSERT_EQ(call(L("PkInventario"), L("fnPIFabbrCatUrbIns"), { building, urban.values.constLast(), L("100"), L("01/02/2020"), L(""), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIFABBRICATI f JOIN PIFABBRCATURB u ON u.IDFABBRICATO = f.IDFABBRICATO WHERE f.IDFABBRICATO = ? AND "
+                       "f.IDTIPOBENE = ? AND f.IDAMMCOEFF = 1"),
+                  { building, buildings })
+                  .toInt(),
+        1);
+
+    const QString plot = create(kKinds[1]);
+    const CallResult savedLand = save(kKinds[1], plot, { { L("IDTIPOBENE"), land }, { L("PROGRINVENT"), L("12") }, { L("DENOMINAZ"), L("Prato") } });
+    ASSERT_EQ(savedLand.result, 1) << savedLand.errDiag.toStdString();
+
+    const CallResult title = call(L("pkInventImmat"), L("fnPITitPartObbIns"),
+        { titles, L("1"), L("I"), L("1"), L("10/01/2026"), QString(), QString(), L("10"), L("5,00"), QString(), L("Azioni"), QString(), session(), L("?") });
+    ASSERT_EQ(title.result, 1) << title.errDiag.toStdString();
+    EXPECT_EQ(scalar(L("SELECT QTAORI * IMPORIUNIT FROM PITITPARTOBB WHERE IDTIPOBENE = ?"), { titles }).toLongLong(), 5000);
+}
+
+} // namespace

@@ -825,7 +825,7 @@ TEST_F(WorksDialogsTest, AnExtraordinaryMaintenanceBecomesAVariationOfItsRevalua
     EXPECT_EQ(lockAs(second, "PIManutStr", "PIMANUTSTR", "IDMANUTSTR", works).result, 1);
 }
 
-TEST_F(WorksDialogsTest, ADisposalOfPartOfTheQuantityAwaitsAndOfTheRestTakesTheAssetOut)
+TEST_F(WorksDialogsTest, ADisposalOfPartOfTheQuantityLeavesTheRestInAndOfTheRestTakesTheAssetOut)
 {
     lockAsset();
     struct Step {
@@ -833,7 +833,8 @@ TEST_F(WorksDialogsTest, ADisposalOfPartOfTheQuantityAwaitsAndOfTheRestTakesTheA
         const char* kind;
         const char* state;
     };
-    for (const Step& s : { Step { 2, "F", "A" }, Step { 3, "F", "F" } }) {
+    // part of it out: the rest stays in the inventory
+    for (const Step& s : { Step { 2, "F", "I" }, Step { 3, "F", "F" } }) {
         SCOPED_TRACE(s.quantity);
         QString state, date;
         const int result = driveAll([&] { return TFormDlgCessazBM::ShowForm(S("INSERIMENTO"), asset, state, date); }, [&](TCardDialog& dialog) {

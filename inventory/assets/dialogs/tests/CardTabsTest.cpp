@@ -314,11 +314,11 @@ TEST_F(CardTabsTest, AFullDisposalTakesTheAssetOutAndOnYesEndsItsOpenPeriodsOnTh
         });
         return tabs.Inserimento(TCardTabs::Cessazione);
     };
-    // part of it: awaiting disposal, no question, the card's lists closed to changes
+    // part of it: the rest stays in the inventory, no question, the card's lists open to changes
     ASSERT_TRUE(dispose(1));
-    EXPECT_EQ(stateOf(asset), S("A"));
+    EXPECT_EQ(stateOf(asset), S("I"));
     EXPECT_TRUE(responder.boxes().empty());
-    EXPECT_FALSE(tabs.Button(TCardTabs::Contributi, 0)->isEnabled());
+    EXPECT_TRUE(tabs.Button(TCardTabs::Contributi, 0)->isEnabled());
     EXPECT_TRUE(tabs.Button(TCardTabs::Cessazione, 0)->isEnabled());
     // the rest: out of the inventory, and the periods end on the date
     responder.push(corvan::ResultYes);
@@ -335,8 +335,8 @@ TEST_F(CardTabsTest, AFullDisposalTakesTheAssetOutAndOnYesEndsItsOpenPeriodsOnTh
     tabs.Query(TCardTabs::Cessazione)->last();
     const QString quantity = tabs.Query(TCardTabs::Cessazione)->fieldByName(S("QUANTITA"))->asString();
     ASSERT_TRUE(tabs.Cancella(TCardTabs::Cessazione));
-    EXPECT_EQ(stateOf(asset), S("A")) << quantity.toStdString();
-    EXPECT_EQ(form->EdtCodStato->GetText(), S("A"));
+    EXPECT_EQ(stateOf(asset), S("I")) << quantity.toStdString();
+    EXPECT_EQ(form->EdtCodStato->GetText(), S("I"));
 }
 
 TEST_F(CardTabsTest, TheDetailsOfAMaintenanceAndTheReportsOfACustodianFollowTheirRowAndTheReportsPrintFromTheCurrentOne)
