@@ -199,7 +199,8 @@ void RecordFormation(SqlRunner& sql, qint64 year)
 
 namespace {
 
-// The council's approval of a formed account: the year after the last approved one.
+// The council's approval of a formed account: the year after the last approved one. Its refusals
+// carry no "(": the message box shows what follows one only under its details.
 int ApproveAccount(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
@@ -208,10 +209,10 @@ int ApproveAccount(CallContext& c)
         return c.fail(S("Indicare l'esercizio, il numero e la data della delibera di approvazione del Consiglio."));
     const QDate day = QDate::fromString(date, S("dd/MM/yyyy"));
     if (!day.isValid())
-        return c.fail(S("La data della delibera (%1) non è valida: indicarla come gg/mm/aaaa.").arg(date));
+        return c.fail(S("La data della delibera %1 non è valida: indicarla come gg/mm/aaaa.").arg(date));
     static const QRegularExpression digits(S("^[0-9]{1,10}$"));
     if (!digits.match(number).hasMatch())
-        return c.fail(S("Il numero della delibera (%1) deve essere di sole cifre, al più dieci.").arg(number));
+        return c.fail(S("Il numero della delibera %1 deve essere di sole cifre, al più dieci.").arg(number));
     if (date != c.text(S("DTADELIBERA2")).trimmed() || number != c.text(S("NUMDELIBERA2")).trimmed())
         return c.fail(S("Il numero e la data della delibera non corrispondono."));
     SqlRunner& sql = c.sql();
@@ -220,7 +221,7 @@ int ApproveAccount(CallContext& c)
     bool ok = false;
     const qint64 closed = closedText.toString().trimmed().toLongLong(&ok);
     if (ok && *year != closed + 1)
-        return c.fail(S("Si può approvare solo il consuntivo dell'esercizio %1, successivo all'ultimo approvato (%2).").arg(closed + 1).arg(closed));
+        return c.fail(S("Si può approvare solo il consuntivo dell'esercizio %1: l'ultimo approvato è il %2.").arg(closed + 1).arg(closed));
     if (!sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {*year}) &&
         !sql.exists(S("SELECT 1 FROM CFSTAMPACONSE WHERE ESER = ?"), {*year}))
         return c.fail(S("Il consuntivo dell'esercizio %1 non è stato formato: eseguire prima la formazione.").arg(*year));
@@ -238,6 +239,9 @@ void DemoClosedYear(DemoContext& d)
 {
     SqlRunner& sql = d.sql();
     const int year = QDate::currentDate().year(), before = year - 1;
+    // a body of today keeps its accounts in euro: the account's totals print with their cents
+    if (ReadOption(sql, S("FLAGEURO")).trimmed().isEmpty())
+        WriteOption(sql, S("FLAGEURO"), S("S"), S("Importi in euro (S/N)"));
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {before}) || sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {before}) ||
         !ReadOption(sql, S("ESERCONSCHIUSO")).trimmed().isEmpty())
         return;
