@@ -120,6 +120,13 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
              figures::CashAppropriation(S("p")));
 }
 
+bool IsApproved(SqlRunner& sql, qint64 year)
+{
+    bool ok = false;
+    const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
+    return ok && year <= closed;
+}
+
 qint64 FormationYear(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
@@ -129,9 +136,7 @@ qint64 FormationYear(CallContext& c)
     // two formations of a year at once would each delete what the other has not yet written and
     // both insert: the second waits for the first and then replaces it
     SerialiseOn(sql, S("FORMAZIONECONSUNTIVO/%1").arg(*year));
-    bool ok = false;
-    const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
-    if (ok && *year <= closed)
+    if (IsApproved(sql, *year))
         c.refuse(S("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(*year));
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {*year}))
         c.refuse(S("L'esercizio %1 non ha capitoli del P.E.G.").arg(*year));

@@ -175,6 +175,35 @@ TEST_F(SeededYearDb, ARefusedApprovalSaysWhyAndClosesNothing)
     EXPECT_EQ(rows("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"), QStringList{before});
 }
 
+// The payments by executive action not yet regularised enter the administration result: they are
+// stored while the year is open, and once its account is approved the print form's storing of them
+// again leaves them, and the result, as the approval found them.
+TEST_F(SeededYearDb, AnApprovedYearKeepsItsUnregularisedPayments)
+{
+    const QString y = QString::number(year);
+    const auto result = [&] { return rows("SELECT RISULTATO FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?", {year}); };
+    const auto store = [&](const char* amount) { return call("pkContGen", "fnCFDatiQuadriEserPagAz", {y, L(amount), body->sessionText()}); };
+    seeded->recordCash(year, "20000,00");
+    seeded->form(year);
+    ASSERT_EQ(store("1500,00").result, 1);
+    // 22.700,00 less the 1.500,00 stored
+    EXPECT_EQ(result(), QStringList{L("2120000")});
+    for (int at : {year - 1, year}) {
+        seeded->form(at);
+        const QString day = corvan::testing::SeededYear::date(at + 1, 4, 30);
+        const CallResult approved = call("PkContPeg", "fnApprovCons", {QString::number(at), day, L("12"), day, L("12"), body->sessionText()});
+        ASSERT_EQ(approved.result, 1) << approved.errDiag.toStdString();
+    }
+    const CallResult changed = store("2000,00");
+    EXPECT_EQ(changed.result, 0);
+    EXPECT_EQ(changed.errDiag,
+              L("Il consuntivo dell'esercizio %1 è già stato approvato: i pagamenti per azioni esecutive non regolarizzate al 31 dicembre restano "
+                "1.500,00.").arg(y));
+    EXPECT_EQ(rows("SELECT PAGAZIONIESECNREG FROM CFDATIQUADRIESER WHERE ESER = ?", {year}), QStringList{L("150000")});
+    EXPECT_EQ(result(), QStringList{L("2120000")});
+    EXPECT_EQ(store("1500,00").result, 1) << "the same amount, as the print stores it";
+}
+
 // Two sessions forming the year at the same moment: the second waits for the first and replaces its
 // rows, so the year holds one set.
 TEST_F(SeededYearDb, TwoSessionsFormingAtOnceLeaveOneSetOfRows)
