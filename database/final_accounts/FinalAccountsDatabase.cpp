@@ -121,6 +121,13 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
              figures::CashAppropriation(S("p")));
 }
 
+bool IsApproved(SqlRunner& sql, qint64 year)
+{
+    bool ok = false;
+    const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
+    return ok && year <= closed;
+}
+
 qint64 FormationYear(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
@@ -130,9 +137,7 @@ qint64 FormationYear(CallContext& c)
     // two formations of a year at once would each delete what the other has not yet written and
     // both insert: the second waits for the first and then replaces it
     SerialiseOn(sql, S("FORMAZIONECONSUNTIVO/%1").arg(*year));
-    bool ok = false;
-    const qint64 closed = ReadOption(sql, S("ESERCONSCHIUSO")).toLongLong(&ok);
-    if (ok && *year <= closed)
+    if (IsApproved(sql, *year))
         c.refuse(S("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(*year));
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {*year}))
         c.refuse(S("L'esercizio %1 non ha capitoli del P.E.G.").arg(*year));
@@ -200,7 +205,8 @@ void RecordFormation(SqlRunner& sql, qint64 year)
 
 namespace {
 
-// The council's approval of a formed account: the year after the last approved one.
+// The council's approval of a formed account: the year after the last approved one. Its refusals
+// carry no "(": the message box shows what follows one only under its details.
 int ApproveAccount(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
@@ -209,10 +215,10 @@ int ApproveAccount(CallContext& c)
         return c.fail(S("Indicare l'esercizio, il numero e la data della delibera di approvazione del Consiglio."));
     const QDate day = QDate::fromString(date, S("dd/MM/yyyy"));
     if (!day.isValid())
-        return c.fail(S("La data della delibera (%1) non è valida: indicarla come gg/mm/aaaa.").arg(date));
+        return c.fail(S("La data della delibera %1 non è valida: indicarla come gg/mm/aaaa.").arg(date));
     static const QRegularExpression digits(S("^[0-9]{1,10}$"));
     if (!digits.match(number).hasMatch())
-        return c.fail(S("Il numero della delibera (%1) deve essere di sole cifre, al più dieci.").arg(number));
+        return c.fail(S("Il numero della delibera %1 deve essere di sole cifre, al più dieci.").arg(number));
     if (date != c.text(S("DTADELIBERA2")).trimmed() || number != c.text(S("NUMDELIBERA2")).trimmed())
         return c.fail(S("Il numero e la data della delibera non corrispondono."));
     SqlRunner& sql = c.sql();
@@ -221,7 +227,7 @@ int ApproveAccount(CallContext& c)
     bool ok = false;
     const qint64 closed = closedText.toString().trimmed().toLongLong(&ok);
     if (ok && *year != closed + 1)
-        return c.fail(S("Si può approvare solo il consuntivo dell'esercizio %1, successivo all'ultimo approvato (%2).").arg(closed + 1).arg(closed));
+        return c.fail(S("Si può approvare solo il consuntivo dell'esercizio %1: l'ultimo approvato è il %2.").arg(closed + 1).arg(closed));
     if (!sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {*year}) &&
         !sql.exists(S("SELECT 1 FROM CFSTAMPACONSE WHERE ESER = ?"), {*year}))
         return c.fail(S("Il consuntivo dell'esercizio %1 non è stato formato: eseguire prima la formazione.").arg(*year));
@@ -239,6 +245,9 @@ void DemoClosedYear(DemoContext& d)
 {
     SqlRunner& sql = d.sql();
     const int year = QDate::currentDate().year(), before = year - 1;
+    // a body of today keeps its accounts in euro: the account's totals print with their cents
+    if (ReadOption(sql, S("FLAGEURO")).trimmed().isEmpty())
+        WriteOption(sql, S("FLAGEURO"), S("S"), S("Importi in euro (S/N)"));
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {before}) || sql.exists(S("SELECT 1 FROM CFSTAMPACONSS WHERE ESER = ?"), {before}) ||
         !ReadOption(sql, S("ESERCONSCHIUSO")).trimmed().isEmpty())
         return;

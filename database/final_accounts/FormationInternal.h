@@ -30,6 +30,8 @@ QString ChapterYearFigures(figures::Side side, qint64 year, bool harmonised, con
 // The year of a formation: given, with chapters, after the last approved account; refuses otherwise.
 // The formations of one year (either side, either layout) then run one after the other.
 qint64 FormationYear(CallContext& c);
+// Whether the council has approved the account of `year` (it is at or before the last approved one).
+bool IsApproved(SqlRunner& sql, qint64 year);
 
 // Writes the traditional statement of the side for `year` as at `upTo` into `table`, first deleting
 // the rows that `scope` (a condition binding no "?") names; `fixed` are further columns and their

@@ -14,6 +14,7 @@
 #include "database/final_accounts/FormationInternal.h"
 
 #include "core/base/Amount.h"
+#include "core/base/Formats.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
@@ -430,6 +431,16 @@ void DeclareSummaryTables(Module& m)
                              return 0;
                          const qint64 cents = c.amount(S("PAGAZIONIESECNREG")).value_or(Amount()).cents();
                          CheckNotHeldByOthers(c.sql(), kQuadriEser, YearKey(year), c.sessionCode());
+                         // they enter the administration result, which the approval fixed
+                         const qint64 stored =
+                             c.sql().scalar(S("SELECT COALESCE(MAX(PAGAZIONIESECNREG), 0) FROM CFDATIQUADRIESER WHERE ESER = ?"), {year}).toLongLong();
+                         if (cents == stored)
+                             return 1;
+                         if (formation::IsApproved(c.sql(), year))
+                             return c.fail(S("Il consuntivo dell'esercizio %1 è già stato approvato: i pagamenti per azioni esecutive non "
+                                             "regolarizzate al 31 dicembre restano %2.")
+                                               .arg(year)
+                                               .arg(FormatAmount(Amount::fromCents(stored))));
                          if (c.sql().exec(S("UPDATE CFDATIQUADRIESER SET PAGAZIONIESECNREG = ? WHERE ESER = ?"), {cents, year}) == 0)
                              c.sql().exec(S("INSERT INTO CFDATIQUADRIESER (ESER, PAGAZIONIESECNREG) VALUES (?, ?)"), {year, cents});
                          return 1;

@@ -273,7 +273,9 @@ TEST_F(SummaryTablesPrintTest, TheThreeCertificatesMatchTheirGoldenFilesAndAreVa
 
 TEST_F(SummaryTablesPrintTest, TheManagementTablesStoreTheTypedPaymentsAndPrintTheCashAndTheResult)
 {
-    // residues collected 300, competence 200, residues paid 100, competence 250, on a cash fund of 1.000
+    // residues collected 300, competence 200, residues paid 100, competence 250, on a cash fund of 1.000,
+    // in a year still open
+    exec(L("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"), {QString::number(kYear - 1)});
     exec(L("DELETE FROM CFSTAMPACONSE WHERE ESER = ?"), {kYear});
     exec(L("DELETE FROM CFSTAMPACONSS WHERE ESER = ?"), {kYear});
     exec(L("INSERT INTO CFSTAMPACONSE (ESER, UEB, CODTIT, CODCAT, CODRIS, CAP, ART, IMPRESRISC, IMPCOMPRISC, IMPTOTRISC, IMPCOMPRIP, IMPRESRIP) "

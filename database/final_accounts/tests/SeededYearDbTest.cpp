@@ -5,6 +5,7 @@
 // year is formed once however many sessions ask at the same moment.
 
 #include "database/final_accounts/tests/FinalAccountsDbFixture.h"
+#include "core/base/MsgText.h"
 #include "testing/RacingCalls.h"
 #include "testing/SeededYear.h"
 
@@ -137,6 +138,70 @@ TEST_F(SeededYearDb, AnApprovedYearIsNotFormedAgain)
             EXPECT_EQ(r.result, 0) << fn;
             EXPECT_EQ(r.errDiag, L("Il consuntivo dell'esercizio %1 è già stato approvato: non può essere formato di nuovo.").arg(y)) << fn;
         }
+}
+
+// An approval that cannot be made says why in the box's message itself (no part of it left under
+// the details) and leaves the last approved year as it was; the right one then goes through.
+TEST_F(SeededYearDb, ARefusedApprovalSaysWhyAndClosesNothing)
+{
+    seeded->form(year - 1);
+    const QString before = QString::number(year - 1), later = QString::number(year), day = corvan::testing::SeededYear::date(year, 4, 30);
+    const QString closed = QString::number(year - 2);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no date", {before, QString(), L("12"), QString(), L("12")},
+         L("Indicare l'esercizio, il numero e la data della delibera di approvazione del Consiglio.")},
+        {"date not a day", {before, L("31/02/2027"), L("12"), L("31/02/2027"), L("12")},
+         L("La data della delibera 31/02/2027 non è valida: indicarla come gg/mm/aaaa.")},
+        {"number with letters", {before, day, L("12A"), day, L("12A")}, L("Il numero della delibera 12A deve essere di sole cifre, al più dieci.")},
+        {"copies differ", {before, day, L("12"), day, L("13")}, L("Il numero e la data della delibera non corrispondono.")},
+        {"a year too far", {later, day, L("12"), day, L("12")},
+         L("Si può approvare solo il consuntivo dell'esercizio %1: l'ultimo approvato è il %2.").arg(before, closed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = call("PkContPeg", "fnApprovCons", QStringList(c.args) << body->sessionText());
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, c.message);
+        EXPECT_EQ(SplitMessageText(r.errDiag, QString()).shownMessage(), c.message);
+        EXPECT_EQ(rows("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"), QStringList{closed});
+    }
+    const CallResult approved = call("PkContPeg", "fnApprovCons", {before, day, L("12"), day, L("12"), body->sessionText()});
+    ASSERT_EQ(approved.result, 1) << approved.errDiag.toStdString();
+    EXPECT_EQ(rows("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"), QStringList{before});
+}
+
+// The payments by executive action not yet regularised enter the administration result: they are
+// stored while the year is open, and once its account is approved the print form's storing of them
+// again leaves them, and the result, as the approval found them.
+TEST_F(SeededYearDb, AnApprovedYearKeepsItsUnregularisedPayments)
+{
+    const QString y = QString::number(year);
+    const auto result = [&] { return rows("SELECT RISULTATO FROM VWPRNQUADRGENRIASFIN WHERE ESER = ?", {year}); };
+    const auto store = [&](const char* amount) { return call("pkContGen", "fnCFDatiQuadriEserPagAz", {y, L(amount), body->sessionText()}); };
+    seeded->recordCash(year, "20000,00");
+    seeded->form(year);
+    ASSERT_EQ(store("1500,00").result, 1);
+    // 22.700,00 less the 1.500,00 stored
+    EXPECT_EQ(result(), QStringList{L("2120000")});
+    for (int at : {year - 1, year}) {
+        seeded->form(at);
+        const QString day = corvan::testing::SeededYear::date(at + 1, 4, 30);
+        const CallResult approved = call("PkContPeg", "fnApprovCons", {QString::number(at), day, L("12"), day, L("12"), body->sessionText()});
+        ASSERT_EQ(approved.result, 1) << approved.errDiag.toStdString();
+    }
+    const CallResult changed = store("2000,00");
+    EXPECT_EQ(changed.result, 0);
+    EXPECT_EQ(changed.errDiag,
+              L("Il consuntivo dell'esercizio %1 è già stato approvato: i pagamenti per azioni esecutive non regolarizzate al 31 dicembre restano "
+                "1.500,00.").arg(y));
+    EXPECT_EQ(rows("SELECT PAGAZIONIESECNREG FROM CFDATIQUADRIESER WHERE ESER = ?", {year}), QStringList{L("150000")});
+    EXPECT_EQ(result(), QStringList{L("2120000")});
+    EXPECT_EQ(store("1500,00").result, 1) << "the same amount, as the print stores it";
 }
 
 // Two sessions forming the year at the same moment: the second waits for the first and replaces its

@@ -32,6 +32,8 @@ protected:
         SqlRunner sql(body->connection());
         sql.exec(L("DELETE FROM CFSTAMPACONSE"));
         sql.exec(L("DELETE FROM CFSTAMPACONSS"));
+        // the years made here are open: 2012 is the last approved
+        sql.exec(L("UPDATE CFOPZIONI SET OPZIONE = '2012' WHERE UPPER(DESOPZIONE) = 'ESERCONSCHIUSO'"));
         // 2012 leaves a cash fund of 1000; in 2013 residues collected 300, competence 200, residues
         // paid 100, competence 250
         revenue(2012, "1", 0, 0, 0, 100000, 0, 0);

@@ -98,6 +98,7 @@ TEST_F(DemoBodyDb, TheYearBeforeIsClosedAndTheYearsAccountAddsUp)
 {
     const QString before = QString::number(year - 1);
     EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCONSCHIUSO'")), before);
+    EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'FLAGEURO'")), L("S")) << "the account prints cents";
     EXPECT_GT(cents(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year - 1}), 0);
     const qint64 result = cents(L("SELECT AVANZO - DISAVANZO FROM VWFRMCALCAVDISAV WHERE ESER = ?"), {year - 1});
     EXPECT_GE(result, budget::kDemoAppliedSurplus);
