@@ -739,6 +739,14 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Data Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
         <source>Tipo Manut.</source>
         <translation>Art Instandh.</translation>
     </message>
@@ -42494,6 +42502,13 @@ Inventar</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormGridCredDeb</name>
+    <message>
+        <source>CAMPI</source>
+        <translation>FELDER</translation>
     </message>
 </context>
 </TS>
