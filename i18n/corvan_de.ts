@@ -739,6 +739,22 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>N° Dettaglio</source>
+        <translation>Detail-Nr.</translation>
+    </message>
+    <message>
+        <source>Eser. Mand/Rev</source>
+        <translation>Jahr Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>N° Mand/Rev</source>
+        <translation>Nr. Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>Data Mand/Rev</source>
+        <translation>Datum Zahl./Einn.</translation>
+    </message>
+    <message>
         <source>Data Nascita</source>
         <translation>Geburtsdatum</translation>
     </message>

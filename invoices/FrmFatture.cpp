@@ -219,7 +219,7 @@ void TFormFatture::Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& ca
     Links->Build();
     form::ColourMovementGrid(DBGridFattAcq, true);
     form::ColourMovementGrid(DBGridFattVen, true);
-    for (controls::TCVwwDBGrid* g : { DBGridAliq, DBGridCigCup, DBGridRit, DBGridArt, DBGridNoteCred })
+    for (controls::TCVwwDBGrid* g : { DBGridAliq, DBGridCigCup, DBGridRit, DBGridArt, DBGridNoteCred, DBGridBuoni })
         form::ColourMovementGrid(g, false);
     for (controls::TCVDBDateTime* d :
         { EdtDataFat, EdtDataScad, EdtDataProtGen, EdtDataReg, EdtDataFatFlt, EdtScadenzaFlt })
@@ -322,6 +322,12 @@ void TFormFatture::FormShow()
     } else {
         for (TDataSet* d : std::initializer_list<TDataSet*> { iva->CIListino, iva->CfModPagFatt })
             openSafe(d);
+    }
+    // the vouchers of the side; a body without petty cash has none to show
+    DBGridBuoni->SetDataSource(purchases ? iva->DSFatBecSpesa : iva->DSFatBecEntrata);
+    try {
+        (purchases ? iva->CIFatBecSpesa : iva->CIFatBecEntrata)->open();
+    } catch (const EDatabaseError&) {
     }
     for (TDataSet* d : std::initializer_list<TDataSet*> { iva->CIRegimeFiscale, iva->CISezionaliIVA,
              iva->CITipDoc, iva->CITipiDichIVA, iva->CIFattCredDeb, iva->CIUfficiIPA })

@@ -260,7 +260,7 @@ public:
     QWidget *TSAliquote = nullptr, *TSCigCup = nullptr, *TSRitenute = nullptr, *TSArticoli = nullptr,
             *TSNoteCred = nullptr, *TSBuoni = nullptr, *TSCentriCosto = nullptr;
     controls::TCVwwDBGrid *DBGridAliq = nullptr, *DBGridCigCup = nullptr, *DBGridRit = nullptr,
-                          *DBGridArt = nullptr, *DBGridNoteCred = nullptr, *DBGridBeni = nullptr;
+                          *DBGridArt = nullptr, *DBGridNoteCred = nullptr, *DBGridBeni = nullptr, *DBGridBuoni = nullptr;
     QPushButton *BtnInsAliq = nullptr, *BtnModAliq = nullptr, *BtnDelAliq = nullptr, *BtnInsCigCup = nullptr,
                 *BtnModCigCup = nullptr, *BtnDelCigCup = nullptr, *BtnInsRit = nullptr, *BtnModRit = nullptr,
                 *BtnDelRit = nullptr, *BtnInsSplit = nullptr, *BtnInsArt = nullptr, *BtnModArt = nullptr,

@@ -599,8 +599,9 @@ QWidget* TFormFatture::buildDetailTabs(QWidget* parent)
         ->addStretch();
     rows(TSNoteCred, "TSNoteCred", QT_TR_NOOP("Note di Credito/Debitori"), &DBGridNoteCred, "DBGridNoteCred",
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    // the petty-cash vouchers and the cost centres come with their subsystems
-    TSBuoni = Page(PCFattDett, "TSBuoni", QT_TR_NOOP("Buoni Economali"), t);
+    // the petty-cash vouchers that take the invoice, read-only; the cost centres come with their subsystem
+    rows(TSBuoni, "TSBuoni", QT_TR_NOOP("Buoni Economali"), &DBGridBuoni, "DBGridBuoni", nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
     TSCentriCosto = Page(PCFattDett, "TSCentriCosto", QT_TR_NOOP("Centri di Costo"), t);
     for (QWidget* p : { TSBuoni, TSCentriCosto })
         PCFattDett->setTabVisible(PCFattDett->indexOf(p), false);
@@ -698,6 +699,18 @@ void TFormFatture::setListColumns()
             { "IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
     DBGridNoteCred->SetColumns({ L("ESER"), L("NUMFAT"), L("NUMPROT"), L("DTAFAT"), L("NOTE"), L("IMPFATT") },
         { 6, 12, 7, 10, 30, 12 });
+    form::SetColumnTitles(DBGridBuoni,
+        { { "ESERBEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.") }, { "NUMERO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°") },
+            { "DTABEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+            { "NUMDETTBEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dettaglio") },
+            { "ESERMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser. Mand/Rev") },
+            { "NUMMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Mand/Rev") },
+            { "DTAMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Mand/Rev") },
+            { "OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto") },
+            { "IMPCOLLEG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
+    DBGridBuoni->SetColumns({ L("ESERBEC"), L("NUMERO"), L("DTABEC"), L("NUMDETTBEC"), L("ESERMANDREV"), L("NUMMANDREV"), L("DTAMANDREV"),
+                                L("OGGETTO"), L("IMPCOLLEG") },
+        { 6, 8, 10, 6, 6, 8, 10, 30, 12 });
 }
 
 // Purchases and sales differ in captions, in what is shown and in the number field.

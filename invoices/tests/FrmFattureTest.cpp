@@ -4,6 +4,7 @@
 
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/menu/CommandDispatcher.h"
 #include "invoices/tests/FrmFattureFixture.h"
 
@@ -141,6 +142,50 @@ TEST_F(FrmFatture, ConfirmingGivesTheProtocolAndTheVatYearOneAfterTheOther)
         form->BtnRicercheClick();
         EXPECT_EQ(form->Mode, L("VISTE"));
     }
+}
+
+// "Buoni Economali" appears when a petty-cash voucher line takes the invoice, and lists it read-only.
+TEST_F(FrmFatture, TheVouchersTabListsThePettyCashLinesThatTakeTheInvoice)
+{
+    open(9);
+    rateDialogWrites(L("100,00"));
+    newInvoice(L("F1"));
+    form->DettaglioInserisci(TFormFatture::DetailRates);
+    boxes.push(ResultNo);
+    ASSERT_TRUE(form->BtnConfermaClick());
+    const QString invoice = form->GetIdFattura();
+    const int tab = form->PCFattDett->indexOf(form->TSBuoni);
+    EXPECT_FALSE(form->PCFattDett->isTabVisible(tab)) << "no voucher takes it yet";
+
+    // a voucher of the demo's expense box with a line that takes the invoice, as the vouchers form writes them
+    const QString ses = body->sessionText();
+    const db::CallResult voucher = call(L("pkEconomatoSpese"), L("fnECBEcSpesaIns"),
+        { L("101"), year(), QString(), today(), creditor, L("Cancelleria"), QString(), QString(), ses, L("?") });
+    ASSERT_EQ(voucher.result, 1) << voucher.errDiag.toStdString();
+    const QString id = voucher.values.constLast();
+    const QString stamp = value(L("SELECT TMSLOCK FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() });
+    ASSERT_EQ(call(L("pkEconomatoSpese"), L("fnECBEcSpesaRLkDph"), { id, ses, stamp, L("S"), L("?") }).result, 1);
+    const db::CallResult line = call(L("pkEconomatoSpese"), L("fnECDettBEcSpesaIns"),
+        { id, L("Penne e carta"), L("35,50"), L("1"), QString(), QString(), invoice, ses, L("?") });
+    ASSERT_EQ(line.result, 1) << line.errDiag.toStdString();
+
+    iva->CIFatBecSpesa->refresh();
+    ASSERT_TRUE(form->MostraFattura());
+    EXPECT_TRUE(form->PCFattDett->isTabVisible(tab));
+    QAbstractItemModel* rows = form->DBGridBuoni->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    QStringList titles, cells;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        titles << rows->headerData(c, Qt::Horizontal).toString();
+        cells << rows->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titles, (QStringList { L("Eser."), L("N°"), L("Data"), L("N° Dettaglio"), L("Eser. Mand/Rev"), L("N° Mand/Rev"),
+                          L("Data Mand/Rev"), L("Oggetto"), L("Importo") }));
+    EXPECT_EQ(cells.value(0), year());
+    EXPECT_EQ(cells.value(3), L("1"));
+    EXPECT_EQ(cells.value(7), L("Penne e carta"));
+    EXPECT_TRUE(cells.value(8).contains(L("35,50"))) << cells.value(8).toStdString();
+    EXPECT_TRUE(cells.value(5).isEmpty()) << "not refunded yet";
 }
 
 TEST_F(FrmFatture, AbandoningOrClosingANewInvoiceLeavesNoWorkingRows)
