@@ -20516,6 +20516,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFormFatture</name>
     <message>
+        <source>Esporta in Excel</source>
+        <translation>Nach Excel exportieren</translation>
+    </message>
+    <message>
         <source>Gestione Fatture</source>
         <translation>Rechnungsverwaltung</translation>
     </message>

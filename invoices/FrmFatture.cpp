@@ -725,6 +725,7 @@ void TFormFatture::connectCommands()
     click(btnNext, &TFormFatture::BtnNextClick);
     click(btnLast, &TFormFatture::BtnLastClick);
     click(btnRefresh, &TFormFatture::BtnRefreshClick);
+    connect(BtnEsporta, &QAbstractButton::clicked, this, [this] { EsportaClick(); });
     connect(btnExit, &QAbstractButton::clicked, this, &QDialog::close);
     connect(Esci1, &QAction::triggered, this, &QDialog::close);
     action(Trova1, &TFormFatture::BtnRicercheClick);
@@ -764,6 +765,11 @@ void TFormFatture::connectCommands()
     detail(BtnInsRit, BtnModRit, BtnDelRit, DetailWithholdings);
     detail(BtnInsArt, BtnModArt, BtnDelArt, DetailArticles);
     click(BtnInsSplit, &TFormFatture::BtnInsSplitClick);
+}
+
+QString TFormFatture::EsportaClick()
+{
+    return table::ExportGridNamed(Purchases() ? DBGridFattAcq : DBGridFattVen, table::GridExportKind::Slk);
 }
 
 } // namespace corvan::invoices

@@ -164,6 +164,8 @@ public:
     void BtnNextClick();
     void BtnLastClick();
     void BtnRefreshClick();
+    // "Esporta in Excel": the list grid shown, as SYLK named after the grid, opened; its path
+    QString EsportaClick();
     void BtnPagamentiClick();
     void BtnPrimaNotaClick();
     void BtnAnagrCredClick();
@@ -273,6 +275,7 @@ public:
                 *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnCancella = nullptr,
                 *BtnAnnullaFattura = nullptr, *BtnCancellaCompatta = nullptr, *BtnPrimaNota = nullptr,
                 *BtnAnagrCred = nullptr;
+    QToolButton *BtnEsporta = nullptr;
     QToolButton *btnExit = nullptr, *BtnHelp = nullptr, *btnStampa = nullptr, *btnRefresh = nullptr,
                 *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr;
     QAction *Esci1 = nullptr, *Trova1 = nullptr, *Inserimento1 = nullptr, *Modifica1 = nullptr,

@@ -101,6 +101,7 @@ void TFormFatture::buildUi()
     BtnHelp = ToolRowButton(this, row, "BtnHelp", QT_TR_NOOP("Aiuto"), t);
     btnStampa = ToolRowButton(this, row, "btnStampa", QT_TR_NOOP("Stampa"), t);
     btnRefresh = ToolRowButton(this, row, "btnRefresh", QT_TR_NOOP("Aggiorna"), t);
+    BtnEsporta = ToolRowButton(this, row, "BtnEsporta", QT_TR_NOOP("Esporta in Excel"), t);
     row->addSpacing(12);
     btnFirst = ToolRowButton(this, row, "btnFirst", QT_TR_NOOP("|<"), t, QT_TR_NOOP("Primo"));
     btnPrior = ToolRowButton(this, row, "btnPrior", QT_TR_NOOP("<"), t, QT_TR_NOOP("Precedente"));

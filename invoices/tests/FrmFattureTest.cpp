@@ -2,6 +2,7 @@
 // a new invoice with its rates and totals, its confirmation and protocol, abandoning and closing,
 // and the locks of a changed invoice.
 
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -9,6 +10,8 @@
 #include "invoices/tests/FrmFattureFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBox>
@@ -186,6 +189,28 @@ TEST_F(FrmFatture, TheVouchersTabListsThePettyCashLinesThatTakeTheInvoice)
     EXPECT_EQ(cells.value(7), L("Penne e carta"));
     EXPECT_TRUE(cells.value(8).contains(L("35,50"))) << cells.value(8).toStdString();
     EXPECT_TRUE(cells.value(5).isEmpty()) << "not refunded yet";
+}
+
+// "Esporta in Excel" writes the list shown as SYLK, named after its grid, in the session's folder.
+TEST_F(FrmFatture, TheListIsExportedForTheSpreadsheetNamedAfterItsGrid)
+{
+    open(9);
+    rateDialogWrites(L("100,00"));
+    newInvoice(L("FX-77"));
+    form->DettaglioInserisci(TFormFatture::DetailRates);
+    boxes.push(ResultNo);
+    ASSERT_TRUE(form->BtnConfermaClick());
+    form->BtnRicercheClick();
+    const QString path = form->EsportaClick();
+    ASSERT_EQ(path, QDir(SessionTempFolder()).filePath(L("DBGridFattAcq.slk")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("ID;")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains("FX-77"));
+    EXPECT_TRUE(text.contains("Data Reg."));
+    f.close();
+    QFile::remove(path);
 }
 
 TEST_F(FrmFatture, AbandoningOrClosingANewInvoiceLeavesNoWorkingRows)
