@@ -26,6 +26,17 @@ namespace
 
 class FrmFatture : public corvan::invoices::testing::FrmFattureTest
 {
+protected:
+    // A purchase invoice of 100,00 at 22% confirmed on the open form, which then shows it; its id.
+    QString confirmedPurchase(const QString& number)
+    {
+        rateDialogWrites(L("100,00"));
+        newInvoice(number);
+        form->DettaglioInserisci(TFormFatture::DetailRates);
+        boxes.push(ResultNo); // not of immediate VAT
+        EXPECT_TRUE(form->BtnConfermaClick());
+        return form->GetIdFattura();
+    }
 };
 
 TEST_F(FrmFatture, TheMenuOpensEachKindOnItsOwnModulesAndFreesThemOnClose)
@@ -151,12 +162,8 @@ TEST_F(FrmFatture, ConfirmingGivesTheProtocolAndTheVatYearOneAfterTheOther)
 TEST_F(FrmFatture, TheVouchersTabListsThePettyCashLinesThatTakeTheInvoice)
 {
     open(9);
-    rateDialogWrites(L("100,00"));
-    newInvoice(L("F1"));
-    form->DettaglioInserisci(TFormFatture::DetailRates);
-    boxes.push(ResultNo);
-    ASSERT_TRUE(form->BtnConfermaClick());
-    const QString invoice = form->GetIdFattura();
+    const QString invoice = confirmedPurchase(L("F1"));
+    ASSERT_FALSE(invoice.isEmpty());
     const int tab = form->PCFattDett->indexOf(form->TSBuoni);
     EXPECT_FALSE(form->PCFattDett->isTabVisible(tab)) << "no voucher takes it yet";
 
@@ -195,11 +202,7 @@ TEST_F(FrmFatture, TheVouchersTabListsThePettyCashLinesThatTakeTheInvoice)
 TEST_F(FrmFatture, TheListIsExportedForTheSpreadsheetNamedAfterItsGrid)
 {
     open(9);
-    rateDialogWrites(L("100,00"));
-    newInvoice(L("FX-77"));
-    form->DettaglioInserisci(TFormFatture::DetailRates);
-    boxes.push(ResultNo);
-    ASSERT_TRUE(form->BtnConfermaClick());
+    ASSERT_FALSE(confirmedPurchase(L("FX-77")).isEmpty());
     form->BtnRicercheClick();
     const QString path = form->EsportaClick();
     ASSERT_EQ(path, QDir(SessionTempFolder()).filePath(L("DBGridFattAcq.slk")));
