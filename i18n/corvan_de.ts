@@ -20516,6 +20516,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFormFatture</name>
     <message>
+        <source>Dettaglio</source>
+        <translation>Details</translation>
+    </message>
+    <message>
         <source>Esporta in Excel</source>
         <translation>Nach Excel exportieren</translation>
     </message>

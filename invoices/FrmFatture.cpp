@@ -21,6 +21,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "creditors/FrmDettCredDeb.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "invoices/FrmAnnullamento.h"
@@ -688,6 +689,8 @@ int TFormFatture::OpenDialog(Dialog which, QStringList& io)
         return 1;
     case Dialog::Pagamenti:
         return TFormDlgPag::ShowForm(io.value(0), io.value(1), io.value(2), io.value(3));
+    case Dialog::DettCredDeb:
+        return creditors::TFormDettCredDeb::ShowForm(session(), proc(), io.value(0), this);
     }
     return 0;
 }
@@ -726,6 +729,7 @@ void TFormFatture::connectCommands()
     click(btnLast, &TFormFatture::BtnLastClick);
     click(btnRefresh, &TFormFatture::BtnRefreshClick);
     connect(BtnEsporta, &QAbstractButton::clicked, this, [this] { EsportaClick(); });
+    click(BtnDettCredDeb, &TFormFatture::BtnDettCredDebClick);
     connect(btnExit, &QAbstractButton::clicked, this, &QDialog::close);
     connect(Esci1, &QAction::triggered, this, &QDialog::close);
     action(Trova1, &TFormFatture::BtnRicercheClick);
@@ -765,6 +769,14 @@ void TFormFatture::connectCommands()
     detail(BtnInsRit, BtnModRit, BtnDelRit, DetailWithholdings);
     detail(BtnInsArt, BtnModArt, BtnDelArt, DetailArticles);
     click(BtnInsSplit, &TFormFatture::BtnInsSplitClick);
+}
+
+void TFormFatture::BtnDettCredDebClick()
+{
+    QStringList party { FramCredDebFatt->EdtIdCredDeb->GetText().trimmed() };
+    if (party.constFirst().isEmpty())
+        return;
+    OpenDialog(Dialog::DettCredDeb, party);
 }
 
 QString TFormFatture::EsportaClick()

@@ -208,6 +208,7 @@ public:
         CambioSez, // section key (io)
         DettFreccia, // nothing
         Pagamenti, // caption, user, rights, invoice key
+        DettCredDeb, // the invoice's party code
     };
     using DialogHook = std::function<int(Dialog which, QStringList& io)>;
     static void SetDialogHook(DialogHook hook);
@@ -276,6 +277,9 @@ public:
                 *BtnAnnullaFattura = nullptr, *BtnCancellaCompatta = nullptr, *BtnPrimaNota = nullptr,
                 *BtnAnagrCred = nullptr;
     QToolButton *BtnEsporta = nullptr;
+    // the invoice's party with its payment methods, for viewing
+    QPushButton* BtnDettCredDeb = nullptr;
+    void BtnDettCredDebClick();
     QToolButton *btnExit = nullptr, *BtnHelp = nullptr, *btnStampa = nullptr, *btnRefresh = nullptr,
                 *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr;
     QAction *Esci1 = nullptr, *Trova1 = nullptr, *Inserimento1 = nullptr, *Modifica1 = nullptr,

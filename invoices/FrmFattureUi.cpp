@@ -335,7 +335,9 @@ QWidget* TFormFatture::buildInvoiceTab()
         EdtDataScad = Date(GrpDatiFattura, "EdtDataScad");
         g->addWidget(EdtDataScad, 0, 6);
         FramCredDebFatt = Named(new creditors::TFramCredDeb(GrpDatiFattura), "FramCredDebFatt");
-        g->addWidget(FramCredDebFatt, 1, 0, 1, 7);
+        g->addWidget(FramCredDebFatt, 1, 0, 1, 6);
+        BtnDettCredDeb = Button(GrpDatiFattura, nullptr, "BtnDettCredDeb", QT_TR_NOOP("Dettaglio"), t);
+        g->addWidget(BtnDettCredDeb, 1, 6);
         auto* flags = new QHBoxLayout;
         ChkEsigib = TrCaption(
             Named(new QCheckBox(GrpDatiFattura), "ChkEsigib"), QT_TR_NOOP("Esigib. immediata"), t);

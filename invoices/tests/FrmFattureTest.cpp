@@ -216,6 +216,25 @@ TEST_F(FrmFatture, TheListIsExportedForTheSpreadsheetNamedAfterItsGrid)
     QFile::remove(path);
 }
 
+// The party detail button shows the invoice's party; without a party it opens nothing.
+TEST_F(FrmFatture, ThePartyDetailButtonShowsTheInvoicesParty)
+{
+    open(9);
+    QStringList shown;
+    const auto recordParty = [&](Dialog which, QStringList& io) {
+        if (which == Dialog::DettCredDeb)
+            shown << io.value(0);
+        return 2;
+    };
+    onDialog = recordParty;
+    form->BtnDettCredDeb->click();
+    EXPECT_TRUE(shown.isEmpty()) << "no invoice, no party";
+    ASSERT_FALSE(confirmedPurchase(L("F9")).isEmpty());
+    onDialog = recordParty; // the rates' dialog had it meanwhile
+    form->BtnDettCredDeb->click();
+    EXPECT_EQ(shown, QStringList { creditor });
+}
+
 TEST_F(FrmFatture, AbandoningOrClosingANewInvoiceLeavesNoWorkingRows)
 {
     for (const bool closing : { false, true }) {
