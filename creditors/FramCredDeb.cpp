@@ -10,7 +10,10 @@
 #include "core/data/DataSetModel.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -18,6 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace corvan::creditors {
 
@@ -41,6 +45,23 @@ private:
     TDataSet* m_ds;
 };
 
+// The fields a user may show in the drop-down, with their titles.
+const std::vector<std::pair<const char*, const char*>>& Choosable()
+{
+    static const std::vector<std::pair<const char*, const char*>> fields = {
+        {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+        {"DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+        {"INDIRIZZO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Indirizzo")},
+        {"RESIDENZA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residenza")},
+        {"CODFISC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Fiscale")},
+        {"PARTIVA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita IVA")},
+        {"CODCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.A.P.")},
+        {"DTANAS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Nascita")},
+        {"TELEFONO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Telefono")},
+    };
+    return fields;
+}
+
 } // namespace
 
 TFormGridCredDeb::TFormGridCredDeb(QWidget* parent)
@@ -58,26 +79,28 @@ TFormGridCredDeb::TFormGridCredDeb(QWidget* parent)
     DBGrid = new controls::TCVwwDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSource(DSAnagrCredDeb);
-    DBGrid->SetColumns({QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"),
-                        QStringLiteral("RESIDENZA"), QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")});
-    // the six columns a user reads, with their titles; the look-up over the same query shows them too
+    m_shown = {QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"), QStringLiteral("RESIDENZA"),
+               QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")};
+    applyColumns();
+    // the six columns a user reads, with their titles, and the three more the "CAMPI" menu offers; the
+    // look-up over the same query shows the six too
     connect(CfAnagrCredDeb, &TDataSet::afterOpen, this, [this] {
-        const std::pair<const char*, const char*> shown[] = {
-            {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
-            {"DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
-            {"INDIRIZZO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Indirizzo")},
-            {"RESIDENZA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residenza")},
-            {"CODFISC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Fiscale")},
-            {"PARTIVA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita IVA")},
-        };
         for (int i = 0; i < CfAnagrCredDeb->fieldCount(); ++i)
             CfAnagrCredDeb->fieldAt(i)->setVisible(false);
-        for (const auto& [name, title] : shown)
+        for (const auto& [name, title] : Choosable())
             if (TField* f = CfAnagrCredDeb->findField(QString::fromLatin1(name))) {
                 f->setDisplayLabel(QString::fromUtf8(title));
-                f->setVisible(true);
+                f->setVisible(m_shown.contains(f->fieldName()));
             }
+        fillCampi();
     });
+    PopupGrid = new QMenu(this);
+    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+    MenuCampi = PopupGrid->addMenu(QString());
+    MenuCampi->setObjectName(QStringLiteral("MenuCampi"));
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { PopupGrid->popup(DBGrid->viewport()->mapToGlobal(at)); });
+    retranslateUi();
     DBGrid->setItemDelegate(new DisabledRowDelegate(CfAnagrCredDeb, DBGrid));
     DBGrid->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(DBGrid);
@@ -85,6 +108,77 @@ TFormGridCredDeb::TFormGridCredDeb(QWidget* parent)
 }
 
 TFormGridCredDeb::~TFormGridCredDeb() { delete DBGrid; }
+
+void TFormGridCredDeb::applyColumns()
+{
+    DBGrid->SetColumns(m_shown, QList<int>(m_shown.size(), 10));
+    FitColumns();
+}
+
+void TFormGridCredDeb::fillCampi()
+{
+    MenuCampi->clear();
+    for (const auto& [name, title] : Choosable()) {
+        const QString field = QString::fromLatin1(name);
+        if (!CfAnagrCredDeb->findField(field))
+            continue;
+        QAction* a = MenuCampi->addAction(QCoreApplication::translate("corvan::ColumnTitles", title));
+        a->setObjectName(field);
+        a->setCheckable(true);
+        a->setChecked(m_shown.contains(field));
+        const QString label = QString::fromUtf8(title);
+        connect(a, &QAction::triggered, this, [this, label] { ToggleField(label); });
+    }
+}
+
+void TFormGridCredDeb::ToggleField(const QString& label)
+{
+    QString field;
+    for (const auto& [name, title] : Choosable())
+        if (QString::fromUtf8(title).toUpper() == label.toUpper())
+            field = QString::fromLatin1(name);
+    if (field.isEmpty())
+        return;
+    if (!m_shown.removeOne(field))
+        m_shown << field;
+    if (TField* f = CfAnagrCredDeb->findField(field))
+        f->setVisible(m_shown.contains(field));
+    applyColumns();
+    for (QAction* a : MenuCampi->actions())
+        a->setChecked(m_shown.contains(a->objectName()));
+}
+
+void TFormGridCredDeb::FitColumns()
+{
+    const QHeaderView* header = DBGrid->horizontalHeader();
+    int used = 0, widest = -1, largest = -1;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        used += header->sectionSize(c);
+        const TField* f = c < m_shown.size() ? CfAnagrCredDeb->findField(m_shown.at(c)) : nullptr;
+        const int size = f ? f->size() : 0;
+        if (size > largest) {
+            largest = size;
+            widest = c;
+        }
+    }
+    const int left = DBGrid->viewport()->width() - used - 22;
+    if (widest >= 0 && left > 0)
+        DBGrid->setColumnWidth(widest, header->sectionSize(widest) + left);
+}
+
+void TFormGridCredDeb::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitColumns();
+}
+
+void TFormGridCredDeb::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitColumns();
+}
 
 void TFormGridCredDeb::hideEvent(QHideEvent* event)
 {
@@ -514,7 +608,13 @@ bool TFramCredDeb::eventFilter(QObject* watched, QEvent* event)
 }
 
 
-void TFormGridCredDeb::retranslateUi() { RetranslateCaptions(this); }
+void TFormGridCredDeb::retranslateUi()
+{
+    RetranslateCaptions(this);
+    MenuCampi->setTitle(tr("CAMPI"));
+    if (CfAnagrCredDeb->active())
+        fillCampi();
+}
 
 void TFormGridCredDeb::changeEvent(QEvent* event)
 {

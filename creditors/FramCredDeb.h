@@ -20,6 +20,8 @@ class TCVwwDBGrid;
 }
 }
 
+class QMenu;
+
 namespace corvan::creditors {
 
 // The borderless drop-down grid of the frame.
@@ -31,16 +33,36 @@ public:
     TCVOraQuery* CfAnagrCredDeb = nullptr;
     TDataSource* DSAnagrCredDeb = nullptr;
     controls::TCVwwDBGrid* DBGrid = nullptr;
+    // The grid's pop-up menu and its submenu "CAMPI": one checkable item for each field a user may
+    // show (Indirizzo, Residenza, Codice, Denominazione, Codice Fiscale, Partita IVA, C.A.P., Data
+    // Nascita, Telefono), checked while it is shown.
+    QMenu* PopupGrid = nullptr;
+    QMenu* MenuCampi = nullptr;
+
+    // The fields shown, in their order.
+    QStringList ShownFields() const { return m_shown; }
+    // Shows or hides the field whose label is `label` (compared in capitals), then fits the columns.
+    void ToggleField(const QString& label);
+    // The visible column of the largest field takes up the width the others leave, less 22 pixels.
+    void FitColumns();
 
 signals:
     void chosen();
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 protected:
     // Sets the captions again in the language now loaded (also on a language change).
     virtual void retranslateUi();
     void changeEvent(QEvent* event) override;
+
+private:
+    void applyColumns();
+    void fillCampi();
+
+    QStringList m_shown;
 };
 
 class TFramCredDeb : public QWidget {

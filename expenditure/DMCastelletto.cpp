@@ -78,6 +78,13 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
     CfCapEComp = query("CfCapEComp", QString(), &DsCapEComp, "DsCapEComp", L("IDCAPITOLO"), income);
     CfCapERes = query("CfCapERes", QString(), &DsCapERes, "DsCapERes", L("IDCAPITOLO"), income);
     CfTotCap = query("CfTotCap", QString(), nullptr, nullptr, QString());
+    CFCDCCapS = query("CFCDCCapS", L("SELECT * FROM VWFRMCFCDCCAP ORDER BY CODCDC"), &DSCDCCapS, "DSCDCCapS", L("ID"), {L("DESCDC")}, DSCapSComp);
+    CFCDCCapE = query("CFCDCCapE", L("SELECT * FROM VWFRMCFCDCCAP ORDER BY CODCDC"), &DSCDCCapE, "DSCDCCapE", L("ID"), {L("DESCDC")}, DsCapEComp);
+    for (TCVOraQuery* q : {CFCDCCapS, CFCDCCapE}) {
+        q->setFilterSql(L("IDCAPITOLO = :IDCAPITOLO"));
+        for (const char* amount : {"IMPSTA", "IMPVARAUM", "IMPVARDIM"})
+            q->setColumnType(L(amount), FieldType::Amount);
+    }
     CfImpComp = query("CfImpComp", QString(), &DsImpComp, "DsImpComp", L("IDIMP"), {L("OGGETTO"), L("DESESTESA")}, DSCapSComp);
     CfImpRes = query("CfImpRes", QString(), &DsImpRes, "DsImpRes", L("IDIMP"), {L("OGGETTO"), L("DESESTESA")}, DSCapSRes);
     CfAccComp = query("CfAccComp", QString(), &DsAccComp, "DsAccComp", L("IDACC"), {L("OGGETTO"), L("DESESTESA")}, DsCapEComp);

@@ -38,6 +38,9 @@ public:
     // --- chapters (SQL set to the session's chapter view)
     TCVOraQuery *CfCapSComp = nullptr, *CfCapSRes = nullptr, *CfCapEComp = nullptr, *CfCapERes = nullptr, *CfTotCap = nullptr;
     TDataSource *DSCapSComp = nullptr, *DSCapSRes = nullptr, *DsCapEComp = nullptr, *DsCapERes = nullptr;
+    // the competence chapter's share on cost centres, following the chapter grid of its side
+    TCVOraQuery *CFCDCCapS = nullptr, *CFCDCCapE = nullptr;
+    TDataSource *DSCDCCapS = nullptr, *DSCDCCapE = nullptr;
 
     // --- movements (SQL set to the session's movements view, linked to their chapter)
     TCVOraQuery *CfImpComp = nullptr, *CfImpRes = nullptr, *CfAccComp = nullptr, *CfAccRes = nullptr, *CFTotAccImp = nullptr;

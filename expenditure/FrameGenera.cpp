@@ -793,10 +793,13 @@ void TFrameGenera::BtnSelezionaClick()
             rows << Text(c.row, L("ID"));
             continue;
         }
-        if (lockInvoice(c.node, RowKey(c.row, m_keys.id, m_keys.num)) &&
-            !setInvoiceAmount(Text(c.node, L("IDGENFATFIN")), AmountOf(c.node, m_keys.invoiceDisp).toWireText()))
+        // the row changes only with an invoice marked: one another user holds leaves it as it was
+        if (!lockInvoice(c.node, RowKey(c.row, m_keys.id, m_keys.num)))
+            continue;
+        if (setInvoiceAmount(Text(c.node, L("IDGENFATFIN")), AmountOf(c.node, m_keys.invoiceDisp).toWireText()))
+            rewriteRow(c.row, Move::InvoiceIn);
+        else
             releaseInvoice(Text(c.node, L("IDFATT")));
-        rewriteRow(c.row, Move::InvoiceIn);
     }
     if (!rows.isEmpty())
         moveRows(rows.join(QLatin1Char(',')), true);

@@ -520,6 +520,8 @@ bool TFormCastelletto::LoadCastelletto(bool competence)
         ShowMsgDlg(FormCaption, tr("Nome di vista non valido: %1").arg(chapterView + L(" ") + movementsView), IconError, BtnOk);
         return false;
     }
+    for (TCVOraQuery* q : {m_data->CFCDCCapS, m_data->CFCDCCapE})
+        q->close();
     for (bool r : {false, true})
         for (bool c : {false, true}) {
             m_data->Movements(r, c)->close();
@@ -551,6 +553,8 @@ bool TFormCastelletto::LoadCastelletto(bool competence)
     chapters->setSql(L("SELECT * FROM ") + chapterView + L(" ORDER BY ESER, CAP, ART"));
     if (!movements::form::OpenSafe(chapters, FormCaption))
         return false;
+    if (competence)
+        movements::form::OpenSafe(revenue ? m_data->CFCDCCapE : m_data->CFCDCCapS, FormCaption);
     ChapterView = chapterView;
 
     TCVOraQuery* movements = m_data->Movements(revenue, competence);

@@ -147,6 +147,7 @@ public:
     QStackedWidget *SheetsS = nullptr, *SheetsE = nullptr;
     QWidget *TSTotaliSComp = nullptr, *TSTotaliSRes = nullptr, *TSTotaliEComp = nullptr, *TsTotaliERes = nullptr;
     controls::TCVwwDBGrid *DBGridCapSComp = nullptr, *DBGridCapSRes = nullptr, *DBGridCapEComp = nullptr, *DBGridCapERes = nullptr;
+    controls::TCVwwDBGrid *DBGridCdcSComp = nullptr, *DBGridCdcEComp = nullptr;
     // the chapter panels: manager, centre and both classifications of the current chapter
     QLabel *LblPanelS = nullptr, *LblPanelE = nullptr;
     QTabWidget *TabClassS = nullptr, *TabClassE = nullptr;

@@ -235,6 +235,14 @@ QWidget* TFormCastelletto::buildChapterSheet(bool revenue, bool competence)
     g->SetDataSource(m_data->ChapterSource(revenue, competence));
     AddGrid(box, g, Footer(g));
     (revenue ? (competence ? DBGridCapEComp : DBGridCapERes) : (competence ? DBGridCapSComp : DBGridCapSRes)) = g;
+    if (competence) {
+        // the chapter's share on cost centres
+        controls::TCVwwDBGrid* centres = grid(sheet, revenue ? "DBGridCdcEComp" : "DBGridCdcSComp", {});
+        centres->SetDataSource(revenue ? m_data->DSCDCCapE : m_data->DSCDCCapS);
+        AddGrid(box, centres, nullptr, 0);
+        centres->setMaximumHeight(150);
+        (revenue ? DBGridCdcEComp : DBGridCdcSComp) = centres;
+    }
     return sheet;
 }
 
@@ -524,6 +532,12 @@ void TFormCastelletto::setGridColumns()
     DBGridCapSComp->SetColumns({L("UEB118"), L("UEB"), L("CODVOCE"), L("CODGEST"), L("CAP"), L("ART"), L("DESANAGRCAP"), L("ASSESTANNPREC"),
                                 L("ASSESTANNPLUR"), L("STANZIATO"), L("ASSESTATO"), L("TOTIMP"), L("DISPIMP"), L("TOTFAT"), L("TOTLIQ"),
                                 L("DISPLIQ"), L("TOTMAND"), L("DISPMAND"), L("IMPCASSA"), L("ASSESTCASSA"), L("FLFONDOPLUR"), L("FLCOPFPLUR")});
+    for (controls::TCVwwDBGrid* g : {DBGridCdcSComp, DBGridCdcEComp}) {
+        SetColumnTitles(g, {{"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")}, {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                            {"IMPSTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Stanziato")}, {"IMPVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Aum.")},
+                            {"IMPVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Dim.")}});
+        g->SetColumns({L("CODCDC"), L("DESCDC"), L("IMPSTA"), L("IMPVARAUM"), L("IMPVARDIM")});
+    }
     SetColumnTitles(DBGridCapSRes, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"UEB118", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb118")}, {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb")}, {"CODVOCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Voce")},
                                     {"CODGEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Gest.")}, {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. anagr. cap.")},
                                     {"RESIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residuo")}, {"TOTLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Liq.")}, {"DISPLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Liq.")}, {"TOTMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Mand.")},

@@ -747,6 +747,30 @@
         <translation>Nicht verfügb.</translation>
     </message>
     <message>
+        <source>N° Dettaglio</source>
+        <translation>Detail-Nr.</translation>
+    </message>
+    <message>
+        <source>Eser. Mand/Rev</source>
+        <translation>Jahr Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>N° Mand/Rev</source>
+        <translation>Nr. Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>Data Mand/Rev</source>
+        <translation>Datum Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>Data Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
         <source>Tipo Manut.</source>
         <translation>Art Instandh.</translation>
     </message>
@@ -20619,6 +20643,14 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::invoices::TFormFatture</name>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Esporta in Excel</source>
+        <translation>Nach Excel exportieren</translation>
+    </message>
     <message>
         <source>Gestione Fatture</source>
         <translation>Rechnungsverwaltung</translation>
@@ -42880,6 +42912,13 @@ Inventar</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormGridCredDeb</name>
+    <message>
+        <source>CAMPI</source>
+        <translation>FELDER</translation>
     </message>
 </context>
 </TS>

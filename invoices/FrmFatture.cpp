@@ -21,6 +21,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "creditors/FrmDettCredDeb.h"
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "invoices/FrmAnnullamento.h"
@@ -219,7 +220,7 @@ void TFormFatture::Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& ca
     Links->Build();
     form::ColourMovementGrid(DBGridFattAcq, true);
     form::ColourMovementGrid(DBGridFattVen, true);
-    for (controls::TCVwwDBGrid* g : { DBGridAliq, DBGridCigCup, DBGridRit, DBGridArt, DBGridNoteCred })
+    for (controls::TCVwwDBGrid* g : { DBGridAliq, DBGridCigCup, DBGridRit, DBGridArt, DBGridNoteCred, DBGridBuoni })
         form::ColourMovementGrid(g, false);
     for (controls::TCVDBDateTime* d :
         { EdtDataFat, EdtDataScad, EdtDataProtGen, EdtDataReg, EdtDataFatFlt, EdtScadenzaFlt })
@@ -322,6 +323,12 @@ void TFormFatture::FormShow()
     } else {
         for (TDataSet* d : std::initializer_list<TDataSet*> { iva->CIListino, iva->CfModPagFatt })
             openSafe(d);
+    }
+    // the vouchers of the side; a body without petty cash has none to show
+    DBGridBuoni->SetDataSource(purchases ? iva->DSFatBecSpesa : iva->DSFatBecEntrata);
+    try {
+        (purchases ? iva->CIFatBecSpesa : iva->CIFatBecEntrata)->open();
+    } catch (const EDatabaseError&) {
     }
     for (TDataSet* d : std::initializer_list<TDataSet*> { iva->CIRegimeFiscale, iva->CISezionaliIVA,
              iva->CITipDoc, iva->CITipiDichIVA, iva->CIFattCredDeb, iva->CIUfficiIPA })
@@ -682,6 +689,8 @@ int TFormFatture::OpenDialog(Dialog which, QStringList& io)
         return 1;
     case Dialog::Pagamenti:
         return TFormDlgPag::ShowForm(io.value(0), io.value(1), io.value(2), io.value(3));
+    case Dialog::DettCredDeb:
+        return creditors::TFormDettCredDeb::ShowForm(session(), proc(), io.value(0), this);
     }
     return 0;
 }
@@ -719,6 +728,8 @@ void TFormFatture::connectCommands()
     click(btnNext, &TFormFatture::BtnNextClick);
     click(btnLast, &TFormFatture::BtnLastClick);
     click(btnRefresh, &TFormFatture::BtnRefreshClick);
+    connect(BtnEsporta, &QAbstractButton::clicked, this, [this] { EsportaClick(); });
+    click(BtnDettCredDeb, &TFormFatture::BtnDettCredDebClick);
     connect(btnExit, &QAbstractButton::clicked, this, &QDialog::close);
     connect(Esci1, &QAction::triggered, this, &QDialog::close);
     action(Trova1, &TFormFatture::BtnRicercheClick);
@@ -758,6 +769,19 @@ void TFormFatture::connectCommands()
     detail(BtnInsRit, BtnModRit, BtnDelRit, DetailWithholdings);
     detail(BtnInsArt, BtnModArt, BtnDelArt, DetailArticles);
     click(BtnInsSplit, &TFormFatture::BtnInsSplitClick);
+}
+
+void TFormFatture::BtnDettCredDebClick()
+{
+    QStringList party { FramCredDebFatt->EdtIdCredDeb->GetText().trimmed() };
+    if (party.constFirst().isEmpty())
+        return;
+    OpenDialog(Dialog::DettCredDeb, party);
+}
+
+QString TFormFatture::EsportaClick()
+{
+    return table::ExportGridNamed(Purchases() ? DBGridFattAcq : DBGridFattVen, table::GridExportKind::Slk);
 }
 
 } // namespace corvan::invoices

@@ -164,6 +164,8 @@ public:
     void BtnNextClick();
     void BtnLastClick();
     void BtnRefreshClick();
+    // "Esporta in Excel": the list grid shown, as SYLK named after the grid, opened; its path
+    QString EsportaClick();
     void BtnPagamentiClick();
     void BtnPrimaNotaClick();
     void BtnAnagrCredClick();
@@ -206,6 +208,7 @@ public:
         CambioSez, // section key (io)
         DettFreccia, // nothing
         Pagamenti, // caption, user, rights, invoice key
+        DettCredDeb, // the invoice's party code
     };
     using DialogHook = std::function<int(Dialog which, QStringList& io)>;
     static void SetDialogHook(DialogHook hook);
@@ -260,7 +263,7 @@ public:
     QWidget *TSAliquote = nullptr, *TSCigCup = nullptr, *TSRitenute = nullptr, *TSArticoli = nullptr,
             *TSNoteCred = nullptr, *TSBuoni = nullptr, *TSCentriCosto = nullptr;
     controls::TCVwwDBGrid *DBGridAliq = nullptr, *DBGridCigCup = nullptr, *DBGridRit = nullptr,
-                          *DBGridArt = nullptr, *DBGridNoteCred = nullptr, *DBGridBeni = nullptr;
+                          *DBGridArt = nullptr, *DBGridNoteCred = nullptr, *DBGridBeni = nullptr, *DBGridBuoni = nullptr;
     QPushButton *BtnInsAliq = nullptr, *BtnModAliq = nullptr, *BtnDelAliq = nullptr, *BtnInsCigCup = nullptr,
                 *BtnModCigCup = nullptr, *BtnDelCigCup = nullptr, *BtnInsRit = nullptr, *BtnModRit = nullptr,
                 *BtnDelRit = nullptr, *BtnInsSplit = nullptr, *BtnInsArt = nullptr, *BtnModArt = nullptr,
@@ -273,6 +276,10 @@ public:
                 *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnCancella = nullptr,
                 *BtnAnnullaFattura = nullptr, *BtnCancellaCompatta = nullptr, *BtnPrimaNota = nullptr,
                 *BtnAnagrCred = nullptr;
+    QToolButton *BtnEsporta = nullptr;
+    // the invoice's party with its payment methods, for viewing
+    QPushButton* BtnDettCredDeb = nullptr;
+    void BtnDettCredDebClick();
     QToolButton *btnExit = nullptr, *BtnHelp = nullptr, *btnStampa = nullptr, *btnRefresh = nullptr,
                 *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr;
     QAction *Esci1 = nullptr, *Trova1 = nullptr, *Inserimento1 = nullptr, *Modifica1 = nullptr,

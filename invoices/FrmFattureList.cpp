@@ -354,6 +354,8 @@ void TFormFatture::showDetailTabs()
 {
     const bool notes = !isNote() && form::HasRows(m_iva->CFNoteCredDebFatt);
     PCFattDett->setTabVisible(PCFattDett->indexOf(TSNoteCred), notes);
+    const TDataSource* vouchers = DBGridBuoni->DataSource();
+    PCFattDett->setTabVisible(PCFattDett->indexOf(TSBuoni), vouchers && form::HasRows(vouchers->dataSet()));
 }
 
 // The server copies the invoice's rows into this session's working copies, which the detail lists read.

@@ -101,6 +101,7 @@ void TFormFatture::buildUi()
     BtnHelp = ToolRowButton(this, row, "BtnHelp", QT_TR_NOOP("Aiuto"), t);
     btnStampa = ToolRowButton(this, row, "btnStampa", QT_TR_NOOP("Stampa"), t);
     btnRefresh = ToolRowButton(this, row, "btnRefresh", QT_TR_NOOP("Aggiorna"), t);
+    BtnEsporta = ToolRowButton(this, row, "BtnEsporta", QT_TR_NOOP("Esporta in Excel"), t);
     row->addSpacing(12);
     btnFirst = ToolRowButton(this, row, "btnFirst", QT_TR_NOOP("|<"), t, QT_TR_NOOP("Primo"));
     btnPrior = ToolRowButton(this, row, "btnPrior", QT_TR_NOOP("<"), t, QT_TR_NOOP("Precedente"));
@@ -334,7 +335,9 @@ QWidget* TFormFatture::buildInvoiceTab()
         EdtDataScad = Date(GrpDatiFattura, "EdtDataScad");
         g->addWidget(EdtDataScad, 0, 6);
         FramCredDebFatt = Named(new creditors::TFramCredDeb(GrpDatiFattura), "FramCredDebFatt");
-        g->addWidget(FramCredDebFatt, 1, 0, 1, 7);
+        g->addWidget(FramCredDebFatt, 1, 0, 1, 6);
+        BtnDettCredDeb = Button(GrpDatiFattura, nullptr, "BtnDettCredDeb", QT_TR_NOOP("Dettaglio"), t);
+        g->addWidget(BtnDettCredDeb, 1, 6);
         auto* flags = new QHBoxLayout;
         ChkEsigib = TrCaption(
             Named(new QCheckBox(GrpDatiFattura), "ChkEsigib"), QT_TR_NOOP("Esigib. immediata"), t);
@@ -599,8 +602,9 @@ QWidget* TFormFatture::buildDetailTabs(QWidget* parent)
         ->addStretch();
     rows(TSNoteCred, "TSNoteCred", QT_TR_NOOP("Note di Credito/Debitori"), &DBGridNoteCred, "DBGridNoteCred",
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    // the petty-cash vouchers and the cost centres come with their subsystems
-    TSBuoni = Page(PCFattDett, "TSBuoni", QT_TR_NOOP("Buoni Economali"), t);
+    // the petty-cash vouchers that take the invoice, read-only; the cost centres come with their subsystem
+    rows(TSBuoni, "TSBuoni", QT_TR_NOOP("Buoni Economali"), &DBGridBuoni, "DBGridBuoni", nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr);
     TSCentriCosto = Page(PCFattDett, "TSCentriCosto", QT_TR_NOOP("Centri di Costo"), t);
     for (QWidget* p : { TSBuoni, TSCentriCosto })
         PCFattDett->setTabVisible(PCFattDett->indexOf(p), false);
@@ -698,6 +702,18 @@ void TFormFatture::setListColumns()
             { "IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
     DBGridNoteCred->SetColumns({ L("ESER"), L("NUMFAT"), L("NUMPROT"), L("DTAFAT"), L("NOTE"), L("IMPFATT") },
         { 6, 12, 7, 10, 30, 12 });
+    form::SetColumnTitles(DBGridBuoni,
+        { { "ESERBEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.") }, { "NUMERO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°") },
+            { "DTABEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data") },
+            { "NUMDETTBEC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dettaglio") },
+            { "ESERMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser. Mand/Rev") },
+            { "NUMMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Mand/Rev") },
+            { "DTAMANDREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Mand/Rev") },
+            { "OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto") },
+            { "IMPCOLLEG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") } });
+    DBGridBuoni->SetColumns({ L("ESERBEC"), L("NUMERO"), L("DTABEC"), L("NUMDETTBEC"), L("ESERMANDREV"), L("NUMMANDREV"), L("DTAMANDREV"),
+                                L("OGGETTO"), L("IMPCOLLEG") },
+        { 6, 8, 10, 6, 6, 8, 10, 30, 12 });
 }
 
 // Purchases and sales differ in captions, in what is shown and in the number field.

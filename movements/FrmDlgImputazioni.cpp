@@ -597,7 +597,7 @@ bool TFormDlgImputazioni::BtnConfermaClick()
 {
     const bool subjectOptional = m_kind == Liquidazione && !inserting();
     const bool subjectValid = !FramCredDebDlgImp->EdtIdCredDeb->GetText().trimmed().isEmpty() && FramCredDebDlgImp->EdtIdCredDeb->Valid;
-    if (!managerValid() || !costCentreValid() || (m_kind != Accertamento && m_kind != Impegno && EdtAttoImp->GetMLText().trimmed().isEmpty()) ||
+    if (!managerValid() || !costCentreValid() || (m_kind != Accertamento && EdtAttoImp->GetMLText().trimmed().isEmpty()) ||
         EdtDataImp->IsEmpty() || EdtIdAttoImp->GetText().trimmed().isEmpty() || (!subjectOptional && !subjectValid)) {
         ShowMsgDlg(windowTitle(), tr("Attenzione. Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
         return false;

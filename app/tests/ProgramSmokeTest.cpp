@@ -10,13 +10,16 @@
 #include "app/ProgramSetup.h"
 #include "core/admin/FrmLOG.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/main/FrmInfo.h"
+#include "core/table/DataSetHelpers.h"
 #include "creditors/FramPagamenti.h"
 #include "creditors/FrmDebCred.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/table/FrmLookUp.h"
 #include "core/main/tests/LogInFixture.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/menu/CommandTable.h"
 #include "core/data/StoredCall.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVStatusBar.h"
@@ -676,6 +679,13 @@ protected:
             }
             QApplication::processEvents();
             const QStringList windows = walker.takeOpened();
+            // ADMIN is an administrator ("A"), not the supplier's support ("M"): its commands do nothing
+            const CommandEntry* entry = FindCommand(c.leaf->CommandCode);
+            if (entry && entry->has(CommandFlag::SupportOnly)) {
+                if (!windows.isEmpty() || !boxes.boxes().isEmpty())
+                    problems << what + QStringLiteral(": si apre per chi non è dell'assistenza");
+                continue;
+            }
             if (windows.isEmpty())
                 problems << what + QStringLiteral(": nessuna finestra aperta");
             else if (opened)
@@ -1017,6 +1027,9 @@ TEST_F(ProgramWalk, ThePicturesOfTheDemoBody)
     }));
     EXPECT_TRUE(users.contains(QStringLiteral("AMMINISTRATORI")) && users.contains(QStringLiteral("ADMIN"))) << users.join(QLatin1Char(',')).toStdString();
 
+    // the operations log is the support administrator's ("M"): ADMIN becomes one to open it
+    QSqlQuery(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET TIPUTENTE = 'M' WHERE DESUTENTE = 'ADMIN'"));
+    corvan::table::RefreshKeepingPosition(corvan::DMMain->CFUtenti);
     int logRows = -1;
     ASSERT_TRUE(run(QStringLiteral("CONSLOG"), [&](QWidget* w, int tick) {
         if (tick == 3) {

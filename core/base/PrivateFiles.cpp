@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,9 +116,14 @@ bool WritePrivateFile(const QString& path, const QByteArray& data, QString* erro
 
 QString SessionTempFolder()
 {
-    // QTemporaryDir: mkdtemp, 0700, under a random name; removed with the program.
-    static QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("corvan-XXXXXX")));
-    return folder.isValid() ? folder.path() : QString();
+    // QTemporaryDir: mkdtemp, 0700, under a random name; removed with the program. A cleaner of the
+    // system's temporary folder may remove it meanwhile: then a new one is made.
+    static QMutex guard;
+    static std::unique_ptr<QTemporaryDir> folder;
+    const QMutexLocker lock(&guard);
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir())
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("corvan-XXXXXX")));
+    return folder->isValid() ? folder->path() : QString();
 }
 
 } // namespace corvan

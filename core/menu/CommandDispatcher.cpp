@@ -162,11 +162,6 @@ QString CommandNotAvailableText(const QString& description)
     return QCoreApplication::translate("CommandDispatcher", "Funzione non ancora disponibile: %1").arg(description);
 }
 
-QString CommandReservedText(const QString& description)
-{
-    return QCoreApplication::translate("CommandDispatcher", "Funzione riservata agli amministratori: %1").arg(description);
-}
-
 QString CommandUnknownText(const QString& description, const QString& code)
 {
     return QCoreApplication::translate("CommandDispatcher", "Il comando \"%1\" (%2) non è previsto da questa versione del programma")
@@ -181,9 +176,9 @@ DispatchResult CommandDispatcher::Dispatch(const QString& code, const QString& d
     if (!entry)
         return r;
     r.entry = entry;
-    if (entry->has(CommandFlag::AdministratorsOnly) && context.userType != QLatin1String("A") && context.userType != QLatin1String("M")) {
+    // the supplier's support administrator's commands do nothing for anybody else
+    if (entry->has(CommandFlag::SupportOnly) && context.userType != QLatin1String("M")) {
         r.outcome = DispatchOutcome::NotAllowed;
-        ShowMsgDlg(AppMessageCaption, CommandReservedText(description.left(DescriptionLength)), IconInfo, BtnOk);
         return r;
     }
     const ShowFormProc proc = find(*entry);

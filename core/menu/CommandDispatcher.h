@@ -121,8 +121,6 @@ private:
 
 // The message of a command whose form is not available.
 QString CommandNotAvailableText(const QString& description);
-// The message of an administrators' command chosen by another user.
-QString CommandReservedText(const QString& description);
 // The message of a menu command whose code the program does not know.
 QString CommandUnknownText(const QString& description, const QString& code);
 

@@ -25,7 +25,7 @@ std::vector<CommandEntry> BuildTable()
 {
     return {
         // 1. Core framework
-        E(1, "CONSLOG", "TFormLOG.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::AdministratorsOnly),
+        E(1, "CONSLOG", "TFormLOG.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::SupportOnly),
         E(1, "PERSONALIZ", "TFormPersonalizzazioni.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::CaptionIsDescription | CommandFlag::AfterOptions),
         E(1, "UTENTI", "TFormUtenti.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::CaptionIsDescription | CommandFlag::AfterUsers),
         E(1, "COMPVWPK", "TFormCompilaSchemi.ShowForm", CommandArgs::Rights, {}, QString(), CommandFlag::NoFlags),

@@ -22,7 +22,7 @@ namespace CommandFlag {
 enum : unsigned {
     NoFlags = 0,
     CaptionIsDescription = 1, // the caption is the command's description alone
-    AdministratorsOnly = 2,   // runs only for an administrator (type "A" or "M"); anybody else is told why
+    SupportOnly = 2,          // runs only for the supplier's support administrator (type "M"); for anybody else nothing happens
     PassesWorkDate = 4,       // the working date "dd/mm/yyyy" follows the rights
     AfterOptions = 8,         // the main window re-reads the options when the form reports a change
     AfterUsers = 16,          // the main window re-reads the current user and group

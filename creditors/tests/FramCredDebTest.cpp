@@ -2,6 +2,7 @@
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDMServizi.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -10,6 +11,10 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QSqlQuery>
@@ -103,6 +108,60 @@ TEST_F(FramCredDebTest, FindsByNameAndByIdInsideAHost)
     host.ChosenId.clear();
     f->HideGrid(true);
     EXPECT_TRUE(host.ChosenId.isEmpty());
+}
+
+// The drop-down's "CAMPI" menu shows and hides the fields a user may want, and the columns fill the
+// grid's width: the column of the largest field takes what the others leave.
+TEST_F(FramCredDebTest, TheCampiMenuShowsTheChosenFieldsAndTheColumnsFillTheGrid)
+{
+    insert(QStringLiteral("C"), QStringLiteral("ZETAFORNITURE SRL"), QStringLiteral("01234567897"));
+    HostForm host;
+    host.resize(900, 300);
+    host.show();
+    TFramCredDeb* f = host.Frame;
+    f->EdtDenominazione->SetText(QStringLiteral("zeta"));
+    f->SearchByName();
+    ASSERT_TRUE(f->GridShown());
+    TFormGridCredDeb* g = f->Grid();
+    g->resize(700, 85);
+    QApplication::processEvents();
+    QStringList items, checked;
+    for (QAction* a : g->MenuCampi->actions()) {
+        items << a->text();
+        if (a->isChecked())
+            checked << a->text();
+    }
+    EXPECT_EQ(g->MenuCampi->title(), QStringLiteral("CAMPI"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Codice"), QStringLiteral("Denominazione"), QStringLiteral("Indirizzo"), QStringLiteral("Residenza"),
+                                  QStringLiteral("Codice Fiscale"), QStringLiteral("Partita IVA"), QStringLiteral("C.A.P."),
+                                  QStringLiteral("Data Nascita"), QStringLiteral("Telefono")}));
+    EXPECT_EQ(checked, items.mid(0, 6));
+    const auto titles = [&] {
+        QStringList out;
+        for (int c = 0; c < g->DBGrid->model()->columnCount(); ++c)
+            if (!g->DBGrid->horizontalHeader()->isSectionHidden(c))
+                out << g->DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    const auto filled = [&] {
+        int used = 0;
+        for (int c = 0; c < g->DBGrid->horizontalHeader()->count(); ++c)
+            if (!g->DBGrid->horizontalHeader()->isSectionHidden(c))
+                used += g->DBGrid->horizontalHeader()->sectionSize(c);
+        return used;
+    };
+    EXPECT_EQ(filled(), g->DBGrid->viewport()->width() - 22);
+
+    g->MenuCampi->actions().at(8)->trigger();
+    EXPECT_EQ(titles().last(), QStringLiteral("Telefono"));
+    EXPECT_TRUE(g->MenuCampi->actions().at(8)->isChecked());
+    g->ToggleField(QStringLiteral("codice"));
+    EXPECT_FALSE(titles().contains(QStringLiteral("Codice")));
+    EXPECT_FALSE(g->MenuCampi->actions().at(0)->isChecked());
+    EXPECT_EQ(g->ShownFields(), (QStringList{QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"), QStringLiteral("RESIDENZA"),
+                                             QStringLiteral("CODFISC"), QStringLiteral("PARTIVA"), QStringLiteral("TELEFONO")}));
+    EXPECT_EQ(filled(), g->DBGrid->viewport()->width() - 22);
+    f->HideGrid();
 }
 
 TEST_F(FramCredDebTest, DisabledSubjectIsStruckOut)

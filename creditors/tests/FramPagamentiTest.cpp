@@ -99,8 +99,7 @@ TEST_F(FramPagamentiTest, EveryKindOfMethodIsStoredAndShown) {
 
     // The credit assigned to another creditor's method.
     const QString other = insertCompany(QStringLiteral("Cessionaria Spa"), QStringLiteral("00743110157"));
-    const db::CallResult m = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {other, kPostal, "", "", "", "", "", "987654", "", "", "", "S", "", "", "<SES>", ""});
+    const db::CallResult m = insertMethod({other, kPostal, "", "", "", "", "", "987654", "", "", "", "S", "", "", "<SES>", ""});
     ASSERT_EQ(m.result, 1) << m.errDiag.toStdString();
     ASSERT_TRUE(page->Inserimento());
     page->SelectType(kAssignment);

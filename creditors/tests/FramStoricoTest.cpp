@@ -207,11 +207,9 @@ TEST_F(FramStoricoTest, OrderDetailShowsItsListStateAndAccount) {
     }
     // An order paid partly by bank and partly by postal account: the account panel follows the row.
     const auto bank = insertBank(QStringLiteral("03069"), QStringLiteral("Banca Intesa"), QStringLiteral("1"), QStringLiteral("09606"));
-    const db::CallResult b = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {creditor, "1", bank.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
+    const db::CallResult b = insertMethod({creditor, "1", bank.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
     ASSERT_EQ(b.result, 1) << b.errDiag.toStdString();
-    const db::CallResult p = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {creditor, "2", "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
+    const db::CallResult p = insertMethod({creditor, "2", "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
     ASSERT_EQ(p.result, 1) << p.errDiag.toStdString();
     db::RunInTransaction(conn, [&](db::SqlRunner& sql) {
         auto insert = [&](const char* table, const QVariantHash& v) { db::InsertRow(sql, *db::FindTable(QString::fromLatin1(table)), v); };

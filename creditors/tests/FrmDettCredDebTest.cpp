@@ -19,12 +19,10 @@ class FrmDettCredDebTest : public CreditorPaymentsTest {
 protected:
     void SetUp() override {
         CreditorPaymentsTest::SetUp();
-        db::CallResult r = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                {creditor, kBank, italian.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
+        db::CallResult r = insertMethod({creditor, kBank, italian.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         bankNum = r.values.value(15);
-        r = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                 {creditor, kPostal, "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
+        r = insertMethod({creditor, kPostal, "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         postalNum = r.values.value(15);
     }

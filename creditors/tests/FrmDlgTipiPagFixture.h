@@ -57,6 +57,12 @@ protected:
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
     }
 
+    // A payment method of the subject args[0], written under the subject's lock as the register writes it.
+    db::CallResult insertMethod(const QStringList& args) {
+        lockSubject(args.value(0));
+        return call(QStringLiteral("fnCFAnagrCredTipiPagIns"), args);
+    }
+
     QString insertCompany(const QString& name, const QString& vat) {
         const db::CallResult r = call(QStringLiteral("fnCFAnagrCredDebIns"),
                                       {"C", "G", "N", name, "", "", "", "", "", "", "", "", "", "", "VIA ROMA 1", "21008", vat,

@@ -128,8 +128,7 @@ TEST_F(FrmDlgTipiPagTest, PostalAssignmentAndOptionalPayeeMethodsAreStored) {
 
     // The credit assigned to another creditor's method.
     const QString other = insertCompany(QStringLiteral("Cessionaria Spa"), QStringLiteral("00743110157"));
-    const db::CallResult m = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {other, kPostal, "", "", "", "", "", "987654", "", "", "", "S", "", "", "<SES>", ""});
+    const db::CallResult m = insertMethod({other, kPostal, "", "", "", "", "", "987654", "", "", "", "S", "", "", "<SES>", ""});
     ASSERT_EQ(m.result, 1) << m.errDiag.toStdString();
     auto d = dialog(QStringLiteral("INSERIMENTO"));
     d->SelectType(kAssignment);
@@ -190,8 +189,7 @@ TEST_F(FrmDlgTipiPagTest, FirstPayeeWritesThePayeeMethodAndNoPayeeIsRefused) {
 }
 
 TEST_F(FrmDlgTipiPagTest, ForeignBankShowsTheFreeBban) {
-    const db::CallResult m = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {creditor, kBank, german.second, "", "", "", "370400440532013000", "", "", "", "", "S", "", "",
+    const db::CallResult m = insertMethod({creditor, kBank, german.second, "", "", "", "370400440532013000", "", "", "", "", "S", "", "",
                                    "<SES>", ""});
     ASSERT_EQ(m.result, 1) << m.errDiag.toStdString();
     auto shown = dialog(QStringLiteral("MODIFICA"), m.values.value(15));

@@ -18,8 +18,7 @@ class FrmQuietanzantiTest : public CreditorPaymentsTest {
 protected:
     void SetUp() override {
         CreditorPaymentsTest::SetUp();
-        const db::CallResult r = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                      {creditor, kOptionalPayees, "", "", "", "", "", "", "", "", "", "S", "", "", "<SES>", ""});
+        const db::CallResult r = insertMethod({creditor, kOptionalPayees, "", "", "", "", "", "", "", "", "", "S", "", "", "<SES>", ""});
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
         numPag = r.values.last();
     }

@@ -200,8 +200,7 @@ TEST_F(PaymentLinksTest, CancelledLookUpChangesNothing) {
 
 TEST_F(PaymentLinksTest, LinksDoNothingWhileThePageIsBrowsed) {
     // A stored method at the Italian bank, shown in "RICERCA".
-    const db::CallResult m = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                  {creditor, kBank, italian.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
+    const db::CallResult m = insertMethod({creditor, kBank, italian.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
     ASSERT_EQ(m.result, 1) << m.errDiag.toStdString() << m.warning.toStdString();
     page->SetSubject(creditor, QStringLiteral("C"), QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("RICERCA"));
     ASSERT_EQ(page->Mode(), QStringLiteral("RICERCA"));

@@ -304,6 +304,7 @@ void KeepOneDefault(SqlRunner& sql, const QVariant& subject, const QVariant& num
 int MethodInsert(CallContext& c) {
     const QVariant subject = c.value(QStringLiteral("IDCREDDEB"));
     SqlRunner& sql = c.sql();
+    RequireSubjectLock(c, subject);
     const qint64 num = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(NUMPAG), 0) + 1 FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"),
                                   {subject}).toLongLong();
     MethodValues m;
@@ -711,7 +712,7 @@ void DeclareFunctions() {
     for (const Param& p : MethodParams()) ins.push_back(p);
     ins.push_back(SessionParam());
     ins.push_back(Out(QStringLiteral("NUMPAG")));
-    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredTipiPagIns"), ins, MethodInsert);
+    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredTipiPagIns"), ins, MethodInsert).underHeldLock(kSubjectLock);
     std::vector<Param> upd = {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NUMPAG"), ParamType::Integer)};
     for (const Param& p : MethodParams()) upd.push_back(p);
     upd.push_back(SessionParam());

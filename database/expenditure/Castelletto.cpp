@@ -54,6 +54,11 @@ void DeclareCastellettoRows()
             S("*CODSES:i *IDMOV:i ESER:i NUMMOV:i DTAMOV:d OGGETTO:t1023 IDATTO:i NUMATTO:i DTAATTO:d IDTIPOATTO:i "
               "DESESTESA:t1023 IDCAPITOLO:i IMPINI:a IMPRES:a IMPSTORNO:a RESIDUO:a"))
         .index({S("CODSES"), S("IDCAPITOLO")});
+    // A chapter's appropriation shared out on cost centres, for the overview's competence sheets.
+    m.view(S("VWFRMCFCDCCAP"),
+           S("SELECT CAST(s.IDCAPITOLO AS VARCHAR(20)) || '§' || s.CODCDC AS ID, s.IDCAPITOLO, s.CODCDC, ") + MlAs(S("DESCDC"), S("d")) +
+               S(", COALESCE(s.IMPSTA, 0) AS IMPSTA, COALESCE(s.IMPVARAUM, 0) AS IMPVARAUM, COALESCE(s.IMPVARDIM, 0) AS IMPVARDIM "
+                 "FROM CFPEGPERCDC s LEFT JOIN CFCENTRIDICOSTORICAVO d ON d.CODCDC = s.CODCDC"));
     // The invoices a movement detail finances, with the invoice's figures.
     m.view(S("VWFRMCIFATTUREFIN"),
            S("SELECT x.IDFATFIN, x.IDFATT, x.IDIMP, x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IDMAND, x.NUMDETTMAND, x.IDACC, x.NUMDETTACC, "

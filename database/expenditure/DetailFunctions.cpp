@@ -18,11 +18,11 @@ const QString kHeldLock = S("il blocco del movimento, preso dal suo modulo in mo
 const DrawnDetail kLiquidationDetail{S("CFLIQUIDAZIONI"), S("IDLIQ"), S("CFDETTLIQUIDAZIONI"), S("NUMDETTLIQ"),
                                      S("CFDETTIMPEGNI"), S("VWFRMCFDETTIMP"), S("DISPLIQ"), {S("IDIMP"), S("NUMDETTIMP")},
                                      {S("IDCREDDEB"), S("CODCDC")}, S("VWFRMCFDETTLIQ"), S("DISPMAND"),
-                                     S("del dettaglio dell'impegno"), S("già mandato")};
+                                     S("del dettaglio dell'impegno"), S("già mandato"), false, S("della liquidazione")};
 const DrawnDetail kOrderDetail{S("CFMANDATI"), S("IDMAND"), S("CFDETTMANDATI"), S("NUMDETTMAND"),
                                S("CFDETTLIQUIDAZIONI"), S("VWFRMCFDETTLIQ"), S("DISPMAND"), {S("IDLIQ"), S("NUMDETTLIQ")},
                                {S("IDCREDDEB"), S("CODCDC"), S("IDIMP"), S("NUMDETTIMP")}, S("VWFRMCFDETTMAND"), S("IMPATTUALE"),
-                               S("del dettaglio della liquidazione"), S("già stornato")};
+                               S("del dettaglio della liquidazione"), S("già stornato"), false, S("del mandato")};
 
 void RegisterDetails()
 {

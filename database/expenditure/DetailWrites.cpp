@@ -285,7 +285,10 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
         if (p.isNull())
             c.refuse(QStringLiteral("Scegliere il dettaglio da cui attingere."));
     QVariant number = insert ? QVariant() : c.value(QStringLiteral("NUMDETT"));
+    qint64 was = 0;
     if (!insert) {
+        was = c.sql().scalar(QStringLiteral("SELECT COALESCE(IMPINI, 0) FROM %1 WHERE %2 = ? AND %3 = ?").arg(d.table, d.key, d.number),
+                             {id, number}).toLongLong();
         QStringList cond{d.key + QStringLiteral(" = ?"), d.number + QStringLiteral(" = ?")};
         for (const QString& k : d.parentKeys)
             cond << k + QStringLiteral(" = ?");
@@ -328,6 +331,18 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
                                   .arg(d.floorName, FormatCurrency(Amount::fromCents(amount.cents() - after.cents())));
                           }});
     Verify(c, checks);
+    if (!d.headerName.isEmpty()) {
+        // what the details share out is the header's own amount, their reductions being its reductions
+        const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), (SELECT COALESCE(SUM(COALESCE(z.IMPINI, 0)), 0) "
+                                                         "FROM %1 z WHERE z.%2 = h.%2) FROM %3 h WHERE h.%2 = ?")
+                                              .arg(d.table, d.key, d.header),
+                                          {id});
+        const qint64 head = row->at(0).toLongLong(), held = row->at(1).toLongLong();
+        // a detail lowered is never refused, even below a header lowered meanwhile
+        if (head > 0 && held > head && amount.cents() > was)
+            c.refuse(QStringLiteral("L'importo supera la disponibilità %1: %2.")
+                         .arg(d.headerName, Available(Amount::fromCents(head - held + amount.cents()))));
+    }
     economic::BookMovement(c, d.table, {id, number});
     if (insert)
         c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());

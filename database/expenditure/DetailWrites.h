@@ -109,6 +109,9 @@ struct DrawnDetail {
     QString parentName, floorName;       // "del dettaglio dell'impegno", "già mandato"
     // an update may set the order's only detail to zero, as the form does before it replaces it
     bool onlyMayBeZero = false;
+    // "della liquidazione": the details together may not exceed the header's own amount (a header
+    // without one is not bound); empty: they are not bound by it
+    QString headerName = QString();
 };
 int InsertDrawn(CallContext& c, const DrawnDetail& d);
 int UpdateDrawn(CallContext& c, const DrawnDetail& d);

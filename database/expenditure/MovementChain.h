@@ -51,5 +51,7 @@ int ReleaseChain(CallContext& c, Kind k);
 // stamp) and, when declared, TMSLOCKUEB (the chapter's).
 int LockOrderChapter(CallContext& c, Kind order);
 int ReleaseOrderChapter(CallContext& c, Kind order);
+// The same release for the order `id`, while the order is still there to name its chapter.
+void ReleaseChapterOfOrder(CallContext& c, Kind order, const QVariant& id);
 
 } // namespace corvan::db::chain

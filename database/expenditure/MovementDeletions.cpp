@@ -120,6 +120,9 @@ Link LockedMovement(CallContext& c, Kind k)
 void DeleteRowAndLock(CallContext& c, const Link& m)
 {
     const KindInfo& i = Info(m.kind);
+    // once the order is gone nothing names the chapter its second lock holds
+    if (m.kind == Kind::PaymentOrder || m.kind == Kind::CollectionOrder)
+        ReleaseChapterOfOrder(c, m.kind, m.id);
     c.sql().exec(S("DELETE FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
     c.sql().exec(S("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), {i.table, LockKeyOf(m)});
 }

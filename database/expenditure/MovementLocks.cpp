@@ -177,9 +177,14 @@ int ReleaseOrderChapter(CallContext& c, Kind order)
 {
     if (c.value(0).isNull())
         return c.fail(S("Movimento non specificato."));
-    if (const auto chapter = ChapterOf(c, order, c.value(0)))
-        ReleaseLock(c.sql(), S("CFCAPITOLIPEG"), LockKey({chapter->at(0)}), c.sessionCode());
+    ReleaseChapterOfOrder(c, order, c.value(0));
     return 1;
+}
+
+void ReleaseChapterOfOrder(CallContext& c, Kind order, const QVariant& id)
+{
+    if (const auto chapter = ChapterOf(c, order, id))
+        ReleaseLock(c.sql(), S("CFCAPITOLIPEG"), LockKey({chapter->at(0)}), c.sessionCode());
 }
 
 } // namespace corvan::db::chain

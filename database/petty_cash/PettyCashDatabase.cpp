@@ -192,6 +192,7 @@ void DeclareViews(Module& m)
     DeclareStatementViews(m);
     DeclareStatementByCommitmentView(m);
     DeclareAccountViews(m);
+    DeclareInvoiceVoucherViews(m);
 }
 
 void DeclareDemo(Module& m)

@@ -47,5 +47,7 @@ void DeclareVoucherPrintRows(Module& m);
 void RegisterVoucherPrintFunctions();
 // the orders that settle a statement
 void RegisterOrderFunctions();
+// the voucher lines that take an invoice, for the invoice form
+void DeclareInvoiceVoucherViews(Module& m);
 
 } // namespace corvan::db::pettycash

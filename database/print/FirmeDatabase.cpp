@@ -8,7 +8,7 @@ namespace corvan::db {
 
 namespace {
 
-const QString S(const char* s) { return QString::fromLatin1(s); }
+const QString S(const char* s) { return QString::fromUtf8(s); }
 
 void DeclareFirme(Module& m)
 {

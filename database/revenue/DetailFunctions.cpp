@@ -18,7 +18,7 @@ const QString kHeldLock = S("il blocco del movimento, preso dal suo modulo in mo
 const DrawnDetail kCollectionDetail{S("CFREVERSALI"), S("IDREV"), S("CFDETTREVERSALI"), S("NUMDETTREV"),
                                     S("CFDETTACCERTAMENTI"), S("VWFRMCFDETTACC"), S("DISPREV"), {S("IDACC"), S("NUMDETTACC")},
                                     {S("IDCREDDEB")}, S("VWFRMCFDETTREV"), S("IMPATTUALE"),
-                                    S("del dettaglio dell'accertamento"), S("già stornato"), true};
+                                    S("del dettaglio dell'accertamento"), S("già stornato"), true, S("della reversale")};
 
 void RegisterDetails()
 {

@@ -245,6 +245,47 @@ TEST_F(CastellettoForm, CompetenceViewShowsTheChaptersWithFootersEqualToTheSums)
     EXPECT_EQ(footer(form->DBGridMand, "IMPINI"), L("100,00"));
 }
 
+// In competence each chapter shows beside it its appropriation's share on cost centres, of its own side.
+TEST_F(CastellettoForm, TheCompetenceChapterShowsItsShareOnCostCentres)
+{
+    const QString first = value(L("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO")), last = value(L("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    ASSERT_NE(first, last);
+    for (const auto& [chapter, cdc, amount] : {std::tuple{9101, first, 60000}, std::tuple{9101, last, 40000}, std::tuple{9103, first, 70000}})
+        insert(L("CFPEGPERCDC"), {{L("IDCAPITOLO"), chapter}, {L("CODCDC"), cdc}, {L("IMPSTA"), qint64(amount)}, {L("IMPVARAUM"), qint64(500)},
+                                  {L("IMPVARDIM"), qint64(0)}, {L("TMSLOCK"), L("T")}});
+    open();
+    form->EdtCap->SetText(L("950"));
+    load(true);
+    ASSERT_TRUE(data->CfCapSComp->locate(L("IDCAPITOLO"), 9101));
+    QApplication::processEvents();
+    TCVOraQuery* centres = data->CFCDCCapS;
+    ASSERT_TRUE(centres->active());
+    EXPECT_EQ(centres->recordCount(), 2);
+    EXPECT_EQ(table::CurrentFieldText(centres, "CODCDC"), first);
+    EXPECT_EQ(centres->fieldByName(L("IMPSTA"))->asAmount().cents(), 60000);
+    EXPECT_EQ(centres->fieldByName(L("IMPVARAUM"))->asAmount().cents(), 500);
+    const QString shown = form->DBGridCdcSComp->model()->index(0, 1).data().toString();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains(QChar(0x2021))) << "in the session's language";
+    QStringList titles;
+    for (int c = 0; c < form->DBGridCdcSComp->model()->columnCount(); ++c)
+        titles << form->DBGridCdcSComp->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{L("Codice"), L("Descrizione"), L("Stanziato"), L("Var. Aum."), L("Var. Dim.")}));
+    ASSERT_TRUE(data->CfCapSComp->locate(L("IDCAPITOLO"), 9102));
+    QApplication::processEvents();
+    EXPECT_EQ(centres->recordCount(), 0) << "a chapter without a share";
+
+    form->BtnNuovaRicercaClick();
+    form->RGAppE->setChecked(true);
+    load(true);
+    ASSERT_TRUE(data->CfCapEComp->locate(L("IDCAPITOLO"), 9103));
+    QApplication::processEvents();
+    ASSERT_TRUE(data->CFCDCCapE->active());
+    EXPECT_EQ(data->CFCDCCapE->recordCount(), 1);
+    EXPECT_EQ(form->DBGridCdcEComp->model()->rowCount(), 1);
+    EXPECT_FALSE(data->CFCDCCapS->active()) << "the other side's closes";
+}
+
 // The orders' footer is what they amount to, net of their reductions; an annulled one counts nothing.
 TEST_F(CastellettoForm, TheOrdersFooterIsWhatTheOrdersAmountToNetOfTheirReductions)
 {

@@ -2,12 +2,16 @@
 // a new invoice with its rates and totals, its confirmation and protocol, abandoning and closing,
 // and the locks of a changed invoice.
 
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/menu/CommandDispatcher.h"
 #include "invoices/tests/FrmFattureFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBox>
@@ -22,6 +26,17 @@ namespace
 
 class FrmFatture : public corvan::invoices::testing::FrmFattureTest
 {
+protected:
+    // A purchase invoice of 100,00 at 22% confirmed on the open form, which then shows it; its id.
+    QString confirmedPurchase(const QString& number)
+    {
+        rateDialogWrites(L("100,00"));
+        newInvoice(number);
+        form->DettaglioInserisci(TFormFatture::DetailRates);
+        boxes.push(ResultNo); // not of immediate VAT
+        EXPECT_TRUE(form->BtnConfermaClick());
+        return form->GetIdFattura();
+    }
 };
 
 TEST_F(FrmFatture, TheMenuOpensEachKindOnItsOwnModulesAndFreesThemOnClose)
@@ -141,6 +156,83 @@ TEST_F(FrmFatture, ConfirmingGivesTheProtocolAndTheVatYearOneAfterTheOther)
         form->BtnRicercheClick();
         EXPECT_EQ(form->Mode, L("VISTE"));
     }
+}
+
+// "Buoni Economali" appears when a petty-cash voucher line takes the invoice, and lists it read-only.
+TEST_F(FrmFatture, TheVouchersTabListsThePettyCashLinesThatTakeTheInvoice)
+{
+    open(9);
+    const QString invoice = confirmedPurchase(L("F1"));
+    ASSERT_FALSE(invoice.isEmpty());
+    const int tab = form->PCFattDett->indexOf(form->TSBuoni);
+    EXPECT_FALSE(form->PCFattDett->isTabVisible(tab)) << "no voucher takes it yet";
+
+    // a voucher of the demo's expense box with a line that takes the invoice, as the vouchers form writes them
+    const QString ses = body->sessionText();
+    const db::CallResult voucher = call(L("pkEconomatoSpese"), L("fnECBEcSpesaIns"),
+        { L("101"), year(), QString(), today(), creditor, L("Cancelleria"), QString(), QString(), ses, L("?") });
+    ASSERT_EQ(voucher.result, 1) << voucher.errDiag.toStdString();
+    const QString id = voucher.values.constLast();
+    const QString stamp = value(L("SELECT TMSLOCK FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() });
+    ASSERT_EQ(call(L("pkEconomatoSpese"), L("fnECBEcSpesaRLkDph"), { id, ses, stamp, L("S"), L("?") }).result, 1);
+    const db::CallResult line = call(L("pkEconomatoSpese"), L("fnECDettBEcSpesaIns"),
+        { id, L("Penne e carta"), L("35,50"), L("1"), QString(), QString(), invoice, ses, L("?") });
+    ASSERT_EQ(line.result, 1) << line.errDiag.toStdString();
+
+    iva->CIFatBecSpesa->refresh();
+    ASSERT_TRUE(form->MostraFattura());
+    EXPECT_TRUE(form->PCFattDett->isTabVisible(tab));
+    QAbstractItemModel* rows = form->DBGridBuoni->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    QStringList titles, cells;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        titles << rows->headerData(c, Qt::Horizontal).toString();
+        cells << rows->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titles, (QStringList { L("Eser."), L("N°"), L("Data"), L("N° Dettaglio"), L("Eser. Mand/Rev"), L("N° Mand/Rev"),
+                          L("Data Mand/Rev"), L("Oggetto"), L("Importo") }));
+    EXPECT_EQ(cells.value(0), year());
+    EXPECT_EQ(cells.value(3), L("1"));
+    EXPECT_EQ(cells.value(7), L("Penne e carta"));
+    EXPECT_TRUE(cells.value(8).contains(L("35,50"))) << cells.value(8).toStdString();
+    EXPECT_TRUE(cells.value(5).isEmpty()) << "not refunded yet";
+}
+
+// "Esporta in Excel" writes the list shown as SYLK, named after its grid, in the session's folder.
+TEST_F(FrmFatture, TheListIsExportedForTheSpreadsheetNamedAfterItsGrid)
+{
+    open(9);
+    ASSERT_FALSE(confirmedPurchase(L("FX-77")).isEmpty());
+    form->BtnRicercheClick();
+    const QString path = form->EsportaClick();
+    ASSERT_EQ(path, QDir(SessionTempFolder()).filePath(L("DBGridFattAcq.slk")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("ID;")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains("FX-77"));
+    EXPECT_TRUE(text.contains("Data Reg."));
+    f.close();
+    QFile::remove(path);
+}
+
+// The party detail button shows the invoice's party; without a party it opens nothing.
+TEST_F(FrmFatture, ThePartyDetailButtonShowsTheInvoicesParty)
+{
+    open(9);
+    QStringList shown;
+    const auto recordParty = [&](Dialog which, QStringList& io) {
+        if (which == Dialog::DettCredDeb)
+            shown << io.value(0);
+        return 2;
+    };
+    onDialog = recordParty;
+    form->BtnDettCredDeb->click();
+    EXPECT_TRUE(shown.isEmpty()) << "no invoice, no party";
+    ASSERT_FALSE(confirmedPurchase(L("F9")).isEmpty());
+    onDialog = recordParty; // the rates' dialog had it meanwhile
+    form->BtnDettCredDeb->click();
+    EXPECT_EQ(shown, QStringList { creditor });
 }
 
 TEST_F(FrmFatture, AbandoningOrClosingANewInvoiceLeavesNoWorkingRows)

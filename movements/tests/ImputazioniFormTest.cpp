@@ -7,6 +7,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "creditors/FramCredDeb.h"
+#include "core/controls/CVMemo.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
 #include "core/controls/CVCalcButton.h"
@@ -122,11 +123,13 @@ TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor
         const char* what;
         QString cdc, creditor;
         bool accepted;
+        bool blankAct = false;
     } cases[] = {
         {"unknown cost centre", S("9999"), subject, false},
         {"no cost centre", QString(), subject, true},
         {"a cost centre of the list", costCentre, subject, true},
         {"unknown creditor", QString(), S("999999"), false},
+        {"blank act text", QString(), subject, false, true},
     };
     int rows = 0;
     for (const auto& c : cases) {
@@ -138,6 +141,8 @@ TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor
             d.FramCredDebDlgImp->EdtIdCredDeb->SetText(c.creditor);
             d.FramCredDebDlgImp->EdtIdCredDebChange();
             d.EdtImportoImp->SetText(S("10,00"));
+            if (c.blankAct)
+                d.EdtAttoImp->SetMLText(S("  "));
             if (!d.BtnConfermaClick())
                 d.BtnAnnullaClick();
             return d.result();

@@ -291,4 +291,27 @@ TEST_F(GenerationPageRevTest, TheInvoiceOfADebtorGoesWithTheOrderUnderItsLockUnt
     }
 }
 
+// An invoice another session holds is refused to the page: its debtor row stays where it was and
+// keeps its amount, so that no selected row of 0,00 reaches the generation.
+TEST_F(GenerationPageRevTest, AnInvoiceHeldByAnotherSessionLeavesItsDebtorRowAsItWas)
+{
+    open();
+    const qint64 other = body->openSession();
+    const db::CallResult held = call(L("pkIVAFatt"), L("fnCIFattureRLkDph"),
+                                     {L("811"), QString::number(other), value(L("SELECT TMSLOCK FROM CIFATTURE WHERE IDFATT = 811")), L("?")});
+    ASSERT_EQ(held.result, 1) << held.errDiag.toStdString();
+    const QString before = staged("FLSELEZIONE", 1) + L(" ") + staged("IMPREV", 1);
+    choose(page->TreeN, invoiceNode(page->TreeN, 811));
+    page->BtnSelezionaClick();
+    ASSERT_EQ(boxes.boxes().size(), 1) << "the lock's refusal is shown";
+    boxes.clear();
+    EXPECT_EQ(staged("FLSELEZIONE", 1) + L(" ") + staged("IMPREV", 1), before);
+    EXPECT_EQ(staged("FLSELEZIONE", 1), L("N"));
+    EXPECT_EQ(value(L("SELECT IMPFIN FROM CFGENFATFIN WHERE CODSES = ? AND IDFATT = 811"), {body->sessionCode()}), L("0"));
+    EXPECT_TRUE(page->LockedInvoices().isEmpty());
+    EXPECT_EQ(rowNode(page->TreeS, 1), nullptr) << "nothing moved to the selected side";
+    page->Leave();
+    close();
+}
+
 } // namespace corvan::revenue::testing

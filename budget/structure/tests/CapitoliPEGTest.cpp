@@ -12,6 +12,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/table/FrmLookUp.h"
 
+#include "testing/DemoRows.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -375,11 +376,22 @@ TEST_F(CapitoliPEGTest, ACentreOrManagerNodeHidesTheChapterAChapterNodeLoadsItWi
 
 TEST_F(CapitoliPEGTest, ACommittedAmountKeepsCentreAndManagerAsTheyAre)
 {
-    exec(QStringLiteral("CREATE TABLE CFIMPEGNI (IDIMP INTEGER PRIMARY KEY, ESER INTEGER, IDCAPITOLO INTEGER, IMPINI BIGINT, DTAANN VARCHAR(10))"));
-    // and what the committed figure reads beside it: the variations of the details and of the header
-    exec(QStringLiteral("CREATE TABLE CFSTORNIIMP (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPVAR BIGINT, DTAMOV VARCHAR(10))"));
-    exec(QStringLiteral("CREATE TABLE CFSTORNIIMPTESTATA (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPSTORNO BIGINT, DTASTORNO VARCHAR(10))"));
-    exec(QStringLiteral("CREATE TABLE CFTIPIVAR (IDTIPOVAR INTEGER PRIMARY KEY, FLTIPOVAR VARCHAR(1))"));
+    // the commitments' tables, and what the committed figure reads beside them (the variations of the
+    // details and of the header), as small tables of the test's own unless an earlier suite's modules
+    // declared them
+    const struct {
+        const char* table;
+        const char* ddl;
+    } tables[] = {
+        {"CFIMPEGNI", "CREATE TABLE CFIMPEGNI (IDIMP INTEGER PRIMARY KEY, ESER INTEGER, IDCAPITOLO INTEGER, IMPINI BIGINT, DTAANN VARCHAR(10))"},
+        {"CFSTORNIIMP", "CREATE TABLE CFSTORNIIMP (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPVAR BIGINT, DTAMOV VARCHAR(10))"},
+        {"CFSTORNIIMPTESTATA", "CREATE TABLE CFSTORNIIMPTESTATA (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPSTORNO BIGINT, DTASTORNO VARCHAR(10))"},
+        {"CFTIPIVAR", "CREATE TABLE CFTIPIVAR (IDTIPOVAR INTEGER PRIMARY KEY, FLTIPOVAR VARCHAR(1))"},
+    };
+    for (const auto& t : tables)
+        if (!db::FindTable(QString::fromLatin1(t.table)))
+            exec(QString::fromLatin1(t.ddl));
+    corvan::testing::ClearDemoMovements(body->connection());
     exec(QStringLiteral("INSERT INTO CFIMPEGNI (IDIMP, ESER, IDCAPITOLO, IMPINI) VALUES (1, %1, 9001, 25000)").arg(year));
     TFormCapitoliPEG* f = open();
     for (const char* id : {"9001", "9002"}) {

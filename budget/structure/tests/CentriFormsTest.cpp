@@ -18,6 +18,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 
+#include "testing/DemoRows.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -69,7 +70,9 @@ protected:
 
 TEST_F(CentriFormsTest, AnAssignmentAddedForACentreShowsForItsManagerAndTheAssigneeComesFirstInBoldRed)
 {
-    // the demo chapters name the assignment that the managers form removes at the end
+    // the demo chapters, and the demo movements when an earlier suite brought them along, name the
+    // assignment that the managers form removes at the end
+    corvan::testing::ClearDemoMovements(body->connection());
     exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG"));
     {
         auto f = open<TFormCResponsabilita>();

@@ -6,6 +6,7 @@
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/data/CVOraQuery.h"
 
+#include "testing/DemoRows.h"
 #include <QDate>
 
 using namespace corvan;
@@ -65,6 +66,8 @@ TEST_F(DMPEGTest, TheDataSetsOfThePlanOpenOnTheDemoYear)
 
 TEST_F(DMPEGTest, TheChapterDataSetsReadTheSessionViewOfTheYear)
 {
+    // nothing assessed: the demo movements an earlier suite's modules may have brought go first
+    corvan::testing::ClearDemoMovements(body->connection());
     TDMPEG peg;
     QStringList args{QString::number(QDate::currentDate().year()), QString::number(QDate::currentDate().year()), body->sessionText(),
                      QStringLiteral("?")};

@@ -94,10 +94,11 @@ protected:
         }
         return out;
     }
-    // Runs `act` on the modal dialog that the next step opens (closed with Annulla when it is left open).
-    static void OnDialog(std::function<void(QDialog*)> act)
+    // Runs `act` on the modal dialog that the next step opens (closed with Annulla when it is left open);
+    // a step that opened none leaves it to die with the test, never to meet a later test's dialog.
+    void OnDialog(std::function<void(QDialog*)> act)
     {
-        QTimer::singleShot(0, [act] {
+        QTimer::singleShot(0, &dialogWatch, [act] {
             auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dlg)
                 return;
@@ -114,6 +115,7 @@ protected:
         return w;
     }
 
+    QObject dialogWatch;
     QString year;
     TDMTabBase* tab = nullptr;
     std::unique_ptr<TDMPEG> peg;

@@ -183,8 +183,8 @@ TEST_F(StampaVariazioniTest, TheOptionsEnableEachOther)
     EXPECT_EQ(f->EdtEsercizio->currentText(), yearText());
 }
 
-// By chapter: the rows of each variation with what the posted earlier variations changed, the
-// previous adjusted amount (initial + earlier), the split on cost centres when asked, the balance
+// By chapter: the rows of each variation with what the other posted variations of either kind
+// changed, the previous adjusted amount (initial + those), the split on cost centres when asked, the balance
 // and the applied surplus; in one language or the other, never both joined.
 TEST_F(StampaVariazioniTest, ThePrintShowsTheAmountsBeforeAndAfterInEitherLanguage)
 {
@@ -193,8 +193,9 @@ TEST_F(StampaVariazioniTest, ThePrintShowsTheAmountsBeforeAndAfterInEitherLangua
     f->ChkCdc->setChecked(true);
     ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
     QString text = printed(L("bil-spesa"));
-    // 9801: 5.000,00 initial, 200,00 posted before, 5.200,00 previous adjusted, 30,00 less, 5.170,00
-    for (const char* s : {"SITUAZIONI VARIAZIONI SU CAPITOLO PER SPESA", "101/1", "Spese d'ufficio", "5.000,00", "5.200,00", "5.170,00",
+    // 9801: 5.000,00 initial, 300,00 posted besides the row (100,00 of the plan, 200,00 of the budget),
+    // 5.300,00 previous adjusted, 30,00 less, 5.270,00
+    for (const char* s : {"SITUAZIONI VARIAZIONI SU CAPITOLO PER SPESA", "101/1", "Spese d'ufficio", "5.000,00", "300,00", "5.300,00", "5.270,00",
                           "-C.d.C.:", "Quadratura della Variazione:", "Avanzo Applicato", "15,00", "Inserita il :"})
         EXPECT_TRUE(text.contains(L(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(L("Atto: "))) << "the act number is not printed by chapter";

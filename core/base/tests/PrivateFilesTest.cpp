@@ -101,3 +101,19 @@ TEST(PrivateFiles, FoldersTheProgramMakesAreOwnerOnly)
     EXPECT_NE(QFileInfo(session).absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_EQ(SessionTempFolder(), session) << "one folder for the session";
 }
+
+// A cleaner of the system's temporary folder removes the session's folder: the next file asks for it
+// and gets a new one, owner-only, and writes there.
+TEST(PrivateFiles, TheSessionFolderIsMadeAgainOnceRemoved)
+{
+    const QString first = SessionTempFolder();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    const QString again = SessionTempFolder();
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_TRUE(QFileInfo(again).isDir());
+    EXPECT_EQ(modeOf(again), 0700);
+    QString error;
+    EXPECT_TRUE(WritePrivateFile(QDir(again).filePath(QStringLiteral("export.csv")), "a;b\n", &error)) << error.toStdString();
+    EXPECT_EQ(SessionTempFolder(), again);
+}

@@ -456,37 +456,32 @@ TEST(CommandDispatcher, CodesOutsideTheTableDoNothingSilently)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-TEST(CommandDispatcher, OperationsLogOnlyForAdministratorsAndOthersAreToldWhy)
+// The operations log is the supplier's support administrator's ("M"): for anybody else, an
+// administrator ("A") too, the command does nothing.
+TEST(CommandDispatcher, OperationsLogOnlyForTheSupportAdministratorAndNothingForOthers)
 {
     corvan::testing::ScriptedResponder boxes;
     CommandDispatcher d;
     Recorder rec(d);
-    for (const char* type : {"C", "U", "", "m", "a"}) {
+    for (const char* type : {"A", "C", "U", "", "m"}) {
         SCOPED_TRACE(type);
-        boxes.clear();
         EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log Operazioni"), kPermessi, Context(QString::fromLatin1(type))).outcome,
                   DispatchOutcome::NotAllowed);
-        ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text, CommandReservedText(QStringLiteral("Log Operazioni")));
     }
     EXPECT_TRUE(rec.calls.isEmpty());
-    boxes.clear();
-    for (const char* type : {"A", "M"}) {
-        SCOPED_TRACE(type);
-        EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QString::fromLatin1(type))).outcome,
-                  DispatchOutcome::Opened);
-    }
-    EXPECT_EQ(rec.calls.size(), 2);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("M"))).outcome,
+              DispatchOutcome::Opened);
+    EXPECT_EQ(rec.calls.size(), 1);
     EXPECT_EQ(boxes.count(), 0);
 
-    // Not built yet: the administrator hears that, anybody else that it is reserved.
+    // Not built yet: the support administrator hears that, anybody else nothing.
     CommandDispatcher empty;
-    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("A")));
+    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("M")));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, CommandNotAvailableText(QStringLiteral("Log")));
-    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("U")));
-    ASSERT_EQ(boxes.count(), 2);
-    EXPECT_EQ(boxes.last().text, CommandReservedText(QStringLiteral("Log")));
+    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("A")));
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST(CommandDispatcher, RegistrationByCodeWinsAndUnknownNamesAreRefused)

@@ -495,6 +495,27 @@ inline QString CashAppropriation(const QString& c)
     return QStringLiteral("(COALESCE(%1.IMPCASSA, 0) + COALESCE(%1.VARAUMCAS, 0) - COALESCE(%1.VARDIMCAS, 0))").arg(c);
 }
 
+// The appropriation ("Assestato") of the chapter row `c` after the posted variations of both kinds,
+// the plan's (CFVARPEG) and the budget's (CFVARBIL), whose posting moves the same chapter columns; a
+// variation counts once its act is recorded, until it is reversed. With `cash` the cash forecast,
+// which the budget's variations alone move. `own` (an alias of a row of `ownTable`, CFVARPEG or
+// CFVARBIL, keyed by `ownKey`) leaves that variation row out: what the chapter stands at besides it.
+inline QString VariedAppropriation(const QString& c, bool cash = false, const QString& ownTable = QString(), const QString& ownKey = QString(),
+                                   const QString& own = QString())
+{
+    const auto posted = [&](const QString& table, const QString& aum, const QString& dim) {
+        const QString except = table == ownTable ? QStringLiteral(" AND fp.%1 <> %2.%1").arg(ownKey, own) : QString();
+        return QStringLiteral("(SELECT CAST(COALESCE(SUM(COALESCE(fp.%1, 0) - COALESCE(fp.%2, 0)), 0) AS BIGINT) FROM %3 fp WHERE fp.IDCAPITOLO = %4.IDCAPITOLO "
+                              "AND fp.DTADELIBERA IS NOT NULL AND fp.DTASTORNO IS NULL%5)")
+            .arg(aum, dim, table, c, except);
+    };
+    if (cash)
+        return QStringLiteral("(COALESCE(%1.IMPCASSA, 0) + %2)").arg(c, posted(QStringLiteral("CFVARBIL"), QStringLiteral("VARAUMCAS"), QStringLiteral("VARDIMCAS")));
+    return QStringLiteral("(COALESCE(%1.STANZINI, 0) + %2 + %3)")
+        .arg(c, posted(QStringLiteral("CFVARPEG"), QStringLiteral("VARAUM"), QStringLiteral("VARDIM")),
+             posted(QStringLiteral("CFVARBIL"), QStringLiteral("VARAUM"), QStringLiteral("VARDIM")));
+}
+
 // Available on the chapter row `c` that has committed `committed` (an SQL expression, null for
 // nothing): its appropriation after variations less that.
 inline QString AvailableOf(const QString& c, const QString& committed)

@@ -91,6 +91,16 @@ void PutAmounts(CallContext& c, const VariationKind& k, QVariantHash& row)
         row.insert(n, Cents(c, n));
 }
 
+// The increase and decrease of a cost-centre or programme row, one of which must be there: a
+// chapter row may vary nothing of its own (a budget row may only apply a surplus), a detail row not.
+std::pair<qint64, qint64> DetailAmounts(CallContext& c)
+{
+    const qint64 aum = Cents(c, S("VARAUM")), dim = Cents(c, S("VARDIM"));
+    if (aum == 0 && dim == 0)
+        c.refuse(S("Indicare l'importo della variazione: aumento o diminuzione."));
+    return {aum, dim};
+}
+
 // The chapter, its side and unit, the session and the amounts of a row being written.
 void PutChapterValues(CallContext& c, const VariationKind& k, const Chapter& chapter, QVariantHash& row)
 {
@@ -117,8 +127,9 @@ std::pair<qint64, QString> InsertVariationRow(CallContext& c, const VariationKin
 
 QStringList ActColumns(const VariationKind& k) { return k.budget ? QStringList{S("IDATTOCAP"), S("IDATTOUEB")} : QStringList{S("IDATTO")}; }
 
-// "…Ins": a chapter row of a new variation ("S": a proposed number already taken is replaced by the
-// next free one) or of an existing one, whose header it takes. Outputs: number, row id, lock stamp.
+// "…Ins": a chapter row of a new variation ("S": a proposed number other than the next one, taken
+// or left unused, is replaced by the next, so that the year's numbering has no gaps) or of an
+// existing one, whose header it takes. Outputs: number, row id, lock stamp.
 int InsertChapterRow(CallContext& c, const VariationKind& k)
 {
     SqlRunner& sql = c.sql();
@@ -133,9 +144,7 @@ int InsertChapterRow(CallContext& c, const VariationKind& k)
     std::optional<qint64> number = c.integer(k.number);
     QVariantHash row;
     if (fresh) {
-        if (!number || *number <= 0 ||
-            sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE ESER = ? AND %2 = ?").arg(k.table, k.number), {*year, *number}))
-            number = NextNumber(sql, k, *year);
+        number = NextNumber(sql, k, *year);
         row.insert(k.date, c.value(k.date));
         for (const QString& act : ActColumns(k))
             row.insert(act, c.value(act));
@@ -257,11 +266,12 @@ int InsertDetailRow(CallContext& c, const VariationKind& k, const Detail& d)
         return c.fail(S("Il %1 indicato non esiste.").arg(d.noun));
     if (sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?").arg(d.table, k.id, d.column), {*id, ref}))
         return c.fail(S("Il %1 è già presente nella riga della variazione.").arg(d.noun));
+    const auto [aum, dim] = DetailAmounts(c);
     const qint64 number =
         sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = ?").arg(d.number, d.table, k.id), {*id}).toLongLong();
     InsertRow(sql, *FindTable(d.table),
-              {{k.id, *id}, {d.number, number}, {d.column, ref}, {S("IDCAPITOLO"), row->at(0)}, {S("VARAUM"), Cents(c, S("VARAUM"))},
-               {S("VARDIM"), Cents(c, S("VARDIM"))}, {S("CODSES"), c.sessionCode()}});
+              {{k.id, *id}, {d.number, number}, {d.column, ref}, {S("IDCAPITOLO"), row->at(0)}, {S("VARAUM"), aum},
+               {S("VARDIM"), dim}, {S("CODSES"), c.sessionCode()}});
     c.setOutput(d.number + S("NEW"), QString::number(number));
     return 1;
 }
@@ -289,9 +299,9 @@ int WriteDetailRow(CallContext& c, const VariationKind& k, const Detail& d, bool
     if (sql.exists(S("SELECT 1 FROM ") + d.table + QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 <> ?").arg(k.id, d.column, d.number),
                    {*id, ref, *number}))
         return c.fail(S("Il %1 è già presente nella riga della variazione.").arg(d.noun));
+    const auto [aum, dim] = DetailAmounts(c);
     UpdateRow(sql, *FindTable(d.table), {k.id, d.number},
-              {{k.id, *id}, {d.number, *number}, {d.column, ref}, {S("VARAUM"), Cents(c, S("VARAUM"))}, {S("VARDIM"), Cents(c, S("VARDIM"))},
-               {S("CODSES"), c.sessionCode()}});
+              {{k.id, *id}, {d.number, *number}, {d.column, ref}, {S("VARAUM"), aum}, {S("VARDIM"), dim}, {S("CODSES"), c.sessionCode()}});
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "database/budget/variations/VariationsInternal.h"
 
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 
@@ -18,22 +19,11 @@ QString SumCents(const QString& expr) { return QStringLiteral("CAST(COALESCE(SUM
 
 QString Posted(const QString& a) { return a + S(".DTADELIBERA IS NOT NULL AND ") + a + S(".DTASTORNO IS NULL"); }
 
-// What the posted variations `p` of the kind changed (aum - dim) on the chapter `chapter`, those of
-// them that `narrower` (" AND ..." on p, or empty) keeps.
-QString PostedChange(const VariationKind& k, const QString& aum, const QString& dim, const QString& chapter, const QString& narrower = QString())
-{
-    return S("(SELECT ") + SumCents(QStringLiteral("COALESCE(p.%1, 0) - COALESCE(p.%2, 0)").arg(aum, dim)) + S(" FROM ") + k.table +
-        S(" p WHERE p.IDCAPITOLO = ") + chapter + S(" AND ") + Posted(S("p")) + narrower + S(")");
-}
-
-// What the posted variations numbered before row `v` changed (aum - dim) on the same chapter, or on
-// the same detail (`match` of `x`) of that chapter when `detail` is a detail table.
-QString EarlierPosted(const VariationKind& k, const QString& aum, const QString& dim, const QString& detail = QString(),
-                      const QString& match = QString())
+// What the posted variations numbered before row `v` changed (VARAUM - VARDIM) on the same detail
+// (`match` of `x`, a row of the detail table `detail`) of the same chapter.
+QString EarlierPosted(const VariationKind& k, const QString& detail, const QString& match)
 {
     const QString earlier = S(" AND p.ESER = v.ESER AND p.") + k.number + S(" < v.") + k.number;
-    if (detail.isEmpty())
-        return PostedChange(k, aum, dim, S("v.IDCAPITOLO"), earlier);
     return S("(SELECT ") + SumCents(S("COALESCE(px.VARAUM, 0) - COALESCE(px.VARDIM, 0)")) +
         QStringLiteral(" FROM %1 px JOIN %2 p ON p.%3 = px.%3 WHERE px.%4 = x.%4 AND p.IDCAPITOLO = v.IDCAPITOLO AND ")
                .arg(detail, k.table, k.id, match) +
@@ -58,10 +48,10 @@ QString RowsView(const VariationKind& k)
     QString cols = header +
         S("v.UEB, v.APP, c.CAP, c.ART, ") +
         (k.budget ? S("c.UEB118, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, 'N') AS FLFONDOPLUR, ") : QString()) +
-        S("COALESCE(c.STANZINI, 0) + ") +
-        EarlierPosted(k, S("VARAUM"), S("VARDIM")) + S(" AS STANZIATO, COALESCE(v.VARAUM, 0) AS VARAUM, COALESCE(v.VARDIM, 0) AS VARDIM, ");
+        figures::VariedAppropriation(S("c"), false, k.table, k.id, S("v")) +
+        S(" AS STANZIATO, COALESCE(v.VARAUM, 0) AS VARAUM, COALESCE(v.VARDIM, 0) AS VARDIM, ");
     if (k.budget)
-        cols += S("COALESCE(c.IMPCASSA, 0) + ") + EarlierPosted(k, S("VARAUMCAS"), S("VARDIMCAS")) +
+        cols += figures::VariedAppropriation(S("c"), true, k.table, k.id, S("v")) +
             S(" AS ASSESTATOCASSA, COALESCE(v.VARAUMCAS, 0) AS VARAUMCAS, COALESCE(v.VARDIMCAS, 0) AS VARDIMCAS, "
               "(SELECT ") + SumCents(S("av.APPLI")) + S(" FROM CFVARBILAV av WHERE av.IDVARBIL = v.IDVARBIL) AS TOTAPPLI, ");
     cols += S("v.IDCAPITOLO, a.CODRESP, a.NUMCDR, ") + MlAs(S("DESANAGRCAP"), S("g")) + S(", c.CODVOCE, CASE WHEN c.APP = 'E' THEN ") +
@@ -76,7 +66,7 @@ QString RowsView(const VariationKind& k)
 QString CdcView(const VariationKind& k)
 {
     const QString inner = S("SELECT v.IDCAPITOLO, v.UEB, v.APP, c.CAP, c.ART, x.CODCDC, ") + MlAs(S("DESCDC"), S("k")) +
-        S(", COALESCE(s.IMPSTA, 0) + ") + EarlierPosted(k, QString(), QString(), k.cdcTable(), S("CODCDC")) +
+        S(", COALESCE(s.IMPSTA, 0) + ") + EarlierPosted(k, k.cdcTable(), S("CODCDC")) +
         S(" AS STANZIATOCDC, v.ESER, v.") + k.number + S(", COALESCE(x.VARAUM, 0) AS VARAUM, COALESCE(x.VARDIM, 0) AS VARDIM, v.") + k.id +
         S(", x.") + k.cdcNumber() + S(", c.CODCDR, a.NUMCDR, ") + MlAs(S("DESCDR"), S("d")) + S(", a.CODRESP, r.DESRESP FROM ") +
         k.cdcTable() + S(" x JOIN ") + k.table + S(" v ON v.") + k.id + S(" = x.") + k.id + ChapterJoins() +
@@ -90,7 +80,7 @@ QString PrgView(const VariationKind& k)
     const QString inner = S("SELECT v.IDCAPITOLO, c.CAP, c.ART, x.IDPROGETTO, v.APP, ") + MlAs(S("DESCRI"), S("t"), S("DESPROGETTO")) +
         S(", t.IDPROGRAMMA, ") + MlAs(S("DESCRI"), S("pg"), S("DESPROGRAMMA")) + S(", v.") + k.id + S(", x.") + k.prgNumber() +
         S(", v.ESER, v.") + k.number + S(", COALESCE(s.STANZINI, 0) + ") +
-        EarlierPosted(k, QString(), QString(), k.prgTable(), S("IDPROGETTO")) +
+        EarlierPosted(k, k.prgTable(), S("IDPROGETTO")) +
         S(" AS STANZIATOPROG, COALESCE(x.VARAUM, 0) AS VARAUM, COALESCE(x.VARDIM, 0) AS VARDIM, ") + MlAs(S("NOMPGT"), S("t")) + S(", ") +
         MlAs(S("NOMPGM"), S("pg")) + (k.budget ? S(", COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR") : QString()) + S(" FROM ") +
         k.prgTable() + S(" x JOIN ") + k.table + S(" v ON v.") + k.id + S(" = x.") + k.id +
@@ -187,11 +177,8 @@ void DeclareVariationViews(Module& m)
 
     // The chapters the variation wizard offers, as the chapter frame reads them, adjusted by the
     // posted variations of the plan and of the budget (the budget's alone move the cash).
-    const QString chapter = S("c.IDCAPITOLO");
     m.view(S("VWFRMCFCAPITOLIPEGVAR"),
-           budget::ChapterRowsSql(S("COALESCE(c.STANZINI, 0) + ") + PostedChange(PegKind(), S("VARAUM"), S("VARDIM"), chapter) + S(" + ") +
-                                      PostedChange(BilKind(), S("VARAUM"), S("VARDIM"), chapter),
-                                  S("COALESCE(c.IMPCASSA, 0) + ") + PostedChange(BilKind(), S("VARAUMCAS"), S("VARDIMCAS"), chapter)));
+           budget::ChapterRowsSql(figures::VariedAppropriation(S("c")), figures::VariedAppropriation(S("c"), true)));
     // The programmes and projects a chapter's programme split names.
     m.view(S("VWFRMCFPROGETTICAP"),
            S("SELECT t.IDPROGRAMMA, s.IDCAPITOLO, c.ESER, g.NUMPGM, ") + MlAs(S("NOMPGM"), S("g")) + S(", s.IDPROGETTO, t.NUMPGT, ") +

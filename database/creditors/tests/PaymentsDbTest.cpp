@@ -34,6 +34,7 @@ protected:
     CallResult insertMethod(const QString& type, const QString& branch, const QString& digits, const QString& cin,
                             const QString& account, const QString& bban, const QString& postal,
                             const QString& assignee = QString(), const QString& assigneeMethod = QString()) {
+        lockSubject(creditor);
         return call(QStringLiteral("fnCFAnagrCredTipiPagIns"), {creditor, type, branch, digits, cin, account, bban, postal, assignee,
                                                                  assigneeMethod, "", "S", "", "", kSes, ""});
     }
@@ -125,6 +126,7 @@ TEST_F(PaymentsDb, PostalPayeeAndAssignmentMethods) {
 
     // the credit assigned to another creditor's method
     const QString other = insertSubject("C", "F", QString(), "Bianchi", "Anna", "", QString());
+    lockSubject(other);
     const CallResult target = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
                                    {other, kPostal, "", "", "", "", "", "87654321", "", "", "", "S", "", "", kSes, ""});
     ASSERT_EQ(target.result, 1) << target.errDiag.toStdString();
@@ -135,18 +137,29 @@ TEST_F(PaymentsDb, PostalPayeeAndAssignmentMethods) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND FLDEFAULT = 'S'"),
                      {creditor.toLongLong()}).toInt(), 1);
     // the assignee's method cannot go while it receives the credit
-    lockSubject(other);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {other, target.values.last(), kSes}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {creditor, assigned.values.last(), kSes}).result, 1);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {other, target.values.last(), kSes}).result, 1);
 }
 
+// Adding a method, as changing and deleting one, needs the subject's lock held by this session.
 TEST_F(PaymentsDb, MethodsWaitForTheSubjectsLock) {
+    const auto add = [&] {
+        return call(QStringLiteral("fnCFAnagrCredTipiPagIns"), {creditor, kPostal, "", "", "", "", "", "12345678", "", "", "", "S", "", "", kSes, ""});
+    };
+    const auto methods = [&] {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toInt();
+    };
+    const CallResult unlocked = add();
+    EXPECT_EQ(unlocked.result, 0) << "without the subject's lock";
+    EXPECT_TRUE(unlocked.errDiag.contains(QStringLiteral("non è bloccato da questa sessione"))) << unlocked.errDiag.toStdString();
     const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toString();
     ASSERT_EQ(callOther(QStringLiteral("fnCFAnagrCredDebRlkDph"), {creditor, kSes, stamp, ""}).result, 1);
-    EXPECT_EQ(insertMethod(kPostal, "", "", "", "", "", "12345678").result, 0);
+    EXPECT_EQ(add().result, 0) << "under another session's lock";
+    EXPECT_EQ(methods(), 0);
     ASSERT_EQ(callOther(QStringLiteral("fnCFAnagrCredDebRls"), {creditor, kSes}).result, 1);
     EXPECT_EQ(insertMethod(kPostal, "", "", "", "", "", "12345678").result, 1);
+    EXPECT_EQ(methods(), 1);
 }
 
 TEST_F(PaymentsDb, CheckCharacterFunctions) {

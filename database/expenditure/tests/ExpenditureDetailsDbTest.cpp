@@ -68,6 +68,11 @@ protected:
         return call(kMand, S("fnCFStorniMandIns"), {S("301"), S("1"), S("2026"), QString(), S("1"), S("Storno"), codCdr, S("05/03/2026"),
                                                     amount, S("0"), kSes, S("?")});
     }
+    CallResult orderUpdate(const QString& amount)
+    {
+        return call(kMand, S("fnCFDettMandatiUpd"), {S("301"), S("1"), S("201"), S("1"), S("03/03/2026"), QString(), S("Mandato"), codCdr,
+                                                     amount, QString(), QString(), kSes});
+    }
     qint64 dispLiq() { return cents(S("SELECT DISPLIQ FROM VWFRMCFDETTIMP WHERE IDIMP = 101 AND NUMDETTIMP = 1")); }
     qint64 dispMand() { return cents(S("SELECT DISPMAND FROM VWFRMCFDETTLIQ WHERE IDLIQ = 201 AND NUMDETTLIQ = 1")); }
     // The chain of the tests: 1000,00 committed, 600,00 liquidated, 250,00 ordered.
@@ -148,6 +153,56 @@ TEST_F(ExpenditureDetailsDb, AWriteBeyondWhatIsAvailableIsRefusedWithTheAmount)
     // exactly what is left passes
     EXPECT_EQ(liquidationUpdate(S("1000,00")).result, 1);
     EXPECT_EQ(dispLiq(), 0);
+}
+
+// A liquidation and a payment order share out their own amount among their details and no more:
+// 2.500,00 liquidated in full takes nothing more, nor does an order of 1.200,00, which would count
+// on its liquidation and never as ordered on the chapter. Lowering a detail is never refused.
+TEST_F(ExpenditureDetailsDb, DetailsMayNotExceedTheirLiquidationOrPaymentOrder)
+{
+    const qint64 chapter = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = 'S'")).toLongLong();
+    SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE CFIMPEGNI SET IMPINI = 500000, IDCAPITOLO = ? WHERE IDIMP = 101"), {chapter});
+    sql.exec(S("UPDATE CFLIQUIDAZIONI SET IMPINI = 250000 WHERE IDLIQ = 201"));
+    sql.exec(S("UPDATE CFMANDATI SET IMPINI = 120000, IDIMP = 101, IDCAPITOLO = ? WHERE IDMAND = 301"), {chapter});
+    const QString empty = chapterFigures(figures::Side::Expenditure, chapter);
+    for (const CallResult& r : {commitmentDetail(S("5000,00")), liquidationDetail(S("2500,00")), orderDetail(S("1200,00"))})
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString before = chapterFigures(figures::Side::Expenditure, chapter);
+    const auto grown = [&](int i) { return before.split(' ').at(i).toLongLong() - empty.split(' ').at(i).toLongLong(); };
+    EXPECT_EQ(grown(0), 0) << "the commitment's own amount counts, not its details";
+    EXPECT_EQ(grown(1), 0);
+    EXPECT_EQ(grown(2), 0);
+    EXPECT_EQ(dispMand(), 130000);
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        const char* refusal;
+    } cases[] = {
+        {"liquidation detailed in full", [&] { return liquidationDetail(S("1000,00")); },
+         "L'importo supera la disponibilità della liquidazione: disponibili € 0,00."},
+        {"liquidation detail raised", [&] { return liquidationUpdate(S("2500,01")); },
+         "L'importo supera la disponibilità della liquidazione: disponibili € 2.500,00."},
+        {"payment order detailed in full", [&] { return orderDetail(S("1200,00")); },
+         "L'importo supera la disponibilità del mandato: disponibili € 0,00."},
+        {"payment-order detail raised", [&] { return orderUpdate(S("1300,00")); },
+         "L'importo supera la disponibilità del mandato: disponibili € 1.200,00."},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = c.write();
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_EQ(r.errDiag.toStdString(), c.refusal) << c.what;
+    }
+    EXPECT_EQ(chapterFigures(figures::Side::Expenditure, chapter).toStdString(), before.toStdString());
+    EXPECT_EQ(dispLiq(), 250000);
+    EXPECT_EQ(dispMand(), 130000) << "the liquidation keeps what the order could not take";
+
+    ASSERT_EQ(orderUpdate(S("1000,00")).result, 1);
+    EXPECT_EQ(orderDetail(S("200,01")).result, 0);
+    const CallResult rest = orderDetail(S("200,00"));
+    EXPECT_EQ(rest.result, 1) << rest.errDiag.toStdString();
+    EXPECT_EQ(chapterFigures(figures::Side::Expenditure, chapter).toStdString(), before.toStdString());
+    EXPECT_EQ(dispMand(), 130000);
 }
 
 // A row is dated from its movement's year (later ones for a residue) up to the session's working

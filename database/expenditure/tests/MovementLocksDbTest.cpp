@@ -138,6 +138,29 @@ TEST_F(MovementLocksDb, TheOrdersSecondLockHoldsItsChapterOnTopOfTheOrdersLock)
     EXPECT_EQ(ueb(302, rossi).result, 1);
 }
 
+// "Cancella e compatta" under the second lock: once the order is gone its release can no longer find
+// the chapter, so the deletion gives the chapter back itself and ROSSI gets it.
+TEST_F(MovementLocksDb, DeletingAnOrderUnderItsSecondLockGivesItsChapterBack)
+{
+    const QString chapter = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE APP = 'S'"));
+    ASSERT_NE(chapter, S("<null>"));
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET IDCAPITOLO = ? WHERE IDMAND IN (301, 302)"), {chapter.toLongLong()});
+    const auto ueb = [&](int id, qint64 session = 0) {
+        return call(S("pkGestSpeseMand"), S("fnCFMandCFLiqCFImpUEBRLkDph"), {QString::number(id), kSes, S("?"), S("?")}, session);
+    };
+    ASSERT_EQ(lockMand(302).result, 1);
+    ASSERT_EQ(ueb(302).result, 1);
+    ASSERT_EQ(lockMand(301, rossi).result, 1);
+    EXPECT_EQ(ueb(301, rossi).result, 0) << "the chapter is ADMIN's while the order is changed";
+
+    const CallResult deleted = call(S("pkGestSpeseMand"), S("fnCFMandatiDel"), {S("302"), kSes});
+    ASSERT_EQ(deleted.result, 1) << deleted.errDiag.toStdString();
+    EXPECT_EQ(call(S("pkGestSpeseMand"), S("fnCFMandCFLiqCFImpUEBRls"), {S("302"), kSes}).result, 1);
+    EXPECT_EQ(holder(S("CFCAPITOLIPEG"), chapter.toInt()), S("-"));
+    const CallResult served = ueb(301, rossi);
+    EXPECT_EQ(served.result, 1) << served.errDiag.toStdString();
+}
+
 // ADMIN asks for the commitment and ROSSI for its liquidation at the same moment, each on a
 // connection of its own: the lock checks of one wait for the other's, so exactly one gets through.
 TEST_F(MovementLocksDb, TwoSessionsLockingACommitmentAndItsLiquidationAtOnceOneIsRefused)

@@ -2,6 +2,7 @@
 // A demo body with one movement of each kind, locked by ADMIN's session as the forms' modify mode
 // locks it, and calls of the movement functions by package and name.
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Call.h"
 #include "database/engine/Connection.h"
 #include "database/engine/Entity.h"
@@ -89,6 +90,17 @@ protected:
         for (const CallResult& r : corvan::testing::RaceCalls(*body, calls))
             written += r.result == 1 ? 1 : 0;
         return written;
+    }
+
+    // What the chapter `chapter` of `side` has committed (assessed), liquidated and ordered (collected),
+    // by the figures' one definition: "committed liquidated ordered".
+    QString chapterFigures(figures::Side side, qint64 chapter)
+    {
+        const auto of = [&](const QString& sql) { return QString::number(cents(QStringLiteral("SELECT COALESCE((%1), 0)").arg(sql), {chapter})); };
+        return QStringList{of(figures::ChapterCommitted(side, QStringLiteral("?"))),
+                           side == figures::Side::Revenue ? QStringLiteral("0") : of(figures::ChapterLiquidated(QStringLiteral("?"))),
+                           of(figures::ChapterOrdered(side, QStringLiteral("?")))}
+            .join(QLatin1Char(' '));
     }
 
     // The demo body's movements of both sides, and what hangs on them, give way to a test's own

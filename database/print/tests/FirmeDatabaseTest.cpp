@@ -53,7 +53,9 @@ TEST_F(FirmeDb, SignatureWithItsDocumentsReachesTheView)
     auto a = call(QStringLiteral("fnCFFirmeAttiIns"), {id, kind});
     ASSERT_EQ(a.result, 1) << a.errDiag.toStdString();
     // the same kind twice on one signature is refused
-    EXPECT_EQ(call(QStringLiteral("fnCFFirmeAttiIns"), {id, kind}).result, 0);
+    const auto twice = call(QStringLiteral("fnCFFirmeAttiIns"), {id, kind});
+    EXPECT_EQ(twice.result, 0);
+    EXPECT_EQ(twice.errDiag.toStdString(), "Il documento è già collegato a questa firma");
 
     auto row = SqlRunner(db).firstRow(QStringLiteral("SELECT DESCRATTO, DATAINIZIO, DATAFINE, RUOLO, FIRMA, TITOLO__0, TITOLO__1 FROM VWFIRME"));
     ASSERT_TRUE(row);
@@ -85,10 +87,12 @@ TEST(FirmeDemo, TheTitleIsKeptInEachLanguage)
 
 TEST_F(FirmeDb, RefusedSignatures)
 {
-    struct Case { const char* what; QString start, end, role; };
+    struct Case { const char* what; QString start, end, role; const char* message = ""; };
     const Case cases[] = {
-        {"role other than left or right", QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), QStringLiteral("3")},
-        {"start after end", QStringLiteral("01/01/2025"), QStringLiteral("31/12/2024"), QStringLiteral("1")},
+        {"role other than left or right", QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), QStringLiteral("3"),
+         "La posizione di stampa deve essere Sinistra (1) o Destra (2)"},
+        {"start after end", QStringLiteral("01/01/2025"), QStringLiteral("31/12/2024"), QStringLiteral("1"),
+         "La data di inizio validità non può seguire la data di fine"},
         {"no end date", QStringLiteral("01/01/2024"), QString(), QStringLiteral("1")},
         {"not a date", QStringLiteral("32/01/2024"), QStringLiteral("31/12/2024"), QStringLiteral("1")},
     };
@@ -97,6 +101,8 @@ TEST_F(FirmeDb, RefusedSignatures)
                                                        QStringLiteral("A B"), c.role});
         EXPECT_EQ(r.result, 0) << c.what;
         EXPECT_FALSE(r.errDiag.isEmpty()) << c.what;
+        if (*c.message)
+            EXPECT_EQ(r.errDiag.toStdString(), c.message) << c.what;
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFFIRME")).toInt(), 0);
 }

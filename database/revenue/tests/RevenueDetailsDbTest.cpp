@@ -63,6 +63,39 @@ protected:
     QString type;
 };
 
+// A collection order shares out its own amount among its details and no more: one of 3.000,00
+// detailed in full takes nothing more; lowering a detail is never refused.
+TEST_F(RevenueDetailsDb, DetailsMayNotExceedTheirCollectionOrder)
+{
+    const qint64 chapter = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = 'E'")).toLongLong();
+    SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE CFACCERTAMENTI SET IMPINI = 500000, IDCAPITOLO = ? WHERE IDACC = 401"), {chapter});
+    sql.exec(S("UPDATE CFREVERSALI SET IMPINI = 300000, IDCAPITOLO = ? WHERE IDREV = 501"), {chapter});
+    for (const CallResult& r : {assessmentDetail(S("5000,00")), collectionDetail(S("3000,00"))})
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString before = chapterFigures(figures::Side::Revenue, chapter);
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        const char* refusal;
+    } cases[] = {
+        {"detailed in full", [&] { return collectionDetail(S("500,00")); },
+         "L'importo supera la disponibilità della reversale: disponibili € 0,00."},
+        {"detail raised", [&] { return collectionUpdate(S("3000,01")); },
+         "L'importo supera la disponibilità della reversale: disponibili € 3.000,00."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectOutcome(c.write(), c.refusal);
+    }
+    EXPECT_EQ(chapterFigures(figures::Side::Revenue, chapter).toStdString(), before.toStdString());
+    EXPECT_EQ(dispRev(), 200000);
+    ExpectOutcome(collectionUpdate(S("2500,00")), "");
+    ExpectOutcome(collectionDetail(S("500,00")), "");
+    EXPECT_EQ(chapterFigures(figures::Side::Revenue, chapter).toStdString(), before.toStdString());
+    EXPECT_EQ(dispRev(), 200000);
+}
+
 TEST_F(RevenueDetailsDb, WhatIsLeftToCollectFollowsOrdersVariationsReductionsAndAnnulments)
 {
     const struct {

@@ -128,4 +128,21 @@ TEST_F(RevenueLocksDb, TheOrdersSecondLockHoldsItsChapterAndNeedsTheOrdersLock)
     EXPECT_EQ(lockUeb(502, rossi).result, 1);
 }
 
+// The deletion that compacts the numbering gives back the chapter its second lock held: nothing
+// names it once the order is gone.
+TEST_F(RevenueLocksDb, DeletingAnOrderUnderItsSecondLockGivesItsChapterBack)
+{
+    ASSERT_EQ(lockRev(502).result, 1);
+    ASSERT_EQ(lockUeb(502).result, 1);
+    ASSERT_EQ(lockRev(501, rossi).result, 1);
+    EXPECT_EQ(lockUeb(501, rossi).result, 0);
+
+    const CallResult deleted = call(S("pkGestEntrateRev"), S("fnCFReversaliDel"), {S("502"), kSes});
+    ASSERT_EQ(deleted.result, 1) << deleted.errDiag.toStdString();
+    EXPECT_EQ(releaseUeb(502).result, 1);
+    EXPECT_EQ(holder(S("CFCAPITOLIPEG"), 9201), S("-"));
+    const CallResult served = lockUeb(501, rossi);
+    EXPECT_EQ(served.result, 1) << served.errDiag.toStdString();
+}
+
 } // namespace

@@ -35,6 +35,11 @@ inline void InsertBudgetFilesRows(QSqlDatabase db)
     SqlRunner sql(db);
     sql.begin();
     const auto insert = [&](const char* table, const QVariantHash& v) { InsertRow(sql, *FindTable(S(table)), v); };
+    // the variations below are the body's only ones, whatever demo rows the modules registered so far
+    // in the process brought along
+    for (const char* table : { "CFVARBILAV", "CFVARBIL", "CFVARPEG" })
+        if (FindTable(S(table)))
+            sql.exec(S("DELETE FROM %1").arg(S(table)));
     insert("CFANAGRAFICACAPITOLI", { { S("APP"), S("S") }, { S("CAP"), 2000 }, { S("ART"), 1 }, { S("ID"), S("S00002000001") },
                                        { S("DESANAGRCAP"), S("Manutenzione è\nstrade") } });
     struct Chapter {

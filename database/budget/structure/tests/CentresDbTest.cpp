@@ -4,7 +4,10 @@
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
+#include "testing/DemoRows.h"
 #include "testing/BodyFixture.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +109,18 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
     // liquidation of centre 2's second manager
     exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG WHERE CODCDR <> ?"), {assignment(1, "0001")});
     exec(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA) VALUES (1, '0002', 100)"));
-    ddl(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
-    exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI VALUES (1, ?, '2', '0001')"), {assignment(2, "0001")});
+    // a table of the test's own, or the expenditure module's when an earlier suite declared it (its
+    // demo movements giving way)
+    if (FindTable(QStringLiteral("CFLIQUIDAZIONI"))) {
+        corvan::testing::ClearDemoMovements(body->connection());
+        SqlRunner sql(body->connection());
+        InsertRow(sql, *FindTable(QStringLiteral("CFLIQUIDAZIONI")),
+                  {{QStringLiteral("IDLIQ"), 1}, {QStringLiteral("CODCDR"), assignment(2, "0001").toLongLong()}, {QStringLiteral("NUMCDR"), 2},
+                   {QStringLiteral("CODRESP"), QStringLiteral("0001")}});
+    } else {
+        ddl(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
+        exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI VALUES (1, ?, '2', '0001')"), {assignment(2, "0001")});
+    }
 
     struct Case {
         const char* what;
@@ -136,9 +149,12 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = 1")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = '0002'")), QStringLiteral("1"));
 
-    // a centre nobody names goes with its assignments; a cost centre with its classification
+    // a centre nobody names goes with its assignments; a cost centre with its classification (the
+    // VAT sections of the invoices module's demo rows, when an earlier suite declared it, name none)
+    corvan::testing::ClearTables(body->connection(), {"CFSEZIVACDR"});
     lock("CFDesCentriResp", "CFDESCENTRIRESP", "NUMCDR", QStringLiteral("3"));
-    ASSERT_EQ(call(QStringLiteral("fnCfDesCentriRespDel"), {QStringLiteral("3")}).result, 1);
+    const CallResult centre = call(QStringLiteral("fnCfDesCentriRespDel"), {QStringLiteral("3")});
+    ASSERT_EQ(centre.result, 1) << centre.errDiag.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = 3")), QStringLiteral("0"));
     const CallResult unlocked = call(QStringLiteral("fnRespCDCDel"), {QStringLiteral("0"), QStringLiteral("0003"), QString()});
     EXPECT_EQ(unlocked.result, 0) << "a cost centre goes only under this session's lock";

@@ -10,9 +10,9 @@ namespace {
 
 class VariationRows : public VariationsDb, public ::testing::WithParamInterface<const Kind*> { };
 
-// The appropriation shown on a row is the chapter's with the posted, unreversed variations numbered
-// before it; the new one adds the row's own change.
-TEST_P(VariationRows, StanziatoCountsOnlyEarlierPostedVariations)
+// The appropriation shown on a row is the chapter's with the posted, unreversed variations besides
+// the row itself; the new one adds the row's own change.
+TEST_P(VariationRows, StanziatoCountsThePostedVariationsBesidesTheRow)
 {
     const Kind& k = *GetParam();
     chapter(9101, "S", 901, 100000, 50000);
@@ -70,12 +70,17 @@ TEST_P(VariationRows, CostCentreRowsStartFromTheCentresShare)
     EXPECT_EQ(cents(QStringLiteral("SELECT ASSESTATO FROM %1 WHERE %2 = ?").arg(view, L(k.id)), {ids[1]}), 51000);
     EXPECT_EQ(value(QStringLiteral("SELECT DESCDC FROM %1 WHERE %2 = ?").arg(view, L(k.id)), {ids[1]}).section(QChar(0x2021), 0, 0),
               L("Segreteria"));
-    // the same centre twice on one row is refused
+    // the same centre twice on one row is refused, and a centre's row that varies nothing
     EXPECT_EQ(call(k, "CdCIns", {ids[1], L("0001"), L("9101"), L("1,00"), QString(), session, L("S"), L("?")}).result, 0);
+    const CallResult zero = call(k, "CdCIns", {ids[1], L("0002"), L("9101"), L("0"), L("0,00"), session, L("S"), L("?")});
+    EXPECT_EQ(zero.result, 0);
+    EXPECT_EQ(zero.errDiag.toStdString(), "Indicare l'importo della variazione: aumento o diminuzione.");
 }
 
 // A new variation takes the proposed number when it is free and the next free one when it is taken;
 // a row added to an existing variation takes its number and header.
+// A new variation takes the year's next number whatever was proposed: a number taken or one left
+// unused would leave the numbering with a gap.
 TEST_P(VariationRows, NumberingRenumbersATakenProposal)
 {
     const Kind& k = *GetParam();
@@ -89,13 +94,13 @@ TEST_P(VariationRows, NumberingRenumbersATakenProposal)
         const char* proposed;
         const char* assigned;
     };
-    for (const Case& c : {Case{"1", "1"}, Case{"1", "2"}, Case{"7", "7"}, Case{"", "8"}, Case{"2", "9"}}) {
+    for (const Case& c : {Case{"1", "1"}, Case{"1", "2"}, Case{"7", "3"}, Case{"", "4"}, Case{"2", "5"}, Case{"6", "6"}, Case{"0", "7"}}) {
         const Inserted r = insert(k, L(c.proposed), true, 9101, "1,00", "");
         ASSERT_EQ(r.call.result, 1) << r.call.errDiag.toStdString();
         EXPECT_EQ(r.number, L(c.assigned)) << c.proposed;
         EXPECT_FALSE(r.stamp.isEmpty());
     }
-    EXPECT_EQ(call(k, "Max", {QString::number(year), L("?")}).values.value(1), L("10"));
+    EXPECT_EQ(call(k, "Max", {QString::number(year), L("?")}).values.value(1), L("8"));
 
     const Inserted added = insert(k, L("7"), false, 9102, "", "1,00");
     ASSERT_EQ(added.call.result, 1) << added.call.errDiag.toStdString();

@@ -1,6 +1,7 @@
 // The variation lock, the deletion of a whole variation and its posting, undo and reversal, and a
 // posting racing a commitment for the same chapter.
 
+#include "database/budget/structure/Figures.h"
 #include "database/budget/variations/tests/VariationsDbFixture.h"
 #include "testing/RacingCalls.h"
 
@@ -239,6 +240,54 @@ TEST_F(VariationsDb, DecreaseWithinAvailability)
             EXPECT_TRUE(r.errDiag.contains(L("supera la disponibilità"))) << r.errDiag.toStdString();
         }
     }
+}
+
+// The plan's and the budget's variations move the same chapter columns, so each kind's rows see the
+// other's postings: the wizard's "Assestato" (the chapter frame's and the row's) is what the chapter
+// stands at, and a row's "Nuovo Assestato" is what its posting leaves there.
+TEST_F(VariationsDb, AssestatoCountsThePostedVariationsOfBothKinds)
+{
+    const QString y = QString::number(year);
+    chapter(9101, "S", 901, 72000000);
+    chapter(9102, "S", 902, 10000000);
+    chapter(9103, "E", 903, 10000000);
+    const auto figure = [&](const QString& sql) { return cents(L("SELECT %1 FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = 9101").arg(sql)); };
+    const auto row = [&](const Kind& k, const char* column, const QString& id) {
+        return cents(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(L(column), L(k.view), L(k.id)), {id});
+    };
+    const auto frame = [&] { return cents(L("SELECT ASSESTATO FROM VWFRMCFCAPITOLIPEGVAR WHERE IDCAPITOLO = 9101")); };
+    const auto lockAndPost = [&](const Kind& k, const QString& number) {
+        ASSERT_EQ(call(k, "CicloRlkDph", {y, number, session}).result, 1);
+        QStringList args{y, number, L("7"), L("01/04/") + y};
+        if (k.budget)
+            args << L("Giunta") << L("7") << L("01/04/") + y;
+        args << session << L("?");
+        const CallResult r = call(k, "Contab", args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    };
+
+    // the plan moves 5.000,00 from 9102 to 9101, posted: 725.000,00
+    const Inserted plan = insert(Peg, QString(), true, 9101, "5000,00", "");
+    ASSERT_EQ(plan.call.result, 1) << plan.call.errDiag.toStdString();
+    ASSERT_EQ(insert(Peg, plan.number, false, 9102, "", "5000,00").call.result, 1);
+    lockAndPost(Peg, plan.number);
+    EXPECT_EQ(figure(figures::Appropriation(L("c"))), 72500000);
+    EXPECT_EQ(figure(figures::VariedAppropriation(L("c"))), 72500000) << "the postings and the chapter's columns agree";
+
+    // the budget adds 1.000,00 to 9101 against the revenue of 9103
+    const Inserted budget = insert(Bil, QString(), true, 9101, "1000,00", "");
+    ASSERT_EQ(budget.call.result, 1) << budget.call.errDiag.toStdString();
+    ASSERT_EQ(insert(Bil, budget.number, false, 9103, "1000,00", "").call.result, 1);
+    EXPECT_EQ(frame(), 72500000);
+    EXPECT_EQ(row(Bil, "STANZIATO", budget.id), 72500000);
+    EXPECT_EQ(row(Bil, "ASSESTATO", budget.id), 72600000);
+    lockAndPost(Bil, budget.number);
+    EXPECT_EQ(figure(figures::Appropriation(L("c"))), 72600000) << "what the row's Nuovo Assestato said";
+    EXPECT_EQ(frame(), 72600000);
+    // each posted row stands on what the chapter holds besides it
+    EXPECT_EQ(row(Bil, "STANZIATO", budget.id), 72500000);
+    EXPECT_EQ(row(Peg, "STANZIATO", plan.id), 72100000);
+    EXPECT_EQ(row(Peg, "ASSESTATO", plan.id), 72600000);
 }
 
 // Undoing a posted increase is a decrease of the chapter: refused once commitments use it.

@@ -303,6 +303,15 @@ TEST_F(CardRowsDb, EachKindSetsItsOneOwnerColumnAndRefusedRowsWriteNothing)
     ASSERT_FALSE(who.isEmpty());
     const auto count = [&](const char* table) { return scalar(L("SELECT COUNT(*) FROM %1").arg(L(table))).toInt(); };
     const int custodians = count("PICONSEGNATARI"), contributions = count("PICONTRIBUTI"), policies = count("PIASSICURAZ");
+    // a building, land, road and public work: checked only where an earlier suite's module declared
+    // their tables, which then get one of each
+    const auto owner = [&](const char* table, const char* key, const char* id) {
+        if (FindTable(L(table)) && !SqlRunner(body->connection()).exists(L("SELECT 1 FROM %1 WHERE %2 = ?").arg(L(table), L(key)), { L(id).toLongLong() }))
+            insert(L(table), { { L(key), L(id).toLongLong() } });
+        return L(id);
+    };
+    const QString building = owner("PIFABBRICATI", "IDFABBRICATO", "71"), land = owner("PITERRENI", "IDTERRENO", "72"),
+                  road = owner("PIRETEVIARIA", "IDRETEVIARIA", "74"), work = owner("PIOPEREPUBBL", "IDOPERAPUBBL", "75");
     struct Case {
         const char* what;
         QStringList args;
@@ -312,12 +321,12 @@ TEST_F(CardRowsDb, EachKindSetsItsOneOwnerColumnAndRefusedRowsWriteNothing)
     };
     const Case cases[] = {
         { "movable custodian", custodian(owners(0, asset), who, QString(), L("01/01/2011")), "fnPIConsegnatariIns", "IDBENEMOBILE", "" },
-        { "building custodian", custodian(owners(1, L("71")), QString(), L("CDC1"), L("01/01/2011")), "fnPIConsegnatariIns", "IDFABBRICATO", "" },
-        { "land contribution", owners(2, L("72")) + QStringList { L("01/02/2012"), QString(), L("Regione"), L("1.000,00"), session(), L("?") },
+        { "building custodian", custodian(owners(1, building), QString(), L("CDC1"), L("01/01/2011")), "fnPIConsegnatariIns", "IDFABBRICATO", "" },
+        { "land contribution", owners(2, land) + QStringList { L("01/02/2012"), QString(), L("Regione"), L("1.000,00"), session(), L("?") },
             "fnPIContributiIns", "IDTERRENO", "" },
-        { "road contribution", owners(4, L("74")) + QStringList { L("01/02/2012"), L("2013"), QString(), L("5,00"), session(), L("?") },
+        { "road contribution", owners(4, road) + QStringList { L("01/02/2012"), L("2013"), QString(), L("5,00"), session(), L("?") },
             "fnPIContributiIns", "IDRETEVIARIA", "" },
-        { "work policy", QStringList { QString(), L("75"), QString(), who, L("Comune"), L("P-1"), L("900,00"), L("01/01/2012"), QString(),
+        { "work policy", QStringList { QString(), work, QString(), who, L("Comune"), L("P-1"), L("900,00"), L("01/01/2012"), QString(),
                                         QString(), session(), L("?") },
             "fnPIAssicurazIns", "IDOPERAPUBBL", "" },
         { "custodian without party and centre", custodian(owners(0, asset), QString(), QString(), L("01/01/2011")), "fnPIConsegnatariIns", "",
@@ -326,7 +335,7 @@ TEST_F(CardRowsDb, EachKindSetsItsOneOwnerColumnAndRefusedRowsWriteNothing)
             "Dati obbligatori non specificati o errati: specificare data inizio" },
         { "custodian ending before it starts", custodian(owners(0, asset), who, QString(), L("01/01/2011"), L("31/12/2010")),
             "fnPIConsegnatariIns", "", "La data di fine precede" },
-        { "custodian of two assets", custodian(QStringList { L("71"), QString(), QString(), QString(), asset }, who, QString(), L("01/01/2011")),
+        { "custodian of two assets", custodian(QStringList { building, QString(), QString(), QString(), asset }, who, QString(), L("01/01/2011")),
             "fnPIConsegnatariIns", "", "un solo bene" },
         { "custodian of an asset that is gone", custodian(owners(0, L("999999")), who, QString(), L("01/01/2011")), "fnPIConsegnatariIns", "",
             "non esiste più" },
