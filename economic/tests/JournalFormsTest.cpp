@@ -218,6 +218,24 @@ TEST_F(JournalFormsTest, FromACommitmentTheJournalShowsTheEntryTheServerMadeAndI
     f->Inserimento();
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(year, S("2024"));
+
+    // a manual entry is none of the movement's: the list widens to its year so that it can be completed
+    const QString entries = count("CEPRIMANOTA");
+    wizard([](TFormDlgPrimaNota& w) {
+        header(w, "0", "10/04/2024");
+        w.Fine();
+    });
+    f->Inserimento();
+    ASSERT_EQ(f->Mode(), S("INSERIMENTO"));
+    EXPECT_TRUE(f->BtnRimuoviFiltro->isChecked());
+    EXPECT_EQ(list->fieldByName(S("IDPRIMANOTA"))->asString(), lastEntry());
+    EXPECT_EQ(list->fieldByName(S("IDFASEBILFIN"))->asString(), S("11"));
+    EXPECT_EQ(list->fieldByName(S("ESER"))->asString(), S("2024"));
+    boxes.push(ResultYes);
+    f->Abbandona();
+    EXPECT_EQ(f->Mode(), S("VISTE"));
+    EXPECT_EQ(count("CEPRIMANOTA"), entries) << "abandoned without lines, the new entry is not kept";
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNothing)
