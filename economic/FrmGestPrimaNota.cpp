@@ -780,6 +780,11 @@ bool TFormGestPrimaNota::Conferma()
     QStringList args{m_reg.IdPrimaNota, GetSessionCode()};
     if (!call("fnCEPrimaNotaRls", args))
         return false;
+    // the list shows the entry as its lines now leave it (its imbalance mark among them)
+    const qint64 id = m_reg.IdPrimaNota.toLongLong();
+    openList();
+    if (m_dm->CEPrimaNotaMov->locate(L("IDPRIMANOTA"), id))
+        reloadReg();
     setMode(kRicerca);
     return true;
 }

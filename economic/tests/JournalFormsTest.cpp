@@ -90,6 +90,8 @@ TEST_F(JournalFormsTest, ANormalEntryIsAHeaderWithLinesAndConfirmingLetsItGo)
     EXPECT_EQ(boxTexts(), QStringList{S("Attenzione! Sbilancio della registrazione, gli importi dei dettagli non quadrano")})
         << "an unbalanced entry is saved after the notice";
     EXPECT_EQ(f->Mode(), S("RICERCA"));
+    EXPECT_EQ(dm->CEPrimaNotaMov->fieldByName(S("IDPRIMANOTA"))->asString(), id);
+    EXPECT_EQ(dm->CEPrimaNotaMov->fieldByName(S("SBILANCIATA"))->asString(), S("S")) << "and the list marks it at once";
     EXPECT_EQ(locks(), 0);
 }
 
