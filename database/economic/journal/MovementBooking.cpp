@@ -344,7 +344,8 @@ void Booker(CallContext& c, const QString& table, const QVariantList& key, bool 
         Book(sql, c.sessionCode(), *f, table.compare(S(f->header), Qt::CaseInsensitive) == 0 ? key.mid(0, 1) : key.mid(0, 2), QVariant(qint64(-1)));
 }
 
-// The movements' rows that have no entry although they stand for an amount, with the reason.
+// The movements' rows that have no entry although they stand for an amount, with the reason; a year
+// already closed is left as it stands, so its rows are not listed.
 QString MissingEntriesSql()
 {
     QStringList parts;
@@ -357,9 +358,10 @@ QString MissingEntriesSql()
                        "OR a.CONTOAVERE IS NULL THEN 'Capitolo senza collegamento economico' ELSE 'Registrazione non generata' END AS MOTIVO "
                        "FROM %2 s JOIN %6 h ON h.%3 = s.%3%7 LEFT JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = h.IDCAPITOLO "
                        "LEFT JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP AND a.ART = p.ART "
-                       "WHERE s.IDPRIMANOTA IS NULL AND h.DTAANN IS NULL AND %5 <> 0%8")
+                       "WHERE s.IDPRIMANOTA IS NULL AND h.DTAANN IS NULL AND %5 <> 0%8 AND %9 > COALESCE((SELECT CAST(NULLIF(TRIM(o.OPZIONE), '') AS INTEGER) "
+                       "FROM CFOPZIONI o WHERE o.DESOPZIONE = 'ESERCONSCHIUSO'), 0)")
                          .arg(s.phase)
-                         .arg(S(s.table), S(f.key), S(s.keys[1]), amount, S(f.header), S(s.join), S(s.where));
+                         .arg(S(s.table), S(f.key), S(s.keys[1]), amount, S(f.header), S(s.join), S(s.where), S(s.year));
         }
     return parts.join(S(" UNION ALL "));
 }
@@ -375,7 +377,8 @@ void DemoBooking(SqlRunner& sql)
         {"PAC2", "P", "A", "Crediti‡Forderungen", "1", "Crediti da entrate correnti‡Forderungen aus laufenden Einnahmen"},
         {"B1", "E", "C", "Costi della gestione‡Betriebskosten", "10", "Prestazioni di servizi‡Dienstleistungen"},
         {"A1", "E", "R", "Proventi della gestione‡Betriebserträge", "2", "Proventi da servizi e trasferimenti‡Erträge aus Diensten und Zuweisungen"},
-        {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"}};
+        {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"},
+        {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "2", "Debiti per servizi per conto terzi‡Verbindlichkeiten aus Diensten für Dritte"}};
     for (const auto& c : chart) {
         if (!sql.exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ?"), {S(c.mastro)}))
             d.insert(S("CFMASTRICONTABECONOMICA"), {{S("MASTRO"), S(c.mastro)}, {S("TIPO"), S(c.tipo)}, {S("NATURA"), S(c.natura)}, {S("DESMASTRO"), S(c.des)}});
@@ -384,6 +387,14 @@ void DemoBooking(SqlRunner& sql)
     }
     if (!FindTable(S("CFANAGRAFICACAPITOLI")))
         return;
+    // the services for third parties (expenditure title 4, revenue title 6) are neither cost nor revenue:
+    // what is withheld is owed to the third party and paid over to it
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PPD1', CONTODARE = 2, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' "
+               "AND MASTRODARE IS NULL AND EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP "
+               "AND p.CAP = CFANAGRAFICACAPITOLI.CAP AND p.ART = CFANAGRAFICACAPITOLI.ART AND p.UEB LIKE '4%')"));
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'PPD1', CONTOAVERE = 2 WHERE APP = 'E' "
+               "AND MASTRODARE IS NULL AND EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP "
+               "AND p.CAP = CFANAGRAFICACAPITOLI.CAP AND p.ART = CFANAGRAFICACAPITOLI.ART AND p.UEB LIKE '6%')"));
     // expenditure: current costs against the suppliers' debts, capital spending on buildings;
     // revenue: the credits against the revenue
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' ELSE 'B1' END, "
