@@ -375,7 +375,6 @@ void DemoBooking(SqlRunner& sql)
         {"PAC4", "P", "A", "Disponibilità liquide‡Liquide Mittel", "100", "Fondo di cassa presso il tesoriere‡Kassenbestand beim Schatzmeister"},
         {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "1", "Debiti verso fornitori‡Verbindlichkeiten gegenüber Lieferanten"},
         {"PAC2", "P", "A", "Crediti‡Forderungen", "1", "Crediti da entrate correnti‡Forderungen aus laufenden Einnahmen"},
-        {"B1", "E", "C", "Costi della gestione‡Betriebskosten", "10", "Prestazioni di servizi‡Dienstleistungen"},
         {"A1", "E", "R", "Proventi della gestione‡Betriebserträge", "2", "Proventi da servizi e trasferimenti‡Erträge aus Diensten und Zuweisungen"},
         {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"},
         {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "2", "Debiti per servizi per conto terzi‡Verbindlichkeiten aus Diensten für Dritte"}};
@@ -384,6 +383,13 @@ void DemoBooking(SqlRunner& sql)
             d.insert(S("CFMASTRICONTABECONOMICA"), {{S("MASTRO"), S(c.mastro)}, {S("TIPO"), S(c.tipo)}, {S("NATURA"), S(c.natura)}, {S("DESMASTRO"), S(c.des)}});
         if (!sql.exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), {S(c.mastro), S(c.conto)}))
             d.insert(S("CFCONTICONTABECONOMICA"), {{S("MASTRO"), S(c.mastro)}, {S("CONTO"), S(c.conto)}, {S("DESCONTO"), S(c.desConto)}});
+    }
+    // the ledgers added here go to their lines of the conto del patrimonio, as the demo's own do
+    if (FindTable(S("CERIGHEMASTRI"))) {
+        const struct { const char* ledger; int line; } balance[] = {{"PAC2", 340}, {"PAC4", 580}, {"PPD1", 1070}};
+        for (const auto& b : balance)
+            if (!sql.exists(S("SELECT 1 FROM CERIGHEMASTRI WHERE MASTRO = ?"), {S(b.ledger)}))
+                d.insert(S("CERIGHEMASTRI"), {{S("MASTRO"), S(b.ledger)}, {S("IDCESTCONTOEC"), QVariant()}, {S("IDCESTCONTPATR"), b.line}});
     }
     if (!FindTable(S("CFANAGRAFICACAPITOLI")))
         return;
@@ -395,10 +401,14 @@ void DemoBooking(SqlRunner& sql)
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'PPD1', CONTOAVERE = 2 WHERE APP = 'E' "
                "AND MASTRODARE IS NULL AND EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP "
                "AND p.CAP = CFANAGRAFICACAPITOLI.CAP AND p.ART = CFANAGRAFICACAPITOLI.ART AND p.UEB LIKE '6%')"));
-    // expenditure: current costs against the suppliers' debts, capital spending on buildings;
+    // expenditure: the staff's pay (intervention 01 of the chapter's code) to personnel, the other
+    // current costs to services, against the suppliers' debts; capital spending on buildings;
     // revenue: the credits against the revenue
-    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' ELSE 'B1' END, "
-               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' AND MASTRODARE IS NULL"));
+    const QString staff = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP AND p.CAP = CFANAGRAFICACAPITOLI.CAP "
+                            "AND p.ART = CFANAGRAFICACAPITOLI.ART AND SUBSTR(p.UEB, 6, 2) = '01')");
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' WHEN %1 THEN 'B1' ELSE 'E1' END, "
+               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 WHEN %1 THEN 9 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 "
+               "WHERE APP = 'S' AND MASTRODARE IS NULL").arg(staff));
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'A1', CONTOAVERE = 2 "
                "WHERE APP = 'E' AND MASTRODARE IS NULL"));
     // the contributions paid for a school year reach into the next one: the financial closing defers their share

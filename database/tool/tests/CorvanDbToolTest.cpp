@@ -329,6 +329,17 @@ TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheS
     // the financial closing finds the orders whose competence reaches the next year
     r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) FROM VWFRMCESCRITCHIUSFIN") });
     EXPECT_EQ(r.out.split(QLatin1Char('\n')).value(1), QStringLiteral("3")) << r.out.toStdString();
+    // both statements form from the demo's ledgers; the staff's pay and the services reach their own lines
+    for (const QStringList& call : { QStringList { QStringLiteral("call"), QStringLiteral("pkEcon.fnCEStampaContoPatrimoniale"), QStringLiteral("2026"),
+                                         QStringLiteral("S"), QStringLiteral("?") },
+             QStringList { QStringLiteral("call"), QStringLiteral("pkEcon.fnCEStampaContoEconomico"), QStringLiteral("2026"), QString(),
+                 QStringLiteral("S"), QStringLiteral("?") } }) {
+        r = run(call);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1"))) << r.out.toStdString();
+    }
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT MASTRO, CONTO FROM CECEC WHERE ESER = 2026 AND IMPORTO <> 0 AND MASTRO IN ('B1', 'E1') ORDER BY MASTRO, CONTO") });
+    EXPECT_EQ(r.out, QStringLiteral("MASTRO,CONTO\nB1,9\nE1,10\n"));
 }
 
 TEST_F(CorvanDbToolTest, SqlNeverWrites)
