@@ -209,8 +209,11 @@ QString MlColumn(const char* column, const char* alias)
     return parts.join(L(" || sp.SEPARAT || "));
 }
 
-const QString kChapterSql = QStringLiteral("SELECT COALESCE(UEB, '') || ' ' || CAST(CAP AS VARCHAR(12)) || '/' || CAST(ART AS VARCHAR(12)) AS T "
-                                           "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K");
+// the chapter as "UEB chapter/article", then its description; the centre's name
+const QString kChapterSql = QStringLiteral("SELECT COALESCE(p.UEB, '') || ' ' || CAST(p.CAP AS VARCHAR(12)) || '/' || CAST(p.ART AS VARCHAR(12)) AS T, "
+                                           "a.DESANAGRCAP AS D FROM CFCAPITOLIPEG p LEFT JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP "
+                                           "AND a.CAP = p.CAP AND a.ART = p.ART WHERE p.IDCAPITOLO = :K");
+const QString kCentreSql = QStringLiteral("SELECT CODCDC AS T, DESCDC AS D FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = :K");
 const QString kCounterpartSql = QStringLiteral("SELECT DENOMINAZIONE AS T FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = :K");
 
 QString MovementSql(const Family& f, const QString& condition)
@@ -410,20 +413,26 @@ void TFormDlgDettMovPNot::load()
     LblNumero->setText(text("NUM"));
     LblData->setText(text("DATA"));
     LblImporto->setText(FormatCurrency(movement.fieldByName(L("IMPINI"))->asAmount()));
-    LblCdC->setText(text("CODCDC"));
+    LblCdC->setText(lookup(session, kCentreSql, text("CODCDC"), false));
     LblCapitolo->setText(lookup(session, kChapterSql, text("IDCAPITOLO")));
     LblCreditore->setText(text("IDCREDDEB") + L(" ") + lookup(session, kCounterpartSql, text("IDCREDDEB")));
     LblAtto->setText(lookup(session, L("SELECT OGGETTO AS T FROM CFATTI WHERE IDATTO = :K"), text("IDATTO")));
 }
 
-QString TFormDlgDettMovPNot::lookup(TCVOraSession* session, const QString& sql, const QString& key) const
+QString TFormDlgDettMovPNot::lookup(TCVOraSession* session, const QString& sql, const QString& key, bool number) const
 {
     if (key.trimmed().isEmpty() || !session)
         return QString();
     TCVOraQuery q(session, sql);
-    q.paramByName(L("K")).setValue(key.trimmed().toLongLong());
+    q.paramByName(L("K")).setValue(number ? QVariant(key.trimmed().toLongLong()) : QVariant(key.trimmed()));
     q.open();
-    return q.isEmpty() ? QString() : q.fieldByName(L("T"))->asString();
+    if (q.isEmpty())
+        return QString();
+    QString out = q.fieldByName(L("T"))->asString();
+    // a name beside the code, in the session's language
+    if (TField* name = q.findField(L("D")); name && !name->asString().trimmed().isEmpty())
+        out += L(" ") + session->languageText(name->asString()).trimmed();
+    return out;
 }
 
 bool TFormDlgDettMovPNot::loadVoucher(TCVOraSession* session, qint64 invoice)

@@ -82,7 +82,7 @@ private:
     // The voucher line that paid (phase 9) or collected (phase 4) the invoice, with the movement it is
     // charged on; false when there is none.
     bool loadVoucher(TCVOraSession* session, qint64 invoice);
-    QString lookup(TCVOraSession* session, const QString& sql, const QString& key) const;
+    QString lookup(TCVOraSession* session, const QString& sql, const QString& key, bool number = true) const;
     QList<QLabel*> m_otherCaptions, m_voucherCaptions, m_movementCaptions, m_detailLabels;
     int m_phase;
     QString m_entry;

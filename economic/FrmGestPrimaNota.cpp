@@ -682,8 +682,22 @@ void TFormGestPrimaNota::Inserimento()
     }
     openList();
     TCVOraQuery* list = m_dm->CEPrimaNotaMov;
-    if (!list->locate(L("IDPRIMANOTA"), reg.IdPrimaNota.toLongLong()))
+    bool found = list->locate(L("IDPRIMANOTA"), reg.IdPrimaNota.toLongLong());
+    if (!found && !m_allEntries && !BtnRimuoviFiltro->isChecked()) {
+        // a manual entry is none of the movement's own: the list widens to the entries of its year
+        const QString year = m_year;
+        BtnRimuoviFiltro->setChecked(true);
+        DBLKEser->SetLookupValue(year);
+        SelectYear(year);
+        found = list->locate(L("IDPRIMANOTA"), reg.IdPrimaNota.toLongLong());
+    }
+    if (!found) {
+        // an entry the form cannot complete is not kept without lines
+        QStringList args{reg.IdPrimaNota, GetSessionCode()};
+        call("fnCEPrimaNotaDel", args);
+        openList();
         return;
+    }
     reloadReg();
     if (lock())
         setMode(kInserimento);
@@ -766,6 +780,11 @@ bool TFormGestPrimaNota::Conferma()
     QStringList args{m_reg.IdPrimaNota, GetSessionCode()};
     if (!call("fnCEPrimaNotaRls", args))
         return false;
+    // the list shows the entry as its lines now leave it (its imbalance mark among them)
+    const qint64 id = m_reg.IdPrimaNota.toLongLong();
+    openList();
+    if (m_dm->CEPrimaNotaMov->locate(L("IDPRIMANOTA"), id))
+        reloadReg();
     setMode(kRicerca);
     return true;
 }

@@ -53,19 +53,20 @@ struct PrintSpec {
     bool previousYear;
     bool withLines;
     const char* templateName;
+    const char* language; // the main data's language column, if any
 };
 // by TFormGenScritture::PrintKind; the year is bound, never spelled into the text
 const PrintSpec kPrints[] = {
-    {"SELECT * FROM VWFRMCESCRITCHIUSFIN WHERE ESER = :ESER ORDER BY FASEBILFIN, ID", false, false, "RptScrittChiusFin.rtm"},
+    {"SELECT * FROM VWFRMCESCRITCHIUSFIN WHERE ESER = :ESER ORDER BY FASEBILFIN, ID", false, false, "RptScrittChiusFin.rtm", nullptr},
     {"SELECT v.ESER, v.MASTRO, v.CONTO, c.DESCONTO, v.IMPDARE, v.IMPAVERE FROM VWFRMCESCRITCHIUSINV v "
      "LEFT JOIN VWPRNCFCONTICONTABECONOMICA c ON c.MASTRO = v.MASTRO AND c.CONTO = v.CONTO WHERE v.ESER = :ESER ORDER BY v.MASTRO, v.CONTO",
-     false, false, "RptScrittChiusInv.rtm"},
-    {"SELECT * FROM VWFRMCESCRITGENFIN WHERE ESER = :ESER ORDER BY FASEBILFIN, ID", false, true, "RptScrittGenFin.rtm"},
-    {"SELECT * FROM VWFRMCESCRITGENINV WHERE ESER = :ESER ORDER BY NUMREG", false, true, "RptScrittGenInv.rtm"},
+     false, false, "RptScrittChiusInv.rtm", "DESCONTO"},
+    {"SELECT * FROM VWFRMCESCRITGENFIN WHERE ESER = :ESER ORDER BY FASEBILFIN, ID", false, true, "RptScrittGenFin.rtm", nullptr},
+    {"SELECT * FROM VWFRMCESCRITGENINV WHERE ESER = :ESER ORDER BY NUMREG", false, true, "RptScrittGenInv.rtm", "DESFASEBILFIN"},
     {"SELECT DISTINCT ESER, FASEBILFIN, TIPOMOV, NUM, DTAMOV, IMPMOV, DTAINIZIO, DTAFINE, IDPRIMANOTA, NUMREG FROM VWFRMCESCRITAPERTFIN "
      "WHERE ESER = :ESER ORDER BY NUMREG",
-     true, true, "RptScrittApert.rtm"},
-    {"SELECT * FROM VWFRMCESCRITGENAPERT WHERE ESER = :ESER ORDER BY NUMREG", false, true, "RptScrittApertGen.rtm"},
+     true, true, "RptScrittApert.rtm", nullptr},
+    {"SELECT * FROM VWFRMCESCRITGENAPERT WHERE ESER = :ESER ORDER BY NUMREG", false, true, "RptScrittApertGen.rtm", "DESFASEBILFIN"},
 };
 
 void TypeColumns(TCVOraQuery* q)
@@ -149,11 +150,14 @@ void TFormGenScritture::closeData()
 void TFormGenScritture::buildData()
 {
     TCVOraSession* session = m_dm->Session();
-    const auto query = [&](const char* name, const QString& sql, TDataSource** source, TDataSource* master, const char* key) {
+    // a language column must be one the query returns: a body of several languages refuses to open otherwise
+    const auto query = [&](const char* name, const QString& sql, TDataSource** source, TDataSource* master, const char* key,
+                           const char* language = nullptr) {
         auto* q = new TCVOraQuery(session, sql, this);
         q->setObjectName(L(name));
         q->setKeyFields(L(key));
-        q->setMultiLanguageFields({L("DESCONTO"), L("DESFASEBILFIN")});
+        if (language)
+            q->setMultiLanguageFields({L(language)});
         TypeColumns(q);
         if (master)
             q->setMasterSource(master);
@@ -168,21 +172,21 @@ void TFormGenScritture::buildData()
     CESCRITCHIUS = query("CESCRITCHIUS", entries("VWFRMCESCRITCHIUSFIN"), &DSSCRITCHIUS, DSTipoMovChius, "ID");
     CETipoMovGen = query("CETipoMovGen", kinds("VWFRMCESCRITGENFIN"), &DSTipoMovGen, nullptr, "FASEBILFIN");
     CESCRITGEN = query("CESCRITGEN", entries("VWFRMCESCRITGENFIN"), &DSSCRITGEN, DSTipoMovGen, "ID");
-    CERIGHEPRINOT = query("CERIGHEPRINOT", L(kLinesSql), &DSRIGHEPRINOT, DSSCRITGEN, "IDRIGHEPRINOT");
-    CEScritChiusInv = query("CEScritChiusInv", L(kPrints[ChiusInv].main), &DSScritChiusInv, nullptr, "MASTRO;CONTO");
-    CEScritGenInv = query("CEScritGenInv", L(kPrints[GenInv].main), &DSScritGenInv, nullptr, "IDPRIMANOTA");
-    CERIGHEPRINOTInv = query("CERIGHEPRINOTInv", L(kLinesSql), &DSRIGHEPRINOTInv, DSScritGenInv, "IDRIGHEPRINOT");
+    CERIGHEPRINOT = query("CERIGHEPRINOT", L(kLinesSql), &DSRIGHEPRINOT, DSSCRITGEN, "IDRIGHEPRINOT", "DESCONTO");
+    CEScritChiusInv = query("CEScritChiusInv", L(kPrints[ChiusInv].main), &DSScritChiusInv, nullptr, "MASTRO;CONTO", kPrints[ChiusInv].language);
+    CEScritGenInv = query("CEScritGenInv", L(kPrints[GenInv].main), &DSScritGenInv, nullptr, "IDPRIMANOTA", kPrints[GenInv].language);
+    CERIGHEPRINOTInv = query("CERIGHEPRINOTInv", L(kLinesSql), &DSRIGHEPRINOTInv, DSScritGenInv, "IDRIGHEPRINOT", "DESCONTO");
     CETipoMovApert = query("CETipoMovApert", kinds("VWFRMCESCRITAPERTFIN"), &DSTipoMovApert, nullptr, "FASEBILFIN");
     CEScritApert = query("CEScritApert",
                          L("SELECT DISTINCT FASEBILFIN, ESER, NUM, DTAMOV, IMPMOV, DTAINIZIO, DTAFINE, IDPRIMANOTA, NUMREG FROM VWFRMCESCRITAPERTFIN "
                            "WHERE ESER = :ESER AND FASEBILFIN = :FASEBILFIN ORDER BY NUMREG"),
                          &DSScritApert, DSTipoMovApert, "IDPRIMANOTA");
     CERighePriNotApert = query("CERighePriNotApert", L("SELECT * FROM VWFRMCESCRITAPERTFIN WHERE IDPRIMANOTA = :IDPRIMANOTA ORDER BY NUMELEM"),
-                               &DSRIGHEPRINOTApert, DSScritApert, "IDRIGHEPRINOT");
-    CEScritGenApert = query("CEScritGenApert", L(kPrints[ApertGen].main), &DSScritGenApert, nullptr, "IDPRIMANOTA");
-    CERIGPRINOTGenApert = query("CERIGPRINOTGenApert", L(kLinesSql), &DSRIGPRINOTGenApert, DSScritGenApert, "IDRIGHEPRINOT");
+                               &DSRIGHEPRINOTApert, DSScritApert, "IDRIGHEPRINOT", "DESCONTO");
+    CEScritGenApert = query("CEScritGenApert", L(kPrints[ApertGen].main), &DSScritGenApert, nullptr, "IDPRIMANOTA", kPrints[ApertGen].language);
+    CERIGPRINOTGenApert = query("CERIGPRINOTGenApert", L(kLinesSql), &DSRIGPRINOTGenApert, DSScritGenApert, "IDRIGHEPRINOT", "DESCONTO");
     QueryTmp1 = query("QueryTmp1", QString(), &DSQueryTmp1, nullptr, "");
-    QueryTmp2 = query("QueryTmp2", QString(), &DSQueryTmp2, nullptr, "");
+    QueryTmp2 = query("QueryTmp2", QString(), &DSQueryTmp2, nullptr, "", "DESCONTO");
 }
 
 void TFormGenScritture::buildUi()
@@ -487,6 +491,7 @@ std::shared_ptr<report::Document> TFormGenScritture::PreparaStampa(PrintKind kin
     QueryTmp2->close();
     QueryTmp1->close();
     QueryTmp1->setSql(L(spec.main));
+    QueryTmp1->setMultiLanguageFields(spec.language ? QStringList{L(spec.language)} : QStringList());
     QueryTmp1->paramByName(L("ESER")).setAsInteger(year.toLongLong() - (spec.previousYear ? 1 : 0));
     QueryTmp2->setMasterSource(nullptr);
     QueryTmp2->setSql(spec.withLines ? (kind == Apert ? CERighePriNotApert : CERIGHEPRINOT)->sql() : QString());

@@ -90,6 +90,8 @@ TEST_F(JournalFormsTest, ANormalEntryIsAHeaderWithLinesAndConfirmingLetsItGo)
     EXPECT_EQ(boxTexts(), QStringList{S("Attenzione! Sbilancio della registrazione, gli importi dei dettagli non quadrano")})
         << "an unbalanced entry is saved after the notice";
     EXPECT_EQ(f->Mode(), S("RICERCA"));
+    EXPECT_EQ(dm->CEPrimaNotaMov->fieldByName(S("IDPRIMANOTA"))->asString(), id);
+    EXPECT_EQ(dm->CEPrimaNotaMov->fieldByName(S("SBILANCIATA"))->asString(), S("S")) << "and the list marks it at once";
     EXPECT_EQ(locks(), 0);
 }
 
@@ -218,6 +220,24 @@ TEST_F(JournalFormsTest, FromACommitmentTheJournalShowsTheEntryTheServerMadeAndI
     f->Inserimento();
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(year, S("2024"));
+
+    // a manual entry is none of the movement's: the list widens to its year so that it can be completed
+    const QString entries = count("CEPRIMANOTA");
+    wizard([](TFormDlgPrimaNota& w) {
+        header(w, "0", "10/04/2024");
+        w.Fine();
+    });
+    f->Inserimento();
+    ASSERT_EQ(f->Mode(), S("INSERIMENTO"));
+    EXPECT_TRUE(f->BtnRimuoviFiltro->isChecked());
+    EXPECT_EQ(list->fieldByName(S("IDPRIMANOTA"))->asString(), lastEntry());
+    EXPECT_EQ(list->fieldByName(S("IDFASEBILFIN"))->asString(), S("11"));
+    EXPECT_EQ(list->fieldByName(S("ESER"))->asString(), S("2024"));
+    boxes.push(ResultYes);
+    f->Abbandona();
+    EXPECT_EQ(f->Mode(), S("VISTE"));
+    EXPECT_EQ(count("CEPRIMANOTA"), entries) << "abandoned without lines, the new entry is not kept";
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNothing)
@@ -317,8 +337,17 @@ TEST_F(JournalFormsTest, AnEconomicLineIsSplitOverThreeCentresAndNotReducedBelow
 TEST_F(JournalFormsTest, TheSourceMovementShowsThePanelsOfItsPhase)
 {
     const QString id = entry(2025, "05/05/2025");
-    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2025}, {S("NUMIMP"), 88}, {S("DTAIMP"), S("2025-04-01")}});
-    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(12345)}, {S("IDPRIMANOTA"), id.toLongLong()}});
+    // on a chapter of the register and a cost centre: each is shown with its name
+    const QString chapter = value(S("SELECT MIN(p.IDCAPITOLO) FROM CFCAPITOLIPEG p JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP "
+                                    "AND a.ART = p.ART WHERE p.APP = 'S'"));
+    ASSERT_FALSE(chapter.isEmpty());
+    const QString chapterText = value(S("SELECT COALESCE(p.UEB, '') || ' ' || CAST(p.CAP AS VARCHAR(12)) || '/' || CAST(p.ART AS VARCHAR(12)) || ' ' || "
+                                        "a.DESANAGRCAP FROM CFCAPITOLIPEG p JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP "
+                                        "AND a.ART = p.ART WHERE p.IDCAPITOLO = ?"),
+                                      {chapter.toLongLong()});
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2025}, {S("NUMIMP"), 88}, {S("DTAIMP"), S("2025-04-01")}, {S("IDCAPITOLO"), chapter.toLongLong()}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(12345)}, {S("IDPRIMANOTA"), id.toLongLong()},
+                                {S("CODCDC"), S("0")}});
     dm = std::make_unique<TDMEconomica>();
     const struct {
         int phase;
@@ -341,6 +370,8 @@ TEST_F(JournalFormsTest, TheSourceMovementShowsThePanelsOfItsPhase)
             EXPECT_EQ(d.LblNumero->text(), S("88"));
             EXPECT_EQ(d.LblData->text(), S("01/04/2025"));
             EXPECT_EQ(d.LblImporto->text(), FormatCurrency(Amount::fromCents(12345)));
+            EXPECT_EQ(d.LblCapitolo->text(), chapterText.trimmed());
+            EXPECT_EQ(d.LblCdC->text(), S("0 Da ripartire"));
         }
     }
 }

@@ -346,7 +346,8 @@ void Booker(CallContext& c, const QString& table, const QVariantList& key, bool 
         Book(sql, c.sessionCode(), *f, table.compare(S(f->header), Qt::CaseInsensitive) == 0 ? key.mid(0, 1) : key.mid(0, 2), QVariant(qint64(-1)));
 }
 
-// The movements' rows that have no entry although they stand for an amount, with the reason.
+// The movements' rows that have no entry although they stand for an amount, with the reason; a year
+// already closed is left as it stands, so its rows are not listed.
 QString MissingEntriesSql()
 {
     QStringList parts;
@@ -359,9 +360,10 @@ QString MissingEntriesSql()
                        "OR a.CONTOAVERE IS NULL THEN 'Capitolo senza collegamento economico' ELSE 'Registrazione non generata' END AS MOTIVO "
                        "FROM %2 s JOIN %6 h ON h.%3 = s.%3%7 LEFT JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = h.IDCAPITOLO "
                        "LEFT JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP AND a.ART = p.ART "
-                       "WHERE s.IDPRIMANOTA IS NULL AND h.DTAANN IS NULL AND %5 <> 0%8")
+                       "WHERE s.IDPRIMANOTA IS NULL AND h.DTAANN IS NULL AND %5 <> 0%8 AND %9 > COALESCE((SELECT CAST(NULLIF(TRIM(o.OPZIONE), '') AS INTEGER) "
+                       "FROM CFOPZIONI o WHERE o.DESOPZIONE = 'ESERCONSCHIUSO'), 0)")
                          .arg(s.phase)
-                         .arg(S(s.table), S(f.key), S(s.keys[1]), amount, S(f.header), S(s.join), S(s.where));
+                         .arg(S(s.table), S(f.key), S(s.keys[1]), amount, S(f.header), S(s.join), S(s.where), S(s.year));
         }
     return parts.join(S(" UNION ALL "));
 }
@@ -375,21 +377,40 @@ void DemoBooking(SqlRunner& sql)
         {"PAC4", "P", "A", "Disponibilità liquide‡Liquide Mittel", "100", "Fondo di cassa presso il tesoriere‡Kassenbestand beim Schatzmeister"},
         {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "1", "Debiti verso fornitori‡Verbindlichkeiten gegenüber Lieferanten"},
         {"PAC2", "P", "A", "Crediti‡Forderungen", "1", "Crediti da entrate correnti‡Forderungen aus laufenden Einnahmen"},
-        {"B1", "E", "C", "Costi della gestione‡Betriebskosten", "10", "Prestazioni di servizi‡Dienstleistungen"},
         {"A1", "E", "R", "Proventi della gestione‡Betriebserträge", "2", "Proventi da servizi e trasferimenti‡Erträge aus Diensten und Zuweisungen"},
-        {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"}};
+        {"A2", "P", "A", "Immobilizzazioni materiali‡Sachanlagen", "2", "Fabbricati‡Gebäude"},
+        {"PPD1", "P", "P", "Debiti‡Verbindlichkeiten", "2", "Debiti per servizi per conto terzi‡Verbindlichkeiten aus Diensten für Dritte"}};
     for (const auto& c : chart) {
         if (!sql.exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ?"), {S(c.mastro)}))
             d.insert(S("CFMASTRICONTABECONOMICA"), {{S("MASTRO"), S(c.mastro)}, {S("TIPO"), S(c.tipo)}, {S("NATURA"), S(c.natura)}, {S("DESMASTRO"), S(c.des)}});
         if (!sql.exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), {S(c.mastro), S(c.conto)}))
             d.insert(S("CFCONTICONTABECONOMICA"), {{S("MASTRO"), S(c.mastro)}, {S("CONTO"), S(c.conto)}, {S("DESCONTO"), S(c.desConto)}});
     }
+    // the ledgers added here go to their lines of the conto del patrimonio, as the demo's own do
+    if (FindTable(S("CERIGHEMASTRI"))) {
+        const struct { const char* ledger; int line; } balance[] = {{"PAC2", 340}, {"PAC4", 580}, {"PPD1", 1070}};
+        for (const auto& b : balance)
+            if (!sql.exists(S("SELECT 1 FROM CERIGHEMASTRI WHERE MASTRO = ?"), {S(b.ledger)}))
+                d.insert(S("CERIGHEMASTRI"), {{S("MASTRO"), S(b.ledger)}, {S("IDCESTCONTOEC"), QVariant()}, {S("IDCESTCONTPATR"), b.line}});
+    }
     if (!FindTable(S("CFANAGRAFICACAPITOLI")))
         return;
-    // expenditure: current costs against the suppliers' debts, capital spending on buildings;
+    // the services for third parties (expenditure title 4, revenue title 6) are neither cost nor revenue:
+    // what is withheld is owed to the third party and paid over to it
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PPD1', CONTODARE = 2, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' "
+               "AND MASTRODARE IS NULL AND EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP "
+               "AND p.CAP = CFANAGRAFICACAPITOLI.CAP AND p.ART = CFANAGRAFICACAPITOLI.ART AND p.UEB LIKE '4%')"));
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'PPD1', CONTOAVERE = 2 WHERE APP = 'E' "
+               "AND MASTRODARE IS NULL AND EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP "
+               "AND p.CAP = CFANAGRAFICACAPITOLI.CAP AND p.ART = CFANAGRAFICACAPITOLI.ART AND p.UEB LIKE '6%')"));
+    // expenditure: the staff's pay (intervention 01 of the chapter's code) to personnel, the other
+    // current costs to services, against the suppliers' debts; capital spending on buildings;
     // revenue: the credits against the revenue
-    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' ELSE 'B1' END, "
-               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 WHERE APP = 'S' AND MASTRODARE IS NULL"));
+    const QString staff = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG p WHERE p.APP = CFANAGRAFICACAPITOLI.APP AND p.CAP = CFANAGRAFICACAPITOLI.CAP "
+                            "AND p.ART = CFANAGRAFICACAPITOLI.ART AND SUBSTR(p.UEB, 6, 2) = '01')");
+    sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = CASE WHEN CAP >= 2000 THEN 'A2' WHEN %1 THEN 'B1' ELSE 'E1' END, "
+               "CONTODARE = CASE WHEN CAP >= 2000 THEN 2 WHEN %1 THEN 9 ELSE 10 END, MASTROAVERE = 'PPD1', CONTOAVERE = 1 "
+               "WHERE APP = 'S' AND MASTRODARE IS NULL").arg(staff));
     sql.exec(S("UPDATE CFANAGRAFICACAPITOLI SET MASTRODARE = 'PAC2', CONTODARE = 1, MASTROAVERE = 'A1', CONTOAVERE = 2 "
                "WHERE APP = 'E' AND MASTRODARE IS NULL"));
     // the contributions paid for a school year reach into the next one: the financial closing defers their share

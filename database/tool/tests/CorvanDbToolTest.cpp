@@ -325,9 +325,34 @@ TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheS
     EXPECT_EQ(figures.value(0), QStringLiteral("0")) << r.out.toStdString();
     EXPECT_GT(figures.value(1).toInt(), 50) << r.out.toStdString();
     EXPECT_EQ(figures.value(2), QStringLiteral("0")) << r.out.toStdString();
+    // what is withheld for third parties and paid over to them is neither revenue, nor cost, nor asset:
+    // it passes through their debt, which the pay-overs settle
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT c.APP, COALESCE(r.MASTRODARE, r.MASTROAVERE) AS M, SUM(COALESCE(r.IMPORTODARE, 0) - COALESCE(r.IMPORTOAVERE, 0)) AS SALDO "
+                       "FROM CEPRIMANOTA p JOIN CERIGHEPRINOT r ON r.IDPRIMANOTA = p.IDPRIMANOTA JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = p.IDCAPITOLO "
+                       "WHERE p.IDFASEBILFIN IN (1, 6) AND (c.APP = 'S' AND c.UEB LIKE '4%' OR c.APP = 'E' AND c.UEB LIKE '6%') "
+                       "GROUP BY c.APP, COALESCE(r.MASTRODARE, r.MASTROAVERE) ORDER BY 1, 2") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList thirdParties = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(thirdParties.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(thirdParties[0].startsWith(QStringLiteral("E,PAC2,"))) << r.out.toStdString();
+    EXPECT_TRUE(thirdParties[1].startsWith(QStringLiteral("E,PPD1,-"))) << r.out.toStdString();
+    EXPECT_EQ(thirdParties[2], QStringLiteral("S,PPD1,0")) << "the pay-over's debt against the third party's";
+    EXPECT_EQ(thirdParties[1].section(QLatin1Char(','), 2).toLongLong(), -thirdParties[0].section(QLatin1Char(','), 2).toLongLong());
     // the financial closing finds the orders whose competence reaches the next year
     r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) FROM VWFRMCESCRITCHIUSFIN") });
     EXPECT_EQ(r.out.split(QLatin1Char('\n')).value(1), QStringLiteral("3")) << r.out.toStdString();
+    // both statements form from the demo's ledgers; the staff's pay and the services reach their own lines
+    for (const QStringList& call : { QStringList { QStringLiteral("call"), QStringLiteral("pkEcon.fnCEStampaContoPatrimoniale"), QStringLiteral("2026"),
+                                         QStringLiteral("S"), QStringLiteral("?") },
+             QStringList { QStringLiteral("call"), QStringLiteral("pkEcon.fnCEStampaContoEconomico"), QStringLiteral("2026"), QString(),
+                 QStringLiteral("S"), QStringLiteral("?") } }) {
+        r = run(call);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1"))) << r.out.toStdString();
+    }
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT MASTRO, CONTO FROM CECEC WHERE ESER = 2026 AND IMPORTO <> 0 AND MASTRO IN ('B1', 'E1') ORDER BY MASTRO, CONTO") });
+    EXPECT_EQ(r.out, QStringLiteral("MASTRO,CONTO\nB1,9\nE1,10\n"));
 }
 
 TEST_F(CorvanDbToolTest, SqlNeverWrites)

@@ -114,6 +114,26 @@ TEST_F(GenScrittureFormTest, TheClosingOfTheYearIsWhereTheNextYearOpensFrom)
     }
 }
 
+TEST_F(GenScrittureFormTest, InABodyOfTwoLanguagesEveryListAndPrintOpens)
+{
+    // the body's languages, as the log-in gives them to the session
+    session.setMultiLangOrd(S("0S1S----0"));
+    TFormGenScritture& f = openForm();
+    f.RGTipoScritture->SetItemIndex(1);
+    f.BtnNextClick();
+    ASSERT_EQ(f.CurrentPage(), f.TSP2);
+    EXPECT_EQ(boxTexts(), QStringList()) << "each list opens on the columns it has";
+    ASSERT_EQ(nodes(f.TreeChiusInv).size(), 1);
+    EXPECT_FALSE(nodes(f.TreeChiusInv).first().contains(QChar(0x2021))) << "the account's name in one language";
+    // the prints of the closing page, each on the columns of its own view
+    for (TFormGenScritture::PrintKind kind : {TFormGenScritture::ChiusFin, TFormGenScritture::ChiusInv, TFormGenScritture::GenFin,
+                                              TFormGenScritture::GenInv}) {
+        EXPECT_TRUE(f.PreparaStampa(kind)) << int(kind) << " " << boxTexts().join(S(" | ")).toStdString();
+        boxes.clear();
+    }
+    session.setMultiLangOrd(QString());
+}
+
 TEST_F(GenScrittureFormTest, WithoutALastClosedYearTheChoiceWaitsForAYear)
 {
     option("ESERCONSCHIUSO", QString());

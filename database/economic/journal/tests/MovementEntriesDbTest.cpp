@@ -228,6 +228,15 @@ TEST_F(MovementEntriesDb, AChapterWithoutLinkBooksTheMovementAndListsItWithoutEn
     EXPECT_EQ(entries(), 0);
     EXPECT_EQ(value(S("SELECT IDFASEBILFIN || ' ' || IDMOV || ' ' || IMPORTO || ' ' || MOTIVO FROM VWPRNCEMOVSENZAREG")),
               S("6 102 8000 Capitolo senza collegamento economico"));
+    // a year already closed stays as it was, so the check leaves its rows out; an empty option closes none
+    const struct { const char* closed; const char* listed; } years[] = {{"2026", "0"}, {"2025", "1"}, {"", "1"}};
+    for (const auto& y : years) {
+        SqlRunner sql(body->connection());
+        if (sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'ESERCONSCHIUSO'"), {S(y.closed)}) == 0)
+            sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL) VALUES ('ESERCONSCHIUSO', ?, 'ESERCONSCHIUSO', 0, 1)"),
+                     {S(y.closed)});
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNCEMOVSENZAREG")), S(y.listed)) << y.closed;
+    }
 }
 
 TEST_F(MovementEntriesDb, AnUnbalancedEntryKeepsTheYearFromItsClosingAndItsStatementsAndAnEmptyOneIsNotKept)
