@@ -826,11 +826,10 @@ protected:
                            "JOIN CITIPDOC td ON td.IDTIPDOC = f.IDTIPDOC WHERE td.FLACQVEN = 'A' AND f.DTAANN IS NULL"),
             {year});
         run(QStringLiteral("INSERT INTO CIFATTSPESECALC (IDFATTSC, IDFATT, IMPORTO, ESER) VALUES (9972, 9952, 12200, ?)"), {year});
-        // a consolidated stability pact of annex "A" at the start of the year, for its reprint
-        run(QStringLiteral("INSERT INTO CFALLEGPATSTAB (IDALLEGATO, ESER, INDALLEG, DESALLEG) VALUES (9981, ?, 'A', 'Entrate finali')"), {year});
+        // a consolidated stability pact of the demo's annex "A" at the start of the year, for its reprint
         run(QStringLiteral("INSERT INTO CFVOCIPATSTAB (IDVOCEPATSTAB, INDVOCE, IDALLEGATO, APP, FLCALC, FLENTSPE, DESVOCE) "
-                           "VALUES (9982, 'A', 9981, 'E', 'I', 'I', 'Incassi finali')"),
-            {});
+                           "SELECT 9982, 'A', IDALLEGATO, 'E', 'I', 'I', 'Incassi finali' FROM CFALLEGPATSTAB WHERE ESER = ? AND INDALLEG = 'A'"),
+            {year});
         run(QStringLiteral("INSERT INTO CFSTAMPAPATSTAB (IDSTAMPA, IDVOCEPATSTAB, ESER, ESERMIN, DTASTAMPA, PERIODO, IMPESER, IMPESERMIN, FLDEF, CODSES) "
                            "VALUES (9983, 9982, ?, ?, ?, 1, 150000, 0, 'S', 0)"),
             {year, year - 1, QDate(year, 1, 1).toString(Qt::ISODate)});

@@ -4,6 +4,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -367,6 +368,8 @@ void TFormGestPatStab::showEvent(QShowEvent* event)
     QSqlQuery option = Read(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
     if (option.next() && DBLKEser->findText(option.value(0).toString().trimmed()) >= 0)
         DBLKEser->setCurrentIndex(DBLKEser->findText(option.value(0).toString().trimmed()));
+    // the menu's wait frame stays in the main window until the form has its data
+    forms::HideWaitFrame();
 }
 
 // The year's annexes over their chapter-linked items (an empty kind counts as one).

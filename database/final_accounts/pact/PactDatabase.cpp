@@ -580,6 +580,41 @@ int DuplicateAnnex(CallContext& c)
     return 1;
 }
 
+// The demo body's pact of the working year: one annex whose current revenue (titles 1 to 3) and
+// current expenditure (title 1) are linked to two items, an item typed by hand and their balance,
+// so that a run can be prepared and computed and the chapters left over linked.
+void DemoPact(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    const int year = QDate::currentDate().year();
+    if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {year}) || sql.exists(S("SELECT 1 FROM CFALLEGPATSTAB WHERE ESER = ?"), {year}))
+        return;
+    const qint64 annex = d.nextId(S("CFALLEGPATSTAB"));
+    d.insert(S("CFALLEGPATSTAB"), {{S("IDALLEGATO"), annex}, {S("ESER"), year}, {S("INDALLEG"), S("A")},
+                                   {S("DESALLEG"), ItalianGerman("Saldo di finanza pubblica", "Saldo der öffentlichen Finanzen")}});
+    const struct {
+        const char *code, *app, *kind, *taken, *formula, *italian, *german, *chapters;
+    } items[] = {
+        {"E1", "E", "N", "A", "", "Entrate correnti accertate", "Festgestellte laufende Einnahmen", "APP = 'E' AND CAP < 400"},
+        {"S1", "S", "N", "A", "", "Spese correnti impegnate", "Zweckgebundene laufende Ausgaben", "APP = 'S' AND CAP < 2000"},
+        {"M1", "E", "I", "S", "", "Rettifiche comunicate dalla Regione", "Von der Region mitgeteilte Berichtigungen", nullptr},
+        {"T1", "E", "S", "S", "E1 - S1 + M1", "Saldo finanziario", "Finanzsaldo", nullptr},
+    };
+    for (const auto& it : items) {
+        const qint64 id = d.nextId(S("CFVOCIPATSTAB"));
+        QVariantHash row{{S("IDVOCEPATSTAB"), id}, {S("IDALLEGATO"), annex},   {S("INDVOCE"), S(it.code)},
+                         {S("APP"), S(it.app)},    {S("FLCALC"), S(it.kind)}, {S("FLENTSPE"), S(it.taken)},
+                         {S("DESVOCE"), ItalianGerman(it.italian, it.german)}};
+        if (*it.formula)
+            row.insert(S("FORMULA"), S(it.formula));
+        d.insert(S("CFVOCIPATSTAB"), row);
+        if (it.chapters)
+            sql.exec(S("INSERT INTO CFPATSTABPEG (IDVOCEPATSTAB, IDCAPITOLO) SELECT ?, IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ? AND ") +
+                         S(it.chapters),
+                     {id, year});
+    }
+}
+
 void Declare(Module& m)
 {
     Columns(m.table(S("CFALLEGPATSTAB")), S("*IDALLEGATO:i ESER:i INDALLEG:t2 DESALLEG:m255")).lockStamp(S("CODSES")).index({S("ESER"), S("INDALLEG")}, true);
@@ -660,6 +695,7 @@ void Declare(Module& m)
     RegisterFunction(kPackage, S("fnDuplicaVoci"), {In(S("ESER"), ParamType::Integer), In(S("FLSOVRASCRIVI")), SessionParam()}, DuplicateYear);
     RegisterFunction(kPackage, S("fnDuplicaAllegato"),
                      {In(S("IDALLEGATO"), ParamType::Integer), In(S("INDALLEG")), In(S("DESALLEG")), SessionParam()}, DuplicateAnnex);
+    m.demo(DemoPact);
 }
 
 } // namespace

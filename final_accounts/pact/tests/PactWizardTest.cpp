@@ -531,8 +531,14 @@ TEST_F(PactWizardTest, TheLinksAreSearchedAndAllOfThemCancelledAtOnce)
         EXPECT_FALSE(f.Linking());
         EXPECT_FALSE(f.BtnCancTutti->isEnabled());
     }
+    // opened from the menu, whose wait frame goes once the form is shown
+    controls::TCVStatusBar menuBar;
+    menuBar.AddPanel(L("Hint"));
+    forms::ShowWaitFrame(&menuBar, forms::WaitWorking);
+    ASSERT_TRUE(forms::CurrentWaitFrame());
     TFormGestPatStab f;
     open(f, "11111");
+    EXPECT_FALSE(forms::CurrentWaitFrame());
     ASSERT_EQ(f.DBGridCap->rowCount(), 2);
     EXPECT_EQ(f.StatusInfo->Panel(2)->text(), L("RICERCA"));
     f.EdtCap->setText(L("922"));

@@ -13,6 +13,7 @@
 #include "testing/BodyFixture.h"
 #include "testing/SqlRows.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -319,3 +320,48 @@ TEST_F(PactDb, DatedOrdersByChapterAgreeWithTheOneChapterForm)
 }
 
 } // namespace
+
+// The demo's pact of the working year walks as a clerk walks it: a run prepared over its locked
+// items and computed, then abandoned, leaving the items to another session; then the links of an
+// item cancelled all at once.
+TEST_F(PactDb, TheDemoPactRunsIsAbandonedAndItsLinksAreCancelled)
+{
+    SqlRunner sql(body->connection());
+    const int year = QDate::currentDate().year();
+    const QString demo = sql.scalar(L("SELECT IDALLEGATO FROM CFALLEGPATSTAB WHERE ESER = ? AND INDALLEG = 'A'"), {year}).toString();
+    ASSERT_FALSE(demo.isEmpty()) << "the demo has its pact";
+    const auto itemOf = [&](const char* code) {
+        return sql.scalar(L("SELECT IDVOCEPATSTAB FROM CFVOCIPATSTAB WHERE IDALLEGATO = ? AND INDVOCE = ?"), {demo.toLongLong(), L(code)}).toString();
+    };
+    const auto links = [&](const QString& item) {
+        return sql.scalar(L("SELECT COUNT(*) FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ?"), {item.toLongLong()}).toInt();
+    };
+    EXPECT_EQ(links(itemOf("E1")), sql.scalar(L("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND CAP < 400"), {year}).toInt());
+    EXPECT_GT(links(itemOf("S1")), 0);
+
+    const QStringList run{demo + kSep, L("31/12/%1").arg(year), QString(), QString::number(year), QString(), L("4")};
+    ASSERT_EQ(call("fnCFVociPatStabRlkAll", {demo + kSep}).result, 1);
+    ASSERT_EQ(call("fnCFStampaPatStabIniz", run).result, 1);
+    const CallResult computed = call("fnCFStampaPatStabCalc", run);
+    ASSERT_EQ(computed.result, 1) << computed.errDiag.toStdString();
+    const QStringList rows = corvan::testing::RowTexts(
+        body->connection(), L("SELECT INDVOCE, CASE WHEN IMPESER > 0 THEN 'figure' ELSE 'none' END FROM VWPRNCFSTAMPAPATSTAB WHERE ESER = ? AND FLDEF = 'N' ORDER BY INDVOCE"),
+        {year});
+    EXPECT_EQ(rows, (QStringList{L("E1|figure"), L("M1|none"), L("S1|figure"), L("T1|none")}));
+    const qint64 other = body->openSession();
+    const QString e1 = itemOf("E1");
+    const auto otherLocks = [&] { return call("fnCFVociPatStabRLkDph", {e1, L("@"), stamp(e1), L("S"), L("?")}, other).result == 1; };
+    EXPECT_FALSE(otherLocks()) << "the run holds its items";
+
+    // abandoned as the wizard's Escape does it
+    ASSERT_EQ(call("fnCFStampaPatStabDel", {QString::number(year), L("4"), L("31/12/%1").arg(year), L("N")}).result, 1);
+    ASSERT_EQ(call("fnCFVociPatStabRlsAll", {demo + kSep}).result, 1);
+    EXPECT_EQ(sql.scalar(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE ESER = ?"), {year}).toInt(), 0);
+    EXPECT_TRUE(otherLocks());
+    call("fnCFVociPatStabRls", {e1}, other);
+
+    const QString s1 = itemOf("S1");
+    ASSERT_EQ(call("fnCFPatStabPEGAllDel", {s1}).result, 1);
+    EXPECT_EQ(links(s1), 0);
+    EXPECT_GT(links(e1), 0) << "only the item's own links go";
+}
