@@ -350,13 +350,15 @@ QVariant NewCreditor(CallContext& c, QStringList& said)
                            S("Creato dal file %1").arg(c.text(S("NOMEFILE")).trimmed()), cut(c.text(S("CAP")), 10), QString(),
                            QString::number(c.sessionCode()), QString()};
     const CallResult r = c.call(S("PkGestServ"), S("fnCFAnagrCredDebIns"), args);
+    // no parentheses: the message box keeps what follows the first one for its hidden details, and
+    // these are said with a plain warning, which has none
     const QString codes = S("P.IVA %1%2").arg(country, c.text(S("IDCODICE")).trimmed());
     if (r.result < 1) {
-        said << S("%1 (%2) non è tra i creditori e non è stato possibile crearlo: %3").arg(name, codes, r.errDiag.trimmed());
+        said << S("%1, %2, non è tra i creditori e non è stato possibile crearlo: %3").arg(name, codes, r.errDiag.trimmed());
         return QVariant();
     }
     const QVariant id = r.values.value(int(args.size()) - 1);
-    said << S("Creato il creditore %1 (%2), codice %3.").arg(name, codes, id.toString());
+    said << S("Creato il creditore %1, %2, codice %3.").arg(name, codes, id.toString());
     return id;
 }
 

@@ -1,6 +1,7 @@
 // Received electronic invoices booked a whole file at a time, their text kept so that the file is
 // written back byte for byte, and the outcome notification of a received invoice.
 
+#include "core/base/MsgText.h"
 #include "database/engine/CallProgress.h"
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/tests/InvoicesDbFixture.h"
@@ -471,7 +472,9 @@ TEST_F(InvoiceXmlDb, ANewSellerIsMadeACreditorOnceAndFoundAgain)
                                                       FromSeller(S("N-2"), S("09182736455"), S("Nuovo Fornitore Srl"))});
     ASSERT_EQ(r.result, 500) << r.errDiag.toStdString();
     const QString made = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
-    EXPECT_EQ(r.warning, S("Creato il creditore Nuovo Fornitore Srl (P.IVA IT09182736455), codice %1.").arg(made));
+    EXPECT_EQ(r.warning, S("Creato il creditore Nuovo Fornitore Srl, P.IVA IT09182736455, codice %1.").arg(made));
+    // a warning's box has no "Dettagli": all of it must stand before the part the box hides
+    EXPECT_EQ(SplitMessageText(r.warning, QString()).details, QString());
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
     EXPECT_EQ(row(S("SELECT FLCREDDEB, FLTIPOSOGG, DENOMINAZIONE, PARTIVA, INDIRIZZO, CODCAP, TELEFONO, EMAIL, INDATTIVO FROM CFANAGRCREDDEB "
                     "WHERE IDCREDDEB = ?"),
@@ -494,7 +497,8 @@ TEST_F(InvoiceXmlDb, ANewSellerIsMadeACreditorOnceAndFoundAgain)
     // a VAT number the register refuses: the invoice is booked, without creditor, and the reason said
     r = import(S("IT09182736450_00001"), {FromSeller(S("N-9"), S("09182736450"), S("Altro Srl"))});
     ASSERT_EQ(r.result, 500) << r.errDiag.toStdString();
-    EXPECT_TRUE(r.warning.startsWith(S("Altro Srl (P.IVA IT09182736450) non è tra i creditori e non è stato possibile crearlo: "))) << r.warning.toStdString();
+    EXPECT_TRUE(r.warning.startsWith(S("Altro Srl, P.IVA IT09182736450, non è tra i creditori e non è stato possibile crearlo: "))) << r.warning.toStdString();
+    EXPECT_EQ(SplitMessageText(r.warning, QString()).details, QString());
     EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'N-9'")), S("<null>"));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + 1);
 }
