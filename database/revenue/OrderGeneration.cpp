@@ -457,8 +457,6 @@ int Confirm(CallContext& c, bool single)
     if (const QString code = c.text(S("CODGEST")).trimmed(); !code.isEmpty())
         values.insert(S("CODGEST"), code);
     MakeFinal(c, chain::Kind::CollectionOrder, orders, values);
-    // the invoices' links the orders split off stand on the assessment's details
-    economic::BookMovement(c, S("CFACCERTAMENTI"), {idAcc});
     DeleteStaging(c, Assessment());
     c.setOutput(S("IDREV"), orders.front().id.toString());
     return 1;

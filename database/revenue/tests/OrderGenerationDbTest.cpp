@@ -433,25 +433,22 @@ using GenerationEntriesDb = WithMovementEntries<OrderGenerationDb>;
 TEST_F(GenerationEntriesDb, TheIncreaseAndTheSplitLinkAreBookedWhenConfirmedAndUnbookedWhenCancelled)
 {
     linkChapters();
-    // entries of increases whose variation is gone
-    const QString orphans = S("SELECT COUNT(*) FROM CEPRIMANOTA p WHERE p.IDFASEBILFIN = 2 AND NOT EXISTS "
-                              "(SELECT 1 FROM CFVARACC v WHERE v.IDPRIMANOTA = p.IDPRIMANOTA)");
     for (const bool confirmed : {false, true}) {
         SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
         ASSERT_EQ(fill().result, 1);
-        // 50,00 of the invoice's 120,00 go with the order, and detail 2 is raised by 50,00
+        // 50,00 of the invoice's 120,00 go with the order, whose detail 1 is raised by 50,00
         const QString inv = value(S("SELECT IDGENFATFIN FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = 'A'"), {body->sessionCode()});
         ASSERT_EQ(call(kIva, S("fnCIFattureRLkDph"), {S("811"), kSes, value(S("SELECT TMSLOCK FROM CIFATTURE WHERE IDFATT = 811")), S("?")}).result, 1);
         ASSERT_EQ(call(kIva, S("fnCFGeneraFatFinUpd"), {inv, S("50,00"), kSes}).result, 1);
-        ASSERT_EQ(rewrite(402, 1, S("50,00")).result, 1);
-        ASSERT_EQ(rewrite(402, 2, S("250,00")).result, 1);
+        const qint64 left = cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 402 AND NUMDETTACC = 1"));
+        ASSERT_EQ(rewrite(402, 1, Amount::fromCents(left + 5000).toWireText()).result, 1);
         ASSERT_EQ(lockAcc(402).result, 1);
         const CallResult g = generate(false);
         ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
         if (!confirmed) {
             ASSERT_EQ(cancel().result, 1);
             EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFVARACC")), 0);
-            EXPECT_EQ(count(orphans), 0);
+            EXPECT_EQ(orphanEntries(), 0);
             EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDACC"), 402), S("rows 1, booked 1, balanced 1, listed 0"));
             ASSERT_EQ(call(kAcc, S("fnCfGeneraRevDel"), {kSes}).result, 1);
             ASSERT_EQ(releaseAcc(402).result, 1);
@@ -459,11 +456,11 @@ TEST_F(GenerationEntriesDb, TheIncreaseAndTheSplitLinkAreBookedWhenConfirmedAndU
         }
         const CallResult c = confirmSingle();
         ASSERT_EQ(c.result, 1) << c.errDiag.toStdString();
-        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), c.values.last()), S("rows 2, booked 2, balanced 2, listed 0"));
+        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), c.values.last()), S("rows 1, booked 1, balanced 1, listed 0"));
         EXPECT_EQ(entriesOf(S("CFVARACC"), S("IDACC"), 402), S("rows 1, booked 1, balanced 1, listed 0"));
         EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDACC"), 402), S("rows 2, booked 2, balanced 2, listed 0"));
         EXPECT_EQ(entriesOf(S("CFDETTACCERTAMENTI"), S("IDACC"), 402), S("rows 2, booked 2, balanced 2, listed 0"));
-        EXPECT_EQ(count(orphans), 0);
+        EXPECT_EQ(orphanEntries(), 0);
     }
 }
 

@@ -73,6 +73,17 @@ protected:
                                 .arg(table, key),
                            {id, id, id, id});
     }
+    // The movements' entries whose source row is gone.
+    qint64 orphanEntries()
+    {
+        QStringList sources;
+        for (const char* t : {"CFDETTIMPEGNI", "CFSTORNIIMP", "CFDETTMANDATI", "CFSTORNIMAND", "CFDETTACCERTAMENTI", "CFVARACC", "CFDETTREVERSALI",
+                              "CFSTORNIREV", "CFFATFIN"})
+            sources << QStringLiteral("SELECT IDPRIMANOTA FROM %1 WHERE IDPRIMANOTA IS NOT NULL").arg(QString::fromLatin1(t));
+        return this->value(QStringLiteral("SELECT COUNT(*) FROM CEPRIMANOTA WHERE IDFASEBILFIN BETWEEN 1 AND 10 AND IDPRIMANOTA NOT IN (%1)")
+                               .arg(sources.join(QStringLiteral(" UNION "))))
+            .toLongLong();
+    }
 };
 
 } // namespace corvan::db::testing
