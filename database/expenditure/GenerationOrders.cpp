@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace corvan::db::generation {
@@ -524,6 +525,26 @@ void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>&
     finals.flush();
     for (const Provisional& p : movements)
         economic::BookMovement(c, k.table, {p.id});
+    // the invoices' links the orders carried were split off the details of the movements they draw
+    // on: those details stand for another part of their invoices now
+    if (kind != chain::Kind::PaymentOrder && kind != chain::Kind::CollectionOrder)
+        return;
+    const bool payment = kind == chain::Kind::PaymentOrder;
+    const QString drawnOn = payment ? S("CFIMPEGNI") : S("CFACCERTAMENTI"), drawnKey = payment ? S("IDIMP") : S("IDACC");
+    std::set<qint64> drawn;
+    for (size_t at = 0; at < movements.size(); at += 500) {
+        const size_t n = std::min<size_t>(500, movements.size() - at);
+        QVariantList ids;
+        for (size_t i = 0; i < n; ++i)
+            ids << movements[at + i].id;
+        QSqlQuery q = c.sql().query(S("SELECT DISTINCT %1 FROM CFFATFIN WHERE %2 IN (?%3) AND %1 IS NOT NULL")
+                                        .arg(drawnKey, k.key, S(", ?").repeated(qsizetype(n) - 1)),
+                                    ids);
+        while (q.next())
+            drawn.insert(q.value(0).toLongLong());
+    }
+    for (const qint64 id : drawn)
+        economic::BookMovement(c, drawnOn, {id});
 }
 
 void RemoveProvisional(CallContext& c, qint64 session)

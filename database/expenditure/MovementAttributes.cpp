@@ -330,6 +330,9 @@ void RegisterMovementAttributeFunctions()
                                                }});
                          Verify(c, checks);
                          WriteMovement(c, m, {{S("IDIMP"), target}});
+                         // the invoices' links followed the details: what each commitment's details stand for changed
+                         economic::BookMovement(c, S("CFIMPEGNI"), {row->at(0)});
+                         economic::BookMovement(c, S("CFIMPEGNI"), {target});
                          c.setOutput(S("IDIMPNUOVO"), target.toString());
                          return 1;
                      })

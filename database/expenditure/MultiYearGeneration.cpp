@@ -8,6 +8,7 @@
 
 #include "core/base/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -243,6 +244,8 @@ int Generate(CallContext& c)
     headers.flush();
     lines.flush();
     generated.flush();
+    for (qint64 idImp = key - qint64(rows.size()); idImp < key; ++idImp)
+        economic::BookMovement(c, S("CFIMPEGNI"), {idImp});
     for (const figures::ChapterCover& cover : covers)
         cover.verify();
     return 1;

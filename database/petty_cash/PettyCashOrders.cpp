@@ -11,6 +11,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/economic/MovementBooking.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/generation/OrdersFromCommitment.h"
 #include "database/petty_cash/PettyCashInternal.h"
@@ -85,6 +86,7 @@ void ImputeLines(CallContext& c, const VoucherSide& side, const QVariant& moveme
         { S("CODCDR"), centre.codCdr }, { S("NUMCDR"), centre.numCdr }, { S("CODRESP"), centre.codResp }, { S("IDCREDDEB"), agent },
         { S("IMPINI"), cents }, { S("FLAUT"), S("N") }, { S("FLAUTSC"), S("N") }, { S("CODSES"), c.sessionCode() } };
     InsertRow(sql, *FindTable(details), v);
+    economic::BookMovement(c, t.head, {movement});
 }
 
 // The statement's lines that an order settles.

@@ -14,6 +14,7 @@
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
@@ -81,10 +82,26 @@ void RemoveProvisionalOrders(CallContext& c, qint64 session)
         sql.exec(S("UPDATE CFFATFIN SET IDREV = NULL, NUMDETTREV = NULL, TMSLOCK = ? WHERE IDREV IN "
                    "(SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"),
                  {NewLockStamp(), session});
-        // the increases the orders made on their details
+        // the increases the orders made on their details, with their entries
+        std::vector<QVariantList> increases;
+        QVariantList assessments;
+        {
+            QSqlQuery v = sql.query(S("SELECT IDACC, NUMDETTACC, NUMVARACC FROM CFVARACC WHERE IDREVGEN IN (SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"),
+                                    {session});
+            while (v.next())
+                increases.push_back({v.value(0), v.value(1), v.value(2)});
+            QSqlQuery a = sql.query(S("SELECT DISTINCT IDACC FROM CFREVERSALI WHERE CODSESGEN = ?"), {session});
+            while (a.next())
+                assessments << a.value(0);
+        }
+        for (const QVariantList& key : increases)
+            economic::UnbookMovement(c, S("CFVARACC"), key);
         sql.exec(S("DELETE FROM CFVARACC WHERE IDREVGEN IN (SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"), {session});
         sql.exec(S("DELETE FROM CFDETTREVERSALI WHERE IDREV IN (SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"), {session});
         sql.exec(S("DELETE FROM CFREVERSALI WHERE CODSESGEN = ?"), {session});
+        // the invoices' links given back to their details
+        for (const QVariant& idAcc : assessments)
+            economic::BookMovement(c, S("CFACCERTAMENTI"), {idAcc});
     }
     sql.exec(S("UPDATE CFGENERAREV SET IDREVGEN = NULL, NUMDETTREVGEN = NULL, NUMREV = NULL, DTAREV = NULL "
                "WHERE CODSES = ? AND IDREVGEN IS NOT NULL"),

@@ -11,6 +11,7 @@
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"
@@ -635,6 +636,7 @@ QVariant NewAssessment(CallContext& c, const Receipt& r, const std::vector<Line>
                    {S("CODRESP"), centre.codResp}, {S("CODSES"), c.sessionCode()}});
         details.push_back(n);
     }
+    economic::BookMovement(c, S("CFACCERTAMENTI"), {id});
     return id;
 }
 
@@ -827,6 +829,7 @@ int GenerateOrders(CallContext& c)
                    {S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)}, {S("IDDEST"), dest},
                    {S("IMPDEST"), destined ? QVariant(destined) : QVariant()}, {S("CODSES"), c.sessionCode()}});
         qint64 n = 0;
+        bool invoiced = false;
         for (const Draw& d : draws) {
             // the details of an assessment drawn on were read with it; a new one's are asked
             std::optional<QVariantList> detail;
@@ -846,8 +849,13 @@ int GenerateOrders(CallContext& c)
                           {{S("IDFATFIN"), NextId(sql, S("CFFATFIN"))}, {S("IDFATT"), d.line->invoice}, {S("IDACC"), idAcc},
                            {S("NUMDETTACC"), d.numDettAcc}, {S("IDREV"), rev}, {S("NUMDETTREV"), n}, {S("IDCREDDEB"), r.debtor},
                            {S("IMPFIN"), d.amount}, {S("CODSES"), c.sessionCode()}});
+                invoiced = true;
             }
         }
+        economic::BookMovement(c, S("CFREVERSALI"), {rev});
+        // an invoice linked to a detail stands for the part of it that it covers
+        if (invoiced)
+            economic::BookMovement(c, S("CFACCERTAMENTI"), {idAcc});
         sql.later(S("UPDATE CTACCPEGRILREGOL021 SET IDREV = ?, IMPDESTREV = IMPDEST WHERE IDRILEVREGOL = ?"), {rev, r.id});
         UpdateRow(sql, TableOf(kReceipts), {S("IDRILEVREGOL")},
                   {{S("IDRILEVREGOL"), r.id}, {S("FLCONTAB"), S("S")}, {S("DTACONTAB"), day}, {S("NUMGRUPPOGENERATO"), group},

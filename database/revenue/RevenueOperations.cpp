@@ -7,6 +7,7 @@
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"
 
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -77,6 +78,7 @@ int DeleteCollectionOrder(CallContext& c)
     for (const char* t : {"ECPRELMAND"})
         if (FindTable(S(t)) && c.sql().exists(S("SELECT 1 FROM %1 WHERE IDREV = ?").arg(S(t)), {m.id}))
             c.refuse(S("%1 ha prelievi economali: non può essere cancellata.").arg(m.label));
+    economic::UnbookMovement(c, S("CFREVERSALI"), {m.id});
     c.sql().exec(S("UPDATE CFFATFIN SET IDREV = NULL, NUMDETTREV = NULL WHERE IDREV = ?"), {m.id});
     c.sql().exec(S("UPDATE CFREVERSALI SET IDREVSOST = NULL WHERE IDREVSOST = ?"), {m.id});
     for (const char* t : {"CFSTORNIREV", "CFDETTREVERSALI"})
@@ -135,6 +137,9 @@ int ChangeAssessment(CallContext& c)
                           }});
     Verify(c, checks);
     WriteMovement(c, m, {{S("IDACC"), target}, {S("IDCAPITOLO"), row->at(3)}});
+    // the invoices' links followed the details: what each assessment's details stand for changed
+    economic::BookMovement(c, S("CFACCERTAMENTI"), {row->at(0)});
+    economic::BookMovement(c, S("CFACCERTAMENTI"), {target});
     c.setOutput(S("IDACCNUOVO"), target.toString());
     return 1;
 }

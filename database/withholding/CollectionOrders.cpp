@@ -6,6 +6,7 @@
 // locked by the calling form or not at all, and whatever another session holds is refused.
 
 #include "core/base/Formats.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/withholding/WithholdingDatabase.h"
@@ -160,6 +161,7 @@ int RevDaRit(CallContext& c)
                    {S("IMPINI"), cents},        {S("CODCDR"), a.codCdr},       {S("NUMCDR"), a.numCdr},
                    {S("CODRESP"), a.codResp},   {S("IDMAND"), d.order},        {S("NUMDETTMAND"), d.detail},
                    {S("IDTIPORIT"), type},      {S("CODSES"), c.sessionCode()}});
+        economic::BookMovement(c, S("CFREVERSALI"), {rev});
         ++made;
     }
     if (made == 0)

@@ -3,6 +3,7 @@
 // carries for the type's creditor, and both are numbered as every confirmed movement of their year.
 
 #include "core/base/Formats.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -205,6 +206,7 @@ QVariant PayOver(CallContext& c, const std::vector<Source>& sources, const QDate
     mandDetail.insert(S("CODCIG"), imp.cig);
     mandDetail.insert(S("CODCUP"), imp.cup);
     InsertRow(sql, *FindTable(S("CFDETTMANDATI")), mandDetail);
+    economic::BookMovement(c, S("CFMANDATI"), {mand});
 
     for (const Source& one : sources)
         UpdateRow(sql, *FindTable(S("CFDETTREVERSALI")), {S("IDREV"), S("NUMDETTREV")},

@@ -8,6 +8,7 @@
 #include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
@@ -208,6 +209,7 @@ int Generate(CallContext& c, const Side& s)
                    {S("IDCREDDEB"), l.creditor}, {S("OGGETTO"), text},       {S("CODCDC"), l.centre},         {S("FLAUT"), S("S")},
                    {S("FLAUTSC"), S("S")},      {S("IMPINI"), qint64(amount.cents())}, {S("CODCDR"), centre.codCdr},
                    {S("NUMCDR"), centre.numCdr}, {S("CODRESP"), centre.codResp}, {S("CODSES"), c.sessionCode()}});
+        economic::BookMovement(c, s.head, {movement});
         sql.exec(S("UPDATE CIFATTSPESECALC SET %1 = ?, FLSELEZIONE = 'N' WHERE IDFATTSC = ?").arg(LineMovement(s)), {movement, l.id});
     }
     return 1;

@@ -4,6 +4,7 @@
 // session generating on the same commitment at the same moment.
 
 #include "database/engine/Connection.h"
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/GenerationDbFixture.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/TestDatabase.h"
@@ -356,6 +357,30 @@ TEST_F(GenerationOrdersDb, TheProvisionalGenerationOfAnEndedSessionIsRemoved)
     EXPECT_EQ(dispLiq(1), 100000);
     EXPECT_EQ(links(), S("901:801:300,00:I 902:802:200,00:I"));
     EXPECT_EQ(row("DISPLIQMAND", 1), S("100000"));
+}
+
+// With the journal on, the confirmed order and the invoice's link it split off the commitment are
+// booked in balanced entries, and a cancelled generation leaves no entry behind.
+using GenerationOrderEntriesDb = WithMovementEntries<GenerationOrdersDb>;
+
+TEST_F(GenerationOrderEntriesDb, TheOrderAndTheSplitLinkAreBookedWhenConfirmed)
+{
+    linkChapters();
+    ASSERT_EQ(fill().result, 1);
+    ASSERT_EQ(invoiceAmount(801, S("100,00")).result, 1);
+    ASSERT_EQ(rewrite(1, "S", S("600,00")).result, 1);
+    ASSERT_EQ(generate(false, "E").result, 1);
+    ASSERT_EQ(cancel().result, 1);
+    EXPECT_EQ(orphanEntries(), 0);
+    ASSERT_EQ(generate(false, "E").result, 1);
+    ASSERT_EQ(confirm(false, "E").result, 1);
+    const QString order = value(S("SELECT MAX(IDMAND) FROM CFMANDATI"));
+    EXPECT_EQ(entriesOf(S("CFDETTMANDATI"), S("IDMAND"), order), S("rows 1, booked 1, balanced 1, listed 0"));
+    const QString links = value(S("SELECT COUNT(*) FROM CFFATFIN WHERE IDIMP = 101"));
+    EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDIMP"), 101), S("rows %1, booked %1, balanced %1, listed 0").arg(links));
+    EXPECT_EQ(value(S("SELECT SUM(l.IMPORTODARE) FROM CFFATFIN x JOIN CERIGHEPRINOT l ON l.IDPRIMANOTA = x.IDPRIMANOTA WHERE x.IDIMP = 101")),
+              value(S("SELECT SUM(IMPFIN) FROM CFFATFIN WHERE IDIMP = 101")));
+    EXPECT_EQ(orphanEntries(), 0);
 }
 
 } // namespace

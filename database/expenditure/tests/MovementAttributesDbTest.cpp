@@ -2,6 +2,7 @@
 // the form's lock survives them, and what is refused (no lock, an order in a treasury list, values
 // that are not valid), with nothing written.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/MovementChainFixture.h"
 
 using namespace corvan;
@@ -194,6 +195,35 @@ TEST_F(MovementAttributesDb, ACancellationNeedsADateFromTheOrdersOnAndAReasonAnd
         EXPECT_TRUE(r.errDiag.contains(S(c.message))) << r.errDiag.toStdString();
     }
     EXPECT_EQ(value(S("SELECT DTAANN FROM CFMANDATI WHERE IDMAND = 302")), S("2026-03-02"));
+}
+
+// With the journal on, the invoice links a liquidation takes to another commitment are booked on
+// that commitment, and the commitment it left stands for what it still covers.
+using AttributeEntriesDb = WithMovementEntries<MovementAttributesDb>;
+
+TEST_F(AttributeEntriesDb, TheLinksOfAMovedLiquidationAreBookedOnTheNewCommitment)
+{
+    // the chain's commitment on a chapter of its own
+    const qint64 chapter = 9901;
+    insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), chapter}, {S("ESER"), 2026}, {S("APP"), S("S")}, {S("CAP"), 9901}, {S("ART"), 1},
+                                {S("CODCDR"), codCdr.toLongLong()}, {S("STANZINI"), qint64(100000000)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFIMPEGNI SET IDCAPITOLO = ? WHERE IDIMP = 101"), {chapter});
+    // the chain's invoice link of a purchase invoice
+    insert(S("CIFATTURE"), {{S("IDFATT"), 801}, {S("FLACQVEN"), S("A")}, {S("ESER"), 2026}, {S("NUMFAT"), S("A-1")}, {S("NUMPROT"), 1},
+                            {S("DTAFAT"), S("2026-02-01")}, {S("IDCREDDEB"), subject.toLongLong()}, {S("IMPFATT"), qint64(25000)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFFATFIN SET IDFATT = 801 WHERE IDFATFIN = 901"));
+    linkChapters();
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 102}, {S("ESER"), 2026}, {S("NUMIMP"), 2}, {S("IDCAPITOLO"), chapter}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 102}, {S("NUMDETTIMP"), 1}, {S("IDCREDDEB"), subject.toLongLong()}, {S("IMPINI"), qint64(150000)}});
+    const CallResult moved = call(S("pkGestSpeseLiq"), S("fnCambioImp"), {S("201"), S("102"), kSes, S("?")});
+    ASSERT_EQ(moved.result, 1) << moved.errDiag.toStdString();
+    for (int commitment : {101, 102}) {
+        const QString links = value(S("SELECT COUNT(*) FROM CFFATFIN WHERE IDIMP = ?"), {commitment});
+        EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDIMP"), commitment), S("rows %1, booked %1, balanced %1, listed 0").arg(links)) << commitment;
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNCEMOVSENZAREG WHERE IDMOV = ? AND TABELLA IN ('CFDETTIMPEGNI', 'CFFATFIN')"), {commitment}), S("0"))
+            << commitment;
+    }
+    EXPECT_EQ(orphanEntries(), 0);
 }
 
 } // namespace

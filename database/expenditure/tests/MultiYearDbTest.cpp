@@ -2,6 +2,7 @@
 // of them, their details by creditor, the lock of the number, and the generation of a year's
 // commitments by sessions that each hold their own rows.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
 #include <QDate>
@@ -518,6 +519,23 @@ TEST_F(MultiYearDb, TheDemoBodyHasAPlanOverThreeYearsReadyToGenerate)
     const CallResult g = ExecuteCall(demo.connection(), demo.bodyUser(), kPlur, S("fnCFImpPlurGenImp"), {session});
     ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
     EXPECT_EQ(sql.scalar(S("SELECT COUNT(*) FROM CFDETTIMPEGNI d JOIN CFIMPEGNIPLUR p ON p.IDIMPGEN = d.IDIMP")).toInt(), 2);
+}
+
+// With the journal on, the commitments a plan becomes have their details booked in balanced
+// entries and the check lists none of their rows.
+using MultiYearEntriesDb = WithMovementEntries<MultiYearGenerationDb>;
+
+TEST_F(MultiYearEntriesDb, TheGeneratedCommitmentsHaveTheirBalancedEntries)
+{
+    linkChapters();
+    ASSERT_EQ(hold(S("2024")).result, 1);
+    ASSERT_EQ(select(7).result, 1);
+    ASSERT_EQ(associate().result, 1);
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = STANZINI + 100000000 WHERE IDCAPITOLO = 9201"));
+    const CallResult r = generate();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString made = value(S("SELECT IDIMPGEN FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"), {idOf(7)});
+    EXPECT_EQ(entriesOf(S("CFDETTIMPEGNI"), S("IDIMP"), made), S("rows 2, booked 2, balanced 2, listed 0"));
 }
 
 } // namespace

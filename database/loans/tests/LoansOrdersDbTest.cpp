@@ -1,6 +1,7 @@
 // The quota chapters assigned in bulk and carried into the next year, the payment orders of the
 // instalments falling due and the yearly figures of the prints.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/loans/tests/LoansDbFixture.h"
 #include "testing/RacingCalls.h"
 
@@ -241,6 +242,29 @@ namespace {
 TEST_F(LoansOrdersDb, TheDemosLenderIsACreditorOfItsOwn)
 {
     EXPECT_EQ(value(S("SELECT FLTIPOSOGG || ' ' || FLCREDDEB FROM CFANAGRCREDDEB WHERE DENOMINAZIONE = 'CASSA DEPOSITI E PRESTITI SPA'")), S("G C"));
+}
+
+// With the journal on, each instalment's order has its balanced entry and the check lists none of
+// its rows.
+using LoansEntriesDb = WithMovementEntries<LoansOrdersDb>;
+
+TEST_F(LoansEntriesDb, EachInstalmentsOrderHasItsBalancedEntry)
+{
+    linkChapters();
+    ASSERT_EQ(assign(S("2026"), parts("9701", "9701", "101", "102")).result, 1);
+    ASSERT_EQ(call(kMu, S("fnMUDisponibMandIns"), {kSes}).result, 1);
+    choose(workRows());
+    const CallResult r = call(kMu, S("fnMUGeneraMand"), {S("Rate mutui 2026"), S(""), kSes, S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    QSqlQuery q = SqlRunner(body->connection())
+                      .query(S("SELECT IDMANDQUOTACAPIT FROM MUPIANIAMMORT WHERE IDMANDQUOTACAPIT IS NOT NULL UNION "
+                               "SELECT IDMANDQUOTAINTER FROM MUMANDMUTUI WHERE IDMANDQUOTAINTER IS NOT NULL"));
+    int orders = 0;
+    while (q.next()) {
+        ++orders;
+        EXPECT_EQ(entriesOf(S("CFDETTMANDATI"), S("IDMAND"), q.value(0)), S("rows 1, booked 1, balanced 1, listed 0"));
+    }
+    EXPECT_EQ(orders, 4);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // GenerationDb (2026: commitment 101 n. 1 with details of 1000,00 and 500,00, commitment 102 n. 2
 // with 200,00): a spending box of a cash agent with four vouchers on them, a second box with one.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/GenerationDbFixture.h"
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "testing/RacingCalls.h"
@@ -421,6 +422,63 @@ TEST_F(VoucherStatementsDb, TheStatementByImputationKeysAChapterByItsArticleAsAN
         EXPECT_EQ(n, c.inside ? S("1") : S("0")) << c.cap << "/" << c.art;
     }
     EXPECT_EQ(value(S("SELECT CHIAVECAP FROM VWPRNECRENDICPERIMPUTS WHERE IDBECSPESA = 9822")), S("120050"));
+}
+
+// With the journal on, the orders that settle a statement have their balanced entries, and so has
+// the detail a revenue statement's lines become on an assessment that has none; the check lists
+// none of their rows.
+using VoucherEntriesDb = WithMovementEntries<VoucherStatementsDb>;
+
+TEST_F(VoucherEntriesDb, TheStatementsOrdersAndTheDetailsTheyImputeHaveTheirBalancedEntries)
+{
+    insert(S("CFCAPITOLIPEG"), { { S("IDCAPITOLO"), 9702 }, { S("ESER"), 2026 }, { S("APP"), S("E") }, { S("CAP"), 9702 }, { S("ART"), 1 },
+                                   { S("STANZINI"), qint64(100000000) } });
+    linkChapters();
+    // the expense side: a commitment of its own without details, its voucher of 19,80 paid
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = 100000000 WHERE IDCAPITOLO = 9701"));
+    const QString own = wizardCommitment("80,00");
+    ASSERT_FALSE(own.isEmpty());
+    const QString expense = wizardVoucher();
+    ASSERT_EQ(wizardLine(expense, "19,80", own).result, 1);
+    ASSERT_EQ(call(kPkg, S("fnECBEcSpesaRls"), { expense, kSes }).result, 1);
+    ASSERT_EQ(statement({ expense.toInt() }), S("1"));
+    const CallResult paid = settle("1");
+    ASSERT_EQ(paid.result, 1) << paid.errDiag.toStdString();
+    EXPECT_EQ(entriesOf(S("CFDETTIMPEGNI"), S("IDIMP"), own), S("rows 1, booked 1, balanced 1, listed 0"));
+    EXPECT_EQ(entriesOf(S("CFDETTMANDATI"), S("IDMAND"), value(S("SELECT IDMAND FROM CFMANDATI WHERE IDIMP = ?"), { own })),
+        S("rows 1, booked 1, balanced 1, listed 0"));
+
+    // the revenue side: an assessment without details, its voucher of 30,00 collected
+    const QString ent = S("pkEconomatoEntrate");
+    insert(S("ECCASSE"), { { S("IDCASSA"), 9813 }, { S("APP"), S("E") }, { S("DESCASSA"), S("Incassi") }, { S("FLTIPOCASSA"), S("C") },
+                             { S("IDCREDDEB"), kAgent } });
+    insert(S("ECCAUSALI"), { { S("APP"), S("E") }, { S("CODCAUSALE"), 82 }, { S("DESCAUSALE"), S("Diritti") } });
+    const CallResult acc = call(S("pkGestEntrateAcc"), S("fnCfAccertamentiIns"),
+        { S("2026"), value(S("SELECT COALESCE(MAX(NUMACC), 0) + 1 FROM CFACCERTAMENTI WHERE ESER = 2026")), S("20/03/2026"), S("7001"),
+            S("Diritti di segreteria"), codCdr, S("9702"), S("50,00"), QString(), QString(), kSes, S("?"), S("?") });
+    ASSERT_EQ(acc.result, 1) << acc.errDiag.toStdString();
+    const QString assessment = acc.values.value(11);
+    const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'"));
+    const CallResult v = call(ent, S("fnECBEcEntrataIns"), { S("9813"), S("2026"), QString(), S("20/03/2026"), debtor, S("Incassi"), QString(), kSes, S("?") });
+    ASSERT_EQ(v.result, 1) << v.errDiag.toStdString();
+    const QString voucher = v.values.constLast();
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRLkDph"), { voucher, kSes, value(S("SELECT TMSLOCK FROM ECBECENTRATA WHERE IDBECENTRATA = ?"), { voucher }), S("S"), S("?") })
+                  .result,
+        1);
+    ASSERT_EQ(call(ent, S("fnECDettBEcEntrataIns"), { voucher, S("Riga"), S("30,00"), S("82"), assessment, QString(), QString(), kSes, S("?") }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECBEcEntrataRls"), { voucher, kSes }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECPredRendRLkDph"), { S("2026"), kSes }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECPredRendBEcUpd"), { voucher, kSes }).result, 1);
+    const CallResult n = call(ent, S("fnECPredRend"), { S("2026"), kSes, S("?") });
+    ASSERT_EQ(n.result, 1) << n.errDiag.toStdString();
+    ASSERT_EQ(call(ent, S("fnECPredRendRls"), { kSes }).result, 1);
+    ASSERT_EQ(call(ent, S("fnECGeneraRevRLkDph"), { S("2026"), n.values.constLast(), kSes }).result, 1);
+    const CallResult collected = call(ent, S("fnECGeneraRev"), { S("2026"), n.values.constLast(), S("31/03/2026"), S("Versamento economato"), S("7001"),
+                                                                  S("N"), QString(), QString(), kSes });
+    ASSERT_EQ(collected.result, 1) << collected.errDiag.toStdString();
+    EXPECT_EQ(entriesOf(S("CFDETTACCERTAMENTI"), S("IDACC"), assessment), S("rows 1, booked 1, balanced 1, listed 0"));
+    const QString order = value(S("SELECT MIN(IDREV) FROM ECDETTBECENTRATA WHERE IDBECENTRATA = ?"), { voucher });
+    EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), order), S("rows 1, booked 1, balanced 1, listed 0"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // collected meanwhile, a destined amount above what is left, an invoice another session holds).
 
 #include "database/engine/Connection.h"
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
 #include "testing/TestDatabase.h"
 
@@ -422,6 +423,44 @@ TEST_F(OrderGenerationDb, ConfirmationWritesStampCodeAndDestinationWithinWhatIsL
             EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFREVERSALI WHERE CODSESGEN = ?"), {body->sessionCode()}), 1);
             ASSERT_EQ(cancel().result, 1);
         }
+    }
+}
+
+// With the journal on, the generation's increase and the invoice's link it splits off are booked
+// with the order when it is confirmed, and their entries go when the generation is cancelled.
+using GenerationEntriesDb = WithMovementEntries<OrderGenerationDb>;
+
+TEST_F(GenerationEntriesDb, TheIncreaseAndTheSplitLinkAreBookedWhenConfirmedAndUnbookedWhenCancelled)
+{
+    linkChapters();
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        ASSERT_EQ(fill().result, 1);
+        // 50,00 of the invoice's 120,00 go with the order, whose detail 1 is raised by 50,00
+        const QString inv = value(S("SELECT IDGENFATFIN FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = 'A'"), {body->sessionCode()});
+        ASSERT_EQ(call(kIva, S("fnCIFattureRLkDph"), {S("811"), kSes, value(S("SELECT TMSLOCK FROM CIFATTURE WHERE IDFATT = 811")), S("?")}).result, 1);
+        ASSERT_EQ(call(kIva, S("fnCFGeneraFatFinUpd"), {inv, S("50,00"), kSes}).result, 1);
+        const qint64 left = cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 402 AND NUMDETTACC = 1"));
+        ASSERT_EQ(rewrite(402, 1, Amount::fromCents(left + 5000).toWireText()).result, 1);
+        ASSERT_EQ(lockAcc(402).result, 1);
+        const CallResult g = generate(false);
+        ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
+        if (!confirmed) {
+            ASSERT_EQ(cancel().result, 1);
+            EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFVARACC")), 0);
+            EXPECT_EQ(orphanEntries(), 0);
+            EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDACC"), 402), S("rows 1, booked 1, balanced 1, listed 0"));
+            ASSERT_EQ(call(kAcc, S("fnCfGeneraRevDel"), {kSes}).result, 1);
+            ASSERT_EQ(releaseAcc(402).result, 1);
+            continue;
+        }
+        const CallResult c = confirmSingle();
+        ASSERT_EQ(c.result, 1) << c.errDiag.toStdString();
+        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), c.values.last()), S("rows 1, booked 1, balanced 1, listed 0"));
+        EXPECT_EQ(entriesOf(S("CFVARACC"), S("IDACC"), 402), S("rows 1, booked 1, balanced 1, listed 0"));
+        EXPECT_EQ(entriesOf(S("CFFATFIN"), S("IDACC"), 402), S("rows 2, booked 2, balanced 2, listed 0"));
+        EXPECT_EQ(entriesOf(S("CFDETTACCERTAMENTI"), S("IDACC"), 402), S("rows 2, booked 2, balanced 2, listed 0"));
+        EXPECT_EQ(orphanEntries(), 0);
     }
 }
 

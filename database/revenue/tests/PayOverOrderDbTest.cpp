@@ -2,6 +2,7 @@
 // whole on the commitment of the type's expenditure chapter and creditor, numbered after the year's
 // confirmed movements, linked back to the detail; every refusal writes nothing.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
 #include "testing/RacingCalls.h"
 
@@ -314,6 +315,47 @@ TEST_F(PayOverWizardDb, RefusalsNameTheHolderAndWriteNothing)
     EXPECT_EQ(lapsed.result, 0);
     EXPECT_TRUE(lapsed.errDiag.contains(S("non è più bloccato"))) << lapsed.errDiag.toStdString();
     EXPECT_EQ(written(), before);
+}
+
+// With the journal on, an order paid over, alone or through the wizard, has its balanced entry
+// and is left out of the check of the movements without one.
+class PayOverEntriesDb : public WithMovementEntries<PayOverWizardDb> {
+protected:
+    void SetUp() override
+    {
+        WithMovementEntries<PayOverWizardDb>::SetUp();
+        linkChapters();
+    }
+};
+
+TEST_F(PayOverEntriesDb, EachOrderPaidOverHasItsBalancedEntry)
+{
+    const struct {
+        const char* how;
+        bool wizard;
+    } cases[] = {{"one detail", false}, {"the wizard", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        SqlRunner(body->connection()).exec(S("UPDATE CFDETTREVERSALI SET IDMANDDAREV = NULL, NUMDETTMANDDAREV = NULL"));
+        if (c.wizard) {
+            ASSERT_EQ(lockFor().result, 1);
+            ASSERT_EQ(rit("fnMandDaRevSelRitTuttiUpd", {S("S"), kSes}).result, 1);
+        }
+        const CallResult r = c.wizard ? rit("fnGenMandDaNRev", {S("N"), QString(), S("E"), kSes}) : payOver(501, 2);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT DISTINCT IDMANDDAREV FROM CFDETTREVERSALI WHERE IDMANDDAREV IS NOT NULL"));
+        int orders = 0;
+        while (q.next()) {
+            ++orders;
+            EXPECT_EQ(entriesOf(S("CFDETTMANDATI"), S("IDMAND"), q.value(0)), S("rows 1, booked 1, balanced 1, listed 0"));
+            EXPECT_EQ(value(S("SELECT COUNT(*) FROM CERIGHEPRINOT r JOIN CFDETTMANDATI d ON d.IDPRIMANOTA = r.IDPRIMANOTA "
+                              "WHERE d.IDMAND = ? AND ((r.MASTRODARE = 'A2' AND r.CONTODARE = '2' AND r.IMPORTODARE = d.IMPINI) "
+                              "OR (r.MASTROAVERE = 'PAC4' AND r.CONTOAVERE = '100' AND r.IMPORTOAVERE = d.IMPINI))"),
+                            {q.value(0)}),
+                      S("2"));
+        }
+        EXPECT_GT(orders, 0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // debtor change, the chapter on many receipts, manual posting, deletion, and the generation of one
 // collection order per receipt with the orders listed for the session.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -416,6 +417,49 @@ TEST_F(ReceiptsDb, ReceiptsDrawingOnOneAssessmentTakeWhatTheEarlierOnesLeft)
     EXPECT_EQ(drawn(b), S("1:5000"));
     EXPECT_EQ(drawn(c), S("1:10000 2:10000"));
     EXPECT_EQ(cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 2")), 0);
+}
+
+// With the journal on, the assessment a receipt's chapter lines make and the orders of the receipts
+// have their balanced entries, and the check lists none of their rows.
+class ReceiptsEntriesDb : public WithMovementEntries<ReceiptsDb> {
+protected:
+    void SetUp() override
+    {
+        WithMovementEntries<ReceiptsDb>::SetUp();
+        linkChapters();
+    }
+};
+
+TEST_F(ReceiptsEntriesDb, TheAssessmentAndTheOrdersOfTheReceiptsHaveTheirBalancedEntries)
+{
+    importThree();
+    const int a = receipt(12), b = receipt(13, S("1"));
+    for (int id : {a, b})
+        setDebtor(id);
+    // a: two chapter lines, a new assessment of two details; b: a detail of assessment 402
+    ASSERT_EQ(link(a, QString(), QString(), S("9202"), QString(), S("70"), S("Canone")).result, 1);
+    ASSERT_EQ(link(a, QString(), QString(), S("9202"), QString(), S("50"), S("Interessi")).result, 1);
+    ASSERT_EQ(link(b, S("402"), S("1"), QString(), QString(), S("50")).result, 1);
+    call(kPk, S("fnCTRilevRegol021Desel"), {kSes});
+    for (int id : {a, b})
+        ASSERT_EQ(mark(id).result, 1);
+    const CallResult gen = call(kPk, S("fnGeneraAccRev"), {S("20/03/2026"), S("E"), QString(), kSes});
+    ASSERT_EQ(gen.result, 1) << gen.errDiag.toStdString();
+
+    const QString made = value(S("SELECT MAX(IDACC) FROM CFACCERTAMENTI WHERE IDCAPITOLO = 9202"));
+    EXPECT_EQ(entriesOf(S("CFDETTACCERTAMENTI"), S("IDACC"), made), S("rows 2, booked 2, balanced 2, listed 0"));
+    EXPECT_EQ(value(S("SELECT SUM(l.IMPORTODARE) FROM CFDETTACCERTAMENTI d JOIN CERIGHEPRINOT l ON l.IDPRIMANOTA = d.IDPRIMANOTA "
+                      "WHERE d.IDACC = ? AND l.MASTRODARE = 'A2' AND l.CONTODARE = '2'"),
+                    {made}),
+              S("12000"));
+    QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT DISTINCT IDREV FROM CTACCPEGRILREGOL021 WHERE IDRILEVREGOL IN (?, ?)"), {a, b});
+    int orders = 0;
+    while (q.next()) {
+        ++orders;
+        const QString rows = value(S("SELECT COUNT(*) FROM CFDETTREVERSALI WHERE IDREV = ?"), {q.value(0)});
+        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), q.value(0)), S("rows %1, booked %1, balanced %1, listed 0").arg(rows));
+    }
+    EXPECT_EQ(orders, 2);
 }
 
 } // namespace

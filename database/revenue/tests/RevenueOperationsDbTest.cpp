@@ -1,6 +1,7 @@
 // The cancellation and the deletion of collection orders (the numbering of the year closed up after
 // a deletion) and the order attributes the revenue form writes, all under the form's lock.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
 
 using namespace corvan;
@@ -192,5 +193,31 @@ TEST_P(OrderMove, TakesItsDetailsToTheNewAssessmentOrNothingMoves)
 
 INSTANTIATE_TEST_SUITE_P(Table, OrderMove, ::testing::ValuesIn(kMoves),
                          [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// With the journal on, an order moved to another assessment is booked on the new chapter, and a
+// deleted order takes its entries with it.
+using OperationEntriesDb = WithMovementEntries<RevenueOperationsDb>;
+
+TEST_F(OperationEntriesDb, AMovedOrderIsBookedOnItsNewChapterAndADeletedOneLeavesNoEntry)
+{
+    linkChapters();
+    exec(S("UPDATE CFDETTACCERTAMENTI SET IMPINI = 30000 WHERE IDACC = 402"));
+    ASSERT_EQ(lockRev(502).result, 1);
+    const CallResult moved = call(kRev, S("fnCambioAcc"), {S("502"), S("402"), kSes, S("?")});
+    ASSERT_EQ(moved.result, 1) << moved.errDiag.toStdString();
+    EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), 502), S("rows 1, booked 1, balanced 1, listed 0"));
+    EXPECT_EQ(value(S("SELECT p.IDCAPITOLO FROM CEPRIMANOTA p JOIN CFDETTREVERSALI d ON d.IDPRIMANOTA = p.IDPRIMANOTA WHERE d.IDREV = 502")), S("9202"));
+    for (int assessment : {401, 402}) {
+        const QString rows = value(S("SELECT COUNT(*) FROM CFDETTACCERTAMENTI WHERE IDACC = ?"), {assessment});
+        EXPECT_EQ(entriesOf(S("CFDETTACCERTAMENTI"), S("IDACC"), assessment), S("rows %1, booked %1, balanced %1, listed 0").arg(rows)) << assessment;
+    }
+
+    const QString entry = value(S("SELECT IDPRIMANOTA FROM CFDETTREVERSALI WHERE IDREV = 502"));
+    ASSERT_EQ(lockRev(502).result, 1);
+    const CallResult removed = remove(502);
+    ASSERT_EQ(removed.result, 1) << removed.errDiag.toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CEPRIMANOTA WHERE IDPRIMANOTA = ?"), {entry}), 0);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CERIGHEPRINOT WHERE IDPRIMANOTA = ?"), {entry}), 0);
+}
 
 } // namespace

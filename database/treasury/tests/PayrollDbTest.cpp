@@ -3,6 +3,7 @@
 // over the commitments' details, the generation of one order per movement through the expenditure's
 // and the revenue's generation, the import from a personnel schema and the link's options.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/treasury/tests/PayrollFixture.h"
 
 #include <QSqlRecord>
@@ -562,6 +563,26 @@ TEST_F(PayrollDbTest, TheLinkRecordsServiceAndSchemaUserForTheConfiguredProductO
     EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SERVIZIOAMBREL'")), S("PERS"));
     EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMAAMBREL'")), S("paghe"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMADROMAL'")), S("0"));
+}
+
+// With the journal on, each order the payroll's movements make has its balanced entry and the check
+// lists none of its rows.
+using PayrollEntriesDb = WithMovementEntries<PayrollDb>;
+
+TEST_F(PayrollEntriesDb, EachOrderOfTheMovementsHasItsBalancedEntry)
+{
+    linkChapters();
+    stage({PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}),
+           PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 700, "", "addizionale"})});
+    ASSERT_EQ(book("N").result, 1);
+    ASSERT_EQ(lock("E").result, 1);
+    mark({S("ritenuta"), S("addizionale")}, "E");
+    const CallResult r = pk("fnCPGeneraRev", {S("2026"), S("1"), S("Ritenute"), S("E"), S(""), S(""), kSes, S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    for (const char* cause : {"ritenuta", "addizionale"}) {
+        SCOPED_TRACE(cause);
+        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), column("IDMANREV", cause).toLongLong()), S("rows 1, booked 1, balanced 1, listed 0"));
+    }
 }
 
 } // namespace

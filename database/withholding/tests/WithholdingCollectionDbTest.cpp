@@ -3,6 +3,7 @@
 // confirmed orders; an existing collection-order detail linked to one withholding and unlinked; every
 // refusal writes nothing, and what another session holds is refused.
 
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/MovementChainFixture.h"
 
 using namespace corvan;
@@ -253,6 +254,34 @@ TEST_F(WithholdingCollectionDb, ALinkIsRefusedWhereItWouldBreakWhatStandsOnIt)
         if (c.rossiHoldsCollection)
             call(S("pkGestEntrateRev"), S("fnCfReversaliRls"), {S("501"), kSes}, rossi);
     }
+}
+
+// With the journal on, each collection order made of the withholdings has its balanced entry, on
+// the treasury and the credit of the types' revenue chapter, and is left out of the check.
+class WithholdingCollectionEntriesDb : public WithMovementEntries<WithholdingCollectionDb> {
+protected:
+    void SetUp() override
+    {
+        WithMovementEntries<WithholdingCollectionDb>::SetUp();
+        linkChapters();
+    }
+};
+
+TEST_F(WithholdingCollectionEntriesDb, EachOrderMadeOfTheWithholdingsHasItsBalancedEntry)
+{
+    ASSERT_EQ(lockMand(301).result, 1);
+    const CallResult r = generate();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT IDREV, IMPINI FROM CFDETTREVERSALI WHERE IDMAND = 301 AND NUMDETTMAND = 1 ORDER BY IDTIPORIT"));
+    QStringList made;
+    while (q.next()) {
+        EXPECT_EQ(entriesOf(S("CFDETTREVERSALI"), S("IDREV"), q.value(0)), S("rows 1, booked 1, balanced 1, listed 0"));
+        made << value(S("SELECT r.IDFASEBILFIN || ' ' || MIN(l.MASTRODARE) || '/' || MIN(l.CONTODARE) || ' ' || MIN(l.MASTROAVERE) || '/' || "
+                        "MIN(l.CONTOAVERE) || ' ' || SUM(COALESCE(l.IMPORTODARE, 0)) FROM CFDETTREVERSALI d JOIN CEPRIMANOTA r ON r.IDPRIMANOTA = d.IDPRIMANOTA "
+                        "JOIN CERIGHEPRINOT l ON l.IDPRIMANOTA = r.IDPRIMANOTA WHERE d.IDREV = ? GROUP BY r.IDFASEBILFIN"),
+                      {q.value(0)});
+    }
+    EXPECT_EQ(made, (QStringList{S("3 PAC4/100 A2/2 5000"), S("3 PAC4/100 A2/2 2000")}));
 }
 
 } // namespace

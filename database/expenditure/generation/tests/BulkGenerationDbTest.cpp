@@ -3,6 +3,7 @@
 // sessions working at once get.
 
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
+#include "database/economic/journal/tests/MovementEntriesCheck.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 #include "database/invoices/InvoicesDatabase.h"
 
@@ -326,6 +327,28 @@ TEST_F(CalculatedItemsDb, ChosenLinesBecomeAutomaticCalculatedMovementsAndThenCa
     EXPECT_EQ(rows(S("SELECT e.NUMACC, e.IMPINI, e.OGGETTO, d.FLAUTSC FROM CFACCERTAMENTI e JOIN CFDETTACCERTAMENTI d ON d.IDACC = e.IDACC "
                      "JOIN CIFATTSPESECALC s ON s.IDACC = e.IDACC")),
               QStringList{S("1 250 Fattura n. 9 prot. n. 14 del 05/03/2026 S")});
+}
+
+// With the journal on, the commitment and the assessment a calculated line becomes have their
+// balanced entries and the check lists none of their rows.
+using CalculatedEntriesDb = WithMovementEntries<CalculatedItemsDb>;
+
+TEST_F(CalculatedEntriesDb, TheMovementOfEachLineHasItsBalancedEntry)
+{
+    linkChapters();
+    const struct {
+        const char *side, *line, *fn, *subject, *header, *details, *key;
+    } cases[] = {{"S", "96010", "fnGeneraImpSC", "Spese a calcolo", "CFIMPEGNI", "CFDETTIMPEGNI", "IDIMP"},
+                 {"E", "96030", "fnGeneraAccSC", "", "CFACCERTAMENTI", "CFDETTACCERTAMENTI", "IDACC"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        ASSERT_EQ(hold(S(c.side), QString(), QString()).result, 1);
+        ASSERT_EQ(call(kPk, S("fnCIFattSpeseCalcSel"), {S(c.line), S("S"), kSes}).result, 1);
+        const CallResult r = call(kPk, S(c.fn), {S("15/03/2026"), S(c.subject), kSes});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString movement = value(S("SELECT %1 FROM CIFATTSPESECALC WHERE IDFATTSC = ?").arg(S(c.key)), {S(c.line)});
+        EXPECT_EQ(entriesOf(S(c.details), S(c.key), movement), S("rows 1, booked 1, balanced 1, listed 0"));
+    }
 }
 
 } // namespace
