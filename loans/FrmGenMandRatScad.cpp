@@ -203,6 +203,9 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
         dg->addWidget(TrCaption(new QLabel(details), detailCaptions[d], tr), d, 0);
         Det[d] = new QLabel(details);
         Det[d]->setObjectName(S(detailNames[d]));
+        // a long responsible or creditor wraps, never squeezing the list of the quotas
+        Det[d]->setWordWrap(true);
+        Det[d]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         dg->addWidget(Det[d], d, 1);
     }
     BtnCodGest = TrCaption(new QPushButton(details), QT_TR_NOOP("Cod. Gestionale"), tr);

@@ -347,6 +347,11 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
         field(EdtNumMandBec, "EdtNumMandBec", QT_TR_NOOP("N°"));
         field(EdtDtaMandBec, "EdtDtaMandBec", QT_TR_NOOP("del"));
         field(EdtImpMandBec, "EdtImpMandBec", QT_TR_NOOP("Importo"));
+        // a long subject, reason, act, chapter or centre wraps in the room the form has, never widening it
+        for (QLabel* l : {EdtOggettoDettBec, EdtDesCausale, EdtOggImpBEC, LblDesCapImpBec, EdtDesCdc}) {
+            l->setWordWrap(true);
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         lg->addLayout(lf);
         TCVOraQuery* view = side == Side::Spesa ? dm->VWFRMECDETTBECSPESA : dm->VWFRMECDETTBECENTRATA;
         for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterOpen, &TDataSet::afterClose})

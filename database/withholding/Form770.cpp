@@ -421,6 +421,9 @@ int GenerateCertificates(CallContext& c)
                          {S("COD013"), 0},
                          {S("CODSES"), c.sessionCode()}});
     }
+    // nothing to certify: the certificates of the year stay as they were, and the clerk learns why
+    if (next == 0)
+        c.refuse(S("Non ci sono mandati del %1 con ritenute del modello 770S: nessuna certificazione generata per il %2.").arg(year - 1).arg(year));
     percipients.flush();
     QSqlQuery s = sql.query(sums + S(" ORDER BY 1, 2"), {year - 1});
     RowInserts rows(sql, *FindTable(S("CF770DETTRECH")));

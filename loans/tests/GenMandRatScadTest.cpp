@@ -12,6 +12,7 @@
 #include "movements/DMGestGenerale.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -121,6 +122,22 @@ TEST_F(GenMandRatScadTest, TheCurrentQuotasDetailsAndItsManagementCode)
     ASSERT_TRUE(form->ControlloDisponibilita()) << last().toStdString();
     form->DBTreeMand->setCurrentItem(form->DBTreeMand->topLevelItem(0));
     EXPECT_FALSE(form->BtnCodGest->isEnabled()) << "the checked quotas keep their code";
+}
+
+// A long detail wraps: the list of the quotas keeps the larger share of the page.
+TEST_F(GenMandRatScadTest, ALongDetailLeavesTheQuotasListItsRoom)
+{
+    form->resize(1000, 600);
+    form->show();
+    ASSERT_TRUE(forward()) << last().toStdString();
+    form->DBTreeMand->setCurrentItem(form->DBTreeMand->topLevelItem(0));
+    form->Det[TFormGenMandRatScad::DetResp]->setText(S("0001 DOTT. MARIO ROSSI - SEGRETARIO GENERALE DELL'ENTE E RESPONSABILE DEI SERVIZI FINANZIARI"));
+    form->Det[TFormGenMandRatScad::DetCred]->setText(S("17  CASSA DEPOSITI E PRESTITI SOCIETÀ PER AZIONI - GESTIONE SEPARATA DEI MUTUI"));
+    QApplication::processEvents();
+    const QWidget* details = form->findChild<QWidget*>(S("GBDettagli"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_GT(form->DBTreeMand->width(), details->width());
+    EXPECT_LE(form->minimumSizeHint().width(), 1000);
 }
 
 // One quota with nothing to pay is never chosen; one without a commitment keeps the generation shut;

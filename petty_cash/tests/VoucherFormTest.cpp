@@ -23,6 +23,7 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -58,7 +59,8 @@ protected:
     static QString pkg(bool expense) { return expense ? S("pkEconomatoSpese") : S("pkEconomatoEntrate"); }
     static QString side(bool expense) { return expense ? S("Spesa") : S("Entrata"); }
     // A voucher of the side with lines of these amounts, written and released as a wizard leaves it.
-    QString voucher(bool expense, std::initializer_list<const char*> amounts, const QString& invoice = QString())
+    QString voucher(bool expense, std::initializer_list<const char*> amounts, const QString& invoice = QString(), const QString& movement = QString(),
+                    const QString& lineSubject = S("Riga"))
     {
         QStringList args { expense ? S("9811") : S("9812"), S("2026"), QString(), S("10/03/2026"), subject, S("Buono"), QString() };
         if (expense)
@@ -71,7 +73,7 @@ protected:
         EXPECT_EQ(call(pkg(expense), S("fnECBEc%1RLkDph").arg(side(expense)), { id, body->sessionText(), stamp, S("S"), S("?") }).result, 1);
         for (const char* a : amounts) {
             const db::CallResult l = call(pkg(expense), S("fnECDettBEc%1Ins").arg(side(expense)),
-                { id, S("Riga"), S(a), expense ? S("71") : S("72"), QString(), QString(), invoice, body->sessionText(), S("?") });
+                { id, lineSubject, S(a), expense ? S("71") : S("72"), movement, QString(), invoice, body->sessionText(), S("?") });
             EXPECT_EQ(l.result, 1) << l.errDiag.toStdString();
         }
         call(pkg(expense), S("fnECBEc%1Rls").arg(side(expense)), { id, body->sessionText() });
@@ -148,6 +150,28 @@ TEST_F(VoucherFormTest, TheCurrentLineShowsWhatItIsChargedOnAndSettles)
         EXPECT_EQ(f.EdtNumMandBec->text(), QString()) << "no order generated yet";
         form.reset();
     }
+}
+
+TEST_F(VoucherFormTest, ALongLineSubjectOrActWrapsWithoutWideningTheForm)
+{
+    constexpr qint64 charged = 9845;
+    movement(S("CFIMPEGNI"), S("IDIMP"), charged, { { S("NUMIMP"), 78 }, { S("IMPINI"), qint64(50000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+    const auto widthWith = [&](const QString& lineSubject) {
+        const QString id = voucher(true, { "5,00" }, QString(), QString::number(charged), lineSubject);
+        TFormBec& f = open(true);
+        EXPECT_TRUE(f.ShowVoucher(id));
+        EXPECT_EQ(f.EdtOggettoDettBec->text(), lineSubject);
+        EXPECT_EQ(f.EdtNumImpBec->text(), S("78"));
+        QApplication::processEvents();
+        const int width = f.minimumSizeHint().width();
+        form.reset();
+        return width;
+    };
+    const int narrow = widthWith(S("Carta"));
+    const int wide = widthWith(S("Acquisto di materiale di cancelleria per gli uffici demografici e per la segreteria generale, "
+                                 "consegnato in più riprese nel corso del mese secondo l'ordine del responsabile del servizio"));
+    EXPECT_LE(wide, narrow) << "a long subject widens the form";
+    EXPECT_LE(wide, 1366);
 }
 
 TEST_F(VoucherFormTest, TheNotesShowTheUsersLanguageAndAChangeKeepsTheOthers)

@@ -224,6 +224,12 @@ TEST_F(Form770Db, CertificatesAreMadeFromTheYearBeforeTheDeclaration)
               S("2026 20000 3"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770RECH WHERE ESERDICH = 2026")), S("1"));
 
+    // a year whose year before paid nothing to certify is refused, and keeps its certificates
+    const CallResult none = generate("2026");
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.errDiag, S("Non ci sono mandati del 2025 con ritenute del modello 770S: nessuna certificazione generata per il 2026."));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CF770RECH WHERE ESERDICH = 2026")), S("1"));
+
     // the year is four digits; a certificate another user is changing stops the generation
     EXPECT_EQ(generate("27").result, 0);
     ASSERT_EQ(lockH(1, rossi).result, 1);
