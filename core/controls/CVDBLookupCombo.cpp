@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace corvan::controls {
 
@@ -129,11 +130,15 @@ void TCVDBLookupCombo::reload()
     }
     if (auto* tree = qobject_cast<QTreeView*>(view())) {
         tree->setHeaderHidden(shown.size() < 2);
+        int columns = 0;
         for (int i = 0; i < Selected.size() && i < shown.size(); ++i) {
             const int chars = Selected[i].section(QLatin1Char('\t'), 1, 1).toInt();
             if (chars > 0)
                 tree->setColumnWidth(i, chars * fontMetrics().averageCharWidth() + 8);
+            columns += tree->columnWidth(i);
         }
+        // A popup narrower than its columns scrolls them and cuts the texts on the left: it takes their width.
+        tree->setMinimumWidth(columns + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width());
     }
     setModelColumn(0);
     m_loading = false;

@@ -705,7 +705,7 @@ void TFormGestBM::svuotaScheda()
         m->SetMLText(QString());
     for (controls::TCVDBDateTime* d : { EdtDataProv, EdtDataScad, EdtDataComp })
         d->SetDate(QDate());
-    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab, EdtImpAmmPiano, EdtImpVarPiano, EdtTotPiano, EdtImpContr })
+    for (controls::TCVCurrencyEdit* a : { EdtImpAmm, EdtImpUni, EdtTotale, EdtImpTotAtt, EdtImpAtt, EdtImpAmmContab, EdtImpAmmPiano, EdtImpVarPiano, EdtTotPiano, EdtImpContr })
         a->SetAmount(Amount());
     PnlImpPiano->hide();
     EdtQta->setValue(1);

@@ -86,6 +86,7 @@ TFormDlgCatasto::TFormDlgCatasto(int kind, bool urban, const QString& mode, cons
     EdtDataF->setToolTip(tr("Data esecutività"));
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data fine"), tr), EdtDataF);
     EdtPerc = Named(new controls::TCVCurrencyEdit(group), "EdtPerc");
+    EdtPerc->SetPercentage(true);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Percentuale"), tr), EdtPerc);
     top->addWidget(group);
     finishLayout(top);

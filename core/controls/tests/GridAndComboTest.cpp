@@ -11,6 +11,8 @@
 #include "testing/TestDatabase.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -328,3 +330,17 @@ TEST(LookupComboLanguage, AMissingLanguageColumnKeepsTheLastOne)
 }
 
 } // namespace
+
+// A combo narrower than its columns: the open list is as wide as the columns and shows each text from
+// its first letter.
+TEST_F(LookupComboTest, TheOpenListShowsItsTextsWhole)
+{
+    combo->resize(60, combo->sizeHint().height());
+    combo->showPopup();
+    QTreeView* tree = qobject_cast<QTreeView*>(combo->view());
+    ASSERT_TRUE(tree);
+    EXPECT_GE(tree->viewport()->width(), tree->columnWidth(0));
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(tree->viewport()->width(), tree->fontMetrics().horizontalAdvance(QStringLiteral("Contanti")));
+    combo->hidePopup();
+}

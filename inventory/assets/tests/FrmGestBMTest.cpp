@@ -135,6 +135,7 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
     form->BtnInserimento->click();
     const QString abandoned = form->EdtNumBene->GetText();
     ASSERT_NE(abandoned, key);
+    EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(0)) << "a new card keeps nothing of the asset shown before it";
     responder.push(ResultNo);
     form->BtnAbbandona->click();
     EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare ?"));

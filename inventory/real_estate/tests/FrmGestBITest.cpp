@@ -469,6 +469,8 @@ TEST_F(FrmGestBITest, TheCadastreDialogLinksTheAssetOfEachKindToARecordOfEitherR
         typing = [&](TFormDlgCatasto& d) {
             d.EdtDataI->SetText(S(c.start));
             d.EdtPerc->SetText(S("50,00"));
+            EXPECT_FALSE(d.EdtPerc->text().contains(QChar(0x20AC))) << "a share, not an amount: " << d.EdtPerc->text().toStdString();
+            EXPECT_EQ(d.EdtPerc->GetText(), S("50,00"));
         };
         EXPECT_EQ(TFormDlgCatasto::ShowForm(c.kind, c.urban, S("INSERIMENTO"), c.asset, nullptr), c.rows == 1 ? dialogs::mrOk : dialogs::mrCancel);
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE %2").arg(S(c.table), S(c.where)), { c.asset.toLongLong() }).toInt(), c.rows);
