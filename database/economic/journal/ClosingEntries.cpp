@@ -71,8 +71,7 @@ QString SourceColumns(const QString& id)
     return id + S(" AS ID, s.NUMDETT, s.ESER, s.NUM, s.DTAMOV, s.DTAINIZIO, s.DTAFINE, s.FASEBILFIN, s.TIPOMOV, s.IDCAPITOLO, s.IDFATT, ") +
            // an order's entry settles a debt or a credit: without an economic line it weighs what it settles
            S("COALESCE(NULLIF(") + EconomicAmountSql(S("s.IDPRIMANOTA")) +
-           S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN (SELECT SUM(COALESCE(x.IMPORTODARE, 0)) FROM CERIGHEPRINOT x "
-             "WHERE x.IDPRIMANOTA = s.IDPRIMANOTA) END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
+           S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN ") + EntryDebits(S("s.IDPRIMANOTA")) + S(" END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
 }
 
 // The lines of an entry as the lists show them: ledger, account and its name, both amounts.
@@ -187,9 +186,8 @@ int CloseFinancial(CallContext& c, qint64 year)
         // an order's entry settles a debt or a credit: what it defers is the cost or the revenue its
         // chapter's link names
         if (items.isEmpty())
-            if (const auto link = sql.firstRow(S("SELECT p.APP, a.MASTRODARE, a.CONTODARE, a.MASTROAVERE, a.CONTOAVERE, "
-                                                 "(SELECT COALESCE(SUM(x.IMPORTODARE), 0) FROM CERIGHEPRINOT x WHERE x.IDPRIMANOTA = ?) "
-                                                 "FROM CFCAPITOLIPEG p JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP AND a.ART = p.ART "
+            if (const auto link = sql.firstRow(S("SELECT p.APP, a.MASTRODARE, a.CONTODARE, a.MASTROAVERE, a.CONTOAVERE, ") + EntryDebits(S("?")) +
+                                                 S(" FROM CFCAPITOLIPEG p JOIN CFANAGRAFICACAPITOLI a ON a.APP = p.APP AND a.CAP = p.CAP AND a.ART = p.ART "
                                                  "WHERE p.IDCAPITOLO = ?"),
                                                {s.entry, s.chapter})) {
                 const bool cost = link->at(0).toString() == QLatin1String("S");

@@ -74,7 +74,7 @@ void DeleteEntryRows(SqlRunner& sql, qint64 entry)
 
 QStringList UnbalancedEntries(SqlRunner& sql, qint64 year)
 {
-    QSqlQuery q = sql.query(S("SELECT p.NUMREG, SUM(") + LineDebit(S("r")) + S("), SUM(COALESCE(r.IMPORTOAVERE, 0)) FROM CEPRIMANOTA p "
+    QSqlQuery q = sql.query(S("SELECT p.NUMREG, SUM(") + LineDebit(S("r")) + S("), SUM(") + LineCredit(S("r")) + S(") FROM CEPRIMANOTA p "
                               "JOIN CERIGHEPRINOT r ON r.IDPRIMANOTA = p.IDPRIMANOTA WHERE p.ESER = ? GROUP BY p.NUMREG HAVING SUM(") +
                                 LineBalance(S("r")) + S(") <> 0 ORDER BY p.NUMREG"),
                             {year});

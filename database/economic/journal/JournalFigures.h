@@ -23,5 +23,18 @@ inline QString LineAmount(const QString& r) { return QStringLiteral("(COALESCE(%
 inline QString LineBalance(const QString& r) { return QStringLiteral("(COALESCE(%1.IMPORTODARE, 0) - COALESCE(%1.IMPORTOAVERE, 0))").arg(r); }
 // Its debit alone.
 inline QString LineDebit(const QString& r) { return QStringLiteral("COALESCE(%1.IMPORTODARE, 0)").arg(r); }
+// Its credit alone.
+inline QString LineCredit(const QString& r) { return QStringLiteral("COALESCE(%1.IMPORTOAVERE, 0)").arg(r); }
+
+// What the lines of the entry `entry` (an SQL expression: a column or "?") come to: their debits, and
+// their balance (an entry balances at 0).
+inline QString EntryDebits(const QString& entry)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM CERIGHEPRINOT x WHERE x.IDPRIMANOTA = %2)").arg(LineDebit(QStringLiteral("x")), entry);
+}
+inline QString EntryBalance(const QString& entry)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM CERIGHEPRINOT x WHERE x.IDPRIMANOTA = %2)").arg(LineBalance(QStringLiteral("x")), entry);
+}
 
 } // namespace corvan::db::journal

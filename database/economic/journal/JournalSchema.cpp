@@ -1,3 +1,4 @@
+#include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
 
 #include "database/engine/ColumnList.h"
@@ -117,8 +118,8 @@ void DeclareJournalSchema(Module& m)
                S(", p.IDPRIMANOTA, p.IDCAPITOLO, p.TMSLOCK, p.FLTIPOREG, p.IDPRIMANOTA AS ID, p.DTAINI, p.DTAFIN, ") + SourceReferenceSql() +
                S(" AS ESERNUM, ") + TypeNameSql(S("p.FLTIPOREG"), S("s.SEPARAT")) +
                // an entry whose debits and credits differ is marked: the closing and the statements refuse its year
-               S(" AS TIPO, CASE WHEN (SELECT COALESCE(SUM(COALESCE(x.IMPORTODARE, 0) - COALESCE(x.IMPORTOAVERE, 0)), 0) FROM CERIGHEPRINOT x "
-                 "WHERE x.IDPRIMANOTA = p.IDPRIMANOTA) <> 0 THEN 'S' ELSE 'N' END AS SBILANCIATA FROM CEPRIMANOTA p LEFT JOIN CEFASIBILFIN f ON f.IDFASEBILFIN = p.IDFASEBILFIN CROSS JOIN VWSELSEPARAT s"));
+               S(" AS TIPO, CASE WHEN ") + EntryBalance(S("p.IDPRIMANOTA")) +
+               S(" <> 0 THEN 'S' ELSE 'N' END AS SBILANCIATA FROM CEPRIMANOTA p LEFT JOIN CEFASIBILFIN f ON f.IDFASEBILFIN = p.IDFASEBILFIN CROSS JOIN VWSELSEPARAT s"));
     // a line's ledger and account whatever its side; the account's name from the chart
     m.view(S("VWFRMCEDETTPRIMANOTA"),
            S("SELECT p.IDPRIMANOTA, r.IDRIGHEPRINOT, p.IDCAPITOLO, p.ESER, p.NUMREG, p.DATAREG, p.IDFASEBILFIN, ") +
