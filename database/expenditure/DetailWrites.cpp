@@ -333,9 +333,8 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
     Verify(c, checks);
     if (!d.headerName.isEmpty()) {
         // what the details share out is the header's own amount, their reductions being its reductions
-        const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), (SELECT COALESCE(SUM(COALESCE(z.IMPINI, 0)), 0) "
-                                                         "FROM %1 z WHERE z.%2 = h.%2) FROM %3 h WHERE h.%2 = ?")
-                                              .arg(d.table, d.key, d.header),
+        const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), %1 FROM %2 h WHERE h.%3 = ?")
+                                              .arg(figures::DetailsTotal(d.table, d.key, QStringLiteral("h")), d.header, d.key),
                                           {id});
         const qint64 head = row->at(0).toLongLong(), held = row->at(1).toLongLong();
         // a detail lowered is never refused, even below a header lowered meanwhile

@@ -102,11 +102,18 @@ inline QString OrderReductions(Side side, const QString& o, const QString& asAt 
         .arg(t.reductions, t.orderKey, o, dated);
 }
 
+// What the details (of `detailTable`, keyed by the header's `key`) of the header `h` take of its own
+// amount, before their reductions.
+inline QString DetailsTotal(const QString& detailTable, const QString& key, const QString& h)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd WHERE fd.%2 = %3.%2)").arg(detailTable, key, h);
+}
+
 // What the details of the order `o` take, before their reductions.
 inline QString OrderDetailsTotal(Side side, const QString& o)
 {
     const SideTables& t = TablesOf(side);
-    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd WHERE fd.%2 = %3.%2)").arg(t.orderDetails, t.orderKey, o);
+    return DetailsTotal(t.orderDetails, t.orderKey, o);
 }
 
 // What an order `o` amounts to: its own amount, which its details share out, less the reductions of
