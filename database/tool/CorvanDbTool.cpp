@@ -5,6 +5,7 @@
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -427,7 +428,15 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// A floating figure prints in full: an exponent ("7e+07") hides an amount from whoever reads the table.
+QString cellText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return v.toString();
+}
 
 QString csvField(const QString& s)
 {

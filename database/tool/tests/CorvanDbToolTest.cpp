@@ -308,6 +308,9 @@ TEST_F(CorvanDbToolTest, DemoThenAnEntityInsShowsItsRowThroughSql)
     EXPECT_EQ(r.out, QStringLiteral("DESMENULAVORO,NOTE\nO'Brien,\"Prova, con virgola\"\n"));
     r = run({ QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("SELECT USERNAME FROM CFCONNESSIONI") });
     EXPECT_TRUE(r.out.contains(QStringLiteral("CORVAN021008")));
+    // floating figures in full, never with an exponent
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT 70000000.0 AS A, 1234.5 AS B, CAST(70000000 AS DOUBLE PRECISION) AS C") });
+    EXPECT_EQ(r.out, QStringLiteral("A,B,C\n70000000,1234.5,70000000\n")) << r.out.toStdString();
 }
 
 TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheStatementsTake)
