@@ -3226,6 +3226,136 @@ Mindereinnahmen</translation>
         <source>Note Prov.</source>
         <translation>Anm. Herk.</translation>
     </message>
+    <message>
+        <source>Parziale</source>
+        <translation>Teilbetrag</translation>
+    </message>
+    <message>
+        <source>Complessivo</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Cons.Iniziale</source>
+        <translation>Anfangsbestand</translation>
+    </message>
+    <message>
+        <source>Finanziario(+)</source>
+        <translation>Finanzrechnung(+)</translation>
+    </message>
+    <message>
+        <source>Finanziario(-)</source>
+        <translation>Finanzrechnung(-)</translation>
+    </message>
+    <message>
+        <source>Importo
+Parziale</source>
+        <translation>Betrag
+Teilbetrag</translation>
+    </message>
+    <message>
+        <source>Consistenza
+Iniziale</source>
+        <translation>Bestand
+Anfang</translation>
+    </message>
+    <message>
+        <source>Consistenza
+Finale</source>
+        <translation>Bestand
+Ende</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario
++</source>
+        <translation>Änderungen aus der Finanzrechnung
++</translation>
+    </message>
+    <message>
+        <source>Variazioni da C/Finanziario
+-</source>
+        <translation>Änderungen aus der Finanzrechnung
+-</translation>
+    </message>
+    <message>
+        <source>Variazioni da altre cause
++</source>
+        <translation>Änderungen aus anderen Gründen
++</translation>
+    </message>
+    <message>
+        <source>Variazioni da altre cause
+-</source>
+        <translation>Änderungen aus anderen Gründen
+-</translation>
+    </message>
+    <message>
+        <source>Acc/Imp finanziari</source>
+        <translation>Fin. Feststellungen/Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Risconti Attivi/Passivi
+Iniziali (+)</source>
+        <translation>Aktive/Passive Rechnungsabgrenzung
+Anfang (+)</translation>
+    </message>
+    <message>
+        <source>Risconti Attivi/Passivi
+Finali (-)</source>
+        <translation>Aktive/Passive Rechnungsabgrenzung
+Ende (-)</translation>
+    </message>
+    <message>
+        <source>Ratei Pass/Attivi
+Iniziali (+)</source>
+        <translation>Passive/Aktive Abgrenzungsposten
+Anfang (+)</translation>
+    </message>
+    <message>
+        <source>Ratei Pass/Attivi
+Finali (-)</source>
+        <translation>Passive/Aktive Abgrenzungsposten
+Ende (-)</translation>
+    </message>
+    <message>
+        <source>Rettifiche del risultato finanziario</source>
+        <translation>Berichtigungen des Finanzergebnisses</translation>
+    </message>
+    <message>
+        <source>Al conto economico
+Rif. C.E.</source>
+        <translation>Zur Erfolgsrechnung
+Bez. ER</translation>
+    </message>
+    <message>
+        <source>Al conto economico
+(1+2-3-4+5-6)</source>
+        <translation>Zur Erfolgsrechnung
+(1+2-3-4+5-6)</translation>
+    </message>
+    <message>
+        <source>Al Conto del Patrimonio
+Rif CP Att.</source>
+        <translation>Zur Vermögensrechnung
+Bez. VR Akt.</translation>
+    </message>
+    <message>
+        <source>Al Conto del Patrimonio
+Attivo</source>
+        <translation>Zur Vermögensrechnung
+Aktiva</translation>
+    </message>
+    <message>
+        <source>Al Conto del Patrimonio
+Rif CP Pas.</source>
+        <translation>Zur Vermögensrechnung
+Bez. VR Pas.</translation>
+    </message>
+    <message>
+        <source>Al Conto del Patrimonio
+Passivo</source>
+        <translation>Zur Vermögensrechnung
+Passiva</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>

@@ -84,6 +84,35 @@ const std::vector<AmountColumn>& AmountColumns(TFormStatement::Kind kind)
 
 } // namespace
 
+// The grids' titles are the statement's own, never the views' column names.
+void TFormStatement::setGridTitles()
+{
+    switch (m_kind) {
+    case Kind::ContoEconomico:
+        AccountsGrid->SetColumnTitles({{"MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")}, {"CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")}, {"DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}, {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+        wwDBGrid2->SetColumnTitles({{"DESCR", ""}, {"PARZIALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Parziale")}, {"TOTALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Totale")}, {"COMPLESSIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Complessivo")}});
+        break;
+    case Kind::ContoPatrimonio:
+        AccountsGrid->SetColumnTitles({{"MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")}, {"CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")}, {"DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}, {"IMPPAR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Parziale")},
+            {"IMPCONSINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cons.Iniziale")}, {"IMPVARFINAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanziario(+)")}, {"IMPVARFINDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanziario(-)")},
+            {"IMPALTRVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var(+)")}, {"IMPALTRVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var(-)")}});
+        wwDBGrid2->SetColumnTitles({{"DESCRIZIONE", ""}, {"IMPPAR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo\nParziale")}, {"IMPCONSINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consistenza\nIniziale")},
+            {"IMPVARFINAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da C/Finanziario\n+")}, {"IMPVARFINDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da C/Finanziario\n-")},
+            {"IMPALTRVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da altre cause\n+")}, {"IMPALTRVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da altre cause\n-")},
+            {"IMPCONSFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consistenza\nFinale")}});
+        break;
+    case Kind::Conciliazione:
+        for (controls::TCVwwDBGrid* grid : {AccountsGrid, wwDBGrid2})
+            grid->SetColumnTitles({{"DES", ""}, {"IMPACCIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Acc/Imp finanziari")}, {"IMPRISCONTIINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Risconti Attivi/Passivi\nIniziali (+)")},
+            {"IMPRISCONTIFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Risconti Attivi/Passivi\nFinali (-)")}, {"IMPRATEIINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ratei Pass/Attivi\nIniziali (+)")},
+            {"IMPRATEIFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ratei Pass/Attivi\nFinali (-)")}, {"IMPRETTIFICHE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rettifiche del risultato finanziario")},
+            {"RIFCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al conto economico\nRif. C.E.")}, {"IMPCESOMMA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al conto economico\n(1+2-3-4+5-6)")}, {"NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note")},
+            {"RIFCPATTIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al Conto del Patrimonio\nRif CP Att.")}, {"IMPCPATTIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al Conto del Patrimonio\nAttivo")},
+            {"RIFCPPASSIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al Conto del Patrimonio\nRif CP Pas.")}, {"IMPCPPASSIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Al Conto del Patrimonio\nPassivo")}});
+        break;
+    }
+}
+
 TFormStatement::Driver TFormStatement::SetDriver(Driver driver)
 {
     Driver old = std::move(g_driver);
@@ -352,6 +381,7 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
                                L("IMPALTRVARDIM"), L("IMPCONSFIN")});
     else
         wwDBGrid2->SetColumns(QStringList{L("DES")} + amounts);
+    setGridTitles();
     wwDBGrid2->setEnabled(true);
     v3->addWidget(wwDBGrid2, 1);
     connect(SBtnAnteprima, &QAction::triggered, this, &TFormStatement::Anteprima);

@@ -115,6 +115,7 @@ protected:
     void reject() override;
 
 private:
+    void setGridTitles();
     void goTo(QWidget* page);
     void pageEntered(QWidget* page);
     void refreshButtons();

@@ -353,3 +353,37 @@ TEST_F(StatementForms, TheCertificateReadsBackAsATable)
 }
 
 } // namespace
+
+TEST_F(StatementForms, TheGridsShowTheStatementsTitlesNotTheColumnNames)
+{
+    const auto titles = [](controls::TCVwwDBGrid* grid) {
+        QStringList t;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                t << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    EXPECT_TRUE(runStatement<TFormContoPatrimonio>("11111", [&](TFormStatement& f) {
+        choose(f, "2024");
+        f.BtnNextClick();
+        EXPECT_EQ(titles(f.AccountsGrid), (QStringList{S("Mastro"), S("Conto"), S("Descrizione"), S("Parziale"), S("Cons.Iniziale"),
+                                              S("Finanziario(+)"), S("Finanziario(-)"), S("Var(+)"), S("Var(-)")}));
+        f.BtnNextClick();
+        EXPECT_EQ(titles(f.wwDBGrid2).value(7), S("Consistenza\nFinale"));
+    }));
+    EXPECT_TRUE(runStatement<TFormContoEconomico>("11111", [&](TFormStatement& f) {
+        choose(f, "2024");
+        f.BtnNextClick();
+        EXPECT_EQ(titles(f.AccountsGrid), (QStringList{S("Mastro"), S("Conto"), S("Descrizione"), S("Importo")}));
+        f.BtnNextClick();
+        EXPECT_EQ(titles(f.wwDBGrid2), (QStringList{QString(), S("Parziale"), S("Totale"), S("Complessivo")}));
+    }));
+    EXPECT_TRUE(runStatement<TFormProspConciliazione>("11111", [&](TFormStatement& f) {
+        choose(f, "2024");
+        f.BtnNextClick();
+        const QStringList shown = titles(f.AccountsGrid);
+        EXPECT_EQ(shown.value(1), S("Acc/Imp finanziari"));
+        for (const QString& t : shown.mid(1))
+            EXPECT_NE(t, t.toUpper().remove(QLatin1Char(' '))) << "a column name shown: " << t.toStdString();
+    }));
+}
