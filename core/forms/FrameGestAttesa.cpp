@@ -86,6 +86,8 @@ void ShowWaitFrame(TCVStatusBar* bar, int kind)
 {
     if (!bar)
         return;
+    // the state knows one frame: one left in another bar would stay there for good
+    HideWaitFrame();
     const QString text = WaitText(kind);
     auto* frame = new TFrameGestAttesa(bar);
     WaitState& s = waitState();
@@ -132,6 +134,17 @@ void HideWaitFrame()
 
 TFrameGestAttesa* CurrentWaitFrame() { return waitState().frame; }
 
+void HideWaitFrameWhenIdle()
+{
+    QPointer<TFrameGestAttesa> shown = waitState().frame;
+    if (!shown || !QCoreApplication::instance())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [shown] {
+        if (shown && shown == waitState().frame)
+            HideWaitFrame();
+    });
+}
+
 void ShowWaitWhileBlocked()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -159,12 +172,7 @@ void ShowWaitWhileBlocked()
         if (!bar)
             return;
         ShowWaitFrame(bar, WaitWorking);
-        // gone once the wait is over and the program handles its events again
-        QPointer<TFrameGestAttesa> shown = s.frame;
-        QTimer::singleShot(0, app, [shown] {
-            if (shown && shown == waitState().frame)
-                HideWaitFrame();
-        });
+        HideWaitFrameWhenIdle();
     }
     if (s.bar) {
         if (s.bar->layout())

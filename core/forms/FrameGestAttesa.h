@@ -43,8 +43,11 @@ protected:
 };
 
 // Puts the wait frame into the status bar: a panel "Attesa" with the animation at the end and the
-// kind's text in the panel before it.
+// kind's text in the panel before it. One frame shows at a time: one shown before, in any bar, goes.
 void ShowWaitFrame(controls::TCVStatusBar* statusBar, int kind);
+// The frame shown now goes once the program handles its events again (a window of the command is up,
+// or the work is over), unless another took its place meanwhile.
+void HideWaitFrameWhenIdle();
 // Removes it: the last two panels go and a panel "Hint" comes back. Nothing when none is shown.
 void HideWaitFrame();
 TFrameGestAttesa* CurrentWaitFrame();

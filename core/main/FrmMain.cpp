@@ -742,6 +742,8 @@ void TFrmMain::RunSelectedCommand()
     ListView->setCursor(Qt::WaitCursor);
     fcStatusBar1->show();
     forms::ShowWaitFrame(fcStatusBar1, forms::WaitWorking);
+    // while the command prepares; its window, once up, is no longer a wait
+    forms::HideWaitFrameWhenIdle();
     DispatchContext ctx;
     ctx.bodyTypeText = LComune->text();
     ctx.bodyNameText = LComuneCitta->text();

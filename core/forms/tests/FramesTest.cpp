@@ -81,6 +81,33 @@ TEST_F(WaitFrameTest, AWaitForAnotherWriteShowsTheFrameUntilTheProgramIsIdleAgai
     EXPECT_EQ(bar.Panel(2)->text(), QStringLiteral("STAMPA IN CORSO"));
 }
 
+// A command's form shows its own frame while the main window's is still up: the main window's goes,
+// never to stay behind once both are hidden.
+TEST_F(WaitFrameTest, AFrameShownInAnotherBarTakesThePlaceOfTheOneBefore)
+{
+    TCVStatusBar other;
+    other.AddPanel(QStringLiteral("Utente"), 100);
+    other.AddPanel(QStringLiteral("Hint"));
+    other.show();
+    ShowWaitFrame(&bar, WaitWorking);
+    ShowWaitFrame(&other, WaitPrinting);
+    EXPECT_EQ(bar.PanelCount(), 3) << "the first bar has its panels back";
+    EXPECT_EQ(bar.Panel(2)->objectName(), QStringLiteral("Hint"));
+    EXPECT_EQ(other.PanelCount(), 3);
+    HideWaitFrame();
+    EXPECT_EQ(other.PanelCount(), 2);
+    EXPECT_EQ(bar.PanelCount(), 3);
+    EXPECT_TRUE(bar.findChildren<TFrameGestAttesa*>().isEmpty());
+
+    // shown for a command's preparation, gone once the program handles its events (the form is up)
+    ShowWaitFrame(&bar, WaitWorking);
+    HideWaitFrameWhenIdle();
+    EXPECT_NE(CurrentWaitFrame(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentWaitFrame(), nullptr);
+    EXPECT_EQ(bar.PanelCount(), 3);
+}
+
 TEST_F(WaitFrameTest, TextsOfTheKinds)
 {
     EXPECT_EQ(WaitText(0), QStringLiteral("CONNESSIONE IN CORSO"));
