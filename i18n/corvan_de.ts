@@ -739,6 +739,38 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Tipo Variazione</source>
+        <translation>Änderungsart</translation>
+    </message>
+    <message>
+        <source>Var. Valore</source>
+        <translation>Wertänderung</translation>
+    </message>
+    <message>
+        <source>Var. Ammortizzabile</source>
+        <translation>Änd. abschreibbar</translation>
+    </message>
+    <message>
+        <source>Tipo Manutenzione</source>
+        <translation>Instandhaltungsart</translation>
+    </message>
+    <message>
+        <source>Unità Periodo</source>
+        <translation>Zeiteinheit</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Inizio Lavori</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Fine Lavori</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
         <source>Impegno n.</source>
         <translation>Zweckbindung Nr.</translation>
     </message>
@@ -18975,6 +19007,42 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFattureLinks</name>
     <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Beni Immobili</source>
+        <translation>Unbewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Fabricati</source>
+        <translation>Gebäude</translation>
+    </message>
+    <message>
+        <source>Terreni</source>
+        <translation>Grundstücke</translation>
+    </message>
+    <message>
+        <source>Rete Viaria</source>
+        <translation>Straßennetz</translation>
+    </message>
+    <message>
+        <source>Opere pubbliche</source>
+        <translation>Öffentliche Bauwerke</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Manutenzioni ordinarie</source>
+        <translation>Ordentliche Instandhaltungen</translation>
+    </message>
+    <message>
+        <source>Manutenzioni straordinarie</source>
+        <translation>Außerordentliche Instandhaltungen</translation>
+    </message>
+    <message>
         <source>Collegamento a Finanziaria</source>
         <translation>Verknüpfung mit der Finanzbuchhaltung</translation>
     </message>
@@ -19049,10 +19117,6 @@ MwSt-relevant</translation>
     <message>
         <source>Collega Variazione/Manutenzione</source>
         <translation>Änderung/Instandhaltung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Collega Variazione/Manutenzione Immobili</source>
-        <translation>Änderung/Instandhaltung von Immobilien verknüpfen</translation>
     </message>
     <message>
         <source>Tutti</source>

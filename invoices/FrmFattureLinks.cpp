@@ -39,6 +39,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace corvan::invoices {
 
 namespace {
@@ -87,6 +89,23 @@ QVBoxLayout* PageLayout(QWidget* page)
     if (auto* v = qobject_cast<QVBoxLayout*>(page->layout()))
         return v;
     return new QVBoxLayout(page);
+}
+
+// The variations and the two maintenances an invoice paid, of each asset kind in the order of the
+// tabs: movable assets, buildings, land, road network, public works.
+struct WorksData {
+    TCVOraQuery *variations, *ordinary, *extraordinary;
+    TDataSource *variationSource, *ordinarySource, *extraordinarySource;
+    const char* suffix;
+};
+
+std::array<WorksData, 5> WorksOf(TDMIva* iva)
+{
+    return {{{iva->PiVarBM, iva->PIManOrdBM, iva->PIManStraBM, iva->DsVarBM, iva->DsManOrdBM, iva->DsManStraBM, "BM"},
+             {iva->PiVarFab, iva->PIManOrdFab, iva->PIManStraFab, iva->DsVarFab, iva->DsManOrdFab, iva->DsManStraFab, "Fab"},
+             {iva->PiVarTer, iva->PIManOrdTer, iva->PIManStraTer, iva->DsVarTer, iva->DsManOrdTer, iva->DsManStraTer, "Ter"},
+             {iva->PiVarRV, iva->PIManOrdRv, iva->PIManStraRv, iva->DsVarRV, iva->DsManOrdRv, iva->DsManStraRv, "RV"},
+             {iva->PiVarOp, iva->PIManOrdOp, iva->PIManStraOp, iva->DsVarOp, iva->DsManOrdOp, iva->DsManStraOp, "Op"}}};
 }
 
 } // namespace
@@ -232,6 +251,52 @@ void TFattureLinks::Build()
         for (QWidget* w : std::initializer_list<QWidget*>{m_lblSumUnita, LSumImpUnita, m_lblSumTot, LSumImpTot})
             foot->addWidget(w);
         v->addLayout(foot);
+        // purchases: what the invoice paid on assets, by kind; the link button opens the register of its page
+        PCInventario = Named(new QTabWidget(f->TSInventario), "PCInventario");
+        TSBeniMobili = Named(new QWidget(PCInventario), "TSBeniMobili");
+        TSBeniImmobili = Named(new QWidget(PCInventario), "TSBeniImmobili");
+        PCInventario->addTab(TSBeniMobili, QString());
+        PCInventario->addTab(TSBeniImmobili, QString());
+        PCBeniImmobili = Named(new QTabWidget(TSBeniImmobili), "PCBeniImmobili");
+        const std::array<WorksData, 5> data = WorksOf(iva);
+        for (int k = 0; k < 5; ++k) {
+            AssetWorks& w = Works[k];
+            QWidget* holder = k == 0 ? TSBeniMobili : static_cast<QWidget*>(PCBeniImmobili);
+            w.pages = new QTabWidget(holder);
+            w.pages->setObjectName(L("PCLavori") + L(data[k].suffix));
+            const auto page = [&](const char* grid, TDataSource* source) {
+                auto* g = Grid(w.pages, "", source);
+                g->setObjectName(L(grid) + L(data[k].suffix));
+                w.pages->addTab(g, QString());
+                return g;
+            };
+            w.variations = page("DBGridVar", data[k].variationSource);
+            w.ordinary = page("DBGridManOrd", data[k].ordinarySource);
+            w.extraordinary = page("DBGridManStra", data[k].extraordinarySource);
+            w.variations->SetColumns({L("PROGRINVENT"), L("CODINTER"), L("DENOMINAZBENE"), L("DESTIPOVARIAZ"), L("DTAVARIAZ"), L("ANNOINIAMMORT"),
+                                      L("IMPVARVALORE"), L("IMPVARAMMORT")});
+            w.ordinary->SetColumns({L("PROGRINVENT"), L("CODINTER"), L("DENOMINAZBENE"), L("DESTIPOMANUT"), L("UNITAPERIOD"), L("MISURAPERIOD"),
+                                    L("IMPCOSTO")});
+            w.extraordinary->SetColumns({L("PROGRINVENT"), L("CODINTER"), L("DENOMINAZBENE"), L("DESTIPOMANUT"), L("FAT"), L("DTAINIZIOLAV"),
+                                         L("DTAFINELAV"), L("IMPCOSTO"), L("DESATTO"), L("NOTE")});
+            if (k > 0)
+                PCBeniImmobili->addTab(w.pages, QString());
+        }
+        const auto pageLayout = [](QWidget* page, QWidget* tabs, QPushButton* button) {
+            auto* l = new QVBoxLayout(page);
+            auto* top = new QHBoxLayout;
+            top->addWidget(button);
+            top->addStretch(1);
+            l->addLayout(top);
+            l->addWidget(tabs, 1);
+        };
+        bar->removeWidget(BtnCollegaVarManBM);
+        bar->removeWidget(BtnCollegaVarManBI);
+        BtnCollegaVarManBM->setParent(TSBeniMobili);
+        BtnCollegaVarManBI->setParent(TSBeniImmobili);
+        pageLayout(TSBeniMobili, Works[0].pages, BtnCollegaVarManBM);
+        pageLayout(TSBeniImmobili, PCBeniImmobili, BtnCollegaVarManBI);
+        v->addWidget(PCInventario, 1);
         connect(BtnInsBene, &QPushButton::clicked, this, [this] { AssetClick(TFormFatture::ModeInserimento); });
         connect(BtnModBene, &QPushButton::clicked, this, [this] { AssetClick(TFormFatture::ModeModifica); });
         connect(BtnPredisponi, &QPushButton::clicked, this, [this] { AssetPredisponiClick(); });
@@ -303,7 +368,42 @@ void TFattureLinks::retranslate()
     BtnPredisponi->setText(tr("Predisponi"));
     BtnAggiungiBene->setText(tr("Aggiungi"));
     BtnCollegaVarManBM->setText(tr("Collega Variazione/Manutenzione"));
-    BtnCollegaVarManBI->setText(tr("Collega Variazione/Manutenzione Immobili"));
+    BtnCollegaVarManBI->setText(tr("Collega Variazione/Manutenzione"));
+    PCInventario->setTabText(0, tr("Beni Mobili"));
+    PCInventario->setTabText(1, tr("Beni Immobili"));
+    const char* const realEstate[] = {QT_TR_NOOP("Fabricati"), QT_TR_NOOP("Terreni"), QT_TR_NOOP("Rete Viaria"), QT_TR_NOOP("Opere pubbliche")};
+    for (int k = 0; k < 4; ++k)
+        PCBeniImmobili->setTabText(k, tr(realEstate[k]));
+    for (AssetWorks& w : Works) {
+        w.pages->setTabText(0, tr("Variazioni"));
+        w.pages->setTabText(1, tr("Manutenzioni ordinarie"));
+        w.pages->setTabText(2, tr("Manutenzioni straordinarie"));
+        form::SetColumnTitles(w.variations, {{"PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.")},
+                                             {"CODINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.")},
+                                             {"DENOMINAZBENE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+                                             {"DESTIPOVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Variazione")},
+                                             {"DTAVARIAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                             {"ANNOINIAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Inizio Amm.")},
+                                             {"IMPVARVALORE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Valore")},
+                                             {"IMPVARAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Ammortizzabile")}});
+        form::SetColumnTitles(w.ordinary, {{"PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.")},
+                                           {"CODINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.")},
+                                           {"DENOMINAZBENE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+                                           {"DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manutenzione")},
+                                           {"UNITAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Unità Periodo")},
+                                           {"MISURAPERIOD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Periodo")},
+                                           {"IMPCOSTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Costo")}});
+        form::SetColumnTitles(w.extraordinary, {{"PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.")},
+                                                {"CODINTER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.")},
+                                                {"DENOMINAZBENE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+                                                {"DESTIPOMANUT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Manutenzione")},
+                                                {"FAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Fattura")},
+                                                {"DTAINIZIOLAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Inizio Lavori")},
+                                                {"DTAFINELAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Fine Lavori")},
+                                                {"IMPCOSTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Costo")},
+                                                {"DESATTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")},
+                                                {"NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note")}});
+    }
     RBTutti->setText(tr("Tutti"));
     RBPredisposti->setText(tr("Predisposti"));
     RBInventario->setText(tr("In Inventario"));
@@ -386,7 +486,7 @@ void TFattureLinks::Prepara()
     m_form->PCFattDett->setTabVisible(m_form->PCFattDett->indexOf(m_form->TSCentriCosto), m_zorak);
     m_form->PCFattDett->setTabVisible(m_form->PCFattDett->indexOf(TSAutofattura), p);
     m_form->PCFatture->setTabVisible(m_form->PCFatture->indexOf(m_form->TSOrdini), false);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnInsBene, BtnModBene, BtnPredisponi, BtnCollegaVarManBI})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnInsBene, BtnModBene, BtnPredisponi, PCInventario})
         w->setVisible(p);
     BtnAggiungiBene->setVisible(!p);
     retranslate();
@@ -450,12 +550,20 @@ void TFattureLinks::TabChanged()
         iva->CISpeseCalc->close();
     }
     // the asset registers are read only where their tables are
-    if (page == m_form->TSInventario && inventory::TFormGestBM::Available()) {
+    const bool assets = page == m_form->TSInventario && inventory::TFormGestBM::Available();
+    if (assets) {
         form::OpenSafe(iva->PIBeniFat, m_form->FormCaption);
         assetFooter();
     } else {
         iva->PIBeniFat->close();
     }
+    for (const WorksData& w : WorksOf(iva))
+        for (TCVOraQuery* q : {w.variations, w.ordinary, w.extraordinary}) {
+            if (assets && purchases())
+                form::OpenSafe(q, m_form->FormCaption);
+            else
+                q->close();
+        }
     if (page == m_form->TSImage)
         MostraAnteprima();
     if (fin || calc) {
@@ -796,16 +904,10 @@ void TFattureLinks::CollegaVarManClick(bool realEstate)
 {
     QStringList io{m_form->FormCaption, TFormFatture::ModeViste, id(), QString()};
     OpenDialog(realEstate ? Dialog::GestBI : Dialog::GestBM, io);
-    TDMIva* iva = m_form->Iva();
-    if (realEstate) {
-        for (TDataSet* d : std::initializer_list<TDataSet*>{iva->PiVarFab, iva->PIManOrdFab, iva->PIManStraFab, iva->PiVarTer, iva->PIManOrdTer,
-                                                            iva->PIManStraTer, iva->PiVarRV, iva->PIManOrdRv, iva->PIManStraRv, iva->PiVarOp,
-                                                            iva->PIManOrdOp, iva->PIManStraOp})
+    const std::array<WorksData, 5> works = WorksOf(m_form->Iva());
+    for (int k = realEstate ? 1 : 0; k < (realEstate ? 5 : 1); ++k)
+        for (TDataSet* d : std::initializer_list<TDataSet*>{works[k].variations, works[k].ordinary, works[k].extraordinary})
             refresh(d);
-    } else {
-        for (TDataSet* d : std::initializer_list<TDataSet*>{iva->PiVarBM, iva->PIManOrdBM, iva->PIManStraBM})
-            refresh(d);
-    }
 }
 
 void TFattureLinks::FiltraBeni()

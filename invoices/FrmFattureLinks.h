@@ -113,6 +113,15 @@ public:
                 *BtnCollegaVarManBM = nullptr, *BtnCollegaVarManBI = nullptr;
     QRadioButton *RBTutti = nullptr, *RBPredisposti = nullptr, *RBInventario = nullptr;
     QLabel *LSumImpUnita = nullptr, *LSumImpTot = nullptr;
+    // what the invoice paid on assets, read only, purchases only: "Beni Mobili" and "Beni Immobili"
+    QTabWidget *PCInventario = nullptr, *PCBeniImmobili = nullptr;
+    QWidget *TSBeniMobili = nullptr, *TSBeniImmobili = nullptr;
+    // one per asset kind: movable assets, buildings, land, road network, public works
+    struct AssetWorks {
+        QTabWidget* pages = nullptr; // "Variazioni", "Manutenzioni ordinarie", "Manutenzioni straordinarie"
+        controls::TCVwwDBGrid *variations = nullptr, *ordinary = nullptr, *extraordinary = nullptr;
+    };
+    AssetWorks Works[5];
     // --- economic dates and self-invoice
     QPushButton *BtnEconomica = nullptr, *BtnGeneraAutofat = nullptr;
     QWidget* TSAutofattura = nullptr;

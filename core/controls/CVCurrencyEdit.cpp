@@ -158,13 +158,22 @@ QString TCVCurrencyEdit::GetText() const
 {
     if (m_zeroEmpty && GetValue4() == 0)
         return QString();
+    if (!shownValue())
+        return bareNumber(FormatValue(m_held));
     const QString bare = bareNumber(text());
     return bare.isEmpty() ? QStringLiteral("0,00") : bare;
 }
 
+std::optional<std::int64_t> TCVCurrencyEdit::shownValue() const
+{
+    const QString bare = bareNumber(text().trimmed());
+    return bare.isEmpty() ? std::optional<std::int64_t>(0) : ParseNumber(bare);
+}
+
 std::int64_t TCVCurrencyEdit::GetValue4() const
 {
-    return ParseNumber(bareNumber(text().trimmed())).value_or(0);
+    // A text that is no number ("-" alone, "-,") keeps the value the edit held, never a silent 0.
+    return shownValue().value_or(m_held);
 }
 
 void TCVCurrencyEdit::writeShown(const QString& text)
@@ -316,25 +325,47 @@ void TCVCurrencyEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    QChar c = typed[0];
-    if (c == QLatin1Char('.'))
-        c = DecimalSeparator;
+    const QChar c = typed[0];
     // What stays of the text once the selection is replaced decides whether a second sign is refused.
     QString remaining = text();
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
     if (hasSelectedText())
         remaining.remove(selectionStart(), selectedText().size());
-    const bool accepted = c.isDigit() || (c == DecimalSeparator && !remaining.contains(DecimalSeparator))
-        || (c == QLatin1Char('-') && !remaining.contains(QLatin1Char('-')));
+    if (c == QLatin1Char('.') || c == DecimalSeparator) {
+        typeSeparator(c, remaining, at);
+        event->accept();
+        return;
+    }
+    const bool accepted = c.isDigit() || (c == QLatin1Char('-') && !remaining.contains(QLatin1Char('-')));
     if (!accepted) {
         event->accept();
         return;
     }
-    if (c != typed[0]) {
-        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(c));
-        QLineEdit::keyPressEvent(&replaced);
-        return;
-    }
     QLineEdit::keyPressEvent(event);
+}
+
+// A "." typed is the decimal comma (the keypad's point), unless the number shows it was grouping
+// thousands: a second "." or a "," after it turns it back into a "." that the value ignores, so that
+// "1.500,00" and "1.500.000" read as typed.
+void TCVCurrencyEdit::typeSeparator(QChar typed, QString remaining, int at)
+{
+    const qsizetype comma = remaining.indexOf(DecimalSeparator);
+    const bool point = typed == QLatin1Char('.');
+    QChar put = typed;
+    bool fromPoint = false;
+    if (comma >= 0) {
+        if (!m_commaFromPoint)
+            return; // one decimal comma only
+        remaining[comma] = ThousandSeparator;
+    } else if (point) {
+        // after a grouping point another point groups too
+        fromPoint = !remaining.contains(ThousandSeparator);
+        put = fromPoint ? DecimalSeparator : ThousandSeparator;
+    }
+    remaining.insert(at, put);
+    writeShown(remaining);
+    setCursorPosition(at + 1);
+    m_commaFromPoint = fromPoint;
 }
 
 void TCVCurrencyEdit::keyReleaseEvent(QKeyEvent* event)
@@ -356,7 +387,9 @@ void TCVCurrencyEdit::focusInEvent(QFocusEvent* event)
         return;
     }
     const std::int64_t value = GetValue4();
+    m_held = value;
     writeShown(value == 0 ? QString() : PlainNumber(value));
+    m_commaFromPoint = false;
     QLineEdit::focusInEvent(event);
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())
@@ -374,8 +407,14 @@ void TCVCurrencyEdit::focusOutEvent(QFocusEvent* event)
 
 void TCVCurrencyEdit::onTextChanged()
 {
-    if (!hasFocus())
+    if (!text().contains(DecimalSeparator))
+        m_commaFromPoint = false;
+    if (!hasFocus()) {
         Reformat();
+        // while the user types, the value held stays the one the edit had on entry
+        if (const std::optional<std::int64_t> v = shownValue())
+            m_held = *v;
+    }
     if (!m_reformatDepth)
         m_lastGood = text();
     applyMandatoryColor();

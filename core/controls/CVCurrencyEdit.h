@@ -86,6 +86,9 @@ private:
     void applyMandatoryColor();
     void applyEnabledColors();
     void writeShown(const QString& text);
+    // The value of the shown text; nullopt when it is no number.
+    std::optional<std::int64_t> shownValue() const;
+    void typeSeparator(QChar typed, QString remaining, int at);
     void bindToSource();
 
     int m_decimals = 2;
@@ -100,6 +103,9 @@ private:
     int m_reformatDepth = 0;
     bool m_settingEnabled = false;
     QString m_lastGood;
+    // The last value the edit held as a number: what an unreadable text leaves standing.
+    std::int64_t m_held = 0;
+    bool m_commaFromPoint = false;
     void showField();
 
     QPointer<TDataSource> m_dataSource;

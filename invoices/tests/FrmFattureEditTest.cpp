@@ -136,6 +136,41 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
     }
 }
 
+// A supplier's invoice number is free text and is stored as typed, letters and signs with it; the
+// number of a sale, which the body gives itself, takes digits only.
+TEST_F(FrmFattureEdit, TheNumberTypedIsStoredAsTypedOnAPurchaseAndInDigitsOnASale)
+{
+    // a sale keeps the number typed when the next one is computed only on request
+    option("MODNUMFAT", L("3"));
+    const struct {
+        int kind;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        { 9, "W98-1", "W98-1" },
+        { 9, "FT 2026/0015-a", "FT 2026/0015-a" },
+        { 10, "W98-1", "981" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open(c.kind);
+        newInvoice(QString());
+        form->EdtNumFat->setFocus();
+        form->EdtNumFat->selectAll();
+        QTest::keyClicks(form->EdtNumFat, L(c.typed));
+        form->EdtDataFat->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form->EdtNumFat->GetText().trimmed(), L(c.stored));
+        rateDialogWrites(L("100,00"));
+        form->DettaglioInserisci(TFormFatture::DetailRates);
+        const QString id = form->GetIdFattura();
+        boxes.push(ResultNo);
+        ASSERT_TRUE(form->BtnConfermaClick());
+        EXPECT_EQ(value(L("SELECT NUMFAT FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }), L(c.stored));
+        closeForm();
+    }
+}
+
 // The invoice's creditor found by the name typed beside its code: a name no creditor has is refused
 // on leaving it and the invoice is not saved without a creditor; a name that one creditor has fills
 // the code and the invoice is saved for it.

@@ -5,6 +5,9 @@
 // changeable; the self-invoice is made once.
 
 #include "database/economic/journal/JournalDatabase.h"
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "economic/FrmDlgDateEC.h"
 #include "core/controls/CVDBDateTime.h"
 #include "invoices/FrmCollegaFin.h"
@@ -369,6 +372,139 @@ TEST_F(FrmFattureLinkCommandsTest, EveryGridOfTheInvoiceShowsCaptionsNotColumnNa
         if (!static_cast<const QTableView*>(orders)->isColumnHidden(c))
             titles << orders->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{L("Eser."), L("N°"), L("Data"), L("Oggetto"), L("Importo Coll.")}));
+}
+
+// The invoice form beside the inventory's registers, whose stored functions link assets to it.
+class FrmFattureAssetsTest : public FrmFattureLinkCommandsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FrmFattureLinkCommandsTest::SetUpTestSuite();
+        db::RegisterInventoryTablesDatabase();
+        db::RegisterInventoryAssetsDatabase();
+        db::RegisterRealEstateDatabase();
+    }
+};
+
+// The inventory tab of a purchase shows, read only and by asset kind, the variations and the
+// maintenances the invoice paid; another invoice's stay out; each page's link button opens its own
+// register and its lists show what was linked there. A sale has no such pages.
+TEST_F(FrmFattureAssetsTest, TheInventoryTabListsWhatTheInvoicePaidOnEachKindOfAsset)
+{
+    const QString s = body->sessionText();
+    storedInvoice(701, "A", {{L("IDSEZIVA"), 1}});
+    write("PkInventTabBaseBis", "fnPITipiVariazIns", {L("Rivalutazione"), s, L("?")});
+    write("PkInventTabBaseBis", "fnPITipiManutIns", {L("Riparazione"), s, L("?")});
+    const QString variationType = value(L("SELECT MAX(IDTIPOVARIAZ) FROM PITIPIVARIAZ")), worksType = value(L("SELECT MAX(IDTIPOMANUT) FROM PITIPIMANUT"));
+    const QString asset = value(L("SELECT MIN(IDBENEMOBILE) FROM PIBENIMOBILI"));
+    ASSERT_FALSE(asset.isEmpty()) << "the demo's movable assets";
+    const db::CallResult draft = call(L("PkInventario"), L("fnPIFabbricatiChiave"), {s, L("?")});
+    ASSERT_EQ(draft.result, 1) << draft.errDiag.toStdString();
+    const QString building = draft.values.value(1);
+    // the asset keys in their order: building, land, public work, road, movable asset
+    const auto owners = [](const QString& buildingKey, const QString& movable) {
+        return QStringList{buildingKey, QString(), QString(), QString(), movable};
+    };
+    const auto variation = [&](const QString& invoice, const char* amount) {
+        write("PkInventarioBis", "fnPIVariazBeniIns",
+              QStringList{QString()} + owners(QString(), asset) +
+                  QStringList{variationType, invoice, L("15/03/2026"), L(amount), L("0,00"), L("2026"), QString(), L("F"), s, L("?")});
+    };
+    variation(L("700"), "250,00");
+    variation(L("701"), "999,00");
+    QStringList ordinary = owners(QString(), asset) + QStringList{worksType, L("M"), L("6"), QString(), s, L("?")};
+    write("PkInventario", "fnPIManutOrdIns", ordinary);
+    ordinary = QStringList{value(L("SELECT MAX(IDMANUTORD) FROM PIMANUTORD"))};
+    write("PkInventario", "fnPIDettManutOrdIns",
+          ordinary + QStringList{QString(), QString(), creditor, L("700"), L("01/03/2026"), QString(), L("80,00"), QString(), s, L("?")});
+    write("PkInventario", "fnPIManutStrIns",
+          owners(building, QString()) + QStringList{worksType, QString(), QString(), QString(), L("700"), L("01/02/2026"), L("28/02/2026"),
+                                                    L("1500,00"), L("0"), QString(), L("Tetto"), s, L("?")});
+
+    const auto rows = [](const controls::TCVwwDBGrid* grid) {
+        QStringList out;
+        const QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!static_cast<const QTableView*>(grid)->isColumnHidden(c))
+                    cells << m->index(r, c).data().toString().section(QChar(0x2021), 0, 0);
+            out << cells.join(L("|"));
+        }
+        return out;
+    };
+    const QString rights = L("1111110000000000001");
+    open(9, rights);
+    showStored(700);
+    form->PCFatture->setCurrentWidget(form->TSInventario);
+    QApplication::processEvents();
+    TFattureLinks* links = form->Links;
+    ASSERT_TRUE(links->PCInventario->isVisible());
+    EXPECT_EQ(links->PCInventario->tabText(0), L("Beni Mobili"));
+    EXPECT_EQ(links->PCInventario->tabText(1), L("Beni Immobili"));
+    EXPECT_EQ(links->PCBeniImmobili->count(), 4);
+    EXPECT_EQ(links->PCBeniImmobili->tabText(0), L("Fabricati"));
+    EXPECT_EQ(links->Works[0].pages->tabText(2), L("Manutenzioni straordinarie"));
+
+    const QString number = value(L("SELECT PROGRINVENT FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), {asset});
+    const QString code = value(L("SELECT MATRICOLA FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), {asset});
+    const QStringList movable = rows(links->Works[0].variations);
+    ASSERT_EQ(movable.size(), 1) << movable.join(L("; ")).toStdString();
+    EXPECT_TRUE(movable[0].startsWith(number + L("|") + code + L("|"))) << movable[0].toStdString();
+    EXPECT_TRUE(movable[0].contains(L("|Rivalutazione|"))) << movable[0].toStdString();
+    EXPECT_TRUE(movable[0].contains(L("250,00"))) << movable[0].toStdString();
+    EXPECT_FALSE(movable[0].contains(L("999,00")));
+    const QStringList kept = rows(links->Works[0].ordinary);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].contains(L("|Riparazione|M|6|"))) << kept[0].toStdString();
+    EXPECT_TRUE(kept[0].contains(L("80,00"))) << kept[0].toStdString();
+    EXPECT_TRUE(rows(links->Works[0].extraordinary).isEmpty());
+    const QStringList works = rows(links->Works[1].extraordinary);
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_TRUE(works[0].contains(L("|Riparazione|2026 / F700|"))) << works[0].toStdString();
+    EXPECT_TRUE(works[0].contains(L("1.500,00"))) << works[0].toStdString();
+    EXPECT_TRUE(works[0].endsWith(L("|Tetto"))) << works[0].toStdString();
+    for (int k = 2; k < 5; ++k)
+        for (const controls::TCVwwDBGrid* g : {links->Works[k].variations, links->Works[k].ordinary, links->Works[k].extraordinary})
+            EXPECT_TRUE(rows(g).isEmpty()) << g->objectName().toStdString();
+    EXPECT_EQ(corvan::testing::BareColumnTitlesOnEveryPage(form.get()).join(L(", ")), QString());
+
+    // the register of real estate links a variation of the building: its list shows it
+    onLink = [&](TFattureLinks::Dialog which, QStringList& io) {
+        EXPECT_EQ(io.value(1), L("VISTE"));
+        EXPECT_EQ(io.value(2), L("700"));
+        if (which == TFattureLinks::Dialog::GestBI)
+            write("PkInventarioBis", "fnPIVariazBeniIns",
+                  QStringList{QString()} + owners(building, QString()) +
+                      QStringList{variationType, L("700"), L("01/03/2026"), L("40,00"), L("0,00"), L("2026"), QString(), L("F"), s, L("?")});
+        return 1;
+    };
+    links->PCInventario->setCurrentWidget(links->TSBeniImmobili);
+    links->BtnCollegaVarManBI->click();
+    links->PCInventario->setCurrentWidget(links->TSBeniMobili);
+    links->BtnCollegaVarManBM->click();
+    EXPECT_EQ(asked, (QList<TFattureLinks::Dialog>{TFattureLinks::Dialog::GestBI, TFattureLinks::Dialog::GestBM}));
+    EXPECT_EQ(rows(links->Works[1].variations).size(), 1);
+    EXPECT_EQ(rows(links->Works[0].variations).size(), 1);
+
+    // another invoice shows only its own
+    closeForm();
+    open(9, rights);
+    showStored(701);
+    form->PCFatture->setCurrentWidget(form->TSInventario);
+    QApplication::processEvents();
+    ASSERT_EQ(rows(form->Links->Works[0].variations).size(), 1);
+    EXPECT_TRUE(rows(form->Links->Works[0].variations)[0].contains(L("999,00")));
+    EXPECT_TRUE(rows(form->Links->Works[1].extraordinary).isEmpty());
+
+    // a sale: the assets it disposed of, without the pages by kind
+    closeForm();
+    storedInvoice(702, "V");
+    open(10, rights);
+    showStored(702);
+    form->PCFatture->setCurrentWidget(form->TSInventario);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->Links->PCInventario->isVisible());
 }
 
 TEST_F(FrmFattureLinkCommandsTest, TheSiblingSchemaIsTakenOnlyAsAPlainIdentifier)

@@ -78,6 +78,66 @@ TEST_F(CurrencyEditTest, DisplayFormats)
     EXPECT_EQ(edit->DisplayFormat(), QStringLiteral("#0"));
 }
 
+// The "." of the keypad is the decimal comma, but the "." an Italian clerk types between thousands
+// must not end the integer part: a later "." or "," shows it was grouping.
+TEST_F(CurrencyEditTest, PointsGroupingThousandsAreNotTheDecimalComma)
+{
+    struct Case {
+        const char* keys;
+        const char* typed;
+        const char* shown;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {"1.500,00", "1.500,00", "€ 1.500,00", 150000},
+        {"1.500.000", "1.500.000", "€ 1.500.000,00", 150000000},
+        {"1.500.000,25", "1.500.000,25", "€ 1.500.000,25", 150000025},
+        {"-40.000,5", "-40.000,5", " -€ 40.000,50", -4000050},
+        {"12.5", "12,5", "€ 12,50", 1250},
+        {"0.75", "0,75", "€ 0,75", 75},
+        {"1.5,2", "1.5,2", "€ 15,20", 1520},
+        {"12,5.3", "12,53", "€ 12,53", 1253},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        edit->SetAmount(Amount());
+        type(c.keys);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->GetAmount(), Amount::fromCents(c.cents)) << "read before leaving, as a tool-bar save does";
+        win.leave();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(edit->GetAmount(), Amount::fromCents(c.cents));
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// A text that is no number, typed over an amount, leaves the amount as it was: read while the user
+// is still in the edit (a save from the tool bar) and after leaving it.
+TEST_F(CurrencyEditTest, UnreadableTextKeepsTheAmount)
+{
+    for (const char* keys : {"-", "-,", ",", "12-", "1-2"}) {
+        SCOPED_TRACE(keys);
+        edit->SetAmount(Amount::fromCents(4000000));
+        type(keys); // entering selects the whole amount, which the keys replace
+        EXPECT_EQ(edit->GetAmount(), Amount::fromCents(4000000));
+        EXPECT_EQ(edit->GetText(), QStringLiteral("40000,00"));
+        win.leave();
+        EXPECT_EQ(edit->text(), QStringLiteral("€ 40.000,00"));
+        EXPECT_EQ(edit->GetText(), QStringLiteral("40000,00"));
+    }
+    // an edit emptied on purpose holds 0, and a written text that is no number keeps the amount
+    edit->SetAmount(Amount::fromCents(4000000));
+    TestWindow::enter(edit);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->GetAmount(), Amount());
+    win.leave();
+    EXPECT_EQ(edit->text(), QStringLiteral("€ 0,00"));
+    edit->SetAmount(Amount::fromCents(700));
+    edit->SetText(QStringLiteral("-"));
+    EXPECT_EQ(edit->GetAmount(), Amount::fromCents(700));
+    EXPECT_EQ(edit->text(), QStringLiteral("€ 7,00"));
+}
+
 TEST_F(CurrencyEditTest, KeysOtherThanANumberAreRefused)
 {
     type("1a2,3,4-5-x");

@@ -507,20 +507,50 @@ inline QString CashAppropriation(const QString& c)
 // variation counts once its act is recorded, until it is reversed. With `cash` the cash forecast,
 // which the budget's variations alone move. `own` (an alias of a row of `ownTable`, CFVARPEG or
 // CFVARBIL, keyed by `ownKey`) leaves that variation row out: what the chapter stands at besides it.
+// What the posted, unreversed variations of one kind (`table` CFVARPEG or CFVARBIL) changed on the
+// chapter `chapter` (an SQL expression of its id): their rows' `aum` - `dim`, or with `detail` ("CDC",
+// "PRG") their rows of the split whose `splitColumn` is `splitValue`. The variation row `own` of
+// `ownTable` keyed by `ownKey` is left out.
+inline QString PostedVariations(const QString& table, const QString& chapter, const QString& aum, const QString& dim, const QString& ownTable,
+                                const QString& ownKey, const QString& own, const QString& detail = QString(),
+                                const QString& splitColumn = QString(), const QString& splitValue = QString())
+{
+    const QString key = table == QLatin1String("CFVARBIL") ? QStringLiteral("IDVARBIL") : QStringLiteral("IDVARPEG");
+    const QString except = table == ownTable ? QStringLiteral(" AND fp.%1 <> %2.%1").arg(ownKey, own) : QString();
+    const QString rows = detail.isEmpty() ? QStringLiteral("%1 fp").arg(table)
+                                          : QStringLiteral("%1%2 fx JOIN %1 fp ON fp.%3 = fx.%3").arg(table, detail, key);
+    const QString line = detail.isEmpty() ? QStringLiteral("fp") : QStringLiteral("fx");
+    const QString split = detail.isEmpty() ? QString() : QStringLiteral(" AND fx.%1 = %2").arg(splitColumn, splitValue);
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(COALESCE(%1.%2, 0) - COALESCE(%1.%3, 0)), 0) AS BIGINT) FROM %4 WHERE fp.IDCAPITOLO = %5%6 "
+                          "AND fp.DTADELIBERA IS NOT NULL AND fp.DTASTORNO IS NULL%7)")
+        .arg(line, aum, dim, rows, chapter, split, except);
+}
+
 inline QString VariedAppropriation(const QString& c, bool cash = false, const QString& ownTable = QString(), const QString& ownKey = QString(),
                                    const QString& own = QString())
 {
+    const QString chapter = c + QStringLiteral(".IDCAPITOLO");
     const auto posted = [&](const QString& table, const QString& aum, const QString& dim) {
-        const QString except = table == ownTable ? QStringLiteral(" AND fp.%1 <> %2.%1").arg(ownKey, own) : QString();
-        return QStringLiteral("(SELECT CAST(COALESCE(SUM(COALESCE(fp.%1, 0) - COALESCE(fp.%2, 0)), 0) AS BIGINT) FROM %3 fp WHERE fp.IDCAPITOLO = %4.IDCAPITOLO "
-                              "AND fp.DTADELIBERA IS NOT NULL AND fp.DTASTORNO IS NULL%5)")
-            .arg(aum, dim, table, c, except);
+        return PostedVariations(table, chapter, aum, dim, ownTable, ownKey, own);
     };
     if (cash)
         return QStringLiteral("(COALESCE(%1.IMPCASSA, 0) + %2)").arg(c, posted(QStringLiteral("CFVARBIL"), QStringLiteral("VARAUMCAS"), QStringLiteral("VARDIMCAS")));
     return QStringLiteral("(COALESCE(%1.STANZINI, 0) + %2 + %3)")
         .arg(c, posted(QStringLiteral("CFVARPEG"), QStringLiteral("VARAUM"), QStringLiteral("VARDIM")),
              posted(QStringLiteral("CFVARBIL"), QStringLiteral("VARAUM"), QStringLiteral("VARDIM")));
+}
+
+// The "Assestato" of a share of the chapter `chapter` (a cost centre's, `detail` "CDC", or a project's,
+// "PRG", whose key column `splitColumn` is `splitValue`): its initial amount `initial` with what the
+// posted variations of both kinds changed on it, as for the chapter, besides the variation row `own`.
+inline QString VariedShare(const QString& initial, const QString& chapter, const QString& detail, const QString& splitColumn,
+                           const QString& splitValue, const QString& ownTable, const QString& ownKey, const QString& own)
+{
+    const auto posted = [&](const QString& table) {
+        return PostedVariations(table, chapter, QStringLiteral("VARAUM"), QStringLiteral("VARDIM"), ownTable, ownKey, own, detail, splitColumn,
+                                splitValue);
+    };
+    return QStringLiteral("(COALESCE(%1, 0) + %2 + %3)").arg(initial, posted(QStringLiteral("CFVARPEG")), posted(QStringLiteral("CFVARBIL")));
 }
 
 // Available on the chapter row `c` that has committed `committed` (an SQL expression, null for

@@ -13,22 +13,8 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A variation counts on the appropriations once its act is recorded, until it is reversed.
 // A sum of amounts as a whole number of cents on both engines (PostgreSQL sums BIGINT as NUMERIC).
 QString SumCents(const QString& expr) { return QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)").arg(expr); }
-
-QString Posted(const QString& a) { return a + S(".DTADELIBERA IS NOT NULL AND ") + a + S(".DTASTORNO IS NULL"); }
-
-// What the posted variations numbered before row `v` changed (VARAUM - VARDIM) on the same detail
-// (`match` of `x`, a row of the detail table `detail`) of the same chapter.
-QString EarlierPosted(const VariationKind& k, const QString& detail, const QString& match)
-{
-    const QString earlier = S(" AND p.ESER = v.ESER AND p.") + k.number + S(" < v.") + k.number;
-    return S("(SELECT ") + SumCents(S("COALESCE(px.VARAUM, 0) - COALESCE(px.VARDIM, 0)")) +
-        QStringLiteral(" FROM %1 px JOIN %2 p ON p.%3 = px.%3 WHERE px.%4 = x.%4 AND p.IDCAPITOLO = v.IDCAPITOLO AND ")
-               .arg(detail, k.table, k.id, match) +
-        Posted(S("p")) + earlier + S(")");
-}
 
 // The chapter of a row with its register description, centre and manager.
 QString ChapterJoins()
@@ -66,7 +52,7 @@ QString RowsView(const VariationKind& k)
 QString CdcView(const VariationKind& k)
 {
     const QString inner = S("SELECT v.IDCAPITOLO, v.UEB, v.APP, c.CAP, c.ART, x.CODCDC, ") + MlAs(S("DESCDC"), S("k")) +
-        S(", COALESCE(s.IMPSTA, 0) + ") + EarlierPosted(k, k.cdcTable(), S("CODCDC")) +
+        S(", ") + figures::VariedShare(S("s.IMPSTA"), S("v.IDCAPITOLO"), S("CDC"), S("CODCDC"), S("x.CODCDC"), k.table, k.id, S("v")) +
         S(" AS STANZIATOCDC, v.ESER, v.") + k.number + S(", COALESCE(x.VARAUM, 0) AS VARAUM, COALESCE(x.VARDIM, 0) AS VARDIM, v.") + k.id +
         S(", x.") + k.cdcNumber() + S(", c.CODCDR, a.NUMCDR, ") + MlAs(S("DESCDR"), S("d")) + S(", a.CODRESP, r.DESRESP FROM ") +
         k.cdcTable() + S(" x JOIN ") + k.table + S(" v ON v.") + k.id + S(" = x.") + k.id + ChapterJoins() +
@@ -79,8 +65,8 @@ QString PrgView(const VariationKind& k)
 {
     const QString inner = S("SELECT v.IDCAPITOLO, c.CAP, c.ART, x.IDPROGETTO, v.APP, ") + MlAs(S("DESCRI"), S("t"), S("DESPROGETTO")) +
         S(", t.IDPROGRAMMA, ") + MlAs(S("DESCRI"), S("pg"), S("DESPROGRAMMA")) + S(", v.") + k.id + S(", x.") + k.prgNumber() +
-        S(", v.ESER, v.") + k.number + S(", COALESCE(s.STANZINI, 0) + ") +
-        EarlierPosted(k, k.prgTable(), S("IDPROGETTO")) +
+        S(", v.ESER, v.") + k.number + S(", ") +
+        figures::VariedShare(S("s.STANZINI"), S("v.IDCAPITOLO"), S("PRG"), S("IDPROGETTO"), S("x.IDPROGETTO"), k.table, k.id, S("v")) +
         S(" AS STANZIATOPROG, COALESCE(x.VARAUM, 0) AS VARAUM, COALESCE(x.VARDIM, 0) AS VARDIM, ") + MlAs(S("NOMPGT"), S("t")) + S(", ") +
         MlAs(S("NOMPGM"), S("pg")) + (k.budget ? S(", COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR") : QString()) + S(" FROM ") +
         k.prgTable() + S(" x JOIN ") + k.table + S(" v ON v.") + k.id + S(" = x.") + k.id +

@@ -1,10 +1,15 @@
 // The look-ups a demo body starts with: a category with two classes, the coefficients, titles, conservation
 // states, origins, disposal reasons and report kinds; and three movable assets in the inventory, each
-// with its custodian, so that a new clerk finds the register's tree filled.
+// with its custodian, so that a new clerk finds the register's tree filled; the first purchase invoice
+// paid a revaluation and the upkeep of the first of them, which the invoice form shows.
 
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
+#include "database/engine/Call.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
 
 #include <QDate>
 
@@ -69,6 +74,54 @@ void DemoAssets(DemoContext& d)
     }
 }
 
+// Written through the register's own functions, as its dialogs write them, under a session of the
+// administrator.
+void DemoInvoiceWorks(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    for (const char* table : { "CIFATTURE", "CFUTENTI", "CFSESSIONI", "PITIPIVARIAZ", "PITIPIMANUT" })
+        if (!sql.tableExists(S(table)))
+            return;
+    if (!FindFunction(S("PkInventarioBis"), S("fnPIVariazBeniIns")) || !FindFunction(S("PkInventario"), S("fnPIManutStrIns")))
+        return;
+    // the first one the invoice form lists in the working year
+    const auto invoice = sql.firstRow(S("SELECT IDFATT, DTAFAT, IDCREDDEB FROM CIFATTURE WHERE FLACQVEN = 'A' AND DTAANN IS NULL "
+                                        "AND DTAFAT IS NOT NULL AND IDCREDDEB IS NOT NULL "
+                                        "ORDER BY CASE WHEN SUBSTR(COALESCE(DTAREG, ''), 1, 4) = ? THEN 0 ELSE 1 END, DTAREG, IDFATT LIMIT 1"),
+                                      { QString::number(QDate::currentDate().year()) });
+    const QVariant asset = sql.scalar(S("SELECT MIN(IDBENEMOBILE) FROM PIBENIMOBILI"));
+    const auto admin = sql.firstRow(S("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY IDRUTENTE LIMIT 1"));
+    if (!invoice || asset.isNull() || !admin || sql.exists(S("SELECT 1 FROM PIVARIAZBENI WHERE IDFATT = ?"), { invoice->at(0) }))
+        return;
+    const qint64 revaluation = d.nextId(S("PITIPIVARIAZ")), repair = d.nextId(S("PITIPIMANUT"));
+    d.insert(S("PITIPIVARIAZ"), { { S("IDTIPOVARIAZ"), revaluation }, { S("DESTIPOVARIAZ"), Both("Rivalutazione", "Aufwertung") } });
+    d.insert(S("PITIPIMANUT"), { { S("IDTIPOMANUT"), repair }, { S("DESTIPOMANUT"), Both("Riparazione", "Reparatur") } });
+    sql.flush();
+    const qint64 session = BeginSession(sql.database(), admin->at(0).toLongLong(), admin->at(1).toString(), S("DEMO"));
+    const QString code = QString::number(session);
+    const auto call = [&](const char* package, const char* function, const QStringList& args) {
+        sql.flush();
+        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S(package), S(function), args);
+        if (r.result < 1)
+            throw DbError(S("Demo: %1.%2 rifiutata: %3").arg(S(package), S(function), r.errDiag));
+        return r;
+    };
+    const QString id = invoice->at(0).toString(), party = invoice->at(2).toString(), key = asset.toString();
+    const QString date = QDate::fromString(invoice->at(1).toString(), Qt::ISODate).toString(S("dd/MM/yyyy"));
+    // the asset keys in their order: building, land, public work, road, movable asset
+    const QStringList owner { QString(), QString(), QString(), QString(), key };
+    call("PkInventarioBis", "fnPIVariazBeniIns",
+         QStringList { QString() } + owner +
+             QStringList { QString::number(revaluation), id, date, S("120,00"), S("120,00"), date.right(4), QString(), S("F"), code, S("?") });
+    const CallResult upkeep = call("PkInventario", "fnPIManutOrdIns", owner + QStringList { QString::number(repair), S("M"), S("12"), QString(), code, S("?") });
+    call("PkInventario", "fnPIDettManutOrdIns",
+         { upkeep.values.value(10), QString(), QString(), party, id, date, QString(), S("80,00"), QString(), code, S("?") });
+    call("PkInventario", "fnPIManutStrIns",
+         owner + QStringList { QString::number(repair), QString(), QString(), party, id, date, QString(), S("350,00"), S("0"), QString(),
+                               Both("Sostituzione del piano", "Austausch der Platte"), code, S("?") });
+    EndSession(sql, session);
+}
+
 } // namespace
 
 void DeclareDemo(Module& m)
@@ -118,6 +171,7 @@ void DeclareDemo(Module& m)
         d.insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 1 }, { S("IDSTRADA"), 1 }, { S("NUMCIVICO"), S("1") }, { S("IDEDIFICIO"), 1 },
                                         { S("NUMLOCALE"), 1 } });
         DemoAssets(d);
+        DemoInvoiceWorks(d);
     });
 }
 

@@ -273,6 +273,14 @@ TEST_F(DemoBodyDb, InvoicesWithholdingsAndVariationsAddUp)
     // the options of the electronic invoices
     for (const char* option : {"PARTIVAENTE", "CODFISCENTE", "INDENTE", "FATACQPATHXML", "FATVENPATHXML", "FATXSL", "FATECXSL"})
         EXPECT_NE(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {L(option)}), L("<null>")) << option;
+
+    // an invoice the clerk finds in the working year paid a variation and both maintenances of an asset
+    const QString paid = L("SELECT f.IDFATT FROM CIFATTURE f WHERE f.FLACQVEN = 'A' AND SUBSTR(f.DTAREG, 1, 4) = ? AND EXISTS (%1)");
+    const QString working = QString::number(QDate::currentDate().year());
+    for (const char* works : {"SELECT 1 FROM PIVARIAZBENI v WHERE v.IDFATT = f.IDFATT AND v.IDBENEMOBILE IS NOT NULL",
+                              "SELECT 1 FROM PIDETTMANUTORD d JOIN PIMANUTORD m ON m.IDMANUTORD = d.IDMANUTORD WHERE d.IDFATT = f.IDFATT",
+                              "SELECT 1 FROM PIMANUTSTR m WHERE m.IDFATT = f.IDFATT"})
+        EXPECT_EQ(rows(paid.arg(L(works)), {working}).size(), 1) << works;
 }
 
 TEST_F(DemoBodyDb, EverySaleInvoiceExportsValidForTheOfficialSchema)

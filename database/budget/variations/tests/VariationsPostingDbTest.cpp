@@ -290,6 +290,63 @@ TEST_F(VariationsDb, AssestatoCountsThePostedVariationsOfBothKinds)
     EXPECT_EQ(row(Peg, "ASSESTATO", plan.id), 72600000);
 }
 
+// A cost centre's and a project's share of a chapter are moved by the postings of both kinds, as the
+// chapter is: a row of either kind stands on what both kinds' postings left on the share, besides the
+// row itself.
+TEST_F(VariationsDb, SharesCountThePostedVariationsOfBothKinds)
+{
+    const QString y = QString::number(year);
+    exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM, TMSLOCK) VALUES (9901, ?, 1, 'Scuole', 'T')"), {year});
+    exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT, TMSLOCK) VALUES (9911, 9901, 1, 'Tetto', 'T')"));
+    const auto share = [&](const Kind& k, const char* detail, const char* column, const QString& id) {
+        return cents(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ?").arg(L(column), L(k.view), L(detail), L(k.id)), {id});
+    };
+    // a row on the chapter with its centre's and its project's part of the same change
+    const auto row = [&](const Kind& k, const QString& number, int chapterId, const char* aum, const char* dim) {
+        const Inserted r = insert(k, number, number.isEmpty(), chapterId, aum, dim);
+        EXPECT_EQ(r.call.result, 1) << r.call.errDiag.toStdString();
+        const QString c = QString::number(chapterId);
+        const CallResult cdc = call(k, "CdCIns", {r.id, L("0001"), c, L(aum), L(dim), session, L("S"), L("?")});
+        EXPECT_EQ(cdc.result, 1) << cdc.errDiag.toStdString();
+        const CallResult prg = call(k, "PrgIns", {r.id, L("9911"), c, L(aum), L(dim), session, L("S"), L("?")});
+        EXPECT_EQ(prg.result, 1) << prg.errDiag.toStdString();
+        return r;
+    };
+    for (const Kind* first : {&Peg, &Bil}) {
+        const Kind& other = first == &Peg ? Bil : Peg;
+        SCOPED_TRACE(first->budget ? "the budget's posted first" : "the plan's posted first");
+        const int raised = first->budget ? 9301 : 9201, cut = raised + 1;
+        chapter(raised, "S", raised, 100000);
+        chapter(cut, "S", cut, 100000);
+        exec(L("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) VALUES (?, '0001', 40000, 'T'), (?, '0001', 40000, 'T')"), {raised, cut});
+        exec(L("INSERT INTO CFPEGPERPROGR (IDCAPITOLO, IDPROGETTO, IDPROGRAMMA, STANZINI, VARAUM, VARDIM, TMSLOCK) "
+               "VALUES (?, 9911, 9901, 30000, 0, 0, 'T'), (?, 9911, 9901, 30000, 0, 0, 'T')"),
+             {raised, cut});
+
+        // the first kind moves 200,00 from one chapter to the other, centre and project alike, and posts it
+        const Inserted a = row(*first, QString(), raised, "200,00", "");
+        row(*first, a.number, cut, "", "200,00");
+        ASSERT_EQ(call(*first, "CicloRlkDph", {y, a.number, session}).result, 1);
+        QStringList act{y, a.number, L("7"), L("01/04/") + y};
+        if (first->budget)
+            act << L("Giunta") << L("7") << L("01/04/") + y;
+        act << session << L("?");
+        const CallResult posted = call(*first, "Contab", act);
+        ASSERT_EQ(posted.result, 1) << posted.errDiag.toStdString();
+
+        // a row of the other kind on the same chapter, centre and project
+        const Inserted b = row(other, QString(), raised, "50,00", "");
+        EXPECT_EQ(share(other, "CDC", "STANZIATOCDC", b.id), 60000);
+        EXPECT_EQ(share(other, "CDC", "ASSESTATO", b.id), 65000);
+        EXPECT_EQ(share(other, "PRG", "STANZIATOPROG", b.id), 50000);
+        EXPECT_EQ(share(other, "PRG", "ASSESTATOPROG", b.id), 55000);
+        // the posted row stands on the share besides itself; the other row is not posted
+        EXPECT_EQ(share(*first, "CDC", "STANZIATOCDC", a.id), 40000);
+        EXPECT_EQ(share(*first, "CDC", "ASSESTATO", a.id), 60000);
+        EXPECT_EQ(share(*first, "PRG", "ASSESTATOPROG", a.id), 50000);
+    }
+}
+
 // Undoing a posted increase is a decrease of the chapter: refused once commitments use it.
 TEST_F(VariationsDb, UndoOfAnIncreaseNeedsItToBeFree)
 {
