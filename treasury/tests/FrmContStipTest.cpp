@@ -17,6 +17,13 @@
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmContStip.h"
 #include "treasury/FrmDlgMovContab.h"
+#include "treasury/FrmDlgRicImpAcc.h"
+#include "budget/structure/FramCapArt.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include <QApplication>
+#include <QGroupBox>
 #include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
@@ -130,6 +137,46 @@ protected:
         for (const MsgRequest& r : boxes.boxes())
             out << r.text;
         boxes.clear();
+        return out;
+    }
+
+    // The payroll chapters stand under the unit, assignment and classification of a plan chapter of the
+    // year, so that the chapter frame can fix them.
+    void classifyChapters()
+    {
+        const QString model = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = 'S' AND UEB IS NOT NULL AND CODCDR IS NOT NULL "
+                                      "AND IDCAPITOLO <> 9701"));
+        ASSERT_FALSE(model.isEmpty());
+        for (const char* column : {"UEB", "CODCDR", "CODTIT", "CODINT", "CODVOCE"})
+            db::SqlRunner(body->connection())
+                .exec(S("UPDATE CFCAPITOLIPEG SET %1 = (SELECT m.%1 FROM CFCAPITOLIPEG m WHERE m.IDCAPITOLO = ?) WHERE IDCAPITOLO = 9701").arg(S(column)),
+                      {model.toLongLong()});
+    }
+    // The chapter as a clerk fixes it on the frame's page by chapter.
+    static void chooseChapter(budget::TFramCapArt* f, int cap, int art = 1)
+    {
+        f->PCCapitolo->setCurrentIndex(1);
+        for (auto [edit, text] : {std::pair{f->EdtCapImp2, QString::number(cap)}, {f->EdtArtImp2, QString::number(art)}}) {
+            edit->SetText(text);
+            edit->Validate();
+            emit edit->OnExit();
+        }
+        for (controls::TCVDBLookupCombo* c : {f->EdtUeb2, f->EdtCdrImp2, f->EdtRespImp2})
+            if (c->count() > 0 && c->currentText().trimmed().isEmpty()) {
+                c->setCurrentIndex(0);
+                emit c->activated(0);
+            }
+        QApplication::processEvents();
+    }
+    // The search window's rows as the grid shows them: the numbers of the commitments.
+    static QStringList numbers(TFormDlgRicImpAcc& w)
+    {
+        QStringList out;
+        TDataSet* d = w.CFMovimenti;
+        if (!d->active())
+            return out;
+        for (d->first(); !d->eof(); d->next())
+            out << d->fieldByName(S("NUMMOV"))->asString();
         return out;
     }
 
@@ -382,6 +429,7 @@ namespace {
 
 TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialogs)
 {
+    classifyChapters();
     booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
     const qint64 act = cents(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
     run([&](TFormContStip& f) {
@@ -391,9 +439,8 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
         int tries = 0;
         TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
             EXPECT_TRUE(d.RbCap->isChecked()) << "a new movement starts on a chapter";
-            d.EdtCap->setText(S("9701"));
-            d.EdtArt->setText(S("1"));
-            d.EdtCredDeb->setText(second);
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
             d.MemoCausale->setPlainText(S("nuovo"));
             ++tries;
             EXPECT_FALSE(d.Conferma());
@@ -412,10 +459,15 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
         // corrected: moved onto commitment 2/2026
         f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
         TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
-            EXPECT_EQ(d.EdtCap->text(), S("9701"));
-            d.RbImpAcc->setChecked(true);
-            d.EdtAnno->setText(S("2026"));
-            d.EdtNumAccImp->setText(S("2"));
+            EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+            d.RbImpAcc->click();
+            d.CBAnno->setCurrentText(S("2026"));
+            TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+                w.EdtNumero->SetText(S("2"));
+                return int(QDialog::Accepted);
+            });
+            d.LKImpAcc->click();
+            TFormDlgRicImpAcc::SetDriver({});
             return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         f.Spesa.BtnModifica->click();
