@@ -49,6 +49,11 @@ TDMVwContabPaghe::TDMVwContabPaghe(TCVOraSession* session, QObject* parent) : QO
     CFAnno = make("CFAnno", L("SELECT DISTINCT ESER FROM VWFRMESERPEG WHERE ESER <= :ESER ORDER BY ESER"), L("ESER"), {});
     CFImpegni = make("CFImpegni", MovementList(false), L("IDACCIMP"), {L("ATTO"), L("OGGETTO")});
     CfAccertamenti = make("CfAccertamenti", MovementList(true), L("IDACCIMP"), {L("ATTO"), L("OGGETTO")});
+    for (TCVOraQuery* q : {CFImpegni, CfAccertamenti}) {
+        q->setColumnType(L("IMPINI"), FieldType::Amount);
+        q->setColumnType(L("IMPSTORNO"), FieldType::Amount);
+        q->setColumnType(L("DATA"), FieldType::Date);
+    }
     CFCredDeb = make("CFCredDeb", QString(), L("IDCREDDEB"), {});
     CFCapitoliPeg = make("CFCapitoliPeg", QString(), L("IDCAPITOLO"), {L("DESANAGRCAP")});
     CFCentriCosto = make("CFCentriCosto", L(kCentres) + L(" ORDER BY DESCDC"), L("CODCDC"), {L("DESCDC")});

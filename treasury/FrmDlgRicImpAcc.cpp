@@ -83,6 +83,9 @@ TFormDlgRicImpAcc::TFormDlgRicImpAcc(const QString& kind, const QString& year, Q
     CFMovimenti->setObjectName(L("CFMovimenti"));
     CFMovimenti->setKeyFields(L("IDMOV"));
     CFMovimenti->setMultiLanguageFields({L("DESESTESA"), L("OGGETTO")});
+    CFMovimenti->setColumnType(L("IMPINI"), FieldType::Amount);
+    CFMovimenti->setColumnType(L("DTAMOV"), FieldType::Date);
+    CFMovimenti->setColumnType(L("DTAATTO"), FieldType::Date);
     DSMovimenti = new TDataSource(CFMovimenti, this);
 
     auto* root = new QVBoxLayout(this);

@@ -18,6 +18,8 @@
 #include "treasury/FrmContStip.h"
 #include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmDlgRicImpAcc.h"
+#include "treasury/DMVwContabPaghe.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "budget/structure/FramCapArt.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -494,6 +496,218 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
     });
     TFormDlgMovContab::SetDriver({});
     TFormDlgAttoContStip::SetDriver({});
+}
+
+} // namespace
+
+namespace {
+
+// The movement dialog as the wizard opens it from page 1: "Inserimento", or "Modifica" on the movement
+// whose causale is `cause`; `act` drives it and returns whether "Conferma" went through.
+class MovementDialogTest : public FrmContStipTest {
+protected:
+    void SetUp() override
+    {
+        FrmContStipTest::SetUp();
+        classifyChapters();
+        centre = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+        allCentres = value(S("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO")).toInt();
+        code = value(S("SELECT MIN(g.CODGEST) FROM VWFRMCFCODGESTS g JOIN CFCAPITOLIPEG c ON c.CODTIT = g.CODTIT AND c.CODINT = g.CODINT "
+                       "AND c.CODVOCE = g.CODVOCE WHERE c.IDCAPITOLO = 9701"));
+    }
+    void TearDown() override
+    {
+        TFormDlgMovContab::SetDriver({});
+        TFormDlgRicImpAcc::SetDriver({});
+        FrmContStipTest::TearDown();
+    }
+    void open(const char* cause, const std::function<bool(TFormDlgMovContab&)>& act)
+    {
+        bool ran = false;
+        run([&](TFormContStip& f) {
+            f.BtnAvanti->click();
+            ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+            TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+                ran = true;
+                return act(d) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            if (cause) {
+                f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S(cause)), 0, QItemSelectionModel::NoUpdate);
+                f.Spesa.BtnModifica->click();
+            } else {
+                f.Spesa.BtnInserimento->click();
+            }
+        });
+        EXPECT_TRUE(ran) << "the dialog was not opened";
+    }
+    // The commitment of `number` on chapter 9701, chosen in the search window.
+    static void chooseCommitment(TFormDlgMovContab& d, const char* number)
+    {
+        TFormDlgRicImpAcc::SetDriver([number](TFormDlgRicImpAcc& w) {
+            w.EdtCap->SetText(S("9701"));
+            w.EdtNumero->SetText(S(number));
+            return int(QDialog::Accepted);
+        });
+        d.LKImpAcc->click();
+        TFormDlgRicImpAcc::SetDriver({});
+    }
+    void setChapter(const char* column, const QString& v)
+    {
+        db::SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET %1 = ? WHERE IDCAPITOLO = 9701").arg(S(column)), {v});
+    }
+
+    QString centre, code;
+    int allCentres = 0;
+};
+
+TEST_F(MovementDialogTest, AMovementOnACommitmentIsChosenInTheSearchWindowAndTakesItsChapter)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        d.RbImpAcc->click();
+        EXPECT_FALSE(d.FramCapArt->isEnabled()) << "on a commitment the chapter is the commitment's";
+        d.CBAnno->setCurrentText(S("2026"));
+        // cancelled: nothing chosen
+        TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc&) { return int(QDialog::Rejected); });
+        d.LKImpAcc->click();
+        EXPECT_TRUE(d.EdtIdImpAcc->GetText().isEmpty());
+        TFormDlgRicImpAcc::SetDriver([&](TFormDlgRicImpAcc& w) {
+            EXPECT_EQ(w.windowTitle(), S("Seleziona Impegno"));
+            EXPECT_EQ(w.GbRicerca->title(), S(" Ricerca Impegni"));
+            EXPECT_FALSE(w.EdtEser->isEnabled());
+            EXPECT_EQ(w.EdtEser->GetText(), S("2026"));
+            w.EdtCap->SetText(S("9701"));
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")}));
+            // what does not read as a number never reaches the query
+            w.EdtNumero->setText(S("1 OR 1=1"));
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")}));
+            w.EdtNumero->SetText(S("2"));
+            EXPECT_EQ(numbers(w), QStringList{S("2")});
+            w.EdtArt->SetText(S("9"));
+            EXPECT_TRUE(numbers(w).isEmpty());
+            w.BtnNuovaRicerca->click();
+            EXPECT_TRUE(w.EdtNumero->GetText().isEmpty() && w.EdtCap->GetText().isEmpty() && w.EdtArt->GetText().isEmpty());
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")})) << "a new search shows the whole year";
+            w.EdtCap->SetText(S("9701"));
+            w.EdtNumero->SetText(S("1"));
+            // a double click confirms the row under it
+            emit w.DBGrid->doubleClicked(w.DBGrid->model()->index(0, 0));
+            return w.result();
+        });
+        d.LKImpAcc->click();
+        EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("101"));
+        EXPECT_EQ(d.LblNumImpAcc->text(), S("1"));
+        EXPECT_EQ(d.LblImportoImpAcc->text(), FormatCurrency(Amount::fromCents(cents(S("SELECT IMPINI FROM VWFRMCFIMP WHERE IDIMP = 101")))));
+        EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+        d.EdtCredDeb->SetText(first);
+        EXPECT_EQ(d.EdtDenominazione->LookupValue(), first) << "the name follows the code";
+        d.EdtImporto->SetAmount(Amount::fromCents(12345));
+        d.MemoCausale->setPlainText(S("da impegno"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDACCIMP", "da impegno"), S("101")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("NUMACCIMP", "da impegno"), S("1"));
+    EXPECT_EQ(column("ESERACCIMP", "da impegno"), S("2026"));
+    EXPECT_EQ(column("IDCAPITOLO", "da impegno"), S("9701"));
+    EXPECT_EQ(column("IDDEBBEN", "da impegno"), first);
+    EXPECT_EQ(column("IMPMANREV", "da impegno"), S("12345"));
+}
+
+TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
+{
+    ASSERT_FALSE(centre.isEmpty());
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_GT(allCentres, 1);
+    setChapter("CODCDC", centre);
+    setChapter("CODGEST", code);
+    const QString other = value(S("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = (SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG "
+                                  "WHERE ESER = 2026 AND APP = 'S' AND UEB IS NOT NULL AND CODCDC IS NULL AND IDCAPITOLO <> 9701)"));
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        EXPECT_TRUE(d.RbCap->isChecked());
+        EXPECT_EQ(d.CBAnno->currentText(), S("2026")) << "a chapter of the current year";
+        // a chapter with no centre of its own offers every centre
+        chooseChapter(d.FramCapArt, other.toInt());
+        EXPECT_FALSE(d.FramCapArt->IdCapitolo->GetText().isEmpty());
+        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), allCentres);
+        chooseChapter(d.FramCapArt, 9701);
+        EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), 1) << "only the chapter's centre";
+        EXPECT_EQ(d.CodGest(), code);
+        EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
+        d.EdtCdc->SetText(centre);
+        EXPECT_EQ(d.CmbCdc->LookupValue(), centre);
+        d.EdtCredDeb->SetText(second);
+        d.EdtImporto->SetAmount(Amount::fromCents(15000));
+        d.MemoCausale->setPlainText(S("da capitolo"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDCAPITOLO", "da capitolo"), S("9701")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODCDC", "da capitolo"), centre);
+    EXPECT_NE(column("DESCDC", "da capitolo"), S("<null>"));
+    EXPECT_EQ(column("CODGEST", "da capitolo"), code);
+    EXPECT_EQ(column("IDACCIMP", "da capitolo"), S("<null>"));
+    EXPECT_EQ(column("IDDEBBEN", "da capitolo"), second);
+}
+
+TEST_F(MovementDialogTest, AnIncompleteMovementIsRefusedAndNothingIsWritten)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const QString before = value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV"));
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        const auto complete = [&] {
+            d.RbCap->click();
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
+            d.EdtImporto->SetAmount(Amount::fromCents(-700));
+            d.MemoCausale->setPlainText(S("completo"));
+        };
+        const struct {
+            const char* what;
+            std::function<void()> spoil;
+        } cases[] = {
+            {"no creditor", [&] { d.EdtCredDeb->SetText(QString()); }},
+            {"a zero amount", [&] { d.EdtImporto->SetAmount(Amount::fromCents(0)); }},
+            {"no chapter", [&] { d.FramCapArt->PosizionaCapitolo(QString()); }},
+            {"on a commitment none was chosen", [&] { d.RbImpAcc->click(); }},
+        };
+        for (const auto& c : cases) {
+            complete();
+            c.spoil();
+            EXPECT_FALSE(d.Conferma()) << c.what;
+            EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")}) << c.what;
+        }
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), before);
+        EXPECT_EQ(d.MemoCausale->toPlainText(), S("completo")) << "what was typed stays";
+        complete();
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IMPMANREV", "completo"), S("-700")) << "a negative amount is accepted";
+}
+
+TEST_F(MovementDialogTest, AMovementWhoseCommitmentDidNotResolveShowsWhatThePayrollGaveUntilOneIsChosen)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 77, first, "Rossi", 43210, "", "irrisolto"}});
+    ASSERT_EQ(column("IDACCIMP", "irrisolto"), S("<null>"));
+    open("irrisolto", [&](TFormDlgMovContab& d) {
+        EXPECT_EQ(d.LblModo->text(), S("MODIFICA"));
+        EXPECT_TRUE(d.RbImpAcc->isChecked());
+        EXPECT_EQ(d.CBAnno->currentText(), S("2026"));
+        EXPECT_EQ(d.LblNumImpAcc->text(), S("77"));
+        EXPECT_EQ(d.LblImportoImpAcc->text(), FormatCurrency(Amount::fromCents(43210)));
+        EXPECT_TRUE(d.EdtIdImpAcc->GetText().isEmpty());
+        EXPECT_EQ(d.EdtCredDeb->GetText(), first);
+        EXPECT_EQ(d.MemoCausale->toPlainText(), S("irrisolto"));
+        EXPECT_FALSE(d.Conferma());
+        EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")});
+        chooseCommitment(d, "2");
+        EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("102"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDACCIMP", "irrisolto"), S("102")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("NUMACCIMP", "irrisolto"), S("2"));
+    EXPECT_EQ(column("IDCAPITOLO", "irrisolto"), S("9701"));
+    EXPECT_EQ(column("IMPMANREV", "irrisolto"), S("43210"));
 }
 
 } // namespace
