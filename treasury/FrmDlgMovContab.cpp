@@ -479,8 +479,11 @@ bool TFormDlgMovContab::ControllaDati()
     if (k.isEmpty())
         return false;
     const bool onMovement = k == QLatin1String("ImpAcc");
-    return (!onMovement || !EdtIdImpAcc->GetText().trimmed().isEmpty()) && FramCapArt->CapitoloValido() &&
-        !EdtCredDeb->GetText().trimmed().isEmpty() && EdtImporto->GetAmount().cents() != 0;
+    // the creditor must be one of the register's, as the code edit checks it
+    const QString subject = EdtCredDeb->GetText().trimmed();
+    const bool known = !subject.isEmpty() && Data->CFCredDeb->active() && Data->CFCredDeb->locate(L("IDCREDDEB"), subject.toLongLong());
+    return (!onMovement || !EdtIdImpAcc->GetText().trimmed().isEmpty()) && FramCapArt->CapitoloValido() && known &&
+        EdtImporto->GetAmount().cents() != 0;
 }
 
 bool TFormDlgMovContab::Conferma()

@@ -613,6 +613,45 @@ TEST_F(MovementDialogTest, AMovementOnACommitmentIsChosenInTheSearchWindowAndTak
     EXPECT_EQ(column("IMPMANREV", "da impegno"), S("12345"));
 }
 
+TEST_F(MovementDialogTest, TheSearchWindowListsTheCommitmentsOrTheAssessmentsOfTheYearGiven)
+{
+    TDMVwContabPaghe lookups(&session);
+    const struct {
+        const char* kind;
+        const char* caption;
+        const char* box;
+        const char* chapter; // the fixture's movements among those of the prepared body
+        QStringList numbers;
+        const char* id;
+    } cases[] = {
+        {"I", "Seleziona Impegno", " Ricerca Impegni", "9701", {S("1"), S("2")}, "101"},
+        {"A", "Seleziona Accertamento", "Ricerca Accertamenti", "9702", {S("901")}, "301"},
+    };
+    for (const auto& c : cases) {
+        TFormDlgRicImpAcc::SetDriver([&](TFormDlgRicImpAcc& w) {
+            EXPECT_EQ(w.windowTitle(), S(c.caption));
+            EXPECT_EQ(w.GbRicerca->title(), S(c.box));
+            w.EdtCap->SetText(S(c.chapter));
+            EXPECT_EQ(numbers(w), c.numbers) << c.kind;
+            w.CFMovimenti->first();
+            w.BtnConferma->click();
+            return w.result();
+        });
+        QString id = S("unchanged");
+        EXPECT_EQ(TFormDlgRicImpAcc::ShowForm(S(c.kind), S("2026"), id), int(QDialog::Accepted)) << c.kind;
+        EXPECT_EQ(id, S(c.id)) << c.kind;
+        // another year holds none of them: nothing to confirm, and the value stays
+        TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+            EXPECT_TRUE(numbers(w).isEmpty());
+            w.BtnConferma->click();
+            return w.result() == int(QDialog::Accepted) ? w.result() : int(QDialog::Rejected);
+        });
+        id = S("unchanged");
+        EXPECT_EQ(TFormDlgRicImpAcc::ShowForm(S(c.kind), S("2019"), id), int(QDialog::Rejected)) << c.kind;
+        EXPECT_EQ(id, S("unchanged"));
+    }
+}
+
 TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
 {
     ASSERT_FALSE(centre.isEmpty());
@@ -667,6 +706,7 @@ TEST_F(MovementDialogTest, AnIncompleteMovementIsRefusedAndNothingIsWritten)
             std::function<void()> spoil;
         } cases[] = {
             {"no creditor", [&] { d.EdtCredDeb->SetText(QString()); }},
+            {"a creditor the register does not hold", [&] { d.EdtCredDeb->SetText(S("987654321")); }},
             {"a zero amount", [&] { d.EdtImporto->SetAmount(Amount::fromCents(0)); }},
             {"no chapter", [&] { d.FramCapArt->PosizionaCapitolo(QString()); }},
             {"on a commitment none was chosen", [&] { d.RbImpAcc->click(); }},
