@@ -144,15 +144,17 @@ protected:
 
     // The payroll chapters stand under the unit, assignment and classification of a plan chapter of the
     // year, so that the chapter frame can fix them.
-    void classifyChapters()
+    void classifyChapters(const char* side = "S", int chapter = 9701)
     {
-        const QString model = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = 'S' AND UEB IS NOT NULL AND CODCDR IS NOT NULL "
-                                      "AND IDCAPITOLO <> 9701"));
+        const bool revenue = QLatin1String(side) == QLatin1String("E");
+        const QString model = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = ? AND UEB IS NOT NULL AND CODCDR IS NOT NULL "
+                                      "AND IDCAPITOLO NOT IN (9701, 9702)"),
+                                    {S(side)});
         ASSERT_FALSE(model.isEmpty());
-        for (const char* column : {"UEB", "CODCDR", "CODTIT", "CODINT", "CODVOCE"})
+        for (const char* column : {"UEB", "CODCDR", "CODTIT", revenue ? "CODCAT" : "CODINT", "CODVOCE"})
             db::SqlRunner(body->connection())
-                .exec(S("UPDATE CFCAPITOLIPEG SET %1 = (SELECT m.%1 FROM CFCAPITOLIPEG m WHERE m.IDCAPITOLO = ?) WHERE IDCAPITOLO = 9701").arg(S(column)),
-                      {model.toLongLong()});
+                .exec(S("UPDATE CFCAPITOLIPEG SET %1 = (SELECT m.%1 FROM CFCAPITOLIPEG m WHERE m.IDCAPITOLO = ?) WHERE IDCAPITOLO = ?").arg(S(column)),
+                      {model.toLongLong(), chapter});
     }
     // The chapter as a clerk fixes it on the frame's page by chapter.
     static void chooseChapter(budget::TFramCapArt* f, int cap, int art = 1)
@@ -521,21 +523,24 @@ protected:
         TFormDlgRicImpAcc::SetDriver({});
         FrmContStipTest::TearDown();
     }
-    void open(const char* cause, const std::function<bool(TFormDlgMovContab&)>& act)
+    void open(const char* cause, const std::function<bool(TFormDlgMovContab&)>& act, const char* side = "S")
     {
         bool ran = false;
+        const bool revenue = QLatin1String(side) == QLatin1String("E");
         run([&](TFormContStip& f) {
+            (revenue ? f.RbEntrata : f.RbSpesa)->setChecked(true);
             f.BtnAvanti->click();
-            ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+            ASSERT_EQ(f.CurrentPage(), revenue ? TFormContStip::PgEntrata : TFormContStip::PgSpesa);
+            TPaginaMovimenti& page = f.PageOf(S(side));
             TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
                 ran = true;
                 return act(d) ? int(QDialog::Accepted) : int(QDialog::Rejected);
             });
             if (cause) {
-                f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S(cause)), 0, QItemSelectionModel::NoUpdate);
-                f.Spesa.BtnModifica->click();
+                page.Tree->setCurrentItem(node(page.Tree, S(cause)), 0, QItemSelectionModel::NoUpdate);
+                page.BtnModifica->click();
             } else {
-                f.Spesa.BtnInserimento->click();
+                page.BtnInserimento->click();
             }
         });
         EXPECT_TRUE(ran) << "the dialog was not opened";
@@ -650,6 +655,43 @@ TEST_F(MovementDialogTest, TheSearchWindowListsTheCommitmentsOrTheAssessmentsOfT
         EXPECT_EQ(TFormDlgRicImpAcc::ShowForm(S(c.kind), S("2019"), id), int(QDialog::Rejected)) << c.kind;
         EXPECT_EQ(id, S("unchanged"));
     }
+}
+
+TEST_F(MovementDialogTest, ARevenueMovementGoesOnAnAssessmentChosenInTheSearchWindow)
+{
+    classifyChapters("E", 9702);
+    const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('D', 'E') AND INDATTIVO = 'S' "
+                                   "AND CODSOSTITUZIONE IS NULL"));
+    ASSERT_FALSE(debtor.isEmpty());
+    booked({PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}});
+    open(
+        nullptr,
+        [&](TFormDlgMovContab& d) {
+            EXPECT_EQ(d.windowTitle(), S("Movimento di Entrata"));
+            EXPECT_EQ(d.RbImpAcc->text(), S("Movimentazione da accertamento"));
+            EXPECT_TRUE(d.LKImpAcc->text().contains(S("Accertamento"))) << d.LKImpAcc->text().toStdString();
+            d.RbImpAcc->click();
+            d.CBAnno->setCurrentText(S("2026"));
+            TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+                EXPECT_EQ(w.windowTitle(), S("Seleziona Accertamento"));
+                w.EdtCap->SetText(S("9702"));
+                w.EdtNumero->SetText(S("901"));
+                return int(QDialog::Accepted);
+            });
+            d.LKImpAcc->click();
+            EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("301"));
+            EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9702"));
+            d.EdtCredDeb->SetText(debtor);
+            EXPECT_EQ(d.EdtDenominazione->LookupValue(), debtor);
+            d.EdtImporto->SetAmount(Amount::fromCents(900));
+            d.MemoCausale->setPlainText(S("su accertamento"));
+            return d.Conferma();
+        },
+        "E");
+    EXPECT_EQ(column("IDACCIMP", "su accertamento"), S("301")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODPARTE", "su accertamento"), S("E"));
+    EXPECT_EQ(column("IDCAPITOLO", "su accertamento"), S("9702"));
+    EXPECT_EQ(column("IDDEBBEN", "su accertamento"), debtor);
 }
 
 TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
