@@ -694,6 +694,37 @@ TEST_F(MovementDialogTest, ARevenueMovementGoesOnAnAssessmentChosenInTheSearchWi
     EXPECT_EQ(column("IDDEBBEN", "su accertamento"), debtor);
 }
 
+TEST_F(MovementDialogTest, AMovementOnAChapterCarriesTheYearOfItsChapterOnlyForTheGroupedSources)
+{
+    // kind P: the payroll file's lines; kind A: the personnel schema's pay table, imported on opening
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const QString schema = sibling({QVariantList{S("m1"), 2026, 1, S("000001"), S("S"), QVariant(), QVariant(), 2026, 1, first, S("Rossi"),
+                                                 QVariant(), 10000, S("2026-03-27"), QVariant(), S("dal personale")}});
+    option("SCHEMAAMBREL", schema);
+    const struct {
+        const char* kind;
+        const char* cause;
+        const char* year;
+    } cases[] = {{"P", "capitolo P", "2026"}, {"A", "capitolo A", "<null>"}};
+    for (const auto& c : cases) {
+        option("APPLPERSONALE", S(c.kind));
+        if (QLatin1String(c.kind) == QLatin1String("A"))
+            boxes.push(ResultYes);
+        open(nullptr, [&](TFormDlgMovContab& d) {
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
+            d.EdtImporto->SetAmount(Amount::fromCents(4200));
+            d.MemoCausale->setPlainText(S(c.cause));
+            return d.Conferma();
+        });
+        EXPECT_EQ(column("IDCAPITOLO", c.cause), S("9701")) << c.kind << ": " << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(column("IDACCIMP", c.cause), S("<null>")) << c.kind;
+        EXPECT_EQ(column("NUMACCIMP", c.cause), S("<null>")) << c.kind;
+        EXPECT_EQ(column("ESERACCIMP", c.cause), S(c.year)) << c.kind;
+        boxes.clear();
+    }
+}
+
 TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
 {
     ASSERT_FALSE(centre.isEmpty());
