@@ -19,6 +19,8 @@
 #include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmDlgRicImpAcc.h"
 #include "treasury/DMVwContabPaghe.h"
+#include "movements/FrmDlgAtti.h"
+#include "movements/FrmDlgCodGest.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "budget/structure/FramCapArt.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -147,10 +149,13 @@ protected:
     void classifyChapters(const char* side = "S", int chapter = 9701)
     {
         const bool revenue = QLatin1String(side) == QLatin1String("E");
-        const QString model = value(S("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = 2026 AND APP = ? AND UEB IS NOT NULL AND CODCDR IS NOT NULL "
-                                      "AND IDCAPITOLO NOT IN (9701, 9702)"),
+        // one whose classification has management codes
+        const QString model = value(S("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c WHERE c.ESER = 2026 AND c.APP = ? AND c.UEB IS NOT NULL "
+                                      "AND c.CODCDR IS NOT NULL AND c.IDCAPITOLO NOT IN (9701, 9702) AND EXISTS (SELECT 1 FROM %1 g "
+                                      "WHERE g.CODTIT = c.CODTIT AND g.%2 = c.%2 AND g.CODVOCE = c.CODVOCE)")
+                                        .arg(revenue ? S("VWFRMCFCODGESTE") : S("VWFRMCFCODGESTS"), revenue ? S("CODCAT") : S("CODINT")),
                                     {S(side)});
-        ASSERT_FALSE(model.isEmpty());
+        ASSERT_NE(model, S("<null>"));
         for (const char* column : {"UEB", "CODCDR", "CODTIT", revenue ? "CODCAT" : "CODINT", "CODVOCE"})
             db::SqlRunner(body->connection())
                 .exec(S("UPDATE CFCAPITOLIPEG SET %1 = (SELECT m.%1 FROM CFCAPITOLIPEG m WHERE m.IDCAPITOLO = ?) WHERE IDCAPITOLO = ?").arg(S(column)),
@@ -725,10 +730,58 @@ TEST_F(MovementDialogTest, AMovementOnAChapterCarriesTheYearOfItsChapterOnlyForT
     }
 }
 
+TEST_F(MovementDialogTest, TheActAndTheManagementCodeAreChosenThroughTheirLinks)
+{
+    ASSERT_NE(code, S("<null>"));
+    const QString act = value(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        chooseChapter(d.FramCapArt, 9701);
+        EXPECT_TRUE(d.CodGest().isEmpty()) << "the chapter carries no code";
+        const auto chooseAct = [&](int result) {
+            movements::TFormDlgAtti::SetDriver([&](movements::TFormDlgAtti&) {
+                EXPECT_TRUE(general->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+                return result;
+            });
+            d.LKAtto->click();
+            movements::TFormDlgAtti::SetDriver({});
+        };
+        chooseAct(QDialog::Rejected);
+        EXPECT_TRUE(d.EdtIdAtto->GetText().isEmpty());
+        chooseAct(QDialog::Accepted);
+        EXPECT_EQ(d.EdtIdAtto->GetText(), act);
+        EXPECT_FALSE(d.MemoAtto->toPlainText().isEmpty());
+        EXPECT_TRUE(general->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+        EXPECT_TRUE(d.MemoAtto->toPlainText().startsWith(general->CfAtti->languageDisplayText(general->CfAtti->fieldByName(S("DESESTESA"))->asString())
+                                                           .left(10)));
+        d.BtnCancAtto->click();
+        EXPECT_TRUE(d.EdtIdAtto->GetText().isEmpty());
+        EXPECT_TRUE(d.MemoAtto->toPlainText().isEmpty());
+        chooseAct(QDialog::Accepted);
+        movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& w) {
+            auto* dialog = dynamic_cast<movements::TFormDlgCodGest*>(&w);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog)
+                dialog->EdtCodGest->SetText(code);
+            return 1;
+        });
+        d.LKCodGest->click();
+        movements::TAttributeDialog::SetDriver({});
+        EXPECT_EQ(d.CodGest(), code);
+        EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
+        d.EdtCredDeb->SetText(second);
+        d.EdtImporto->SetAmount(Amount::fromCents(3100));
+        d.MemoCausale->setPlainText(S("con atto"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDATTO", "con atto"), act) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODGEST", "con atto"), code);
+}
+
 TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
 {
-    ASSERT_FALSE(centre.isEmpty());
-    ASSERT_FALSE(code.isEmpty());
+    ASSERT_NE(centre, S("<null>"));
+    ASSERT_NE(code, S("<null>"));
     ASSERT_GT(allCentres, 1);
     setChapter("CODCDC", centre);
     setChapter("CODGEST", code);
