@@ -28910,7 +28910,102 @@ Die Wahl der Gruppe ist nicht verpflichtend.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormDlgRicImpAcc</name>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Num. Atto</source>
+        <translation>Aktnr.</translation>
+    </message>
+    <message>
+        <source>C.d.r.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Nuova ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Seleziona Accertamento</source>
+        <translation>Feststellung auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona Impegno</source>
+        <translation>Zweckbindung auswählen</translation>
+    </message>
+    <message>
+        <source>Ricerca Accertamenti</source>
+        <translation>Suche Feststellungen</translation>
+    </message>
+    <message>
+        <source> Ricerca Impegni</source>
+        <translation> Suche Zweckbindungen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormDlgMovContab</name>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Importo Accertamento</source>
+        <translation>Betrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo Impegno</source>
+        <translation>Betrag Zweckbindung</translation>
+    </message>
     <message>
         <source>Movimentazione da capitolo</source>
         <translation>Bewegung auf Kapitel</translation>

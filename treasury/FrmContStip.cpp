@@ -9,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "treasury/CashSupport.h"
+#include "treasury/DMVwContabPaghe.h"
 #include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmLeggenda.h"
 
@@ -95,6 +96,7 @@ void TFormContStip::SetConfirmation(Confirmation confirm) { g_confirm = std::mov
 
 void TFormContStip::ShowForm(const QString& caption, const QString& user, const QString& /*rights*/)
 {
+    TDMVwContabPaghe lookups(TreasurySession());
     TFormContStip form(caption, user);
     form.LeggiApplicazionePersonale();
     if (!form.TestLinkPaghe())
@@ -982,6 +984,8 @@ void TFormContStip::CambioPagina(bool back)
         } else {
             const QSignalBlocker block(p.BtnSelTutti);
             p.BtnSelTutti->setChecked(false);
+            if (TDMVwContabPaghe* lookups = TDMVwContabPaghe::instance())
+                lookups->ApriPerParte(m_side);
             if (m_kind != 1)
                 fillGroups(p.CBGruppo, m_pageGroup);
         }

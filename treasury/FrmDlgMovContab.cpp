@@ -9,8 +9,23 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "treasury/CashSupport.h"
+#include "treasury/DMVwContabPaghe.h"
+#include "treasury/FrmDlgRicImpAcc.h"
+#include "budget/structure/FramCapArt.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+#include "movements/FrmDlgAtti.h"
+#include "movements/FrmDlgCodGest.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -24,6 +39,8 @@
 #include <QVBoxLayout>
 
 namespace corvan::treasury {
+
+using namespace movements::dialogs;
 
 namespace {
 
@@ -77,194 +94,434 @@ int TFormDlgMovContab::ShowForm(const QString& mode, const TMovimentoContesto& c
     const int result = g_movDriver ? g_movDriver(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         id = dialog.WrittenId();
+    // the current code is shared with the wizard
+    g_codGest = dialog.CodGest();
     return result;
 }
 
 TFormDlgMovContab::TFormDlgMovContab(const QString& mode, const TMovimentoContesto& ctx, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_ctx(ctx)
+    : QDialog(parent), m_mode(mode), m_ctx(ctx), m_codGest(g_codGest)
 {
     setObjectName(L("FormDlgMovContab"));
+    Data = TDMVwContabPaghe::instance();
+    if (!Data) {
+        m_ownData = std::make_unique<TDMVwContabPaghe>(TreasurySession());
+        Data = m_ownData.get();
+    }
+    if (!Data->CFCredDeb->active())
+        Data->ApriPerParte(m_ctx.side);
+    const bool revenue = m_ctx.side == QLatin1String("E");
+
     auto* root = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    LblTitolo = new QLabel(this);
-    LblTitolo->setObjectName(L("LblTitolo"));
-    LblModo = new QLabel(this);
-    LblModo->setObjectName(L("LblModo"));
+    LblTitolo = Named(new QLabel(this), "LblTitolo");
+    LblModo = Named(new QLabel(this), "LblModo");
     head->addWidget(LblTitolo);
     head->addStretch(1);
     head->addWidget(LblModo);
     root->addLayout(head);
     auto* kinds = new QHBoxLayout;
-    RbImpAcc = new QRadioButton(this);
-    RbImpAcc->setObjectName(L("RbImpAcc"));
-    RbCap = TrCaption(new QRadioButton(this), QT_TR_NOOP("Movimentazione da capitolo"), tr);
-    RbCap->setObjectName(L("RbCap"));
+    RbImpAcc = Named(new QRadioButton(this), "RbImpAcc");
+    RbCap = Named(TrCaption(new QRadioButton(this), QT_TR_NOOP("Movimentazione da capitolo"), tr), "RbCap");
     kinds->addWidget(RbImpAcc);
     kinds->addWidget(RbCap);
+    kinds->addStretch(1);
     root->addLayout(kinds);
+
+    // the commitment or assessment
+    auto* mov = new QGridLayout;
+    LKImpAcc = LookUpLink(this, "LKImpAcc", revenue ? QT_TR_NOOP("Accertamento") : QT_TR_NOOP("Impegno"), tr);
+    CBAnno = Named(new QComboBox(this), "CBAnno");
+    LblNumImpAcc = Named(new QLabel(this), "LblNumImpAcc");
+    EdtIdImpAcc = Named(new controls::TCVEdit(this), "EdtIdImpAcc");
+    EdtIdImpAcc->hide();
+    LblDataCaption = Named(TrCaption(new QLabel(this), QT_TR_NOOP("Data"), tr), "LblDataCaption");
+    LblDataImpAcc = Named(new QLabel(this), "LblDataImpAcc");
+    LblImportoCaption = Named(new QLabel(this), "LblImportoCaption");
+    LblImportoImpAcc = Named(new QLabel(this), "LblImportoImpAcc");
+    LblOggettoCaption = Named(TrCaption(new QLabel(this), QT_TR_NOOP("Oggetto"), tr), "LblOggettoCaption");
+    LblOggettoImpAcc = Named(new QLabel(this), "LblOggettoImpAcc");
+    LblOggettoImpAcc->setWordWrap(true);
+    mov->addWidget(LKImpAcc, 0, 0);
+    mov->addWidget(CBAnno, 0, 1);
+    mov->addWidget(LblNumImpAcc, 0, 2);
+    mov->addWidget(LblDataCaption, 0, 3);
+    mov->addWidget(LblDataImpAcc, 0, 4);
+    mov->addWidget(LblImportoCaption, 0, 5);
+    mov->addWidget(LblImportoImpAcc, 0, 6);
+    mov->addWidget(LblOggettoCaption, 1, 0);
+    mov->addWidget(LblOggettoImpAcc, 1, 1, 1, 6);
+    mov->setColumnStretch(6, 1);
+    root->addLayout(mov);
+
+    FramCapArt = Named(new budget::TFramCapArt(TreasurySession(), TreasuryProc(), this), "FramCapArt");
+    root->addWidget(FramCapArt);
+
     auto* g = new QGridLayout;
     int row = 0;
-    const auto line = [&](const char* caption, QWidget* a, QWidget* b = nullptr) {
-        g->addWidget(TrCaption(new QLabel(this), caption, tr), row, 0);
-        g->addWidget(a, row, 1);
-        if (b)
-            g->addWidget(b, row, 2);
-        ++row;
-    };
-    EdtCap = Edit(this, "EdtCap", 7);
-    EdtArt = Edit(this, "EdtArt", 3);
-    line(QT_TR_NOOP("Capitolo / Articolo"), EdtCap, EdtArt);
-    EdtAnno = Edit(this, "EdtAnno", 4);
-    EdtNumAccImp = Edit(this, "EdtNumAccImp", 9);
-    LblImpAcc = new QLabel(this);
-    LblImpAcc->setObjectName(L("LblImpAcc"));
-    g->addWidget(LblImpAcc, row, 0);
-    g->addWidget(EdtAnno, row, 1);
-    g->addWidget(EdtNumAccImp, row++, 2);
-    EdtCredDeb = Edit(this, "EdtCredDeb", 9);
-    LblCredDeb = new QLabel(this);
-    LblCredDeb->setObjectName(L("LblCredDeb"));
-    g->addWidget(LblCredDeb, row, 0);
-    g->addWidget(EdtCredDeb, row++, 1);
-    EdtCdc = Edit(this, "EdtCdc", 4);
-    line(QT_TR_NOOP("Centro di costo"), EdtCdc);
-    EdtIdAtto = Edit(this, "EdtIdAtto", 9);
-    line(QT_TR_NOOP("Atto Esecutivo"), EdtIdAtto);
-    EdtCodGest = Edit(this, "EdtCodGest");
-    EdtCodGest->setMaxLength(10);
-    line(QT_TR_NOOP("Cod. Gest."), EdtCodGest);
-    EdtDtaScad = Edit(this, "EdtDtaScad");
+    LKCodGest = LookUpLink(this, "LKCodGest", QT_TR_NOOP("Cod. Gest."), tr);
+    LKCodGest->setToolTip(tr("Modifica Codice Gestionale"));
+    LblCodGest = Named(new QLabel(this), "LblCodGest");
+    g->addWidget(LKCodGest, row, 0);
+    g->addWidget(LblCodGest, row++, 1, 1, 2);
+    LKCredDeb = LookUpLink(this, "LKCredDeb", revenue ? QT_TR_NOOP("Debitore") : QT_TR_NOOP("Creditore"), tr);
+    EdtCredDeb = Named(new controls::TCVEdit(this), "EdtCredDeb");
+    EdtCredDeb->SetEditMask(L("999999999"));
+    EdtCredDeb->SetMandatory(true);
+    EdtDenominazione = Combo(this, "EdtDenominazione", Data->DSCredDeb, "IDCREDDEB", {L("DENOMINAZIONE\t50\t")});
+    g->addWidget(LKCredDeb, row, 0);
+    g->addWidget(EdtCredDeb, row, 1);
+    g->addWidget(EdtDenominazione, row++, 2);
+    g->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Centro di costo"), tr), row, 0);
+    EdtCdc = Named(new controls::TCVEdit(this), "EdtCdc");
+    EdtCdc->SetEditMask(L("9999"));
+    CmbCdc = Combo(this, "CmbCdc", Data->DSCentriCosto, "CODCDC", {L("DESCDC\t40\t")});
+    g->addWidget(EdtCdc, row, 1);
+    g->addWidget(CmbCdc, row++, 2);
+    LKAtto = LookUpLink(this, "LKAtto", QT_TR_NOOP("Atto Esecutivo"), tr);
+    LKAtto->setToolTip(tr("Atto con data esecutivita' avvalorata"));
+    EdtIdAtto = Named(new controls::TCVEdit(this), "EdtIdAtto");
+    EdtIdAtto->hide();
+    BtnCancAtto = Named(TrCaption(new QPushButton(this), QT_TR_NOOP("Cancella"), tr), "BtnCancAtto");
+    BtnCancAtto->setAutoDefault(false);
+    MemoAtto = Named(new QPlainTextEdit(this), "MemoAtto");
+    MemoAtto->setReadOnly(true);
+    MemoAtto->setMaximumHeight(44);
+    g->addWidget(LKAtto, row, 0);
+    g->addWidget(MemoAtto, row, 1, 1, 2);
+    g->addWidget(BtnCancAtto, row++, 3);
+    EdtDtaScad = Named(new QLineEdit(this), "EdtDtaScad");
     EdtDtaScad->setInputMask(L("99/99/9999"));
-    line(QT_TR_NOOP("Data Scadenza"), EdtDtaScad);
-    EdtImporto = new controls::TCVCurrencyEdit(this);
-    EdtImporto->setObjectName(L("EdtImporto"));
-    line(QT_TR_NOOP("Importo"), EdtImporto);
-    MemoCausale = new QPlainTextEdit(this);
-    MemoCausale->setObjectName(L("MemoCausale"));
-    line(QT_TR_NOOP("Causale"), MemoCausale);
+    g->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Data Scadenza"), tr), row, 0);
+    g->addWidget(EdtDtaScad, row++, 1);
+    EdtImporto = Named(new controls::TCVCurrencyEdit(this), "EdtImporto");
+    EdtImporto->SetMandatory(true);
+    g->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Importo"), tr), row, 0);
+    g->addWidget(EdtImporto, row++, 1);
+    MemoCausale = Named(new QPlainTextEdit(this), "MemoCausale");
+    g->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Causale"), tr), row, 0);
+    g->addWidget(MemoCausale, row++, 1, 1, 3);
+    g->setColumnStretch(2, 1);
     root->addLayout(g);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BtnConferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
-    BtnConferma->setObjectName(L("BtnConferma"));
-    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
-    BtnAnnulla->setObjectName(L("BtnAnnulla"));
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
+    BtnConferma = CommandButton(this, buttons, "BtnConferma", QT_TR_NOOP("Conferma"), tr);
+    BtnAnnulla = CommandButton(this, buttons, "BtnAnnulla", QT_TR_NOOP("Annulla"), tr);
     root->addLayout(buttons);
+
     connect(BtnConferma, &QPushButton::clicked, this, [this] {
         if (Conferma())
             accept();
     });
     connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    const auto kindChanged = [this] {
-        const bool onMovement = RbImpAcc->isChecked();
-        EdtAnno->setEnabled(onMovement);
-        EdtNumAccImp->setEnabled(onMovement);
-        // on a commitment the chapter is the commitment's
-        EdtCap->setEnabled(!onMovement);
-        EdtArt->setEnabled(!onMovement);
-    };
-    connect(RbImpAcc, &QRadioButton::toggled, this, kindChanged);
-    EdtCodGest->setText(g_codGest);
+    connect(RbImpAcc, &QRadioButton::clicked, this, [this] { ImpostaTipoMovimento(L("ImpAcc")); });
+    connect(RbCap, &QRadioButton::clicked, this, [this] { ImpostaTipoMovimento(L("Cap")); });
+    connect(LKImpAcc, &QPushButton::clicked, this, [this] { LKImpAccClick(); });
+    connect(LKCredDeb, &QPushButton::clicked, this, [this] { LKCredDebClick(); });
+    connect(LKAtto, &QPushButton::clicked, this, [this] { LKAttoClick(); });
+    connect(LKCodGest, &QPushButton::clicked, this, [this] { LKCodGestClick(); });
+    connect(BtnCancAtto, &QPushButton::clicked, this, [this] { EdtIdAtto->SetText(QString()); });
+    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { mostraAtto(); });
+    connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { capitoloChange(); });
+    connect(CBAnno, &QComboBox::currentTextChanged, this, [this](const QString& year) {
+        if (m_showing)
+            return;
+        pulisciImpAcc();
+        FramCapArt->ImpostaEsercizio(year);
+    });
+    MirrorCodeAndCombo(this, EdtCredDeb, EdtDenominazione, m_syncing);
+    MirrorCodeAndCombo(this, EdtCdc, CmbCdc, m_syncing);
+
+    // the years up to the current one
+    Data->CFAnno->close();
+    Data->CFAnno->paramByName(L("ESER")).setAsInteger(CurrentYear().toLongLong());
+    Data->CFAnno->open();
+    {
+        const QSignalBlocker block(CBAnno);
+        CBAnno->addItem(QString());
+        for (Data->CFAnno->first(); !Data->CFAnno->eof(); Data->CFAnno->next())
+            CBAnno->addItem(Data->CFAnno->fieldByName(L("ESER"))->asString());
+    }
+    FramCapArt->Inizializza(m_ctx.side, QString());
+    ImpostaModo();
+    // a new movement starts on a chapter; one being corrected on what its row names
+    QString start = L("Cap");
+    if (m_mode == QLatin1String("MODIFICA")) {
+        if (!rowText("IDACCIMP").isEmpty() || m_impUnresolved)
+            start = L("ImpAcc");
+        else if (!(!rowText("IDCAPITOLO").isEmpty() || m_capUnresolved))
+            start.clear();
+    }
+    if (!start.isEmpty())
+        ImpostaTipoMovimento(start);
+    Data->CFDesCdrResp->close();
+    Data->CFDesCdrResp->paramByName(L("CODCDR")).setAsString(table::CurrentFieldText(FramCapArt->CfCapitoliPeg, "CODCDR"));
+    Data->CFDesCdrResp->open();
     if (m_mode == QLatin1String("MODIFICA") && m_ctx.movements)
-        showRow();
+        MostraMovimento();
     else
-        RbCap->setChecked(true);
-    if (!RbImpAcc->isChecked() && !RbCap->isChecked())
-        RbCap->setChecked(true);
-    kindChanged();
+        LblCodGest->setText(QString());
     forms::ApplySessionLanguage(this);
     retranslateUi();
 }
 
-void TFormDlgMovContab::showRow()
+TFormDlgMovContab::~TFormDlgMovContab()
 {
-    TDataSet* m = m_ctx.movements;
-    const auto text = [m](const char* f) {
-        const TField* x = m->findField(L(f));
-        return x && !x->isNull() ? x->asString().trimmed() : QString();
-    };
-    const bool onMovement = !text("IDACCIMP").isEmpty() || (!text("NUMACCIMP").isEmpty() && !text("ESERACCIMP").isEmpty());
-    (onMovement ? RbImpAcc : RbCap)->setChecked(true);
-    EdtCap->setText(text("CAP"));
-    EdtArt->setText(text("ART"));
-    EdtAnno->setText(text("ESERACCIMP"));
-    EdtNumAccImp->setText(text("NUMACCIMP"));
-    EdtCredDeb->setText(text("IDDEBBEN"));
-    EdtCdc->setText(text("CODCDC"));
-    EdtIdAtto->setText(text("IDATTO"));
-    EdtCodGest->setText(text("CODGEST"));
-    const QDate due = m->fieldByName(L("DTASCADENZA"))->asDate();
+    for (TCVOraQuery* q : {Data->CFCentriCosto, Data->CFAnno})
+        q->close();
+    FramCapArt->ChiudiDataset();
+}
+
+QString TFormDlgMovContab::rowText(const char* field) const
+{
+    if (!m_ctx.movements || m_mode != QLatin1String("MODIFICA"))
+        return QString();
+    const TField* x = m_ctx.movements->findField(L(field));
+    return x && !x->isNull() ? x->asString().trimmed() : QString();
+}
+
+QString TFormDlgMovContab::kind() const
+{
+    return RbImpAcc->isChecked() ? L("ImpAcc") : RbCap->isChecked() ? L("Cap") : QString();
+}
+
+void TFormDlgMovContab::ImpostaModo()
+{
+    LblModo->setText(m_mode);
+    if (m_mode != QLatin1String("MODIFICA") || !m_ctx.movements)
+        return;
+    m_impUnresolved = rowText("IDACCIMP").isEmpty() && !rowText("NUMACCIMP").isEmpty() && !rowText("ESERACCIMP").isEmpty();
+    m_capUnresolved = rowText("IDCAPITOLO").isEmpty() && !rowText("CAP").isEmpty() && !rowText("ART").isEmpty();
+    EdtIdImpAcc->SetText(rowText("IDACCIMP"));
+    EdtIdAtto->SetText(rowText("IDATTO"));
+    FramCapArt->PosizionaCapitolo(rowText("IDCAPITOLO"));
+}
+
+void TFormDlgMovContab::ImpostaTipoMovimento(const QString& kind)
+{
+    const bool onMovement = kind == QLatin1String("ImpAcc");
+    if (!m_showing) {
+        pulisciImpAcc();
+        FramCapArt->PosizionaCapitolo(QString());
+        m_codGest.clear();
+        LblCodGest->setText(QString());
+    }
+    {
+        const QSignalBlocker a(RbImpAcc), b(RbCap);
+        RbImpAcc->setChecked(onMovement);
+        RbCap->setChecked(!onMovement);
+    }
+    const QString current = CurrentYear();
+    if (onMovement) {
+        FramCapArt->FiltraCapitoli(
+            L("( ESER <= ( SELECT CAST(OPZIONE AS INTEGER) FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO' ) )"));
+    } else {
+        FramCapArt->FiltraCapitoli(
+            L("( ESER = ( SELECT CAST(OPZIONE AS INTEGER) FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO' ) )"));
+        const QSignalBlocker block(CBAnno);
+        CBAnno->setCurrentIndex(std::max(0, CBAnno->findText(current)));
+    }
+    if (!m_showing)
+        FramCapArt->ImpostaEsercizio(onMovement && !CBAnno->currentText().isEmpty() ? CBAnno->currentText() : current);
+    // on a commitment the chapter is the commitment's
+    FramCapArt->setEnabled(!onMovement);
+    LKImpAcc->setEnabled(onMovement);
+    for (QWidget* w : std::initializer_list<QWidget*>{CBAnno, LblNumImpAcc, LblDataCaption, LblDataImpAcc, LblImportoCaption, LblImportoImpAcc,
+                                                      LblOggettoCaption, LblOggettoImpAcc})
+        w->setEnabled(onMovement);
+}
+
+void TFormDlgMovContab::pulisciImpAcc()
+{
+    EdtIdImpAcc->SetText(QString());
+    for (QLabel* l : {LblNumImpAcc, LblDataImpAcc, LblImportoImpAcc, LblOggettoImpAcc})
+        l->clear();
+}
+
+void TFormDlgMovContab::mostraImpAcc(bool found)
+{
+    TCVOraQuery* list = Data->Movimenti(m_ctx.side);
+    if (!found)
+        return;
+    LblNumImpAcc->setText(Shown(list, "NUMERO"));
+    LblDataImpAcc->setText(Shown(list, "DATA"));
+    LblImportoImpAcc->setText(FormatCurrency(AmountOf(list, "IMPINI")));
+    LblOggettoImpAcc->setText(Shown(list, "OGGETTO"));
+}
+
+void TFormDlgMovContab::MostraMovimento()
+{
+    m_showing = true;
+    if (kind() == QLatin1String("ImpAcc")) {
+        const QString year = rowText("ESERACCIMP");
+        CBAnno->setCurrentIndex(std::max(0, CBAnno->findText(year)));
+        FramCapArt->ImpostaEsercizio(year);
+        if (m_impUnresolved) {
+            // what the payroll gave, though no commitment answers to it
+            LblNumImpAcc->setText(rowText("NUMACCIMP"));
+            LblImportoImpAcc->setText(FormatCurrency(m_ctx.movements->fieldByName(L("IMPMANREV"))->asAmount()));
+        } else {
+            EdtIdImpAcc->SetText(rowText("IDACCIMP"));
+            TCVOraQuery* list = Data->Movimenti(m_ctx.side);
+            OpenIfClosed(list);
+            mostraImpAcc(!EdtIdImpAcc->GetText().isEmpty() && list->locate(L("IDACCIMP"), EdtIdImpAcc->GetText().toLongLong()));
+        }
+    }
+    if (m_capUnresolved) {
+        FramCapArt->SetCap(rowText("CAP"));
+        FramCapArt->SetArt(rowText("ART"));
+    } else {
+        FramCapArt->PosizionaCapitolo(rowText("IDCAPITOLO"));
+    }
+    Data->CaricaCentriCosto(FramCapArt->IdCapitolo->GetText());
+    EdtCdc->SetText(rowText("CODCDC"));
+    EdtCredDeb->SetText(rowText("IDDEBBEN"));
+    EdtIdAtto->SetText(rowText("IDATTO"));
+    mostraAtto();
+    MemoCausale->setPlainText(rowText("DESELAB"));
+    const QDate due = m_ctx.movements->fieldByName(L("DTASCADENZA"))->asDate();
     if (due.isValid())
         EdtDtaScad->setText(FormatDate(due));
-    EdtImporto->SetAmount(m->fieldByName(L("IMPMANREV"))->asAmount());
-    MemoCausale->setPlainText(text("DESELAB"));
+    EdtImporto->SetAmount(m_ctx.movements->fieldByName(L("IMPMANREV"))->asAmount());
+    m_codGest = rowText("CODGEST");
+    LblCodGest->setText(m_codGest.isEmpty() ? QString() : m_codGest + L("  ") + rowText("DESGEST"));
+    m_showing = false;
 }
 
-QString TFormDlgMovContab::movementId() const
+void TFormDlgMovContab::capitoloChange()
 {
-    if (!RbImpAcc->isChecked() || EdtAnno->text().trimmed().isEmpty() || EdtNumAccImp->text().trimmed().isEmpty())
-        return QString();
-    const bool revenue = m_ctx.side == QLatin1String("E");
-    return Lookup(revenue ? L("SELECT IDACC FROM CFACCERTAMENTI WHERE ESER = :P0 AND NUMACC = :P1")
-                          : L("SELECT IDIMP FROM CFIMPEGNI WHERE ESER = :P0 AND NUMIMP = :P1"),
-                  {EdtAnno->text().trimmed().toLongLong(), EdtNumAccImp->text().trimmed().toLongLong()});
+    if (m_showing)
+        return;
+    const QString id = FramCapArt->IdCapitolo->GetText().trimmed();
+    EdtCdc->SetText(QString());
+    CaricaCodGest();
+    if (!id.isEmpty() && Data->CFCapitoliPeg->active() && Data->CFCapitoliPeg->locate(L("IDCAPITOLO"), id.toLongLong()))
+        CaricaCentriCosto();
 }
 
-QString TFormDlgMovContab::chapterId() const
+void TFormDlgMovContab::CaricaCentriCosto() { Data->CaricaCentriCosto(FramCapArt->IdCapitolo->GetText()); }
+
+void TFormDlgMovContab::CaricaCodGest()
 {
-    if (RbImpAcc->isChecked()) {
-        const QString m = movementId();
-        if (m.isEmpty())
-            return QString();
-        const bool revenue = m_ctx.side == QLatin1String("E");
-        return Lookup(revenue ? L("SELECT IDCAPITOLO FROM CFACCERTAMENTI WHERE IDACC = :P0") : L("SELECT IDCAPITOLO FROM CFIMPEGNI WHERE IDIMP = :P0"),
-                      {m.toLongLong()});
+    QString code, description;
+    if (Data->CodGestCapitolo(m_ctx.side, FramCapArt->IdCapitolo->GetText(), code, description)) {
+        m_codGest = code;
+        LblCodGest->setText(code + L(" - ") + description);
+    } else {
+        m_codGest.clear();
+        LblCodGest->setText(QString());
     }
-    if (EdtCap->text().trimmed().isEmpty() || EdtArt->text().trimmed().isEmpty())
-        return QString();
-    return Lookup(L("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = :P0 AND APP = :P1 AND CAP = :P2 AND ART = :P3"),
-                  {CurrentYear().toLongLong(), m_ctx.side, EdtCap->text().trimmed().toLongLong(), EdtArt->text().trimmed().toLongLong()});
 }
 
-QString TFormDlgMovContab::subjectName() const
+void TFormDlgMovContab::LKImpAccClick()
 {
-    if (EdtCredDeb->text().trimmed().isEmpty())
-        return QString();
-    return Lookup(L("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = :P0"), {EdtCredDeb->text().trimmed().toLongLong()});
+    if (kind() != QLatin1String("ImpAcc"))
+        return;
+    const bool revenue = m_ctx.side == QLatin1String("E");
+    QString id = EdtIdImpAcc->GetText();
+    if (TFormDlgRicImpAcc::ShowForm(revenue ? L("A") : L("I"), CBAnno->currentText(), id, this) != QDialog::Accepted)
+        return;
+    EdtIdImpAcc->SetText(id.trimmed());
+    TCVOraQuery* list = Data->Movimenti(m_ctx.side);
+    OpenIfClosed(list);
+    const bool found = !id.trimmed().isEmpty() && list->locate(L("IDACCIMP"), id.trimmed().toLongLong());
+    mostraImpAcc(found);
+    if (!found)
+        return;
+    const QString chapter = Field(list, "IDCAPITOLO").trimmed();
+    FramCapArt->PosizionaCapitolo(chapter);
+    if (Data->CFCapitoliPeg->active() && Data->CFCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong())) {
+        CaricaCentriCosto();
+        CaricaCodGest();
+    }
+}
+
+void TFormDlgMovContab::LKCredDebClick()
+{
+    table::TPar par;
+    par.AddParam(L("EdtCredDeb"), L("IDCREDDEB"), EdtCredDeb->GetText().trimmed(), L("OUT"));
+    par.AddParam(L("EdtDenominazione"), L("IDCREDDEB"), EdtCredDeb->GetText().trimmed(), L("OUT"));
+    table::ShowLookUp(this, par, Data->DSCredDeb, table::LastLookUpCaption(), table::LastLookUpUser());
+}
+
+void TFormDlgMovContab::LKAttoClick() { movements::ChooseAct(EdtIdAtto, [this] { mostraAtto(); }); }
+
+void TFormDlgMovContab::mostraAtto()
+{
+    const QString id = EdtIdAtto->GetText().trimmed();
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    QString text;
+    if (!id.isEmpty() && g && g->CfAtti) {
+        OpenIfClosed(g->CfAtti);
+        if (g->CfAtti->locate(L("IDATTO"), id.toLongLong()))
+            text = Shown(g->CfAtti, "DESESTESA");
+    }
+    MemoAtto->setPlainText(text);
+}
+
+void TFormDlgMovContab::LKCodGestClick()
+{
+    const bool revenue = m_ctx.side == QLatin1String("E");
+    const bool onMovement = kind() == QLatin1String("ImpAcc");
+    const QString level = revenue ? (onMovement ? L("REV") : L("ACC")) : (onMovement ? L("MAN") : L("IMP"));
+    QString code = m_codGest, description;
+    if (movements::TFormDlgCodGest::ShowForm(FramCapArt->IdCapitolo->GetText().trimmed(), EdtIdImpAcc->GetText().trimmed(), m_ctx.side,
+                                             level, code, description) != 1)
+        return;
+    m_codGest = code.trimmed();
+    LblCodGest->setText(m_codGest + L(" - ") + description);
+}
+
+bool TFormDlgMovContab::ControllaDati()
+{
+    const QString k = kind();
+    if (k.isEmpty())
+        return false;
+    const bool onMovement = k == QLatin1String("ImpAcc");
+    // the creditor must be one of the register's, as the code edit checks it
+    const QString subject = EdtCredDeb->GetText().trimmed();
+    const bool known = !subject.isEmpty() && Data->CFCredDeb->active() && Data->CFCredDeb->locate(L("IDCREDDEB"), subject.toLongLong());
+    return (!onMovement || !EdtIdImpAcc->GetText().trimmed().isEmpty()) && FramCapArt->CapitoloValido() && known &&
+        EdtImporto->GetAmount().cents() != 0;
 }
 
 bool TFormDlgMovContab::Conferma()
 {
-    const QString chapter = chapterId(), movement = movementId(), name = subjectName();
-    const bool onMovement = RbImpAcc->isChecked();
-    const bool complete = (!onMovement || !movement.isEmpty()) && !chapter.isEmpty() && !EdtCredDeb->text().trimmed().isEmpty() &&
-        !name.isEmpty() && EdtImporto->GetAmount().cents() != 0;
-    if (!complete) {
+    if (!ControllaDati()) {
         ShowMsgDlg(windowTitle(), tr("Dati errati o incompleti"), IconWarning, BtnOk);
         return false;
     }
-    const QString cdc = EdtCdc->text().trimmed();
-    const QString cdcName = cdc.isEmpty() ? QString() : Lookup(L("SELECT DESCDC FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = :P0"), {cdc});
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    const bool onMovement = kind() == QLatin1String("ImpAcc");
+    // the cost centre only when the code names one of the list
+    const bool cdcFound = !EdtCdc->GetText().trimmed().isEmpty() && Data->CFCentriCosto->active() &&
+        Data->CFCentriCosto->locate(L("CODCDC"), EdtCdc->GetText().trimmed());
+    const QString cdc = cdcFound ? EdtCdc->GetText().trimmed() : QString();
+    const QString cdcName = cdcFound ? Field(Data->CFCentriCosto, "DESCDC") : QString();
+    const bool subjectFound = Data->CFCredDeb->active() && Data->CFCredDeb->locate(L("IDCREDDEB"), EdtCredDeb->GetText().trimmed().toLongLong());
+    const QString name = subjectFound ? Field(Data->CFCredDeb, "DENOMINAZIONE").trimmed() : QString();
     QString due = EdtDtaScad->text();
     if (due.trimmed() == QLatin1String("//"))
         due.clear();
     const QString amount = EdtImporto->GetText().isEmpty() ? L("0,00") : EdtImporto->GetText();
-    QString cap = EdtCap->text().trimmed(), art = EdtArt->text().trimmed();
-    if (onMovement) {
-        const QString c = Lookup(L("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :P0"), {chapter.toLongLong()});
-        const QString a = Lookup(L("SELECT ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :P0"), {chapter.toLongLong()});
-        cap = c;
-        art = a;
-    }
-    // a movement on a chapter alone: kind A sends no commitment; E and P the chapter's year
-    QStringList commitment{movement, onMovement ? EdtNumAccImp->text().trimmed() : QString(),
-                           onMovement ? EdtAnno->text().trimmed() : (m_ctx.kind == 1 ? QString() : CurrentYear())};
-    QStringList fields{chapter, m_ctx.side, cap, art, EdtCodGest->text().trimmed(), cdc, cdcName};
-    fields << commitment << name << EdtCredDeb->text().trimmed() << due.trimmed() << amount << MemoCausale->toPlainText()
-           << EdtIdAtto->text().trimmed();
+    const QString chapter = FramCapArt->IdCapitolo->GetText().trimmed();
+    const QString movement = onMovement ? EdtIdImpAcc->GetText().trimmed() : QString();
+    const QString number = onMovement ? LblNumImpAcc->text().trimmed() : QString();
+    const QString year = CBAnno->currentText().trimmed();
+    QStringList fields{chapter, m_ctx.side, FramCapArt->GetCap(), FramCapArt->GetArt(), m_codGest, cdc, cdcName};
     const QString session = GetSessionCode();
+    if (m_mode == QLatin1String("MODIFICA") || m_ctx.kind == 1) {
+        // a movement on a chapter alone carries no commitment
+        if (onMovement)
+            fields << movement << number << year;
+        else
+            fields << QString() << QString() << QString();
+    } else {
+        fields << movement << number << year;
+    }
+    fields << name << EdtCredDeb->GetText().trimmed() << due.trimmed() << amount << MemoCausale->toPlainText() << EdtIdAtto->GetText().trimmed();
     if (m_mode == QLatin1String("MODIFICA")) {
         const qint64 id = m_ctx.movements->fieldByName(L("IDDISPONIB"))->asInteger();
         QStringList args{QString::number(id), m_ctx.movements->fieldByName(L("CODANNOGRUPPOCONT"))->asString()};
@@ -276,10 +533,10 @@ bool TFormDlgMovContab::Conferma()
     }
     QStringList args;
     if (m_ctx.kind != 1) {
-        QString year = m_ctx.year;
+        QString group = m_ctx.year;
         if (m_ctx.movements && m_ctx.movements->active() && !m_ctx.movements->isEmpty())
-            year = m_ctx.movements->fieldByName(L("CODANNOGRUPPOCONT"))->asString();
-        args << year << m_ctx.group;
+            group = m_ctx.movements->fieldByName(L("CODANNOGRUPPOCONT"))->asString();
+        args << group << m_ctx.group;
     }
     args << fields << session << L("?");
     if (!CallStoredFunction(TreasuryProc(), m_ctx.package, L("fnCPDisponibMandRevIns"), args))
@@ -296,8 +553,7 @@ void TFormDlgMovContab::retranslateUi()
     LblTitolo->setText(windowTitle());
     LblModo->setText(m_mode);
     RbImpAcc->setText(revenue ? tr("Movimentazione da accertamento") : tr("Movimentazione da impegno"));
-    LblImpAcc->setText(revenue ? tr("Accertamento (anno, numero)") : tr("Impegno (anno, numero)"));
-    LblCredDeb->setText(revenue ? tr("Debitore") : tr("Creditore"));
+    LblImportoCaption->setText(revenue ? tr("Importo Accertamento") : tr("Importo Impegno"));
 }
 
 void TFormDlgMovContab::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,12 +18,19 @@ class QRadioButton;
 
 namespace corvan {
 class TDataSet;
+namespace budget {
+class TFramCapArt;
+}
 namespace controls {
 class TCVCurrencyEdit;
+class TCVDBLookupCombo;
+class TCVEdit;
 }
 }
 
 namespace corvan::treasury {
+
+class TDMVwContabPaghe;
 
 // What the wizard hands the movement dialog.
 struct TMovimentoContesto {
@@ -45,32 +53,60 @@ public:
     static Driver SetDriver(Driver driver);
 
     TFormDlgMovContab(const QString& mode, const TMovimentoContesto& ctx, QWidget* parent = nullptr);
+    ~TFormDlgMovContab() override;
 
     // "Conferma": checks, then the insert or the update; true when written.
     bool Conferma();
+    bool ControllaDati();
     qint64 WrittenId() const { return m_id; }
+    QString CodGest() const { return m_codGest; }
+
+    // "ImpAcc" or "Cap" (clears what hangs on the kind: commitment, chapter, management code).
+    void ImpostaTipoMovimento(const QString& kind);
+    // The commitment or assessment link: the search window, then the movement and its chapter.
+    void LKImpAccClick();
+    void LKCredDebClick();
+    void LKAttoClick();
+    void LKCodGestClick();
+    void CaricaCentriCosto();
+    void CaricaCodGest();
 
     QRadioButton *RbImpAcc = nullptr, *RbCap = nullptr;
-    QLineEdit *EdtCap = nullptr, *EdtArt = nullptr, *EdtAnno = nullptr, *EdtNumAccImp = nullptr, *EdtCredDeb = nullptr, *EdtCdc = nullptr,
-              *EdtIdAtto = nullptr, *EdtDtaScad = nullptr, *EdtCodGest = nullptr;
+    QComboBox* CBAnno = nullptr;
+    QPushButton *LKImpAcc = nullptr, *LKCredDeb = nullptr, *LKAtto = nullptr, *LKCodGest = nullptr, *BtnCancAtto = nullptr;
+    QLabel *LblNumImpAcc = nullptr, *LblDataImpAcc = nullptr, *LblImportoImpAcc = nullptr, *LblOggettoImpAcc = nullptr,
+           *LblDataCaption = nullptr, *LblImportoCaption = nullptr, *LblOggettoCaption = nullptr, *LblCodGest = nullptr;
+    budget::TFramCapArt* FramCapArt = nullptr;
+    controls::TCVEdit *EdtIdImpAcc = nullptr, *EdtCredDeb = nullptr, *EdtCdc = nullptr, *EdtIdAtto = nullptr;
+    controls::TCVDBLookupCombo *EdtDenominazione = nullptr, *CmbCdc = nullptr;
+    QLineEdit* EdtDtaScad = nullptr;
     controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    QPlainTextEdit* MemoCausale = nullptr;
-    QLabel *LblTitolo = nullptr, *LblModo = nullptr, *LblImpAcc = nullptr, *LblCredDeb = nullptr;
+    QPlainTextEdit *MemoCausale = nullptr, *MemoAtto = nullptr;
+    QLabel *LblTitolo = nullptr, *LblModo = nullptr;
     QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
+    TDMVwContabPaghe* Data = nullptr;
 
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
 
 private:
-    QString chapterId() const;
-    QString movementId() const;
-    QString subjectName() const;
-    void showRow();
+    void ImpostaModo();
+    void MostraMovimento();
+    void mostraImpAcc(bool found);
+    void pulisciImpAcc();
+    void capitoloChange();
+    void mostraAtto();
+    QString rowText(const char* field) const;
+    QString kind() const;
 
     QString m_mode;
     TMovimentoContesto m_ctx;
     qint64 m_id = 0;
+    QString m_codGest;
+    bool m_impUnresolved = false, m_capUnresolved = false;
+    bool m_syncing = false, m_showing = false;
+    std::unique_ptr<TDMVwContabPaghe> m_ownData;
 };
 
 class TFormDlgAttoContStip : public QDialog {

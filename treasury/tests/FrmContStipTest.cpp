@@ -17,6 +17,17 @@
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmContStip.h"
 #include "treasury/FrmDlgMovContab.h"
+#include "treasury/FrmDlgRicImpAcc.h"
+#include "treasury/DMVwContabPaghe.h"
+#include "movements/FrmDlgAtti.h"
+#include "movements/FrmDlgCodGest.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "budget/structure/FramCapArt.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include <QApplication>
+#include <QGroupBox>
 #include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
@@ -130,6 +141,51 @@ protected:
         for (const MsgRequest& r : boxes.boxes())
             out << r.text;
         boxes.clear();
+        return out;
+    }
+
+    // The payroll chapters stand under the unit, assignment and classification of a plan chapter of the
+    // year, so that the chapter frame can fix them.
+    void classifyChapters(const char* side = "S", int chapter = 9701)
+    {
+        const bool revenue = QLatin1String(side) == QLatin1String("E");
+        // one whose classification has management codes
+        const QString model = value(S("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c WHERE c.ESER = 2026 AND c.APP = ? AND c.UEB IS NOT NULL "
+                                      "AND c.CODCDR IS NOT NULL AND c.IDCAPITOLO NOT IN (9701, 9702) AND EXISTS (SELECT 1 FROM %1 g "
+                                      "WHERE g.CODTIT = c.CODTIT AND g.%2 = c.%2 AND g.CODVOCE = c.CODVOCE)")
+                                        .arg(revenue ? S("VWFRMCFCODGESTE") : S("VWFRMCFCODGESTS"), revenue ? S("CODCAT") : S("CODINT")),
+                                    {S(side)});
+        ASSERT_NE(model, S("<null>"));
+        for (const char* column : {"UEB", "CODCDR", "CODTIT", revenue ? "CODCAT" : "CODINT", "CODVOCE"})
+            db::SqlRunner(body->connection())
+                .exec(S("UPDATE CFCAPITOLIPEG SET %1 = (SELECT m.%1 FROM CFCAPITOLIPEG m WHERE m.IDCAPITOLO = ?) WHERE IDCAPITOLO = ?").arg(S(column)),
+                      {model.toLongLong(), chapter});
+    }
+    // The chapter as a clerk fixes it on the frame's page by chapter.
+    static void chooseChapter(budget::TFramCapArt* f, int cap, int art = 1)
+    {
+        f->PCCapitolo->setCurrentIndex(1);
+        for (auto [edit, text] : {std::pair{f->EdtCapImp2, QString::number(cap)}, {f->EdtArtImp2, QString::number(art)}}) {
+            edit->SetText(text);
+            edit->Validate();
+            emit edit->OnExit();
+        }
+        for (controls::TCVDBLookupCombo* c : {f->EdtUeb2, f->EdtCdrImp2, f->EdtRespImp2})
+            if (c->count() > 0 && c->currentText().trimmed().isEmpty()) {
+                c->setCurrentIndex(0);
+                emit c->activated(0);
+            }
+        QApplication::processEvents();
+    }
+    // The search window's rows as the grid shows them: the numbers of the commitments.
+    static QStringList numbers(TFormDlgRicImpAcc& w)
+    {
+        QStringList out;
+        TDataSet* d = w.CFMovimenti;
+        if (!d->active())
+            return out;
+        for (d->first(); !d->eof(); d->next())
+            out << d->fieldByName(S("NUMMOV"))->asString();
         return out;
     }
 
@@ -382,6 +438,7 @@ namespace {
 
 TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialogs)
 {
+    classifyChapters();
     booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
     const qint64 act = cents(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
     run([&](TFormContStip& f) {
@@ -391,9 +448,8 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
         int tries = 0;
         TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
             EXPECT_TRUE(d.RbCap->isChecked()) << "a new movement starts on a chapter";
-            d.EdtCap->setText(S("9701"));
-            d.EdtArt->setText(S("1"));
-            d.EdtCredDeb->setText(second);
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
             d.MemoCausale->setPlainText(S("nuovo"));
             ++tries;
             EXPECT_FALSE(d.Conferma());
@@ -412,10 +468,15 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
         // corrected: moved onto commitment 2/2026
         f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
         TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
-            EXPECT_EQ(d.EdtCap->text(), S("9701"));
-            d.RbImpAcc->setChecked(true);
-            d.EdtAnno->setText(S("2026"));
-            d.EdtNumAccImp->setText(S("2"));
+            EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+            d.RbImpAcc->click();
+            d.CBAnno->setCurrentText(S("2026"));
+            TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+                w.EdtNumero->SetText(S("2"));
+                return int(QDialog::Accepted);
+            });
+            d.LKImpAcc->click();
+            TFormDlgRicImpAcc::SetDriver({});
             return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         f.Spesa.BtnModifica->click();
@@ -442,6 +503,377 @@ TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialo
     });
     TFormDlgMovContab::SetDriver({});
     TFormDlgAttoContStip::SetDriver({});
+}
+
+} // namespace
+
+namespace {
+
+// The movement dialog as the wizard opens it from page 1: "Inserimento", or "Modifica" on the movement
+// whose causale is `cause`; `act` drives it and returns whether "Conferma" went through.
+class MovementDialogTest : public FrmContStipTest {
+protected:
+    void SetUp() override
+    {
+        FrmContStipTest::SetUp();
+        classifyChapters();
+        centre = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+        allCentres = value(S("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO")).toInt();
+        code = value(S("SELECT MIN(g.CODGEST) FROM VWFRMCFCODGESTS g JOIN CFCAPITOLIPEG c ON c.CODTIT = g.CODTIT AND c.CODINT = g.CODINT "
+                       "AND c.CODVOCE = g.CODVOCE WHERE c.IDCAPITOLO = 9701"));
+    }
+    void TearDown() override
+    {
+        TFormDlgMovContab::SetDriver({});
+        TFormDlgRicImpAcc::SetDriver({});
+        FrmContStipTest::TearDown();
+    }
+    void open(const char* cause, const std::function<bool(TFormDlgMovContab&)>& act, const char* side = "S")
+    {
+        bool ran = false;
+        const bool revenue = QLatin1String(side) == QLatin1String("E");
+        run([&](TFormContStip& f) {
+            (revenue ? f.RbEntrata : f.RbSpesa)->setChecked(true);
+            f.BtnAvanti->click();
+            ASSERT_EQ(f.CurrentPage(), revenue ? TFormContStip::PgEntrata : TFormContStip::PgSpesa);
+            TPaginaMovimenti& page = f.PageOf(S(side));
+            TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+                ran = true;
+                return act(d) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            if (cause) {
+                page.Tree->setCurrentItem(node(page.Tree, S(cause)), 0, QItemSelectionModel::NoUpdate);
+                page.BtnModifica->click();
+            } else {
+                page.BtnInserimento->click();
+            }
+        });
+        EXPECT_TRUE(ran) << "the dialog was not opened";
+    }
+    // The commitment of `number` on chapter 9701, chosen in the search window.
+    static void chooseCommitment(TFormDlgMovContab& d, const char* number)
+    {
+        TFormDlgRicImpAcc::SetDriver([number](TFormDlgRicImpAcc& w) {
+            w.EdtCap->SetText(S("9701"));
+            w.EdtNumero->SetText(S(number));
+            return int(QDialog::Accepted);
+        });
+        d.LKImpAcc->click();
+        TFormDlgRicImpAcc::SetDriver({});
+    }
+    void setChapter(const char* column, const QString& v)
+    {
+        db::SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET %1 = ? WHERE IDCAPITOLO = 9701").arg(S(column)), {v});
+    }
+
+    QString centre, code;
+    int allCentres = 0;
+};
+
+TEST_F(MovementDialogTest, AMovementOnACommitmentIsChosenInTheSearchWindowAndTakesItsChapter)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        d.RbImpAcc->click();
+        EXPECT_FALSE(d.FramCapArt->isEnabled()) << "on a commitment the chapter is the commitment's";
+        d.CBAnno->setCurrentText(S("2026"));
+        // cancelled: nothing chosen
+        TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc&) { return int(QDialog::Rejected); });
+        d.LKImpAcc->click();
+        EXPECT_TRUE(d.EdtIdImpAcc->GetText().isEmpty());
+        TFormDlgRicImpAcc::SetDriver([&](TFormDlgRicImpAcc& w) {
+            EXPECT_EQ(w.windowTitle(), S("Seleziona Impegno"));
+            EXPECT_EQ(w.GbRicerca->title(), S(" Ricerca Impegni"));
+            EXPECT_FALSE(w.EdtEser->isEnabled());
+            EXPECT_EQ(w.EdtEser->GetText(), S("2026"));
+            w.EdtCap->SetText(S("9701"));
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")}));
+            // what does not read as a number never reaches the query
+            w.EdtNumero->setText(S("1 OR 1=1"));
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")}));
+            w.EdtNumero->SetText(S("2"));
+            EXPECT_EQ(numbers(w), QStringList{S("2")});
+            w.EdtArt->SetText(S("9"));
+            EXPECT_TRUE(numbers(w).isEmpty());
+            w.BtnNuovaRicerca->click();
+            EXPECT_TRUE(w.EdtNumero->GetText().isEmpty() && w.EdtCap->GetText().isEmpty() && w.EdtArt->GetText().isEmpty());
+            EXPECT_EQ(numbers(w), (QStringList{S("1"), S("2")})) << "a new search shows the whole year";
+            w.EdtCap->SetText(S("9701"));
+            w.EdtNumero->SetText(S("1"));
+            // a double click confirms the row under it
+            emit w.DBGrid->doubleClicked(w.DBGrid->model()->index(0, 0));
+            return w.result();
+        });
+        d.LKImpAcc->click();
+        EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("101"));
+        EXPECT_EQ(d.LblNumImpAcc->text(), S("1"));
+        EXPECT_EQ(d.LblImportoImpAcc->text(), FormatCurrency(Amount::fromCents(cents(S("SELECT IMPINI FROM VWFRMCFIMP WHERE IDIMP = 101")))));
+        EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+        d.EdtCredDeb->SetText(first);
+        EXPECT_EQ(d.EdtDenominazione->LookupValue(), first) << "the name follows the code";
+        d.EdtImporto->SetAmount(Amount::fromCents(12345));
+        d.MemoCausale->setPlainText(S("da impegno"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDACCIMP", "da impegno"), S("101")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("NUMACCIMP", "da impegno"), S("1"));
+    EXPECT_EQ(column("ESERACCIMP", "da impegno"), S("2026"));
+    EXPECT_EQ(column("IDCAPITOLO", "da impegno"), S("9701"));
+    EXPECT_EQ(column("IDDEBBEN", "da impegno"), first);
+    EXPECT_EQ(column("IMPMANREV", "da impegno"), S("12345"));
+}
+
+TEST_F(MovementDialogTest, TheSearchWindowListsTheCommitmentsOrTheAssessmentsOfTheYearGiven)
+{
+    TDMVwContabPaghe lookups(&session);
+    const struct {
+        const char* kind;
+        const char* caption;
+        const char* box;
+        const char* chapter; // the fixture's movements among those of the prepared body
+        QStringList numbers;
+        const char* id;
+    } cases[] = {
+        {"I", "Seleziona Impegno", " Ricerca Impegni", "9701", {S("1"), S("2")}, "101"},
+        {"A", "Seleziona Accertamento", "Ricerca Accertamenti", "9702", {S("901")}, "301"},
+    };
+    for (const auto& c : cases) {
+        TFormDlgRicImpAcc::SetDriver([&](TFormDlgRicImpAcc& w) {
+            EXPECT_EQ(w.windowTitle(), S(c.caption));
+            EXPECT_EQ(w.GbRicerca->title(), S(c.box));
+            w.EdtCap->SetText(S(c.chapter));
+            EXPECT_EQ(numbers(w), c.numbers) << c.kind;
+            w.CFMovimenti->first();
+            w.BtnConferma->click();
+            return w.result();
+        });
+        QString id = S("unchanged");
+        EXPECT_EQ(TFormDlgRicImpAcc::ShowForm(S(c.kind), S("2026"), id), int(QDialog::Accepted)) << c.kind;
+        EXPECT_EQ(id, S(c.id)) << c.kind;
+        // another year holds none of them: nothing to confirm, and the value stays
+        TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+            EXPECT_TRUE(numbers(w).isEmpty());
+            w.BtnConferma->click();
+            return w.result() == int(QDialog::Accepted) ? w.result() : int(QDialog::Rejected);
+        });
+        id = S("unchanged");
+        EXPECT_EQ(TFormDlgRicImpAcc::ShowForm(S(c.kind), S("2019"), id), int(QDialog::Rejected)) << c.kind;
+        EXPECT_EQ(id, S("unchanged"));
+    }
+}
+
+TEST_F(MovementDialogTest, ARevenueMovementGoesOnAnAssessmentChosenInTheSearchWindow)
+{
+    classifyChapters("E", 9702);
+    const QString debtor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('D', 'E') AND INDATTIVO = 'S' "
+                                   "AND CODSOSTITUZIONE IS NULL"));
+    ASSERT_FALSE(debtor.isEmpty());
+    booked({PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}});
+    open(
+        nullptr,
+        [&](TFormDlgMovContab& d) {
+            EXPECT_EQ(d.windowTitle(), S("Movimento di Entrata"));
+            EXPECT_EQ(d.RbImpAcc->text(), S("Movimentazione da accertamento"));
+            EXPECT_TRUE(d.LKImpAcc->text().contains(S("Accertamento"))) << d.LKImpAcc->text().toStdString();
+            d.RbImpAcc->click();
+            d.CBAnno->setCurrentText(S("2026"));
+            TFormDlgRicImpAcc::SetDriver([](TFormDlgRicImpAcc& w) {
+                EXPECT_EQ(w.windowTitle(), S("Seleziona Accertamento"));
+                w.EdtCap->SetText(S("9702"));
+                w.EdtNumero->SetText(S("901"));
+                return int(QDialog::Accepted);
+            });
+            d.LKImpAcc->click();
+            EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("301"));
+            EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9702"));
+            d.EdtCredDeb->SetText(debtor);
+            EXPECT_EQ(d.EdtDenominazione->LookupValue(), debtor);
+            d.EdtImporto->SetAmount(Amount::fromCents(900));
+            d.MemoCausale->setPlainText(S("su accertamento"));
+            return d.Conferma();
+        },
+        "E");
+    EXPECT_EQ(column("IDACCIMP", "su accertamento"), S("301")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODPARTE", "su accertamento"), S("E"));
+    EXPECT_EQ(column("IDCAPITOLO", "su accertamento"), S("9702"));
+    EXPECT_EQ(column("IDDEBBEN", "su accertamento"), debtor);
+}
+
+TEST_F(MovementDialogTest, AMovementOnAChapterCarriesTheYearOfItsChapterOnlyForTheGroupedSources)
+{
+    // kind P: the payroll file's lines; kind A: the personnel schema's pay table, imported on opening
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const QString schema = sibling({QVariantList{S("m1"), 2026, 1, S("000001"), S("S"), QVariant(), QVariant(), 2026, 1, first, S("Rossi"),
+                                                 QVariant(), 10000, S("2026-03-27"), QVariant(), S("dal personale")}});
+    option("SCHEMAAMBREL", schema);
+    const struct {
+        const char* kind;
+        const char* cause;
+        const char* year;
+    } cases[] = {{"P", "capitolo P", "2026"}, {"A", "capitolo A", "<null>"}};
+    for (const auto& c : cases) {
+        option("APPLPERSONALE", S(c.kind));
+        if (QLatin1String(c.kind) == QLatin1String("A"))
+            boxes.push(ResultYes);
+        open(nullptr, [&](TFormDlgMovContab& d) {
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
+            d.EdtImporto->SetAmount(Amount::fromCents(4200));
+            d.MemoCausale->setPlainText(S(c.cause));
+            return d.Conferma();
+        });
+        EXPECT_EQ(column("IDCAPITOLO", c.cause), S("9701")) << c.kind << ": " << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(column("IDACCIMP", c.cause), S("<null>")) << c.kind;
+        EXPECT_EQ(column("NUMACCIMP", c.cause), S("<null>")) << c.kind;
+        EXPECT_EQ(column("ESERACCIMP", c.cause), S(c.year)) << c.kind;
+        boxes.clear();
+    }
+}
+
+TEST_F(MovementDialogTest, TheActAndTheManagementCodeAreChosenThroughTheirLinks)
+{
+    ASSERT_NE(code, S("<null>"));
+    const QString act = value(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        chooseChapter(d.FramCapArt, 9701);
+        EXPECT_TRUE(d.CodGest().isEmpty()) << "the chapter carries no code";
+        const auto chooseAct = [&](int result) {
+            movements::TFormDlgAtti::SetDriver([&](movements::TFormDlgAtti&) {
+                EXPECT_TRUE(general->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+                return result;
+            });
+            d.LKAtto->click();
+            movements::TFormDlgAtti::SetDriver({});
+        };
+        chooseAct(QDialog::Rejected);
+        EXPECT_TRUE(d.EdtIdAtto->GetText().isEmpty());
+        chooseAct(QDialog::Accepted);
+        EXPECT_EQ(d.EdtIdAtto->GetText(), act);
+        EXPECT_FALSE(d.MemoAtto->toPlainText().isEmpty());
+        EXPECT_TRUE(general->CfAtti->locate(S("IDATTO"), act.toLongLong()));
+        EXPECT_TRUE(d.MemoAtto->toPlainText().startsWith(general->CfAtti->languageDisplayText(general->CfAtti->fieldByName(S("DESESTESA"))->asString())
+                                                           .left(10)));
+        d.BtnCancAtto->click();
+        EXPECT_TRUE(d.EdtIdAtto->GetText().isEmpty());
+        EXPECT_TRUE(d.MemoAtto->toPlainText().isEmpty());
+        chooseAct(QDialog::Accepted);
+        movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& w) {
+            auto* dialog = dynamic_cast<movements::TFormDlgCodGest*>(&w);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog)
+                dialog->EdtCodGest->SetText(code);
+            return 1;
+        });
+        d.LKCodGest->click();
+        movements::TAttributeDialog::SetDriver({});
+        EXPECT_EQ(d.CodGest(), code);
+        EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
+        d.EdtCredDeb->SetText(second);
+        d.EdtImporto->SetAmount(Amount::fromCents(3100));
+        d.MemoCausale->setPlainText(S("con atto"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDATTO", "con atto"), act) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODGEST", "con atto"), code);
+}
+
+TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndManagementCode)
+{
+    ASSERT_NE(centre, S("<null>"));
+    ASSERT_NE(code, S("<null>"));
+    ASSERT_GT(allCentres, 1);
+    setChapter("CODCDC", centre);
+    setChapter("CODGEST", code);
+    const QString other = value(S("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = (SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG "
+                                  "WHERE ESER = 2026 AND APP = 'S' AND UEB IS NOT NULL AND CODCDC IS NULL AND IDCAPITOLO <> 9701)"));
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        EXPECT_TRUE(d.RbCap->isChecked());
+        EXPECT_EQ(d.CBAnno->currentText(), S("2026")) << "a chapter of the current year";
+        // a chapter with no centre of its own offers every centre
+        chooseChapter(d.FramCapArt, other.toInt());
+        EXPECT_FALSE(d.FramCapArt->IdCapitolo->GetText().isEmpty());
+        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), allCentres);
+        chooseChapter(d.FramCapArt, 9701);
+        EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
+        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), 1) << "only the chapter's centre";
+        EXPECT_EQ(d.CodGest(), code);
+        EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
+        d.EdtCdc->SetText(centre);
+        EXPECT_EQ(d.CmbCdc->LookupValue(), centre);
+        d.EdtCredDeb->SetText(second);
+        d.EdtImporto->SetAmount(Amount::fromCents(15000));
+        d.MemoCausale->setPlainText(S("da capitolo"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDCAPITOLO", "da capitolo"), S("9701")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("CODCDC", "da capitolo"), centre);
+    EXPECT_NE(column("DESCDC", "da capitolo"), S("<null>"));
+    EXPECT_EQ(column("CODGEST", "da capitolo"), code);
+    EXPECT_EQ(column("IDACCIMP", "da capitolo"), S("<null>"));
+    EXPECT_EQ(column("IDDEBBEN", "da capitolo"), second);
+}
+
+TEST_F(MovementDialogTest, AnIncompleteMovementIsRefusedAndNothingIsWritten)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const QString before = value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV"));
+    open(nullptr, [&](TFormDlgMovContab& d) {
+        const auto complete = [&] {
+            d.RbCap->click();
+            chooseChapter(d.FramCapArt, 9701);
+            d.EdtCredDeb->SetText(second);
+            d.EdtImporto->SetAmount(Amount::fromCents(-700));
+            d.MemoCausale->setPlainText(S("completo"));
+        };
+        const struct {
+            const char* what;
+            std::function<void()> spoil;
+        } cases[] = {
+            {"no creditor", [&] { d.EdtCredDeb->SetText(QString()); }},
+            {"a creditor the register does not hold", [&] { d.EdtCredDeb->SetText(S("987654321")); }},
+            {"a zero amount", [&] { d.EdtImporto->SetAmount(Amount::fromCents(0)); }},
+            {"no chapter", [&] { d.FramCapArt->PosizionaCapitolo(QString()); }},
+            {"on a commitment none was chosen", [&] { d.RbImpAcc->click(); }},
+        };
+        for (const auto& c : cases) {
+            complete();
+            c.spoil();
+            EXPECT_FALSE(d.Conferma()) << c.what;
+            EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")}) << c.what;
+        }
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), before);
+        EXPECT_EQ(d.MemoCausale->toPlainText(), S("completo")) << "what was typed stays";
+        complete();
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IMPMANREV", "completo"), S("-700")) << "a negative amount is accepted";
+}
+
+TEST_F(MovementDialogTest, AMovementWhoseCommitmentDidNotResolveShowsWhatThePayrollGaveUntilOneIsChosen)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 77, first, "Rossi", 43210, "", "irrisolto"}});
+    ASSERT_EQ(column("IDACCIMP", "irrisolto"), S("<null>"));
+    open("irrisolto", [&](TFormDlgMovContab& d) {
+        EXPECT_EQ(d.LblModo->text(), S("MODIFICA"));
+        EXPECT_TRUE(d.RbImpAcc->isChecked());
+        EXPECT_EQ(d.CBAnno->currentText(), S("2026"));
+        EXPECT_EQ(d.LblNumImpAcc->text(), S("77"));
+        EXPECT_EQ(d.LblImportoImpAcc->text(), FormatCurrency(Amount::fromCents(43210)));
+        EXPECT_TRUE(d.EdtIdImpAcc->GetText().isEmpty());
+        EXPECT_EQ(d.EdtCredDeb->GetText(), first);
+        EXPECT_EQ(d.MemoCausale->toPlainText(), S("irrisolto"));
+        EXPECT_FALSE(d.Conferma());
+        EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")});
+        chooseCommitment(d, "2");
+        EXPECT_EQ(d.EdtIdImpAcc->GetText(), S("102"));
+        return d.Conferma();
+    });
+    EXPECT_EQ(column("IDACCIMP", "irrisolto"), S("102")) << boxTexts().join(S(" | ")).toStdString();
+    EXPECT_EQ(column("NUMACCIMP", "irrisolto"), S("2"));
+    EXPECT_EQ(column("IDCAPITOLO", "irrisolto"), S("9701"));
+    EXPECT_EQ(column("IMPMANREV", "irrisolto"), S("43210"));
 }
 
 } // namespace
