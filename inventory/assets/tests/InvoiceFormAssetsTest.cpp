@@ -3,6 +3,8 @@
 // the state the server left. The page opens the dialogs itself, as it does for the user.
 
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "database/inventory/tables/InventoryTablesDatabase.h"
 #include "inventory/assets/FrmDlgBM.h"
 #include "inventory/assets/FrmDlgCessBM.h"
 #include "core/controls/CVMemo.h"
@@ -22,7 +24,10 @@ protected:
     static void SetUpTestSuite()
     {
         FrmFattureTest::SetUpTestSuite();
+        // the page lists the real estate beside the movable assets, as in the program
+        db::RegisterInventoryTablesDatabase();
         db::RegisterInventoryAssetsDatabase();
+        db::RegisterRealEstateDatabase();
     }
     void TearDown() override
     {
