@@ -601,7 +601,7 @@ void TFormDlgImpBEc::done(int result)
     TAttributeDialog::done(result);
 }
 
-int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QString& idImp)
+int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QString& idImp, const QString& year)
 {
     TFormDlgImpBEc dialog(editFlag, mode);
     TCVOraDataSet* rows = dialog.m_rows;
@@ -624,6 +624,8 @@ int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QStri
     dialog.CFCodGestCap->setMasterSource(dialog.FramCapArt->GetDSCapitoliPeg());
     OpenIfClosed(dialog.CFCodGestCap);
     dialog.SetMode(ModeRicerca);
+    if (!year.trimmed().isEmpty())
+        dialog.EdtEserImpRic->SetText(year.trimmed());
 
     const int result = dialog.run();
     if (result == 1 && rows && (dialog.m_kind == QLatin1String("B") || dialog.m_kind == QLatin1String("L")))

@@ -295,15 +295,12 @@ void TFormDlgDettBEc::OfferCentresOf(const QString& chapter) { petty_cash::Offer
 
 void TFormDlgDettBEc::chooseMovement()
 {
-    if (m_side == Side::Spesa) {
-        QString id;
-        if (expenditure::TFormDlgImpBEc::ShowForm(L("N"), L("B"), id) == 1)
-            SetMovement(id);
-        return;
-    }
-    ChosenAssessment chosen;
-    if (TFormDlgAccBEc::ShowForm(chosen, L("B")) == 1)
-        SetMovement(chosen.idAcc);
+    const bool expense = m_side == Side::Spesa;
+    const QString year = FirstValue(PettyCashSession(), L("SELECT ESER FROM %1 WHERE %2 = :ID").arg(expense ? L("ECBECSPESA") : L("ECBECENTRATA"), expense ? L("IDBECSPESA") : L("IDBECENTRATA")),
+                                    {m_voucher.toLongLong()});
+    QString id;
+    if (ChooseMovement(expense, L("N"), year, id))
+        SetMovement(id);
 }
 
 void TFormDlgDettBEc::chooseInvoice()

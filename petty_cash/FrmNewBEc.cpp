@@ -466,15 +466,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     connect(btnConfermaDett, &QPushButton::clicked, this, [this] { ConfermaDett(); });
     connect(btnAnnullaDett, &QPushButton::clicked, this, [this] { AnnullaDett(); });
     connect(LblMovimento, &QPushButton::clicked, this, [this] {
-        if (m_side == Side::Spesa) {
-            QString id;
-            if (expenditure::TFormDlgImpBEc::ShowForm(L("S"), L("B"), id) == 1)
-                SetMovement(id);
-        } else {
-            ChosenAssessment chosen;
-            if (TFormDlgAccBEc::ShowForm(chosen, L("B")) == 1)
-                SetMovement(chosen.idAcc);
-        }
+        QString id;
+        if (ChooseMovement(m_side == Side::Spesa, L("S"), EdtDataBec->GetText().trimmed().section(QLatin1Char('/'), 2), id))
+            SetMovement(id);
     });
     m_dm->ECCAUSALI->close();
     m_dm->ECCAUSALI->setFilterSql(L("APP = :FAPP"));

@@ -11,6 +11,8 @@
 #include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
 #include "movements/DMGestGenerale.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
@@ -132,6 +134,17 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
     for (const auto& [field, label] : labels)
         if (TField* f = dataSet->findField(QString::fromLatin1(field)))
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
+}
+
+bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id)
+{
+    if (expense)
+        return expenditure::TFormDlgImpBEc::ShowForm(editFlag, QStringLiteral("B"), id, year) == 1;
+    ChosenAssessment chosen;
+    if (TFormDlgAccBEc::ShowForm(chosen, QStringLiteral("B"), year) != 1)
+        return false;
+    id = chosen.idAcc;
+    return true;
 }
 
 bool ZorakSplitOn(bool expense, const QString& movement)

@@ -77,6 +77,10 @@ struct TMovementLabels {
 };
 QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TMovementLabels& labels);
 
+// The commitment (expense, through the commitment picker with `editFlag`) or assessment (revenue) of a
+// voucher line, the picker opened on the voucher's `year`; true with the chosen one's id.
+bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id);
+
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);

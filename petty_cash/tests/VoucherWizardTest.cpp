@@ -18,6 +18,8 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmNewBEc.h"
 #include "petty_cash/PanelCastellettoBec.h"
 #include "revenue/FrmNewAccPanel.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBox>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -164,6 +167,58 @@ TEST_F(VoucherWizardTest, EachKindReachesFineWithWhatItsLinesNeed)
         const QString lines = c.expense ? S("ECDETTBECSPESA") : S("ECDETTBECENTRATA");
         const QString charged = value(S("SELECT %1 FROM %2 WHERE IDBEC%3 = %4").arg(c.expense ? S("IDIMP") : S("IDACC"), lines, table.mid(5), w->Voucher()));
         EXPECT_EQ(charged, c.needsMovement ? c.movement : QString());
+    }
+}
+
+TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOffersTheOthers)
+{
+    movement(S("CFIMPEGNI"), S("IDIMP"), 9961, { { S("NUMIMP"), 96 }, { S("IMPINI"), qint64(1000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+    movement(S("CFACCERTAMENTI"), S("IDACC"), 9962, { { S("NUMACC"), 96 }, { S("IMPINI"), qint64(1000) }, { S("IDCAPITOLO"), chapterE.toLongLong() } });
+    exec(S("UPDATE CFIMPEGNI SET ESER = 2025 WHERE IDIMP = 9961"));
+    exec(S("UPDATE CFACCERTAMENTI SET ESER = 2025 WHERE IDACC = 9962"));
+    struct Restore {
+        ~Restore()
+        {
+            movements::TAttributeDialog::SetDriver({});
+            TFormDlgAccBEc::SetDriver({});
+        }
+    } restore;
+    const auto yearsOf = [](TDataSet* rows) {
+        QStringList years;
+        for (rows->first(); !rows->eof(); rows->next())
+            years << rows->fieldByName(S("ESER"))->asString();
+        years.removeDuplicates();
+        years.sort();
+        return years;
+    };
+    QStringList opened, everything;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+        auto& picker = static_cast<expenditure::TFormDlgImpBEc&>(d);
+        opened = yearsOf(picker.Rows());
+        picker.BtnLookUp->click();
+        everything = yearsOf(picker.Rows());
+        return 2;
+    });
+    TFormDlgAccBEc::SetDriver([&](TFormDlgAccBEc& p) {
+        opened = yearsOf(p.Assessments());
+        p.BtnLookUp->click();
+        everything = yearsOf(p.Assessments());
+        p.BtnAnnulla->click();
+        return p.result();
+    });
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        auto w = wizard(expense);
+        header(*w, expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        w->InsDett();
+        opened.clear();
+        everything.clear();
+        w->LblMovimento->click();
+        EXPECT_EQ(opened, QStringList { S("2026") }) << "the voucher's year";
+        EXPECT_TRUE(everything.contains(S("2025"))) << everything.join(S(",")).toStdString();
+        w->AnnullaDett();
+        w->Annulla();
     }
 }
 
