@@ -476,6 +476,8 @@ bool TFormStampaBEcSpesa::Genera()
     release();
     fillTree();
     updateButtons();
+    // the clerk is told the number the statement got
+    ShowMsgDlg(caption(), tr("Rendiconto n° %1 generato.").arg(m_statement), IconInfo, BtnOk);
     return true;
 }
 

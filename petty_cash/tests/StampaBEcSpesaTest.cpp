@@ -109,6 +109,7 @@ TEST_F(StampaBEcSpesaTest, ThreeVouchersMarkedMakeStatementOneAndTheLockGoes)
     boxes.push(ResultYes);
     ASSERT_TRUE(form->Genera()) << lastText().toStdString();
     EXPECT_EQ(form->NewStatement(), S("1"));
+    EXPECT_EQ(lastText(), S("Rendiconto n° 1 generato.")) << "the number made named";
     EXPECT_EQ(statements(), S("1 3"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECBECSPESA'")), S("0"));
     EXPECT_EQ(form->DBTreeBec->topLevelItemCount(), 3) << "the vouchers of the new statement";
