@@ -334,6 +334,7 @@ bool TFormDlgDettBEc::Conferma()
     const QString fn = L("fnECDettBEc%1%2").arg(m_side == Side::Spesa ? L("Spesa") : L("Entrata"), insert ? L("Ins") : L("Upd"));
     if (!CallStoredFunction(PettyCashProc(), package, fn, args))
         return false; // the dialog stays with what was typed
+    ShowWriteNote(caption());
     done(1);
     return true;
 }

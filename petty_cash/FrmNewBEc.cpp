@@ -1112,6 +1112,7 @@ bool TFormNewBec::ConfermaDett()
         args << L("?");
     if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1%2").arg(side("Spesa", "Entrata"), insert ? L("Ins") : L("Upd")), args))
         return false; // the line keeps its mode and what was typed
+    ShowWriteNote(tr("Gestione Buoni"));
     const QString line = insert ? args.constLast() : m_line;
     openLines();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;

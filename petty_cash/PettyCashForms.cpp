@@ -136,6 +136,12 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
 }
 
+void ShowWriteNote(const QString& caption)
+{
+    if (TCVStoredProc* proc = PettyCashProc(); proc && !proc->lastNote().trimmed().isEmpty())
+        ShowMsgDlg(caption, proc->lastNote(), IconWarning, BtnOk);
+}
+
 bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id)
 {
     if (expense)

@@ -81,6 +81,10 @@ QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TM
 // voucher line, the picker opened on the voucher's `year`; true with the chosen one's id.
 bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id);
 
+// The note a successful write left (a voucher line beyond its box's cash), shown as a warning under
+// `caption`; nothing without one.
+void ShowWriteNote(const QString& caption);
+
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);

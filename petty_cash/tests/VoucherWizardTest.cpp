@@ -742,9 +742,20 @@ TEST_F(VoucherWizardTest, TheCashTotalsFollowTheLinesWritten)
         for (int i = 0; i < 4; ++i)
             before[i] = cents(w->LDispCassa[i]);
         ASSERT_TRUE(w->Avanti());
+        boxes.clear();
         ASSERT_TRUE(line(*w, c.expense, "7,50", QString::number(c.expense ? kImp : kAcc)));
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(cents(w->LCassa[i]), before[i] + c.change[i]) << "figure " << i;
+        // the box has drawn nothing: a spending line is written and the clerk warned of it
+        if (c.expense) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().icon, int(IconWarning));
+            EXPECT_TRUE(boxes.last().text.startsWith(S("Attenzione: i buoni superano i fondi della cassa 9911 per il 2026."))) << boxes.last().text.toStdString();
+            EXPECT_TRUE(boxes.last().text.contains(S("disponibilità di cassa € -7,50")));
+        } else {
+            EXPECT_EQ(boxes.count(), 0) << "a revenue box only takes money in";
+        }
+        EXPECT_EQ(w->DbDettBEc->topLevelItemCount(), 1) << "the line is kept";
         w->Annulla();
     }
 }
