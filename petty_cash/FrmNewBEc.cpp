@@ -91,9 +91,13 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 {
     setObjectName(side == Side::Spesa ? L("FormNewBec") : L("FormNewBecEntrata"));
     auto* root = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+    Image = WizardPicture(this, "Image", L("AutoCompos80.jpg"), 120);
+    body->addWidget(Image, 0, Qt::AlignTop);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(L("PCNEwBEc"));
-    root->addWidget(m_pages, 1);
+    body->addWidget(m_pages, 1);
     const auto edit = [](QWidget* parent, QGridLayout* g, const char* name, int row, int column, const char* caption, TrFunction tr) {
         auto* e = new controls::TCVEdit(parent);
         e->setObjectName(L(name));

@@ -73,7 +73,11 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
 
     // the choice
     auto* choice = new QWidget(m_pages);
-    auto* cg = new QGridLayout(choice);
+    auto* cr = new QHBoxLayout(choice);
+    Image = WizardPicture(choice, "Image", revenue ? L("AutoComposLittle.bmp") : L("AutoCompos80.bmp"));
+    cr->addWidget(Image, 0, Qt::AlignTop);
+    auto* cg = new QGridLayout;
+    cr->addLayout(cg, 1);
     RGScelta = new controls::TCVRadioGroup(choice);
     RGScelta->setObjectName(L("RGScelta"));
     RGScelta->SetItems({ QString(), QString() });

@@ -99,6 +99,8 @@ public:
     QPushButton *BtnAnteprimaGen = nullptr, *BtnStampaGen = nullptr, *BtnAbbandonaGen = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnAnnulla = nullptr, *BtnFine = nullptr;
+    // the side picture of the first page
+    QLabel* Image = nullptr;
 
 protected:
     void retranslateUi();

@@ -10,6 +10,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
+#include "print/PrintClass.h"
 #include "movements/DMGestGenerale.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "petty_cash/FrmDlgAccBEc.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 
 namespace corvan::petty_cash {
 
@@ -134,6 +136,28 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
     for (const auto& [field, label] : labels)
         if (TField* f = dataSet->findField(QString::fromLatin1(field)))
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
+}
+
+QLabel* WizardPicture(QWidget* parent, const char* name, const QString& file, int width)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    const QString shipped = file.startsWith(QStringLiteral("AutoComposLittle"), Qt::CaseInsensitive) ? QStringLiteral("AutoComposLittle.jpg")
+                                                                                                      : QStringLiteral("AutoComposizione.jpg");
+    QPixmap picture;
+    for (const QString& candidate : { file, shipped }) {
+        const QString path = print::FindProgramFile(QStringLiteral("Immagini/") + candidate);
+        if (!path.isEmpty() && picture.load(path))
+            break;
+    }
+    if (picture.isNull()) {
+        image->hide();
+        return image;
+    }
+    image->setPixmap(width > 0 ? picture.scaledToWidth(width, Qt::SmoothTransformation) : picture);
+    image->setFrameShape(QFrame::StyledPanel);
+    return image;
 }
 
 void ShowWriteNote(const QString& caption)

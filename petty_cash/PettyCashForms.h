@@ -81,6 +81,11 @@ QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TM
 // voucher line, the picker opened on the voucher's `year`; true with the chosen one's id.
 bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id);
 
+// A wizard's side picture: `file` of the program's "Immagini" folder, else the picture of its kind
+// that the program ships (the little one for "AutoComposLittle..."), scaled to `width` when given;
+// hidden when there is none, so no empty frame stands beside the pages.
+QLabel* WizardPicture(QWidget* parent, const char* name, const QString& file, int width = 0);
+
 // The note a successful write left (a voucher line beyond its box's cash), shown as a warning under
 // `caption`; nothing without one.
 void ShowWriteNote(const QString& caption);

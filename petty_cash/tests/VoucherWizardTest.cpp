@@ -21,10 +21,15 @@
 #include "expenditure/FrmDlgImpBEc.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "petty_cash/FrmStampaBEcSpesa.h"
+#include "print/PrintClass.h"
 #include "petty_cash/PanelCastellettoBec.h"
 #include "revenue/FrmNewAccPanel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -220,6 +225,39 @@ TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOff
         w->AnnullaDett();
         w->Annulla();
     }
+}
+
+TEST_F(VoucherWizardTest, TheWizardsPicturesAreTheirOwnOrTheProgramsOfTheirKindAndNoneIsNoFault)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(S("Immagini")));
+    const QString was = print::programFolder();
+    print::setProgramFolder(folder.path());
+    struct Restore {
+        QString folder;
+        ~Restore() { print::setProgramFolder(folder); }
+    } restore { was };
+    const auto picture = [&](const char* file, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(QDir(folder.path()).filePath(S("Immagini/%1").arg(S(file)))));
+    };
+    // (voucher wizard, expense statement, revenue statement): the size shown, or none
+    const auto shown = [&]() {
+        QStringList sizes;
+        const auto size = [](QLabel* l) { return l->isHidden() || l->pixmap().isNull() ? S("-") : S("%1x%2").arg(l->pixmap().width()).arg(l->pixmap().height()); };
+        sizes << size(wizard(true)->Image);
+        for (const bool revenue : { false, true })
+            sizes << size(TFormStampaBEcSpesa(revenue).Image);
+        return sizes;
+    };
+    EXPECT_EQ(shown(), (QStringList { S("-"), S("-"), S("-") })) << "no picture: nothing shown";
+    picture("AutoComposizione.jpg", 180, 330);
+    picture("AutoComposLittle.jpg", 120, 220);
+    EXPECT_EQ(shown(), (QStringList { S("120x220"), S("180x330"), S("120x220") })) << "the program's, the voucher wizard's narrowed";
+    picture("AutoCompos80.bmp", 80, 90);
+    picture("AutoCompos80.jpg", 60, 60);
+    EXPECT_EQ(shown(), (QStringList { S("120x120"), S("80x90"), S("120x220") })) << "a picture of their own names wins";
 }
 
 TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
