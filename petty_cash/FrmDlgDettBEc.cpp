@@ -108,8 +108,15 @@ TFormDlgDettBEc::TFormDlgDettBEc(Side side, TDMEconomato* dm, const QString& mod
     dg->addWidget(TrCaption(new QLabel(det), QT_TR_NOOP("Importo Dettaglio Buono"), tr), 1, 0);
     dg->addWidget(EdtImpDettBEc, 1, 1);
     dg->addWidget(TrCaption(new QLabel(det), QT_TR_NOOP("Causale"), tr), 2, 0);
-    dg->addWidget(EdtCodCausale, 2, 1);
-    dg->addWidget(DBLkpDesCas, 2, 2, 1, 2);
+    {
+        // a short code and the reason's description in the room left, as wide as its longest
+        auto* rr = new QHBoxLayout;
+        EdtCodCausale->setMaximumWidth(90);
+        DBLkpDesCas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        rr->addWidget(EdtCodCausale);
+        rr->addWidget(DBLkpDesCas, 1);
+        dg->addLayout(rr, 2, 1, 1, 3);
+    }
     root->addWidget(det);
 
     auto* fin = TrCaption(new QGroupBox(this), QT_TR_NOOP("Collegamento alla Contabilità Finanziaria"), tr);

@@ -317,6 +317,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         lv->removeWidget(EdtCodCausale);
         auto* rr = new QHBoxLayout;
         EdtCodCausale->setMaximumWidth(90);
+        // as wide as the longest reason, whenever the reasons are read
+        DBLkpDesCas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         rr->addWidget(EdtCodCausale);
         rr->addWidget(DBLkpDesCas, 1);
         lv->addLayout(rr, 2, 1);

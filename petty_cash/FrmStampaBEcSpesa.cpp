@@ -521,8 +521,15 @@ void TFormStampaBEcSpesa::SetReprintYear(const QString& year)
     }
     m_reprintStatements->close();
     m_reprintStatements->paramByName(L("ESER")).setAsInteger(year.toLongLong());
-    if (PettyCashSession())
+    if (PettyCashSession()) {
         m_reprintStatements->open();
+        // the look-up's headings in words, the key column out of sight
+        LabelFields(m_reprintStatements.get(), { { "NUMREND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rendiconto") },
+                                                   { "ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio") },
+                                                   { "ATTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto") } });
+        if (TField* id = m_reprintStatements->findField(L("ID")))
+            id->setVisible(false);
+    }
     const auto rows = QueryRows(PettyCashSession(), L("SELECT MIN(NUMREND), MAX(NUMREND) FROM %1 WHERE ESER = :ESER AND NUMREND IS NOT NULL").arg(head()), { year.toLongLong() }, 2);
     const bool any = !rows.empty() && !rows.front().at(0).isEmpty();
     EdtRendInizio->SetText(any ? rows.front().at(0) : QString());

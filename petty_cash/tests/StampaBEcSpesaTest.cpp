@@ -230,6 +230,9 @@ TEST_F(StampaBEcSpesaTest, EachEndOfTheReprintShowsItsActAndItsLinkChoosesAmongT
         QStringList offered;
         table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
             TDataSet* rows = lookUp.DataSet();
+            EXPECT_EQ(rows->fieldByName(S("NUMREND"))->displayLabel(), S("Rendiconto")) << "headings in words";
+            EXPECT_EQ(rows->fieldByName(S("ATTO"))->displayLabel(), S("Atto"));
+            EXPECT_FALSE(rows->fieldByName(S("ID"))->visible());
             for (rows->first(); !rows->eof(); rows->next())
                 offered << rows->fieldByName(S("NUMREND"))->asString();
             return rows->locate(S("NUMREND"), c.chosen) ? int(QDialog::Accepted) : int(QDialog::Rejected);
