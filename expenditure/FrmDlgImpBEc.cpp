@@ -110,6 +110,17 @@ TFormDlgImpBEc::TFormDlgImpBEc(const QString& editFlag, const QString& mode, QWi
     buildSearch();
     buildEditor();
     outer->addWidget(PageControl);
+    // the page shown takes its own height only: the search's few edits leave the grid its room
+    const auto fitPage = [this] {
+        for (int i = 0; i < PageControl->count(); ++i) {
+            QWidget* page = PageControl->widget(i);
+            const QSizePolicy::Policy p = page == PageControl->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            page->setSizePolicy(p, p);
+        }
+        PageControl->updateGeometry();
+    };
+    connect(PageControl, &QStackedWidget::currentChanged, this, fitPage);
+    fitPage();
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

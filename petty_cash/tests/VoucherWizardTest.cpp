@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBox>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -199,6 +200,7 @@ TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOff
     QStringList opened, everything;
     movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
         auto& picker = static_cast<expenditure::TFormDlgImpBEc&>(d);
+        EXPECT_LT(picker.PageControl->sizeHint().height(), picker.TSModifica->sizeHint().height()) << "the search takes no more height than its own";
         opened = yearsOf(picker.Rows());
         picker.BtnLookUp->click();
         everything = yearsOf(picker.Rows());
