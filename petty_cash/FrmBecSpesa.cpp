@@ -439,6 +439,9 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
                                      {id.toLongLong()}));
             VisualizzaTutti();
             ShowVoucher(id);
+        } else {
+            // a wizard left midway wrote and deleted its voucher in the list it shares: read it again
+            refreshList();
         }
     });
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { ApplicaRicerca(); });

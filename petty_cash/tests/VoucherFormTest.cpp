@@ -591,6 +591,25 @@ TEST_F(VoucherFormTest, TheFirstVoucherOfAYearBringsItsYearIntoTheListAndIsShown
     EXPECT_EQ(f.LEser->text(), S("2026"));
     EXPECT_EQ(f.EdtImportoBec->GetAmount(), Amount::fromCents(750));
     EXPECT_EQ(f.DBTreeCassa->NodeCount(), 1) << "its box among the boxes with vouchers";
+
+    // a wizard left on its lines takes its voucher away, and the list shows it no more
+    const int listed = list(true)->recordCount();
+    TFormNewBec::SetDriver([&](TFormNewBec& w) {
+        w.SetKind(TFormNewBec::CashAdvance);
+        if (!w.Avanti())
+            return 1;
+        w.EdtDataBec->SetText(S("16/03/2026"));
+        w.EdtCodCassa->SetText(S("9811"));
+        w.EdtCodCred->SetText(subject);
+        if (!w.Avanti())
+            return 1;
+        w.Annulla();
+        return w.result();
+    });
+    f.BtnInserimento->click();
+    TFormNewBec::SetDriver(was);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBECSPESA")), S("2"));
+    EXPECT_EQ(list(true)->recordCount(), listed) << "no voucher of the cancelled wizard";
 }
 
 // The sibling product's centres: the split shows only with its schema named and a split on the
