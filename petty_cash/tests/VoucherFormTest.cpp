@@ -566,15 +566,19 @@ TEST_F(VoucherFormTest, TheFirstVoucherOfAYearBringsItsYearIntoTheListAndIsShown
     TFormBec& f = open(true);
     f.DBLKEser->setCurrentIndex(f.DBLKEser->findText(S("2025")));
     ASSERT_EQ(f.DBLKEser->currentText(), S("2025"));
-    // the wizard makes a cash advance of 2026, as a clerk would
-    const TFormNewBec::Driver was = TFormNewBec::SetDriver([&](TFormNewBec& w) {
+    // a cash advance's header, as a clerk fills it, and on to its lines
+    const auto toLines = [&](TFormNewBec& w, const char* date) {
         w.SetKind(TFormNewBec::CashAdvance);
         if (!w.Avanti())
-            return 2;
-        w.EdtDataBec->SetText(S("15/03/2026"));
+            return false;
+        w.EdtDataBec->SetText(S(date));
         w.EdtCodCassa->SetText(S("9811"));
         w.EdtCodCred->SetText(subject);
-        if (!w.Avanti())
+        return w.Avanti();
+    };
+    // the wizard makes a cash advance of 2026
+    const TFormNewBec::Driver was = TFormNewBec::SetDriver([&](TFormNewBec& w) {
+        if (!toLines(w, "15/03/2026"))
             return 2;
         w.InsDett();
         w.EdtCodCausale->SetText(S("71"));
@@ -595,13 +599,7 @@ TEST_F(VoucherFormTest, TheFirstVoucherOfAYearBringsItsYearIntoTheListAndIsShown
     // a wizard left on its lines takes its voucher away, and the list shows it no more
     const int listed = list(true)->recordCount();
     TFormNewBec::SetDriver([&](TFormNewBec& w) {
-        w.SetKind(TFormNewBec::CashAdvance);
-        if (!w.Avanti())
-            return 1;
-        w.EdtDataBec->SetText(S("16/03/2026"));
-        w.EdtCodCassa->SetText(S("9811"));
-        w.EdtCodCred->SetText(subject);
-        if (!w.Avanti())
+        if (!toLines(w, "16/03/2026"))
             return 1;
         w.Annulla();
         return w.result();
