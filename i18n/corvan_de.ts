@@ -739,6 +739,18 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Data Registrazione</source>
+        <translation>Registrierungsdatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Descrizione Responsabile</source>
+        <translation>Beschreibung Verantwortlicher</translation>
+    </message>
+    <message>
         <source>Impegno n.</source>
         <translation>Zweckbindung Nr.</translation>
     </message>

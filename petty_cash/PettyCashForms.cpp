@@ -196,6 +196,16 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     invoices->paramByName(QStringLiteral("FIDCREDDEB")).setValue(id);
     invoices->paramByName(QStringLiteral("FFLACQVEN")).setValue(expense ? QStringLiteral("A") : QStringLiteral("V"));
     invoices->open();
+    // the look-up's headings in words
+    LabelFields(invoices, { { "NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fattura") },
+                              { "DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fattura") },
+                              { "DTASCAD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Scadenza") },
+                              { "DTAREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Registrazione") },
+                              { "NUMPROT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Protocollo") },
+                              { "ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio") },
+                              { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") },
+                              { "IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") },
+                              { "IMPDISP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disponibile") } });
     table::TPar par;
     par.AddParam(QString(), QStringLiteral("NUMFAT"), QString(), QStringLiteral("OUT"));
     const bool found = table::ShowLookUp(parent, par, dm->DsFattAcq, caption, QString()) && !invoices->isEmpty();
@@ -266,6 +276,14 @@ void OfferCentresOf(TDMEconomato* dm, const QString& chapter)
     if (own)
         centres->paramByName(L("FIDCAPITOLO")).setValue(id);
     centres->open();
+    // the look-up of a line's centre shows headings in words
+    LabelFields(centres, { { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") },
+                             { "DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. C.C.R.") },
+                             { "CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile") },
+                             { "DESRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione Responsabile") } });
+    for (const char* hidden : { "ID", "CODSES", "TMSLOCK" })
+        if (TField* f = centres->findField(L(hidden)))
+            f->setVisible(false);
 }
 
 void WarnOfIncoherentDates(QWidget* form, controls::TCVEdit* from, controls::TCVEdit* to)

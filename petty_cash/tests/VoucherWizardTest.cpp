@@ -736,6 +736,8 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     QStringList offered;
     const auto previous = table::SetLookUpDriver([&](table::TFrmLookUp&) {
         TDataSet* d = economato->CIFattAcq;
+        EXPECT_EQ(d->fieldByName(S("NUMFAT"))->displayLabel(), S("N° Fattura")) << "headings in words";
+        EXPECT_EQ(d->fieldByName(S("IMPDISP"))->displayLabel(), S("Disponibile"));
         for (d->first(); !d->eof(); d->next())
             offered << d->fieldByName(S("NUMFAT"))->asString();
         d->locate(S("IDFATT"), 9831);
