@@ -110,6 +110,17 @@ TFormDlgImpBEc::TFormDlgImpBEc(const QString& editFlag, const QString& mode, QWi
     buildSearch();
     buildEditor();
     outer->addWidget(PageControl);
+    // the page shown takes its own height only: the search's few edits leave the grid its room
+    const auto fitPage = [this] {
+        for (int i = 0; i < PageControl->count(); ++i) {
+            QWidget* page = PageControl->widget(i);
+            const QSizePolicy::Policy p = page == PageControl->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            page->setSizePolicy(p, p);
+        }
+        PageControl->updateGeometry();
+    };
+    connect(PageControl, &QStackedWidget::currentChanged, this, fitPage);
+    fitPage();
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -601,7 +612,7 @@ void TFormDlgImpBEc::done(int result)
     TAttributeDialog::done(result);
 }
 
-int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QString& idImp)
+int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QString& idImp, const QString& year)
 {
     TFormDlgImpBEc dialog(editFlag, mode);
     TCVOraDataSet* rows = dialog.m_rows;
@@ -624,6 +635,8 @@ int TFormDlgImpBEc::ShowForm(const QString& editFlag, const QString& mode, QStri
     dialog.CFCodGestCap->setMasterSource(dialog.FramCapArt->GetDSCapitoliPeg());
     OpenIfClosed(dialog.CFCodGestCap);
     dialog.SetMode(ModeRicerca);
+    if (!year.trimmed().isEmpty())
+        dialog.EdtEserImpRic->SetText(year.trimmed());
 
     const int result = dialog.run();
     if (result == 1 && rows && (dialog.m_kind == QLatin1String("B") || dialog.m_kind == QLatin1String("L")))

@@ -41,7 +41,8 @@ namespace corvan::expenditure {
 class TFormDlgImpBEc : public movements::TAttributeDialog {
     Q_OBJECT
 public:
-    static int ShowForm(const QString& editFlag, const QString& mode, QString& idImp);
+    // `year`, when given, is the search's year the picker opens on (the other years one "Nuova Ricerca" away).
+    static int ShowForm(const QString& editFlag, const QString& mode, QString& idImp, const QString& year = QString());
 
     static inline const QString ModeRicerca = QStringLiteral("RICERCA");
     static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");

@@ -771,6 +771,18 @@
         <translation>Arbeitsende</translation>
     </message>
     <message>
+        <source>Data Registrazione</source>
+        <translation>Registrierungsdatum</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Descrizione Responsabile</source>
+        <translation>Beschreibung Verantwortlicher</translation>
+    </message>
+    <message>
         <source>Impegno n.</source>
         <translation>Zweckbindung Nr.</translation>
     </message>
@@ -36194,6 +36206,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::petty_cash::TFormBec</name>
     <message>
+        <source>Attenzione!Non è stato selezionato nessuno buono.</source>
+        <translation>Achtung! Es wurde kein Beleg ausgewählt.</translation>
+    </message>
+    <message>
         <source>Denominazione</source>
         <translation>Bezeichnung</translation>
     </message>
@@ -40566,6 +40582,10 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::petty_cash::TFormStampaBEcSpesa</name>
     <message>
+        <source>Rendiconto n° %1 generato.</source>
+        <translation>Rechnungslegung Nr. %1 erstellt.</translation>
+    </message>
+    <message>
         <source>Anteprima</source>
         <translation>Vorschau</translation>
     </message>
@@ -40752,6 +40772,22 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::petty_cash::TFormConfRendiconto</name>
+    <message>
+        <source>Mandato n. %1.</source>
+        <translation>Zahlungsanordnung Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Mandati n. %1.</source>
+        <translation>Zahlungsanordnungen Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Reversale n. %1.</source>
+        <translation>Einnahmeanordnung Nr. %1.</translation>
+    </message>
+    <message>
+        <source>Reversali n. %1.</source>
+        <translation>Einnahmeanordnungen Nr. %1.</translation>
+    </message>
     <message>
         <source>Atto</source>
         <translation>Akt</translation>

@@ -433,8 +433,15 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
                                             : TFormNewBecEntrata::ShowForm(m_caption, m_user, m_rights, id);
         if (r == 1) {
             refreshTrees();
+            // the first voucher of a year brings its year into the list, and the list goes to it
+            if (m_dm->Session())
+                fillYears(FirstValue(m_dm->Session(), L("SELECT ESER FROM %1 WHERE %2 = :ID").arg(this->side("ECBECSPESA", "ECBECENTRATA"), this->side("IDBECSPESA", "IDBECENTRATA")),
+                                     {id.toLongLong()}));
             VisualizzaTutti();
             ShowVoucher(id);
+        } else {
+            // a wizard left midway wrote and deleted its voucher in the list it shares: read it again
+            refreshList();
         }
     });
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { ApplicaRicerca(); });
@@ -528,12 +535,6 @@ void TFormBec::Setup(const QString& caption, const QString& user, const QString&
 
 void TFormBec::Open()
 {
-    TCVOraQuery* years = m_side == Side::Spesa ? m_dm->CFESERBECS : m_dm->CFESERBECE;
-    years->open();
-    const QSignalBlocker quiet(DBLKEser);
-    DBLKEser->clear();
-    for (years->first(); !years->eof(); years->next())
-        DBLKEser->addItem(years->fieldByName(L("ESER"))->asString());
     // the year of the option when the side has vouchers in it, else the latest
     QString option;
     if (m_dm->Session()) {
@@ -541,8 +542,7 @@ void TFormBec::Open()
         q.open();
         option = q.isEmpty() ? QString() : q.fieldByName(L("OPZIONE"))->asString().trimmed();
     }
-    const int at = DBLKEser->findText(option);
-    DBLKEser->setCurrentIndex(at >= 0 ? at : 0);
+    fillYears(option);
     m_dm->CFANAGRCRED->close();
     m_dm->CFANAGRCRED->setFilterSql(m_side == Side::Spesa ? L("( FLCREDDEB <> 'D' )") : L("( FLCREDDEB <> 'C' )"));
     m_dm->CFANAGRCRED->open();
@@ -570,6 +570,19 @@ void TFormBec::Open()
     if (!GetSchemaZorak().trimmed().isEmpty())
         FrameDettCdCZORAK1->CaricaAzioni();
     ApplicaRicerca();
+}
+
+void TFormBec::fillYears(const QString& wanted)
+{
+    TCVOraQuery* years = m_side == Side::Spesa ? m_dm->CFESERBECS : m_dm->CFESERBECE;
+    years->close();
+    years->open();
+    const QSignalBlocker quiet(DBLKEser);
+    DBLKEser->clear();
+    for (years->first(); !years->eof(); years->next())
+        DBLKEser->addItem(years->fieldByName(L("ESER"))->asString());
+    const int at = DBLKEser->findText(wanted);
+    DBLKEser->setCurrentIndex(at >= 0 ? at : 0);
 }
 
 void TFormBec::ApplicaRicerca()
@@ -839,7 +852,22 @@ void TFormBec::release()
 
 bool TFormBec::Modifica()
 {
-    if (m_mode != ModeRicerca || inStatement() || !lock())
+    if (m_mode == ModeModifica)
+        return false;
+    TCVOraQuery* list = m_side == Side::Spesa ? m_dm->VWFRMECBECSPESA : m_dm->VWFRMECBECENTRATA;
+    if (!list->active() || list->isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Attenzione!Non è stato selezionato nessuno buono."), IconWarning, BtnOk);
+        return false;
+    }
+    // from the list, the voucher of its current row
+    if (m_mode == ModeViste)
+        loadHeader();
+    if (inStatement()) {
+        if (m_mode != ModeRicerca)
+            setMode(ModeRicerca);
+        return false;
+    }
+    if (!lock())
         return false;
     setMode(ModeModifica);
     return true;
@@ -979,7 +1007,7 @@ void TFormBec::updateControls()
     const table::TRights r = table::TRights::FromText(m_rights);
     const bool view = m_mode == ModeViste, search = m_mode == ModeRicerca, modify = m_mode == ModeModifica;
     BtnInserimento->setEnabled(r.insert && !modify);
-    BtnModifica->setEnabled((r.modify || r.del) && search);
+    BtnModifica->setEnabled((r.modify || r.del) && (search || view));
     btnRicerche->setEnabled(r.read && !modify);
     BtnCancella->setEnabled(r.del && modify);
     BtnAnnulla->setEnabled(modify);

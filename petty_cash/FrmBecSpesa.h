@@ -162,6 +162,8 @@ private:
     QString boxOfList() const;
     void refreshList();
     void refreshTrees();
+    // The side's years of vouchers read again, `wanted` chosen when it is among them, else the latest.
+    void fillYears(const QString& wanted);
     void treeChanged(controls::TCVDBTreeView* tree);
     void applyVisibleTree();
     void enableTrees();

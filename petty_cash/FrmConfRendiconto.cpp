@@ -316,14 +316,37 @@ bool TFormConfRendiconto::Conferma()
     if (m_revenue)
         args << QString() << EdtIdDest->GetText().trimmed();
     args << GetSessionCode();
+    const std::map<qint64, QString> before = ordersOf(year, statement);
     const bool generated = CallStoredFunction(PettyCashProc(), package(), L("fnECGenera%1").arg(what), args);
     QStringList release { GetSessionCode() };
     CallStoredFunction(PettyCashProc(), package(), L("fnECGenera%1Rls").arg(what), release);
     if (!generated)
         return false;
-    ShowMsgDlg(windowTitle(), m_revenue ? tr("Generazione Completata correttamente.") : tr("Generazione completata correttamente."), IconWarning, BtnOk);
+    // the clerk is told which orders were made
+    QStringList made;
+    for (const auto& [id, number] : ordersOf(year, statement))
+        if (!before.count(id))
+            made << number;
+    QString text = m_revenue ? tr("Generazione Completata correttamente.") : tr("Generazione completata correttamente.");
+    if (made.size() == 1)
+        text += L(" ") + (m_revenue ? tr("Reversale n. %1.") : tr("Mandato n. %1.")).arg(made.front());
+    else if (!made.isEmpty())
+        text += L(" ") + (m_revenue ? tr("Reversali n. %1.") : tr("Mandati n. %1.")).arg(made.join(L(", ")));
+    ShowMsgDlg(windowTitle(), text, IconWarning, BtnOk);
     fillStatements();
     return true;
+}
+
+std::map<qint64, QString> TFormConfRendiconto::ordersOf(const QString& year, const QString& statement) const
+{
+    std::map<qint64, QString> orders;
+    const QString sql = m_revenue ? L("SELECT DISTINCT d.IDREV, d.NUMREV FROM VWFRMECDETTBECENTRATA d JOIN ECBECENTRATA t ON t.IDBECENTRATA = d.IDBECENTRATA "
+                                      "WHERE t.ESER = :ESER AND t.NUMREND = :N AND d.IDREV IS NOT NULL ORDER BY d.NUMREV")
+                                  : L("SELECT DISTINCT d.IDMAND, d.NUMMAND FROM VWFRMECDETTBECSPESA d JOIN ECBECSPESA t ON t.IDBECSPESA = d.IDBECSPESA "
+                                      "WHERE t.ESER = :ESER AND t.NUMREND = :N AND d.IDMAND IS NOT NULL ORDER BY d.NUMMAND");
+    for (const QStringList& r : QueryRows(PettyCashSession(), sql, { year.toLongLong(), statement.toLongLong() }, 2))
+        orders.emplace(r.at(0).toLongLong(), r.at(1));
+    return orders;
 }
 
 void TFormConfRendiconto::retranslateUi()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
 
 class QComboBox;
 class QLabel;
@@ -61,6 +62,8 @@ protected:
 
 private:
     void fillStatements();
+    // The orders that settle lines of the year's statement: their numbers by id.
+    std::map<qint64, QString> ordersOf(const QString& year, const QString& statement) const;
     void showStamp();
     void defaultStamp();
     QString package() const;

@@ -170,7 +170,7 @@ int TFormDlgAccBEc::Run(TFormDlgAccBEc& form)
     return form.exec();
 }
 
-int TFormDlgAccBEc::ShowForm(ChosenAssessment& chosen, const QString& kind)
+int TFormDlgAccBEc::ShowForm(ChosenAssessment& chosen, const QString& kind, const QString& year)
 {
     const QString k = kind.trimmed().toUpper();
     TDMEconomato* dm = TDMEconomato::instance();
@@ -198,6 +198,8 @@ int TFormDlgAccBEc::ShowForm(ChosenAssessment& chosen, const QString& kind)
     {
         TFormDlgAccBEc form(list, true);
         form.m_savedFilter = saved;
+        if (!year.trimmed().isEmpty())
+            form.EdtEserAcc->SetText(year.trimmed());
         result = Run(form);
         if (result == 1 && list->active() && !list->isEmpty()) {
             const auto text = [&](const char* field) { return table::CurrentFieldText(list, field).trimmed(); };

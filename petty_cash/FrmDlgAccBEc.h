@@ -35,7 +35,8 @@ class TFormDlgAccBEc : public QDialog {
     Q_OBJECT
 public:
     // Kinds "B" and "R": with 1 the chosen row in `chosen` (left as it was otherwise).
-    static int ShowForm(ChosenAssessment& chosen, const QString& kind);
+    // `year`, when given, is the search's year the picker opens on.
+    static int ShowForm(ChosenAssessment& chosen, const QString& kind, const QString& year = QString());
     // The same, the id alone.
     static int ShowForm(QString& idAcc, const QString& kind);
     // Kind "Q": the assessments of `assessments`; with 1 the chosen one's IDACC, NUMACC, IDCAPITOLO,

@@ -108,8 +108,15 @@ TFormDlgDettBEc::TFormDlgDettBEc(Side side, TDMEconomato* dm, const QString& mod
     dg->addWidget(TrCaption(new QLabel(det), QT_TR_NOOP("Importo Dettaglio Buono"), tr), 1, 0);
     dg->addWidget(EdtImpDettBEc, 1, 1);
     dg->addWidget(TrCaption(new QLabel(det), QT_TR_NOOP("Causale"), tr), 2, 0);
-    dg->addWidget(EdtCodCausale, 2, 1);
-    dg->addWidget(DBLkpDesCas, 2, 2, 1, 2);
+    {
+        // a short code and the reason's description in the room left, as wide as its longest
+        auto* rr = new QHBoxLayout;
+        EdtCodCausale->setMaximumWidth(90);
+        DBLkpDesCas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        rr->addWidget(EdtCodCausale);
+        rr->addWidget(DBLkpDesCas, 1);
+        dg->addLayout(rr, 2, 1, 1, 3);
+    }
     root->addWidget(det);
 
     auto* fin = TrCaption(new QGroupBox(this), QT_TR_NOOP("Collegamento alla Contabilità Finanziaria"), tr);
@@ -295,15 +302,12 @@ void TFormDlgDettBEc::OfferCentresOf(const QString& chapter) { petty_cash::Offer
 
 void TFormDlgDettBEc::chooseMovement()
 {
-    if (m_side == Side::Spesa) {
-        QString id;
-        if (expenditure::TFormDlgImpBEc::ShowForm(L("N"), L("B"), id) == 1)
-            SetMovement(id);
-        return;
-    }
-    ChosenAssessment chosen;
-    if (TFormDlgAccBEc::ShowForm(chosen, L("B")) == 1)
-        SetMovement(chosen.idAcc);
+    const bool expense = m_side == Side::Spesa;
+    const QString year = FirstValue(PettyCashSession(), L("SELECT ESER FROM %1 WHERE %2 = :ID").arg(expense ? L("ECBECSPESA") : L("ECBECENTRATA"), expense ? L("IDBECSPESA") : L("IDBECENTRATA")),
+                                    {m_voucher.toLongLong()});
+    QString id;
+    if (ChooseMovement(expense, L("N"), year, id))
+        SetMovement(id);
 }
 
 void TFormDlgDettBEc::chooseInvoice()
@@ -337,6 +341,7 @@ bool TFormDlgDettBEc::Conferma()
     const QString fn = L("fnECDettBEc%1%2").arg(m_side == Side::Spesa ? L("Spesa") : L("Entrata"), insert ? L("Ins") : L("Upd"));
     if (!CallStoredFunction(PettyCashProc(), package, fn, args))
         return false; // the dialog stays with what was typed
+    ShowWriteNote(caption());
     done(1);
     return true;
 }

@@ -91,9 +91,13 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
 {
     setObjectName(side == Side::Spesa ? L("FormNewBec") : L("FormNewBecEntrata"));
     auto* root = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+    Image = WizardPicture(this, "Image", L("AutoCompos80.jpg"), 120);
+    body->addWidget(Image, 0, Qt::AlignTop);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(L("PCNEwBEc"));
-    root->addWidget(m_pages, 1);
+    body->addWidget(m_pages, 1);
     const auto edit = [](QWidget* parent, QGridLayout* g, const char* name, int row, int column, const char* caption, TrFunction tr) {
         auto* e = new controls::TCVEdit(parent);
         e->setObjectName(L(name));
@@ -313,6 +317,8 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
         lv->removeWidget(EdtCodCausale);
         auto* rr = new QHBoxLayout;
         EdtCodCausale->setMaximumWidth(90);
+        // as wide as the longest reason, whenever the reasons are read
+        DBLkpDesCas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         rr->addWidget(EdtCodCausale);
         rr->addWidget(DBLkpDesCas, 1);
         lv->addLayout(rr, 2, 1);
@@ -466,15 +472,9 @@ TFormNewBec::TFormNewBec(Side side, TDMEconomato* dm, const QString& caption, QW
     connect(btnConfermaDett, &QPushButton::clicked, this, [this] { ConfermaDett(); });
     connect(btnAnnullaDett, &QPushButton::clicked, this, [this] { AnnullaDett(); });
     connect(LblMovimento, &QPushButton::clicked, this, [this] {
-        if (m_side == Side::Spesa) {
-            QString id;
-            if (expenditure::TFormDlgImpBEc::ShowForm(L("S"), L("B"), id) == 1)
-                SetMovement(id);
-        } else {
-            ChosenAssessment chosen;
-            if (TFormDlgAccBEc::ShowForm(chosen, L("B")) == 1)
-                SetMovement(chosen.idAcc);
-        }
+        QString id;
+        if (ChooseMovement(m_side == Side::Spesa, L("S"), EdtDataBec->GetText().trimmed().section(QLatin1Char('/'), 2), id))
+            SetMovement(id);
     });
     m_dm->ECCAUSALI->close();
     m_dm->ECCAUSALI->setFilterSql(L("APP = :FAPP"));
@@ -1118,6 +1118,7 @@ bool TFormNewBec::ConfermaDett()
         args << L("?");
     if (!call(side("pkEconomatoSpese", "pkEconomatoEntrate"), L("fnECDettBEc%1%2").arg(side("Spesa", "Entrata"), insert ? L("Ins") : L("Upd")), args))
         return false; // the line keeps its mode and what was typed
+    ShowWriteNote(tr("Gestione Buoni"));
     const QString line = insert ? args.constLast() : m_line;
     openLines();
     TCVOraQuery* lines = m_side == Side::Spesa ? m_dm->VWFRMECDETTBECSPESA : m_dm->VWFRMECDETTBECENTRATA;

@@ -138,6 +138,8 @@ public:
     // The box's position in the voucher's year into both.
     void ReadCash();
     QPushButton *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr, *BtnAnnulla = nullptr;
+    // the side picture beside the pages
+    QLabel* Image = nullptr;
     QPushButton *btnInsDett = nullptr, *BtnUpdDett = nullptr, *BtnDelDett = nullptr, *btnAnnullaDett = nullptr, *btnConfermaDett = nullptr,
                 *LblMovimento = nullptr;
 

@@ -12,6 +12,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "platform/report/DataSetPipeline.h"
@@ -72,7 +73,11 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
 
     // the choice
     auto* choice = new QWidget(m_pages);
-    auto* cg = new QGridLayout(choice);
+    auto* cr = new QHBoxLayout(choice);
+    Image = WizardPicture(choice, "Image", revenue ? L("AutoComposLittle.bmp") : L("AutoCompos80.bmp"));
+    cr->addWidget(Image, 0, Qt::AlignTop);
+    auto* cg = new QGridLayout;
+    cr->addLayout(cg, 1);
     RGScelta = new controls::TCVRadioGroup(choice);
     RGScelta->setObjectName(L("RGScelta"));
     RGScelta->SetItems({ QString(), QString() });
@@ -123,25 +128,50 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
     ryl->setBuddy(EdtAnnoRend);
     rg->addWidget(ryl, 0, 0);
     rg->addWidget(EdtAnnoRend, 0, 1);
-    for (auto [e, name, caption, row] : { std::tuple { &EdtRendInizio, "EdtRendInizio", QT_TR_NOOP("Da"), 1 }, { &EdtRendFine, "EdtRendFine", QT_TR_NOOP("A"), 2 } }) {
+    // the year's statements: each end of the range one of them, its act beside it
+    m_reprintStatements = std::make_unique<TCVOraQuery>(PettyCashSession(),
+        L("SELECT t.NUMREND, t.ESER, MAX(d.DESATTO) AS ATTO, t.NUMREND AS ID FROM %1 t JOIN %2 d ON d.%3 = t.%3 "
+          "WHERE t.ESER = :ESER AND t.NUMREND IS NOT NULL GROUP BY t.NUMREND, t.ESER ORDER BY t.NUMREND")
+            .arg(head(), m_revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA"), key()));
+    m_reprintStatements->setObjectName(L("QRendiconti"));
+    m_reprintStatements->setKeyFields(L("ID"));
+    m_reprintStatements->setMultiLanguageFields({ L("ATTO") });
+    m_reprintStatements->setColumnType(L("NUMREND"), FieldType::Integer);
+    DSRendiconti = new TDataSource(m_reprintStatements.get(), this);
+    for (auto [e, act, link, name, actName, linkName, caption, row] :
+        { std::tuple { &EdtRendInizio, &LblAttoInizio, &LblRendInizio, "EdtRendInizio", "LblAttoInizio", "LblRendInizio", QT_TR_NOOP("Da"), 1 },
+            { &EdtRendFine, &LblAttoFine, &LblRendFine, "EdtRendFine", "LblAttoFine", "LblRendFine", QT_TR_NOOP("A"), 2 } }) {
         *e = new controls::TCVEdit(reprint);
         (*e)->setObjectName(L(name));
         digits(*e, 9);
         (*e)->SetMandatory(true);
-        auto* l = TrCaption(new QLabel(reprint), caption, tr);
-        l->setBuddy(*e);
-        rg->addWidget(l, row, 0);
+        *act = new QLabel(reprint);
+        (*act)->setObjectName(L(actName));
+        (*act)->setWordWrap(true);
+        (*e)->SetLookupSource(DSRendiconti);
+        (*e)->SetLookupField(L("NUMREND"));
+        (*e)->ShowField = L("ATTO");
+        (*e)->SetShowLabel(*act);
+        (*e)->EnabledValidation = true;
+        (*e)->SetValidateOnChange(true);
+        *link = LookUpLink(reprint, linkName, caption, tr);
+        rg->addWidget(*link, row, 0);
         rg->addWidget(*e, row, 1);
+        rg->addWidget(*act, row, 2);
+        controls::TCVEdit* edit = *e;
+        QLabel* shown = *act;
+        connect(*link, &QPushButton::clicked, this, [this, edit, shown] { ScegliRendiconto(edit, shown); });
     }
+    rg->setColumnStretch(2, 1);
     auto* special = TrCaption(new QGroupBox(reprint), QT_TR_NOOP("Funzioni Speciali"), tr);
     auto* sl = new QHBoxLayout(special);
     BtnAnnullaRend = TrCaption(new QPushButton(special), QT_TR_NOOP("Annulla Rendiconto"), tr);
     BtnAnnullaRend->setObjectName(L("BtnAnnullaRend"));
     sl->addWidget(BtnAnnullaRend);
-    rg->addWidget(special, 3, 0, 1, 2);
+    rg->addWidget(special, 3, 0, 1, 3);
     rg->setRowStretch(4, 1);
     auto* rb = new QHBoxLayout;
-    rg->addLayout(rb, 5, 0, 1, 2);
+    rg->addLayout(rb, 5, 0, 1, 3);
     connect(EdtAnnoRend, &QComboBox::activated, this, [this] { SetReprintYear(EdtAnnoRend->currentText()); });
     connect(BtnAnnullaRend, &QPushButton::clicked, this, [this] { AnnullaRendiconto(); });
     const auto printButtons = [this](QWidget* page, QHBoxLayout* row, QPushButton** preview, QPushButton** print, QPushButton** leave, const char* suffix) {
@@ -226,20 +256,22 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
 
 TFormStampaBEcSpesa::~TFormStampaBEcSpesa() { release(); }
 
-void TFormStampaBEcSpesa::ShowForm(const QString& caption, const QString&)
+void TFormStampaBEcSpesa::ShowForm(const QString& caption, const QString& user)
 {
     TDMEconomato dm(PettyCashSession());
     TFormStampaBEcSpesa form(false);
     form.m_caption = caption;
+    form.m_user = user;
     form.Open();
     RunForm(form);
 }
 
-void TFormStampaBEcSpesa::ShowFormEntrata(const QString& caption, const QString&)
+void TFormStampaBEcSpesa::ShowFormEntrata(const QString& caption, const QString& user)
 {
     TDMEconomato dm(PettyCashSession());
     TFormStampaBEcSpesa form(true);
     form.m_caption = caption;
+    form.m_user = user;
     form.Open();
     RunForm(form);
 }
@@ -476,6 +508,8 @@ bool TFormStampaBEcSpesa::Genera()
     release();
     fillTree();
     updateButtons();
+    // the clerk is told the number the statement got
+    ShowMsgDlg(caption(), tr("Rendiconto n° %1 generato.").arg(m_statement), IconInfo, BtnOk);
     return true;
 }
 
@@ -485,10 +519,36 @@ void TFormStampaBEcSpesa::SetReprintYear(const QString& year)
         const QSignalBlocker quiet(EdtAnnoRend);
         EdtAnnoRend->setCurrentIndex(EdtAnnoRend->findText(year));
     }
+    m_reprintStatements->close();
+    m_reprintStatements->paramByName(L("ESER")).setAsInteger(year.toLongLong());
+    if (PettyCashSession()) {
+        m_reprintStatements->open();
+        // the look-up's headings in words, the key column out of sight
+        LabelFields(m_reprintStatements.get(), { { "NUMREND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rendiconto") },
+                                                   { "ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio") },
+                                                   { "ATTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto") } });
+        if (TField* id = m_reprintStatements->findField(L("ID")))
+            id->setVisible(false);
+    }
     const auto rows = QueryRows(PettyCashSession(), L("SELECT MIN(NUMREND), MAX(NUMREND) FROM %1 WHERE ESER = :ESER AND NUMREND IS NOT NULL").arg(head()), { year.toLongLong() }, 2);
     const bool any = !rows.empty() && !rows.front().at(0).isEmpty();
     EdtRendInizio->SetText(any ? rows.front().at(0) : QString());
     EdtRendFine->SetText(any ? rows.front().at(1) : QString());
+    for (controls::TCVEdit* e : { EdtRendInizio, EdtRendFine })
+        e->Validate();
+}
+
+bool TFormStampaBEcSpesa::ScegliRendiconto(controls::TCVEdit* edit, QLabel* act)
+{
+    if (!m_reprintStatements->active())
+        return false;
+    table::TPar par;
+    par.AddParam(edit->objectName(), L("NUMREND"), edit->GetText(), L("OUT"));
+    par.AddParam(act->objectName(), L("ATTO"), act->text(), L("OUT"));
+    if (!table::ShowLookUp(this, par, DSRendiconti, caption(), m_user))
+        return false;
+    edit->Validate();
+    return true;
 }
 
 bool TFormStampaBEcSpesa::ReprintRange(qint64& from, qint64& to) const

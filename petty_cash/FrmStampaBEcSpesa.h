@@ -18,6 +18,7 @@ class QTreeWidget;
 
 namespace corvan {
 class TCVOraQuery;
+class TDataSource;
 namespace forms {
 class TFrmFramLang;
 }
@@ -60,6 +61,9 @@ public:
     QString NewStatement() const { return m_statement; }
     // The reprint page's year: its statements offered, the range set to the first and last.
     void SetReprintYear(const QString& year);
+    // "Da" or "A": the find form over the year's statements writes the number chosen into `edit` and
+    // its act into `act`; false when none was chosen.
+    bool ScegliRendiconto(controls::TCVEdit* edit, QLabel* act);
     // The range of the reprint page as numbers, checked; false after "Dati mancanti o errati".
     bool ReprintRange(qint64& from, qint64& to) const;
     // The statements of the range, numbers compared as numbers.
@@ -83,6 +87,11 @@ public:
     QComboBox* DBLkpDesCassa = nullptr;
     QComboBox* EdtAnnoRend = nullptr;
     controls::TCVEdit *EdtRendInizio = nullptr, *EdtRendFine = nullptr;
+    // the act of the statement at each end, and the links "Da" and "A" that choose it
+    QLabel *LblAttoInizio = nullptr, *LblAttoFine = nullptr;
+    QPushButton *LblRendInizio = nullptr, *LblRendFine = nullptr;
+    // the statements of the reprint's year
+    TDataSource* DSRendiconti = nullptr;
     QTreeWidget* DBTreeBec = nullptr;
     controls::TCVEdit *EdtDaData = nullptr, *EdtAData = nullptr;
     QPushButton *BtnSelTutti = nullptr, *BtnSeleziona = nullptr, *BtnGenera = nullptr, *BtnAnnullaRend = nullptr;
@@ -90,6 +99,8 @@ public:
     QPushButton *BtnAnteprimaGen = nullptr, *BtnStampaGen = nullptr, *BtnAbbandonaGen = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnAnnulla = nullptr, *BtnFine = nullptr;
+    // the side picture of the first page
+    QLabel* Image = nullptr;
 
 protected:
     void retranslateUi();
@@ -114,7 +125,8 @@ private:
     QStackedWidget* m_pages = nullptr;
     QLabel* m_title = nullptr;
     bool m_generated = false, m_locked = false;
-    QString m_statement, m_caption;
+    QString m_statement, m_caption, m_user;
+    std::unique_ptr<TCVOraQuery> m_reprintStatements;
     QChar m_language;
     // the print's statements, their vouchers, lines and chapters
     std::unique_ptr<TCVOraQuery> m_statements, m_vouchers, m_lines, m_chapters;

@@ -10,7 +10,10 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/menu/CommandDispatcher.h"
+#include "print/PrintClass.h"
 #include "movements/DMGestGenerale.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
@@ -27,6 +30,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 
 namespace corvan::petty_cash {
 
@@ -134,6 +138,45 @@ void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*,
             f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", label));
 }
 
+QLabel* WizardPicture(QWidget* parent, const char* name, const QString& file, int width)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    const QString shipped = file.startsWith(QStringLiteral("AutoComposLittle"), Qt::CaseInsensitive) ? QStringLiteral("AutoComposLittle.jpg")
+                                                                                                      : QStringLiteral("AutoComposizione.jpg");
+    QPixmap picture;
+    for (const QString& candidate : { file, shipped }) {
+        const QString path = print::FindProgramFile(QStringLiteral("Immagini/") + candidate);
+        if (!path.isEmpty() && picture.load(path))
+            break;
+    }
+    if (picture.isNull()) {
+        image->hide();
+        return image;
+    }
+    image->setPixmap(width > 0 ? picture.scaledToWidth(width, Qt::SmoothTransformation) : picture);
+    image->setFrameShape(QFrame::StyledPanel);
+    return image;
+}
+
+void ShowWriteNote(const QString& caption)
+{
+    if (TCVStoredProc* proc = PettyCashProc(); proc && !proc->lastNote().trimmed().isEmpty())
+        ShowMsgDlg(caption, proc->lastNote(), IconWarning, BtnOk);
+}
+
+bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id)
+{
+    if (expense)
+        return expenditure::TFormDlgImpBEc::ShowForm(editFlag, QStringLiteral("B"), id, year) == 1;
+    ChosenAssessment chosen;
+    if (TFormDlgAccBEc::ShowForm(chosen, QStringLiteral("B"), year) != 1)
+        return false;
+    id = chosen.idAcc;
+    return true;
+}
+
 bool ZorakSplitOn(bool expense, const QString& movement)
 {
     if (GetSchemaZorak().trimmed().isEmpty())
@@ -153,6 +196,16 @@ bool ChooseInvoice(QWidget* parent, TDMEconomato* dm, bool expense, const QStrin
     invoices->paramByName(QStringLiteral("FIDCREDDEB")).setValue(id);
     invoices->paramByName(QStringLiteral("FFLACQVEN")).setValue(expense ? QStringLiteral("A") : QStringLiteral("V"));
     invoices->open();
+    // the look-up's headings in words
+    LabelFields(invoices, { { "NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fattura") },
+                              { "DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fattura") },
+                              { "DTASCAD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Scadenza") },
+                              { "DTAREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Registrazione") },
+                              { "NUMPROT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Protocollo") },
+                              { "ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio") },
+                              { "NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note") },
+                              { "IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo") },
+                              { "IMPDISP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disponibile") } });
     table::TPar par;
     par.AddParam(QString(), QStringLiteral("NUMFAT"), QString(), QStringLiteral("OUT"));
     const bool found = table::ShowLookUp(parent, par, dm->DsFattAcq, caption, QString()) && !invoices->isEmpty();
@@ -223,6 +276,14 @@ void OfferCentresOf(TDMEconomato* dm, const QString& chapter)
     if (own)
         centres->paramByName(L("FIDCAPITOLO")).setValue(id);
     centres->open();
+    // the look-up of a line's centre shows headings in words
+    LabelFields(centres, { { "CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice") },
+                             { "DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. C.C.R.") },
+                             { "CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile") },
+                             { "DESRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione Responsabile") } });
+    for (const char* hidden : { "ID", "CODSES", "TMSLOCK" })
+        if (TField* f = centres->findField(L(hidden)))
+            f->setVisible(false);
 }
 
 void WarnOfIncoherentDates(QWidget* form, controls::TCVEdit* from, controls::TCVEdit* to)

@@ -77,6 +77,19 @@ struct TMovementLabels {
 };
 QString ShowMovement(TDMEconomato* dm, bool expense, const QString& id, const TMovementLabels& labels);
 
+// The commitment (expense, through the commitment picker with `editFlag`) or assessment (revenue) of a
+// voucher line, the picker opened on the voucher's `year`; true with the chosen one's id.
+bool ChooseMovement(bool expense, const QString& editFlag, const QString& year, QString& id);
+
+// A wizard's side picture: `file` of the program's "Immagini" folder, else the picture of its kind
+// that the program ships (the little one for "AutoComposLittle..."), scaled to `width` when given;
+// hidden when there is none, so no empty frame stands beside the pages.
+QLabel* WizardPicture(QWidget* parent, const char* name, const QString& file, int width = 0);
+
+// The note a successful write left (a voucher line beyond its box's cash), shown as a warning under
+// `caption`; nothing without one.
+void ShowWriteNote(const QString& caption);
+
 // True when the sibling product's schema is named and the line's commitment (expense) or
 // assessment (revenue) has a split over its centres.
 bool ZorakSplitOn(bool expense, const QString& movement);

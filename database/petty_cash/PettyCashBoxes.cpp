@@ -72,11 +72,10 @@ void CheckReason(EntityWrite& w)
         w.refuse(S("La causale %1 esiste già.").arg(key.at(1).toString()));
 }
 
-// What a spending box holds in a year: draws less deposits, its voucher lines refunded by an order
-// that stands and those still to refund, and what it still has.
-int SpendingPosition(CallContext& c, qint64 box, qint64 year)
+} // namespace
+
+SpendingCash SpendingCashOf(SqlRunner& sql, qint64 box, qint64 year)
 {
-    SqlRunner& sql = c.sql();
     const Amount total = Cents(sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN m.APP = 'E' THEN -c.IMPASS ELSE c.IMPASS END), 0) "
                                             "FROM ECPRELMANDCAS c JOIN ECPRELMAND m ON m.IDPRELMAND = c.IDPRELMAND "
                                             "WHERE c.IDCASSA = ? AND c.ESER = ?"),
@@ -90,12 +89,18 @@ int SpendingPosition(CallContext& c, qint64 box, qint64 year)
                                          "ON r.IDBECSPESA = d.IDBECSPESA AND r.NUMDETTBEC = d.NUMDETTBEC "
                                          "WHERE b.IDCASSA = ? AND b.ESER = ?"),
         { box, year });
-    const Amount refunded = Cents(vouchers->at(0)), open = Cents(vouchers->at(1));
-    c.setOutput(S("TOTCASSA"), total.toWireText());
-    c.setOutput(S("BUONIREINT"), refunded.toWireText());
-    c.setOutput(S("BUONINONREINT"), open.toWireText());
-    // what the box paid out and was not yet given back
-    c.setOutput(S("DISPCASSA"), (total - open).toWireText());
+    return { total, Cents(vouchers->at(0)), Cents(vouchers->at(1)) };
+}
+
+namespace {
+
+int SpendingPosition(CallContext& c, qint64 box, qint64 year)
+{
+    const SpendingCash cash = SpendingCashOf(c.sql(), box, year);
+    c.setOutput(S("TOTCASSA"), cash.total.toWireText());
+    c.setOutput(S("BUONIREINT"), cash.refunded.toWireText());
+    c.setOutput(S("BUONINONREINT"), cash.open.toWireText());
+    c.setOutput(S("DISPCASSA"), cash.available().toWireText());
     return 1;
 }
 

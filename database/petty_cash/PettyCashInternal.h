@@ -2,12 +2,14 @@
 // What the petty-cash module's files share: the two sides of the vouchers, each with its tables,
 // package and the movement its lines are charged on.
 
+#include "core/base/Amount.h"
 #include "database/budget/structure/Figures.h"
 
 #include <QString>
 
 namespace corvan::db {
 class Module;
+class SqlRunner;
 }
 
 namespace corvan::db::pettycash {
@@ -27,6 +29,15 @@ struct VoucherSide {
     QString headFn(const char* what) const { return QStringLiteral("fnECBEc") + entity + QString::fromLatin1(what); }
     QString lineFn(const char* what) const { return QStringLiteral("fnECDettBEc") + entity + QString::fromLatin1(what); }
 };
+
+// What a spending box holds in a year: draws less deposits, its voucher lines refunded by an order
+// that stands and those still to refund, and what it still has (what it paid out and was not yet
+// given back taken from what it drew).
+struct SpendingCash {
+    Amount total, refunded, open;
+    Amount available() const { return total - open; }
+};
+SpendingCash SpendingCashOf(SqlRunner& sql, qint64 box, qint64 year);
 
 const VoucherSide& Expense();
 const VoucherSide& Revenue();

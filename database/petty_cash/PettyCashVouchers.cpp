@@ -147,6 +147,23 @@ void RequireMovementFree(CallContext& c, const VoucherSide& side, const QVariant
                                 .arg(FormatCurrency(Amount::fromCents(line)), row->at(1).toString(), FormatCurrency(free)));
 }
 
+// A box pays out only what it holds: an expense line that leaves its box's year short is written, as
+// the draw that covers it may come later, with a note that the forms show as a warning.
+int WrittenWithCashNote(CallContext& c, const VoucherSide& side, const QVariant& voucher)
+{
+    if (!side.expense)
+        return 1;
+    const auto head = c.sql().firstRow(S("SELECT IDCASSA, ESER FROM %1 WHERE %2 = ?").arg(side.head(), side.key()), { voucher });
+    if (!head || head->at(0).isNull() || head->at(1).isNull())
+        return 1;
+    const SpendingCash cash = SpendingCashOf(c.sql(), head->at(0).toLongLong(), head->at(1).toLongLong());
+    if (cash.available() >= Amount())
+        return 1;
+    return c.succeed(S("Attenzione: i buoni superano i fondi della cassa %1 per il %2. Totale cassa %3, buoni non reintegrati %4, disponibilità di cassa %5.")
+                         .arg(head->at(0).toString(), head->at(1).toString(), FormatCurrency(cash.total), FormatCurrency(cash.open),
+                             FormatCurrency(cash.available())));
+}
+
 void RequireVoucherLock(CallContext& c, const VoucherSide& side) { RequireHeldLock(c.sql(), side.head(), { c.value(side.key()) }, c.sessionCode()); }
 
 void RegisterSide(const VoucherSide& side)
@@ -218,7 +235,7 @@ void RegisterSide(const VoucherSide& side)
             InsertRow(c.sql(), *FindTable(side.lines()), v);
             RequireMovementFree(c, side, v.value(side.movement));
             c.setOutput(S("NUMDETTBEC"), QString::number(n));
-            return 1;
+            return WrittenWithCashNote(c, side, voucher);
         })
         .underHeldLock(S("il blocco del buono"));
     RegisterFunction(side.package, side.lineFn("Upd"), Join(std::vector<Param> { key, number }, LineParams(side), std::vector<Param> { SessionParam() }),
@@ -232,7 +249,7 @@ void RegisterSide(const VoucherSide& side)
             v.insert(S("NUMDETTBEC"), k.at(1));
             UpdateRow(c.sql(), *FindTable(side.lines()), { side.key(), S("NUMDETTBEC") }, v);
             RequireMovementFree(c, side, v.value(side.movement));
-            return 1;
+            return WrittenWithCashNote(c, side, k.at(0));
         })
         .underHeldLock(S("il blocco del buono"));
     RegisterFunction(side.package, side.lineFn("Del"), { key, number, SessionParam() }, [&side](CallContext& c) {

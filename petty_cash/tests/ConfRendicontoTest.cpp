@@ -72,7 +72,9 @@ TEST_F(ConfRendicontoTest, AStatementsOrderIsGeneratedWithWhatTheFormGathersAndI
     EXPECT_FALSE(form->EdtDesAtto->text().isEmpty());
     boxes.push(ResultYes);
     ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
-    EXPECT_EQ(lastText(), S("Generazione completata correttamente."));
+    EXPECT_EQ(lastText(), S("Generazione completata correttamente. Mandato n. %1.")
+                              .arg(value(S("SELECT MIN(NUMMAND) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA IN (9961, 9962, 9963)"))))
+        << "the order made named";
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMMAND) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA IN (9961, 9962, 9963)")), S("1"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE NUMMAND IS NULL AND IDBECSPESA IN (9961, 9962, 9963)")), S("0"));
     EXPECT_EQ(value(S("SELECT o.OGGETTO || ' ' || o.DTAMAND || ' ' || o.IDATTO FROM CFMANDATI o JOIN ECDETTBECSPESAMAND x ON x.IDMAND = o.IDMAND "

@@ -8,6 +8,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/FrmLookUp.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmStampaBEcSpesa.h"
 #include "core/data/CVOraQuery.h"
@@ -16,6 +17,8 @@
 #include "print/PrintClass.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -109,6 +112,7 @@ TEST_F(StampaBEcSpesaTest, ThreeVouchersMarkedMakeStatementOneAndTheLockGoes)
     boxes.push(ResultYes);
     ASSERT_TRUE(form->Genera()) << lastText().toStdString();
     EXPECT_EQ(form->NewStatement(), S("1"));
+    EXPECT_EQ(lastText(), S("Rendiconto n° 1 generato.")) << "the number made named";
     EXPECT_EQ(statements(), S("1 3"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'ECBECSPESA'")), S("0"));
     EXPECT_EQ(form->DBTreeBec->topLevelItemCount(), 3) << "the vouchers of the new statement";
@@ -189,6 +193,58 @@ TEST_F(StampaBEcSpesaTest, TheReprintRangeComparesNumbers)
     EXPECT_EQ(lastText(), S("Dati mancanti o errati"));
     form->EdtRendInizio->SetText(S("9"));
     EXPECT_EQ(form->StatementsInRange(), (QStringList { S("9"), S("10") }));
+}
+
+TEST_F(StampaBEcSpesaTest, EachEndOfTheReprintShowsItsActAndItsLinkChoosesAmongTheYearsStatements)
+{
+    const int before = year.toInt() - 1;
+    insert(S("ECBECSPESA"), { { S("IDBECSPESA"), 9944 }, { S("ESER"), before }, { S("NUMERO"), 1 }, { S("IDCASSA"), 101 }, { S("NUMREND"), 3 },
+                                { S("IDCREDDEB"), subject.toLongLong() }, { S("DTABEC"), S("%1-05-01").arg(before) } });
+    insert(S("ECDETTBECSPESA"), { { S("IDBECSPESA"), 9944 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(500) }, { S("CODCAUSALE"), 1 }, { S("IDIMP"), 9950 } });
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE ECBECSPESA SET NUMREND = 9 WHERE IDBECSPESA = 9941"));
+        sql.exec(S("UPDATE ECBECSPESA SET NUMREND = 10 WHERE IDBECSPESA IN (9942, 9943)"));
+        sql.exec(S("UPDATE CFIMPEGNI SET IDATTO = %1 WHERE IDIMP = 9950").arg(act));
+    });
+    const QString acts = value(S("SELECT MAX(DESATTO) FROM VWFRMECDETTBECSPESA WHERE IDBECSPESA = 9941")).section(QChar(0x2021), 0, 0);
+    ASSERT_FALSE(acts.isEmpty());
+    form->RGScelta->SetValue(S("1"));
+    ASSERT_TRUE(form->Avanti());
+    EXPECT_EQ(form->LblAttoInizio->text(), acts) << "the act of statement 9";
+    EXPECT_EQ(form->LblAttoFine->text(), acts) << "the act of statement 10";
+    form->EdtRendFine->SetText(S("3"));
+    EXPECT_FALSE(form->EdtRendFine->Valid) << "statement 3 is of another year";
+    EXPECT_NE(form->LblAttoFine->text(), acts);
+
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    const struct {
+        QPushButton* link;
+        controls::TCVEdit* edit;
+        QLabel* act;
+        qint64 chosen;
+    } cases[] = { { form->LblRendInizio, form->EdtRendInizio, form->LblAttoInizio, 10 }, { form->LblRendFine, form->EdtRendFine, form->LblAttoFine, 9 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        QStringList offered;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            EXPECT_EQ(rows->fieldByName(S("NUMREND"))->displayLabel(), S("Rendiconto")) << "headings in words";
+            EXPECT_EQ(rows->fieldByName(S("ATTO"))->displayLabel(), S("Atto"));
+            EXPECT_FALSE(rows->fieldByName(S("ID"))->visible());
+            for (rows->first(); !rows->eof(); rows->next())
+                offered << rows->fieldByName(S("NUMREND"))->asString();
+            return rows->locate(S("NUMREND"), c.chosen) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(c.link->isEnabled());
+        c.link->click();
+        EXPECT_EQ(offered, (QStringList { S("9"), S("10") })) << "the statements of the year";
+        EXPECT_EQ(c.edit->GetText(), QString::number(c.chosen));
+        EXPECT_TRUE(c.edit->Valid);
+        EXPECT_EQ(c.act->text(), acts);
+    }
+    EXPECT_EQ(form->StatementsInRange(), QStringList()) << "10 to 9: nothing between";
 }
 
 TEST_F(StampaBEcSpesaTest, TheNewStatementPrintsInBothLanguages)

@@ -22,6 +22,7 @@
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmDlgDettBEc.h"
+#include "petty_cash/FrmNewBEc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -526,6 +527,87 @@ TEST_F(VoucherFormTest, TheTreesNarrowTheListToABoxOrAPartyAndTheRegisterOpensFr
         EXPECT_EQ(opened, (QStringList { c.expense ? S("Buoni Spesa") : S("Buoni Entrata"), S("ADMIN"), S("11111") }));
         form.reset();
     }
+}
+
+TEST_F(VoucherFormTest, ModificaFromTheListTellsOfAnEmptyListAndOtherwiseChangesTheCurrentRow)
+{
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        TFormBec& empty = open(expense);
+        ASSERT_EQ(empty.Mode(), TFormBec::ModeViste);
+        ASSERT_TRUE(empty.BtnModifica->isEnabled()) << "offered on the list";
+        boxes.clear();
+        EXPECT_FALSE(empty.Modifica());
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, S("Attenzione!Non è stato selezionato nessuno buono."));
+        EXPECT_EQ(boxes.last().icon, int(IconWarning));
+        EXPECT_EQ(empty.Mode(), TFormBec::ModeViste);
+        form.reset();
+
+        const QString id = voucher(expense, { "10,00" });
+        TFormBec& f = open(expense);
+        ASSERT_TRUE(list(expense)->locate(S("ID"), id.toLongLong()));
+        ASSERT_TRUE(f.Modifica()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(f.Mode(), TFormBec::ModeModifica);
+        EXPECT_EQ(f.EdtImportoBec->GetAmount(), Amount::fromCents(1000)) << "the list's current voucher is shown";
+        EXPECT_EQ(locks(), S("1"));
+        f.Abbandona();
+        EXPECT_EQ(locks(), S("0"));
+        form.reset();
+    }
+}
+
+TEST_F(VoucherFormTest, TheFirstVoucherOfAYearBringsItsYearIntoTheListAndIsShown)
+{
+    // a voucher of 2025 only: the list offers 2025 and stands on it
+    const db::CallResult old = call(S("pkEconomatoSpese"), S("fnECBEcSpesaIns"),
+        { S("9811"), S("2025"), QString(), S("10/03/2025"), subject, S("Buono vecchio"), QString(), QString(), body->sessionText(), S("?") });
+    ASSERT_EQ(old.result, 1) << old.errDiag.toStdString();
+    TFormBec& f = open(true);
+    f.DBLKEser->setCurrentIndex(f.DBLKEser->findText(S("2025")));
+    ASSERT_EQ(f.DBLKEser->currentText(), S("2025"));
+    // a cash advance's header, as a clerk fills it, and on to its lines
+    const auto toLines = [&](TFormNewBec& w, const char* date) {
+        w.SetKind(TFormNewBec::CashAdvance);
+        if (!w.Avanti())
+            return false;
+        w.EdtDataBec->SetText(S(date));
+        w.EdtCodCassa->SetText(S("9811"));
+        w.EdtCodCred->SetText(subject);
+        return w.Avanti();
+    };
+    // the wizard makes a cash advance of 2026
+    const TFormNewBec::Driver was = TFormNewBec::SetDriver([&](TFormNewBec& w) {
+        if (!toLines(w, "15/03/2026"))
+            return 2;
+        w.InsDett();
+        w.EdtCodCausale->SetText(S("71"));
+        w.EdtImpDettBEc->SetText(S("7,50"));
+        if (!w.ConfermaDett() || !w.Fine())
+            return 2;
+        return 1;
+    });
+    f.BtnInserimento->click();
+    TFormNewBec::SetDriver(was);
+    EXPECT_EQ(f.DBLKEser->count(), 2);
+    EXPECT_EQ(f.DBLKEser->currentText(), S("2026"));
+    EXPECT_EQ(f.Mode(), TFormBec::ModeRicerca) << "the new voucher is shown";
+    EXPECT_EQ(f.LEser->text(), S("2026"));
+    EXPECT_EQ(f.EdtImportoBec->GetAmount(), Amount::fromCents(750));
+    EXPECT_EQ(f.DBTreeCassa->NodeCount(), 1) << "its box among the boxes with vouchers";
+
+    // a wizard left on its lines takes its voucher away, and the list shows it no more
+    const int listed = list(true)->recordCount();
+    TFormNewBec::SetDriver([&](TFormNewBec& w) {
+        if (!toLines(w, "16/03/2026"))
+            return 1;
+        w.Annulla();
+        return w.result();
+    });
+    f.BtnInserimento->click();
+    TFormNewBec::SetDriver(was);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBECSPESA")), S("2"));
+    EXPECT_EQ(list(true)->recordCount(), listed) << "no voucher of the cancelled wizard";
 }
 
 // The sibling product's centres: the split shows only with its schema named and a split on the

@@ -151,6 +151,8 @@ TEST_F(VoucherLineDialogTest, AChapterWithItsOwnCentresOffersOnlyThose)
         TCVOraQuery* centres = economato->VWFRMCFCENTRIDICOSTORICDES;
         ASSERT_EQ(centres->recordCount(), 1);
         EXPECT_EQ(centres->fieldByName(S("CODCDC"))->asString(), own);
+        EXPECT_EQ(centres->fieldByName(S("DESCDC"))->displayLabel(), S("Descr. C.C.R.")) << "the look-up's headings in words";
+        EXPECT_FALSE(centres->fieldByName(S("TMSLOCK"))->visible());
         d.SetMovement(QString());
         EXPECT_FALSE(d.EdtLkCdc->isEnabled()) << "no movement, no centre";
     });

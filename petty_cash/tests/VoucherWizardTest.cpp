@@ -18,15 +18,24 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/tests/MovementHost.h"
+#include "expenditure/FrmDlgImpBEc.h"
+#include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "petty_cash/FrmStampaBEcSpesa.h"
+#include "print/PrintClass.h"
 #include "petty_cash/PanelCastellettoBec.h"
 #include "revenue/FrmNewAccPanel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBox>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -165,6 +174,92 @@ TEST_F(VoucherWizardTest, EachKindReachesFineWithWhatItsLinesNeed)
         const QString charged = value(S("SELECT %1 FROM %2 WHERE IDBEC%3 = %4").arg(c.expense ? S("IDIMP") : S("IDACC"), lines, table.mid(5), w->Voucher()));
         EXPECT_EQ(charged, c.needsMovement ? c.movement : QString());
     }
+}
+
+TEST_F(VoucherWizardTest, TheLinesPickerOpensOnTheVouchersYearAndNuovaRicercaOffersTheOthers)
+{
+    movement(S("CFIMPEGNI"), S("IDIMP"), 9961, { { S("NUMIMP"), 96 }, { S("IMPINI"), qint64(1000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+    movement(S("CFACCERTAMENTI"), S("IDACC"), 9962, { { S("NUMACC"), 96 }, { S("IMPINI"), qint64(1000) }, { S("IDCAPITOLO"), chapterE.toLongLong() } });
+    exec(S("UPDATE CFIMPEGNI SET ESER = 2025 WHERE IDIMP = 9961"));
+    exec(S("UPDATE CFACCERTAMENTI SET ESER = 2025 WHERE IDACC = 9962"));
+    struct Restore {
+        ~Restore()
+        {
+            movements::TAttributeDialog::SetDriver({});
+            TFormDlgAccBEc::SetDriver({});
+        }
+    } restore;
+    const auto yearsOf = [](TDataSet* rows) {
+        QStringList years;
+        for (rows->first(); !rows->eof(); rows->next())
+            years << rows->fieldByName(S("ESER"))->asString();
+        years.removeDuplicates();
+        years.sort();
+        return years;
+    };
+    QStringList opened, everything;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+        auto& picker = static_cast<expenditure::TFormDlgImpBEc&>(d);
+        EXPECT_LT(picker.PageControl->sizeHint().height(), picker.TSModifica->sizeHint().height()) << "the search takes no more height than its own";
+        opened = yearsOf(picker.Rows());
+        picker.BtnLookUp->click();
+        everything = yearsOf(picker.Rows());
+        return 2;
+    });
+    TFormDlgAccBEc::SetDriver([&](TFormDlgAccBEc& p) {
+        opened = yearsOf(p.Assessments());
+        p.BtnLookUp->click();
+        everything = yearsOf(p.Assessments());
+        p.BtnAnnulla->click();
+        return p.result();
+    });
+    for (const bool expense : { true, false }) {
+        SCOPED_TRACE(expense ? "expense" : "revenue");
+        auto w = wizard(expense);
+        header(*w, expense, TFormNewBec::Existing);
+        ASSERT_TRUE(w->Avanti());
+        w->InsDett();
+        opened.clear();
+        everything.clear();
+        w->LblMovimento->click();
+        EXPECT_EQ(opened, QStringList { S("2026") }) << "the voucher's year";
+        EXPECT_TRUE(everything.contains(S("2025"))) << everything.join(S(",")).toStdString();
+        w->AnnullaDett();
+        w->Annulla();
+    }
+}
+
+TEST_F(VoucherWizardTest, TheWizardsPicturesAreTheirOwnOrTheProgramsOfTheirKindAndNoneIsNoFault)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(S("Immagini")));
+    const QString was = print::programFolder();
+    print::setProgramFolder(folder.path());
+    struct Restore {
+        QString folder;
+        ~Restore() { print::setProgramFolder(folder); }
+    } restore { was };
+    const auto picture = [&](const char* file, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(QDir(folder.path()).filePath(S("Immagini/%1").arg(S(file)))));
+    };
+    // (voucher wizard, expense statement, revenue statement): the size shown, or none
+    const auto shown = [&]() {
+        QStringList sizes;
+        const auto size = [](QLabel* l) { return l->isHidden() || l->pixmap().isNull() ? S("-") : S("%1x%2").arg(l->pixmap().width()).arg(l->pixmap().height()); };
+        sizes << size(wizard(true)->Image);
+        for (const bool revenue : { false, true })
+            sizes << size(TFormStampaBEcSpesa(revenue).Image);
+        return sizes;
+    };
+    EXPECT_EQ(shown(), (QStringList { S("-"), S("-"), S("-") })) << "no picture: nothing shown";
+    picture("AutoComposizione.jpg", 180, 330);
+    picture("AutoComposLittle.jpg", 120, 220);
+    EXPECT_EQ(shown(), (QStringList { S("120x220"), S("180x330"), S("120x220") })) << "the program's, the voucher wizard's narrowed";
+    picture("AutoCompos80.bmp", 80, 90);
+    picture("AutoCompos80.jpg", 60, 60);
+    EXPECT_EQ(shown(), (QStringList { S("120x120"), S("80x90"), S("120x220") })) << "a picture of their own names wins";
 }
 
 TEST_F(VoucherWizardTest, BackFromTheLinesTakesTheVoucherAndItsCommitmentAway)
@@ -641,6 +736,8 @@ TEST_F(VoucherWizardTest, ALineSettlesTheInvoiceChosenAmongThePartysOpenOnes)
     QStringList offered;
     const auto previous = table::SetLookUpDriver([&](table::TFrmLookUp&) {
         TDataSet* d = economato->CIFattAcq;
+        EXPECT_EQ(d->fieldByName(S("NUMFAT"))->displayLabel(), S("N° Fattura")) << "headings in words";
+        EXPECT_EQ(d->fieldByName(S("IMPDISP"))->displayLabel(), S("Disponibile"));
         for (d->first(); !d->eof(); d->next())
             offered << d->fieldByName(S("NUMFAT"))->asString();
         d->locate(S("IDFATT"), 9831);
@@ -687,9 +784,20 @@ TEST_F(VoucherWizardTest, TheCashTotalsFollowTheLinesWritten)
         for (int i = 0; i < 4; ++i)
             before[i] = cents(w->LDispCassa[i]);
         ASSERT_TRUE(w->Avanti());
+        boxes.clear();
         ASSERT_TRUE(line(*w, c.expense, "7,50", QString::number(c.expense ? kImp : kAcc)));
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(cents(w->LCassa[i]), before[i] + c.change[i]) << "figure " << i;
+        // the box has drawn nothing: a spending line is written and the clerk warned of it
+        if (c.expense) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().icon, int(IconWarning));
+            EXPECT_TRUE(boxes.last().text.startsWith(S("Attenzione: i buoni superano i fondi della cassa 9911 per il 2026."))) << boxes.last().text.toStdString();
+            EXPECT_TRUE(boxes.last().text.contains(S("disponibilità di cassa € -7,50")));
+        } else {
+            EXPECT_EQ(boxes.count(), 0) << "a revenue box only takes money in";
+        }
+        EXPECT_EQ(w->DbDettBEc->topLevelItemCount(), 1) << "the line is kept";
         w->Annulla();
     }
 }

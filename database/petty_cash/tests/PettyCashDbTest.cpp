@@ -10,6 +10,7 @@
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "testing/BodyFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,6 +116,48 @@ TEST_F(PettyCashDb, AVouchersNumberIsUniqueOnItsSideAndYearWhateverWasProposed)
     }
     // the other side's numbers do not count
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM ECBECSPESA WHERE ESER = 2024 AND NUMERO = 42")), L("1"));
+}
+
+TEST_F(PettyCashDb, AnExpenseLineBeyondItsBoxsCashIsWrittenWithAWarningThatNamesTheFigures)
+{
+    // 30,00 drawn into the spending box for 2024
+    insert(L("ECPRELMAND"), { { L("IDPRELMAND"), 9631 }, { L("APP"), L("S") }, { L("IMPPREL"), 3000 } });
+    insert(L("ECPRELMANDCAS"), { { L("IDPRELMAND"), 9631 }, { L("IDCASSA"), kBoxS }, { L("ESER"), 2024 }, { L("IMPASS"), 3000 } });
+    const QString id = newVoucher(true, QString());
+    ASSERT_EQ(lock(true, id).result, 1);
+    const auto note = [](const char* open, const char* available) {
+        return L("Attenzione: i buoni superano i fondi della cassa %1 per il 2024. Totale cassa € 30,00, buoni non reintegrati € %2, "
+                 "disponibilità di cassa € %3.")
+            .arg(kBoxS)
+            .arg(L(open), L(available));
+    };
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        QString warning;
+    } steps[] = {
+        { "within the cash", [&] { return addLine(true, id, L("20,00")); }, QString() },
+        { "a line beyond it", [&] { return addLine(true, id, L("15,00")); }, note("35,00", "-5,00") },
+        { "the line cut back to what is left",
+            [&] { return call("pkEconomatoSpese", "fnECDettBEcSpesaUpd", { id, L("2"), L("Riga"), L("10,00"), L("71"), QString(), QString(), QString(), L("$S") }); },
+            QString() },
+        { "the line raised beyond it again",
+            [&] { return call("pkEconomatoSpese", "fnECDettBEcSpesaUpd", { id, L("2"), L("Riga"), L("12,50"), L("71"), QString(), QString(), QString(), L("$S") }); },
+            note("32,50", "-2,50") },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const CallResult r = s.write();
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString() << "written: the draw may come later";
+        EXPECT_EQ(r.warning, s.warning);
+    }
+    EXPECT_EQ(value(L("SELECT SUM(IMPORTO) FROM ECDETTBECSPESA WHERE IDBECSPESA = ?"), { id }), L("3250"));
+    // a revenue box takes money in: no limit
+    const QString revenue = newVoucher(false, QString());
+    ASSERT_EQ(lock(false, revenue).result, 1);
+    const CallResult r = addLine(false, revenue, L("500,00"));
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_TRUE(r.warning.isEmpty()) << r.warning.toStdString();
 }
 
 TEST_F(PettyCashDb, HeaderWritesAreCheckedAndKeepTheVoucherInItsYear)
