@@ -286,7 +286,7 @@ TEST_F(FrmTabelleInvTest, MaskedCodesAndALocationWithoutStreetOrBuilding)
         { "TFormZoneCens", { { "CODZONACENSUARIA", "ab12" }, { "DESZONACENSUARIA", "Centro" } }, "CODZONACENSUARIA", "AB12",
             "SELECT CODZONACENSUARIA FROM PIZONECENSUARIE", "AB12" },
         { "TFormCatCategorie", { { "CODCATGRUPPO", "a" }, { "NUMCATCATEGORIA", "7" }, { "DESCATCATEGORIA", "Abitazioni" } }, "CODCATGRUPPO", "A",
-            "SELECT CODCATGRUPPO || '|' || NUMCATCATEGORIA FROM PICATCATEGORIE", "A|7" },
+            "SELECT CODCATGRUPPO || '|' || NUMCATCATEGORIA FROM PICATCATEGORIE WHERE DESCATCATEGORIA = 'Abitazioni'", "A|7" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedure);
