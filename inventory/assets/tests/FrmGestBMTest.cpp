@@ -162,6 +162,8 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     EXPECT_TRUE(responder.last().text.contains(S("Tipo"))) << responder.last().text.toStdString();
     form->EdtLkpTipoBene->SetLookupValue(S("1"));
     EXPECT_EQ(form->EdtCoeff->GetText(), S("3")) << "the type's coefficient";
+    // the coefficient's percentage as the program writes numbers, on either engine
+    EXPECT_EQ(form->CBCoeff->currentText(), S("15,00% Macchinari, apparecchi, attrezzature, impianti e altri beni mobili"));
     // the class chosen through its caption among every class, which brings its category
     form->EdtCategoria->SetText(QString());
     form->EdtClasse->SetText(QString());
