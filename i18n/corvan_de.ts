@@ -18796,6 +18796,10 @@ MwSt-relevant</translation>
         <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
     </message>
     <message>
+        <source>Campi obbligatori non inseriti o errati.</source>
+        <translation>Pflichtfelder fehlen oder sind falsch.</translation>
+    </message>
+    <message>
         <source>Manca: %1</source>
         <translation>Es fehlt: %1</translation>
     </message>
