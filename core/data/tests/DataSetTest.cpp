@@ -429,15 +429,16 @@ TEST_F(DataSetTest, MasterDetailFollowsTheMaster)
     EXPECT_TRUE(detail->isEmpty());
 }
 
-// A column typed by its values reads as text while the result is empty; once rows come it is a
-// number, and the field keeps what its form set on it.
+// A column typed by its values reads as text while the result is empty (SQLite; PostgreSQL types it
+// from the start); once rows come it is a number, and the field keeps what its form set on it.
 TEST_F(DataSetTest, AFieldTypedAnewByARefreshKeepsItsTitleAndStaysTheSameField)
 {
     exec(QStringLiteral("DELETE FROM SOGG"));
     auto q = query(QStringLiteral("SELECT ID + 0 AS N, NAME FROM SOGG ORDER BY ID"), QStringLiteral("QTyped"));
     q->open();
     TField* n = q->fieldByName("N");
-    ASSERT_EQ(n->dataType(), FieldType::Text);
+    if (!corvan::testing::IsPostgresRun())
+        ASSERT_EQ(n->dataType(), FieldType::Text);
     n->setDisplayLabel(QStringLiteral("Codice"));
     n->setVisible(false);
     q->fieldByName("NAME")->setDisplayLabel(QStringLiteral("Nome"));
