@@ -17770,12 +17770,12 @@ MwSt-relevant</translation>
         <translation> Kategorie </translation>
     </message>
     <message>
-        <source> Collegamento alla contabilità economica </source>
-        <translation> Verbindung zur wirtschaftlichen Buchhaltung </translation>
+        <source> Gestione Collegamento Cont. Ec. </source>
+        <translation> Verwaltung Verbindung Wirt. Buchh. </translation>
     </message>
     <message>
-        <source> Dati del coefficiente </source>
-        <translation> Daten des Koeffizienten </translation>
+        <source> Dati del coeff.di amm. </source>
+        <translation> Daten des Abschr.-Koeff. </translation>
     </message>
     <message>
         <source> Dati del funzionario </source>
@@ -17790,16 +17790,16 @@ MwSt-relevant</translation>
         <translation> Daten des Abgangsgrundes </translation>
     </message>
     <message>
-        <source> Dati del quartiere </source>
-        <translation> Daten des Stadtviertels </translation>
+        <source> Dati del comune catastale </source>
+        <translation> Daten der Katastralgemeinde </translation>
     </message>
     <message>
-        <source> Dati del rilevatore / compilatore </source>
-        <translation> Daten des Erhebers / Verfassers </translation>
+        <source> Dati del ril./comp.</source>
+        <translation> Daten des Erheb./Verf.</translation>
     </message>
     <message>
-        <source> Dati del tipo di atto </source>
-        <translation> Daten der Aktart </translation>
+        <source> Dati del tipo di atto di Proprietà </source>
+        <translation> Daten der Art des Eigentumsakts </translation>
     </message>
     <message>
         <source> Dati del tipo di manutenzione </source>
@@ -17814,7 +17814,7 @@ MwSt-relevant</translation>
         <translation> Daten der Änderungsart </translation>
     </message>
     <message>
-        <source> Dati del tipo di verbale </source>
+        <source> Dati del tipo verbale </source>
         <translation> Daten der Protokollart </translation>
     </message>
     <message>
@@ -17846,12 +17846,12 @@ MwSt-relevant</translation>
         <translation> Daten der Kategorie </translation>
     </message>
     <message>
-        <source> Dati della categoria catastale </source>
+        <source> Dati della categoria del catasto </source>
         <translation> Daten der Katasterkategorie </translation>
     </message>
     <message>
-        <source> Dati della coltura </source>
-        <translation> Daten der Kulturart </translation>
+        <source> Dati della Classificazione della Coltura relativa al Catasto Tavolare </source>
+        <translation> Daten der Kulturklassifizierung des Grundbuchs </translation>
     </message>
     <message>
         <source> Dati della frazione </source>
@@ -17870,8 +17870,8 @@ MwSt-relevant</translation>
         <translation> Daten der Herkunft </translation>
     </message>
     <message>
-        <source> Dati della qualità </source>
-        <translation> Daten der Qualität </translation>
+        <source> Dati della qualità del terreno </source>
+        <translation> Daten der Grundstücksqualität </translation>
     </message>
     <message>
         <source> Dati della strada </source>
@@ -17882,8 +17882,8 @@ MwSt-relevant</translation>
         <translation> Daten der Zensuszone </translation>
     </message>
     <message>
-        <source> Dati dello stato di conservazione </source>
-        <translation> Daten des Erhaltungszustands </translation>
+        <source> Dati della conservazione </source>
+        <translation> Daten der Erhaltung </translation>
     </message>
     <message>
         <source> Tipo </source>
@@ -18217,6 +18217,10 @@ MwSt-relevant</translation>
     <message>
         <source>Importo originario su cui è stato calcolato il piano</source>
         <translation>Ursprünglicher Betrag, auf dem der Plan berechnet wurde</translation>
+    </message>
+    <message>
+        <source>Importo variazioni considerate nel piano</source>
+        <translation>Betrag der im Plan berücksichtigten Änderungen</translation>
     </message>
     <message>
         <source>Manut. Ordinarie</source>
@@ -18964,6 +18968,10 @@ MwSt-relevant</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati.</source>
         <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati.</source>
+        <translation>Pflichtfelder fehlen oder sind falsch.</translation>
     </message>
     <message>
         <source>Manca: %1</source>

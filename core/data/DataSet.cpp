@@ -1238,8 +1238,7 @@ void TDataSet::buildFields(db::RowReader& q)
             byName.insert(name, i);
         cols.push_back({name, type, size});
     }
-    // Fields of an earlier result that this one lacks (or holds with another type): declared ones
-    // are an error, the others go.
+    // Fields of an earlier result that this one lacks: declared ones are an error, the others go.
     for (size_t k = m_fields.size(); k-- > 0;) {
         TField* f = m_fields[k].get();
         if (f->isCalculated())
@@ -1250,7 +1249,9 @@ void TDataSet::buildFields(db::RowReader& q)
                 throw EDatabaseError(QStringLiteral("%1: campo '%2' non trovato").arg(objectName(), f->m_name));
             removeField(f);
         } else if (!f->m_declared && f->m_type != cols[size_t(*it)].type) {
-            removeField(f);
+            // the same column read with another type (SQLite types an empty result's columns as
+            // text): the field stays with what its users set on it (title, visibility, handlers)
+            f->m_type = cols[size_t(*it)].type;
         }
     }
     m_cursorMap.assign(size_t(n), -1);

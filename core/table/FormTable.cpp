@@ -141,8 +141,17 @@ bool AskAbandon(const QString& caption, const QString& question)
 
 bool CheckMandatoryEdits(QWidget* form)
 {
+    if (TCVEdit* e = FirstMissingMandatory(form)) {
+        ShowMandatoryMissing(form->windowTitle(), e);
+        return false;
+    }
+    return true;
+}
+
+TCVEdit* FirstMissingMandatory(QWidget* form)
+{
     if (!form)
-        return true;
+        return nullptr;
     for (TCVEdit* e : form->findChildren<TCVEdit*>()) {
         if (!e->Mandatory() || !e->isEnabled())
             continue;
@@ -155,12 +164,10 @@ bool CheckMandatoryEdits(QWidget* form)
             }
         if (!shown)
             continue;
-        if (e->GetText().trimmed().isEmpty() || !e->Valid) {
-            ShowMandatoryMissing(form->windowTitle(), e);
-            return false;
-        }
+        if (e->GetText().trimmed().isEmpty() || !e->Valid)
+            return e;
     }
-    return true;
+    return nullptr;
 }
 
 TFormTable::TFormTable(QWidget* parent) : QDialog(parent)

@@ -29,6 +29,7 @@ class TCVStoredProc;
 class TDataSet;
 class TDataSource;
 namespace controls {
+class TCVEdit;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
@@ -44,6 +45,8 @@ inline const QString ModeModifica = QStringLiteral("MODIFICA");
 // non-blank, valid value; otherwise shows "Campi obbligatori non inseriti o errati" and returns false.
 // The box names the first field missing under its details ("Dettagli >>").
 bool CheckMandatoryEdits(QWidget* form);
+// The first edit that check finds missing or invalid, null when none.
+controls::TCVEdit* FirstMissingMandatory(QWidget* form);
 // The message of the check, with the caption of what is missing as its details part when one is given:
 // "Campi obbligatori non inseriti o errati (Cod. ABI)".
 QString MandatoryMessage(const QString& missing = QString());

@@ -210,10 +210,17 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
                                                                            : QString());
     });
     PIAMMCOEFF = q("PIAMMCOEFF",
-        L("SELECT t.IDAMMCOEFF AS ID, t.IDAMMCOEFF, t.PERCAMMCOEFF, ") + Joined("t", "DESAMMCOEFF") +
-            L(", CAST(t.PERCAMMCOEFF AS VARCHAR(12)) || '% ' || COALESCE(t.DESAMMCOEFF, '') AS DESCRIZIONE FROM PIAMMCOEFF t") + sep +
-            L(" ORDER BY 5"),
+        L("SELECT t.IDAMMCOEFF AS ID, t.IDAMMCOEFF, t.PERCAMMCOEFF, ") + Joined("t", "DESAMMCOEFF") + L(" FROM PIAMMCOEFF t") + sep +
+            L(" ORDER BY 3, 4"),
         &DSAMMCOEFF, { L("DESAMMCOEFF") }, "IDAMMCOEFF");
+    // the percentage as the program writes numbers ("15,00% ..."), not as each engine prints a NUMERIC
+    PIAMMCOEFF->addCalcField(L("DESCRIZIONE"), FieldType::Text, 300);
+    PIAMMCOEFF->setOnCalcFields([coefficients = PIAMMCOEFF](TDataSet& d) {
+        const TField* percent = d.fieldByName(L("PERCAMMCOEFF"));
+        d.fieldByName(L("DESCRIZIONE"))
+            ->setAsString((percent->isNull() ? QString() : FormatNumber(percent->asFloat(), 2)) + L("% ") +
+                coefficients->languageDisplayText(d.fieldByName(L("DESAMMCOEFF"))->asString()));
+    });
     PICentriCosto = q("PICentriCosto",
         L("SELECT c.CODCDC AS ID, c.CODCDC, c.CODRESP, ") + Joined("c", "DESCDC") + L(" FROM CFCENTRIDICOSTORICAVO c") + sep + L(" ORDER BY 2"),
         &DSCentriCosto, { L("DESCDC") }, "CODCDC");

@@ -659,6 +659,13 @@ void TFormGestBM::abilita()
              static_cast<QWidget*>(EdtImpUni), static_cast<QWidget*>(EdtImpTotAtt), static_cast<QWidget*>(MNote),
              static_cast<QWidget*>(EdtRilComp), static_cast<QWidget*>(CBRilComp), static_cast<QWidget*>(EdtDataComp) })
         w->setEnabled(editing);
+    // what the card only shows is greyed with the rest while the card is read, and stays read only
+    for (controls::TCVCurrencyEdit* a : { EdtTotale, EdtImpAtt, EdtImpAmmContab, EdtImpAmmPiano, EdtImpVarPiano, EdtTotPiano, EdtImpContr }) {
+        a->setEnabled(editing);
+        a->setReadOnly(true);
+    }
+    for (controls::TCVEdit* e : { EdtQtaAtt, EdtAnnoIniContr, EdtPrimoAnnoContr, EdtCoeffContr })
+        e->setEnabled(editing);
 }
 
 void TFormGestBM::abilitaNavigazione()
@@ -901,8 +908,12 @@ bool TFormGestBM::Conferma()
 {
     if (m_mode != ModeInserimento && m_mode != ModeModifica)
         return false;
-    if (!table::CheckMandatoryEdits(this))
+    // the field missing said in the message itself, as the card's own checks below say it
+    if (QWidget* empty = table::FirstMissingMandatory(this)) {
+        ShowMsgDlg(m_caption, tr("Campi obbligatori non inseriti o errati.") + L("\n") + tr("Manca: %1").arg(table::ControlCaption(empty)),
+            IconWarning, BtnOk);
         return false;
+    }
     QWidget* missing = nullptr;
     if (EdtLkpTipoBene->LookupValue().trimmed().isEmpty())
         missing = EdtLkpTipoBene;

@@ -46,6 +46,7 @@
 
 namespace corvan::inventory {
 
+using movements::dialogs::AmountOf;
 using movements::dialogs::Field;
 using movements::dialogs::Named;
 using movements::dialogs::Shown;
@@ -861,7 +862,7 @@ bool TFormGestBeniImmat::CaricaRecord()
     MNote[k]->SetMLText(Field(q, "NOTE"));
     FramCredDeb[k]->EdtIdCredDeb->SetText(Field(q, "IDCREDDEB"));
     FramCredDeb[k]->EdtIdCredDebChange();
-    EdtImporto[k]->SetText(Shown(q, k == 0 ? "IMPORIUNIT" : k == 1 ? "IMPORTO" : "IMPVALDEP"));
+    EdtImporto[k]->SetAmount(AmountOf(q, k == 0 ? "IMPORIUNIT" : k == 1 ? "IMPORTO" : "IMPVALDEP"));
     if (k < 2) {
         if (k == 1) {
             RGDebCred->SetValue(Field(q, "FLDEBCRED") == QLatin1String("C") ? L("C") : L("D"));
@@ -883,7 +884,11 @@ bool TFormGestBeniImmat::CaricaRecord()
         EdtClasse->SetText(Field(q, "IDBMCLASSE"));
         EdtDtaDep->SetText(Shown(q, "DTADEP"));
         EdtDtaRest->SetText(Shown(q, "DTAREST"));
-        EdtImpValRest->SetText(Shown(q, "IMPVALREST"));
+        // a good not yet given back has no value of its return
+        if (Field(q, "IMPVALREST").isEmpty())
+            EdtImpValRest->SetText(QString());
+        else
+            EdtImpValRest->SetAmount(AmountOf(q, "IMPVALREST"));
         EdtIdAttoProprDep->SetText(Field(q, "IDATTOPROPRDEP"));
         EdtIdAttoPropRest->SetText(Field(q, "IDATTOPROPRREST"));
         EdtIdVerbDep->SetText(Field(q, "IDVERBALEDEP"));

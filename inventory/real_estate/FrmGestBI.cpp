@@ -729,8 +729,10 @@ void TFormGestBI::buildCard()
         r.next();
         EdtImpOrigAmm = f.amount("EdtImpOrigAmm", true);
         r.add(QT_TR_NOOP("Imp. Amm. Originario"), EdtImpOrigAmm);
+        TrCaption(EdtImpOrigAmm, QT_TR_NOOP("Importo originario su cui è stato calcolato il piano"), tr, CaptionRole::ToolTip);
         EdtImpVarAmm = f.amount("EdtImpVarAmm", true);
         r.add(QT_TR_NOOP("Imp. Amm. Variazioni"), EdtImpVarAmm, nullptr, 1);
+        TrCaption(EdtImpVarAmm, QT_TR_NOOP("Importo variazioni considerate nel piano"), tr, CaptionRole::ToolTip);
         r.next();
         EdtImpTotAmm = f.amount("EdtImpTotAmm", true);
         r.add(QT_TR_NOOP("Totale"), EdtImpTotAmm);

@@ -429,6 +429,30 @@ TEST_F(DataSetTest, MasterDetailFollowsTheMaster)
     EXPECT_TRUE(detail->isEmpty());
 }
 
+// A column typed by its values reads as text while the result is empty (SQLite; PostgreSQL types it
+// from the start); once rows come it is a number, and the field keeps what its form set on it.
+TEST_F(DataSetTest, AFieldTypedAnewByARefreshKeepsItsTitleAndStaysTheSameField)
+{
+    exec(QStringLiteral("DELETE FROM SOGG"));
+    auto q = query(QStringLiteral("SELECT ID + 0 AS N, NAME FROM SOGG ORDER BY ID"), QStringLiteral("QTyped"));
+    q->open();
+    TField* n = q->fieldByName("N");
+    if (!corvan::testing::IsPostgresRun())
+        ASSERT_EQ(n->dataType(), FieldType::Text);
+    n->setDisplayLabel(QStringLiteral("Codice"));
+    n->setVisible(false);
+    q->fieldByName("NAME")->setDisplayLabel(QStringLiteral("Nome"));
+
+    exec(QStringLiteral("INSERT INTO SOGG (ID, NAME) VALUES (?, ?)"), {7, QStringLiteral("Verdi")});
+    q->refresh();
+    ASSERT_EQ(q->findField(QStringLiteral("N")), n) << "the same field, not a new one";
+    EXPECT_EQ(n->dataType(), FieldType::Integer);
+    EXPECT_EQ(n->asInteger(), 7);
+    EXPECT_EQ(n->displayLabel(), QStringLiteral("Codice"));
+    EXPECT_FALSE(n->visible());
+    EXPECT_EQ(q->fieldByName("NAME")->displayLabel(), QStringLiteral("Nome"));
+}
+
 TEST_F(DataSetTest, RefreshKeepsThePosition)
 {
     auto keyed = sogg();

@@ -1,7 +1,8 @@
 // The look-ups a demo body starts with: a category with two classes, the coefficients, titles, conservation
-// states, origins, disposal reasons and report kinds; and three movable assets in the inventory, each
-// with its custodian, so that a new clerk finds the register's tree filled; the first purchase invoice
-// paid a revaluation and the upkeep of the first of them, which the invoice form shows.
+// states, origins, disposal reasons and report kinds, the cadastral categories and land qualities; and
+// three movable assets in the inventory, each with its custodian, so that a new clerk finds the
+// register's tree filled; the first purchase invoice paid a revaluation and the upkeep of the first of
+// them, which the invoice form shows.
 
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
@@ -72,6 +73,63 @@ void DemoAssets(DemoContext& d)
             holder.insert(S("CODCDC"), centre);
         d.insert(S("PICONSEGNATARI"), holder);
     }
+}
+
+// The categories of the urban cadastre and the qualities of the land cadastre an office's buildings
+// and parcels are filed under, written by the tables' own functions as their forms write them: without
+// them no cadastral record of either register can be saved.
+void DemoCadastre(DemoContext& d)
+{
+    SqlRunner& sql = d.sql();
+    if (sql.exists(S("SELECT 1 FROM PICATCATEGORIE")) || sql.exists(S("SELECT 1 FROM PICATQUALTERRENI")))
+        return;
+    const char* const package = "PkInventTabBase";
+    if (!FindFunction(S(package), S("fnPICatCategorieIns")) || !FindFunction(S(package), S("fnPICatQualTerreniIns")))
+        return;
+    // a session of the demo's administrator (user 1), whose row the users' module may write later
+    const auto admin = sql.tableExists(S("CFUTENTI")) ? sql.firstRow(S("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY IDRUTENTE LIMIT 1"))
+                                                      : std::nullopt;
+    sql.flush();
+    const qint64 session = BeginSession(sql.database(), admin ? admin->at(0).toLongLong() : 1, admin ? admin->at(1).toString() : S("ADMIN"), S("DEMO"));
+    const QString code = QString::number(session);
+    const auto call = [&](const char* function, QStringList args) {
+        args << code << S("?");
+        sql.flush();
+        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S(package), S(function), args);
+        if (r.result < 1)
+            throw DbError(S("Demo: %1.%2 rifiutata: %3").arg(S(package), S(function), r.errDiag));
+    };
+    const struct {
+        const char *group, *number, *it, *de;
+    } categories[] = {
+        { "A", "2", "Abitazioni di tipo civile", "Wohnungen bürgerlicher Art" },
+        { "A", "3", "Abitazioni di tipo economico", "Wohnungen einfacher Art" },
+        { "A", "10", "Uffici e studi privati", "Büros und private Kanzleien" },
+        { "B", "4", "Uffici pubblici", "Öffentliche Ämter" },
+        { "B", "5", "Scuole e laboratori scientifici", "Schulen und wissenschaftliche Labors" },
+        { "C", "1", "Negozi e botteghe", "Geschäfte und Läden" },
+        { "C", "2", "Magazzini e locali di deposito", "Lager und Abstellräume" },
+        { "C", "6", "Stalle, scuderie, rimesse e autorimesse", "Ställe, Remisen und Garagen" },
+    };
+    for (const auto& c : categories)
+        call("fnPICatCategorieIns", { S(c.group), S(c.number), Both(c.it, c.de) });
+    const struct {
+        const char *it, *de;
+    } qualities[] = {
+        { "Seminativo", "Ackerland" },
+        { "Seminativo irriguo", "Bewässertes Ackerland" },
+        { "Prato", "Wiese" },
+        { "Pascolo", "Weide" },
+        { "Bosco ceduo", "Niederwald" },
+        { "Bosco d'alto fusto", "Hochwald" },
+        { "Vigneto", "Weinberg" },
+        { "Uliveto", "Olivenhain" },
+        { "Frutteto", "Obstgarten" },
+    };
+    for (const auto& q : qualities)
+        call("fnPICatQualTerreniIns", { Both(q.it, q.de) });
+    sql.flush();
+    EndSession(sql, session);
 }
 
 // Written through the register's own functions, as its dialogs write them, under a session of the
@@ -170,6 +228,7 @@ void DeclareDemo(Module& m)
         d.insert(S("PILOCALI"), { { S("IDEDIFICIO"), 1 }, { S("NUMLOCALE"), 1 }, { S("DESLOCALE"), Both("Ufficio ragioneria", "Buchhaltung") } });
         d.insert(S("PILOCALIZZAZ"), { { S("IDLOCALIZZAZ"), 1 }, { S("IDSTRADA"), 1 }, { S("NUMCIVICO"), S("1") }, { S("IDEDIFICIO"), 1 },
                                         { S("NUMLOCALE"), 1 } });
+        DemoCadastre(d);
         DemoAssets(d);
         DemoInvoiceWorks(d);
     });

@@ -21,7 +21,9 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -155,13 +157,15 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     form->BtnInserimento->click();
     const QString key = form->EdtNumBene->GetText();
     ASSERT_TRUE(form->Conferma() == false);
-    EXPECT_EQ(responder.last().text, S("Campi obbligatori non inseriti o errati (Progressivo Inventario)"));
+    EXPECT_EQ(responder.last().text, S("Campi obbligatori non inseriti o errati.\nManca: Progressivo Inventario")) << "the field in the main text";
     fill(7);
     form->EdtLkpTipoBene->SetLookupValue(QString());
     EXPECT_FALSE(form->Conferma());
     EXPECT_TRUE(responder.last().text.contains(S("Tipo"))) << responder.last().text.toStdString();
     form->EdtLkpTipoBene->SetLookupValue(S("1"));
     EXPECT_EQ(form->EdtCoeff->GetText(), S("3")) << "the type's coefficient";
+    // the coefficient's percentage as the program writes numbers, on either engine
+    EXPECT_EQ(form->CBCoeff->currentText(), S("15,00% Macchinari, apparecchi, attrezzature, impianti e altri beni mobili"));
     // the class chosen through its caption among every class, which brings its category
     form->EdtCategoria->SetText(QString());
     form->EdtClasse->SetText(QString());
@@ -219,6 +223,41 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
 }
 
 // A plan computed on the plan amounts shows them on the card; the contributions' page follows the asset.
+// A card only read shows every field greyed alike, the figures it only shows among them; while the
+// asset is changed those figures are shown as the rest but never take what is typed.
+TEST_F(FrmGestBMTest, TheFiguresTheCardOnlyShowsAreGreyedWithTheRestAndNeverTyped)
+{
+    const QString key = savedAsset(41, 2);
+    open();
+    ASSERT_TRUE(form->Lista()->locate(S("IDBENEMOBILE"), key.toLongLong()));
+    form->Ricerche();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    const std::initializer_list<QWidget*> shown { form->EdtTotale, form->EdtQtaAtt, form->EdtImpAtt, form->EdtImpAmmContab, form->EdtImpContr };
+    for (QWidget* w : shown)
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form->EdtDesBene->isEnabled());
+
+    form->BtnModifica->click();
+    ASSERT_EQ(form->Mode(), TFormGestBM::ModeModifica);
+    EXPECT_TRUE(form->EdtDesBene->isEnabled());
+    for (QWidget* w : shown) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isEnabled());
+        auto* line = qobject_cast<QLineEdit*>(w);
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->isReadOnly());
+        const QString before = line->text();
+        line->setFocus();
+        QTest::keyClicks(line, S("9"));
+        EXPECT_EQ(line->text(), before);
+    }
+    responder.push(ResultYes);
+    form->BtnAbbandona->click();
+    EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    for (QWidget* w : shown)
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
 TEST_F(FrmGestBMTest, APlanMadeByTheInstalmentsShowsItsAmounts)
 {
     const QString key = inv("fnPIBeniMobiliChiave", { body->sessionText(), S("?") }).values.value(1);

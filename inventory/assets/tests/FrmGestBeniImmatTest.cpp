@@ -100,6 +100,9 @@ TEST_F(FrmGestBeniImmatTest, ATitleWithTwoDetailsIsChangedUnderItsLockAndDeleted
     const QString key = value(S("SELECT IDTITPARTOBB FROM PITITPARTOBB WHERE PROGRINVENT = 1"));
     ASSERT_FALSE(key.isEmpty());
     EXPECT_EQ(value(S("SELECT CODSTATO || '/' || QTAORI || '/' || IMPORIUNIT FROM PITITPARTOBB WHERE IDTITPARTOBB = ?"), { key }), S("I/3/10000"));
+    // the saved amount reads back as the amount it is, on either engine
+    EXPECT_EQ(form->EdtImporto[0]->GetAmount().cents(), 10000);
+    EXPECT_EQ(form->EdtImporto[0]->text(), S("€ 100,00"));
 
     for (int n = 0; n < 2; ++n)
         form->Dettaglio(TFormGestBeniImmat::ModeInserimento);
@@ -168,6 +171,7 @@ TEST_F(FrmGestBeniImmatTest, ADebtWithInstalmentsAndADepositedGoodAreSaved)
     form->EdtImporto[2]->SetText(S("5000,00"));
     ASSERT_TRUE(form->Conferma()) << lastText().toStdString();
     EXPECT_EQ(value(S("SELECT PROGRINVENT || '/' || IDBMCATEGORIA || '/' || IMPVALDEP FROM PIBENIDEPOS")), S("1/9821/500000"));
+    EXPECT_EQ(form->EdtImporto[2]->text(), S("€ 5.000,00"));
 }
 
 TEST_F(FrmGestBeniImmatTest, APreparedTitleIsNumberedLaterAndRefusedSavesKeepValuesModeAndLock)

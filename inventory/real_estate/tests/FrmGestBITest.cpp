@@ -304,6 +304,24 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
 }
 
+// The plan's amounts shown read-only say what they stand for, on both sub-tabs.
+TEST_F(FrmGestBITest, ThePlansAmountsSayWhatTheyStandFor)
+{
+    open();
+    const struct {
+        QWidget* edit;
+        const char* hint;
+    } cases[] = {
+        { form->EdtImpOrigAmm, "Importo originario su cui è stato calcolato il piano" },
+        { form->EdtImpVarAmm, "Importo variazioni considerate nel piano" },
+        { form->EdtImpContr, "Importo originario su cui è stato calcolato il piano" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        EXPECT_EQ(c.edit->toolTip(), S(c.hint));
+    }
+}
+
 // Both plans of a building: the contributions' computed on the building's slot from its contributions,
 // the coefficient shown on both sub-tabs, the rows of either added, changed and deleted through the plan
 // dialog under the row's lock, a booked one never.

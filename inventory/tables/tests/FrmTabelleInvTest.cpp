@@ -27,6 +27,8 @@
 #include <utility>
 #include <tuple>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QMap>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -133,6 +135,87 @@ TEST_F(FrmTabelleInvTest, EveryListsLookUpShowsItsColumnsByTheirCaptions)
     EXPECT_EQ(responder.count(), 0) << (responder.count() ? responder.last().text.toStdString() : std::string());
 }
 
+// Each list's row panel carries its own title; the grid's titles stay what they were through a save
+// (a list still empty reads its key as text, a number once its first row is there).
+TEST_F(FrmTabelleInvTest, EveryListsPanelIsTitledAndItsGridKeepsItsTitlesThroughASave)
+{
+    const QMap<QString, QStringList> panels {
+        { S("TFormRilevComp"), { S(" Dati del ril./comp.") } },
+        { S("TFormZoneCens"), { S(" Dati della zona censuaria ") } },
+        { S("TFormMansioni"), { S(" Dati della mansione ") } },
+        { S("TFormTipiTrans"), { S(" Dati del tipo di transazione ") } },
+        { S("TFormTipiManut"), { S(" Dati del tipo di manutenzione ") } },
+        { S("TFormProvenienze"), { S(" Dati della provenienza ") } },
+        { S("TFormTipiAttoPr"), { S(" Dati del tipo di atto di Proprietà ") } },
+        { S("TFormStrade"), { S(" Dati della strada ") } },
+        { S("TFormAccessori"), { S(" Dati dell'accessorio ") } },
+        { S("TFormAmmort"), { S(" Dati del coeff.di amm. ") } },
+        { S("TFormMotiviCess"), { S(" Dati del motivo di cessazione ") } },
+        { S("TFormTipiVar"), { S(" Dati del tipo di variazione ") } },
+        { S("TFormToponimi"), { S(" Dati del toponimo ") } },
+        { S("TFormCarattTecn"), { S(" Dati della caratteristica tecnica ") } },
+        { S("TFormFrazioni"), { S(" Dati della frazione ") } },
+        { S("TFormConservaz"), { S(" Dati della conservazione ") } },
+        { S("TFormGradiAmm"), { S(" Dati del grado di ammortamento ") } },
+        { S("TFormTitoliPropr"), { S(" Dati del titolo di proprietà ") } },
+        { S("TFormCatCategorie"), { S(" Dati della categoria del catasto ") } },
+        { S("TFormQualTerreni"), { S(" Dati della qualità del terreno ") } },
+        { S("TFormCatQuartieri"), { S(" Dati del comune catastale ") } },
+        { S("TFormVincoli"), { S(" Dati del tipo di vincolo ") } },
+        { S("TFormTipiVerbale"), { S(" Dati del tipo verbale ") } },
+        { S("TFormCatColtureTav"), { S(" Dati della Classificazione della Coltura relativa al Catasto Tavolare ") } },
+        { S("TFormCollContEc"), { S(" Gestione Collegamento Cont. Ec. ") } },
+        { S("TFormBMCatClassi"), { S(" Dati della categoria "), S(" Dati della classe ") } },
+        { S("TFormFunzionari"), { S(" Dati del funzionario ") } },
+        { S("TFormLocalizzazioni"), { S(" Dati della localizzazione ") } },
+        { S("TFormEdificiLoc"), { S(" Dati dell'edificio "), S(" Dati del locale ") } },
+        { S("TFormNaturaBene"), { S(" Dati della natura del bene") } },
+    };
+    // what a clerk types where a list wants more than a description
+    const QMap<QString, const char*> typed { { S("CODZONACENSUARIA"), "Z9" }, { S("CODCATGRUPPO"), "A" }, { S("NUMCATCATEGORIA"), "2" },
+        { S("CODCATCOLTURATAV"), "C9" }, { S("IDAMMCOEFF"), "98" }, { S("PERCAMMCOEFF"), "10" }, { S("ESERAMMGRADI"), "2031" },
+        { S("PERCAMMGRADI"), "5" }, { S("IDBMCATEGORIA"), "98" }, { S("DESUNITAMISURA"), "m" } };
+    corvan::testing::ScriptedResponder responder;
+    int saved = 0;
+    ASSERT_EQ(panels.size(), InventoryLists().size());
+    for (const ListConfig& c : InventoryLists()) {
+        SCOPED_TRACE(c.procedure);
+        TFormTabInv form(c, dm->Session(), dm->Proc());
+        form.Setup(S("Tabella"), S("ADMIN"), S("11111"));
+        QStringList titles;
+        for (const QGroupBox* box : form.findChildren<QGroupBox*>())
+            if (panels.value(S(c.procedure)).contains(box->title()))
+                titles << box->title();
+        EXPECT_EQ(titles.size(), panels.value(S(c.procedure)).size()) << titles.join(S("|")).toStdString();
+
+        const auto heads = [&form] {
+            QStringList t;
+            const QAbstractItemModel* m = form.DBGrid->model();
+            for (int column = 0; column < m->columnCount(); ++column)
+                t << m->headerData(column, Qt::Horizontal).toString();
+            return t.join(S("|")).toStdString();
+        };
+        const std::string before = heads();
+        bool written = true;
+        for (const ListField& f : c.fields)
+            written = written && f.kind != inventory::FieldKind::Combo;
+        if (written) {
+            QList<std::pair<const char*, const char*>> values;
+            for (const ListField& f : c.fields)
+                if (f.kind == inventory::FieldKind::Edit)
+                    values << std::pair { f.column, typed.value(S(f.column), "Prova") };
+            EXPECT_TRUE(insertRow(form, values)) << (responder.count() ? responder.last().text.toStdString() : std::string());
+            ++saved;
+        } else {
+            form.Inserimento();
+            form.Abbandona();
+        }
+        EXPECT_EQ(form.Mode(), table::ModeRicerca);
+        EXPECT_EQ(heads(), before);
+    }
+    EXPECT_GE(saved, 20) << "most lists saved a row";
+}
+
 TEST_F(FrmTabelleInvTest, AListsRoundUnderItsLock)
 {
     corvan::testing::ScriptedResponder responder;
@@ -203,7 +286,7 @@ TEST_F(FrmTabelleInvTest, MaskedCodesAndALocationWithoutStreetOrBuilding)
         { "TFormZoneCens", { { "CODZONACENSUARIA", "ab12" }, { "DESZONACENSUARIA", "Centro" } }, "CODZONACENSUARIA", "AB12",
             "SELECT CODZONACENSUARIA FROM PIZONECENSUARIE", "AB12" },
         { "TFormCatCategorie", { { "CODCATGRUPPO", "a" }, { "NUMCATCATEGORIA", "7" }, { "DESCATCATEGORIA", "Abitazioni" } }, "CODCATGRUPPO", "A",
-            "SELECT CODCATGRUPPO || '|' || NUMCATCATEGORIA FROM PICATCATEGORIE", "A|7" },
+            "SELECT CODCATGRUPPO || '|' || NUMCATCATEGORIA FROM PICATCATEGORIE WHERE DESCATCATEGORIA = 'Abitazioni'", "A|7" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedure);

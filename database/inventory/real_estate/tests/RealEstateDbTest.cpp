@@ -549,7 +549,7 @@ namespace {
 
 // A new clerk on the demo body: the body's own types let a building with its cadastral data, a piece
 // of land and a title be saved.
-TEST_F(RealEstateDb, TheBodysOwnTypesLetABuildingWithItsCadastreLandAndATitleBeSaved)
+TEST_F(RealEstateDb, TheBodysOwnTypesAndCadastralTablesLetABuildingAndLandWithTheirCadastreAndATitleBeSaved)
 {
     const auto type = [&](const char* description) {
         return scalar(L("SELECT IDTIPOBENE FROM PITIPIBENE WHERE DESTIPOBENE = ? AND GRUPPOTIPOBENE IN ('BI', 'TPO')"), { L(description) }).toString();
@@ -558,11 +558,13 @@ TEST_F(RealEstateDb, TheBodysOwnTypesLetABuildingWithItsCadastreLandAndATitleBeS
     ASSERT_FALSE(buildings.isEmpty() || land.isEmpty() || titles.isEmpty());
 
     const QString building = savedBuilding({ { L("IDTIPOBENE"), buildings }, { L("IDAMMCOEFF"), L("1") }, { L("PROGRINVENT"), L("11") } });
-    const CallResult category = call(L("PkInventTabBase"), L("fnPICatCategorieIns"), { L("B"), L("1"), L("Uffici"), session(), L("?") });
-    ASSERT_EQ(category.result, 1) << category.errDiag.toStdString();
+    // the body's own cadastral categories and land qualities: none made here
+    const QString category = scalar(L("SELECT IDCATCATEGORIA FROM PICATCATEGORIE WHERE CODCATGRUPPO = 'B' AND NUMCATCATEGORIA = '4'")).toString();
+    const QString quality = scalar(L("SELECT IDCATQUALTERRENI FROM PICATQUALTERRENI WHERE DESCATQUALTERRENI = 'Seminativo'")).toString();
+    ASSERT_FALSE(category.isEmpty() || quality.isEmpty());
     QStringList record(21);
     record[0] = city;
-    record[7] = category.values.constLast();
+    record[7] = category;
     record << session() << L("?");
     const CallResult urban = call(L("PkInventTabBase"), L("fnPICatastoUrbanoIns"), record);
     ASSERT_EQ(urban.result, 1) << urban.errDiag.toStdString();
@@ -576,6 +578,18 @@ TEST_F(RealEstateDb, TheBodysOwnTypesLetABuildingWithItsCadastreLandAndATitleBeS
     const QString plot = create(kKinds[1]);
     const CallResult savedLand = save(kKinds[1], plot, { { L("IDTIPOBENE"), land }, { L("PROGRINVENT"), L("12") }, { L("DENOMINAZ"), L("Prato") } });
     ASSERT_EQ(savedLand.result, 1) << savedLand.errDiag.toStdString();
+    QStringList parcel(22);
+    parcel[0] = city;
+    parcel[7] = quality;
+    parcel << session() << L("?");
+    const CallResult landRecord = call(L("PkInventTabBase"), L("fnPICatastoTerreniIns"), parcel);
+    ASSERT_EQ(landRecord.result, 1) << landRecord.errDiag.toStdString();
+    ASSERT_EQ(call(L("PkInventarioBis"), L("fnPITerreniCatTerrIns"), { plot, landRecord.values.constLast(), L("100"), L("15/04/2026"), L(""), session() }).result, 1);
+    EXPECT_EQ(scalar(L("SELECT r.IDCATQUALTERRENI FROM PITERRENICATTERR l JOIN PICATASTOTERRENI r ON r.IDCATASTOTERRENI = l.IDCATASTOTERRENI "
+                       "WHERE l.IDTERRENO = ?"),
+                  { plot })
+                  .toString(),
+        quality);
 
     const CallResult title = call(L("pkInventImmat"), L("fnPITitPartObbIns"),
         { titles, L("1"), L("I"), L("1"), L("10/01/2026"), QString(), QString(), L("10"), L("5,00"), QString(), L("Azioni"), QString(), session(), L("?") });
