@@ -42246,6 +42246,10 @@ Inventar</translation>
         <translation>der mit den Daten gelesene TMSLOCK-Bezug fehlt</translation>
     </message>
     <message>
+        <source>cessione non eseguita</source>
+        <translation>Ausscheiden nicht ausgeführt</translation>
+    </message>
+    <message>
         <source>Beni ceduti:</source>
         <translation>Ausgeschiedene Güter:</translation>
     </message>
