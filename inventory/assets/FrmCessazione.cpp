@@ -754,9 +754,18 @@ void TFormCessazione::EffettuaCessazione()
     for (const Row& r : rows)
         if (!r.stamp.trimmed().isEmpty())
             sent << r.key << r.stamp;
-    std::optional<QStringList> outcome;
-    if (!sent.isEmpty())
-        outcome = dispose(kind, sent, endDates);
+    // in blocks, each a transaction of its own: PostgreSQL's reads of the lock and disposal tables meet
+    // every row a transaction has written and removed until it ends, so one run in one would grow with
+    // its square
+    constexpr qsizetype block = 2 * 200;
+    std::optional<QStringList> outcome = QStringList();
+    for (qsizetype at = 0; at < sent.size() && outcome; at += block) {
+        const std::optional<QStringList> part = dispose(kind, sent.mid(at, block), endDates);
+        if (part)
+            *outcome << *part;
+        else
+            outcome.reset();
+    }
     TBulkRunReport run;
     qsizetype at = 0;
     for (const Row& r : rows) {

@@ -2,8 +2,9 @@
 // TFormCessazione: takes ticked assets of one kind (movable assets, buildings, land, road network,
 // public works) out of the inventory with one set of disposal data. A two-page wizard: the states
 // to work on, then the kind, the search, the ticks, the disposal data, the run and the list print.
-// The ticked assets go in one call, which locks and disposes of each as if on its own: one failing
-// leaves the others, and the run ends with one summary of what was done and what was refused.
+// The ticked assets go a block at a time in one call each, which locks and disposes of each asset as
+// if on its own: one failing leaves the others, and the run ends with one summary of what was done and
+// what was refused.
 
 #include <QDialog>
 #include <QSet>

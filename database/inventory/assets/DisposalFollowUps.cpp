@@ -10,6 +10,7 @@
 #include "database/engine/Connection.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -184,9 +185,15 @@ int DisposeOfAssets(CallContext& c)
             return e.message().isEmpty() ? S("errore del database") : e.message();
         }
     };
+    // the tables the run fills are counted again as it goes (at 64, 128, 256 ... assets), so that
+    // PostgreSQL stops scanning them whole for each asset
+    QStringList filled = PeriodTables();
+    filled << S("PIBENIMOBCESSAZ") << S("CFLOCKS");
     QStringList outcome;
     const qsizetype count = assets->size() / 2;
     for (qsizetype i = 0; i < count; ++i) {
+        if (i >= 64 && (i & (i - 1)) == 0)
+            TakeStatistics(c.sql(), filled);
         const QString key = assets->at(2 * i), stamp = assets->at(2 * i + 1);
         QString why = run(S(k.lockPackage), lock, {key, session, stamp, S("?")});
         if (why.isEmpty()) {
