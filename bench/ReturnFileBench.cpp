@@ -1,8 +1,8 @@
 // A treasurer's return file of 10,000 payments, one for each payment order of a year, as the user gets
-// it through the return files' form (TRACCPAGINC): the file read, its lines staged one call each,
-// then booked by the server. Beside it the bare statements that write the same rows on the same
-// connection: the lines as plain INSERTs each on its own (as each staging call commits its own), and
-// the payments and the result rows as plain INSERTs in one transaction. The time is the form's;
+// it through the return files' form (TRACCPAGINC): the file read, its lines staged in one call, then
+// booked by the server. Beside it the bare statements that write the same rows on the same
+// connection: the lines as plain INSERTs in one transaction, and the payments and the result rows as
+// plain INSERTs in another. The time is the form's;
 // the counters: stage_ms and book_ms (its two steps), bare_ms and ratio (form / bare). The payments
 // and results are taken off again between runs, outside the time. On SQLite by default, on
 // PostgreSQL with CORVAN_TEST_ENGINE.
@@ -111,18 +111,20 @@ struct YearOfOrders : bench::ConnectedBody {
         sql.exec(S("DELETE FROM CTTRACRITORNO"));
     }
 
-    // The same rows by bare statements: the lines each on its own, then payments and results at once;
+    // The same rows by bare statements: the lines at once, then payments and results at once;
     // all taken off again afterwards.
     double bare()
     {
         QSqlDatabase db = body.connection();
         const qint64 ses = body.sessionCode();
         const double ms = bench::TimedMs([&] {
+            db.transaction();
             QSqlQuery line(db);
             line.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, 'X', ?, 0, 0, ?)"));
             for (int i = 0; i < lines.size(); ++i) {
                 bench::ExecWith(line, {ses, i, lines.at(i)});
             }
+            db.commit();
             db.transaction();
             QSqlQuery pay(db), result(db);
             pay.prepare(S("INSERT INTO CFDETTMANDPAG (IDDETTMANDPAG, IDMAND, NUMDETTMAND, DTAPAG, IMPPAG, CODSES, TMSLOCK) VALUES (?, ?, 1, ?, ?, ?, ?)"));

@@ -13096,6 +13096,10 @@ MwSt-relevant</translation>
         <source>Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga va caricata da sola.</source>
         <translation>Zeile %1 der Datei: sie enthält ein Zeilenende (CR oder LF), also mehrere Zeilen der Datei in einer; jede Zeile ist einzeln zu laden.</translation>
     </message>
+    <message>
+        <source>Riga %1 del file: contiene caratteri nulli o non UTF-8.</source>
+        <translation>Zeile %1 der Datei: sie enthält Nullzeichen oder kein gültiges UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::db::figures::ChapterCover</name>
@@ -30353,6 +30357,10 @@ DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</
         <translation>Die Zeile %1 der Datei wurde nicht geladen: die Datei kann nicht verbucht werden. Den Import rückgängig machen, die Datei berichtigen und erneut importieren.</translation>
     </message>
     <message>
+        <source>Il file non è stato caricato: nessuna sua riga è stata registrata. Correggere il file e importarlo di nuovo.</source>
+        <translation>Die Datei wurde nicht geladen: keine ihrer Zeilen wurde gespeichert. Die Datei berichtigen und erneut importieren.</translation>
+    </message>
+    <message>
         <source>Tracciati di ritorno Pag./Inc.</source>
         <translation>Rückmeldedateien Zahl./Ink.</translation>
     </message>
@@ -42569,6 +42577,10 @@ Inventar</translation>
     <message>
         <source>manca il riferimento TMSLOCK letto dai dati</source>
         <translation>der mit den Daten gelesene TMSLOCK-Bezug fehlt</translation>
+    </message>
+    <message>
+        <source>cessione non eseguita</source>
+        <translation>Ausscheiden nicht ausgeführt</translation>
     </message>
     <message>
         <source>Beni ceduti:</source>

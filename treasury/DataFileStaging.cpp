@@ -1,35 +1,38 @@
 #include "treasury/DataFileStaging.h"
 
+#include "core/base/PackedLines.h"
 #include "core/data/StoredCall.h"
+#include "database/engine/CallProgress.h"
 #include "treasury/CashSupport.h"
-
-#include <QCoreApplication>
 
 namespace corvan::treasury::datafiles {
 
-namespace {
-// the progress is shown and the window's messages let run every so many lines
-constexpr int kProgressEvery = 100;
+QStringList StagingArguments(const QStringList& lines, const QString& kind, const QString& session)
+{
+    const PackedLines packed = PackLines(lines);
+    QStringList args{packed.text, packed.lengths, QStringLiteral("0")};
+    if (!kind.isEmpty())
+        args << kind;
+    args << session;
+    return args;
 }
 
-int StageFileLines(const QString& package, const QString& kind, const QStringList& lines,
-                   const std::function<void(int staged, int total)>& progress)
+bool StageFileLines(const QString& package, const QString& kind, const QStringList& lines,
+                    const std::function<void(int staged, int total)>& progress)
 {
-    const QString session = GetSessionCode();
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringList args{lines.at(i), QString::number(i)};
-        if (!kind.isEmpty())
-            args << kind;
-        args << session;
-        if (!CallStoredFunction(TreasuryProc(), package, QStringLiteral("fnCTTracciatiIns"), args))
-            return i;
-        if ((i + 1) % kProgressEvery == 0 || i + 1 == lines.size()) {
-            if (progress)
-                progress(i + 1, int(lines.size()));
-            QCoreApplication::processEvents();
-        }
+    if (lines.isEmpty()) {
+        if (progress)
+            progress(0, 0);
+        return true;
     }
-    return int(lines.size());
+    QStringList args = StagingArguments(lines, kind, GetSessionCode());
+    db::SetCallProgress([&progress](qint64 done, qint64 total) {
+        if (progress)
+            progress(int(done), int(total));
+    });
+    const bool staged = CallStoredFunction(TreasuryProc(), package, QStringLiteral("fnCTTracciatiInsRighe"), args);
+    db::SetCallProgress({});
+    return staged;
 }
 
 } // namespace corvan::treasury::datafiles

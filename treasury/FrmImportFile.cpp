@@ -240,11 +240,12 @@ bool TFormImportFile::Importa()
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
     bool ok = datafiles::ClearStagedKind(TreasurySession(), m_kind, GetSessionCode().toLongLong());
     if (ok) {
-        const int staged = datafiles::StageFileLines(kStagingPackage, m_kind, m_lines, [this](int done, int total) {
+        // a refused line stages none, so that no file is booked in part
+        ok = datafiles::StageFileLines(kStagingPackage, m_kind, m_lines, [this](int done, int total) {
             StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(done).arg(total));
-        });
-        // a line left out would be booked as a file it is not
-        ok = staged == m_lines.size() && book();
+            // the call holds the window's thread
+            StatusBar->repaint();
+        }) && book();
     }
     forms::HideWaitFrame();
     m_busy = false;

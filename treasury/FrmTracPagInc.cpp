@@ -258,22 +258,20 @@ bool TFormTracPagInc::Importa()
         b->setEnabled(false);
     BtnSfoglia->setEnabled(false);
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    const int staged = datafiles::StageFileLines(kPackage, QString(), lines, [this](int done, int total) {
+    const bool staged = datafiles::StageFileLines(kPackage, QString(), lines, [this](int done, int total) {
         StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(done).arg(total));
+        // the call holds the window's thread
+        StatusBar->repaint();
     });
-    const int failed = staged < lines.size() ? staged : -1;
     forms::HideWaitFrame();
     m_busy = false;
-    // lines staged so far stay, so that "Annulla Importazione" can remove them
-    m_imported = true;
-    m_complete = failed < 0;
+    // a refused line stages none: the form stays as it was before the import
+    m_imported = staged;
+    m_complete = staged;
     applyState();
-    if (failed >= 0) {
-        StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(failed).arg(lines.size()));
-        ShowMsgDlg(windowTitle(),
-                   tr("La riga %1 del file non è stata caricata: il file non può essere contabilizzato. Annullare l'importazione, correggere il "
-                      "file e importarlo di nuovo.")
-                       .arg(failed + 1),
+    if (!staged) {
+        StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(0).arg(lines.size()));
+        ShowMsgDlg(windowTitle(), tr("Il file non è stato caricato: nessuna sua riga è stata registrata. Correggere il file e importarlo di nuovo."),
                    IconWarning, BtnOk);
     }
     return m_complete;

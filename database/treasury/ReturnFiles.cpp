@@ -357,6 +357,9 @@ void DeclareReturnFiles(Module& m)
                          StageImportedLine(c.sql(), kKind, c.sessionCode(), *number, c.text(S("TRACCIATO")));
                          return 1;
                      });
+    RegisterFunction(pk, S("fnCTTracciatiInsRighe"),
+                     {In(S("TRACCIATI")), In(S("LUNGHEZZE")), In(S("NUMRIGA"), ParamType::Integer), SessionParam(S("CODSES"))},
+                     [](CallContext& c) { return StageCalledLines(c, kKind); });
     RegisterFunction(pk, S("fnContabPagInc"), {SessionParam(S("CODSES"))}, [](CallContext& c) { return Book(c); });
     RegisterFunction(pk, S("fnChiusuraForm"), {SessionParam(S("CODSES"))}, [](CallContext& c) {
         ClearStaged(c.sql(), kKind, c.sessionCode());

@@ -1,9 +1,9 @@
 #pragma once
 // The treasurer's return files: each line reports one payment of a payment-order detail or one
 // collection of a collection-order detail (layout in LAYOUTS.md, "Treasurer's return file"). The
-// client stages the file's lines under kind X through pkTracRitorno.fnCTTracciatiIns; fnContabPagInc
-// books every line that matches its detail exactly, through the recording of payments and
-// collections, and keeps every line in CTTRACRITORNO with whether it was booked and, if not, why;
+// client stages the file's lines under kind X through pkTracRitorno.fnCTTracciatiInsRighe (or each
+// through fnCTTracciatiIns); fnContabPagInc books every line that matches its detail exactly, through
+// the recording of payments and collections, and keeps every line in CTTRACRITORNO with whether it was booked and, if not, why;
 // fnChiusuraForm clears the session's staged lines and gives back the table's lock.
 
 #include <QString>

@@ -1,7 +1,9 @@
 #include "database/engine/Entity.h"
 #include "database/treasury/Staging.h"
 
+#include "core/base/PackedLines.h"
 #include "core/base/TextHelpers.h"
+#include "database/engine/CallProgress.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -51,17 +53,58 @@ void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<
 
 void StageImportedLine(SqlRunner& sql, const QString& kind, qint64 codses, qint64 number, const QString& line)
 {
-    // a line with a line end in it is several records of the file staged as one
-    if (HasLineEnd(line))
-        throw Refusal(QCoreApplication::translate("corvan::db::Staging",
-                                                  "Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga "
-                                                  "va caricata da sola.")
-                          .arg(number + 1));
-    StagedLine l;
-    l.num = number;
-    l.text = line.left(StagedTextSize);
-    l.text1 = line.mid(StagedTextSize);
-    StageLines(sql, kind, codses, { l });
+    StageImportedLines(sql, kind, codses, number, { line });
+}
+
+void StageImportedLines(SqlRunner& sql, const QString& kind, qint64 codses, qint64 first, const QStringList& lines,
+                        const std::function<void(qsizetype staged, qsizetype total)>& progress)
+{
+    CheckedKind(kind);
+    QList<StagedLine> staged;
+    staged.reserve(lines.size());
+    // every line is checked before the first goes in, so that a refused file stages nothing
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const qint64 number = first + i;
+        if (!IsValidTextValue(line))
+            throw Refusal(QCoreApplication::translate("corvan::db::Staging", "Riga %1 del file: contiene caratteri nulli o non UTF-8.").arg(number + 1));
+        // a line with a line end in it is several records of the file staged as one
+        if (HasLineEnd(line))
+            throw Refusal(QCoreApplication::translate("corvan::db::Staging",
+                                                      "Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga "
+                                                      "va caricata da sola.")
+                              .arg(number + 1));
+        if (line.size() > StagedTextSize + StagedText1Size)
+            throw Refusal(S("Riga %1 del tracciato troppo lunga: %2 caratteri (al massimo %3 e %4 di continuazione)")
+                              .arg(number + 1)
+                              .arg(line.size())
+                              .arg(StagedTextSize)
+                              .arg(StagedText1Size));
+        StagedLine l;
+        l.num = number;
+        l.text = line.left(StagedTextSize);
+        l.text1 = line.mid(StagedTextSize);
+        staged.append(l);
+    }
+    // written in blocks, so that a long file shows how far it has come
+    constexpr qsizetype block = 1000;
+    for (qsizetype at = 0; at < staged.size(); at += block) {
+        StageLines(sql, kind, codses, staged.mid(at, block));
+        if (progress)
+            progress(std::min(at + block, staged.size()), staged.size());
+    }
+}
+
+int StageCalledLines(CallContext& c, const QString& kind)
+{
+    const std::optional<qint64> first = c.integer(S("NUMRIGA"));
+    if (!first || *first < 0)
+        return c.fail(S("Numero di riga del tracciato mancante o negativo."));
+    const std::optional<QStringList> lines = UnpackLines(c.text(S("TRACCIATI")), c.text(S("LUNGHEZZE")));
+    if (!lines)
+        return c.fail(S("Righe del tracciato non leggibili: il testo e le lunghezze delle righe non corrispondono."));
+    StageImportedLines(c.sql(), kind, c.sessionCode(), *first, *lines, [](qsizetype done, qsizetype total) { ReportCallProgress(done, total); });
+    return 1;
 }
 
 QList<StagedLine> ReadStagedLines(SqlRunner& sql, const QString& kind, qint64 codses)

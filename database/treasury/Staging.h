@@ -4,18 +4,22 @@
 // it and a kind (INDTRAC). A file is the session's rows of one kind in the order NUM, NUMDETT, CODORD.
 // Exports: a stored function composes the lines and stages them with StageLines; the client writes
 // them out. Imports: the client reads a file and stages each line through its package's
-// fnCTTracciatiIns, which calls StageImportedLine; another function books them.
+// fnCTTracciatiIns, which calls StageImportedLine, or the whole file through its fnCTTracciatiInsRighe,
+// which calls StageImportedLines; another function books them.
 // Declared with the treasury's module; pkTracTesor.fnCTTracciatiDel and fnCTTracciatiDelTipo clear
 // them (the client never deletes rows itself).
 
 #include "database/engine/Sql.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace corvan::db {
 
+class CallContext;
 class Module;
 
 // TRACCIATO holds one line of an exported file; TRACCIATO1 the rest of a longer line.
@@ -43,6 +47,16 @@ void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<
 // in TRACCIATO, the rest in TRACCIATO1. A text holding a line end (CR or LF) is several lines of the
 // file: Refusal naming the line (counted from 1).
 void StageImportedLine(SqlRunner& sql, const QString& kind, qint64 codses, qint64 number, const QString& line);
+
+// A received file's lines, numbered from `first`, staged set-wise with every check StageImportedLine
+// makes of one line, inside the caller's transaction: a refused line (Refusal naming it, counted from
+// 1) stages none of them. `progress`, when set, hears how many are staged of how many as it goes.
+void StageImportedLines(SqlRunner& sql, const QString& kind, qint64 codses, qint64 first, const QStringList& lines,
+                        const std::function<void(qsizetype staged, qsizetype total)>& progress = {});
+
+// The body of a package's fnCTTracciatiInsRighe: the call's TRACCIATI and LUNGHEZZE (PackLines)
+// staged under `kind` from line NUMRIGA on, for the call's session, its progress reported to the caller.
+int StageCalledLines(CallContext& c, const QString& kind);
 
 // The session's lines of the kind (an empty kind: of every kind) in file order.
 QList<StagedLine> ReadStagedLines(SqlRunner& sql, const QString& kind, qint64 codses);

@@ -4,6 +4,7 @@
 #include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/base/PackedLines.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -59,30 +60,16 @@ namespace {
 
 struct KindInfo {
     const char* key;
-    const char* package; // of the lock and its release
-    const char* stem;    // fnPI<stem>RLkDph
     const char* templateName;
 };
 
 const KindInfo kKinds[5] = {
-    { "IDBENEMOBILE", "PkInventario", "BeniMobili", "RptCessBM.rtm" },
-    { "IDFABBRICATO", "PkInventario", "Fabbricati", "RptCessFabb.rtm" },
-    { "IDTERRENO", "PkInventarioBis", "Terreni", "RptCessTerr.rtm" },
-    { "IDRETEVIARIA", "PkInventarioBis", "ReteViaria", "RptCessRete.rtm" },
-    { "IDOPERAPUBBL", "PkInventarioBis", "OperePubbl", "RptCessOpere.rtm" },
+    { "IDBENEMOBILE", "RptCessBM.rtm" },
+    { "IDFABBRICATO", "RptCessFabb.rtm" },
+    { "IDTERRENO", "RptCessTerr.rtm" },
+    { "IDRETEVIARIA", "RptCessRete.rtm" },
+    { "IDOPERAPUBBL", "RptCessOpere.rtm" },
 };
-
-// The owner slots of the real-estate calls: building, land, public work, road.
-int OwnerSlot(TFormCessazione::Kind kind)
-{
-    switch (kind) {
-    case TFormCessazione::Buildings: return 0;
-    case TFormCessazione::Land: return 1;
-    case TFormCessazione::PublicWorks: return 2;
-    case TFormCessazione::Roads: return 3;
-    default: return 4;
-    }
-}
 
 // The real estate of a kind that a disposal can see: saved assets (no other session's drafts).
 QString RealEstateSql(int kind)
@@ -713,38 +700,27 @@ bool TFormCessazione::openDeeds()
     return m_deeds->active();
 }
 
-bool TFormCessazione::dispose(Kind kind, const QString& key, const QString& stamp, bool endDates)
+std::optional<QStringList> TFormCessazione::dispose(Kind kind, const QStringList& keysAndStamps, bool endDates)
 {
-    const KindInfo& info = kKinds[kind];
-    const QString session = GetSessionCode();
-    QStringList lock { key, session, stamp, L("?") };
-    if (!CallStoredFunction(m_proc, L(info.package), L("fnPI%1RLkDph").arg(L(info.stem)), lock))
-        return false;
+    // the disposal's arguments with the asset's slot left for the server to fill
     QStringList args;
-    bool done = false;
     if (kind == Movable) {
-        args = { key, QString(), L("F"), CBMotivo->LookupValue(), BlankEmptyDate(EdtDataCessBM->GetText()), EdtIdFattCess->GetText().trimmed(),
-            EdtDesFattCess->GetMLText().trimmed(), EdtIdAtto->GetText().trimmed(), EdtDesAtto->GetMLText().trimmed(), NoteCess->GetMLText().trimmed(),
-            session, L("?"), L("?") };
-        done = CallStoredFunction(m_proc, L("PkInventario"), L("fnPIBeniMobCessazIns"), args);
+        args = { QString(), QString(), L("F"), CBMotivo->LookupValue(), BlankEmptyDate(EdtDataCessBM->GetText()), EdtIdFattCess->GetText().trimmed(),
+            EdtDesFattCess->GetMLText().trimmed(), EdtIdAtto->GetText().trimmed(), EdtDesAtto->GetMLText().trimmed(), NoteCess->GetMLText().trimmed() };
     } else {
         args = { QString(), QString(), QString(), QString() };
-        args[OwnerSlot(kind)] = key;
         args << L("F") << CmBMotCess->LookupValue() << BlankEmptyDate(EdtDataCessBI->GetText()) << MNoteCess->GetMLText().trimmed()
-             << EdtIdAttoPCess->GetText().trimmed() << session;
-        done = CallStoredFunction(m_proc, L("PkInventario"), L("fnPIBeniImmobiliCessaz"), args);
+             << EdtIdAttoPCess->GetText().trimmed();
     }
-    bool ended = true;
-    if (done && endDates) {
-        QStringList ends { QString(), QString(), QString(), QString(), QString() };
-        ends[OwnerSlot(kind)] = key;
-        ends << BlankEmptyDate((kind == Movable ? EdtDataCessBM : EdtDataCessBI)->GetText()) << session;
-        ended = CallStoredFunction(m_proc, L("PkInventario"), L("fnImpostaDataFine"), ends);
-    }
-    // the lock was the run's, for this asset only: it goes whatever happened
-    QStringList release { key, session };
-    CallStoredFunction(m_proc, L(info.package), L("fnPI%1Rls").arg(L(info.stem)), release);
-    return done && ended;
+    const PackedLines assets = PackLines(keysAndStamps), disposal = PackLines(args);
+    QStringList call { QString::number(int(kind)), assets.text, assets.lengths, disposal.text, disposal.lengths,
+        endDates ? BlankEmptyDate((kind == Movable ? EdtDataCessBM : EdtDataCessBI)->GetText()) : QString(), GetSessionCode(), L("?"), L("?") };
+    if (!CallStoredFunction(m_proc, L("PkInventario"), L("fnCessazioneBeni"), call))
+        return std::nullopt;
+    std::optional<QStringList> outcome = UnpackLines(call.value(7), call.value(8));
+    if (!outcome || outcome->size() != keysAndStamps.size() / 2)
+        return std::nullopt;
+    return outcome;
 }
 
 void TFormCessazione::EffettuaCessazione()
@@ -773,18 +749,36 @@ void TFormCessazione::EffettuaCessazione()
             rows.push_back({ q->valueAt(row, keyColumn).toString(), q->valueAt(row, numberColumn).toString(), q->valueAt(row, stampColumn).toString() });
 
     m_grids[kind]->setEnabled(false);
+    // without the stamp it was read with, a lock would not protect the row: such rows are not sent
+    QStringList sent;
+    for (const Row& r : rows)
+        if (!r.stamp.trimmed().isEmpty())
+            sent << r.key << r.stamp;
+    // in blocks, each a transaction of its own: PostgreSQL's reads of the lock and disposal tables meet
+    // every row a transaction has written and removed until it ends, so one run in one would grow with
+    // its square
+    constexpr qsizetype block = 2 * 200;
+    std::optional<QStringList> outcome = QStringList();
+    for (qsizetype at = 0; at < sent.size() && outcome; at += block) {
+        const std::optional<QStringList> part = dispose(kind, sent.mid(at, block), endDates);
+        if (part)
+            *outcome << *part;
+        else
+            outcome.reset();
+    }
     TBulkRunReport run;
+    qsizetype at = 0;
     for (const Row& r : rows) {
         run.BeginRow(tr("Progr. %1 (codice %2)").arg(r.number, r.key));
-        // without the stamp it was read with, a lock would not protect the row
         if (r.stamp.trimmed().isEmpty()) {
             run.Refuse(tr("manca il riferimento TMSLOCK letto dai dati"));
             continue;
         }
-        if (dispose(kind, r.key, r.stamp, endDates))
+        const QString why = outcome ? outcome->value(at++) : tr("cessione non eseguita");
+        if (why.isEmpty())
             run.Done();
         else
-            run.Refuse();
+            run.Refuse(why.simplified());
     }
     m_grids[kind]->setEnabled(true);
     m_ticked[kind].clear();

@@ -2,13 +2,15 @@
 // TFormCessazione: takes ticked assets of one kind (movable assets, buildings, land, road network,
 // public works) out of the inventory with one set of disposal data. A two-page wizard: the states
 // to work on, then the kind, the search, the ticks, the disposal data, the run and the list print.
-// Each ticked asset is locked and disposed of by its own calls; one failing leaves the others, and
-// the run ends with one summary of what was done and what was refused.
+// The ticked assets go a block at a time in one call each, which locks and disposes of each asset as
+// if on its own: one failing leaves the others, and the run ends with one summary of what was done and
+// what was refused.
 
 #include <QDialog>
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -116,8 +118,10 @@ private:
     void showInvoice();
     void showDeed();
     bool openDeeds();
-    // One asset: its lock, its disposal, the end dates when asked, and the lock given back.
-    bool dispose(Kind kind, const QString& key, const QString& stamp, bool endDates);
+    // The assets (key and stamp, one after the other) each locked, disposed of, its end dates set when
+    // asked and its lock given back, in one call: for each, empty when done, else why not; nothing
+    // when the call itself failed (its message has been shown).
+    std::optional<QStringList> dispose(Kind kind, const QStringList& keysAndStamps, bool endDates);
 
     TCVOraSession* m_session;
     TCVStoredProc* m_proc;

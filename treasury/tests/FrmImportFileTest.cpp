@@ -121,7 +121,7 @@ TEST_F(FrmImportFileTest, AnEmptyFileStagesNothingAndASecondShorterFileStagesOnl
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT IDIMPORT) FROM CECONTRPATRIMPORT")), S("2"));
 }
 
-TEST_F(FrmImportFileTest, ALineThatFailsToStageStopsTheStagingAndTheBookingAndLeavesChiudiAsItWas)
+TEST_F(FrmImportFileTest, AFileThatFailsToStageStagesNothingAndIsNotBookedAndLeavesChiudiAsItWas)
 {
     const QString good = file("freccia.txt", Flow());
     const QString second = file("freccia2.txt", Flow("FRECCIA0321.TXT"));
@@ -130,25 +130,24 @@ TEST_F(FrmImportFileTest, ALineThatFailsToStageStopsTheStagingAndTheBookingAndLe
         EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 5, registrati: 5.")});
         ASSERT_TRUE(f.BtnChiudi->isEnabled());
         {
-            // the third line of the next file is refused
-            FunctionDouble refuse(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {}, [](db::CallContext& c, const db::StoredFunction* original) {
-                if (c.integer(S("NUMRIGA")).value_or(-1) == 2)
-                    return c.fail(S("Riga non accettata."));
-                return original->impl(c);
+            // the next file is refused once its lines were written: none of them stays
+            FunctionDouble refuse(S("pkRilevRegolTes"), S("fnCTTracciatiInsRighe"), {}, [](db::CallContext& c, const db::StoredFunction* original) {
+                original->impl(c);
+                return c.fail(S("Riga non accettata."));
             });
             ASSERT_TRUE(refuse.replacedOne());
             browseAndImport(f, second);
         }
         EXPECT_EQ(boxTexts(), QStringList{S("Riga non accettata.")});
         EXPECT_TRUE(f.BtnChiudi->isEnabled()) << "unchanged";
-        EXPECT_EQ(staged("F"), S("2")) << "lines 0 and 1";
+        EXPECT_EQ(staged("F"), S("0")) << "nothing of the refused file";
     });
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFRECCIA")), S("1")) << "the second file was not booked";
     EXPECT_EQ(staged("F"), S("0"));
 
     // a failure before any success leaves "Chiudi" off
     importForm("IMPORTFRECCIA", [&](TFormImportFile& f) {
-        FunctionDouble refuse(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {}, [](db::CallContext& c, const db::StoredFunction*) {
+        FunctionDouble refuse(S("pkRilevRegolTes"), S("fnCTTracciatiInsRighe"), {}, [](db::CallContext& c, const db::StoredFunction*) {
             return c.fail(S("Riga non accettata."));
         });
         browseAndImport(f, second);

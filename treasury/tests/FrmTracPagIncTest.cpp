@@ -168,7 +168,7 @@ TEST_F(FrmTracPagIncTest, AReturnFileBooksItsPaymentsAndCollectionsAndShowsWhatI
     EXPECT_EQ(tableLocks(), S("0"));
 }
 
-TEST_F(FrmTracPagIncTest, ALineThatFailsToStageKeepsTheFileFromBeingBooked)
+TEST_F(FrmTracPagIncTest, ALineThatFailsToStageStagesNoneOfTheFile)
 {
     // a stray NUL byte is no text the server takes
     chosen = file("rotto.txt", {Record('M', 2025, 10, 1, "20250315", 10000).toLatin1(), Record('M', 2025, 11, 1, "20250315", 15000).toLatin1(),
@@ -177,15 +177,20 @@ TEST_F(FrmTracPagIncTest, ALineThatFailsToStageKeepsTheFileFromBeingBooked)
         import(f);
         const QStringList texts = boxTexts();
         ASSERT_EQ(texts.size(), 2) << texts.join(S("\n")).toStdString();
-        EXPECT_TRUE(texts.at(0).contains(S("TRACCIATO"))) << texts.at(0).toStdString();
-        EXPECT_TRUE(texts.at(1).startsWith(S("La riga 3 del file non è stata caricata"))) << texts.at(1).toStdString();
-        EXPECT_EQ(staged(), S("2")) << "the lines before it stay";
-        EXPECT_TRUE(f.Imported());
-        EXPECT_EQ(state(f), S("--Aa-s")) << "imported, but not whole";
-        EXPECT_EQ(f.StatusBar->Panel(0)->text(), S("Righe caricate: 2 di 4"));
+        EXPECT_EQ(texts.at(0), S("Riga 3 del file: contiene caratteri nulli o non UTF-8."));
+        EXPECT_TRUE(texts.at(1).startsWith(S("Il file non è stato caricato"))) << texts.at(1).toStdString();
+        EXPECT_EQ(staged(), S("0")) << "the lines before it were taken back";
+        EXPECT_FALSE(f.Imported());
+        EXPECT_EQ(state(f), S("I--a-s")) << "as before the import";
+        EXPECT_EQ(f.StatusBar->Panel(0)->text(), S("Righe caricate: 0 di 4"));
+        // the file mended is staged and booked whole
+        chosen = file("corretto.txt", {Record('M', 2025, 10, 1, "20250315", 10000).toLatin1(), Record('M', 2025, 10, 2, "20250315", 4000).toLatin1()});
+        import(f);
+        EXPECT_TRUE(boxTexts().isEmpty());
+        EXPECT_EQ(staged(), S("2"));
+        EXPECT_EQ(f.StatusBar->Panel(0)->text(), S("Righe caricate: 2 di 2"));
         f.BtnAnnullaImportazione->click();
         EXPECT_EQ(staged(), S("0"));
-        EXPECT_EQ(state(f), S("I--a-s"));
         f.BtnAnnulla->click();
     });
     EXPECT_EQ(movements(db::testing::kPayments), QStringList{S("11/1 5000 2025-03-12")});

@@ -1,5 +1,5 @@
 // The readers of received files under random files, one test per kind of file: the lines are read
-// as the import forms read them (LeggiRigheImport), staged one call a line and booked by the kind's
+// as the import forms read them (LeggiRigheImport), staged whole in one call and booked by the kind's
 // function. Two sorts of file: good records ended at random by CR LF, LF or CR (each must be booked
 // whole, record for record) and good records hit by random faults (bytes changed, put in, taken out,
 // repeated, the file cut short: each is either refused with nothing booked or booked whole, every
@@ -14,6 +14,7 @@
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
+#include "treasury/DataFileStaging.h"
 #include "treasury/DataFiles.h"
 
 #include <QFile>
@@ -159,16 +160,15 @@ protected:
             records += l.trimmed().isEmpty() ? 0 : 1;
         if (whole >= 0)
             EXPECT_EQ(records, whole) << "the file was read as another number of records";
-        bool staged = true;
-        for (qsizetype i = 0; i < lines.size() && staged; ++i) {
-            QStringList args{lines.at(i), QString::number(i)};
-            if (reader.kindArgument)
-                args << S(reader.kind);
-            args << session();
-            staged = call(reader.stagePackage, S("fnCTTracciatiIns"), args).result == 1;
-        }
+        // as the forms stage it: the whole file in one call
+        const bool staged =
+            lines.isEmpty() ||
+            call(reader.stagePackage, S("fnCTTracciatiInsRighe"), treasury::datafiles::StagingArguments(lines, reader.kindArgument ? S(reader.kind) : QString(), session()))
+                    .result == 1;
         if (!staged) {
             EXPECT_LT(whole, 0) << "a line of a good file was not staged";
+            EXPECT_EQ(db::SqlRunner(body->connection()).scalar(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = ?"), {S(reader.kind)}).toLongLong(), 0)
+                << "a refused file staged in part";
             return;
         }
         const db::CallResult r = reader.book();

@@ -45,7 +45,9 @@ void DeclareChapters(Module& m)
         .references(S("CODCDR"), S("CFCENTRIRESPONSABILITA"))
         .lockStamp(S("CODSES"))
         .index({S("ESER"), S("APP"), S("CAP"), S("ART")})
-        .index({S("CODCDR")});
+        .index({S("CODCDR")})
+        // the same chapter in the years before (its residues): the equal columns first, the year range last
+        .index({S("APP"), S("CAP"), S("ART"), S("ESER")});
 
     // The chapter as the frame and the movement forms read it, with the amounts kept on the chapter.
     m.view(S("VWFRMCFCAPITOLIPEG"), ChapterRowsSql(S("COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0)"),

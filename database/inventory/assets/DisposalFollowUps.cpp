@@ -4,8 +4,13 @@
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
+#include "core/base/PackedLines.h"
+#include "database/engine/Call.h"
+#include "database/engine/CallProgress.h"
+#include "database/engine/Connection.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/Planner.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
@@ -121,8 +126,111 @@ void DeclareDisposalPeriods(const QString& table)
 
 namespace corvan::db::inventory {
 
+namespace {
+
+// What the disposal of one kind of asset calls, by the kind's number in the wizard: its lock and release
+// (package, fnPI<stem>RLkDph and Rls), its disposal function with the slot of the asset's key and the
+// outputs after the session, and the owner slot of fnImpostaDataFine.
+struct DisposalKind {
+    const char* lockPackage;
+    const char* stem;
+    const char* dispose;
+    int keySlot;
+    int outputs;
+    int endSlot;
+};
+const DisposalKind kDisposalKinds[] = {
+    {"PkInventario", "BeniMobili", "fnPIBeniMobCessazIns", 0, 2, 4},
+    {"PkInventario", "Fabbricati", "fnPIBeniImmobiliCessaz", 0, 0, 0},
+    {"PkInventarioBis", "Terreni", "fnPIBeniImmobiliCessaz", 1, 0, 1},
+    {"PkInventarioBis", "ReteViaria", "fnPIBeniImmobiliCessaz", 3, 0, 3},
+    {"PkInventarioBis", "OperePubbl", "fnPIBeniImmobiliCessaz", 2, 0, 2},
+};
+
+// Why a call of one asset did not go through, as the wizard tells it; empty when it did. A question
+// is not asked in a run over many: that asset stops.
+QString Refused(const CallResult& r)
+{
+    if (r.result < 1)
+        return r.errDiag;
+    if (r.result == 600)
+        return r.alert;
+    return QString();
+}
+
+// PkInventario.fnCessazioneBeni: the ticked assets of one kind disposed of in one call, each as the
+// wizard did one by one (locked with the stamp it was read with, disposed of, its periods closed on the
+// date when asked, its lock given back), each asset's calls in savepoints of their own, so that a
+// refused asset leaves the others done. ESITO: one packed line per asset, empty when done, else why not.
+int DisposeOfAssets(CallContext& c)
+{
+    const std::optional<qint64> kind = c.integer(S("TIPOBENE"));
+    if (!kind || *kind < 0 || *kind >= qint64(std::size(kDisposalKinds)))
+        return c.fail(S("Tipo di bene da cedere non valido."));
+    const DisposalKind& k = kDisposalKinds[*kind];
+    const std::optional<QStringList> assets = UnpackLines(c.text(S("BENI")), c.text(S("LUNGHEZZEBENI")));
+    const std::optional<QStringList> disposal = UnpackLines(c.text(S("CESSAZIONE")), c.text(S("LUNGHEZZECESSAZIONE")));
+    if (!assets || assets->size() % 2 != 0 || !disposal)
+        return c.fail(S("Elenco dei beni da cedere non leggibile."));
+    const QString session = QString::number(c.sessionCode());
+    const QString endDate = c.isNull(S("DTAFINE")) ? QString() : c.date(S("DTAFINE"))->toString(S("dd/MM/yyyy"));
+    const QString lock = S("fnPI%1RLkDph").arg(S(k.stem)), release = S("fnPI%1Rls").arg(S(k.stem));
+    // a call that throws is refused with its reason; a lost connection ends the run
+    const auto run = [&](const QString& package, const QString& function, const QStringList& args) {
+        try {
+            return Refused(c.call(package, function, args));
+        } catch (const ConnectionLostError&) {
+            throw;
+        } catch (const DbError& e) {
+            return e.message().isEmpty() ? S("errore del database") : e.message();
+        }
+    };
+    // the tables the run fills are counted again as it goes (at 64, 128, 256 ... assets), so that
+    // PostgreSQL stops scanning them whole for each asset
+    QStringList filled = PeriodTables();
+    filled << S("PIBENIMOBCESSAZ") << S("CFLOCKS");
+    QStringList outcome;
+    const qsizetype count = assets->size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i >= 64 && (i & (i - 1)) == 0)
+            TakeStatistics(c.sql(), filled);
+        const QString key = assets->at(2 * i), stamp = assets->at(2 * i + 1);
+        QString why = run(S(k.lockPackage), lock, {key, session, stamp, S("?")});
+        if (why.isEmpty()) {
+            QStringList args = *disposal;
+            if (k.keySlot < args.size())
+                args[k.keySlot] = key;
+            args << session;
+            for (int o = 0; o < k.outputs; ++o)
+                args << S("?");
+            why = run(S("PkInventario"), S(k.dispose), args);
+            if (why.isEmpty() && !endDate.isEmpty()) {
+                QStringList ends(5);
+                ends[k.endSlot] = key;
+                ends << endDate << session;
+                why = run(S("PkInventario"), S("fnImpostaDataFine"), ends);
+            }
+            // the lock was the run's, for this asset only: it goes whatever happened
+            run(S(k.lockPackage), release, {key, session});
+        }
+        outcome << why;
+        ReportCallProgress(i + 1, count);
+    }
+    const PackedLines packed = PackLines(outcome);
+    c.setOutput(S("ESITO"), packed.text);
+    c.setOutput(S("LUNGHEZZEESITO"), packed.lengths);
+    return 1;
+}
+
+} // namespace
+
 void DeclareDisposalFollowUps()
 {
+    RegisterFunction(S("PkInventario"), S("fnCessazioneBeni"),
+        { In(S("TIPOBENE"), ParamType::Integer), In(S("BENI")), In(S("LUNGHEZZEBENI")), In(S("CESSAZIONE")), In(S("LUNGHEZZECESSAZIONE")),
+            In(S("DTAFINE"), ParamType::Date), SessionParam(), Out(S("ESITO")), Out(S("LUNGHEZZEESITO")) },
+        DisposeOfAssets)
+        .withoutLock(S("each asset is locked with the stamp it was read with and released by the calls it makes"));
     std::vector<Param> ps;
     for (const QString& owner : AssetOwnerColumns())
         ps.push_back(In(owner, ParamType::Integer));

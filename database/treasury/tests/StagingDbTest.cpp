@@ -1,8 +1,10 @@
 // The staging table of the data files: lines staged by session and kind come back in file order with
 // their blanks, a line that would lose characters is refused before anything is staged, and the two
-// clearing functions remove only what they name.
+// clearing functions remove only what they name; a whole file staged in one call, or nothing of it.
 
+#include "core/base/PackedLines.h"
 #include "database/engine/Call.h"
+#include "database/engine/CallProgress.h"
 #include "database/engine/Function.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
@@ -157,6 +159,95 @@ TEST_F(StagingDbTest, TheClearingFunctionsRemoveOnlyTheSessionsLinesTheyName)
     EXPECT_EQ(call("fnCTTracciatiDelTipo", { QString(), me }).result, 0);
     EXPECT_EQ(call("fnCTTracciatiDel", { S("999999") }).result, 0);
     EXPECT_EQ(texts(QString(), other).size(), 3);
+}
+
+// A whole received file in one call of a package's fnCTTracciatiInsRighe, as the import forms stage it.
+class WholeFileStagingDbTest : public StagingDbTest {
+protected:
+    CallResult stageFile(const char* package, const QStringList& lines, const char* kind = nullptr, const QString& first = QStringLiteral("0"))
+    {
+        const PackedLines packed = PackLines(lines);
+        QStringList args{packed.text, packed.lengths, first};
+        if (kind)
+            args << S(kind);
+        args << body->sessionText();
+        return ExecuteCall(body->connection(), body->bodyUser(), S(package), S("fnCTTracciatiInsRighe"), args);
+    }
+    qint64 stagedRows() { return SqlRunner(body->connection()).scalar(S("SELECT COUNT(*) FROM CTTRACCIATI")).toLongLong(); }
+};
+
+TEST_F(WholeFileStagingDbTest, AFileOfThousandsOfLinesIsStagedWholeInItsOrderAndReadBack)
+{
+    const qint64 mine = body->sessionCode();
+    QStringList lines;
+    for (int i = 0; i < 3500; ++i)
+        lines << (i % 700 == 5 ? QString() : i == 2001 ? QString(StagedTextSize + 1500, QLatin1Char('z')) : S("M2025%1 àè€ riga").arg(i, 7, 10, QLatin1Char('0')));
+    QStringList progress;
+    SetCallProgress([&](qint64 done, qint64 total) { progress << S("%1/%2").arg(done).arg(total); });
+    const CallResult r = stageFile("pkTracRitorno", lines);
+    SetCallProgress({});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(progress, (QStringList{S("1000/3500"), S("2000/3500"), S("3000/3500"), S("3500/3500")}));
+    SqlRunner sql(body->connection());
+    const QList<StagedLine> back = ReadStagedLines(sql, S("X"), mine);
+    ASSERT_EQ(back.size(), lines.size());
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        ASSERT_EQ(back.at(i).num, i);
+        ASSERT_EQ(back.at(i).whole(), lines.at(i)) << "line " << i;
+    }
+    // the generic import's package stages under the kind it is given, from the number it is given
+    const CallResult kinded = stageFile("pkRilevRegolTes", {S("uno"), S("due")}, "f", S("4"));
+    ASSERT_EQ(kinded.result, 1) << kinded.errDiag.toStdString();
+    const QList<StagedLine> flow = ReadStagedLines(sql, S("F"), mine);
+    ASSERT_EQ(flow.size(), 2);
+    EXPECT_EQ(flow.at(0).num, 4);
+    EXPECT_EQ(flow.at(1).whole(), S("due"));
+}
+
+TEST_F(WholeFileStagingDbTest, ABadLineRefusesTheWholeFileByItsNumber)
+{
+    // another file of the session already staged stays as it was
+    ASSERT_EQ(stageFile("pkRilevRegolTes", {S("prima"), S("seconda")}, "F").result, 1);
+    const QStringList good{S("a"), S("b"), S("c"), S("d")};
+    const auto with = [&](int at, const QString& line) {
+        QStringList l = good;
+        l[at] = line;
+        return l;
+    };
+    struct Case {
+        const char* what;
+        QStringList lines;
+        const char* kind;
+        QString first;
+        QString diagnostic;
+    };
+    const Case cases[] = {
+        {"a NUL", with(2, S("M2025") + QChar(0) + S("001")), "X", S("0"), S("Riga 3 del file: contiene caratteri nulli o non UTF-8.")},
+        {"a broken surrogate", with(3, QString(QChar(0xD800))), "X", S("0"), S("Riga 4 del file: contiene caratteri nulli o non UTF-8.")},
+        {"a line end", with(1, S("uno\r\ndue")), "X", S("10"), S("Riga 12 del file: contiene un fine riga")},
+        {"a line too long", with(3, QString(StagedTextSize + StagedText1Size + 1, QLatin1Char('x'))), "X", S("0"),
+         S("Riga 4 del tracciato troppo lunga: 5001 caratteri")},
+        {"a negative number", good, "X", S("-1"), S("Numero di riga del tracciato mancante o negativo.")},
+        {"no kind", good, "", S("0"), S("Tipo di tracciato obbligatorio")},
+        {"a kind of three letters", good, "XYZ", S("0"), S("Tipo di tracciato non valido: 'XYZ'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = stageFile("pkRilevRegolTes", c.lines, c.kind, c.first);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.startsWith(c.diagnostic)) << r.errDiag.toStdString();
+        EXPECT_EQ(stagedRows(), 2) << "nothing of the refused file";
+    }
+    // text and lengths that do not agree are no file: refused, not cut
+    const PackedLines packed = PackLines(good);
+    for (const QString& lengths : {S("1,1,1"), S("1,1,1,1,1"), S("1,1,x,1"), S("1,-1,2,2")}) {
+        SCOPED_TRACE(lengths.toStdString());
+        const CallResult r = ExecuteCall(body->connection(), body->bodyUser(), S("pkTracRitorno"), S("fnCTTracciatiInsRighe"),
+                                         {packed.text, lengths, S("0"), body->sessionText()});
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.startsWith(S("Righe del tracciato non leggibili"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(stagedRows(), 2);
 }
 
 } // namespace

@@ -282,6 +282,33 @@ TEST_F(FrmCessazioneTest, ARunGoesPastRefusedAssetsToOneSummaryAndKeepsNoLock)
     EXPECT_TRUE(form->TickedKeys().isEmpty());
 }
 
+// A run longer than one call's block: the assets go in more than one call, and what each call tells
+// reaches its own asset (the one another user holds is named, in the second block).
+TEST_F(FrmCessazioneTest, ALongRunGoesInBlocksAndEachAssetKeepsItsOwnOutcome)
+{
+    for (int number = 100; number < 300; ++number)
+        assets << savedAsset(number, 1);
+    const qint64 other = body->openSession();
+    const QString held = assets.last();
+    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { held.toLongLong() });
+    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { held, QString::number(other), stamp, S("?") }).result, 1);
+    auto& runs = spies.watch("PkInventario", "fnCessazioneBeni");
+    open();
+    form->SelezionaTutti();
+    form->EdtDataCessBM->SetText(S("10/06/2026"));
+    form->EdtMotivo->SetText(S("1"));
+    responder.push(ResultNo);
+    form->EffettuaCessazione();
+
+    EXPECT_EQ(runs.size(), 2u) << "204 assets in blocks of 200";
+    for (const QString& key : assets)
+        EXPECT_EQ(stateOf(key), key == held ? S("I") : S("F")) << key.toStdString();
+    const QString summary = responder.last().text;
+    EXPECT_TRUE(summary.contains(S("Beni ceduti: 203"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(S("Progr. 299 (codice %1)").arg(held))) << summary.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIBENIMOBILI' AND CODSESSIONE = ?"), { body->sessionCode() }), S("0"));
+}
+
 TEST_F(FrmCessazioneTest, EachRealEstateKindSendsItsOwnerInItsSlotAndGivesItsLockBack)
 {
     struct Case {

@@ -1,0 +1,153 @@
+// The disposal wizard's run in one call: every ticked asset locked with the stamp it was read with,
+// disposed of, its periods closed and its lock given back, each on its own, so that one refused
+// leaves the others done, and the call tells for each why it was not.
+
+#include "core/base/PackedLines.h"
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "testing/BodyFixture.h"
+#include "testing/RacingCalls.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::db;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class DisposalRunDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterInventoryAssetsDatabase(); }
+    void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
+    CallResult call(const char* fn, const QStringList& args)
+    {
+        return ExecuteCall(body->connection(), body->bodyUser(), L("PkInventario"), L(fn), args);
+    }
+    QString scalar(const QString& sql, const QVariantList& v) { return SqlRunner(body->connection()).scalar(sql, v).toString(); }
+    // A saved asset in the inventory, no longer locked, with the stamp it can be read with.
+    QString asset()
+    {
+        const QString key = call("fnPIBeniMobiliChiave", { body->sessionText(), L("?") }).values.value(1);
+        const QString number = QString::number(++m_number);
+        const CallResult saved = call("fnPIBeniMobiliUpd", { key, QString(), number, L("M") + number, L("1"), L("Sedie"), L("1"), QString(), L("1"), L("1"),
+                                                             L("01/02/2026"), QString(), L("1"), QString(), L("0,00"), L("2026"), QString(), L("100"),
+                                                             L("1"), L("10,00"), QString(), QString(), QString(), QString(), QString(), body->sessionText(), L("?") });
+        EXPECT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        EXPECT_EQ(call("fnPIBeniMobiliRls", { key, body->sessionText() }).result, 1);
+        return key;
+    }
+    QString stamp(const QString& key) { return scalar(L("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
+    QString state(const QString& key) { return scalar(L("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key }); }
+    // The run's arguments: the assets with their stamps, the motive, the end date (none: periods left open).
+    static QStringList runArgs(const QStringList& keysAndStamps, const QString& motive, const QString& endDate, const QString& session, int kind = 0)
+    {
+        const PackedLines assets = PackLines(keysAndStamps);
+        const PackedLines disposal = PackLines({ QString(), QString(), L("F"), motive, L("10/06/2026"), QString(), QString(), QString(), QString(), QString() });
+        return { QString::number(kind), assets.text, assets.lengths, disposal.text, disposal.lengths, endDate, session, L("?"), L("?") };
+    }
+    static QStringList outcome(const CallResult& r)
+    {
+        return UnpackLines(r.values.value(7), r.values.value(8)).value_or(QStringList { L("unreadable") });
+    }
+    qint64 locksOf(const QString& session)
+    {
+        return SqlRunner(body->connection()).scalar(L("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), { session }).toLongLong();
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    int m_number = 5200;
+};
+
+// 1 and 4 go; 2 is locked by another user and 3 was read with a stamp that has changed since: each
+// is told apart, and no lock of the run stays.
+TEST_F(DisposalRunDb, EachAssetIsDisposedOfOnItsOwnAndTheRefusedOnesSayWhy)
+{
+    const QStringList a { asset(), asset(), asset(), asset() };
+    const qint64 other = body->openSession();
+    ASSERT_EQ(call("fnPIBeniMobiliRLkDph", { a[1], QString::number(other), stamp(a[1]), L("?") }).result, 1);
+    const CallResult r = call("fnCessazioneBeni", runArgs({ a[0], stamp(a[0]), a[1], stamp(a[1]), a[2], L("2001-01-01 00:00:00.000000"), a[3], stamp(a[3]) },
+                                                          L("1"), L("10/06/2026"), body->sessionText()));
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QStringList why = outcome(r);
+    ASSERT_EQ(why.size(), 4) << why.join(L(" | ")).toStdString();
+    EXPECT_EQ(why[0], QString());
+    EXPECT_FALSE(why[1].isEmpty());
+    EXPECT_FALSE(why[2].isEmpty());
+    EXPECT_NE(why[1], why[2]) << "a lock held by another and a stale stamp are told apart";
+    EXPECT_EQ(why[3], QString());
+    EXPECT_EQ((QStringList { state(a[0]), state(a[1]), state(a[2]), state(a[3]) }), (QStringList { L("F"), L("I"), L("I"), L("F") }));
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE IN (?, ?, ?, ?)"), { a[0], a[1], a[2], a[3] }), L("2"));
+    EXPECT_EQ(locksOf(body->sessionText()), 0);
+    EXPECT_EQ(locksOf(QString::number(other)), 1) << "the other user's lock stays his";
+
+    // a disposal the server refuses after the lock: the asset stays, its lock goes, the reason is the server's
+    const QString b = asset();
+    const CallResult refused = call("fnCessazioneBeni", runArgs({ b, stamp(b) }, L("999"), QString(), body->sessionText()));
+    ASSERT_EQ(refused.result, 1) << refused.errDiag.toStdString();
+    EXPECT_EQ(outcome(refused), QStringList { L("Il motivo di cessazione 999 non esiste.") });
+    EXPECT_EQ(state(b), L("I"));
+    EXPECT_EQ(locksOf(body->sessionText()), 0);
+}
+
+TEST_F(DisposalRunDb, ARunThatCannotBeReadIsRefusedWhole)
+{
+    const QString a = asset();
+    const PackedLines one = PackLines({ a });
+    struct Case {
+        const char* what;
+        QStringList args;
+        const char* diagnostic;
+    };
+    QStringList oddList = runArgs({ a, stamp(a) }, L("1"), QString(), body->sessionText());
+    oddList[1] = one.text;
+    oddList[2] = one.lengths;
+    QStringList cutList = runArgs({ a, stamp(a) }, L("1"), QString(), body->sessionText());
+    cutList[2] = L("3,1");
+    const Case cases[] = {
+        { "a kind beyond the five", runArgs({ a, stamp(a) }, L("1"), QString(), body->sessionText(), 5), "Tipo di bene da cedere non valido." },
+        { "a negative kind", runArgs({ a, stamp(a) }, L("1"), QString(), body->sessionText(), -1), "Tipo di bene da cedere non valido." },
+        { "a key without its stamp", oddList, "Elenco dei beni da cedere non leggibile." },
+        { "lengths that do not fit the text", cutList, "Elenco dei beni da cedere non leggibile." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = call("fnCessazioneBeni", c.args);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, L(c.diagnostic));
+        EXPECT_EQ(state(a), L("I"));
+    }
+    EXPECT_EQ(locksOf(body->sessionText()), 0);
+}
+
+// Two users run the wizard over the same assets at one instant: each asset is disposed of once, by
+// one of them, and the other is told why not.
+TEST_F(DisposalRunDb, TwoRunsAtOnceDisposeOfEachAssetOnce)
+{
+    const QStringList a { asset(), asset(), asset() };
+    QStringList list;
+    for (const QString& key : a)
+        list << key << stamp(key);
+    const qint64 other = body->openSession();
+    const std::vector<CallResult> results = corvan::testing::RaceCalls(*body,
+        { { L("PkInventario"), L("fnCessazioneBeni"), runArgs(list, L("1"), QString(), body->sessionText()) },
+            { L("PkInventario"), L("fnCessazioneBeni"), runArgs(list, L("1"), QString(), QString::number(other)) } });
+    ASSERT_EQ(results.size(), 2u);
+    for (const CallResult& r : results)
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QStringList first = outcome(results[0]), second = outcome(results[1]);
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(first[i].isEmpty(), second[i].isEmpty()) << "done by exactly one run";
+        EXPECT_EQ(state(a[i]), L("F"));
+    }
+    EXPECT_EQ(scalar(L("SELECT COUNT(*) FROM PIBENIMOBCESSAZ WHERE IDBENEMOBILE IN (?, ?, ?)"), { a[0], a[1], a[2] }), L("3"));
+    EXPECT_EQ(locksOf(body->sessionText()) + locksOf(QString::number(other)), 0);
+}
+
+} // namespace
