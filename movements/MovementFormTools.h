@@ -5,6 +5,8 @@
 // export of the movement grids, the special-functions group of the side bar and the call of the
 // journal-entry form.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/DataSetHelpers.h"
 #include "print/PrintClass.h"
 
@@ -19,16 +21,6 @@ class QAction;
 class QLabel;
 class QToolBox;
 class QWidget;
-
-namespace corvan {
-class TCVOraSession;
-class TDataSet;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::movements::form {
 

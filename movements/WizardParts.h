@@ -4,6 +4,9 @@
 // "Immagini/AutoComposizione.jpg" in the program's folder (without it the frame stays empty), and
 // the title written upwards beside it.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QLabel>
 
 class QBoxLayout;
@@ -11,12 +14,6 @@ class QPushButton;
 class QWidget;
 
 namespace corvan {
-class TCVStoredProc;
-namespace controls {
-class TCVDBDateTime;
-class TCVEdit;
-class TCVRadioGroup;
-}
 namespace forms {
 class TFrmFramLang;
 }

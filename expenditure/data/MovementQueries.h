@@ -3,18 +3,12 @@
 // on the module's session, typed for the amount and date columns of the movement views (SQLite gives
 // untyped values), with their data source and master.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QStringList>
 
 class QObject;
-
-namespace corvan {
-class TCVOraDataSet;
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 
