@@ -248,6 +248,16 @@ void OpenJournalEntries(const QString& caption, const QString& user, const QStri
     d.CallProcedure(procedure, a);
 }
 
+int OpenNamedDialog(const QString& name, QVariantList& io, const QString& caption)
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    if (!d.IsDialogRegistered(name)) {
+        ShowMsgDlg(caption, CommandNotAvailableText(caption), IconInfo, BtnOk);
+        return 0;
+    }
+    return d.CallDialog(name, io);
+}
+
 bool JournalEntriesOpen()
 {
     QWidget* modal = QApplication::activeModalWidget();

@@ -84,6 +84,10 @@ enum class JournalRequest { Asked, FollowUp };
 // The journal entries of a movement ("TFormGestPrimaNota.ShowForm": kind 2 assessment, 3 collection
 // order, 4 commitment, 6 payment order). While the form is not registered the user who asked is told
 // it is not available; a follow-up of a save is skipped without a word.
+// Opens a dialog of another subsystem that registered it by name with the command dispatcher, over
+// its values `io`; without one registered says so under `caption` and returns 0.
+int OpenNamedDialog(const QString& name, QVariantList& io, const QString& caption);
+
 void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id,
                         JournalRequest request = JournalRequest::Asked);
 // True while the journal-entry form is the active modal window.

@@ -24,7 +24,6 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
-#include "petty_cash/FrmConfRendiconto.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmNewAcc.h"
@@ -93,7 +92,12 @@ void RegisterRevenueForms()
     });
     RegisterReceiptForms();
     // the petty-cash statements' collection orders take their destination here
-    petty_cash::TFormConfRendiconto::SetDestinationDialog(&ChooseOrdersDestination);
+    CommandDispatcher::instance().RegisterDialog(L("ChooseOrdersDestination"), [](QVariantList& io) {
+        QString idDest, impDest, desDest;
+        const int result = ChooseOrdersDestination(idDest, impDest, desDest);
+        io = {idDest, impDest, desDest};
+        return result;
+    });
 }
 
 void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWizardSlot() = std::move(wizard); }

@@ -26,7 +26,7 @@
 #include "creditors/FrmDebCred.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgCodGest.h"
-#include "petty_cash/FrmDlgAccBEc.h"
+#include "movements/MovementFormTools.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmQuietanzeDialogs.h"
 #include "revenue/FrmStampaQuietanze.h"
@@ -1110,9 +1110,12 @@ bool TFormGestQuietanze::BtnScollegaClick()
 
 void TFormGestQuietanze::LblNumAccClick()
 {
-    QString idAcc, numAcc, chapter, art, cap, act, amount, date, year;
-    if (petty_cash::TFormDlgAccBEc::ShowForm(m_data->CfAccertamenti, idAcc, numAcc, L("Q"), chapter, art, cap, act, amount, date, year) != 1)
+    // the picker of the petty cash over this form's assessments: IDACC, NUMACC, IDCAPITOLO, ART, CAP,
+    // DESESTESA, IMPINI, DTAACC and ESER back after the list and the kind
+    QVariantList io{QVariant::fromValue<QObject*>(m_data->CfAccertamenti), L("Q")};
+    if (movements::form::OpenNamedDialog(L("TFormDlgAccBEc.ShowForm"), io, windowTitle()) != 1)
         return;
+    const QString idAcc = io.value(2).toString(), chapter = io.value(4).toString();
     EdtIdAcc->SetText(idAcc);
     caricaAccertamento(idAcc);
     ChapterAcc = chapter;

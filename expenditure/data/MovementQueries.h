@@ -25,4 +25,13 @@ void TypeMovementColumns(TCVOraDataSet* dataSet);
 // Every query and table of `owner` closed and put on `session`.
 void SetMovementSession(QObject* owner, TCVOraSession* session);
 
+// The petty cash's list of commitments with what each has left (VWFRMCFIMP), which the commitment
+// picker shows in its mode "B": the petty cash's data module hands it in while it lives.
+struct PettyCashCommitmentList {
+    TCVOraTable* rows = nullptr;
+    TDataSource* source = nullptr;
+};
+PettyCashCommitmentList PettyCashCommitments();
+void SetPettyCashCommitments(PettyCashCommitmentList list);
+
 } // namespace corvan::expenditure
