@@ -39,6 +39,11 @@ struct WizardButtons {
 // A line and the button row at the end of `layout`: "I&nformazioni" apart, then "Annulla",
 // "< &Indietro", "&Avanti >" and "&Fine"; going back and finishing start disabled.
 WizardButtons AddWizardButtons(QWidget* wizard, QBoxLayout* layout);
+// The same, each button into the wizard's own member.
+void AddWizardButtons(QWidget* wizard, QBoxLayout* layout, QPushButton*& info, QPushButton*& cancel, QPushButton*& prior,
+                      QPushButton*& next, QPushButton*& finish);
+// A page named `name` of `pages` that `content` fills edge to edge.
+QWidget* NewWizardFramePage(QWidget* pages, const char* name, QWidget* content);
 // The captions of the row in the language now loaded.
 void RetranslateWizardButtons(const WizardButtons& buttons);
 

@@ -120,21 +120,13 @@ void TFormNewRev::buildUi()
     Testata->SetPanel(PCastelletto);
     header->addWidget(PCastelletto, 0, Qt::AlignTop);
     TS4 = buildDetailPage();
-    TS5 = Named(new QWidget(WizardPages), "TS5");
-    auto* l5 = new QVBoxLayout(TS5);
-    l5->setContentsMargins(0, 0, 0, 0);
-    FrameGenera = new TFrameGeneraRev(TS5);
-    l5->addWidget(FrameGenera);
+    FrameGenera = new TFrameGeneraRev(WizardPages);
+    TS5 = movements::NewWizardFramePage(WizardPages, "TS5", FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
-    const movements::WizardButtons b = movements::AddWizardButtons(this, top);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
+    movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
