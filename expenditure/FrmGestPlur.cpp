@@ -30,6 +30,7 @@
 #include "expenditure/PlurDialogs.h"
 #include "expenditure/data/DMGestPlur.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,9 +126,7 @@ TFormGestPlur::~TFormGestPlur()
     if (g_form == this)
         g_form = nullptr;
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 void TFormGestPlur::Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights)

@@ -27,6 +27,7 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementChoicePage.h"
+#include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 
 #include <QEvent>
@@ -108,9 +109,7 @@ TFormNewImp::TFormNewImp(QWidget* parent) : QDialog(parent)
 TFormNewImp::~TFormNewImp()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 TCVStoredProc* TFormNewImp::proc() const

@@ -115,21 +115,7 @@ int TFormGestEntr::runAssessmentWizard(QString& idAcc, QString& idRev, int mode,
 int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const QString& rights, int mode, bool fromOtherForm,
                             const QString& year, const QString& number)
 {
-    movements::TDMGestGenerale* general = movements::TDMGestGenerale::instance();
-    if (general)
-        general->RipristinaQuery();
-    TCVOraSession* s = general ? general->Session() : nullptr;
-    // the form goes first, then the modules it is bound to, also on an exception
-    auto data = std::make_unique<TDMGestEntrata>(s);
-    auto views = std::make_unique<TDMVwGestEntrata>(s, data.get());
-    int result = 0;
-    {
-        auto f = std::make_unique<TFormGestEntr>();
-        f->Setup(data.get(), views.get(), caption, user, rights, mode, fromOtherForm, year, number);
-        f->setWindowState(Qt::WindowMaximized);
-        result = f->exec();
-    }
-    return result;
+    return form::RunManagementForm<TFormGestEntr, TDMGestEntrata, TDMVwGestEntrata>(caption, user, rights, mode, fromOtherForm, year, number);
 }
 
 TFormGestEntr* TFormGestEntr::instance() { return g_form; }
@@ -149,23 +135,12 @@ TFormGestEntr::~TFormGestEntr()
 {
     if (g_form == this)
         g_form = nullptr;
-    // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    form::DeleteChildWidgets(this);
 }
 
-TCVOraSession* TFormGestEntr::session() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Session() : nullptr;
-}
+TCVOraSession* TFormGestEntr::session() const { return form::GeneralSession(); }
 
-TCVStoredProc* TFormGestEntr::proc() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Proc() : nullptr;
-}
+TCVStoredProc* TFormGestEntr::proc() const { return form::GeneralProc(); }
 
 void TFormGestEntr::readOptions() { m_options = form::ReadOptions(session()); }
 
