@@ -18,6 +18,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
@@ -50,7 +51,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewRev::Driver g_driver;
 
@@ -260,7 +260,7 @@ void TFormNewRev::Setup(bool cyclic)
     m_chapter.clear();
     FrameGenera->ClearFlags();
     FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(kRicerca);
+    FrameDettAcc->SetMode(table::ModeRicerca);
     if (TFormGestEntr* f = TFormGestEntr::instance())
         FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
@@ -323,7 +323,7 @@ bool TFormNewRev::PageValid(int page) const
     case PageKind: return true;
     case PageAssessment: return CFAccertamenti->active() && !CFAccertamenti->isEmpty();
     case PageHeader: return Testata->Complete();
-    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
+    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == table::ModeRicerca;
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
     }
@@ -336,8 +336,8 @@ void TFormNewRev::UpdateButtons()
     const bool generating = page == PageGeneration;
     BtnNext->setEnabled(valid && !generating);
     BtnFine->setEnabled(generating && valid);
-    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca &&
-                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == kRicerca)));
+    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
 }
 
@@ -389,7 +389,7 @@ void TFormNewRev::PageChange()
         break;
     case PageDetails:
         placePanel(true);
-        FrameDettAcc->SetMode(kRicerca);
+        FrameDettAcc->SetMode(table::ModeRicerca);
         if (m_back) {
             table::RefreshKeepingPosition(CfDettAcc);
         } else {
