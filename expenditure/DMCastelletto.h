@@ -5,15 +5,10 @@
 // liquidations, payment orders and collection orders with their details, and the invoices a detail
 // finances.
 
+#include "core/data/DataFwd.h"
+
 #include <QObject>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSet;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 

@@ -16,6 +16,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/FormTable.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "creditors/FrmDettCredDeb.h"
@@ -45,9 +46,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
-const QString kInserimento = QStringLiteral("INSERIMENTO");
-const QString kModifica = QStringLiteral("MODIFICA");
 
 bool Digits(const QString& s)
 {
@@ -84,7 +82,7 @@ const std::pair<const char*, const char*> kCollectionOrderNames[] = {
 
 } // namespace
 
-TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_host(host), m_mode(kRicerca)
+TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_host(host), m_mode(table::ModeRicerca)
 {
     setObjectName(assessment() ? L("FrameDettAcc") : L("FrameDettImp"));
     TDMGestGenerale* dm = TDMGestGenerale::instance();
@@ -239,7 +237,7 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
     pair(EdtLkCdc, EdtCDCImpImp, nullptr);
     connect(EdtIdAttoImpImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
     connect(DBTreeDeb, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_mode == kRicerca && !m_loading)
+        if (m_mode == table::ModeRicerca && !m_loading)
             CaricaDaDettaglio();
     });
 
@@ -418,12 +416,12 @@ bool TFrameDettImp::HasDetails() const
 
 void TFrameDettImp::UpdateControls()
 {
-    const bool browsing = m_mode == kRicerca;
+    const bool browsing = m_mode == table::ModeRicerca;
     const bool editing = !browsing;
     DBTreeDeb->setEnabled(browsing);
     BtnUpdImp->setEnabled(browsing && HasDetails());
     btnInsImp->setEnabled(browsing && !m_idImp.isEmpty() && m_panel && !m_panel->MovementAvailable().isZero());
-    BtnDelImp->setEnabled(m_mode == kModifica);
+    BtnDelImp->setEnabled(m_mode == table::ModeModifica);
     btnAnnullaImp->setEnabled(editing);
     btnConfermaImp->setEnabled(editing);
     for (QWidget* w : std::initializer_list<QWidget*>{EdtDataImpImp, EdtImportoImpImp, Calc, LAttoImpImp, EdtAttoImpImp, MOggettoImpImp,
@@ -573,13 +571,13 @@ void TFrameDettImp::BtnInsImpClick()
     setCentre(d.numCdr);
     setManager(d.codResp);
     m_loading = false;
-    SetMode(kInserimento);
+    SetMode(table::ModeInserimento);
 }
 
 void TFrameDettImp::BtnUpdImpClick()
 {
     CaricaDaDettaglio();
-    SetMode(kModifica);
+    SetMode(table::ModeModifica);
 }
 
 void TFrameDettImp::BtnDelImpClick()
@@ -594,13 +592,13 @@ void TFrameDettImp::BtnDelImpClick()
             emit detailsChanged();
         }
     }
-    SetMode(kRicerca);
+    SetMode(table::ModeRicerca);
 }
 
 void TFrameDettImp::BtnAnnullaImpClick()
 {
     Svuota();
-    SetMode(kRicerca);
+    SetMode(table::ModeRicerca);
     CaricaDaDettaglio();
 }
 
@@ -636,7 +634,7 @@ bool TFrameDettImp::BtnConfermaImpClick()
 {
     if (m_confirmFocus)
         m_confirmFocus->setFocus();
-    if (m_mode == kRicerca)
+    if (m_mode == table::ModeRicerca)
         return false;
     if (!fieldsValid()) {
         if (collectionOrder())
@@ -660,7 +658,7 @@ bool TFrameDettImp::BtnConfermaImpClick()
                                       CBFlAut->isChecked(),
                                       CBFLAutSc->isChecked()};
     bool ok = false;
-    if (m_mode == kInserimento)
+    if (m_mode == table::ModeInserimento)
         ok = movements::InsertDetailRow(proc(), L(SideOf(m_host).package), L(SideOf(m_host).ins), values);
     else
         ok = movements::UpdateDetailRow(proc(), L(SideOf(m_host).package), L(SideOf(m_host).alert), L(SideOf(m_host).upd), values) ==
@@ -672,7 +670,7 @@ bool TFrameDettImp::BtnConfermaImpClick()
     table::RefreshKeepingPosition(rows);
     if (rows && rows->active() && !values.numDett.isEmpty())
         rows->locate(L(SideOf(m_host).number), values.numDett.toLongLong());
-    m_mode = kRicerca;
+    m_mode = table::ModeRicerca;
     CaricaDaDettaglio();
     if (m_panel) {
         m_panel->RefreshTotals(m_idImp);
@@ -690,7 +688,7 @@ bool TFrameDettImp::BtnConfermaImpClick()
 void TFrameDettImp::LAttoImpImpClick()
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (!dm || m_mode == kRicerca)
+    if (!dm || m_mode == table::ModeRicerca)
         return;
     // the acts of the centre, or of no centre; a centre is a number
     const QString centre = m_actCentre ? m_actCentre().trimmed() : QString();

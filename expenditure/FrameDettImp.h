@@ -9,6 +9,9 @@
 // assessment wizards host it; the host says what a new row starts from and which centre restricts
 // the acts.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,18 +22,6 @@ class QLabel;
 class QPushButton;
 
 namespace corvan {
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCalcButton;
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-}
 namespace creditors {
 class TFramCredDeb;
 }

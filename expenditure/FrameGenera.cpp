@@ -18,6 +18,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/FormTable.h"
 #include "creditors/FrmDettCredDeb.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/MovementQueries.h"
@@ -49,8 +50,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
-const QString kModifica = QStringLiteral("MODIFICA");
 // The node text of each list, made by the page (the tree shows this one column).
 const QString kNodeText = QStringLiteral("NODETEXT");
 // Above this amount a payment-order detail raises the warning of option FLCTRLINADEMP.
@@ -177,7 +176,7 @@ void IgnoreErrors(const std::function<void()>& work)
 TFrameGenera::TFrameGenera(Host host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     setObjectName(revenueHost() ? L("FrameGeneraRev") : liquidationHost() ? L("FrameGeneraLiq") : L("FrameGeneraMan"));
-    m_detailMode = m_invoiceMode = kRicerca;
+    m_detailMode = m_invoiceMode = table::ModeRicerca;
     m_keys = revenueHost() ? assessmentKeys() : keysFor(false);
     buildData();
     buildUi();
@@ -480,7 +479,7 @@ bool TFrameGenera::Prepare(const Run& run)
     m_impDest.clear();
     LblDest->clear();
     ClearFlags();
-    m_detailMode = m_invoiceMode = kRicerca;
+    m_detailMode = m_invoiceMode = table::ModeRicerca;
     m_view.clear();
     closeData();
     for (TCVOraQuery* q : {CfGeneraS, CfGeneraN, CfGenFatFinS, CfGenFatFinN, CfSommaFatS, CfSommaFatN, TotDisp, TotLiqMand, CfRespDett})
@@ -632,7 +631,7 @@ void TFrameGenera::DeleteStaging()
     m_staged = false;
     closeData();
     m_view.clear();
-    m_detailMode = m_invoiceMode = kRicerca;
+    m_detailMode = m_invoiceMode = table::ModeRicerca;
     SelectedNodeChanged();
     UpdateControls();
     emit stateChanged();
@@ -874,7 +873,7 @@ void TFrameGenera::BtnAnnullaSelezioneClick()
 
 bool TFrameGenera::moveAllowed(bool fromLeft)
 {
-    return !m_view.isEmpty() && !m_generated && m_detailMode == kRicerca && m_invoiceMode == kRicerca &&
+    return !m_view.isEmpty() && !m_generated && m_detailMode == table::ModeRicerca && m_invoiceMode == table::ModeRicerca &&
            rowCount(fromLeft ? CfGeneraN : CfGeneraS) > 0;
 }
 
@@ -924,7 +923,7 @@ bool TFrameGenera::checkInvoices()
 
 void TFrameGenera::GenerateClick(bool distinct)
 {
-    if (m_generated || m_view.isEmpty() || m_detailMode != kRicerca || rowCount(CfGeneraS) < (distinct ? 2 : 1))
+    if (m_generated || m_view.isEmpty() || m_detailMode != table::ModeRicerca || rowCount(CfGeneraS) < (distinct ? 2 : 1))
         return;
     const QString date = EdtData->GetText().trimmed();
     if (date.isEmpty()) {
@@ -947,7 +946,7 @@ void TFrameGenera::GenerateClick(bool distinct)
         m_generated = distinct ? Call("PkGestEntrateAcc", "FnCfGeneraRevDistinte", a) : Call("PkGestEntrateAcc", "FnCfGeneraRevUnica", a);
         if (m_generated)
             m_distinct = distinct;
-        m_invoiceMode = kRicerca;
+        m_invoiceMode = table::ModeRicerca;
         afterMove();
         return;
     }
@@ -974,7 +973,7 @@ void TFrameGenera::GenerateClick(bool distinct)
     m_generated = ok;
     if (ok)
         m_distinct = distinct;
-    m_invoiceMode = kRicerca;
+    m_invoiceMode = table::ModeRicerca;
     afterMove();
 }
 
@@ -988,7 +987,7 @@ void TFrameGenera::BtnAnnullaGenClick()
         Call("pkGestSpeseImp", "fnAnnLiqMand", a);
     }
     m_generated = false;
-    m_invoiceMode = kRicerca;
+    m_invoiceMode = table::ModeRicerca;
     afterMove();
 }
 
@@ -1154,15 +1153,15 @@ void TFrameGenera::setInvoiceMode(const QString& mode)
 
 void TFrameGenera::BtnModificaDettClick()
 {
-    if (m_detailMode != kRicerca || m_generated || m_shownRow.isEmpty())
+    if (m_detailMode != table::ModeRicerca || m_generated || m_shownRow.isEmpty())
         return;
     loadDetail();
-    setDetailMode(kModifica);
+    setDetailMode(table::ModeModifica);
 }
 
 void TFrameGenera::BtnAnnullaDettClick()
 {
-    setDetailMode(kRicerca);
+    setDetailMode(table::ModeRicerca);
     if (!m_shownRow.isEmpty())
         loadDetail();
 }
@@ -1175,7 +1174,7 @@ bool TFrameGenera::managerValid()
 
 void TFrameGenera::BtnConfermaDettClick()
 {
-    if (m_detailMode != kModifica || m_shownRow.isEmpty())
+    if (m_detailMode != table::ModeModifica || m_shownRow.isEmpty())
         return;
     BtnConfermaDett->setFocus();
     const Amount amount = EdtImporto->GetAmount();
@@ -1204,7 +1203,7 @@ void TFrameGenera::BtnConfermaDettClick()
                   fieldText(CfRespDett, "CODCDR"), Ses()};
     if (!callRewrite(a))
         return; // what was typed stays, in "MODIFICA"
-    m_detailMode = kRicerca;
+    m_detailMode = table::ModeRicerca;
     refreshData();
     UpdateControls();
     emit stateChanged();
@@ -1218,22 +1217,22 @@ QString TFrameGenera::fieldText(TDataSet* d, const char* field)
 
 void TFrameGenera::BtnModificaFatClick()
 {
-    if (m_invoiceMode != kRicerca || m_generated || m_shownInvoice.isEmpty())
+    if (m_invoiceMode != table::ModeRicerca || m_generated || m_shownInvoice.isEmpty())
         return;
     loadInvoice();
-    setInvoiceMode(kModifica);
+    setInvoiceMode(table::ModeModifica);
 }
 
 void TFrameGenera::BtnAnnullaFatClick()
 {
-    setInvoiceMode(kRicerca);
+    setInvoiceMode(table::ModeRicerca);
     if (!m_shownInvoice.isEmpty())
         loadInvoice();
 }
 
 void TFrameGenera::BtnConfermaFatClick()
 {
-    if (m_invoiceMode != kModifica || m_shownInvoice.isEmpty())
+    if (m_invoiceMode != table::ModeModifica || m_shownInvoice.isEmpty())
         return;
     BtnConfermaFat->setFocus();
     const Amount amount = EdtImportoFat->GetAmount();
@@ -1243,14 +1242,14 @@ void TFrameGenera::BtnConfermaFatClick()
     }
     if (!setInvoiceAmount(Text(m_shownInvoice, L("IDGENFATFIN")), amount.toWireText()))
         return;
-    m_invoiceMode = kRicerca;
+    m_invoiceMode = table::ModeRicerca;
     afterMove();
 }
 
 void TFrameGenera::LblAttoClick()
 {
     movements::TDMGestGenerale* g = General();
-    if (!g || m_detailMode != kModifica)
+    if (!g || m_detailMode != table::ModeModifica)
         return;
     bool digits = false;
     m_editNumCdr.trimmed().toLongLong(&digits);
@@ -1271,7 +1270,7 @@ void TFrameGenera::LblAttoClick()
 
 void TFrameGenera::BtnDuplicaAttoClick()
 {
-    if (!m_run.duplicates || m_detailMode != kRicerca || m_generated)
+    if (!m_run.duplicates || m_detailMode != table::ModeRicerca || m_generated)
         return;
     if (ShowMsgDlg(caption(), tr("Attenzione.Verranno sostituiti gli atti dei dettagli selezionati con quello corrente.Vuoi procedere?"),
                    IconWarning, BtnOk | BtnAnnulla) != ResultOk)
@@ -1284,7 +1283,7 @@ void TFrameGenera::BtnDuplicaAttoClick()
 
 void TFrameGenera::BtnDuplicaOggClick()
 {
-    if (!m_run.duplicates || m_detailMode != kRicerca || m_generated)
+    if (!m_run.duplicates || m_detailMode != table::ModeRicerca || m_generated)
         return;
     if (ShowMsgDlg(caption(), tr("Attenzione.Verranno sostituiti gli oggetti dei dettagli selezionati con quello corrente.Vuoi procedere?"),
                    IconWarning, BtnOk | BtnAnnulla) != ResultOk)
@@ -1320,7 +1319,7 @@ void TFrameGenera::LblBolloLnkClick()
 
 void TFrameGenera::LblRespClick()
 {
-    if (m_detailMode != kModifica)
+    if (m_detailMode != table::ModeModifica)
         return;
     TFormGestSpesa* form = TFormGestSpesa::instance();
     table::TPar par;
@@ -1342,8 +1341,8 @@ QColor TFrameGenera::OverAvailabilityColor() { return controls::ColorNotFound; }
 
 void TFrameGenera::UpdateControls()
 {
-    const bool browsing = m_detailMode == kRicerca, editing = !browsing;
-    const bool invoiceBrowsing = m_invoiceMode == kRicerca;
+    const bool browsing = m_detailMode == table::ModeRicerca, editing = !browsing;
+    const bool invoiceBrowsing = m_invoiceMode == table::ModeRicerca;
     const bool open = !m_view.isEmpty();
     const int left = rowCount(CfGeneraN), right = rowCount(CfGeneraS);
     const bool choosing = open && !m_generated;

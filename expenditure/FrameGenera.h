@@ -11,6 +11,8 @@
 // host given to the constructor.
 
 #include "core/base/Amount.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 #include <QColor>
 #include <QHash>
@@ -26,23 +28,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidgetItem;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -6,6 +6,9 @@
 // their details, the liquidations and payment orders (collection orders) that follow them and the
 // invoices a detail finances. Nothing is written from this window.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -22,17 +25,6 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -3,21 +3,13 @@
 // chosen: the subject the orders will carry, their stamp-duty mode and, for one kind, a destination.
 // It writes nothing; the caller runs its generation with the answers.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QAbstractButton;
 class QLabel;
 class QWidget;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVMemo;
-}
 
 namespace corvan::expenditure {
 

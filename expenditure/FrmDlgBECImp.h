@@ -2,6 +2,8 @@
 // TFormDlgBECImp: The petty-cash vouchers of the expenditure form's current commitment, with their
 // total, and the export of the list to HTML, SYLK or text from its pop-up menu.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 #include <QString>
@@ -10,14 +12,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
-
-namespace corvan {
-class TCVOraQuery;
-}
-
-namespace corvan::controls {
-class TCVwwDBGrid;
-}
 
 namespace corvan::expenditure {
 

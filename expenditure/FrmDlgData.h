@@ -1,11 +1,8 @@
 #pragma once
 // TFormDlgData: asks for a due date; the caller writes it.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
-
-namespace corvan::controls {
-class TCVDBDateTime;
-}
 
 class QGroupBox;
 

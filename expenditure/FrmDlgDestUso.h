@@ -3,14 +3,11 @@
 // that finances its chapter (or that it finances). It works on the destination look-ups of
 // TDMGestGenerale as the caller prepared them for the movement's chapter, and writes nothing.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QLabel;
 class QToolButton;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-}
 
 namespace corvan::expenditure {
 

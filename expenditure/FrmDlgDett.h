@@ -3,16 +3,12 @@
 // "Conferma" through pkMagazzino; the amount follows the quantity and the unit amount.
 
 #include "core/base/Amount.h"
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 class QSpinBox;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVMemo;
-}
 
 namespace corvan::expenditure {
 

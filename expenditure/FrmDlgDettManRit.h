@@ -5,19 +5,13 @@
 // may type over. Opened while the payment order is locked by the expenditure form; every write is a
 // stored call of PkGestSpeseMand. Always gives 1: the caller re-reads the detail's withholdings.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 #include <QString>
 
 class QGroupBox;
 class QLabel;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVwwDBGrid;
-}
 
 namespace corvan::invoices {
 class TDMIva;

@@ -15,6 +15,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
+#include "core/table/FormTable.h"
 #include "expenditure/FrmDlgDett.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DialogHelpers.h"
@@ -32,8 +33,6 @@ namespace corvan::expenditure {
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkMagazzino");
-const QString kInsert = QStringLiteral("INSERIMENTO");
-const QString kModify = QStringLiteral("MODIFICA");
 using movements::dialogs::Named;
 
 // Every language version of a text column of the row, joined as the stored calls take it.
@@ -162,13 +161,13 @@ bool TFormDlgDettOrd::open(const QString& idImp, const QString& numDettImp, cons
         return false;
     m_mode = mode.trimmed().toUpper();
     StatusBar->Panel(2)->setText(m_mode);
-    if (m_mode == kInsert) {
+    if (m_mode == table::ModeInserimento) {
         QStringList args{idImp.trimmed(), numDettImp.trimmed(), GetSessionCode(), L("?")};
         // nothing exists yet that the dialog could fill: it is not shown
         if (!CallStoredFunction(proc(), kPackage, L("fnCMOrdiniNextVal"), args))
             return false;
         m_id = args.value(3).trimmed();
-    } else if (m_mode == kModify) {
+    } else if (m_mode == table::ModeModifica) {
         m_id = table::CurrentFieldText(data->CMOrdini, "IDORDINE");
         QStringList args{m_id, GetSessionCode(), table::CurrentFieldText(data->CMOrdini, "TMSLOCK"), L("?")};
         if (m_id.isEmpty() || !CallStoredFunction(proc(), kPackage, L("fnCMOrdiniRlkDph"), args))
@@ -182,7 +181,7 @@ bool TFormDlgDettOrd::open(const QString& idImp, const QString& numDettImp, cons
     m_linesAtOpening = readLines();
     DBGridDettOrd->SetDataSource(data->DSDettOrd);
     DBGridDettOrd->SetColumns({L("NUMDETTORD"), L("DESDETTORD"), L("QTADETTORD"), L("IMPUNITA"), L("IMPDETTORD")});
-    if (m_mode == kInsert)
+    if (m_mode == table::ModeInserimento)
         RecomputeTotal();
     return true;
 }
@@ -207,7 +206,7 @@ void TFormDlgDettOrd::loadOrder()
     CMOrdine->paramByName(L("IDORDINE")).setValue(m_id.toLongLong());
     CMOrdine->open();
     EdtNumOrd->SetText(CMOrdine->fieldByName(L("NUMORDINE"))->asString());
-    if (m_mode == kModify) {
+    if (m_mode == table::ModeModifica) {
         EdtDataOrd->SetText(CMOrdine->fieldByName(L("DTAORDINE"))->asString());
         EdtDesOrd->SetMLText(Joined(CMOrdine, L("DESORDINE")));
         EdtImportoOrd->SetAmount(Amount::fromCents(CMOrdine->fieldByName(L("IMPTOTORD"))->value().toLongLong()));
@@ -307,10 +306,10 @@ void TFormDlgDettOrd::restoreLines()
 
 void TFormDlgDettOrd::BtnAnnullaClick()
 {
-    if (m_mode == kInsert) {
+    if (m_mode == table::ModeInserimento) {
         QStringList args{m_id, GetSessionCode()};
         CallStoredFunction(proc(), kPackage, L("fnCMOrdiniDel"), args);
-    } else if (m_mode == kModify) {
+    } else if (m_mode == table::ModeModifica) {
         restoreLines();
         QStringList args{m_id, GetSessionCode()};
         CallStoredFunction(proc(), kPackage, L("fnCMOrdiniRls"), args);

@@ -4,6 +4,7 @@
 // locked on opening; "Annulla" gives back the lines as they were and releases the lock). It works
 // on the current row of TDMGestSpese.CMOrdini and writes through pkMagazzino.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 #include <QList>
@@ -11,15 +12,6 @@
 
 class QGroupBox;
 class QLabel;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 
 namespace corvan::expenditure {
 

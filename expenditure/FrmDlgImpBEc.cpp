@@ -23,7 +23,6 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
-#include "petty_cash/data/DMEconomato.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,10 +125,10 @@ TFormDlgImpBEc::TFormDlgImpBEc(const QString& editFlag, const QString& mode, QWi
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outer->addWidget(DBGrid, 2);
 
-    petty_cash::TDMEconomato* economato = petty_cash::TDMEconomato::instance();
     if (m_kind == QLatin1String("B")) {
-        m_rows = economato ? economato->VWFRMCFIMP : nullptr;
-        DBGrid->SetDataSource(economato ? economato->DsVWFRMCFIMP : nullptr);
+        const PettyCashCommitmentList economato = PettyCashCommitments();
+        m_rows = economato.rows;
+        DBGrid->SetDataSource(economato.source);
     } else {
         m_rows = CfImpegni;
         DBGrid->SetDataSource(DSImpegni);

@@ -4,6 +4,8 @@
 // empties while it is open and gives back on every close; mode "L" its own CfImpegni. With the edit
 // flag "N" a commitment can also be created, its act and object changed, or deleted, under its lock.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 #include <QString>
@@ -12,21 +14,6 @@
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-
-namespace corvan {
-class TCVOraDataSet;
-class TCVOraQuery;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVwwDBGrid;
-}
 
 namespace corvan::forms {
 class TFrmFramLang;

@@ -3,6 +3,9 @@
 // a multi-year commitment, for a range of years or every year of the plan. The calling form holds
 // the lock of the reference number; the writes are pkGestPlur's.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -11,14 +14,6 @@ class QGroupBox;
 class QPushButton;
 
 namespace corvan {
-class TDataSet;
-namespace controls {
-class TCVCalcButton;
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-}
 namespace creditors {
 class TFramCredDeb;
 }

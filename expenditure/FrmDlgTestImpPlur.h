@@ -3,6 +3,9 @@
 // changes them (the range, or every year of the plan). It writes through pkGestPlur; a change runs
 // under the lock of the reference number that the calling form holds, an insertion takes none.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -11,14 +14,6 @@ class QGroupBox;
 class QPushButton;
 
 namespace corvan {
-class TCVOraSession;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-}
 namespace movements {
 class TDMGestGenerale;
 }

@@ -5,6 +5,8 @@
 // ("Associa Capitoli", green when found, red when not), and generates one commitment per associated
 // row ("Genera Impegni"); the last page lists the commitments made.
 
+#include "core/controls/ControlsFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -14,14 +16,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-
-namespace corvan {
-namespace controls {
-class TCVDBTreeView;
-class TCVEdit;
-class TCVStatusBar;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -21,6 +21,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
+#include "core/table/FormTable.h"
 #include "creditors/FrmDettCredDeb.h"
 #include "expenditure/FrmDlgDelDettImpPlur.h"
 #include "expenditure/FrmDlgImpPlur.h"
@@ -30,6 +31,7 @@
 #include "expenditure/PlurDialogs.h"
 #include "expenditure/data/DMGestPlur.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,9 +57,6 @@ using calls::Field;
 TFormGestPlur* g_form = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kViste = QStringLiteral("VISTE");
-const QString kRicerca = QStringLiteral("RICERCA");
-const QString kModifica = QStringLiteral("MODIFICA");
-const QString kInserimento = QStringLiteral("INSERIMENTO");
 
 // The shared look-ups the form opens, with their default text.
 std::vector<TCVOraQuery*> SharedLookUps(movements::TDMGestGenerale* g)
@@ -125,9 +124,7 @@ TFormGestPlur::~TFormGestPlur()
     if (g_form == this)
         g_form = nullptr;
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 void TFormGestPlur::Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights)
@@ -276,7 +273,7 @@ void TFormGestPlur::FormShow()
 
 bool TFormGestPlur::FormClose()
 {
-    if ((FormMode == kModifica || FormMode == kInserimento) &&
+    if ((FormMode == table::ModeModifica || FormMode == table::ModeInserimento) &&
         ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     m_closing = true;
@@ -503,7 +500,7 @@ void TFormGestPlur::GridDblClick()
         return;
     RiempiCampiImp();
     RiempiCampiDettImp();
-    ImpostaModo(kRicerca);
+    ImpostaModo(table::ModeRicerca);
 }
 
 void TFormGestPlur::SortChapters(int section)
@@ -617,12 +614,12 @@ bool TFormGestPlur::ImpostaModo(const QString& mode)
         return false;
     m_settingMode = true;
     bool accepted = false;
-    if (mode == kModifica) {
-        accepted = (Right(3) || Right(4)) && (FormMode == kModifica || BloccaImpPlur());
+    if (mode == table::ModeModifica) {
+        accepted = (Right(3) || Right(4)) && (FormMode == table::ModeModifica || BloccaImpPlur());
     } else {
-        accepted = mode == kRicerca || mode == kViste || (mode == kInserimento && Right(2));
+        accepted = mode == table::ModeRicerca || mode == kViste || (mode == table::ModeInserimento && Right(2));
         // the lock goes with the mode that took it
-        if (accepted && FormMode == kModifica)
+        if (accepted && FormMode == table::ModeModifica)
             RilasciaImpPlur();
     }
     if (accepted)
@@ -637,14 +634,14 @@ bool TFormGestPlur::ImpostaModo(const QString& mode)
     return accepted;
 }
 
-bool TFormGestPlur::enterModifica() { return ImpostaModo(kModifica) && FormMode == kModifica; }
+bool TFormGestPlur::enterModifica() { return ImpostaModo(table::ModeModifica) && FormMode == table::ModeModifica; }
 
 void TFormGestPlur::UpdateControls()
 {
     if (!m_data)
         return;
     const QString& m = FormMode;
-    const bool viewing = m == kRicerca || m == kViste;
+    const bool viewing = m == table::ModeRicerca || m == kViste;
     btnRicerche->setText(m == kViste ? tr("Visualizza") : tr("Ricerche"));
     BtnInserimento->setEnabled(viewing && Right(2));
     Inserisci1->setEnabled(BtnInserimento->isEnabled());
@@ -664,14 +661,14 @@ void TFormGestPlur::UpdateControls()
     btnStampa->setEnabled(false);
     BtnMovimentoPers->setEnabled(false);
     // the generation writes commitments: the insert right
-    BtnGenLiq->setEnabled(Right(2) && !CurrentYear().isEmpty() && m != kModifica);
+    BtnGenLiq->setEnabled(Right(2) && !CurrentYear().isEmpty() && m != table::ModeModifica);
     UpdateNavigator();
 }
 
 void TFormGestPlur::UpdateNavigator()
 {
     TDataSet* list = GridDataSet();
-    const bool browsing = (FormMode == kViste || FormMode == kRicerca) && hasRows(list);
+    const bool browsing = (FormMode == kViste || FormMode == table::ModeRicerca) && hasRows(list);
     const int at = browsing ? list->recNo() : 0;
     const bool more = browsing && (!list->allFetched() || at < list->fetchedRecordCount());
     btnFirst->setEnabled(browsing && at > 1);
@@ -690,7 +687,7 @@ void TFormGestPlur::BtnRicercheClick()
         ImpostaModo(kViste);
     } else if (RiempiCampiImp()) {
         RiempiCampiDettImp();
-        ImpostaModo(kRicerca);
+        ImpostaModo(table::ModeRicerca);
     }
 }
 
@@ -712,15 +709,15 @@ void TFormGestPlur::afterHeaderWrite(const QString& id)
     if (!id.isEmpty() && m_data->CFImpegniPlur->locate(L("IDIMPPLUR"), id.toLongLong())) {
         RiempiCampiImp();
         RiempiCampiDettImp();
-        ImpostaModo(kRicerca);
-    } else if (FormMode == kModifica) {
-        ImpostaModo(kRicerca);
+        ImpostaModo(table::ModeRicerca);
+    } else if (FormMode == table::ModeModifica) {
+        ImpostaModo(table::ModeRicerca);
     }
 }
 
 void TFormGestPlur::BtnInserimentoClick()
 {
-    if (!Right(2) || !(FormMode == kViste || FormMode == kRicerca))
+    if (!Right(2) || !(FormMode == kViste || FormMode == table::ModeRicerca))
         return;
     try {
         for (;;) {
@@ -728,7 +725,7 @@ void TFormGestPlur::BtnInserimentoClick()
             QString id;
             // a plan with no year yet starts from the working year
             const QString year = CurrentYear().isEmpty() ? m_workingYear : CurrentYear();
-            if (TFormDlgTestImpPlur::ShowForm(id, year, kInserimento) != 1) {
+            if (TFormDlgTestImpPlur::ShowForm(id, year, table::ModeInserimento) != 1) {
                 LoopIns->setChecked(false); // "Annulla" ends the cyclic insertion
                 return;
             }
@@ -754,7 +751,7 @@ void TFormGestPlur::BtnModificaClick()
         return;
     try {
         QString id = CurrentIdImpPlur();
-        if (TFormDlgTestImpPlur::ShowForm(id, CurrentYear(), kModifica) == 1) {
+        if (TFormDlgTestImpPlur::ShowForm(id, CurrentYear(), table::ModeModifica) == 1) {
             LastId = id;
             afterHeaderWrite(id);
         } else {
@@ -806,10 +803,10 @@ void TFormGestPlur::BtnCancellaClick()
         ShowMsgDlg(FormCaption, e.message(), IconError, BtnOk);
     }
     if (FormMode != kViste)
-        ImpostaModo(kRicerca);
+        ImpostaModo(table::ModeRicerca);
 }
 
-void TFormGestPlur::BtnAnnullaClick() { ImpostaModo(FormMode == kModifica ? kRicerca : kViste); }
+void TFormGestPlur::BtnAnnullaClick() { ImpostaModo(FormMode == table::ModeModifica ? table::ModeRicerca : kViste); }
 
 void TFormGestPlur::BtnInsDettClick()
 {
@@ -817,14 +814,14 @@ void TFormGestPlur::BtnInsDettClick()
         return;
     QString numDett;
     const QString numRif = CurrentNumRif(), year = Field(GridDataSet(), "ESER");
-    if (TFormDlgImpPlur::ShowForm(numRif, year, kInserimento, numDett) == 1) {
+    if (TFormDlgImpPlur::ShowForm(numRif, year, table::ModeInserimento, numDett) == 1) {
         // the write gave the plan a new stamp: the row is read again for the next lock
         refresh(GridDataSet());
         RiempiCampiImp();
         m_data->CFDettImpPlur->locate(L("NUMDETTPLUR"), numDett.toLongLong());
         RiempiCampiDettImp();
     }
-    ImpostaModo(kRicerca);
+    ImpostaModo(table::ModeRicerca);
 }
 
 void TFormGestPlur::BtnUpdDettClick()
@@ -833,13 +830,13 @@ void TFormGestPlur::BtnUpdDettClick()
         return;
     QString numDett;
     const QString numDettShown = Field(m_data->CFDettImpPlur, "NUMDETTPLUR");
-    if (TFormDlgImpPlur::ShowForm(CurrentNumRif(), Field(GridDataSet(), "ESER"), kModifica, numDett) == 1) {
+    if (TFormDlgImpPlur::ShowForm(CurrentNumRif(), Field(GridDataSet(), "ESER"), table::ModeModifica, numDett) == 1) {
         refresh(GridDataSet());
         RiempiCampiImp();
         m_data->CFDettImpPlur->locate(L("NUMDETTPLUR"), numDettShown.toLongLong());
         RiempiCampiDettImp();
     }
-    ImpostaModo(kRicerca);
+    ImpostaModo(table::ModeRicerca);
 }
 
 void TFormGestPlur::BtnDelDettClick()
@@ -861,7 +858,7 @@ void TFormGestPlur::BtnDelDettClick()
     } else {
         BtnAnnullaClick();
     }
-    ImpostaModo(kRicerca);
+    ImpostaModo(table::ModeRicerca);
 }
 
 void TFormGestPlur::LoopInsClick()

@@ -5,6 +5,9 @@
 // detail operations run under the lock of the reference number (mode "MODIFICA"); the writes are the
 // dialogs'. "Genera Impegni" opens the generation of the year's commitments.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariantHash>
@@ -19,22 +22,6 @@ class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -83,21 +83,7 @@ void RegisterExpenditureForms()
 int TFormGestSpesa::ShowForm(const QString& caption, const QString& user, const QString& rights, int function, bool fromInvoice,
                              const QString& year, const QString& number)
 {
-    movements::TDMGestGenerale* general = movements::TDMGestGenerale::instance();
-    if (general)
-        general->RipristinaQuery();
-    TCVOraSession* s = general ? general->Session() : nullptr;
-    // the form goes first, then the modules it is bound to, also on an exception
-    auto data = std::make_unique<TDMGestSpese>(s);
-    auto views = std::make_unique<TDMVwGestSpese>(s, data.get());
-    int result = 0;
-    {
-        auto form = std::make_unique<TFormGestSpesa>();
-        form->Setup(data.get(), views.get(), caption, user, rights, function, fromInvoice, year, number);
-        form->setWindowState(Qt::WindowMaximized);
-        result = form->exec();
-    }
-    return result;
+    return form::RunManagementForm<TFormGestSpesa, TDMGestSpese, TDMVwGestSpese>(caption, user, rights, function, fromInvoice, year, number);
 }
 
 TFormGestSpesa* TFormGestSpesa::instance() { return g_form; }
@@ -117,23 +103,12 @@ TFormGestSpesa::~TFormGestSpesa()
 {
     if (g_form == this)
         g_form = nullptr;
-    // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    form::DeleteChildWidgets(this);
 }
 
-TCVOraSession* TFormGestSpesa::session() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Session() : nullptr;
-}
+TCVOraSession* TFormGestSpesa::session() const { return form::GeneralSession(); }
 
-TCVStoredProc* TFormGestSpesa::proc() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Proc() : nullptr;
-}
+TCVStoredProc* TFormGestSpesa::proc() const { return form::GeneralProc(); }
 
 void TFormGestSpesa::readOptions() { m_options = form::ReadOptions(session()); }
 

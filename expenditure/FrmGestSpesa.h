@@ -5,6 +5,9 @@
 // Every change runs under the lock of the movement shown (mode "MODIFICA"); new movements come
 // from the wizards.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -25,23 +28,6 @@ class QToolButton;
 class QWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVLabel;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 namespace creditors {
 class TFramCredDeb;
 }

@@ -18,6 +18,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
 #include "expenditure/FrmGestSpesa.h"
@@ -27,6 +28,7 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementChoicePage.h"
+#include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 
 #include <QEvent>
@@ -46,7 +48,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewImp::Driver g_driver;
 
@@ -108,9 +109,7 @@ TFormNewImp::TFormNewImp(QWidget* parent) : QDialog(parent)
 TFormNewImp::~TFormNewImp()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 TCVStoredProc* TFormNewImp::proc() const
@@ -254,7 +253,7 @@ bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyc
         m_lockStampImp.clear();
         m_lockStampLiq.clear();
         m_proposedChapter = form && !m_generation ? form->ChosenChapter() : QString();
-        FrameDettImp->SetMode(kRicerca);
+        FrameDettImp->SetMode(table::ModeRicerca);
         if (!m_generation)
             m_idImp.clear();
         WizardPages->setCurrentWidget(m_generation ? TS5 : TS1);
@@ -409,7 +408,7 @@ bool TFormNewImp::PageValid(int page) const
     case PageHeader:
         return !EdtNumImp->GetText().trimmed().isEmpty() && !EdtEserImp->GetText().trimmed().isEmpty() && !EdtDataImp->IsEmpty() &&
                !EdtIdAttoImp->GetText().trimmed().isEmpty() && FramCapArt->CapitoloValido() && !EdtImpImp->GetAmount().isZero();
-    case PageDetails: return FrameDettImp->HasDetails() && FrameDettImp->Mode() == kRicerca;
+    case PageDetails: return FrameDettImp->HasDetails() && FrameDettImp->Mode() == table::ModeRicerca;
     case PageLiquidation: return CfLiq->active() && !CfLiq->isEmpty();
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
@@ -422,10 +421,10 @@ void TFormNewImp::UpdateButtons()
     const bool valid = PageValid(page);
     const bool generated = FrameGenera->Generated();
     BtnNext->setEnabled(valid && page != LastPage() && !m_generation);
-    const bool browsing = m_mode == 6 || FrameDettImp->Mode() == kRicerca;
+    const bool browsing = m_mode == 6 || FrameDettImp->Mode() == table::ModeRicerca;
     BtnPrior->setEnabled(!m_generation && !m_history.isEmpty() &&
                          ((page < PageGeneration && browsing) ||
-                          (page == PageGeneration && FrameGenera->DetailMode() == kRicerca && !generated)));
+                          (page == PageGeneration && FrameGenera->DetailMode() == table::ModeRicerca && !generated)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_generation));
     BtnAnnulla->setEnabled(!generated);
 }
@@ -479,7 +478,7 @@ void TFormNewImp::PageChange()
     case PageDetails:
         placePanel(true);
         PCastelletto->SetPageVisible(PCastelletto->CastellettoCdC, true);
-        FrameDettImp->SetMode(kRicerca);
+        FrameDettImp->SetMode(table::ModeRicerca);
         if (!m_back) {
             FrameDettImp->Svuota();
             refreshChapterFigures();

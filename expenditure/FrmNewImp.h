@@ -7,6 +7,9 @@
 // commitment or liquidation it works on while it runs, and undoes what a run created when the user
 // goes back over it or cancels.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -20,21 +23,8 @@ class QTabWidget;
 class QToolButton;
 
 namespace corvan {
-class TCVOraQuery;
-class TCVStoredProc;
-class TDataSource;
 namespace budget {
 class TFramCapArt;
-}
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVwwDBGrid;
 }
 namespace forms {
 class TFrmFramLang;

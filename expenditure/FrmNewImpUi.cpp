@@ -51,21 +51,13 @@ void TFormNewImp::buildUi()
     TS2 = buildHeaderPage();
     TS3 = buildDetailPage();
     TS4 = buildLiquidationPage();
-    TS5 = Named(new QWidget(WizardPages), "TS5");
-    auto* l5 = new QVBoxLayout(TS5);
-    l5->setContentsMargins(0, 0, 0, 0);
-    FrameGenera = new TFrameGenera(TFrameGenera::Host::CommitmentWizard, TS5);
-    l5->addWidget(FrameGenera);
+    FrameGenera = new TFrameGenera(TFrameGenera::Host::CommitmentWizard, WizardPages);
+    TS5 = movements::NewWizardFramePage(WizardPages, "TS5", FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
-    const movements::WizardButtons b = movements::AddWizardButtons(this, top);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
+    movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
 }
 
 QWidget* TFormNewImp::buildKindPage()

@@ -14,6 +14,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "core/table/FormTable.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
@@ -45,7 +46,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewLiq::Driver& DriverRef()
 {
@@ -601,7 +601,7 @@ void TFormNewLiq::enterPage(QWidget* page, bool backwards)
 void TFormNewLiq::enterStep3(bool backwards)
 {
     PCastelletto->SetPageVisible(PCastelletto->CastellettoCdC, true);
-    DettImp->SetMode(kRicerca);
+    DettImp->SetMode(table::ModeRicerca);
     if (backwards) {
         // the staging of step 4 and the invoices it locked are given back
         Genera->DeleteStaging();
@@ -666,7 +666,7 @@ bool TFormNewLiq::pageComplete() const
     if (p == TS2)
         return CFImpegni->active() && !CFImpegni->isEmpty();
     if (p == TS4)
-        return DettImp->HasDetails() && DettImp->Mode() == kRicerca;
+        return DettImp->HasDetails() && DettImp->Mode() == table::ModeRicerca;
     return Genera->Complete();
 }
 
@@ -678,8 +678,8 @@ void TFormNewLiq::UpdateButtons()
     const bool pending = Genera->Generated() && !Genera->Confirmed();
     BtnNext->setEnabled(p != TS3 && pageComplete());
     BtnFine->setEnabled(p == TS3 && pageComplete());
-    BtnPrior->setEnabled(!m_history.isEmpty() && !pending && (p != TS4 || DettImp->Mode() == kRicerca) &&
-                         (p != TS3 || Genera->DetailMode() == kRicerca));
+    BtnPrior->setEnabled(!m_history.isEmpty() && !pending && (p != TS4 || DettImp->Mode() == table::ModeRicerca) &&
+                         (p != TS3 || Genera->DetailMode() == table::ModeRicerca));
     BtnAnnulla->setEnabled(!Genera->Confirmed());
 }
 

@@ -4,6 +4,9 @@
 // and budget position, step 4 the generation page. The commitment is locked from step 2 on; the
 // selection lives in staging rows of the session on the server; every write is a stored call.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -15,15 +18,6 @@ class QStackedWidget;
 class QToolButton;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVRadioGroup;
-class TCVwwDBGrid;
-}
 namespace creditors {
 class TFramCredDeb;
 }

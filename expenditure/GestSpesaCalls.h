@@ -2,12 +2,10 @@
 // What the expenditure form's commands share: the stored call on the body's session, the text of a
 // field of a list's current row and re-reading a list where it stood.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace corvan {
-class TDataSet;
-}
 
 namespace corvan::expenditure::calls {
 

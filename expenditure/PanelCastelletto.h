@@ -6,12 +6,8 @@
 // the chapter page are worked in cents. The commitment wizard and the liquidation wizard host
 // the same panel; the host picks its captions and which pages it offers.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/BudgetPanel.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVLabel;
-}
 
 namespace corvan::expenditure {
 

@@ -2,19 +2,14 @@
 // What the multi-year dialogs share: a code edit and its look-up combo that follow each other, the
 // next free reference number of the plan, and running a dialog.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
 
 class QObject;
-
-namespace corvan {
-class TCVOraSession;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
-}
 
 namespace corvan::expenditure {
 

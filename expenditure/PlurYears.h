@@ -3,14 +3,12 @@
 // write acts on, or the tick for every year of the plan, which disables both years. Its captions are
 // set again by the dialog's own retranslateUi().
 
+#include "core/controls/ControlsFwd.h"
+
 #include <QGroupBox>
 #include <QString>
 
 class QCheckBox;
-
-namespace corvan::controls {
-class TCVEdit;
-}
 
 namespace corvan::expenditure {
 

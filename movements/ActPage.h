@@ -3,22 +3,15 @@
 // with its proposal, dates, centre and manager, object), bound to the shared queries of
 // TDMGestGenerale. The centre and manager are mandatory when the type's FLCDROBBL is "S".
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QGroupBox;
 class QPushButton;
-
-namespace corvan {
-class TDataSet;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-}
-}
 
 namespace corvan::movements {
 

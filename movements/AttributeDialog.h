@@ -3,23 +3,14 @@
 // nothing: "Conferma" closes with 1, "Annulla" and the window's close with 2, and the open procedure
 // hands the values back only with 1, for the caller to store.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <functional>
 
 class QBoxLayout;
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
 
 namespace corvan::movements {
 

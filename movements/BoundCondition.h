@@ -2,13 +2,11 @@
 // A condition of a search with its values bound by name: the text names them (":FLTNUM") and the
 // values travel beside it, so nothing the user typed enters the SQL text.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
-
-namespace corvan {
-class TCVOraDataSet;
-}
 
 namespace corvan::movements {
 

@@ -5,6 +5,8 @@
 // figures of a cost centre). Each side's panel says which calls fill its figures.
 
 #include "core/base/Amount.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 #include <QList>
 #include <QString>
@@ -14,14 +16,6 @@
 class QFormLayout;
 class QLabel;
 class QToolBox;
-
-namespace corvan {
-class TCVStoredProc;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVLabel;
-}
-}
 
 namespace corvan::movements {
 

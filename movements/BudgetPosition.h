@@ -6,20 +6,14 @@
 // are worked here, in cents.
 
 #include "core/base/Amount.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class QLabel;
-
-namespace corvan {
-class TCVOraSession;
-class TCVStoredProc;
-namespace controls {
-class TCVCurrencyEdit;
-}
-}
 
 namespace corvan::movements {
 

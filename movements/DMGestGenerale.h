@@ -8,17 +8,11 @@
 // procedure calls RipristinaQuery before it creates its form, and a dialog restores what it changed
 // before it returns.
 
+#include "core/data/DataFwd.h"
+
 #include <QObject>
 #include <QString>
 #include <vector>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-}
 
 namespace corvan::movements {
 

@@ -2,13 +2,9 @@
 // TDMTesoreria: the treasury accounts of the body, for the account dialog of the orders and the
 // treasury-accounts form.
 
-#include <QObject>
+#include "core/data/DataFwd.h"
 
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-}
+#include <QObject>
 
 namespace corvan::movements {
 

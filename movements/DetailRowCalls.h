@@ -3,11 +3,9 @@
 // the insertion, and the update that its Alert must let go on first. The row editors of the
 // movement dialogs and of the wizards send the same arguments in the same order.
 
-#include <QString>
+#include "core/data/DataFwd.h"
 
-namespace corvan {
-class TCVStoredProc;
-}
+#include <QString>
 
 namespace corvan::movements {
 

@@ -7,18 +7,13 @@
 //   it, the link to the document-workflow product and the draft of an act ("Autocomposizione
 //   Determina", TFormAttiWord, installed by RegisterActForms through SetDraftOpener).
 
+#include "core/controls/ControlsFwd.h"
 #include "core/table/FormTable.h"
 
 #include <functional>
 
 class QCheckBox;
 class QTabWidget;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVRadioGroup;
-}
 
 namespace corvan::movements {
 

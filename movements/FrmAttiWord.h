@@ -5,6 +5,8 @@
 // of option PATHTEMPLATE); the draft opens with the desktop's word processor.
 
 #include "core/base/Amount.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 #include <QDialog>
 
@@ -15,16 +17,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
 class TMailMerge;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-}
 }
 
 namespace corvan::movements {

@@ -2,20 +2,11 @@
 // TFormBolloMand: the stamp duty, the charge code and the imputation type of a payment or collection
 // order, or only the stamp duty (and the charge code) of a movement being prepared.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVRadioGroup;
-}
 
 namespace corvan::movements {
 

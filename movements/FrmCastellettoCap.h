@@ -4,16 +4,13 @@
 // and what is left; for petty cash also the totals of a commitment and of a cash box. It writes
 // nothing: every figure comes from a position function and the window derives two sums.
 
+#include "core/controls/ControlsFwd.h"
+
 #include <QDialog>
 #include <functional>
 
 class QFormLayout;
 class QToolBox;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVLabel;
-}
 
 namespace corvan::movements {
 

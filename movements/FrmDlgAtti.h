@@ -4,17 +4,13 @@
 // TDMGestGenerale: the caller's server-side filter of CfAtti is kept (extended so that acts of the
 // types below 0 stay hidden) and given back when the dialog closes.
 
+#include "core/controls/ControlsFwd.h"
+
 #include <QDialog>
 #include <functional>
 
 class QPushButton;
 class QStackedWidget;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVwwDBGrid;
-}
 
 namespace corvan::movements {
 

@@ -11,6 +11,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QEvent>
@@ -32,7 +33,6 @@ TFormDlgCambioCap::Driver g_driver;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kModifica = QStringLiteral("MODIFICA");
 
 TCVLabel* valueLabel(const QString& name)
 {
@@ -519,7 +519,7 @@ void TFormDlgCambioCap::BtnConfSpeseCalcClick()
         return;
     }
     // the move reaches every linked movement: only a caller that is changing the movement may ask it
-    if (m_mode != kModifica)
+    if (m_mode != table::ModeModifica)
         return;
     if (ShowMsgDlg(windowTitle(),
             tr("La modifica del capitolo verrà applicata a tutti i movimenti collegati col ricalcolo dei castelletti per UEB su "

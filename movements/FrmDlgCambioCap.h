@@ -3,6 +3,9 @@
 // plan. The user picks the chapter in the chapter frame; the dialog shows its budget position and
 // proposes its management code; one stored call moves the movement with the movements linked to it.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -11,16 +14,6 @@ class QStackedWidget;
 class QToolBox;
 class QWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVLabel;
-}
 namespace corvan::budget {
 class TFramCapArt;
 }

@@ -2,19 +2,12 @@
 // TFormDlgCodGest: the management code of a movement, among the codes that fit the classification of
 // its chapter, beside the code the chapter (or the commitment or assessment it is made on) carries.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
-
-namespace corvan {
-class TCVOraQuery;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
 
 namespace corvan::movements {
 

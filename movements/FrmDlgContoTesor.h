@@ -1,12 +1,8 @@
 #pragma once
 // TFormDlgContoTesor: the treasury account of a payment order (side 'S') or a collection order ('E').
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
 
 namespace corvan::movements {
 

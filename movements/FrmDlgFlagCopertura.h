@@ -3,6 +3,9 @@
 // "E") and the provisionals it covers. The rows are written at once, each by its own call; only the
 // flag waits for the caller, which stores it.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -10,19 +13,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVStoredProc;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVEdit;
-class TCVwwDBGrid;
-}
 
 namespace corvan::movements {
 

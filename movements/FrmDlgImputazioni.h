@@ -5,6 +5,9 @@
 // the dialog lists those, proposes the amount left and takes no more. It writes through the stored
 // functions of the movement's side and takes no lock: the calling form holds the movement's.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -15,19 +18,6 @@ class QLabel;
 class QPushButton;
 
 namespace corvan {
-class TCVOraDataSet;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCalcButton;
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 namespace creditors {
 class TFramCredDeb;
 }

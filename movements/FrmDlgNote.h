@@ -1,11 +1,8 @@
 #pragma once
 // TFormDlgNote: the free notes of a payment-order, liquidation or collection-order detail.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
-
-namespace corvan::controls {
-class TCVMemo;
-}
 
 namespace corvan::movements {
 

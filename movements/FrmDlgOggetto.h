@@ -2,14 +2,10 @@
 // TFormDlgOggetto: the object text of a movement (in all its language versions) and the act that
 // authorises it, or, read-only, the object and act of a detail row.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QLabel;
-
-namespace corvan::controls {
-class TCVEdit;
-class TCVMemo;
-}
 
 namespace corvan::movements {
 

@@ -3,19 +3,12 @@
 // collection order ("REV") under its chapter's fourth-level code, and the COFOG code of a payment
 // order among those of the chapter's mission and programme.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
-
-namespace corvan {
-class TCVOraQuery;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
 
 namespace corvan::movements {
 

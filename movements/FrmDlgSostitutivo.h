@@ -4,18 +4,12 @@
 // links, changes or removes it; page 1 lists the orders that replace a cancelled one, with their
 // subjects and the total of their amounts.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 class QStackedWidget;
-
-namespace corvan::controls {
-class TCVDBTreeView;
-class TCVEdit;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 
 namespace corvan::movements {
 

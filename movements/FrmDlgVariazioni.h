@@ -4,24 +4,15 @@
 // collection-order detail (1) or of a payment-order detail (4). It writes through the stored
 // function of the kind and takes no lock: the calling form holds the movement's.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
 
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TDataSet;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-}
-}
 
 namespace corvan::movements {
 

@@ -8,6 +8,8 @@
 // lock of the lists' table, which the form holds until it closes. "Ristampa": lists already made are
 // printed again. "Annulla Ultima Distinta" annuls the year's last list.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Document.h"
 #include "print/PrintWizard.h"
 
@@ -24,16 +26,6 @@ class QSpinBox;
 class QToolBar;
 
 namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-class TDataSource;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVRadioGroup;
-class TCVStatusBar;
-}
 namespace forms {
 class TFrmFramLang;
 }

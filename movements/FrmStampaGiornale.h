@@ -3,11 +3,8 @@
 // residues, competence, what was paid (collected) and what is left: the payment orders'
 // "RptGiornaleSpese.rtm", the collection orders' "RptGiornaleIncassi.rtm".
 
+#include "core/controls/ControlsFwd.h"
 #include "print/PrintForm.h"
-
-namespace corvan::controls {
-class TCVDBDateTime;
-}
 
 namespace corvan::movements {
 

@@ -4,6 +4,9 @@
 // inserts one, corrects the act, date and object of one, or deletes one. The caller holds the
 // movement's lock (its own modify mode) and refreshes when the dialog returns.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -11,20 +14,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 
 namespace corvan::movements {
 

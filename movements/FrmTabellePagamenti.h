@@ -5,14 +5,9 @@
 // last three on the register's TDMServizi. Codes are typed as letters and digits up to their width
 // (attachments: digits); a payment code, CUP or CIG is never saved without its code.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/FormTable.h"
-
-namespace corvan {
-class TCVOraQuery;
-namespace controls {
-class TCVEdit;
-}
-}
 
 namespace corvan::movements {
 

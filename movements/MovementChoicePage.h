@@ -7,6 +7,8 @@
 // The page lays these out and shows the row; what the tree, the list and the filters do is the
 // wizard's.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/BoundCondition.h"
 
 #include <QByteArray>
@@ -19,20 +21,6 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
-
-namespace corvan {
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::movements {
 

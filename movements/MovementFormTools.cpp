@@ -12,6 +12,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "movements/DMGestGenerale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,6 +247,43 @@ void OpenJournalEntries(const QString& caption, const QString& user, const QStri
     a.rights = rights;
     a.constants = {0, id, kind};
     d.CallProcedure(procedure, a);
+}
+
+TCVOraSession* GeneralSession()
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    return g ? g->Session() : nullptr;
+}
+
+TCVStoredProc* GeneralProc()
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    return g ? g->Proc() : nullptr;
+}
+
+TCVOraSession* ResetGeneralLookUps()
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (g)
+        g->RipristinaQuery();
+    return g ? g->Session() : nullptr;
+}
+
+void DeleteChildWidgets(QObject* form)
+{
+    for (QObject* child : form->children())
+        if (child->isWidgetType())
+            delete child;
+}
+
+int OpenNamedDialog(const QString& name, QVariantList& io, const QString& caption)
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    if (!d.IsDialogRegistered(name)) {
+        ShowMsgDlg(caption, CommandNotAvailableText(caption), IconInfo, BtnOk);
+        return 0;
+    }
+    return d.CallDialog(name, io);
 }
 
 bool JournalEntriesOpen()

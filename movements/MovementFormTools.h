@@ -5,6 +5,8 @@
 // export of the movement grids, the special-functions group of the side bar and the call of the
 // journal-entry form.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/DataSetHelpers.h"
 #include "print/PrintClass.h"
 
@@ -13,22 +15,13 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QAction;
 class QLabel;
 class QToolBox;
 class QWidget;
-
-namespace corvan {
-class TCVOraSession;
-class TDataSet;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::movements::form {
 
@@ -92,6 +85,33 @@ enum class JournalRequest { Asked, FollowUp };
 // The journal entries of a movement ("TFormGestPrimaNota.ShowForm": kind 2 assessment, 3 collection
 // order, 4 commitment, 6 payment order). While the form is not registered the user who asked is told
 // it is not available; a follow-up of a save is skipped without a word.
+// The session and the call object of the general module (null before the log-in).
+TCVOraSession* GeneralSession();
+TCVStoredProc* GeneralProc();
+// The general module's look-ups put back as they were opened; its session.
+TCVOraSession* ResetGeneralLookUps();
+// A form's widgets deleted before the data sets they are bound to go with it.
+void DeleteChildWidgets(QObject* form);
+
+// The open procedure of a side's management form: the general look-ups put back, the side's data
+// modules made on the general session, the form set up over them with `setup` and run maximised.
+// The form goes first, then the modules it is bound to, also on an exception.
+template <class Form, class Data, class Views, class... Args>
+int RunManagementForm(const Args&... setup)
+{
+    TCVOraSession* session = ResetGeneralLookUps();
+    auto data = std::make_unique<Data>(session);
+    auto views = std::make_unique<Views>(session, data.get());
+    auto form = std::make_unique<Form>();
+    form->Setup(data.get(), views.get(), setup...);
+    form->setWindowState(Qt::WindowMaximized);
+    return form->exec();
+}
+
+// Opens a dialog of another subsystem that registered it by name with the command dispatcher, over
+// its values `io`; without one registered says so under `caption` and returns 0.
+int OpenNamedDialog(const QString& name, QVariantList& io, const QString& caption);
+
 void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id,
                         JournalRequest request = JournalRequest::Asked);
 // True while the journal-entry form is the active modal window.

@@ -4,17 +4,12 @@
 // amount column over a list. Each gives "" (or 0) when the code is empty or nothing is found.
 
 #include "core/base/Amount.h"
+#include "core/data/DataFwd.h"
 
 #include <QList>
 #include <QString>
 
 class QLabel;
-
-namespace corvan {
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSet;
-}
 
 namespace corvan::movements {
 

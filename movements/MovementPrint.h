@@ -4,6 +4,8 @@
 // table data set is pointed at that name and handed to the template's pipeline, with the body's
 // heading, its coat of arms and the currency formats, and the report opens in the preview.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
 #include "platform/report/TemplateEditor.h"
@@ -18,11 +20,6 @@ class QAction;
 class QWidget;
 
 namespace corvan {
-class TCVOraTable;
-class TCVStoredProc;
-namespace controls {
-class TCVStatusBar;
-}
 namespace print {
 class OptionSource;
 }

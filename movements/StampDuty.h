@@ -3,12 +3,10 @@
 // under which the forms show them and the options that give the mode new orders start with. Every
 // form that shows or chooses a mode reads this one table.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace corvan {
-class TCVOraSession;
-}
 
 namespace corvan::movements {
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QDate>
@@ -70,6 +71,27 @@ WizardButtons AddWizardButtons(QWidget* wizard, QBoxLayout* layout)
     layout->addLayout(row);
     RetranslateWizardButtons(b);
     return b;
+}
+
+void AddWizardButtons(QWidget* wizard, QBoxLayout* layout, QPushButton*& info, QPushButton*& cancel, QPushButton*& prior,
+                      QPushButton*& next, QPushButton*& finish)
+{
+    const WizardButtons b = AddWizardButtons(wizard, layout);
+    info = b.BtnInfo;
+    cancel = b.BtnAnnulla;
+    prior = b.BtnPrior;
+    next = b.BtnNext;
+    finish = b.BtnFine;
+}
+
+QWidget* NewWizardFramePage(QWidget* pages, const char* name, QWidget* content)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return page;
 }
 
 void RetranslateWizardButtons(const WizardButtons& b)

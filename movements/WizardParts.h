@@ -4,6 +4,9 @@
 // "Immagini/AutoComposizione.jpg" in the program's folder (without it the frame stays empty), and
 // the title written upwards beside it.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QLabel>
 
 class QBoxLayout;
@@ -11,12 +14,6 @@ class QPushButton;
 class QWidget;
 
 namespace corvan {
-class TCVStoredProc;
-namespace controls {
-class TCVDBDateTime;
-class TCVEdit;
-class TCVRadioGroup;
-}
 namespace forms {
 class TFrmFramLang;
 }
@@ -42,6 +39,11 @@ struct WizardButtons {
 // A line and the button row at the end of `layout`: "I&nformazioni" apart, then "Annulla",
 // "< &Indietro", "&Avanti >" and "&Fine"; going back and finishing start disabled.
 WizardButtons AddWizardButtons(QWidget* wizard, QBoxLayout* layout);
+// The same, each button into the wizard's own member.
+void AddWizardButtons(QWidget* wizard, QBoxLayout* layout, QPushButton*& info, QPushButton*& cancel, QPushButton*& prior,
+                      QPushButton*& next, QPushButton*& finish);
+// A page named `name` of `pages` that `content` fills edge to edge.
+QWidget* NewWizardFramePage(QWidget* pages, const char* name, QWidget* content);
 // The captions of the row in the language now loaded.
 void RetranslateWizardButtons(const WizardButtons& buttons);
 

@@ -9,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgAtti.h"
@@ -247,13 +248,24 @@ TFormConfRendiconto::DestinationDialog TFormConfRendiconto::SetDestinationDialog
 
 bool TFormConfRendiconto::ScegliDestinazione()
 {
-    if (!m_revenue || !DestinationSlot())
+    // the revenue registers its destination dialog by name; a test hands in its own
+    CommandDispatcher& d = CommandDispatcher::instance();
+    if (!m_revenue || !(DestinationSlot() || d.IsDialogRegistered(L("ChooseOrdersDestination"))))
         return false;
     EdtIdDest->SetText(QString());
     LblDest->clear();
     QString id, amount, description;
-    if (DestinationSlot()(id, amount, description) != 1)
-        return false;
+    if (DestinationSlot()) {
+        if (DestinationSlot()(id, amount, description) != 1)
+            return false;
+    } else {
+        QVariantList io;
+        if (d.CallDialog(L("ChooseOrdersDestination"), io) != 1)
+            return false;
+        id = io.value(0).toString();
+        amount = io.value(1).toString();
+        description = io.value(2).toString();
+    }
     EdtIdDest->SetText(id);
     // the destined amount is shown only
     QStringList shown;

@@ -18,6 +18,7 @@
 #include "petty_cash/FrmCausaliEconomato.h"
 #include "petty_cash/FrmGestCassa.h"
 #include "petty_cash/FrmConfRendiconto.h"
+#include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmPrelCassa.h"
 #include "petty_cash/FrmStampaAnticipazBEC.h"
 #include "petty_cash/FrmStampaBEC.h"
@@ -37,6 +38,26 @@ namespace corvan::petty_cash {
 namespace {
 FormDriver g_driver;
 QString L(const char* s) { return QString::fromUtf8(s); }
+}
+
+void RegisterPettyCashDialogs()
+{
+    // the assessment picker, opened by name from the revenue: (IDACC, kind) in and IDACC out, or
+    // (list of assessments, kind) in and the chosen one's IDACC, NUMACC, IDCAPITOLO, ART, CAP, DESESTESA,
+    // IMPINI, DTAACC and ESER after them
+    CommandDispatcher::instance().RegisterDialog(L("TFormDlgAccBEc.ShowForm"), [](QVariantList& io) {
+        const QString kind = io.value(1).toString();
+        if (auto* list = qobject_cast<TCVOraQuery*>(io.value(0).value<QObject*>())) {
+            QString idAcc, numAcc, idCapitolo, art, cap, desEstesa, impIni, dtaAcc, eser;
+            const int result = TFormDlgAccBEc::ShowForm(list, idAcc, numAcc, kind, idCapitolo, art, cap, desEstesa, impIni, dtaAcc, eser);
+            io = {io.value(0), kind, idAcc, numAcc, idCapitolo, art, cap, desEstesa, impIni, dtaAcc, eser};
+            return result;
+        }
+        QString idAcc = io.value(0).toString();
+        const int result = TFormDlgAccBEc::ShowForm(idAcc, kind);
+        io = {idAcc, kind};
+        return result;
+    });
 }
 
 void RegisterPettyCashForms()
@@ -68,6 +89,7 @@ void RegisterPettyCashForms()
     plain("TFormStampaBECEn.ShowForm", &TFormStampaBEC::ShowFormEn);
     plain("TFormStampaAnticipazBEC.ShowForm", &TFormStampaAnticipazBEC::ShowForm);
     plain("TFormStampaGestAgCont.ShowForm", &TFormStampaAnticipazBEC::ShowFormAgCont);
+    RegisterPettyCashDialogs();
     // the voucher forms print their voucher through the voucher print
     TFormBec::SetPrintOpener([](TFormBec::Side side, const QString& caption, const QString& user, const QString& number, const QString& year) {
         TFormStampaBEC::ShowVoucher(side == TFormBec::Side::Entrata, caption, user, number, year);

@@ -30,6 +30,8 @@ namespace corvan::petty_cash {
 // Registers the open procedures of GESTCASSA, GESTCAUSALIEC, GESTBECSPESA, GESTBECENTRATA, GESTFONDOEC, STPPERBECSPESA, STPELMOVREV, GENMANDREND, GENREVREND, RENDIMPUTS, STPBECSPESA, STPBECENTRATA, CONTGESTECON and CONTGESTAGCONT with the command
 // dispatcher.
 void RegisterPettyCashForms();
+// The dialogs that other subsystems open by name (part of the above).
+void RegisterPettyCashDialogs();
 
 TCVOraSession* PettyCashSession();
 TCVStoredProc* PettyCashProc();

@@ -5,6 +5,8 @@
 // keeps the chapter's figures in the budget panel beside it and creates the assessment
 // (fnCfAccertamentiIns); holding and deleting it afterwards is the wizard's.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "expenditure/FrameDettImp.h"
 
 #include <QGroupBox>
@@ -13,18 +15,8 @@
 class QLabel;
 
 namespace corvan {
-class TCVOraQuery;
-class TCVStoredProc;
-class TDataSource;
 namespace budget {
 class TFramCapArt;
-}
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
 }
 }
 

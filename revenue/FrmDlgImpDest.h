@@ -5,17 +5,13 @@
 // and store. It lists the destinations through CfDestinazCap of TDMGestEntrata, whose condition it
 // leaves in force for the caller to look the chosen destination up.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QToolButton;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-}
 
 namespace corvan::revenue {
 

@@ -2,16 +2,12 @@
 // TFormDlgTipiRisc: the collection type of a collection-order detail and its collection note. It
 // writes nothing: "Conferma" hands back the type's id, code and the note for the caller to store.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QGroupBox;
 class QLabel;
 class QToolButton;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
 
 namespace corvan::revenue {
 

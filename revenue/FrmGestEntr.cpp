@@ -20,11 +20,11 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
+#include "core/table/FormTable.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
-#include "petty_cash/FrmConfRendiconto.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmNewAcc.h"
@@ -56,9 +56,6 @@ namespace {
 TFormGestEntr* g_form = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString StateViste = QStringLiteral("VISTE");
-const QString StateRicerca = QStringLiteral("RICERCA");
-const QString StateModifica = QStringLiteral("MODIFICA");
-const QString StateInserimento = QStringLiteral("INSERIMENTO");
 
 TFormGestEntr::AssessmentWizard& AssessmentWizardSlot()
 {
@@ -93,7 +90,12 @@ void RegisterRevenueForms()
     });
     RegisterReceiptForms();
     // the petty-cash statements' collection orders take their destination here
-    petty_cash::TFormConfRendiconto::SetDestinationDialog(&ChooseOrdersDestination);
+    CommandDispatcher::instance().RegisterDialog(L("ChooseOrdersDestination"), [](QVariantList& io) {
+        QString idDest, impDest, desDest;
+        const int result = ChooseOrdersDestination(idDest, impDest, desDest);
+        io = {idDest, impDest, desDest};
+        return result;
+    });
 }
 
 void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWizardSlot() = std::move(wizard); }
@@ -111,21 +113,7 @@ int TFormGestEntr::runAssessmentWizard(QString& idAcc, QString& idRev, int mode,
 int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const QString& rights, int mode, bool fromOtherForm,
                             const QString& year, const QString& number)
 {
-    movements::TDMGestGenerale* general = movements::TDMGestGenerale::instance();
-    if (general)
-        general->RipristinaQuery();
-    TCVOraSession* s = general ? general->Session() : nullptr;
-    // the form goes first, then the modules it is bound to, also on an exception
-    auto data = std::make_unique<TDMGestEntrata>(s);
-    auto views = std::make_unique<TDMVwGestEntrata>(s, data.get());
-    int result = 0;
-    {
-        auto f = std::make_unique<TFormGestEntr>();
-        f->Setup(data.get(), views.get(), caption, user, rights, mode, fromOtherForm, year, number);
-        f->setWindowState(Qt::WindowMaximized);
-        result = f->exec();
-    }
-    return result;
+    return form::RunManagementForm<TFormGestEntr, TDMGestEntrata, TDMVwGestEntrata>(caption, user, rights, mode, fromOtherForm, year, number);
 }
 
 TFormGestEntr* TFormGestEntr::instance() { return g_form; }
@@ -145,23 +133,12 @@ TFormGestEntr::~TFormGestEntr()
 {
     if (g_form == this)
         g_form = nullptr;
-    // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    form::DeleteChildWidgets(this);
 }
 
-TCVOraSession* TFormGestEntr::session() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Session() : nullptr;
-}
+TCVOraSession* TFormGestEntr::session() const { return form::GeneralSession(); }
 
-TCVStoredProc* TFormGestEntr::proc() const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    return g ? g->Proc() : nullptr;
-}
+TCVStoredProc* TFormGestEntr::proc() const { return form::GeneralProc(); }
 
 void TFormGestEntr::readOptions() { m_options = form::ReadOptions(session()); }
 
@@ -267,7 +244,7 @@ void TFormGestEntr::FormShow()
         LoadRevenueMovements();
         // the assessment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentRevenueMovement();
-        SetRevenueState(StateModifica);
+        SetRevenueState(table::ModeModifica);
     } else {
         openSafe(m_views->CFEser);
         if (g) {
@@ -322,7 +299,7 @@ void TFormGestEntr::FormShow()
 
 bool TFormGestEntr::FormClose()
 {
-    if ((State == StateModifica || State == StateInserimento) &&
+    if ((State == table::ModeModifica || State == table::ModeInserimento) &&
         ShowMsgDlg(tr("Gestione Entrate"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     m_closing = true;
@@ -487,16 +464,16 @@ void TFormGestEntr::SetRevenueState(const QString& requested)
         return;
     m_settingState = true;
     // from another form the one movement stays in change
-    const QString wanted = FromOtherForm && !m_closing ? StateModifica : requested;
+    const QString wanted = FromOtherForm && !m_closing ? table::ModeModifica : requested;
     bool changes = false;
-    if (wanted == StateInserimento)
+    if (wanted == table::ModeInserimento)
         changes = Right(2);
-    else if (wanted == StateModifica)
-        changes = State == StateModifica || ((Right(3) || Right(4)) && LockRevenueMovement());
-    else if (wanted == StateRicerca || wanted == StateViste)
+    else if (wanted == table::ModeModifica)
+        changes = State == table::ModeModifica || ((Right(3) || Right(4)) && LockRevenueMovement());
+    else if (wanted == table::ModeRicerca || wanted == StateViste)
         changes = true;
     // the lock goes only when the state really leaves "MODIFICA"
-    if (changes && State == StateModifica && wanted != StateModifica)
+    if (changes && State == table::ModeModifica && wanted != table::ModeModifica)
         ReleaseRevenueMovement();
     const bool enteringViews = changes && wanted == StateViste && State != StateViste;
     if (changes)
@@ -541,7 +518,7 @@ void TFormGestEntr::SetRevenueButtonStates()
     refreshYearTitle();
     const QString& s = State;
     const int page = CurrentPage();
-    const bool viewing = s == StateRicerca || s == StateViste;
+    const bool viewing = s == table::ModeRicerca || s == StateViste;
     const bool r2 = Right(2), r3 = Right(3), r4 = Right(4), r5 = Right(5), r6 = Right(6);
     const bool y2 = YearRight(2), y3 = YearRight(3);
     const bool assessments = FormMode == ModeAssessments;
@@ -557,7 +534,7 @@ void TFormGestEntr::SetRevenueButtonStates()
     Trova1->setEnabled(btnRicerche->isEnabled());
     BtnCancella->setText(tr("Cancella"));
     BtnCancella->setVisible(page == 0 || CurrentOrderIsLast());
-    BtnCancella->setEnabled(r4 && s == StateModifica);
+    BtnCancella->setEnabled(r4 && s == table::ModeModifica);
     Cancella1->setVisible(BtnCancella->isVisible());
     Cancella1->setEnabled(BtnCancella->isEnabled());
     BtnResidui->setVisible(assessments && PGGestEntr->currentWidget() == TSCapitolo);
@@ -569,7 +546,7 @@ void TFormGestEntr::SetRevenueButtonStates()
     NewRev->setEnabled(!assessments && insert);
     BtnModifica->setEnabled(r3 && y3 && viewing);
     Modifica1->setEnabled(BtnModifica->isEnabled());
-    btnStampa->setEnabled(r5 && (page == 1 || s == StateRicerca));
+    btnStampa->setEnabled(r5 && (page == 1 || s == table::ModeRicerca));
     BtnMovimentoPers->setEnabled(btnStampa->isEnabled() && page == 0);
     if (page == 0)
         RefreshPersonalPrint();
@@ -577,22 +554,22 @@ void TFormGestEntr::SetRevenueButtonStates()
         movements::SetPersonalPrintItems(StampaStd, StampaPers, false);
     BtnAnnulla->setEnabled(s != StateViste && !FromOtherForm);
     Abbandona1->setEnabled(BtnAnnulla->isEnabled());
-    BtnPrimaNota->setEnabled(s != StateModifica && s != StateInserimento);
+    BtnPrimaNota->setEnabled(s != table::ModeModifica && s != table::ModeInserimento);
     Conferma1->setEnabled(BtnPrimaNota->isEnabled() && s != StateViste);
-    BtnGenRev->setEnabled(s == StateRicerca);
+    BtnGenRev->setEnabled(s == table::ModeRicerca);
     GeneraNuovaReversale1->setEnabled(BtnGenRev->isEnabled());
     const bool cancelled = CurrentOrderCancelled();
     BtnEC->setEnabled(page == 1 && !cancelled);
     PanelRev->BtnBollo->setEnabled(!cancelled && r3);
     updateDetailButtons();
     for (QToolButton* b : {btnFirst, btnPrior, btnNext, btnLast})
-        b->setEnabled(s == StateRicerca);
+        b->setEnabled(s == table::ModeRicerca);
     updateNavigator();
 }
 
 void TFormGestEntr::updateNavigator()
 {
-    if (State != StateRicerca)
+    if (State != table::ModeRicerca)
         return;
     TDataSet* d = CurrentRevenueDataSet();
     const int at = d && d->active() ? d->recNo() : 0;
@@ -661,7 +638,7 @@ bool TFormGestEntr::ShowCurrentRevenueMovement()
 
 // --- page control of the movement face --------------------------------------------------------------------
 
-bool TFormGestEntr::PCAccRevChanging() const { return m_changingPage || State == StateRicerca; }
+bool TFormGestEntr::PCAccRevChanging() const { return m_changingPage || State == table::ModeRicerca; }
 
 void TFormGestEntr::PCAccRevChange()
 {
@@ -691,14 +668,14 @@ void TFormGestEntr::BtnModificaClick()
 {
     (CurrentPage() == 1 ? PanelRev->PCDettagliRev : PanelAcc->PCDettagliAcc)->setCurrentIndex(0);
     if (ShowCurrentRevenueMovement())
-        SetRevenueState(StateModifica);
+        SetRevenueState(table::ModeModifica);
 }
 
 // "Abbandona": leaving "MODIFICA" gives the lock back (the state request does it once).
 void TFormGestEntr::BtnAnnullaClick()
 {
-    if (State == StateModifica)
-        SetRevenueState(StateRicerca);
+    if (State == table::ModeModifica)
+        SetRevenueState(table::ModeRicerca);
     else if (OpenEser.isEmpty() && OpenNum.isEmpty())
         SetRevenueState(StateViste);
 }
@@ -714,7 +691,7 @@ void TFormGestEntr::BtnRicercheClick()
     } else {
         setPage(FormMode == ModeAssessments ? 0 : 1);
         if (ShowCurrentRevenueMovement())
-            SetRevenueState(StateRicerca);
+            SetRevenueState(table::ModeRicerca);
     }
     update();
 }
@@ -723,7 +700,7 @@ void TFormGestEntr::GridDblClick()
 {
     setPage(FormMode == ModeAssessments ? 0 : 1);
     if (ShowCurrentRevenueMovement())
-        SetRevenueState(StateRicerca);
+        SetRevenueState(table::ModeRicerca);
 }
 
 namespace {
@@ -840,7 +817,7 @@ void TFormGestEntr::afterWizard(const QString& failed, bool made, std::initializ
     if (form::HasRows(movements) && movements->locate(L(key), id.toLongLong())) {
         setPage(page);
         ShowCurrentRevenueMovement();
-        SetRevenueState(StateRicerca);
+        SetRevenueState(table::ModeRicerca);
     }
 }
 

@@ -5,6 +5,8 @@
 // one linked to it on the assessment and collection-order pages. Every change runs under the lock of
 // the movement shown (state "MODIFICA"); new movements come from the wizards.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/BoundCondition.h"
 #include "movements/MovementFormTools.h"
 
@@ -26,21 +28,6 @@ class QToolButton;
 class QWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
 namespace creditors {
 class TFramCredDeb;
 }

@@ -20,7 +20,6 @@
 #include "movements/FrmDlgPianoFin.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/FrmStornoImp.h"
-#include "petty_cash/FrmDlgAccBEc.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmDlgRevSostitutiva.h"
 #include "revenue/FrmDlgTipiRisc.h"
@@ -69,7 +68,12 @@ int TFormGestEntr::OpenDialog(Dialog which, QStringList& io)
     case Dialog::ContoTesor: return movements::TFormDlgContoTesor::ShowForm(io[0], io[1].isEmpty() ? QChar('E') : io[1].at(0));
     case Dialog::BolloMand: return movements::TFormBolloMand::ShowForm(true, true, io[0], io[1], io[2], io[3]);
     case Dialog::DateEC: return economic::TFormDlgDateEC::ShowForm(io[0], io[1], io[2], io[3].toInt());
-    case Dialog::AccBEc: return petty_cash::TFormDlgAccBEc::ShowForm(io[0], io[1]);
+    case Dialog::AccBEc: {
+        QVariantList values{io[0], io[1]};
+        const int result = movements::form::OpenNamedDialog(QStringLiteral("TFormDlgAccBEc.ShowForm"), values, windowTitle());
+        io[0] = values.value(0).toString();
+        return result;
+    }
     case Dialog::Annullamento: return invoices::TFormAnnullamento::ShowForm(io[0].toInt(), io[1], io[2], io[3]);
     case Dialog::AnnullaStampa: return treasury::TFormDlgAnnullaStampaReversale::ShowForm(io[0], io[1], io[2]);
     case Dialog::StampaRevMand: treasury::TFormStampaRevMand::ShowForm(io[0], io[1], io[2], false); return 1;

@@ -13,6 +13,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/FormTable.h"
 #include "expenditure/GestSpesaCalls.h"
 #include "revenue/PanelAccertamento.h"
 #include "revenue/PanelReversale.h"
@@ -36,10 +37,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-const QString kModifica = QStringLiteral("MODIFICA");
-const QString kRicerca = QStringLiteral("RICERCA");
 const QString kViste = QStringLiteral("VISTE");
-const QString kInserimento = QStringLiteral("INSERIMENTO");
 
 } // namespace
 
@@ -64,15 +62,15 @@ bool TFormGestEntr::askDelete()
 
 bool TFormGestEntr::enterModifica()
 {
-    SetRevenueState(kModifica);
-    return State == kModifica;
+    SetRevenueState(table::ModeModifica);
+    return State == table::ModeModifica;
 }
 
 bool TFormGestEntr::beginButtonBracket()
 {
-    if (State != kModifica)
+    if (State != table::ModeModifica)
         BtnModificaClick();
-    return State == kModifica;
+    return State == table::ModeModifica;
 }
 
 void TFormGestEntr::endAbbandona() { BtnAnnullaClick(); }
@@ -118,13 +116,13 @@ bool TFormGestEntr::BeginCollectionOrderEdit()
         ReleaseCollectionOrder();
         return false;
     }
-    const bool wasModifying = State == kModifica;
+    const bool wasModifying = State == table::ModeModifica;
     if (!enterModifica())
         return false;
     if (LockCollectionOrderUEB())
         return true;
     if (!wasModifying)
-        SetRevenueState(kRicerca);
+        SetRevenueState(table::ModeRicerca);
     return false;
 }
 
@@ -137,7 +135,7 @@ bool TFormGestEntr::EndCollectionOrderEdit()
         return released;
     }
     // an order that is gone has no chapter lock left to give back: the state still goes
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
     return released;
 }
 
@@ -156,7 +154,7 @@ void TFormGestEntr::BtnInsAccImpClick()
 {
     if (!enterModifica())
         return;
-    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, kInserimento, L("0")};
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, table::ModeInserimento, L("0")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         reread({m_data->CfAccertamenti, m_data->CFDettAcc});
         if (m_data->CFDettAcc->locate(L("NUMDETTACC"), io[1].toLongLong())) {
@@ -165,14 +163,14 @@ void TFormGestEntr::BtnInsAccImpClick()
             afterDetailSaved();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnUpdAccImpClick()
 {
     if (!enterModifica())
         return;
-    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, kModifica, L("0")};
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, table::ModeModifica, L("0")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         reread({m_data->CfAccertamenti, m_data->CFDettAcc});
         if (m_data->CFDettAcc->locate(L("NUMDETTACC"), io[1].toLongLong())) {
@@ -182,7 +180,7 @@ void TFormGestEntr::BtnUpdAccImpClick()
             afterDetailSaved();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // The assessment stays locked afterwards: the user leaves "MODIFICA" with "Abbandona".
@@ -202,7 +200,7 @@ void TFormGestEntr::AccVariationClick(bool modify)
 {
     if (!enterModifica())
         return;
-    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, modify ? PanelAcc->NumVarAcc : QString(), modify ? kModifica : kInserimento,
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, modify ? PanelAcc->NumVarAcc : QString(), modify ? table::ModeModifica : table::ModeInserimento,
                    L("0")};
     if (OpenDialog(Dialog::Variazioni, io) == 1) {
         reread({m_data->CfAccertamenti, m_data->CFDettAcc});
@@ -215,7 +213,7 @@ void TFormGestEntr::AccVariationClick(bool modify)
             afterDetailSaved();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnDelAccVarClick()
@@ -231,7 +229,7 @@ void TFormGestEntr::BtnDelAccVarClick()
             updateDetailButtons();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnStornaTestClick()
@@ -242,7 +240,7 @@ void TFormGestEntr::BtnStornaTestClick()
     OpenDialog(Dialog::StornoImp, io);
     BtnRefreshClick();
     ShowCurrentRevenueMovement();
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // --- invoices of either page ----------------------------------------------------------------------------------
@@ -265,12 +263,12 @@ void TFormGestEntr::InvoiceInsertClick()
     if (!enterModifica())
         return;
     const int page = CurrentPage();
-    QStringList io = InvoiceKeys(m_data, page, kInserimento);
+    QStringList io = InvoiceKeys(m_data, page, table::ModeInserimento);
     OpenDialog(Dialog::CollegaFat, io);
     reread({page == 1 ? m_data->CFFattRev : m_data->CFFattAcc});
     (page == 1 ? PanelRev->ShowDetailPanels() : PanelAcc->ShowDetailPanels());
     updateDetailButtons();
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::InvoiceUpdateClick()
@@ -278,10 +276,10 @@ void TFormGestEntr::InvoiceUpdateClick()
     if (!enterModifica())
         return;
     const int page = CurrentPage();
-    QStringList io = InvoiceKeys(m_data, page, kModifica);
+    QStringList io = InvoiceKeys(m_data, page, table::ModeModifica);
     OpenDialog(Dialog::CollegaFat, io);
     reread({page == 1 ? m_data->CFFattRev : m_data->CFFattAcc});
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // An invoice link goes without a question.
@@ -296,7 +294,7 @@ void TFormGestEntr::InvoiceDeleteClick()
         reread({invoices});
         updateDetailButtons();
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // --- object and act -------------------------------------------------------------------------------------------------
@@ -316,7 +314,7 @@ void TFormGestEntr::BtnModificaOggettoClick(int page)
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // The object and act of the detail shown, to read: no state change.
@@ -331,10 +329,10 @@ void TFormGestEntr::BtnLkAttoClick(int page)
 
 void TFormGestEntr::CostCentresClick(bool own)
 {
-    const bool wasSearching = State == kRicerca;
+    const bool wasSearching = State == table::ModeRicerca;
     if (wasSearching)
-        SetRevenueState(kModifica);
-    if (State == kModifica) {
+        SetRevenueState(table::ModeModifica);
+    if (State == table::ModeModifica) {
         if (own)
             PanelAcc->PCDettagliAcc->setCurrentIndex(PanelAcc->PCDettagliAcc->currentIndex()); // the split tab stays
         QStringList io{own ? L("1") : L("0"), CurrentAssessmentId(), PanelAcc->NumDettAcc, L("2")};
@@ -343,7 +341,7 @@ void TFormGestEntr::CostCentresClick(bool own)
         PanelAcc->ShowDetailPanels();
     }
     if (wasSearching)
-        SetRevenueState(kRicerca);
+        SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::AssessmentDestinedAmountClick()
@@ -389,14 +387,14 @@ void TFormGestEntr::BtnCambioCapClick()
             m_data->CfAccertamenti->locate(L("IDACC"), id.toLongLong());
         ShowCurrentRevenueMovement();
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // --- deletion ------------------------------------------------------------------------------------------------------
 
 void TFormGestEntr::BtnCancellaClick()
 {
-    if (!m_data || State != kModifica)
+    if (!m_data || State != table::ModeModifica)
         return;
     if (CurrentPage() == 0) {
         if (askDelete()) {
@@ -411,7 +409,7 @@ void TFormGestEntr::BtnCancellaClick()
             }
         }
         if (State != kViste)
-            SetRevenueState(kRicerca);
+            SetRevenueState(table::ModeRicerca);
         return;
     }
     // the last order of its year goes; any other is cancelled
@@ -431,7 +429,7 @@ void TFormGestEntr::BtnCancellaClick()
     }
     if (State != kViste) {
         ShowCurrentRevenueMovement();
-        SetRevenueState(kRicerca);
+        SetRevenueState(table::ModeRicerca);
     }
 }
 
@@ -469,7 +467,7 @@ void TFormGestEntr::BtnInsRevImpClick()
 {
     if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
         return;
-    QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, kInserimento, L("1")};
+    QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, table::ModeInserimento, L("1")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc});
         if (m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong())) {
@@ -477,7 +475,7 @@ void TFormGestEntr::BtnInsRevImpClick()
             afterDetailSaved();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnUpdRevImpClick()
@@ -485,7 +483,7 @@ void TFormGestEntr::BtnUpdRevImpClick()
     if (!enterModifica())
         return;
     if (LockCollectionOrderUEB()) {
-        QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, kModifica, L("1")};
+        QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, table::ModeModifica, L("1")};
         if (OpenDialog(Dialog::Imputazioni, io) == 1) {
             reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc});
             if (m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong())) {
@@ -496,7 +494,7 @@ void TFormGestEntr::BtnUpdRevImpClick()
         if (!ReleaseCollectionOrderUEB())
             return;
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // The only detail of an order cannot simply go: it is set to 0 and a replacement row asked for; a
@@ -516,7 +514,7 @@ void TFormGestEntr::BtnDelRevImpClick()
             return call("pkGestEntrateRev", "fnCFDettRevUpd", args);
         };
         if (rewrite(L("0"))) {
-            QStringList io{id, numDett, kInserimento, L("1")};
+            QStringList io{id, numDett, table::ModeInserimento, L("1")};
             if (OpenDialog(Dialog::Imputazioni, io) == 1) {
                 reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc, m_data->CfInsDettRev});
                 m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong());
@@ -539,7 +537,7 @@ void TFormGestEntr::BtnDelRevImpClick()
             }
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnNoteManImpClick()
@@ -566,7 +564,7 @@ void TFormGestEntr::CollectionTypeClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::FinancialPlanClick()
@@ -631,7 +629,7 @@ void TFormGestEntr::CoverageClick()
     }
     if (m_data->CFRevProvvCopert)
         m_data->CFRevProvvCopert->close();
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::TreasuryAccountClick()
@@ -646,7 +644,7 @@ void TFormGestEntr::TreasuryAccountClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnBolloClick()
@@ -662,7 +660,7 @@ void TFormGestEntr::BtnBolloClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::OrderCodGestClick()
@@ -684,7 +682,7 @@ void TFormGestEntr::OrderCodGestClick()
 void TFormGestEntr::BtnECClick()
 {
     BtnModificaClick();
-    if (State == kModifica) {
+    if (State == table::ModeModifica) {
         TDataSet* o = m_data->CfReversali;
         QStringList io{CurrentCollectionOrderId(), Field(o, "DTAINIZIO"), Field(o, "DTAFINE"), L("0")};
         if (OpenDialog(Dialog::DateEC, io) == 1) {
@@ -692,7 +690,7 @@ void TFormGestEntr::BtnECClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnCambioAccertamentoClick()
@@ -709,7 +707,7 @@ void TFormGestEntr::BtnCambioAccertamentoClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // --- cancellation, deletion with compaction, print date ------------------------------------------------------------
@@ -768,7 +766,7 @@ void TFormGestEntr::BtnAnnStampaClick()
         reread({m_data->CfReversali});
         ShowCurrentRevenueMovement();
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::OrderPrintClick()
@@ -789,7 +787,7 @@ void TFormGestEntr::RevVariationClick(bool modify)
     if (!form::HasRows(m_data->CFDettRev) || (modify && !form::HasRows(reductions)) || CurrentOrderCancelled() || !enterModifica())
         return;
     const QString numDett = PanelRev->NumDettRev;
-    QStringList io{CurrentCollectionOrderId(), numDett, modify ? PanelRev->NumStornoRev : QString(), modify ? kModifica : kInserimento,
+    QStringList io{CurrentCollectionOrderId(), numDett, modify ? PanelRev->NumStornoRev : QString(), modify ? table::ModeModifica : table::ModeInserimento,
                    L("1")};
     if (OpenDialog(Dialog::Variazioni, io) == 1) {
         reread({m_data->CfReversali, m_data->CFDettRev});
@@ -801,7 +799,7 @@ void TFormGestEntr::RevVariationClick(bool modify)
             afterDetailSaved();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 void TFormGestEntr::BtnDelRevVarClick()
@@ -815,7 +813,7 @@ void TFormGestEntr::BtnDelRevVarClick()
             ShowCurrentRevenueMovement();
         }
     }
-    SetRevenueState(kRicerca);
+    SetRevenueState(table::ModeRicerca);
 }
 
 // --- the payment order that pays a withholding over ---------------------------------------------------------------------

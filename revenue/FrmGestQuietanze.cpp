@@ -22,11 +22,12 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
+#include "core/table/FormTable.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgCodGest.h"
-#include "petty_cash/FrmDlgAccBEc.h"
+#include "movements/MovementFormTools.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmQuietanzeDialogs.h"
 #include "revenue/FrmStampaQuietanze.h"
@@ -54,9 +55,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = QStringLiteral("pkRilevRegolTes");
-const QString Ricerca = QStringLiteral("RICERCA");
-const QString Modifica = QStringLiteral("MODIFICA");
-const QString Inserimento = QStringLiteral("INSERIMENTO");
 
 TFormGestQuietanze::Driver g_driver;
 
@@ -229,7 +227,7 @@ void TFormGestQuietanze::connectCommands()
                 item->setSelected(false);
     });
     connect(DBTreeRevCont, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_mode == Ricerca && !m_loading) {
+        if (m_mode == table::ModeRicerca && !m_loading) {
             CaricaPagine();
             AggiornaPulsanti();
         }
@@ -282,7 +280,7 @@ void TFormGestQuietanze::connectCommands()
     for (int page : {PageCapitoli, PageAccertamenti, PageDettAcc, PageFatture}) {
         TDataSet* d = pageQuery(page);
         connect(d, &TDataSet::afterScroll, this, [this, page] {
-            if (m_mode != Ricerca || m_loading)
+            if (m_mode != table::ModeRicerca || m_loading)
                 return;
             if (page == PageDettAcc)
                 caricaDettaglio();
@@ -328,7 +326,7 @@ void TFormGestQuietanze::FormShow()
     FramCredDebRic->SetSession(m_data->CTRilevRegol->session());
     FramCredDebRic->Inizializza(L("D"));
     m_loading = false;
-    ImpostaModo(Ricerca);
+    ImpostaModo(table::ModeRicerca);
     PageControl->setCurrentIndex(PageMovimento);
     CaricaPagine();
     AggiornaPulsanti();
@@ -357,7 +355,7 @@ void TFormGestQuietanze::done(int result)
         QDialog::done(result);
         return;
     }
-    const bool editing = m_mode == Modifica || (m_mode == Inserimento && m_editPage >= PageCapitoli && m_editPage <= PageFatture);
+    const bool editing = m_mode == table::ModeModifica || (m_mode == table::ModeInserimento && m_editPage >= PageCapitoli && m_editPage <= PageFatture);
     if (editing && ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     closeData();
@@ -621,21 +619,21 @@ void TFormGestQuietanze::BtnApplicaRicercaClick()
 bool TFormGestQuietanze::ImpostaModo(const QString& mode)
 {
     const int page = ActivePage();
-    if (mode == Inserimento) {
+    if (mode == table::ModeInserimento) {
         if (!hasRight(1) || !lock())
             return false;
         m_editPage = page;
-    } else if (mode == Modifica) {
+    } else if (mode == table::ModeModifica) {
         if ((!hasRight(2) && !hasRight(3)) || !lock())
             return false;
         m_editPage = page;
     } else {
-        if (m_mode == Modifica || m_mode == Inserimento)
+        if (m_mode == table::ModeModifica || m_mode == table::ModeInserimento)
             release();
     }
     m_mode = mode;
     StatusBar->PanelByName(L("Stato"))->setText(m_mode);
-    const bool browsing = m_mode == Ricerca;
+    const bool browsing = m_mode == table::ModeRicerca;
     DBLKEser->setEnabled(browsing);
     DBTreeRevCont->setEnabled(browsing);
     GbRicerca->setEnabled(browsing);
@@ -643,7 +641,7 @@ bool TFormGestQuietanze::ImpostaModo(const QString& mode)
         PageControl->setTabVisible(p, browsing || p == m_editPage);
     for (int p : {PageCapitoli, PageAccertamenti, PageFatture})
         Edits[p].Grid->setEnabled(browsing);
-    const bool insert = m_mode == Inserimento;
+    const bool insert = m_mode == table::ModeInserimento;
     const auto edits = [&](int p, bool on) {
         LinkEdits& e = Edits[p];
         for (QWidget* w : std::initializer_list<QWidget*>{e.Oggetto, e.Cdc, e.CdcCombo, e.Importo, e.LblCodGest, e.LblDest})
@@ -669,7 +667,7 @@ bool TFormGestQuietanze::ImpostaModo(const QString& mode)
 
 void TFormGestQuietanze::AggiornaPulsanti()
 {
-    const bool browsing = m_mode == Ricerca;
+    const bool browsing = m_mode == table::ModeRicerca;
     const int page = ActivePage();
     const bool open = !posted() && HasRows(m_data->CTRilevRegol);
     const bool rows = HasRows(currentPageQuery());
@@ -684,7 +682,7 @@ void TFormGestQuietanze::AggiornaPulsanti()
     }
     BtnInserimento->setEnabled(insert);
     BtnModifica->setEnabled(modify);
-    BtnCancella->setEnabled(m_mode == Modifica && page != PageDettAcc && page != PageRevCollegate);
+    BtnCancella->setEnabled(m_mode == table::ModeModifica && page != PageDettAcc && page != PageRevCollegate);
     BtnAbbandona->setEnabled(!browsing && page != PageDettAcc);
     BtnConferma->setEnabled(!browsing && page != PageDettAcc);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnApplicaRicerca, GbRicerca, BtnSelTutti, BtnEsclContab, BtnGeneraRev, BtnModMultDeb,
@@ -695,7 +693,7 @@ void TFormGestQuietanze::AggiornaPulsanti()
 
 void TFormGestQuietanze::paginaCambiata()
 {
-    if (m_mode != Ricerca)
+    if (m_mode != table::ModeRicerca)
         return;
     m_queryPage = ActivePage();
     AggiornaPulsanti();
@@ -801,10 +799,10 @@ void TFormGestQuietanze::caricaDettaglio()
     const QString receipt = receiptId();
     const bool linked = any && Current(d, "IDRILEVREGOL") == receipt && !receipt.isEmpty();
     const bool linkable = any && !linked && !posted() && !receipt.isEmpty();
-    BtnCollega->setEnabled(linkable && m_mode == Ricerca);
-    BtnScollega->setEnabled(linked && !posted() && m_mode == Ricerca);
+    BtnCollega->setEnabled(linkable && m_mode == table::ModeRicerca);
+    BtnScollega->setEnabled(linked && !posted() && m_mode == table::ModeRicerca);
     for (QWidget* w : std::initializer_list<QWidget*>{e.Importo, e.LblCodGest, e.LblDest})
-        w->setEnabled(linkable && m_mode == Ricerca);
+        w->setEnabled(linkable && m_mode == table::ModeRicerca);
     e.Importo->SetText(linkable ? AmountText(d, "DISPREVFIN") : AmountText(d, "IMPORTO"));
     e.CodGestValue = Current(d, "CODGEST");
     mostraCodGest(PageDettAcc, Shown(d, "DESGEST"));
@@ -884,7 +882,7 @@ void TFormGestQuietanze::codGestCapitolo(int page, const QString& idCapitolo)
 
 void TFormGestQuietanze::CapitoloChange(int page)
 {
-    if (m_mode == Ricerca)
+    if (m_mode == table::ModeRicerca)
         return;
     const QString chapter = (page == PageCapitoli ? FramCapArt1 : FramCapArt5)->IdCapitolo->GetText().trimmed();
     if (movements::TDMGestGenerale* g = General())
@@ -902,7 +900,7 @@ void TFormGestQuietanze::CapitoloChange(int page)
 void TFormGestQuietanze::BtnInserimentoClick()
 {
     const int page = ActivePage();
-    if (!ImpostaModo(Inserimento))
+    if (!ImpostaModo(table::ModeInserimento))
         return;
     svuotaPagina(page);
 }
@@ -912,7 +910,7 @@ void TFormGestQuietanze::BtnModificaClick()
     const int page = ActivePage();
     if (!HasRows(currentPageQuery()))
         return;
-    if (!ImpostaModo(Modifica))
+    if (!ImpostaModo(table::ModeModifica))
         return;
     if (page != PageMovimento) {
         CaricaPagine();
@@ -924,12 +922,12 @@ void TFormGestQuietanze::BtnModificaClick()
                    tr("ATTENZIONE! E' possibile effettuare questa modifica solo su un unica quietanza.") + L("\n\r") +
                        tr("Per modifiche multiple vedi il menù delle funzioniu speciali."),
                    IconWarning, BtnOk);
-        ImpostaModo(Ricerca);
+        ImpostaModo(table::ModeRicerca);
         return;
     }
     if (TFormDlgDebQuiet::ShowForm(Current(m_data->CTRilevRegol, "IDCREDDEB"), Current(m_data->CTRilevRegol, "NOTE")) == 1)
         refreshAll();
-    ImpostaModo(Ricerca);
+    ImpostaModo(table::ModeRicerca);
     CaricaPagine();
     PulisciSelezione();
 }
@@ -985,12 +983,12 @@ bool TFormGestQuietanze::BtnConfermaClick()
     const int page = m_editPage;
     if (!controllaCampi(page))
         return false;
-    if (m_mode == Modifica) {
+    if (m_mode == table::ModeModifica) {
         QStringList args{receiptId(), Current(pageQuery(page), "NUMDETTREGOL")};
         args << argomentiLinea(page) << GetSessionCode() << L("?");
         if (!call("fnCTAccPegRilRegol021Upd", args))
             return false;
-        ImpostaModo(Ricerca);
+        ImpostaModo(table::ModeRicerca);
         refreshAll();
         CaricaPagine();
         return true;
@@ -1000,7 +998,7 @@ bool TFormGestQuietanze::BtnConfermaClick()
     args << argomentiLinea(page) << GetSessionCode() << L("?");
     if (!call("fnCTAccPegRilRegol021Ins", args))
         return false;
-    ImpostaModo(Ricerca);
+    ImpostaModo(table::ModeRicerca);
     m_loading = true;
     refreshList();
     table::RefreshKeepingPosition(pageQuery(page));
@@ -1013,7 +1011,7 @@ bool TFormGestQuietanze::BtnConfermaClick()
 
 void TFormGestQuietanze::BtnAbbandonaClick()
 {
-    ImpostaModo(Ricerca);
+    ImpostaModo(table::ModeRicerca);
     refreshAll();
     PulisciSelezione();
     CaricaPagine();
@@ -1022,19 +1020,19 @@ void TFormGestQuietanze::BtnAbbandonaClick()
 
 void TFormGestQuietanze::BtnCancellaClick()
 {
-    if (m_mode != Modifica)
+    if (m_mode != table::ModeModifica)
         return;
     const int page = m_editPage;
     if (page == PageMovimento) {
         BtnCancQuietClick();
-        ImpostaModo(Ricerca);
+        ImpostaModo(table::ModeRicerca);
         return;
     }
     if (ShowMsgDlg(m_caption, tr("Sei sicuro di voler cancellare?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
     if (!call("fnCTAccPegRilRegol021Del", {receiptId(), Current(pageQuery(page), "NUMDETTREGOL"), GetSessionCode()}))
         return;
-    ImpostaModo(Ricerca);
+    ImpostaModo(table::ModeRicerca);
     svuotaPagina(page);
     refreshAll();
     CaricaPagine();
@@ -1100,8 +1098,8 @@ bool TFormGestQuietanze::BtnScollegaClick()
         m_loading = false;
     }
     release();
-    m_mode = Ricerca;
-    ImpostaModo(Ricerca);
+    m_mode = table::ModeRicerca;
+    ImpostaModo(table::ModeRicerca);
     CaricaPagine();
     return ok;
 }
@@ -1110,9 +1108,12 @@ bool TFormGestQuietanze::BtnScollegaClick()
 
 void TFormGestQuietanze::LblNumAccClick()
 {
-    QString idAcc, numAcc, chapter, art, cap, act, amount, date, year;
-    if (petty_cash::TFormDlgAccBEc::ShowForm(m_data->CfAccertamenti, idAcc, numAcc, L("Q"), chapter, art, cap, act, amount, date, year) != 1)
+    // the picker of the petty cash over this form's assessments: IDACC, NUMACC, IDCAPITOLO, ART, CAP,
+    // DESESTESA, IMPINI, DTAACC and ESER back after the list and the kind
+    QVariantList io{QVariant::fromValue<QObject*>(m_data->CfAccertamenti), L("Q")};
+    if (movements::form::OpenNamedDialog(L("TFormDlgAccBEc.ShowForm"), io, windowTitle()) != 1)
         return;
+    const QString idAcc = io.value(2).toString(), chapter = io.value(4).toString();
     EdtIdAcc->SetText(idAcc);
     caricaAccertamento(idAcc);
     ChapterAcc = chapter;
@@ -1203,7 +1204,7 @@ void TFormGestQuietanze::LblDestClick(int page)
         chapter = (page == PageCapitoli ? FramCapArt1 : FramCapArt5)->IdCapitolo->GetText().trimmed();
         if (chapter.isEmpty())
             return;
-        if (m_mode == Modifica) {
+        if (m_mode == table::ModeModifica) {
             e.IdDest = Current(pageQuery(page), "IDDEST");
             e.ImpDest = AmountText(pageQuery(page), "IMPDEST");
         }
@@ -1212,7 +1213,7 @@ void TFormGestQuietanze::LblDestClick(int page)
         chapter = page == PageAccertamenti ? ChapterAcc : Current(d, "IDCAPITOLOACC");
         if (chapter.isEmpty())
             return;
-        if (m_mode == Modifica || page == PageDettAcc) {
+        if (m_mode == table::ModeModifica || page == PageDettAcc) {
             accAmount = AmountText(d, "IMPDESTACC");
             accFree = AmountText(d, "DISPDESTACC");
         } else {

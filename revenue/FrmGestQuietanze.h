@@ -6,6 +6,9 @@
 // for many, manual posting, deletion and the generation of one collection order per receipt. Every
 // write is a call of pkRilevRegolTes; posted receipts never change and are never selected.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -21,20 +24,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSet;
 namespace budget {
 class TFramCapArt;
-}
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
 }
 namespace creditors {
 class TFramCredDeb;

@@ -17,6 +17,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
@@ -47,7 +48,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewAcc::Driver g_driver;
 
@@ -183,7 +183,7 @@ void TFormNewAcc::Setup(int mode, bool cyclic)
     m_hold.Clear();
     m_idRev.clear();
     FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(kRicerca);
+    FrameDettAcc->SetMode(table::ModeRicerca);
     BtnNext->setVisible(m_mode == 0);
     BtnPrior->setVisible(m_mode == 0);
     WizardPages->setCurrentWidget(TS1);
@@ -273,7 +273,7 @@ bool TFormNewAcc::PageValid(int page) const
     case PageKind: return true;
     // on residues the header has no amount
     case PageHeader: return Testata->Complete(Kind() == KindResiduo);
-    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
+    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == table::ModeRicerca;
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
     }
@@ -285,8 +285,8 @@ void TFormNewAcc::UpdateButtons()
     const bool valid = PageValid(page);
     BtnNext->setEnabled(m_mode == 0 && valid && page != LastPage());
     const bool generating = page == PageGeneration;
-    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca &&
-                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == kRicerca)));
+    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_mode == 1));
     BtnAnnulla->setEnabled(!(generating && FrameGenera->Confirmed()));
 }
@@ -349,7 +349,7 @@ void TFormNewAcc::PageChange()
     }
     case PageDetails:
         placePanel(true);
-        FrameDettAcc->SetMode(kRicerca);
+        FrameDettAcc->SetMode(table::ModeRicerca);
         if (!m_back) {
             Testata->RefreshChapterFigures();
             FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());

@@ -7,6 +7,8 @@
 // the details to the generation page (TS4), which mode 1 shows alone for an existing assessment.
 // The header is the revenue wizards' one (TFrameTestataAcc).
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -20,18 +22,8 @@ class QPushButton;
 class QStackedWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
 namespace budget {
 class TFramCapArt;
-}
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
 }
 namespace expenditure {
 class TFrameDettImp;

@@ -6,12 +6,8 @@
 // figure comes from a stored function of pkGestEntrateAcc; the two sums of the chapter page are worked
 // in cents. A call that fails leaves the figures it would fill as they were.
 
+#include "core/controls/ControlsFwd.h"
 #include "movements/BudgetPanel.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVLabel;
-}
 
 namespace corvan::revenue {
 

@@ -38,21 +38,13 @@ void TFormNewAcc::buildUi()
     TS1 = buildKindPage();
     TS2 = buildHeaderPage();
     TS3 = buildDetailPage();
-    TS4 = Named(new QWidget(WizardPages), "TS4");
-    auto* l4 = new QVBoxLayout(TS4);
-    l4->setContentsMargins(0, 0, 0, 0);
-    FrameGenera = new TFrameGeneraRev(TS4);
-    l4->addWidget(FrameGenera);
+    FrameGenera = new TFrameGeneraRev(WizardPages);
+    TS4 = movements::NewWizardFramePage(WizardPages, "TS4", FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
-    const movements::WizardButtons b = movements::AddWizardButtons(this, top);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
+    movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
 }
 
 QWidget* TFormNewAcc::buildKindPage()

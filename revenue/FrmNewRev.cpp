@@ -18,6 +18,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "core/table/FormTable.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
@@ -50,7 +51,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewRev::Driver g_driver;
 
@@ -120,21 +120,13 @@ void TFormNewRev::buildUi()
     Testata->SetPanel(PCastelletto);
     header->addWidget(PCastelletto, 0, Qt::AlignTop);
     TS4 = buildDetailPage();
-    TS5 = Named(new QWidget(WizardPages), "TS5");
-    auto* l5 = new QVBoxLayout(TS5);
-    l5->setContentsMargins(0, 0, 0, 0);
-    FrameGenera = new TFrameGeneraRev(TS5);
-    l5->addWidget(FrameGenera);
+    FrameGenera = new TFrameGeneraRev(WizardPages);
+    TS5 = movements::NewWizardFramePage(WizardPages, "TS5", FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
-    const movements::WizardButtons b = movements::AddWizardButtons(this, top);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
+    movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
@@ -268,7 +260,7 @@ void TFormNewRev::Setup(bool cyclic)
     m_chapter.clear();
     FrameGenera->ClearFlags();
     FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(kRicerca);
+    FrameDettAcc->SetMode(table::ModeRicerca);
     if (TFormGestEntr* f = TFormGestEntr::instance())
         FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
@@ -331,7 +323,7 @@ bool TFormNewRev::PageValid(int page) const
     case PageKind: return true;
     case PageAssessment: return CFAccertamenti->active() && !CFAccertamenti->isEmpty();
     case PageHeader: return Testata->Complete();
-    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
+    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == table::ModeRicerca;
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
     }
@@ -344,8 +336,8 @@ void TFormNewRev::UpdateButtons()
     const bool generating = page == PageGeneration;
     BtnNext->setEnabled(valid && !generating);
     BtnFine->setEnabled(generating && valid);
-    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca &&
-                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == kRicerca)));
+    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
 }
 
@@ -397,7 +389,7 @@ void TFormNewRev::PageChange()
         break;
     case PageDetails:
         placePanel(true);
-        FrameDettAcc->SetMode(kRicerca);
+        FrameDettAcc->SetMode(table::ModeRicerca);
         if (m_back) {
             table::RefreshKeepingPosition(CfDettAcc);
         } else {

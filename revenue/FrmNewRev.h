@@ -6,6 +6,8 @@
 // The generation page locks the assessment while it is shown; going back over a page undoes what
 // leaving it made, and cancelling gives back everything the run took.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -19,13 +21,6 @@ class QPushButton;
 class QStackedWidget;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVEdit;
-class TCVRadioGroup;
-class TCVwwDBGrid;
-}
 namespace expenditure {
 class TFrameDettImp;
 }

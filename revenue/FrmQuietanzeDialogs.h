@@ -4,6 +4,8 @@
 // just generated, and the chapter given to several receipts at once. Each is modal; the tests run
 // them through the attribute dialogs' driver.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/AttributeDialog.h"
 
 class QCheckBox;
@@ -12,17 +14,8 @@ class QLabel;
 class QPushButton;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
 namespace budget {
 class TFramCapArt;
-}
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
 }
 namespace creditors {
 class TFramCredDeb;

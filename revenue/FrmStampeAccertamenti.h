@@ -7,14 +7,12 @@
 //   collected and is left, within ranges of numbers, dates, chapters, U.E.B., cost centres and one
 //   debtor, in a chosen order ("RptMastroAccertamenti.rtm").
 
+#include "core/controls/ControlsFwd.h"
 #include "revenue/RevenueListPrintForm.h"
 
 class QComboBox;
 
 namespace corvan {
-namespace controls {
-class TCVDBDateTime;
-}
 namespace budget {
 class TDMTabBase;
 }

@@ -9,15 +9,13 @@
 // - TFormStampaGiornaleEntrate: the journal of the year's orders in number order with residues,
 //   competence, what was collected and what is left ("RptGiornaleIncassi.rtm").
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "movements/FrmStampaCodMec.h"
 #include "movements/FrmStampaGiornale.h"
 #include "revenue/RevenueListPrintForm.h"
 
 namespace corvan {
-class TDataSet;
-namespace controls {
-class TCVDBDateTime;
-}
 namespace budget {
 class TDMPEG;
 }

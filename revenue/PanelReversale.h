@@ -5,6 +5,9 @@
 // filled by pkGestEntrateRev. It only shows: the form locates the order in
 // TDMGestEntrata::CfReversali, enables the buttons by its states and wires the commands.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,19 +17,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolBox;
-
-namespace corvan {
-class TCVStoredProc;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVwwDBGrid;
-}
-}
 
 namespace corvan::revenue {
 

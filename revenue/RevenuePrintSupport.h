@@ -3,8 +3,9 @@
 // body's session they work on, the language their templates are read in, the loading of a template,
 // the tables opened on the session views a stored function named, and the dropping of those views.
 
-#include "print/FormTemplates.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/ReportModel.h"
+#include "print/FormTemplates.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +14,6 @@
 class QWidget;
 
 namespace corvan {
-class TCVOraSession;
-class TCVOraTable;
-class TCVStoredProc;
 namespace forms {
 class TFrmFramLang;
 }

@@ -67,12 +67,28 @@ void CommandDispatcher::Clear()
 {
     m_byProcedure.clear();
     m_byCode.clear();
+    m_dialogs.clear();
+}
+
+void CommandDispatcher::RegisterDialog(const QString& name, DialogProc proc)
+{
+    if (proc)
+        m_dialogs.insert(name, std::move(proc));
+    else
+        m_dialogs.remove(name);
+}
+
+int CommandDispatcher::CallDialog(const QString& name, QVariantList& io) const
+{
+    const auto it = m_dialogs.constFind(name);
+    return it == m_dialogs.constEnd() ? 0 : (*it)(io);
 }
 
 void CommandDispatcher::Restore(Registrations saved)
 {
     m_byProcedure = std::move(saved.byProcedure);
     m_byCode = std::move(saved.byCode);
+    m_dialogs = std::move(saved.dialogs);
 }
 
 ShowFormProc CommandDispatcher::find(const CommandEntry& entry) const

@@ -42,6 +42,10 @@ struct ShowFormArgs {
 // true when it changed something); usually an invalid QVariant.
 using ShowFormProc = std::function<QVariant(const ShowFormArgs& args)>;
 
+// A dialog that a form of another subsystem opens by name only to show it: its in and out values in
+// `io` (texts, numbers, data sets as QObject pointers), its modal result back.
+using DialogProc = std::function<int(QVariantList& io)>;
+
 // What the dispatcher needs of the main window.
 struct DispatchContext {
     QString bodyTypeText; // current-language text of the body's type ("COMUNE DI")
@@ -86,8 +90,15 @@ public:
     // What is registered, to be put back as it was (the test harness, between tests).
     struct Registrations {
         QHash<QString, ShowFormProc> byProcedure, byCode;
+        QHash<QString, DialogProc> dialogs;
     };
-    Registrations Saved() const { return {m_byProcedure, m_byCode}; }
+    Registrations Saved() const { return {m_byProcedure, m_byCode, m_dialogs}; }
+
+    // Registers the dialog of that name, in place of one registered before; an empty callable removes it.
+    void RegisterDialog(const QString& name, DialogProc proc);
+    bool IsDialogRegistered(const QString& name) const { return m_dialogs.contains(name); }
+    // Opens the dialog of that name over `io`; 0 (nothing shown) when none is registered.
+    int CallDialog(const QString& name, QVariantList& io) const;
     void Restore(Registrations saved);
 
     // True when the code is in the table and a procedure is registered for it.
@@ -117,6 +128,7 @@ private:
 
     QHash<QString, ShowFormProc> m_byProcedure;
     QHash<QString, ShowFormProc> m_byCode;
+    QHash<QString, DialogProc> m_dialogs;
 };
 
 // The message of a command whose form is not available.

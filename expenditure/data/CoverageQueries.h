@@ -2,15 +2,11 @@
 // The provisionals that the current payment or collection order covers, and their total, as the
 // expenditure and revenue data modules hold them for the coverage dialog.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 
 class QObject;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 

@@ -5,15 +5,10 @@
 // economic items and management codes) and the rows of the generation wizard. Queries only: every
 // write is a stored call of pkGestPlur.
 
+#include "core/data/DataFwd.h"
+
 #include <QObject>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 

@@ -7,16 +7,10 @@
 // of each kind, the movements of a chapter or manager, residual commitments, managers and the
 // classification links. Both hold queries only: every write is a stored call of the forms.
 
+#include "core/data/DataFwd.h"
+
 #include <QObject>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSet;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 

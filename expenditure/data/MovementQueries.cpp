@@ -7,6 +7,12 @@ namespace corvan::expenditure {
 
 namespace {
 
+PettyCashCommitmentList& PettyCashSlot()
+{
+    static PettyCashCommitmentList list;
+    return list;
+}
+
 template <typename T>
 T* Finish(T* q, const QString& name, TDataSource** source, const QStringList& languages, TDataSource* master,
           const QString& key, const QString& sourceName, QObject* owner)
@@ -57,5 +63,9 @@ void SetMovementSession(QObject* owner, TCVOraSession* session)
         d->setSession(session);
     }
 }
+
+PettyCashCommitmentList PettyCashCommitments() { return PettyCashSlot(); }
+
+void SetPettyCashCommitments(PettyCashCommitmentList list) { PettyCashSlot() = list; }
 
 } // namespace corvan::expenditure

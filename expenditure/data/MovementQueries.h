@@ -3,18 +3,12 @@
 // on the module's session, typed for the amount and date columns of the movement views (SQLite gives
 // untyped values), with their data source and master.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <QStringList>
 
 class QObject;
-
-namespace corvan {
-class TCVOraDataSet;
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 
@@ -30,5 +24,14 @@ TCVOraTable* AddMovementTable(QObject* owner, TCVOraSession* session, const QStr
 void TypeMovementColumns(TCVOraDataSet* dataSet);
 // Every query and table of `owner` closed and put on `session`.
 void SetMovementSession(QObject* owner, TCVOraSession* session);
+
+// The petty cash's list of commitments with what each has left (VWFRMCFIMP), which the commitment
+// picker shows in its mode "B": the petty cash's data module hands it in while it lives.
+struct PettyCashCommitmentList {
+    TCVOraTable* rows = nullptr;
+    TDataSource* source = nullptr;
+};
+PettyCashCommitmentList PettyCashCommitments();
+void SetPettyCashCommitments(PettyCashCommitmentList list);
 
 } // namespace corvan::expenditure

@@ -5,6 +5,8 @@
 // flows). Three pages: the filters, the choice among the session's selection rows that the server
 // made from them, the orders generated. Both sides run the same code; what differs follows the side.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/generation/GenerationWizard.h"
 
@@ -15,16 +17,6 @@ class QGroupBox;
 class QLabel;
 
 namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVwwDBGrid;
-}
 namespace forms {
 class TFrmFramLang;
 }

@@ -4,6 +4,8 @@
 // holds for the session; page two their lines in a tree, of which the chosen ones become movements
 // with the subject typed; page three the movements generated. Every way out gives the invoices back.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "expenditure/generation/GenerationWizard.h"
 
 #include <QList>
@@ -14,18 +16,6 @@ class QGroupBox;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVMemo;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -29,12 +29,7 @@ void TGenerationWizard::buildFrame(const std::function<void()>& next)
         WizardPages->addWidget(*page);
     }
     root->addWidget(WizardPages, 1);
-    const movements::WizardButtons b = movements::AddWizardButtons(this, root);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
+    movements::AddWizardButtons(this, root, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
     BtnNext->setDefault(true);
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });

@@ -6,16 +6,11 @@
 // with what it commits (assesses), what the orders took of it and what is left, and the figures of
 // their chapters with the totals by U.E.B. and centre; the form prints them and a cover.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "expenditure/prints/EveryManager.h"
 #include "print/PrintForm.h"
 
-namespace corvan {
-class TCVOraTable;
-class TDataSource;
-}
-namespace corvan::controls {
-class TCVDBDateTime;
-}
 namespace corvan::budget {
 class TDMTabBase;
 }

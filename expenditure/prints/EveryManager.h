@@ -3,13 +3,10 @@
 // every manager of every centre, heads of office first, while the print is open; afterwards the
 // managers of the current centre again, as the other forms read them.
 
+#include "core/data/DataFwd.h"
+
 #include <QPointer>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
 
 namespace corvan::expenditure {
 

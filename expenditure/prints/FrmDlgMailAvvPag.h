@@ -4,6 +4,7 @@
 // own notice as the PDF "avvpag.pdf", written in the session's private temporary folder and removed at
 // the end. The log of the sends can be saved ("MailLog.Txt").
 
+#include "core/data/DataFwd.h"
 #include "print/LanguageOrderBar.h"
 
 #include <QDialog>
@@ -17,10 +18,6 @@ class QPushButton;
 class QToolBar;
 class QTreeWidget;
 class QActionGroup;
-
-namespace corvan {
-class TCVOraQuery;
-}
 
 namespace corvan::expenditure {
 

@@ -5,12 +5,9 @@
 // however many payment-way rows the view gives for it. The payment notices of the selection can also
 // be sent by e-mail, one PDF for each creditor.
 
+#include "core/data/DataFwd.h"
 #include "print/LanguageOrderBar.h"
 #include "print/PrintForm.h"
-
-namespace corvan {
-class TDataSet;
-}
 
 class QCheckBox;
 class QGroupBox;

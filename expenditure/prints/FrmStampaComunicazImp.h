@@ -5,11 +5,8 @@
 // head of the financial service ("RptComunicaImpegni.rtm", personal layouts allowed). It reads the
 // server's view of the notices and builds no view of the session.
 
+#include "core/controls/ControlsFwd.h"
 #include "expenditure/prints/RegisterPrintForm.h"
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-}
 
 namespace corvan::expenditure {
 

@@ -4,13 +4,10 @@
 // commitment committed and what it liquidated on the year's budget and on residues, its details
 // beneath it and the totals at the end ("RptElencoLiq.rtm", personal layouts allowed).
 
+#include "core/controls/ControlsFwd.h"
 #include "expenditure/prints/RegisterPrintForm.h"
 
 class QGroupBox;
-
-namespace corvan::controls {
-class TCVDBDateTime;
-}
 
 namespace corvan::expenditure {
 

@@ -4,15 +4,13 @@
 // writes the heads and details of the list for the session and names their views (and, for the
 // orders, the totals'); the totals print once, at the end of the list.
 
+#include "core/controls/ControlsFwd.h"
 #include "expenditure/prints/EveryManager.h"
 #include "print/PrintForm.h"
 
 class QCheckBox;
 class QGroupBox;
 
-namespace corvan::controls {
-class TCVDBDateTime;
-}
 namespace corvan::budget {
 class TDMTabBase;
 }

@@ -3,16 +3,12 @@
 // session of the general module, "Da"/"A" pairs of edits with their look-ups and descriptions, and
 // the narrowing of the look-ups to the years of the criteria, and the choice of one act.
 
+#include "core/controls/ControlsFwd.h"
 #include "print/PrintForm.h"
 
 #include <QVariantHash>
 #include <initializer_list>
 #include <utility>
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVMemo;
-}
 
 namespace corvan::expenditure {
 

@@ -6,22 +6,17 @@
 // data modules, and shown.
 
 #include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVDBTreeView.h"
-#include "core/controls/CVwwDBGrid.h"
-#include "core/main/FrmDMMain.h"
 #include "database/economic/EconomicDatabase.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/DMGestSpese.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/MovementFormHost.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QTreeWidgetItem>
-#include <memory>
 
 namespace corvan::expenditure::testing {
 
-class GestSpesaFormTest : public corvan::movements::testing::MovementHost {
+class GestSpesaFormTest
+    : public corvan::movements::testing::MovementFormHost<TFormGestSpesa, TDMGestSpese, TDMVwGestSpese, &TFormGestSpesa::CurrentGrid> {
 protected:
     static QString L(const char* s) { return QString::fromUtf8(s); }
     static constexpr qint64 kChapter = 9101;
@@ -50,18 +45,6 @@ protected:
         order(303, 703, {{L("IDMANDSOST"), 302}});
         exec(L("INSERT INTO CFTIPIRITENUTE (IDTIPORIT, CODTIPORIT, DESTIPORIT, TMSLOCK) VALUES (1, 'RA', 'Ritenuta d''acconto', 'T1')"));
         exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 1, 10000, 3000, 'R1')"));
-    }
-    void TearDown() override
-    {
-        // a data set or a total that cannot be read shows its error: none may
-        for (const MsgRequest& b : boxes.boxes())
-            EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
-        form.reset();
-        views.reset();
-        data.reset();
-        DMMain = nullptr;
-        main.reset();
-        MovementHost::TearDown();
     }
 
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
@@ -100,43 +83,13 @@ protected:
                                  {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(10000)}});
     }
 
-    // The working date of the main window.
-    void workingDate(const QString& shown)
-    {
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = shown;
-        DMMain = main.get();
-    }
-
-    // The form as its open procedure makes it, shown.
     TFormGestSpesa* open(int function, const QString& rights = L("1111111111"), bool fromInvoice = false, const QString& eser = {},
                          const QString& num = {})
     {
-        dm->RipristinaQuery();
-        data = std::make_unique<TDMGestSpese>(&session);
-        views = std::make_unique<TDMVwGestSpese>(&session, data.get());
-        form = std::make_unique<TFormGestSpesa>();
-        form->Setup(data.get(), views.get(), L("Gestione Spese"), L("ADMIN"), rights, function, fromInvoice, eser, num);
-        form->show();
-        QApplication::processEvents();
-        return form.get();
+        return openForm(L("Gestione Spese"), function, rights, fromInvoice, eser, num);
     }
-    // The chapter chosen in the chapter tree, and its movement shown from the grid.
-    void chooseChapter()
-    {
-        controls::TCVDBTreeView* tree = form->DBTreePEG;
-        for (int i = 0; i < tree->NodeCount(); ++i)
-            if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() == kChapter)
-                tree->setCurrentItem(tree->NodeAt(i));
-    }
-    // The grid's list moved to the row whose `field` is `value`, then the grid's double click.
-    void showMovement(const char* field, qint64 value)
-    {
-        chooseChapter();
-        TDataSet* list = form->CurrentGrid()->DataSource()->dataSet();
-        ASSERT_TRUE(list->locate(L(field), value)) << field << " " << value;
-        form->GridDblClick();
-    }
+    void chooseChapter() { chooseChapterOf(kChapter); }
+    void showMovement(const char* field, qint64 value) { showMovementOn(kChapter, field, value); }
     int rows(controls::TCVwwDBGrid* grid) const { return grid->model() ? grid->model()->rowCount() : -1; }
     // Another session of the body asks the lock of a commitment; its diagnostic when refused.
     QString otherSessionLocks(qint64 idImp)
@@ -148,10 +101,6 @@ protected:
     }
 
     const int year = QDate::currentDate().year();
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TDMGestSpese> data;
-    std::unique_ptr<TDMVwGestSpese> views;
-    std::unique_ptr<TFormGestSpesa> form;
 };
 
 } // namespace corvan::expenditure::testing

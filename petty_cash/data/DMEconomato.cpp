@@ -98,6 +98,7 @@ TDMEconomato::TDMEconomato(TCVOraSession* session, QObject* parent) : QObject(pa
     VWFRMCFIMP = AddMovementTable(this, session, L("VWFRMCFIMP"), L("VWFRMCFIMPDISP"), QString(), L("ESER;NUMIMP"), &DsVWFRMCFIMP,
         { L("DESESTESA"), L("OGGETTO") }, nullptr);
     VWFRMCFIMP->setColumnType(L("DISPONIB"), FieldType::Amount);
+    expenditure::SetPettyCashCommitments({VWFRMCFIMP, DsVWFRMCFIMP});
     VWFRMCFACC = AddMovementTable(this, session, L("VWFRMCFACC"), L("VWFRMCFACCDISP"), QString(), L("ESER;NUMACC"), &DsVWFRMCFACC,
         { L("DESESTESA"), L("OGGETTO") }, nullptr);
     VWFRMCFACC->setColumnType(L("DISPONIB"), FieldType::Amount);
@@ -120,8 +121,10 @@ TDMEconomato::TDMEconomato(TCVOraSession* session, QObject* parent) : QObject(pa
 
 TDMEconomato::~TDMEconomato()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        expenditure::SetPettyCashCommitments({});
+    }
 }
 
 void TDMEconomato::SetSession(TCVOraSession* session)

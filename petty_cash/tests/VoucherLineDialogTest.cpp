@@ -6,9 +6,12 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/menu/CommandDispatcher.h"
+#include "expenditure/data/MovementQueries.h"
 #include "movements/tests/MovementHost.h"
 #include "petty_cash/FrmDlgAccBEc.h"
 #include "petty_cash/FrmDlgDettBEc.h"
+#include "petty_cash/PettyCashForms.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -208,6 +211,53 @@ TEST_F(VoucherLineDialogTest, TheRevenueFormsChangeOfAssessmentChoosesAmongTheAs
     ASSERT_EQ(TFormDlgAccBEc::ShowForm(id, S("R")), 1);
     EXPECT_EQ(offered, 0) << "an annulled assessment is not offered";
     EXPECT_EQ(id, QString::number(kAcc));
+}
+
+} // namespace
+
+namespace {
+
+// The picker as the receipts form opens it, by name over a list of its own: the list unfiltered while
+// it is open, the chosen assessment's values after the list and the kind, the filter given back with
+// the list on that row; abandoned, nothing given back.
+TEST_F(VoucherLineDialogTest, TheAssessmentPickerOpensByNameOverTheListItIsGiven)
+{
+    RegisterPettyCashDialogs();
+    QObject owner;
+    TCVOraQuery* list = expenditure::AddMovementQuery(&owner, &session, S("CfAccertamenti"), S("SELECT * FROM VWFRMCFACC"), nullptr);
+    list->setFilterSql(S("ESER = 1999"));
+    int offered = -1;
+    TFormDlgAccBEc::SetDriver([&](TFormDlgAccBEc& p) {
+        offered = p.Assessments()->recordCount();
+        p.BtnAnnulla->click();
+        return p.result();
+    });
+    QVariantList io{QVariant::fromValue<QObject*>(list), S("Q")};
+    EXPECT_EQ(CommandDispatcher::instance().CallDialog(S("TFormDlgAccBEc.ShowForm"), io), 2);
+    EXPECT_GT(offered, 0) << "the filter is lifted while the picker is open";
+    EXPECT_TRUE(io.value(2).toString().isEmpty()) << "abandoned: nothing given back";
+    TFormDlgAccBEc::SetDriver([](TFormDlgAccBEc& p) {
+        EXPECT_TRUE(p.Assessments()->locate(S("IDACC"), kAcc));
+        p.BtnConferma->click();
+        return p.result();
+    });
+    io = {QVariant::fromValue<QObject*>(list), S("Q")};
+    ASSERT_EQ(CommandDispatcher::instance().CallDialog(S("TFormDlgAccBEc.ShowForm"), io), 1);
+    ASSERT_EQ(io.size(), 11);
+    EXPECT_EQ(io.value(2).toString(), QString::number(kAcc));
+    EXPECT_EQ(io.value(3).toString(), S("72"));
+    EXPECT_EQ(io.value(4).toString(), chapterE);
+    EXPECT_EQ(io.value(8).toString(), S("500,00"));
+    EXPECT_EQ(list->filterSql(), S("ESER = 1999"));
+    // by IDACC alone, as the revenue form's change of assessment opens it
+    TFormDlgAccBEc::SetDriver([](TFormDlgAccBEc& p) {
+        EXPECT_TRUE(p.Assessments()->locate(S("IDACC"), kAcc));
+        p.BtnConferma->click();
+        return p.result();
+    });
+    io = {QString(), S("R")};
+    ASSERT_EQ(CommandDispatcher::instance().CallDialog(S("TFormDlgAccBEc.ShowForm"), io), 1);
+    EXPECT_EQ(io.value(0).toString(), QString::number(kAcc));
 }
 
 } // namespace

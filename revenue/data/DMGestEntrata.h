@@ -7,16 +7,10 @@
 // chapter or manager, residual assessments and managers. Both hold queries only: every write is a
 // stored call of the forms.
 
+#include "core/data/DataFwd.h"
+
 #include <QObject>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSet;
-class TDataSource;
-}
 
 namespace corvan::revenue {
 

@@ -3,14 +3,9 @@
 // chapters, assessments, assessment details and sale invoices, the collection orders made from them,
 // and the data sets of the receipts print. Queries only: every write is a stored call of the forms.
 
-#include <QObject>
+#include "core/data/DataFwd.h"
 
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TDataSource;
-}
+#include <QObject>
 
 namespace corvan::revenue {
 

@@ -2,13 +2,10 @@
 // What the revenue data modules share in making their data sets: the amount and date columns of the
 // revenue views typed (SQLite gives untyped values), and the column titles set at each opening.
 
+#include "core/data/DataFwd.h"
+
 #include <QString>
 #include <initializer_list>
-
-namespace corvan {
-class TCVOraDataSet;
-class TDataSet;
-}
 
 namespace corvan::revenue {
 

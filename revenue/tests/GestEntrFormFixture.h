@@ -7,22 +7,17 @@
 // its own data modules, and shown.
 
 #include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVDBTreeView.h"
-#include "core/controls/CVwwDBGrid.h"
-#include "core/main/FrmDMMain.h"
 #include "database/economic/EconomicDatabase.h"
-#include "movements/tests/MovementHost.h"
+#include "movements/tests/MovementFormHost.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/data/DMGestEntrata.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QTreeWidgetItem>
-#include <memory>
 
 namespace corvan::revenue::testing {
 
-class GestEntrFormTest : public corvan::movements::testing::MovementHost {
+class GestEntrFormTest
+    : public corvan::movements::testing::MovementFormHost<TFormGestEntr, TDMGestEntrata, TDMVwGestEntrata, &TFormGestEntr::ModeGrid> {
 protected:
     static QString L(const char* s) { return QString::fromUtf8(s); }
     static constexpr qint64 kChapter = 919201;
@@ -54,19 +49,9 @@ protected:
     }
     void TearDown() override
     {
-        // a data set or a figure that cannot be read shows its error: none may, unless the test says so
-        if (!errorsExpected) {
-            for (const MsgRequest& b : boxes.boxes())
-                EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
-        }
-        form.reset();
-        views.reset();
-        data.reset();
         TFormGestEntr::SetAssessmentWizard({});
         TFormGestEntr::SetCollectionOrderWizard({});
-        DMMain = nullptr;
-        main.reset();
-        MovementHost::TearDown();
+        MovementFormHost::TearDown();
     }
 
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
@@ -109,43 +94,13 @@ protected:
                                    {L("IMPINI"), qint64(5000)}});
     }
 
-    // The working date of the main window.
-    void workingDate(const QString& shown)
-    {
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = shown;
-        DMMain = main.get();
-    }
-
-    // The form as its open procedure makes it, shown.
     TFormGestEntr* open(int mode, const QString& rights = L("111111"), bool fromOtherForm = false, const QString& eser = {},
                         const QString& num = {})
     {
-        dm->RipristinaQuery();
-        data = std::make_unique<TDMGestEntrata>(&session);
-        views = std::make_unique<TDMVwGestEntrata>(&session, data.get());
-        form = std::make_unique<TFormGestEntr>();
-        form->Setup(data.get(), views.get(), L("Gestione Entrate"), L("ADMIN"), rights, mode, fromOtherForm, eser, num);
-        form->show();
-        QApplication::processEvents();
-        return form.get();
+        return openForm(L("Gestione Entrate"), mode, rights, fromOtherForm, eser, num);
     }
-    // The chapter chosen in the chapter tree.
-    void chooseChapter()
-    {
-        controls::TCVDBTreeView* tree = form->DBTreePEG;
-        for (int i = 0; i < tree->NodeCount(); ++i)
-            if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() == kChapter)
-                tree->setCurrentItem(tree->NodeAt(i));
-    }
-    // The grid's list moved to the row whose `field` is `value`, then the grid's double click.
-    void showMovement(const char* field, qint64 value)
-    {
-        chooseChapter();
-        TDataSet* list = form->ModeGrid()->DataSource()->dataSet();
-        ASSERT_TRUE(list->locate(L(field), value)) << field << " " << value;
-        form->GridDblClick();
-    }
+    void chooseChapter() { chooseChapterOf(kChapter); }
+    void showMovement(const char* field, qint64 value) { showMovementOn(kChapter, field, value); }
     // The values of `field` in the rows a grid shows.
     QStringList shown(controls::TCVwwDBGrid* grid, const char* field) const
     {
@@ -181,11 +136,6 @@ protected:
     }
 
     const int year = QDate::currentDate().year();
-    bool errorsExpected = false;
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TDMGestEntrata> data;
-    std::unique_ptr<TDMVwGestEntrata> views;
-    std::unique_ptr<TFormGestEntr> form;
 };
 
 } // namespace corvan::revenue::testing

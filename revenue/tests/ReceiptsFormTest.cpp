@@ -19,7 +19,6 @@
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "movements/tests/MovementHost.h"
-#include "petty_cash/FrmDlgAccBEc.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmQuietanzeDialogs.h"
@@ -89,7 +88,6 @@ protected:
     void TearDown() override
     {
         movements::TAttributeDialog::SetDriver({});
-        petty_cash::TFormDlgAccBEc::SetDriver({});
         TFormGestQuietanze::SetDriver({});
         DMMain = nullptr;
         main.reset();
@@ -240,10 +238,18 @@ TEST_F(ReceiptsFormTest, RegularisesAnImportedFileFromTheMenu)
         f.PageControl->setCurrentIndex(TFormGestQuietanze::PageAccertamenti);
         f.BtnInserimento->click();
         ASSERT_EQ(f.Mode(), L("INSERIMENTO"));
-        petty_cash::TFormDlgAccBEc::SetDriver([](petty_cash::TFormDlgAccBEc& p) {
-            EXPECT_TRUE(p.Assessments()->locate(L("IDACC"), kAcc));
-            p.BtnConferma->click();
-            return p.result();
+        // the petty cash's picker, opened by name over the form's assessments: chosen, it leaves the
+        // list on the assessment and hands back its key and chapter after the list and the kind
+        CommandDispatcher::instance().RegisterDialog(L("TFormDlgAccBEc.ShowForm"), [](QVariantList& io) {
+            auto* assessments = qobject_cast<TCVOraQuery*>(io.value(0).value<QObject*>());
+            EXPECT_EQ(io.value(1).toString(), L("Q"));
+            if (!assessments || !assessments->locate(L("IDACC"), kAcc)) {
+                ADD_FAILURE() << "the assessment is not among those offered";
+                return 2;
+            }
+            io = {io.value(0), io.value(1), assessments->fieldByName(L("IDACC"))->asString(), assessments->fieldByName(L("NUMACC"))->asString(),
+                  assessments->fieldByName(L("IDCAPITOLO"))->asString()};
+            return 1;
         });
         f.LblNumAccClick();
         EXPECT_EQ(f.EdtIdAcc->GetText(), QString::number(kAcc));

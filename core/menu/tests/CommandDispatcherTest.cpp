@@ -575,3 +575,28 @@ TEST(ScopedRegistrations, TheNextTestDoesNotFindIt)
     EXPECT_EQ(d.CallProcedure(QStringLiteral("TFormGestSpesa.ShowForm"), {}), QVariant(1));
     EXPECT_FALSE(d.IsProcedureRegistered(QStringLiteral("TFormGestPlur.ShowForm")));
 }
+
+// A dialog opened by name: its values go in and come back through the list, its result is the
+// caller's; a name nobody registered shows nothing and answers 0; the test guard puts it back.
+TEST(CommandDispatcher, DialogsOpenByNameOverTheirValues)
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    QVariantList io{QStringLiteral("12"), QStringLiteral("Q")};
+    EXPECT_FALSE(d.IsDialogRegistered(QStringLiteral("TFormPicker.ShowForm")));
+    EXPECT_EQ(d.CallDialog(QStringLiteral("TFormPicker.ShowForm"), io), 0);
+    EXPECT_EQ(io.value(0).toString(), QStringLiteral("12"));
+    {
+        corvan::testing::ScopedRegistrations guard;
+        d.RegisterDialog(QStringLiteral("TFormPicker.ShowForm"), [](QVariantList& values) {
+            values[0] = values.value(0).toString() + values.value(1).toString();
+            return 1;
+        });
+        EXPECT_TRUE(d.IsDialogRegistered(QStringLiteral("TFormPicker.ShowForm")));
+        EXPECT_EQ(d.CallDialog(QStringLiteral("TFormPicker.ShowForm"), io), 1);
+        EXPECT_EQ(io.value(0).toString(), QStringLiteral("12Q"));
+        d.RegisterDialog(QStringLiteral("TFormPicker.ShowForm"), {});
+        EXPECT_FALSE(d.IsDialogRegistered(QStringLiteral("TFormPicker.ShowForm")));
+        d.RegisterDialog(QStringLiteral("TFormPicker.ShowForm"), [](QVariantList&) { return 2; });
+    }
+    EXPECT_FALSE(d.IsDialogRegistered(QStringLiteral("TFormPicker.ShowForm")));
+}
