@@ -6,7 +6,9 @@
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
 #include <QDate>
+#include <QHash>
 #include <QMap>
+#include <QReadWriteLock>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -242,6 +244,23 @@ void DemoContext::insert(const QString& table, const QVariantHash& values)
 
 qint64 DemoContext::nextId(const QString& sequence) { return NextId(m_sql, sequence); }
 
+namespace {
+// The declared tables by kind and name: every call that checks a lock or a reference looks its table
+// up, among several hundred. The tables live in their modules' deques, which never move them.
+struct TableIndex {
+    QReadWriteLock lock;
+    QHash<QString, const Table*> byName[2];
+};
+
+TableIndex& tableIndex()
+{
+    static TableIndex index;
+    return index;
+}
+
+int kindIndex(SchemaKind kind) { return kind == SchemaKind::Body ? 0 : 1; }
+} // namespace
+
 Module::Module(const QString& name, int version, SchemaKind kind)
     : m_name(name)
     , m_version(version)
@@ -254,7 +273,11 @@ Table& Module::table(const QString& name)
     if (FindTable(name, m_kind))
         throw DbError(QStringLiteral("Tabella %1 dichiarata due volte").arg(name));
     m_tables.emplace_back(name);
-    return m_tables.back();
+    Table& t = m_tables.back();
+    TableIndex& index = tableIndex();
+    QWriteLocker lock(&index.lock);
+    index.byName[kindIndex(m_kind)].insert(t.name(), &t);
+    return t;
 }
 
 Module& Module::view(const QString& name, const QString& sql)
@@ -327,13 +350,14 @@ std::vector<std::pair<const Table*, const Column*>> Table::referencedBy() const
 
 const Table* FindTable(const QString& name, SchemaKind kind)
 {
+    TableIndex& index = tableIndex();
+    QReadLocker lock(&index.lock);
+    const QHash<QString, const Table*>& tables = index.byName[kindIndex(kind)];
+    // the names are upper case and so are nearly all asked for: no copy for those
+    if (const auto it = tables.constFind(name); it != tables.constEnd())
+        return *it;
     const QString n = name.toUpper();
-    for (const Module& m : moduleList())
-        if (m.kind() == kind)
-            for (const Table& t : m.tables())
-                if (t.name() == n)
-                    return &t;
-    return nullptr;
+    return n == name ? nullptr : tables.value(n);
 }
 
 QString SchemaVersionDigits()
