@@ -7,16 +7,24 @@
 #include "database/engine/Session.h"
 #include <QDate>
 #include <QHash>
+#include <QMutex>
 #include <QMap>
 #include <QReadWriteLock>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "1.0.0"
 #endif
 
 namespace corvan::db {
+
+namespace {
+// Counts the declarations of columns and references: what a table's references read was read from
+// the declarations as they were at that count.
+std::atomic<quint64> g_declarations { 0 };
+} // namespace
 
 Table::Table(const QString& name)
     : m_name(CheckIdentifier(name.toUpper(), QStringLiteral("tabella")))
@@ -30,6 +38,7 @@ Table& Table::column(const Column& c)
     if (find(col.name))
         throw DbError(QStringLiteral("Colonna %1 dichiarata due volte in %2").arg(col.name, m_name));
     m_columns.push_back(col);
+    ++g_declarations;
     return *this;
 }
 
@@ -67,6 +76,7 @@ Table& Table::references(const QString& column, const QString& table, const QStr
     Column& c = declared(column);
     c.refTable = CheckIdentifier(table.toUpper(), QStringLiteral("tabella"));
     c.refColumn = refColumn.isEmpty() ? QString() : CheckIdentifier(refColumn.toUpper(), QStringLiteral("colonna"));
+    ++g_declarations;
     return *this;
 }
 
@@ -339,12 +349,26 @@ std::vector<Module*> Modules(SchemaKind kind)
 
 std::vector<std::pair<const Table*, const Column*>> Table::referencedBy() const
 {
+    // every delete of an entity asks, and the answer is in every column of every table: it is read
+    // again only after a declaration
+    struct Read {
+        quint64 declarations = 0;
+        QString table;
+        std::vector<std::pair<const Table*, const Column*>> references;
+    };
+    static QMutex mutex;
+    static QHash<const Table*, Read> read;
+    const quint64 declarations = g_declarations.load();
+    QMutexLocker lock(&mutex);
+    if (const auto it = read.constFind(this); it != read.constEnd() && it->declarations == declarations && it->table == m_name)
+        return it->references;
     std::vector<std::pair<const Table*, const Column*>> out;
     for (const Module& m : moduleList())
         for (const Table& t : m.tables())
             for (const Column& c : t.columns())
                 if (c.refTable == m_name)
                     out.emplace_back(&t, &c);
+    read.insert(this, { declarations, m_name, out });
     return out;
 }
 
