@@ -3,8 +3,11 @@
 #include "database/engine/Session.h"
 #include "database/engine/ValueChecks.h"
 #include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <mutex>
 
 namespace corvan::db {
 
@@ -81,6 +84,29 @@ std::vector<std::pair<QString, QVariant>> physicalValues(const Table& t, const Q
     return out;
 }
 
+// The physical columns of `columns` in the order physicalValues() gives their values.
+QStringList physicalNames(const Table& t, const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& name : columns) {
+        const Column* c = t.find(name);
+        if (!c)
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(name, t.name()));
+        out << c->name;
+        if (c->multiLang())
+            for (int i = 1; i < 4; ++i)
+                out << c->name + QStringLiteral("__") + QChar(u'0' + i);
+    }
+    return out;
+}
+
+// What an entity's functions send, made once.
+struct EntityTexts {
+    std::once_flag made;
+    QString exists, remove, update;
+    QStringList updColumns; // the columns the update writes, stamps included
+};
+
 QString keyWhere(const QStringList& keys)
 {
     QStringList parts;
@@ -136,15 +162,35 @@ constexpr qsizetype MaxInsertValues = 4000;
 constexpr qsizetype MaxUpdateRows = 100;
 } // namespace
 
+namespace {
+// The INSERT of one row of `names` into `table`: the last one made for the table is kept, since a
+// table's rows are nearly always written with the same columns.
+QString oneRowInsertSql(const Table& table, const QStringList& names)
+{
+    static QMutex mutex;
+    static QHash<const Table*, std::pair<QStringList, QString>> last;
+    QMutexLocker lock(&mutex);
+    auto& [columns, text] = last[&table];
+    if (text.isEmpty() || columns != names) {
+        columns = names;
+        text = insertSql(table.name(), names, 1);
+    }
+    return text;
+}
+} // namespace
+
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
 {
     QStringList names;
     QVariantList binds;
-    for (const auto& [n, v] : insertedValues(sql, table, values)) {
+    auto physical = insertedValues(sql, table, values);
+    names.reserve(qsizetype(physical.size()));
+    binds.reserve(qsizetype(physical.size()));
+    for (auto& [n, v] : physical) {
         names << n;
-        binds << v;
+        binds << std::move(v);
     }
-    sql.later(insertSql(table.name(), names, 1), binds);
+    sql.later(oneRowInsertSql(table, names), binds);
 }
 
 RowInserts::RowInserts(SqlRunner& sql, const Table& table)
@@ -438,13 +484,31 @@ void Entity::registerFunctions()
         if (!table->sessionColumn().isEmpty())
             vals.insert(table->sessionColumn(), c.sessionCode());
     };
+    // The statements of the functions, made on their first call (the table is declared whole by then)
+    // instead of on every one.
+    const QStringList updCols = updColumns();
+    auto texts = std::make_shared<EntityTexts>();
+    auto textsOf = [texts, table, keys, updCols]() -> const EntityTexts& {
+        std::call_once(texts->made, [&] {
+            const QString where = keyWhere(keys);
+            texts->exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table->name(), where);
+            texts->remove = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), where);
+            texts->updColumns = updCols;
+            if (table->hasLockStamp())
+                texts->updColumns << QStringLiteral("TMSLOCK");
+            if (!table->sessionColumn().isEmpty())
+                texts->updColumns << table->sessionColumn();
+            QStringList assigns;
+            for (const QString& n : physicalNames(*table, texts->updColumns))
+                assigns << n + QStringLiteral(" = ?");
+            texts->update = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), where);
+        });
+        return *texts;
+    };
     // The row read for update: asked, so that the lock checks after it go in the same exchange, then
     // its stamp (refused with `missing` when the row is gone).
-    auto askRow = [table, keys](CallContext& c, const QVariantList& keyValues) {
-        return c.sql().ask(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                               .arg(table->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), table->name(),
-                                   keyWhere(keys), c.sql().forUpdate()),
-            keyValues);
+    auto askRow = [table](CallContext& c, const QVariantList& keyValues) {
+        return c.sql().ask(RowStampSql(*table, c.sql().isPostgres()), keyValues);
     };
     auto stampOf = [table](CallContext& c, const SqlRunner::Pending& asked, const QVariantList& keyValues, const QString& missing) {
         const auto row = asked.firstRow();
@@ -504,8 +568,7 @@ void Entity::registerFunctions()
                     c.refuse(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(k));
                 keyValues << vals.value(k);
             }
-            if ((!generated || keys.size() > 1)
-                && c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues))
+            if ((!generated || keys.size() > 1) && c.sql().exists(textsOf().exists, keyValues))
                 c.refuse(QStringLiteral("Esiste già un record con la chiave %1 in %2").arg(keyText(keyValues), table->name()));
             stampValues(c, vals);
             InsertRow(c.sql(), *table, vals);
@@ -530,20 +593,13 @@ void Entity::registerFunctions()
             runChecks(c, EntityOp::Update, vals);
             CheckDeclaredValues(c.sql(), *table, vals);
             stampValues(c, vals);
-            QStringList setCols = cols;
-            if (table->hasLockStamp())
-                setCols << QStringLiteral("TMSLOCK");
-            if (!table->sessionColumn().isEmpty())
-                setCols << table->sessionColumn();
-            QStringList assigns;
+            const EntityTexts& t = textsOf();
             QVariantList binds;
-            for (const auto& [n, v] : physicalValues(*table, setCols, vals)) {
-                assigns << n + QStringLiteral(" = ?");
-                binds << v;
-            }
+            for (auto& [n, v] : physicalValues(*table, t.updColumns, vals))
+                binds << std::move(v);
             binds << keyValues;
             // checked and locked above: the write and the release go with the commit
-            c.sql().later(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), keyWhere(keys)), binds);
+            c.sql().later(t.update, binds);
             c.sql().later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });
@@ -562,7 +618,7 @@ void Entity::registerFunctions()
                 vals.insert(keys[i], keyValues[i]);
             runChecks(c, EntityOp::Delete, vals);
             CheckNotReferenced(c.sql(), *table, vals);
-            c.sql().later(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues);
+            c.sql().later(textsOf().remove, keyValues);
             c.sql().later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });

@@ -6,15 +6,25 @@
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
 #include <QDate>
+#include <QHash>
+#include <QMutex>
 #include <QMap>
+#include <QReadWriteLock>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "1.0.0"
 #endif
 
 namespace corvan::db {
+
+namespace {
+// Counts the declarations of columns and references: what a table's references read was read from
+// the declarations as they were at that count.
+std::atomic<quint64> g_declarations { 0 };
+} // namespace
 
 Table::Table(const QString& name)
     : m_name(CheckIdentifier(name.toUpper(), QStringLiteral("tabella")))
@@ -28,6 +38,7 @@ Table& Table::column(const Column& c)
     if (find(col.name))
         throw DbError(QStringLiteral("Colonna %1 dichiarata due volte in %2").arg(col.name, m_name));
     m_columns.push_back(col);
+    ++g_declarations;
     return *this;
 }
 
@@ -65,6 +76,7 @@ Table& Table::references(const QString& column, const QString& table, const QStr
     Column& c = declared(column);
     c.refTable = CheckIdentifier(table.toUpper(), QStringLiteral("tabella"));
     c.refColumn = refColumn.isEmpty() ? QString() : CheckIdentifier(refColumn.toUpper(), QStringLiteral("colonna"));
+    ++g_declarations;
     return *this;
 }
 
@@ -242,6 +254,23 @@ void DemoContext::insert(const QString& table, const QVariantHash& values)
 
 qint64 DemoContext::nextId(const QString& sequence) { return NextId(m_sql, sequence); }
 
+namespace {
+// The declared tables by kind and name: every call that checks a lock or a reference looks its table
+// up, among several hundred. The tables live in their modules' deques, which never move them.
+struct TableIndex {
+    QReadWriteLock lock;
+    QHash<QString, const Table*> byName[2];
+};
+
+TableIndex& tableIndex()
+{
+    static TableIndex index;
+    return index;
+}
+
+int kindIndex(SchemaKind kind) { return kind == SchemaKind::Body ? 0 : 1; }
+} // namespace
+
 Module::Module(const QString& name, int version, SchemaKind kind)
     : m_name(name)
     , m_version(version)
@@ -254,7 +283,11 @@ Table& Module::table(const QString& name)
     if (FindTable(name, m_kind))
         throw DbError(QStringLiteral("Tabella %1 dichiarata due volte").arg(name));
     m_tables.emplace_back(name);
-    return m_tables.back();
+    Table& t = m_tables.back();
+    TableIndex& index = tableIndex();
+    QWriteLocker lock(&index.lock);
+    index.byName[kindIndex(m_kind)].insert(t.name(), &t);
+    return t;
 }
 
 Module& Module::view(const QString& name, const QString& sql)
@@ -316,24 +349,39 @@ std::vector<Module*> Modules(SchemaKind kind)
 
 std::vector<std::pair<const Table*, const Column*>> Table::referencedBy() const
 {
+    // every delete of an entity asks, and the answer is in every column of every table: it is read
+    // again only after a declaration
+    struct Read {
+        quint64 declarations = 0;
+        QString table;
+        std::vector<std::pair<const Table*, const Column*>> references;
+    };
+    static QMutex mutex;
+    static QHash<const Table*, Read> read;
+    const quint64 declarations = g_declarations.load();
+    QMutexLocker lock(&mutex);
+    if (const auto it = read.constFind(this); it != read.constEnd() && it->declarations == declarations && it->table == m_name)
+        return it->references;
     std::vector<std::pair<const Table*, const Column*>> out;
     for (const Module& m : moduleList())
         for (const Table& t : m.tables())
             for (const Column& c : t.columns())
                 if (c.refTable == m_name)
                     out.emplace_back(&t, &c);
+    read.insert(this, { declarations, m_name, out });
     return out;
 }
 
 const Table* FindTable(const QString& name, SchemaKind kind)
 {
+    TableIndex& index = tableIndex();
+    QReadLocker lock(&index.lock);
+    const QHash<QString, const Table*>& tables = index.byName[kindIndex(kind)];
+    // the names are upper case and so are nearly all asked for: no copy for those
+    if (const auto it = tables.constFind(name); it != tables.constEnd())
+        return *it;
     const QString n = name.toUpper();
-    for (const Module& m : moduleList())
-        if (m.kind() == kind)
-            for (const Table& t : m.tables())
-                if (t.name() == n)
-                    return &t;
-    return nullptr;
+    return n == name ? nullptr : tables.value(n);
 }
 
 QString SchemaVersionDigits()

@@ -31,7 +31,9 @@ QString sessionLockKey(qint64 code) { return QStringLiteral(".CFSESSIONI.%1").ar
 // Serialises the lock checks of one table between connections until the transaction ends.
 void serialiseTable(SqlRunner& sql, const QString& table)
 {
-    SerialiseOn(sql, QStringLiteral(".CFLOCKS.") + table);
+    // nothing to keep apart on SQLite: its key is not even made there
+    if (sql.isPostgres())
+        SerialiseOn(sql, QStringLiteral(".CFLOCKS.") + table);
 }
 
 QString holderText(const LockHolder& h)
@@ -415,11 +417,12 @@ void EndSession(QSqlDatabase db, qint64 code)
 
 SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code)
 {
-    static const QString columns = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA");
-    return sql.isPostgres()
-        ? sql.ask(columns + QStringLiteral(", pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI WHERE CODSESSIONE = ?"),
-              { sessionLockKey(code), code })
-        : sql.ask(columns + QStringLiteral(" FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code });
+    static const QString pg = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA, "
+                                             "pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI "
+                                             "WHERE CODSESSIONE = ?");
+    static const QString lite = QStringLiteral(
+        "SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA FROM CFSESSIONI WHERE CODSESSIONE = ?");
+    return sql.isPostgres() ? sql.ask(pg, { sessionLockKey(code), code }) : sql.ask(lite, { code });
 }
 
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code) { return SessionFrom(sql, code, AskSession(sql, code)); }
@@ -556,15 +559,40 @@ qint64 ReserveIds(SqlRunner& sql, const QString& sequence, qint64 count)
     return IdFrom(AskRaised(sql, sequence, count), sequence) - count + 1;
 }
 
+namespace {
+// SQLite: what the new key of a table that keeps its own sequence is asked with, and the names of the
+// triggers it relies on; made once per table (empty for a table without its own sequence).
+struct OwnKey {
+    QString sql, onDelete, onUpdate;
+};
+
+OwnKey ownKeyOf(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, OwnKey> made;
+    QMutexLocker lock(&mutex);
+    if (const auto it = made.constFind(name); it != made.constEnd())
+        return *it;
+    OwnKey k;
+    const QString key = tableSequenceKey(name);
+    if (key.isEmpty())
+        return k; // not kept: the table may declare its sequence later
+    k.sql = QStringLiteral("SELECT MAX(%1, COALESCE((SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?), 0)) + 1")
+                .arg(highestKeySql(name, key));
+    k.onDelete = sequenceTrigger(name, true);
+    k.onUpdate = sequenceTrigger(name, false);
+    made.insert(name, k);
+    return k;
+}
+} // namespace
+
 SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table)
 {
     const QString name = table.toUpper();
     if (!sql.isPostgres()) {
-        const QString key = tableSequenceKey(name);
-        if (!key.isEmpty() && sql.triggerExists(sequenceTrigger(name, true)) && sql.triggerExists(sequenceTrigger(name, false)))
-            return sql.ask(QStringLiteral("SELECT MAX(%1, COALESCE((SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?), 0)) + 1")
-                               .arg(highestKeySql(name, key)),
-                { name });
+        const OwnKey k = ownKeyOf(name);
+        if (!k.sql.isEmpty() && sql.triggerExists(k.onDelete) && sql.triggerExists(k.onUpdate))
+            return sql.ask(k.sql, { name });
     }
     return AskNextId(sql, name);
 }
@@ -700,6 +728,24 @@ void RecordLock(SqlRunner& sql, const QString& table, const QString& key, qint64
         { table, key, session, UtcTimestamp(), stamp.isEmpty() ? QVariant() : QVariant(stamp) });
 }
 
+QString RowStampSql(const Table& t, bool forUpdate)
+{
+    static QMutex mutex;
+    static QHash<const Table*, std::pair<QString, QString>> made;
+    QMutexLocker lock(&mutex);
+    auto it = made.find(&t);
+    if (it == made.end()) {
+        const QStringList keys = t.primaryKeyColumns();
+        QStringList where;
+        for (const QString& k : keys)
+            where << k + QStringLiteral(" = ?");
+        const QString plain = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                  .arg(t.hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), t.name(), where.join(QStringLiteral(" AND ")));
+        it = made.insert(&t, { plain, plain + QStringLiteral(" FOR UPDATE") });
+    }
+    return forUpdate ? it->second : it->first;
+}
+
 void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& keyValues, qint64 session, const QString& missing)
 {
     const Table* t = FindTable(table);
@@ -708,16 +754,11 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
     const QStringList keys = t->primaryKeyColumns();
     if (keys.isEmpty() || keys.size() != keyValues.size())
         throw DbError(QStringLiteral("La chiave di %1 ha %2 colonne: ne sono state date %3").arg(t->name()).arg(keys.size()).arg(keyValues.size()));
-    QStringList where, shown;
-    for (const QString& k : keys)
-        where << k + QStringLiteral(" = ?");
+    QStringList shown;
     for (const QVariant& v : keyValues)
         shown << v.toString();
     // the row, the table's serialisation and its locks in one exchange
-    const SqlRunner::Pending asked = sql.ask(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                                                 .arg(t->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), t->name(),
-                                                     where.join(QStringLiteral(" AND ")), sql.forUpdate()),
-        keyValues);
+    const SqlRunner::Pending asked = sql.ask(RowStampSql(*t, sql.isPostgres()), keyValues);
     const LockCheck locks(sql, t->name(), LockKey(keyValues));
     const auto row = asked.firstRow();
     if (!row)

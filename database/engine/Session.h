@@ -127,6 +127,10 @@ void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& k
 void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp = QString());
 // The same when the checks were made: only the lock row is written.
 void RecordLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp = QString());
+// The statement that reads a row's TMSLOCK (its first key column without one) by its key columns, FOR
+// UPDATE when asked (PostgreSQL); made once per table.
+QString RowStampSql(const Table& table, bool forUpdate);
+
 // What an update or a delete of a locked row checks first: the row of the declared `table` keyed by
 // `keyValues` exists (else refused with `missing`, its %1 the key), this session holds its lock (not
 // another session's, not one taken over after this session's lapsed), and the row's TMSLOCK is still

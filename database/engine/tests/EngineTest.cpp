@@ -770,6 +770,35 @@ TEST_F(EngineTest, RowsWrittenManyToAStatementAreThoseOfOneInsertEach)
     EXPECT_EQ(count(QStringLiteral("TTVOCI")), Rows + 2);
 }
 
+// Rows inserted one at a time into one table with changing columns: each statement writes the columns
+// of its own row, whatever the row before it wrote; a table is found by its name in any case, and only
+// among the tables of its kind.
+TEST_F(EngineTest, RowsInsertedOneByOneWithOtherColumnsEachWriteTheirOwn)
+{
+    const Table* voci = FindTable(QStringLiteral("ttVoci"));
+    ASSERT_EQ(voci, FindTable(QStringLiteral("TTVOCI")));
+    EXPECT_EQ(FindTable(QStringLiteral("TTVOCI"), SchemaKind::Common), nullptr);
+    EXPECT_EQ(FindTable(QStringLiteral("TTNESSUNA")), nullptr);
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        for (int n = 1; n <= 6; ++n) {
+            QVariantHash v{ { QStringLiteral("IDVOCE"), n }, { QStringLiteral("DESVOCE"), QStringLiteral("Voce %1").arg(n) } };
+            if (n % 2 == 0)
+                v.insert(QStringLiteral("CODICE"), QStringLiteral("C%1").arg(n));
+            if (n % 3 == 0)
+                v.insert(QStringLiteral("IMPORTO"), qint64(n * 100));
+            InsertRow(tx, *voci, v);
+        }
+    });
+    QStringList rows;
+    QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT IDVOCE, DESVOCE, CODICE, IMPORTO FROM TTVOCI ORDER BY IDVOCE"));
+    const auto text = [&q](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }; // a null number reads as 0
+    while (q.next())
+        rows << QStringList { text(0), text(1), text(2), text(3) }.join(QLatin1Char('|'));
+    EXPECT_EQ(rows,
+        QStringList({ QStringLiteral("1|Voce 1||"), QStringLiteral("2|Voce 2|C2|"), QStringLiteral("3|Voce 3||300"),
+            QStringLiteral("4|Voce 4|C4|"), QStringLiteral("5|Voce 5||"), QStringLiteral("6|Voce 6|C6|600") }));
+}
+
 // Rows updated many to a statement take the values UpdateRow gives each: by their own key, in the
 // order they were added (a key added again takes its later values), multi-language values split, a
 // new stamp each; a refused row among them leaves none changed.
