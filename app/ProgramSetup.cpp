@@ -8,7 +8,7 @@
 
 #ifdef CORVAN_HAS_ADMIN
 #include "core/admin/AdminForms.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #endif
 #ifdef CORVAN_HAS_CREDITORS
 #include "creditors/CreditorsForms.h"

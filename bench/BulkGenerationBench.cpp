@@ -7,7 +7,7 @@
 // On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchTiming.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"

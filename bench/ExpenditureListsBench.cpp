@@ -7,7 +7,7 @@
 // Beside each, the bare statements that read the same rows from the tables on the same connection.
 // Counters: bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/Call.h"

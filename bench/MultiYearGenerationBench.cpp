@@ -6,7 +6,7 @@
 // generation without them), bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL
 // with CORVAN_TEST_ENGINE.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"

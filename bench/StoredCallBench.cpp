@@ -12,7 +12,7 @@
 // call (SqlRoundTrips).
 
 #include "bench/BenchTiming.h"
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "core/data/StoredCall.h"
 #include "database/core/CoreDatabase.h"
 #include "database/engine/Connection.h"

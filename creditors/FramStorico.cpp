@@ -1,8 +1,8 @@
 #include "creditors/FramStorico.h"
 
 #include "core/controls/Captions.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"

@@ -1,5 +1,5 @@
 #include "creditors/FrmDMServizi.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -13,7 +13,7 @@
 #include "creditors/FrmDlgRuoliInv.h"
 #include "creditors/FrmStampaCredDeb.h"
 #include "creditors/PlacesSupport.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

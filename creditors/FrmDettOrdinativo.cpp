@@ -1,7 +1,7 @@
 #include "creditors/FrmDettOrdinativo.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -5,7 +5,7 @@
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"

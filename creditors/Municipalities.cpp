@@ -1,6 +1,6 @@
 #include "creditors/Municipalities.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 

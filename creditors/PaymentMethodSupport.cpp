@@ -6,8 +6,8 @@
 #include "core/controls/CVColors.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -1,5 +1,5 @@
 #include "creditors/PlacesSupport.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/controls/CVEdit.h"

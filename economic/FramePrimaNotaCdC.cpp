@@ -1,6 +1,6 @@
 #include "economic/FramePrimaNotaCdC.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/economic/journal/JournalFigures.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"

@@ -1,6 +1,6 @@
 #include "economic/FrmDlgPrimaNota.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVRadioGroup.h"

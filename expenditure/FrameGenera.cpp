@@ -1,6 +1,6 @@
 #include "expenditure/FrameGenera.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVCurrencyEdit.h"

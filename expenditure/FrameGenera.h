@@ -10,7 +10,7 @@
 // into collection orders (with a destination of use as well); what differs between them (object names, captions, messages, the code question) follows the
 // host given to the constructor.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 

@@ -1,6 +1,6 @@
 #include "expenditure/FrmDlgBECImp.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

@@ -2,7 +2,7 @@
 // TFormDlgDett: one new line of the current purchase order of TDMGestSpese.CMOrdini, written by
 // "Conferma" through pkMagazzino; the amount follows the quantity and the unit amount.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
 #include "movements/AttributeDialog.h"
 

@@ -1,7 +1,7 @@
 #include "expenditure/FrmDlgDettOrd.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

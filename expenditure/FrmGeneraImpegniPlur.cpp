@@ -1,6 +1,6 @@
 #include "expenditure/FrmGeneraImpegniPlur.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

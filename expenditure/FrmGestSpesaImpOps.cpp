@@ -6,7 +6,7 @@
 
 #include "core/table/FormTable.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,7 +1,7 @@
 #include "expenditure/FrmNewImp.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVCurrencyEdit.h"

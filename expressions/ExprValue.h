@@ -3,7 +3,7 @@
 // text, object handle and arrays. Object handles are indices into the engine's object table, never
 // addresses, so a formula cannot forge a pointer.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include <QString>
 #include <QVariant>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "expressions/RegClasses.h"
 #include "expressions/StdFuncsShared.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 
 #include <QDateTime>

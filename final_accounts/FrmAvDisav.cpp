@@ -2,7 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/YearServiceForm.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -15,7 +15,7 @@
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "final_accounts/DMConsuntivo.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/CVOraSession.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"

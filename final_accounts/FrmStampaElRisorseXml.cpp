@@ -2,7 +2,7 @@
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,7 +1,7 @@
 #include "final_accounts/FrmStampaParamDeficit.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/PrivateFiles.h"
 #include "core/controls/CVRadioGroup.h"

@@ -1,6 +1,6 @@
 #include "final_accounts/FrmStampaQuadriRias.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"

@@ -1,8 +1,8 @@
 #include "final_accounts/FrmStampaQuadriRiasGest.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"

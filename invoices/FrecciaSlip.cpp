@@ -1,6 +1,6 @@
 #include "invoices/FrecciaSlip.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "platform/report/Fonts.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // in its PDF417 barcode. The codes and check characters come from the print view; only their
 // composition is done here. Also the OCR-B font the slip layout names, made known to the program.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportModel.h"
 

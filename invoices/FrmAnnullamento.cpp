@@ -1,7 +1,7 @@
 #include "invoices/FrmAnnullamento.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -1,7 +1,7 @@
 #include "invoices/FrmCollegaFat.h"
 
 #include "invoices/DialogButtons.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"

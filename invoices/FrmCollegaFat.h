@@ -5,7 +5,7 @@
 // availability, or what the user typed for it), and links the selected ones, one link each; modify
 // mode changes the amount of the caller's current link under the invoice's lock.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "movements/AttributeDialog.h"
 
 #include <QHash>

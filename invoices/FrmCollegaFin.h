@@ -5,7 +5,7 @@
 // the session's working rows, which only "Conferma" makes the invoice's links. The amount of a linked
 // row is capped so that the rows together never pass the invoice.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "movements/AttributeDialog.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // TFormDlgDettAliq: one VAT rate row of the invoice's working copy: the rate, the taxable amount, the
 // tax the rate gives (which the clerk may type over) and the difference between the two.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "invoices/DlgDettRow.h"
 
 class QLabel;

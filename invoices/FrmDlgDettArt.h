@@ -3,7 +3,7 @@
 // article's code and description, its rate, unit price, quantity and amount, and a discount on the
 // unit price.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "invoices/DlgDettRow.h"
 
 class QLabel;

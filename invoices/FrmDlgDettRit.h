@@ -4,7 +4,7 @@
 // withholding, INPS, regional, provincial and municipal surcharges). A row is written only after a
 // calculation of the type and taxable amount shown.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "invoices/DlgDettRow.h"
 
 class QGridLayout;

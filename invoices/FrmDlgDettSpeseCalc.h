@@ -5,7 +5,7 @@
 // management code and, for commitments, the destination of use. It is the chapter-change dialog of
 // the movements with the act, the centre and the amount added and its own writes.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "movements/FrmDlgCambioCap.h"
 
 #include <QString>

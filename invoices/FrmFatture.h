@@ -6,7 +6,7 @@
 // "MODIFICA" (the invoice locked on the server). While an invoice is shown or edited its detail rows
 // are working copies on the server; "Conferma" stores them with the invoice and numbers it.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDialog>
 #include <QHash>

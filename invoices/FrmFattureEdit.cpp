@@ -6,9 +6,9 @@
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmFattureLinks.h"
 
-#include "core/base/AsciiText.h"
+#include "values/AsciiText.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

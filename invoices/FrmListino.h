@@ -4,7 +4,7 @@
 
 #include "invoices/VatTableForms.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 namespace corvan::controls {
 class TCVDBLookupCombo;

@@ -1,7 +1,7 @@
 #include "invoices/FrmStampaRiepAnnIVA.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

@@ -1,7 +1,7 @@
 #include "invoices/VatPrintCommon.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"

@@ -4,7 +4,7 @@
 // tables, and what a detail editor reads of them (the movement's availability, its totals and the
 // figures of a cost centre). Each side's panel says which calls fill its figures.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 

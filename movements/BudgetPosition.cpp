@@ -4,7 +4,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 
 #include <QLabel>
 

@@ -5,7 +5,7 @@
 // or nothing when the call failed (its diagnostics have been shown); the two sums of a chapter
 // are worked here, in cents.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 

@@ -2,7 +2,7 @@
 // Small pieces the movement dialogs share: field texts of a current row, opening a shared query
 // only when closed, and their combos and labels.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

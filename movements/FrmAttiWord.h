@@ -4,7 +4,7 @@
 // act's centre and manager, and merges the six values into one of the body's four templates (folder
 // of option PATHTEMPLATE); the draft opens with the desktop's word processor.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 

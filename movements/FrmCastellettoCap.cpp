@@ -1,7 +1,7 @@
 #include "movements/FrmCastellettoCap.h"
 
-#include "core/base/Amount.h"
-#include "core/base/MultiLang.h"
+#include "values/Amount.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVLabel.h"
 #include "core/data/CVOraQuery.h"

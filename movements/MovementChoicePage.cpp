@@ -1,6 +1,6 @@
 #include "movements/MovementChoicePage.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,6 +1,6 @@
 #include "movements/MovementLabels.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

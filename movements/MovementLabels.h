@@ -3,7 +3,7 @@
 // the creditor's or debtor's name, the cost centre's and the variation type's; and the sum of an
 // amount column over a list. Each gives "" (or 0) when the code is empty or nothing is found.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/data/DataFwd.h"
 
 #include <QList>

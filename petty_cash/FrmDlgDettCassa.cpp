@@ -1,6 +1,6 @@
 #include "petty_cash/FrmDlgDettCassa.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -8,7 +8,7 @@
 // and Esc from the lines delete the voucher (and the commitment); "Fine" keeps them and releases
 // every lock the wizard took.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "petty_cash/FrmStampaBEcSpesa.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

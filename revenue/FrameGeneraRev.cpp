@@ -2,7 +2,7 @@
 
 #include "revenue/AssessmentHold.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

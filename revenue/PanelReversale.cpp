@@ -3,7 +3,7 @@
 
 #include "revenue/PanelReversale.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

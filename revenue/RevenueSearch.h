@@ -3,7 +3,7 @@
 // user typed to a condition whose every value is bound by name, and the texts of the residual
 // management. Nothing here opens a query; the form applies the condition (ApplyBoundCondition).
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "movements/BoundCondition.h"
 
 #include <QString>

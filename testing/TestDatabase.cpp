@@ -1,6 +1,6 @@
 #include "testing/TestDatabase.h"
 
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "database/engine/ReadOnlyQuery.h"
 
 #include "database/engine/Sql.h"

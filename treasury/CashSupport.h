@@ -4,7 +4,7 @@
 // given.
 
 #include "print/FormTemplates.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
 

@@ -1,6 +1,6 @@
 #include "treasury/DataFileStaging.h"
 
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 #include "core/data/StoredCall.h"
 #include "database/engine/CallProgress.h"
 #include "treasury/CashSupport.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/base/PrivateFiles.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

@@ -1,7 +1,7 @@
 #include "treasury/FrmContStip.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmDlgMovContab.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/Captions.h"

@@ -1,6 +1,6 @@
 #include "treasury/FrmGestMovCassa.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -1,7 +1,7 @@
 #include "treasury/FrmStampaRevMand.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -1,7 +1,7 @@
 #include "treasury/FrmTipiRiscossione.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

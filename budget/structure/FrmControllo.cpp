@@ -2,7 +2,7 @@
 
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Errors.h"
+#include "values/Errors.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"

@@ -3,7 +3,7 @@
 // (printable), and the panel that checks the multi-year restricted fund from one year to the next:
 // the fund set aside in a year must come back as revenue from the fund in the next.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

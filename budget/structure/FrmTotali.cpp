@@ -1,8 +1,8 @@
 #include "budget/structure/FrmTotali.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Errors.h"
-#include "core/base/Formats.h"
+#include "values/Errors.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVwwDBGrid.h"

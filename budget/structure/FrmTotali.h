@@ -4,7 +4,7 @@
 // at zero: revenue less expenditure allocations, plus the applied surplus (less the deficit), plus
 // the chapters covered by the multi-year fund.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,7 +3,7 @@
 // programmes and cost centres, the chapter's figures with what is still available.
 
 #include "budget/structure/PegSplitPages.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDialog>
 

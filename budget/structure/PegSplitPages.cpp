@@ -5,7 +5,7 @@
 #include "budget/structure/FrmDlgPEGCDC.h"
 #include "budget/structure/FrmDlgPEGDEST.h"
 #include "budget/structure/FrmDlgPEGPRG.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -2,7 +2,7 @@
 
 #include "budget/variations/DMVariazioni.h"
 #include "budget/variations/VariationDialogParts.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -7,7 +7,7 @@
 #include "budget/variations/FrmVariazioni.h"
 #include "budget/variations/VariationDialogParts.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

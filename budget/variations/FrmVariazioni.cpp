@@ -3,7 +3,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/PegTreeImages.h"
 #include "budget/variations/DMVariazioni.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBTreeView.h"

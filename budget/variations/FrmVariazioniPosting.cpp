@@ -10,7 +10,7 @@
 #include "budget/variations/FrmDlgAvAppli.h"
 #include "budget/variations/FrmDlgVarDaRiac.h"
 #include "budget/variations/FrmStorno.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

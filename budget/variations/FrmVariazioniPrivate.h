@@ -4,7 +4,7 @@
 
 #include "budget/variations/FrmVariazioni.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDate>
 #include <QHash>

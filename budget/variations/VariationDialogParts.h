@@ -2,7 +2,7 @@
 // What the small dialogs of the variations share: the data module they work on, their amount
 // boxes and the five surplus amounts that travel between them as texts.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include "core/controls/Captions.h"
 

@@ -1,6 +1,6 @@
 #include "core/admin/AdminSupport.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"

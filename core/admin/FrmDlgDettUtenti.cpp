@@ -6,7 +6,7 @@
 #include "core/admin/FrmDlgRicerca.h"
 #include "core/admin/VisibilityQuery.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "core/controls/CVEdit.h"
 #include "core/main/FrmCambioPWD.h"
 #include "core/main/FrmDMMain.h"

@@ -6,8 +6,8 @@
 #include "core/admin/FrmDlgPermessi.h"
 #include "core/admin/FrmDlgRicerca.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
-#include "core/base/Password.h"
+#include "values/MultiLang.h"
+#include "values/Password.h"
 #include "core/controls/CVEdit.h"
 
 #include <QEvent>

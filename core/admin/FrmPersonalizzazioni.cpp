@@ -3,7 +3,7 @@
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"

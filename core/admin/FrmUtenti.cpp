@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QGridLayout>
 #include <QPalette>
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlDatabase>

@@ -3,7 +3,7 @@
 #include "core/controls/Captions.h"
 #include "core/archive/ArchiveTransfer.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"

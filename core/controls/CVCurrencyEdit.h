@@ -2,7 +2,7 @@
 // TCVCurrencyEdit: the amount and percentage box. Shows "€ 1.234,50" while the user is elsewhere and
 // the bare number while typing; the value is held exactly, in ten-thousandths.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/data/DataSet.h"
 
 #include <QLineEdit>

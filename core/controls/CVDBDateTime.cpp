@@ -1,6 +1,6 @@
 #include "core/controls/CVDBDateTime.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVColors.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVColors.h"
 
 #include <QStandardItemModel>

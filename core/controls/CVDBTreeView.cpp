@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 

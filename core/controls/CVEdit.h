@@ -4,7 +4,7 @@
 // that does not exist, shows a description of the found row in a label, and holds multi-language texts
 // edited in a pop-up editor.
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "core/controls/CVLabel.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 namespace corvan::controls {
 

@@ -1,6 +1,6 @@
 #include "core/controls/CVMemo.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/DlgEdit.h"
 

@@ -2,7 +2,7 @@
 // TCVMemo: the multi-line text box, with a mandatory colour and multi-language texts edited in a
 // pop-up editor.
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include <QPlainTextEdit>
 

@@ -1,7 +1,7 @@
 #include "core/controls/DlgEdit.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -1,7 +1,7 @@
 #include "core/data/CVOraQuery.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/SqlText.h"
 

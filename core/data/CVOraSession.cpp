@@ -1,6 +1,6 @@
 #include "core/data/CVOraSession.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 #include "database/engine/Call.h"
 #include "database/engine/Connection.h"

@@ -1,6 +1,6 @@
 #include "core/data/DataSet.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/SqlText.h"
 #include "database/engine/Rows.h"
 #include "database/engine/Sql.h"

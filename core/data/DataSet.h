@@ -6,7 +6,7 @@
 // A TDataSet with no SQL is a memory table: declare its fields, open it, insert()/post() its rows.
 // The edit buffer never writes to the database; writes go through the stored functions.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/forms/CVDialogs.h"
 
-#include "core/base/MsgText.h"
+#include "values/MsgText.h"
 
 #include <QApplication>
 #include <QFrame>

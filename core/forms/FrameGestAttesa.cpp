@@ -1,7 +1,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVLabel.h"

@@ -1,6 +1,6 @@
 #include "core/forms/GestErr.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 
 #include <QCoreApplication>

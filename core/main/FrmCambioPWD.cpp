@@ -1,10 +1,10 @@
 #include "core/main/FrmCambioPWD.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/Password.h"
-#include "core/base/TextHelpers.h"
+#include "values/Password.h"
+#include "values/TextHelpers.h"
 #include "core/main/FrmDMMain.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "core/main/FrmDMMain.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "database/engine/Connection.h"

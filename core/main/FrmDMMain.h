@@ -6,7 +6,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/SessionKeepAlive.h"
 #include "core/data/StoredCall.h"
 

@@ -1,8 +1,8 @@
 #include "core/main/FrmInfo.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 #include "core/main/FrmDMMain.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "core/main/FrmMain.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVStatusBar.h"

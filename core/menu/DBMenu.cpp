@@ -1,6 +1,6 @@
 #include "core/menu/DBMenu.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/shell/SecretStore.h"
 
-#include "core/base/Password.h"
+#include "values/Password.h"
 
 #include <QDir>
 #include <QFile>

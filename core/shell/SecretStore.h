@@ -6,7 +6,7 @@
 // The key file is CORVAN_SECRET_KEY_FILE when set, else "secret.key" in the program's configuration
 // folder (~/.config/corvan).
 
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include <QString>
 
 namespace corvan::shell {

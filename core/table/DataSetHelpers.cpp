@@ -3,7 +3,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/base/PrivateFiles.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"

@@ -2,8 +2,8 @@
 #include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/ControlValue.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,6 +1,6 @@
 #include "core/table/Sylk.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 
 namespace corvan::table {
 

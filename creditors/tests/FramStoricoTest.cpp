@@ -1,8 +1,8 @@
 #include "creditors/FramStorico.h"
 
 #include "FrmDlgTipiPagFixture.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"

@@ -3,7 +3,7 @@
 // separator, in each language of the body and in a body of one language.
 #include "RegisterBodyFixture.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"

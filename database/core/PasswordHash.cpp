@@ -1,6 +1,6 @@
 #include "database/core/PasswordHash.h"
 
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "database/engine/Sql.h"
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "database/engine/Function.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Session.h"
 #include <QCoreApplication>

@@ -19,7 +19,7 @@
 // Inputs arrive as text and are converted to their declared types before the function runs; a text
 // that does not convert is refused with an Italian diagnostic and the function is not called.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Sql.h"
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "database/engine/Schema.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/ReadOnlyQuery.h"

@@ -1,6 +1,6 @@
 #include "database/engine/ValueChecks.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Function.h"
 #include <QRegularExpression>
 

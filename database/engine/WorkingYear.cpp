@@ -1,6 +1,6 @@
 #include "database/engine/WorkingYear.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Sql.h"
 
 namespace corvan::db {

@@ -3,7 +3,7 @@
 // change of chapter quote it: the classification of its budget unit and its amounts, the movements
 // of one kind counted from the movements themselves; the harmonised classification beside it.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Sql.h"
 
 #include <QString>

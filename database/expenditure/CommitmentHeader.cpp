@@ -3,7 +3,7 @@
 
 #include "database/expenditure/CommitmentNumbering.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Serialise.h"

@@ -4,7 +4,7 @@
 // One number per year: whoever writes commitments of a year holds the year's numbering first, so
 // that two sessions numbering the same year queue up and never store the same number.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 
 #include <QDate>

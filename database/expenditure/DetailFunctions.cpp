@@ -1,7 +1,7 @@
 // The stored functions of the detail rows of commitments, liquidations and payment orders, of the
 // variations of commitment details and of the reductions of payment-order details.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "database/expenditure/DetailWrites.h"
 #include "database/economic/MovementBooking.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/MovementReferences.h"
 #include "database/engine/Entity.h"

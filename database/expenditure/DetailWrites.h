@@ -3,7 +3,7 @@
 // the caller's modify mode holds, the next number inside a movement, the centre of an assignment,
 // and the availability checks made inside the write's transaction.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 
 #include <QString>

@@ -16,7 +16,7 @@
 // provisional numbers. So a number that a cancelled generation held goes to the next movement
 // confirmed, and the confirmed numbers of a year have no gaps however the sessions interleave.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 #include "database/expenditure/MovementChain.h"
 

@@ -5,7 +5,7 @@
 #include "database/economic/MovementBooking.h"
 #include "database/expenditure/Generation.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Serialise.h"

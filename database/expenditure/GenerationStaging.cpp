@@ -4,7 +4,7 @@
 
 #include "database/expenditure/Generation.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/LockChecks.h"
 #include "database/engine/Schema.h"

@@ -4,7 +4,7 @@
 // writing under it after it has read the row again. A payment order in a treasury list is not changed.
 
 #include "database/economic/MovementBooking.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"

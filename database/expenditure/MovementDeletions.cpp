@@ -11,7 +11,7 @@
 // (its number is the treasurer's) or held by another session.
 
 #include "database/economic/MovementBooking.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"

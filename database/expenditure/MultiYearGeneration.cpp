@@ -6,7 +6,7 @@
 
 #include "database/expenditure/MultiYear.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"

@@ -7,7 +7,7 @@
 
 #include "database/expenditure/MultiYear.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

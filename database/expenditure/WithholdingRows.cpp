@@ -5,7 +5,7 @@
 // above the detail. What collection orders already collect of a withholding is not taken from
 // under them.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/expenditure/DetailWrites.h"

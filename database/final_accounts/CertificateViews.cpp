@@ -11,7 +11,7 @@
 
 #include "database/final_accounts/FinalAccountsInternal.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"

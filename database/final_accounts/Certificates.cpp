@@ -6,7 +6,7 @@
 #include "database/final_accounts/FinalAccountsInternal.h"
 #include "database/final_accounts/FormationInternal.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"

@@ -13,8 +13,8 @@
 #include "database/final_accounts/FinalAccountsInternal.h"
 #include "database/final_accounts/FormationInternal.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"

@@ -1,6 +1,6 @@
 #include "database/invoices/CommunicationLayouts.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "database/engine/Function.h"
 
 #include <QDate>

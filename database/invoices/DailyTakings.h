@@ -3,7 +3,7 @@
 // CICORRISP, each a gross amount at one rate, and the month of a section laid out day by day with one
 // amount per rate of the section in the work rows CICORRISPERALIQ of the session that asked.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 namespace corvan::db {
 

@@ -5,7 +5,7 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

@@ -6,7 +6,7 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "core/base/AsciiText.h"
+#include "values/AsciiText.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

@@ -13,7 +13,7 @@
 #include "database/invoices/InvoiceRows.h"
 #include "database/invoices/InvoicesDatabase.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

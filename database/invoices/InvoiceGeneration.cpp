@@ -6,7 +6,7 @@
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/invoices/InvoiceRows.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Session.h"
 
 namespace corvan::db {

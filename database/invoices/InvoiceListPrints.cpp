@@ -12,7 +12,7 @@
 #include "database/invoices/InvoiceSchema.h"
 #include "database/invoices/InvoicesDatabase.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

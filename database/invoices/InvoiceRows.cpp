@@ -5,7 +5,7 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Session.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // What the invoice functions share: the invoice row as the checks read it, the tax of a VAT line, the
 // protocol numbering of a section and year, and the invoice's links that are payments.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 
 #include <optional>

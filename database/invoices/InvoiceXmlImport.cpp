@@ -7,7 +7,7 @@
 // invoice of a seller booked once (type, number and date) is refused the second time.
 
 #include "database/invoices/InvoiceXml.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/Call.h"

@@ -2,7 +2,7 @@
 // Invoices and VAT: the stored functions of the invoice packages (the tables and views are declared
 // by InvoiceSchema.h).
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 
 namespace corvan::db {

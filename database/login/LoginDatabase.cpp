@@ -1,8 +1,8 @@
 #include "database/login/LoginDatabase.h"
 
-#include "core/base/Errors.h"
-#include "core/base/Formats.h"
-#include "core/base/Password.h"
+#include "values/Errors.h"
+#include "values/Formats.h"
+#include "values/Password.h"
 #include "database/core/CoreDatabase.h"
 #include "database/core/PasswordHash.h"
 #include "database/engine/Database.h"

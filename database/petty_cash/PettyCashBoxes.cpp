@@ -1,7 +1,7 @@
 // The boxes and what they hold (package pkGestCassaEcon), the shares of the draws and deposits over
 // the spending boxes, and the reasons of the voucher lines (package PkGestServ).
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"

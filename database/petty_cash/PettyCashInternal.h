@@ -2,7 +2,7 @@
 // What the petty-cash module's files share: the two sides of the vouchers, each with its tables,
 // package and the movement its lines are charged on.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/budget/structure/Figures.h"
 
 #include <QString>

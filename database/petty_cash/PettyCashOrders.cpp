@@ -4,7 +4,7 @@
 // lines; made by the expenditure's and revenue's generation, so numbered as every generated order.
 // The expense lines keep their order in ECDETTBECSPESAMAND, the revenue lines in their IDREV.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"

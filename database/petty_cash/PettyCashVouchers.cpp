@@ -3,7 +3,7 @@
 // was proposed; its date stays in its year; a voucher in a statement is not written any more; lines
 // and header changes are written under the voucher's lock.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"

@@ -2,7 +2,7 @@
 // of the header. One number per year, as for commitments: whoever numbers assessments of a year holds
 // the year's numbering until the transaction ends, so two sessions never store the same number.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Schema.h"

@@ -1,7 +1,7 @@
 // The stored functions of the detail rows of assessments and collection orders, of the variations of
 // assessment details and of the reductions of collection-order details.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/revenue/RevenueDatabase.h"
 

@@ -11,7 +11,7 @@
 // - confirmation: the marker cleared, the final numbers given without gaps, stamp duty, code and
 //   destination written; cancellation: the orders removed and the invoices' links put back.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/economic/MovementBooking.h"

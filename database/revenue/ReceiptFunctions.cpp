@@ -8,7 +8,7 @@
 // one session: another open session cannot mark the same receipt, and a bulk call reads only its own
 // session's marks.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/economic/MovementBooking.h"

@@ -5,7 +5,7 @@
 // modules that name it. An order printed, annulled or in a treasury list keeps its details.
 
 #include "database/economic/MovementBooking.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 

@@ -2,7 +2,7 @@
 // each under the lock the revenue form's modify mode (or its edit bracket) holds. Deleting an order
 // closes the gap in its year's numbering, as for payment orders.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"

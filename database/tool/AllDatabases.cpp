@@ -1,7 +1,7 @@
 #include "database/tool/AllDatabases.h"
 
-#include "core/admin/db/AdminDatabase.h"
-#include "core/archive/db/ArchiveDatabase.h"
+#include "database/admin/AdminDatabase.h"
+#include "database/archive/ArchiveDatabase.h"
 #include "database/core/CoreDatabase.h"
 #include "database/core/ReminderSchema.h"
 #include "database/login/LoginDatabase.h"

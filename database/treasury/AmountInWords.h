@@ -3,7 +3,7 @@
 // out in one word group and the cents as two digits after a slash ("milleduecentotrentaquattro/56",
 // "eintausendzweihundertvierunddreißig/56").
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QString>
 

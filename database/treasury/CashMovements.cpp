@@ -6,7 +6,7 @@
 // fn<Entity>Ins ends with a flag: "S" refuses what would take the detail beyond its amount, "N"
 // records what the treasurer reports as it is. A change is always held to the detail's amount.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Function.h"

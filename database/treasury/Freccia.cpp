@@ -1,6 +1,6 @@
 #include "database/treasury/Freccia.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"

@@ -43,7 +43,7 @@
 #include "database/treasury/CashSides.h"
 #include "database/treasury/Staging.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include <QDate>
 #include <QHash>

@@ -27,7 +27,7 @@
 #include "database/movements/ActTables.h"
 #include "database/treasury/AmountInWords.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include <QDate>
 #include <QSqlQuery>

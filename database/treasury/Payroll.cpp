@@ -5,7 +5,7 @@
 
 #include "database/treasury/Payroll.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"

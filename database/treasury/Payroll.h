@@ -12,7 +12,7 @@
 // and payment orders from a commitment, or the revenue's generation of collection orders from an
 // assessment. The sibling schema's pay table is CPPAGHEMOV (its columns: PayrollSiblingColumns).
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QString>
 #include <QVariant>

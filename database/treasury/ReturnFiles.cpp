@@ -1,6 +1,6 @@
 #include "database/treasury/ReturnFiles.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"

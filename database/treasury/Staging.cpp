@@ -1,8 +1,8 @@
 #include "database/engine/Entity.h"
 #include "database/treasury/Staging.h"
 
-#include "core/base/PackedLines.h"
-#include "core/base/TextHelpers.h"
+#include "values/PackedLines.h"
+#include "values/TextHelpers.h"
 #include "database/engine/CallProgress.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"

@@ -5,7 +5,7 @@
 // confirmed collection order of its year. None of them takes a lock: the payment order may be
 // locked by the calling form or not at all, and whatever another session holds is refused.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

@@ -2,7 +2,7 @@
 // on a liquidation of the commitment that the withholding type's expenditure chapter of the year
 // carries for the type's creditor, and both are numbered as every confirmed movement of their year.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

@@ -3,7 +3,7 @@
 // orders that collect a payment order's withholdings are written whole in one call, each header
 // numbered at once as every confirmed movement of its year.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/expenditure/MovementChain.h"
 
 #include <QVariantHash>

@@ -1,9 +1,9 @@
 #include "economic/cost_centres/FrameDettCdCFin.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Errors.h"
+#include "values/Amount.h"
+#include "values/Errors.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

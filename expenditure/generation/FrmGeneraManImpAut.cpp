@@ -1,6 +1,6 @@
 #include "expenditure/generation/FrmGeneraManImpAut.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVDBLookupCombo.h"

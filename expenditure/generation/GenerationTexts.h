@@ -2,7 +2,7 @@
 // How the generation wizards write amounts in their trees: the euros without grouping, with the
 // decimals only when there are any ("1220", "100,5").
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/DataSet.h"
 
 namespace corvan::expenditure {

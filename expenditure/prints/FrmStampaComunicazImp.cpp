@@ -1,6 +1,6 @@
 #include "expenditure/prints/FrmStampaComunicazImp.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

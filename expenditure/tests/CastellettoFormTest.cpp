@@ -7,8 +7,8 @@
 // a liquidation of 300,00 and a payment order of 100,00), commitment 8102 on 9102 (200,00, a
 // liquidation of 50,00); assessment 8501 on 9103 (300,00).
 
-#include "core/admin/db/AdminDatabase.h"
-#include "core/base/Formats.h"
+#include "database/admin/AdminDatabase.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -4,7 +4,7 @@
 
 #include "GestSpesaFormFixture.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "database/engine/Function.h"

@@ -5,8 +5,8 @@
 #include "GestSpesaFormFixture.h"
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

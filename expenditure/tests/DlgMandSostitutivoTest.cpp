@@ -2,7 +2,7 @@
 // cancelled order replaced, the rights that let a user tie or untie it, the tie written and
 // removed under the order's lock, and the list of the orders that replace a cancelled one.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

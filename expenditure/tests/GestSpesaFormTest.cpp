@@ -7,9 +7,9 @@
 
 #include <QScopeGuard>
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
-#include "core/base/MultiLang.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

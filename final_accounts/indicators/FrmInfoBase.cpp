@@ -1,7 +1,7 @@
 #include "final_accounts/indicators/FrmInfoBase.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"

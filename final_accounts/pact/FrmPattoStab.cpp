@@ -1,10 +1,10 @@
 #include "final_accounts/pact/FrmPattoStab.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

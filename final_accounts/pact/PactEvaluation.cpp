@@ -1,6 +1,6 @@
 #include "final_accounts/pact/PactEvaluation.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "expressions/ExPars.h"
 #include "expressions/Exprbldr.h"
 #include "expressions/Vars.h"

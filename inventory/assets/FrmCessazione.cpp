@@ -1,10 +1,10 @@
 #include "inventory/assets/FrmCessazione.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"

@@ -1,6 +1,6 @@
 #include "inventory/assets/FrmDMInventario.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 #include "inventory/assets/InventorySql.h"

@@ -4,7 +4,7 @@
 // reports). It computes, per asset, the current quantity, the residual value and the booked
 // depreciation; per invoice its description.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -32,7 +32,7 @@
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"

@@ -1,8 +1,8 @@
 #include "inventory/assets/FrmStampaVerbali.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"

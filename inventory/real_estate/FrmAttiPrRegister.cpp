@@ -5,7 +5,7 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -17,7 +17,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "platform/report/ReportPreview.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"

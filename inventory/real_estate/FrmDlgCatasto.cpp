@@ -1,7 +1,7 @@
 #include "inventory/real_estate/FrmDlgCatasto.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVwwDBGrid.h"

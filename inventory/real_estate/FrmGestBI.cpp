@@ -4,7 +4,7 @@
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -37,7 +37,7 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 

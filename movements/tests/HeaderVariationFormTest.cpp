@@ -2,8 +2,8 @@
 // increases less decreases, the mandatory check with "Azzera", what each type enables, that a modify
 // sends only act, date and object, the delete question, and the act held through a cancelled choice.
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"

@@ -2,7 +2,7 @@
 // from the chosen parent detail, the checks before writing, the Alert that stops an update, and
 // the availability shown when a row is changed.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"

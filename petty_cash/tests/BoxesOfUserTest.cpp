@@ -1,7 +1,7 @@
 // The boxes a user sees through the data module: user 1 every box once, another user the boxes linked
 // to him and those linked to nobody, a box linked to two users once for each list.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "core/data/CVOraQuery.h"
 #include "movements/tests/MovementHost.h"
 

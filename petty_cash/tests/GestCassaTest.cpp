@@ -2,7 +2,7 @@
 // not send, the computations that need their inputs before any call, and the lock asked with the
 // stamp read.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVCurrencyEdit.h"

@@ -1,6 +1,6 @@
 #include "platform/mailmerge/MailMerge.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/shell/Shell.h"
 #include "database/engine/Connection.h"
 #include "platform/mailmerge/MergeDocument.h"

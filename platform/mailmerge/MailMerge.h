@@ -22,7 +22,7 @@
 // chosen (kept for the word processor's own merge, nothing here reads it back), are written in a folder
 // of the user's own, never beside the template, which may be shared by several workstations.
 
-#include "core/base/Errors.h"
+#include "values/Errors.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/report/DataSetPipeline.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 #include <QSqlField>
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 #include "platform/report/Barcode.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Fonts.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/report/Value.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include <QHash>
 #include <QStringList>
 #include <cmath>

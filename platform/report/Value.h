@@ -2,7 +2,7 @@
 // The values that flow through a report: field contents, variables and expression results.
 // Amounts stay integer cents all the way to the page.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include <QDate>
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/smartcard/CardCertificate.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/creditors/FiscalCode.h"
 
 #include <QCryptographicHash>

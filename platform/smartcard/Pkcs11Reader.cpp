@@ -1,6 +1,6 @@
 #include "platform/smartcard/Pkcs11Reader.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "platform/smartcard/CardCertificate.h"
 
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 #include "core/controls/Captions.h"
 #include "core/table/Sylk.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/PrivateFiles.h"
 #include "core/controls/CVStatusBar.h"

@@ -1,7 +1,7 @@
 #include "print/catalogue/ParamPanel.h"
 #include "core/controls/Captions.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "print/catalogue/CatalogueContext.h"

@@ -1,7 +1,7 @@
 #include "print/catalogue/PkPagStampe.h"
 
-#include "core/base/Amount.h"
-#include "core/base/TextHelpers.h"
+#include "values/Amount.h"
+#include "values/TextHelpers.h"
 
 #include <QDate>
 #include <QRegularExpression>

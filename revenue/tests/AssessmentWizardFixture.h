@@ -3,8 +3,8 @@
 // assessment and the debtors their tests stand on, and the steps a clerk takes through them.
 
 #include "budget/structure/FramCapArt.h"
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"

@@ -3,7 +3,7 @@
 // and the replacement-order dialog: what it shows, the rights that let a user link an order, and the
 // list of the orders that replace a cancelled one.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"

@@ -2,7 +2,7 @@
 // carries a sale invoice: the invoice is taken in under its lock, its link goes on to the order, and
 // the lock is given back however the page lets the invoice go.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/main/FrmDMMain.h"

@@ -2,7 +2,7 @@
 // body: the note line of an order, its stamp duty, the destined amount of an assessment and the
 // variation rows of the debtor tree.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "movements/PagePairs.h"

@@ -4,8 +4,8 @@
 // year and for a narrower range, its totals against the database's, and the views dropped at the close.
 
 #include "corvan_paths.h"
-#include "core/base/Formats.h"
-#include "core/base/TextHelpers.h"
+#include "values/Formats.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "platform/report/Render.h"

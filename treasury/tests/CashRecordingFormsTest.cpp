@@ -3,7 +3,7 @@
 // the list's date or the date given with only the chosen pair sent, its cancellation, the search by
 // state and ranges with its totals, and the dialog of one detail's movements.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -4,7 +4,7 @@
 // situation without and with the initial balance, its dialog, and the print by title and in total.
 
 #include "corvan_paths.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"

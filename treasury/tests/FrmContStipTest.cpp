@@ -4,7 +4,7 @@
 // "Genera Mandati", the generated orders of page 2 and going back; the link's password kept in the
 // secret store only.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

@@ -4,7 +4,7 @@
 // overwrite question, the messages joined from their pieces, and failed writes that keep the form open
 // with the staged lines.
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"

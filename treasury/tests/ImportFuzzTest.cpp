@@ -8,7 +8,7 @@
 // CORVAN_FUZZ_FILES sets how many files of each sort a test tries (a longer run by hand), CORVAN_FUZZ_SEED
 // the first seed (each file says its seed when it fails).
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"

@@ -4,7 +4,7 @@
 
 #include "CapitoliPEGFixture.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"

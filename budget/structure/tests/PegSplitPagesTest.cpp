@@ -17,7 +17,7 @@
 #include "core/table/FrmLookUp.h"
 #include "testing/WidgetTexts.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 
 #include <QApplication>
 #include <QCoreApplication>

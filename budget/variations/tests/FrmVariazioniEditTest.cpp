@@ -6,7 +6,7 @@
 
 #include "budget/variations/FrmDlgAvAppli.h"
 #include "budget/variations/FrmDlgVarDaRiac.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/forms/FrameGestAttesa.h"

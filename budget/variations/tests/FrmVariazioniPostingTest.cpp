@@ -4,7 +4,7 @@
 
 #include "budget/variations/tests/FrmVariazioniFixture.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVMemo.h"
 #include "testing/CaseName.h"
 

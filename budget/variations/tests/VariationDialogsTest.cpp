@@ -11,7 +11,7 @@
 #include "budget/variations/FrmDlgDettVar.h"
 #include "budget/variations/FrmDlgVarDaRiac.h"
 #include "budget/variations/FrmStorno.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

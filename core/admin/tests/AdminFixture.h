@@ -4,8 +4,8 @@
 
 #include "core/admin/AdminSupport.h"
 #include "core/admin/FrmDlgNuovoUtente.h"
-#include "core/admin/db/AdminDatabase.h"
-#include "core/base/Password.h"
+#include "database/admin/AdminDatabase.h"
+#include "values/Password.h"
 #include "database/engine/Database.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/BodyFixture.h"

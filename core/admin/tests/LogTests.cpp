@@ -1,7 +1,7 @@
 #include "core/admin/AdminSupport.h"
 #include "core/base/PrivateFiles.h"
 #include "core/admin/FrmLOG.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"

@@ -1,6 +1,6 @@
 #include "core/admin/AdminSupport.h"
 #include "core/admin/FrmPersonalizzazioni.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"

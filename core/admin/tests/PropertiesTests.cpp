@@ -5,8 +5,8 @@
 
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmUtenti.h"
-#include "core/base/Formats.h"
-#include "core/base/Password.h"
+#include "values/Formats.h"
+#include "values/Password.h"
 #include "core/shell/SecretStore.h"
 #include "testing/ScriptedResponder.h"
 

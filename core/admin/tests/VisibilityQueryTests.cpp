@@ -1,5 +1,5 @@
 #include "core/admin/VisibilityQuery.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 

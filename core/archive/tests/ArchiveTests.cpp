@@ -1,6 +1,6 @@
 #include "core/archive/ArchiveForms.h"
 #include "core/archive/ArchiveTransfer.h"
-#include "core/archive/db/ArchiveDatabase.h"
+#include "database/archive/ArchiveDatabase.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"

@@ -1,6 +1,6 @@
 #include "ControlsTestSupport.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"

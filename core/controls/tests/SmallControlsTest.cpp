@@ -1,8 +1,8 @@
 // The date picker, the radio group, the labels and the shaded panel.
 #include "ControlsTestSupport.h"
 
-#include "core/base/Formats.h"
-#include "core/base/MultiLang.h"
+#include "values/Formats.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVLabel.h"

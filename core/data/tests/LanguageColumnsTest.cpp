@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QSignalSpy>

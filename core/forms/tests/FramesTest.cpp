@@ -1,5 +1,5 @@
 // The wait frame, the language frame with the language change of every form, and the error logger.
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVMemo.h"

@@ -1,6 +1,6 @@
 // A sample form with every own control, saved as a picture in the build folder so that its look can be
 // checked by eye, at 100 % and (in a child process with QT_SCALE_FACTOR=2) at 200 %.
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -4,8 +4,8 @@
 // body with the whole menu. Beside the log-in the bare reads of the rows it shows (bare_ms, ratio) and
 // the password's check alone (verify_ms).
 #include "bench/BenchTiming.h"
-#include "core/admin/db/AdminDatabase.h"
-#include "core/base/Password.h"
+#include "database/admin/AdminDatabase.h"
+#include "values/Password.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"

@@ -1,4 +1,4 @@
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "core/main/FrmCambioPWD.h"
 #include "core/main/FrmInfo.h"
 #include "core/main/tests/LogInFixture.h"

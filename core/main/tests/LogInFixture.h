@@ -3,7 +3,7 @@
 // its connection row, and the main window's data module reaching both through clones of the test
 // connections.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVStatusBar.h"
@@ -18,7 +18,7 @@
 #include "database/engine/Database.h"
 #include "database/login/LoginDatabase.h"
 #include "database/menu/MenuDatabase.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "platform/smartcard/SmartCard.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"

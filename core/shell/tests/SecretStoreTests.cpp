@@ -1,4 +1,4 @@
-#include "core/base/Password.h"
+#include "values/Password.h"
 #include "core/shell/SecretStore.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/table/FrmLookUp.h"
 
 #include "TableTestSupport.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"

@@ -13,8 +13,8 @@
 
 #include "database/budget/preparation/PreparationInternal.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"

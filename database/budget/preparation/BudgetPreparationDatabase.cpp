@@ -1,8 +1,8 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/preparation/PreparationInternal.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "database/budget/preparation/ValidOper.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"

@@ -1,6 +1,6 @@
 #include "database/budget/structure/ChapterCover.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/Figures.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // two sessions committing on it queue up and the second sees what the first took. A write that leaves
 // the availability as it was or raises it always passes, even on a chapter already below zero.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Function.h"
 
 #include <QVariant>

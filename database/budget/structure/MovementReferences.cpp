@@ -1,6 +1,6 @@
 #include "database/budget/structure/MovementReferences.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 
 #include "database/budget/variations/VariationsInternal.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Entity.h"

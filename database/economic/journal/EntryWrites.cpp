@@ -5,7 +5,7 @@
 #include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"

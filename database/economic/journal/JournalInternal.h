@@ -5,7 +5,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 
 #include <QDate>
 #include <QList>

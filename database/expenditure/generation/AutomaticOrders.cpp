@@ -9,7 +9,7 @@
 
 #include "database/expenditure/generation/AutomaticOrders.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

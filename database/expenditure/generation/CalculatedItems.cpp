@@ -4,7 +4,7 @@
 // another live session holds, so that two sessions work on disjoint invoices; the chosen lines of
 // the held invoices become one movement each, automatic and calculated, and carry its key.
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"

@@ -3,8 +3,8 @@
 
 #include "database/expenditure/generation/OrdersFromCommitment.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

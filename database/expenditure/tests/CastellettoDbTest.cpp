@@ -11,7 +11,7 @@
 //          liquidated and 50,00 paid in 2031 (then reduced by 10,00), an order of 2031 annulled and a
 //          decrease of 20,00 in 2031; commitment 8011 paid in full in 2030
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 

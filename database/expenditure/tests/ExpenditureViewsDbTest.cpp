@@ -2,7 +2,7 @@
 // query, the search conditions of the form run on them with bound values, the residual commitments
 // still open at the end of a year, and the figures of a chapter and of a payment-order detail.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
 #include <QDate>

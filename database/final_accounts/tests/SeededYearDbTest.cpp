@@ -5,7 +5,7 @@
 // year is formed once however many sessions ask at the same moment.
 
 #include "database/final_accounts/tests/FinalAccountsDbFixture.h"
-#include "core/base/MsgText.h"
+#include "values/MsgText.h"
 #include "testing/RacingCalls.h"
 #include "testing/SeededYear.h"
 

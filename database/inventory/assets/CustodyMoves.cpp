@@ -8,7 +8,7 @@
 
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"

@@ -4,7 +4,7 @@
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 #include "database/engine/Call.h"
 #include "database/engine/CallProgress.h"
 #include "database/engine/Connection.h"

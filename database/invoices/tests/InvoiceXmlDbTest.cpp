@@ -1,7 +1,7 @@
 // Received electronic invoices booked a whole file at a time, their text kept so that the file is
 // written back byte for byte, and the outcome notification of a received invoice.
 
-#include "core/base/MsgText.h"
+#include "values/MsgText.h"
 #include "database/engine/CallProgress.h"
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/tests/InvoicesDbFixture.h"

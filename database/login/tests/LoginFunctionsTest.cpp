@@ -1,5 +1,5 @@
-#include "core/base/Formats.h"
-#include "core/base/Password.h"
+#include "values/Formats.h"
+#include "values/Password.h"
 #include "database/core/CoreDatabase.h"
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"

@@ -2,7 +2,7 @@
 // (numbering, year, statement, lock), the shares of draws over boxes, and the figures the voucher lines
 // weigh on: a commitment's and an assessment's vouchers, what a commitment has left, its deletion.
 
-#include "core/base/MsgText.h"
+#include "values/MsgText.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

@@ -7,7 +7,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/treasury/tests/OrderPrintRows.h"
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

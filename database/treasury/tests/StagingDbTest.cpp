@@ -2,7 +2,7 @@
 // their blanks, a line that would lose characters is refused before anything is staged, and the two
 // clearing functions remove only what they name; a whole file staged in one call, or nothing of it.
 
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 #include "database/engine/Call.h"
 #include "database/engine/CallProgress.h"
 #include "database/engine/Function.h"

@@ -1,9 +1,9 @@
 #include "inventory/assets/dialogs/CardTabs.h"
 
-#include "core/base/Amount.h"
-#include "core/base/Formats.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"

@@ -1,6 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -1,6 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"

@@ -2,7 +2,7 @@
 // run, a load beyond what is free refused in the run's one summary, a transfer whose load fails
 // leaving the asset with its custodian, and the two reports of a transfer written by one call.
 
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"

@@ -2,7 +2,7 @@
 // fiscal nation kept by an update, a new record handing its id back after its roles, and the register's
 // duplicate check in front of an insert.
 
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/table/FrmLookUp.h"
 #include "core/controls/CVRadioGroup.h"

@@ -3,7 +3,7 @@
 // prints nothing.
 
 #include "corvan_paths.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmGestBM.h"

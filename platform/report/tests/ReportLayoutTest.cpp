@@ -5,7 +5,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 #include "platform/report/Fonts.h"
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 #include "core/data/DataSet.h"
 
 #include <QSqlDatabase>

@@ -5,7 +5,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/PdfWriter.h"
 #include "platform/report/Render.h"
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include "testing/TestDatabase.h"
 
 #include <QDir>

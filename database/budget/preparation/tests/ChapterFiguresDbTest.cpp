@@ -9,7 +9,7 @@
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/final_accounts/FinalAccountsDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"

@@ -2,7 +2,7 @@
 // disposed of, its periods closed and its lock given back, each on its own, so that one refused
 // leaves the others done, and the call tells for each why it was not.
 
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/inventory/assets/InventoryAssetsDatabase.h"

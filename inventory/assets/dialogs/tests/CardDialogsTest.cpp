@@ -2,7 +2,7 @@
 // checks that keep a dialog open, and the release of the caller's lock on every close.
 
 #include "core/admin/AdminSupport.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

@@ -3,7 +3,7 @@
 // closes the open periods, and the variation made from an extraordinary maintenance.
 
 #include "core/admin/AdminSupport.h"
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"

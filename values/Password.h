@@ -1,7 +1,7 @@
 #pragma once
 // Passwords: the reversible coding for what must travel coded, and the slow salted hash for storage.
 
-#include "core/base/Errors.h"
+#include "values/Errors.h"
 #include <QString>
 
 namespace corvan {

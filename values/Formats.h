@@ -2,7 +2,7 @@
 // The process-wide Italian formats. Every subsystem formats amounts, dates and times through these
 // routines, never through the system locale.
 
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
-#include "core/base/TextHelpers.h"
+#include "values/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QVarLengthArray>

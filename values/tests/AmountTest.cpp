@@ -1,4 +1,4 @@
-#include "core/base/Amount.h"
+#include "values/Amount.h"
 #include <gtest/gtest.h>
 
 using corvan::Amount;

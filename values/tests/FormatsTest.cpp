@@ -1,4 +1,4 @@
-#include "core/base/Formats.h"
+#include "values/Formats.h"
 #include <gtest/gtest.h>
 #include <limits>
 

@@ -3,8 +3,8 @@
 #include <QByteArray>
 // Small state-free text and number routines used by every subsystem, which rely on their exact results.
 
-#include "core/base/Amount.h"
-#include "core/base/Errors.h"
+#include "values/Amount.h"
+#include "values/Errors.h"
 #include <QDate>
 #include <QList>
 #include <QString>

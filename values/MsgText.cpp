@@ -1,6 +1,6 @@
-#include "core/base/MsgText.h"
-#include "core/base/MultiLang.h"
-#include "core/base/TextHelpers.h"
+#include "values/MsgText.h"
+#include "values/MultiLang.h"
+#include "values/TextHelpers.h"
 
 namespace corvan {
 

@@ -1,4 +1,4 @@
-#include "core/archive/db/ArchiveDatabase.h"
+#include "database/archive/ArchiveDatabase.h"
 
 #include "database/engine/Database.h"
 

@@ -1,5 +1,5 @@
-#include "core/base/Errors.h"
-#include "core/base/TextHelpers.h"
+#include "values/Errors.h"
+#include "values/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/base/MultiLang.h"
+#include "values/MultiLang.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/base/Errors.h"
-#include "core/base/Password.h"
+#include "values/Errors.h"
+#include "values/Password.h"
 
 #include <QSet>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "core/base/Password.h"
-#include "core/base/Errors.h"
+#include "values/Password.h"
+#include "values/Errors.h"
 
 #include <QByteArray>
 #include <atomic>

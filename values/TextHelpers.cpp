@@ -1,5 +1,5 @@
-#include "core/base/TextHelpers.h"
-#include "core/base/Errors.h"
+#include "values/TextHelpers.h"
+#include "values/Errors.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "core/admin/db/AdminDatabase.h"
+#include "database/admin/AdminDatabase.h"
 
-#include "core/base/Errors.h"
-#include "core/base/Password.h"
+#include "values/Errors.h"
+#include "values/Password.h"
 #include "database/core/CoreDatabase.h"
 #include "database/core/PasswordHash.h"
 #include "database/engine/Database.h"

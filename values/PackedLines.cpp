@@ -1,4 +1,4 @@
-#include "core/base/PackedLines.h"
+#include "values/PackedLines.h"
 
 #include <QByteArray>
 

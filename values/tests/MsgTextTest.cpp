@@ -1,4 +1,4 @@
-#include "core/base/MsgText.h"
+#include "values/MsgText.h"
 
 #include <gtest/gtest.h>
 
