@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -207,6 +208,64 @@ TEST_F(GenMandRatScadTest, AFailedGenerationListsNoOrders)
     EXPECT_EQ(form->Page(), 2);
     EXPECT_EQ(last(), S("Non sono stati generati mandati per i movimenti scelti."));
     EXPECT_EQ(form->DBTreeGen->topLevelItemCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The demo body as a new data folder has it: the typed loan's quotas of the year stand on
+// commitments of their own with the lender's detail, so a clerk can order them at once.
+class GenMandRatScadOnDemo : public corvan::loans::testing::LoansOnDemoBody {
+protected:
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? S("<null>") : v.toString();
+    }
+};
+
+TEST_F(GenMandRatScadOnDemo, TheYearsInstalmentsOfADemoLoanAreOrderedFromTheirCommitments)
+{
+    const int year = QDate::currentDate().year();
+    TDMGenMandRatScad dm(onBody->main->Connection);
+    TFormGenMandRatScad form(&dm, S("Generazione mandati"));
+    form.Open();
+    TFormGenMandRatScad::SetConfirmation([](QString& subject, QString&, QString& stamp, QString&, const QString&) {
+        subject = S("Rate mutui");
+        stamp = QString();
+        return 1;
+    });
+    form.EdtDal->SetDate(QDate(year, 1, 1));
+    form.EdtAl->SetDate(QDate(year, 12, 31));
+    ASSERT_TRUE(form.Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    ASSERT_EQ(form.DBTreeMand->topLevelItemCount(), 4) << "two instalments, each with its capital and interest quota";
+    form.BtnSelTutti->click();
+    ASSERT_TRUE(form.ControlloDisponibilita()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(form.DBGMandSDisp->model()->rowCount(), 0) << "no quota without availability";
+    // the chapters of the demo plan pay them
+    const QString onChapter = S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND TIPO = ? AND CAP = ? AND ART = 1 AND IDIMP IS NOT NULL");
+    EXPECT_EQ(value(onChapter, {body->sessionCode(), S("C"), QVariant(2510)}), S("2"));
+    EXPECT_EQ(value(onChapter, {body->sessionCode(), S("I"), QVariant(1520)}), S("2"));
+    const int orders = value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt();
+    ASSERT_TRUE(form.GeneraMandati()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    TFormGenMandRatScad::SetConfirmation({});
+    EXPECT_EQ(form.DBTreeGen->topLevelItemCount(), value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt() - orders);
+    EXPECT_GE(form.DBTreeGen->topLevelItemCount(), 2);
+    // what was ordered is the year's quotas to the cent, paid to the lender's creditor
+    EXPECT_EQ(value(S("SELECT CAST(SUM(o.IMPINI) AS BIGINT) FROM CFMANDATI o WHERE o.IDMAND IN (SELECT IDMAND FROM MUDISPONIBMAND WHERE CODSES = ?)"),
+                    {body->sessionCode()}),
+              S("1050496"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI o JOIN CFLIQUIDAZIONI l ON l.IDLIQ = o.IDLIQ WHERE o.IDMAND IN (SELECT IDMAND FROM MUDISPONIBMAND "
+                      "WHERE CODSES = ?)"),
+                    {body->sessionCode()}),
+              QString::number(form.DBTreeGen->topLevelItemCount()));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE POSIZIONE = '4400001' AND DTASCADRATA BETWEEN ? AND ? AND IDMANDQUOTACAPIT IS NULL"),
+                    {S("%1-01-01").arg(year), S("%1-12-31").arg(year)}),
+              S("0"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = '4400001' AND IDMANDQUOTAINTER IS NULL")), S("0"));
 }
 
 } // namespace
