@@ -739,6 +739,14 @@
 <context>
     <name>corvan::ColumnTitles</name>
     <message>
+        <source>Id Capitolo</source>
+        <translation>Kapitel-ID</translation>
+    </message>
+    <message>
+        <source>Id Impegno</source>
+        <translation>Zweckbindungs-ID</translation>
+    </message>
+    <message>
         <source>Impegno n.</source>
         <translation>Zweckbindung Nr.</translation>
     </message>
