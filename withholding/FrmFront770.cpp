@@ -743,8 +743,34 @@ void TFormFront770::CaricaFrontespizio()
         Edit(L("DOM.") + L(c))->SetText(office || !natural ? v : QString());
     }
     MemoTrasmissione->setPlainText(b.value(L("DESSERTEL")).toString());
+    OfferBodysData();
     m_loading = false;
     abilitaGruppi();
+}
+
+void TFormFront770::OfferBodysData()
+{
+    // the body is the declarant: its fiscal code, name and seat from its own options fill what the
+    // front page leaves empty; a natural declarant keeps its own data
+    QSqlQuery q(QSqlDatabase::database(m_dm->Session()->connectionName()));
+    q.exec(L("SELECT DESOPZIONE, OPZIONE FROM CFOPZIONI WHERE DESOPZIONE IN ('CODFISCENTE', 'TIPENTE', 'NOMENTE', 'INDENTE', 'CAPENTE', "
+             "'COMUNEENTE', 'PROVENTE')"));
+    QHash<QString, QString> body;
+    while (q.next())
+        body.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toString().trimmed());
+    const auto offer = [this](const char* column, const QString& value) {
+        controls::TCVEdit* e = Edit(L(column));
+        if (e && e->GetText().trimmed().isEmpty() && !value.isEmpty())
+            e->SetText(value.left(e->maxLength() > 0 ? e->maxLength() : value.size()));
+    };
+    offer("CFSSOGGDICH", body.value(L("CODFISCENTE")));
+    if (!Edit(L("DESCOGNOME"))->GetText().trimmed().isEmpty() || !Edit(L("DESNOME"))->GetText().trimmed().isEmpty())
+        return;
+    offer("DESDENOM", (body.value(L("TIPENTE")) + L(" ") + body.value(L("NOMENTE"))).trimmed().toUpper());
+    offer("DESCITTASEDE", body.value(L("COMUNEENTE")).toUpper());
+    offer("DESPROVSEDE", body.value(L("PROVENTE")).toUpper());
+    offer("DESINDIRSEDE", body.value(L("INDENTE")).toUpper());
+    offer("CODCAPSEDE", body.value(L("CAPENTE")));
 }
 
 QStringList TFormFront770::ValoriFornitura() const
