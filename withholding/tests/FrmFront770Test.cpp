@@ -391,4 +391,26 @@ TEST_F(FrmFront770Test, TheFrontPageOffersTheBodysOwnData)
     EXPECT_EQ(shown(), QStringList({option("CODFISCENTE"), QString(), QString(), QString(), QString(), QString(), S("ROSSI")}).join(S("|")));
 }
 
+// The coded lists show each code with its description, and what they store stays the code.
+TEST_F(FrmFront770Test, TheCodedListsShowCodeAndDescription)
+{
+    open();
+    const struct {
+        const char* column;
+        int item;
+        const char* text;
+    } cases[] = {{"CODSTATO", 1, "1 - Soggetto in normale attività"},
+                 {"CODSTATO", 4, "4 - Soggetto estinto"},
+                 {"CODCARICARF", 14, "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione"},
+                 {"CODSEZIONE", 0, "SEZIONE I - Trasmissione integrale modello 770 Semplificato"},
+                 {"CODSOGG5", 4, "(4) - Collegio sindacale"},
+                 {"CODIMPTEL", 2, "(2) - La dichiarazione è stata predisposta da chi effettua l'invio"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        ASSERT_NE(form->Combo(S(c.column)), nullptr);
+        EXPECT_EQ(form->Combo(S(c.column))->itemText(c.item), S(c.text));
+    }
+    EXPECT_EQ(form->Combo(S("CODCARICARF"))->count(), 16) << "the empty item and the fifteen roles";
+}
+
 } // namespace
