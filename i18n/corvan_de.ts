@@ -35449,6 +35449,22 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
     <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source> Dati del mandato </source>
+        <translation> Daten des Zahlungsauftrags </translation>
+    </message>
+    <message>
+        <source> Dati del capitolo </source>
+        <translation> Daten des Kapitels </translation>
+    </message>
+    <message>
         <source>Destinazione</source>
         <translation>Zweckbestimmung</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDate>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -266,6 +267,31 @@ TEST_F(GenMandRatScadOnDemo, TheYearsInstalmentsOfADemoLoanAreOrderedFromTheirCo
                     {S("%1-01-01").arg(year), S("%1-12-31").arg(year)}),
               S("0"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = '4400001' AND IDMANDQUOTAINTER IS NULL")), S("0"));
+    // the current order's data and its chapter's, each under its heading
+    auto* order = form.findChild<QGroupBox*>(S("GBDatiMandato"));
+    auto* chapter = form.findChild<QGroupBox*>(S("GBDatiCapitolo"));
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(order->title(), S(" Dati del mandato "));
+    EXPECT_EQ(chapter->title(), S(" Dati del capitolo "));
+    for (int i = 0; i < form.DBTreeGen->topLevelItemCount(); ++i) {
+        form.DBTreeGen->setCurrentItem(form.DBTreeGen->topLevelItem(i));
+        const QString id = form.DBTreeGen->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        SCOPED_TRACE(id.toStdString());
+        const QString cap = value(S("SELECT CAST(k.CAP AS VARCHAR(10)) || '/' || CAST(k.ART AS VARCHAR(10)) FROM CFMANDATI o JOIN CFCAPITOLIPEG k "
+                                    "ON k.IDCAPITOLO = o.IDCAPITOLO WHERE o.IDMAND = ?"),
+                                  {id});
+        EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdCapitolo]->text().startsWith(cap + S(" - "))) << form.Ord[TFormGenMandRatScad::OrdCapitolo]->text().toStdString();
+        EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdCred]->text().endsWith(S("CASSA DEPOSITI E PRESTITI SPA")))
+            << form.Ord[TFormGenMandRatScad::OrdCred]->text().toStdString();
+        EXPECT_FALSE(form.Ord[TFormGenMandRatScad::OrdImporto]->text().isEmpty());
+        EXPECT_EQ(form.CapGen[TFormGenMandRatScad::CapEser]->text(), QString::number(year));
+        EXPECT_FALSE(form.CapGen[TFormGenMandRatScad::CapUeb]->text().isEmpty());
+    }
+    // the first page shows the wizard's picture beside its criteria
+    auto* picture = form.findChild<QLabel*>(S("Image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(180, 330));
 }
 
 } // namespace
