@@ -278,7 +278,7 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     DBTreeGen = new QTreeWidget(third);
     DBTreeGen->setObjectName(S("DBTreeGen"));
     DBTreeGen->setHeaderHidden(true);
-    generated->addWidget(DBTreeGen, 2);
+    generated->addWidget(DBTreeGen, 1);
     auto* orderData = new QVBoxLayout;
     const auto dataBox = [&](const char* name, const char* caption, const char* const* captions, const char* const* names, QLabel** labels, int count) {
         auto* box = TrCaption(new QGroupBox(third), caption, tr);
@@ -616,7 +616,7 @@ bool TFormGenMandRatScad::GeneraMandati()
             q->close();
             if (IsSqlIdentifier(m_view)) {
                 q->setSql(S("SELECT * FROM ") + m_view + S(" ORDER BY NUMMAND"));
-                q->setLanguageFields({S("OGGETTO")});
+                q->setLanguageFields({S("OGGETTO"), S("DESCDR"), S("DESRESP"), S("DESANAGRCAP"), S("DESGEST")});
                 q->open();
             }
         }
@@ -656,13 +656,13 @@ void TFormGenMandRatScad::MostraMandato()
     const auto joined = [](const QString& code, const QString& description, const QString& gap) {
         return code.isEmpty() ? description : code + gap + description;
     };
-    Ord[OrdImporto]->setText(table::ShownText(q->findField(S("IMPINI"))));
-    Ord[OrdOggetto]->setText(Text(q, "OGGETTO"));
-    Ord[OrdCdr]->setText(joined(Text(q, "NUMCDR"), Text(q, "DESCDR"), S(" ")));
-    Ord[OrdResp]->setText(joined(Text(q, "CODRESP"), Text(q, "DESRESP"), S(" ")));
-    Ord[OrdCapitolo]->setText(Text(q, "CAP") + S("/") + Text(q, "ART") + S(" - ") + Text(q, "DESANAGRCAP"));
+    Ord[OrdImporto]->setText(Text(q, "IMPINI"));
+    Ord[OrdOggetto]->setText(table::ShownText(q->findField(S("OGGETTO"))));
+    Ord[OrdCdr]->setText(joined(Text(q, "NUMCDR"), table::ShownText(q->findField(S("DESCDR"))), S(" ")));
+    Ord[OrdResp]->setText(joined(Text(q, "CODRESP"), table::ShownText(q->findField(S("DESRESP"))), S(" ")));
+    Ord[OrdCapitolo]->setText(Text(q, "CAP") + S("/") + Text(q, "ART") + S(" - ") + table::ShownText(q->findField(S("DESANAGRCAP"))));
     Ord[OrdCred]->setText(joined(Text(q, "IDCREDDEB"), Text(q, "DESCRED"), S("  ")));
-    Ord[OrdCodGest]->setText(joined(Text(q, "CODGEST"), Text(q, "DESGEST"), S("  ")));
+    Ord[OrdCodGest]->setText(joined(Text(q, "CODGEST"), table::ShownText(q->findField(S("DESGEST"))), S("  ")));
     TCVOraQuery* c = m_dm->CFCapitoloGen;
     c->close();
     c->paramByName(S("IDCAPITOLO")).setValue(q->fieldByName(S("IDCAPITOLO"))->value());
@@ -670,8 +670,8 @@ void TFormGenMandRatScad::MostraMandato()
     if (c->isEmpty())
         return;
     CapGen[CapEser]->setText(Text(c, "ESER"));
-    CapGen[CapCdr]->setText(joined(Text(c, "NUMCDR"), Text(c, "DESCDR"), S(" ")));
-    CapGen[CapResp]->setText(joined(Text(c, "CODRESP"), Text(c, "DESRESP"), S(" ")));
+    CapGen[CapCdr]->setText(joined(Text(c, "NUMCDR"), table::ShownText(c->findField(S("DESCDR"))), S(" ")));
+    CapGen[CapResp]->setText(joined(Text(c, "CODRESP"), table::ShownText(c->findField(S("DESRESP"))), S(" ")));
     CapGen[CapUeb]->setText(Text(c, "UEB"));
     CapGen[CapVoce]->setText(Text(c, "CODVOCE"));
 }

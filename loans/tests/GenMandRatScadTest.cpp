@@ -287,6 +287,9 @@ TEST_F(GenMandRatScadOnDemo, TheYearsInstalmentsOfADemoLoanAreOrderedFromTheirCo
         EXPECT_FALSE(form.Ord[TFormGenMandRatScad::OrdImporto]->text().isEmpty());
         EXPECT_EQ(form.CapGen[TFormGenMandRatScad::CapEser]->text(), QString::number(year));
         EXPECT_FALSE(form.CapGen[TFormGenMandRatScad::CapUeb]->text().isEmpty());
+        // the descriptions in the language shown, never the stored languages side by side
+        for (QLabel* l : form.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QChar(0x2021))) << l->objectName().toStdString() << ": " << l->text().toStdString();
     }
     // the first page shows the wizard's picture beside its criteria
     auto* picture = form.findChild<QLabel*>(S("Image1"));
