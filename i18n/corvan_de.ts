@@ -33536,6 +33536,14 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::withholding::TForm770RecH</name>
     <message>
+        <source>Progressivo</source>
+        <translation>Laufnummer</translation>
+    </message>
+    <message>
+        <source>Tipo operazione</source>
+        <translation>Art des Vorgangs</translation>
+    </message>
+    <message>
         <source>A - prestazioni di lavoro autonomo rientranti nell’esercizio di arte o professione abituale;</source>
         <translation>A - Leistungen selbständiger Arbeit in Ausübung einer gewohnheitsmäßigen Kunst oder eines Berufs;</translation>
     </message>

@@ -279,6 +279,8 @@ void TForm770RecH::build()
         connect(DBGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) { popup->popup(DBGrid->mapToGlobal(at)); });
     }
     connect(m_dm->CF770RecH, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
+    // the find form lists the certificates under the boxes' captions, never the bare column names
+    connect(m_dm->CF770RecH, &TDataSet::afterOpen, this, [this] { titoliColonne(); });
     connect(m_dm->CF770RecH, &TDataSet::afterOpen, this, [this] { abilitaNavigazione(); });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TForm770RecH::Visualizza);
     ll->addWidget(DBGrid, 1);
@@ -452,6 +454,21 @@ void TForm770RecH::abilitaPulsanti()
     for (const auto& [action, button] : m_menuCommands)
         action->setEnabled(button->isEnabled());
     abilitaNavigazione();
+}
+
+void TForm770RecH::titoliColonne()
+{
+    TCVOraQuery* q = m_dm->CF770RecH;
+    const std::pair<const char*, const char*> own[] = {{"ID770RECH", QT_TR_NOOP("Progressivo")},
+                                                       {"ESERDICH", QT_TR_NOOP("Anno Dich.")},
+                                                       {"CODTIPOPER", QT_TR_NOOP("Tipo operazione")}};
+    for (const auto& [column, title] : own)
+        if (TField* f = q->findField(L(column)))
+            f->setDisplayLabel(tr(title));
+    for (const BoxDef& b : kBoxes)
+        if (b.kind != BoxKind::Blank)
+            if (TField* f = q->findField(L(b.column)))
+                f->setDisplayLabel(tr(b.caption));
 }
 
 void TForm770RecH::abilitaNavigazione()

@@ -109,6 +109,7 @@ private:
     void retranslateUi();
     void abilitaPulsanti();
     void abilitaNavigazione();
+    void titoliColonne();
     bool lock();
     void release();
     QStringList values() const;

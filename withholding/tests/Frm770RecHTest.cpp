@@ -21,6 +21,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/controls/CVwwDBGrid.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QToolButton>
@@ -327,11 +328,19 @@ TEST_F(Frm770RecHTest, TheListIsWalkedFoundAndExported)
     ASSERT_NE(trova, nullptr);
     EXPECT_TRUE(trova->isEnabled());
     q->first();
-    table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+    QStringList bare;
+    table::SetLookUpDriver([&bare](table::TFrmLookUp& lookUp) {
+        const QAbstractItemModel* m = lookUp.DBGrid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString title = m->headerData(c, Qt::Horizontal).toString();
+            if (!lookUp.DBGrid->isColumnHidden(c) && title == title.toUpper() && lookUp.DataSet()->findField(title))
+                bare << title;
+        }
         return lookUp.DataSet()->locate(S("CFS001"), S("BNCLGU70B02G337Z")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     trova->trigger();
     table::SetLookUpDriver({});
+    EXPECT_EQ(bare.join(S(", ")).toStdString(), std::string()) << "the find form titles its columns";
     EXPECT_EQ(q->fieldByName(S("CFS001"))->asString(), S("BNCLGU70B02G337Z"));
     EXPECT_EQ(form->Edit("CFS001")->GetText(), S("BNCLGU70B02G337Z"));
     EXPECT_FALSE(form->DBGrid->isHidden()) << "the list comes back";
