@@ -783,6 +783,14 @@
         <translation>Beschreibung Verantwortlicher</translation>
     </message>
     <message>
+        <source>Id Capitolo</source>
+        <translation>Kapitel-ID</translation>
+    </message>
+    <message>
+        <source>Id Impegno</source>
+        <translation>Zweckbindungs-ID</translation>
+    </message>
+    <message>
         <source>Impegno n.</source>
         <translation>Zweckbindung Nr.</translation>
     </message>
@@ -33845,6 +33853,178 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::withholding::TForm770RecH</name>
     <message>
+        <source>Progressivo</source>
+        <translation>Laufnummer</translation>
+    </message>
+    <message>
+        <source>Tipo operazione</source>
+        <translation>Art des Vorgangs</translation>
+    </message>
+    <message>
+        <source>A - prestazioni di lavoro autonomo rientranti nell’esercizio di arte o professione abituale;</source>
+        <translation>A - Leistungen selbständiger Arbeit in Ausübung einer gewohnheitsmäßigen Kunst oder eines Berufs;</translation>
+    </message>
+    <message>
+        <source>B - utilizzazione economica, da parte dell’autore o dell’inventore, di opere dell’ingegno, di brevetti industriali e di processi, formule o informazioni relativi ad esperienze acquisite in campo industriale, commerciale o scientifico;</source>
+        <translation>B - wirtschaftliche Verwertung geistiger Werke, gewerblicher Patente und von Verfahren, Formeln oder Informationen über im gewerblichen, kaufmännischen oder wissenschaftlichen Bereich erworbene Erfahrungen durch den Urheber oder Erfinder;</translation>
+    </message>
+    <message>
+        <source>C - utili derivanti da contratti di associazione in partecipazione e da contratti di cointeressenza, quando l’apporto è costituito esclusivamente dalla prestazione di lavoro;</source>
+        <translation>C - Gewinne aus Verträgen der stillen Beteiligung und der Gewinnbeteiligung, wenn die Einlage ausschließlich aus Arbeitsleistung besteht;</translation>
+    </message>
+    <message>
+        <source>D - utili spettanti ai soci promotori ed ai soci fondatori delle società di capitali;</source>
+        <translation>D - Gewinne der Förderer und Gründungsgesellschafter von Kapitalgesellschaften;</translation>
+    </message>
+    <message>
+        <source>E - levata di protesti cambiari da parte dei segretari comunali;</source>
+        <translation>E - Aufnahme von Wechselprotesten durch die Gemeindesekretäre;</translation>
+    </message>
+    <message>
+        <source>G - indennità corrisposte per la cessazione di attività sportiva professionale;</source>
+        <translation>G - Abfindungen für die Beendigung einer beruflichen Sporttätigkeit;</translation>
+    </message>
+    <message>
+        <source>H - indennità corrisposte per la cessazione dei rapporti di agenzia delle persone fisiche e delle società di persone;</source>
+        <translation>H - Abfindungen für die Beendigung von Handelsvertreterverhältnissen natürlicher Personen und von Personengesellschaften;</translation>
+    </message>
+    <message>
+        <source>I - indennità corrisposte per la cessazione da funzioni notarili;</source>
+        <translation>I - Abfindungen für die Beendigung notarieller Tätigkeit;</translation>
+    </message>
+    <message>
+        <source>L - utilizzazione economica, da parte di soggetto diverso dall’autore o dall’inventore, di opere dell’ingegno, di brevetti industriali e di processi, formule e informazioni relativi ad esperienze acquisite in campo industriale, commerciale o scientifico;</source>
+        <translation>L - wirtschaftliche Verwertung geistiger Werke, gewerblicher Patente und von Verfahren, Formeln und Informationen über im gewerblichen, kaufmännischen oder wissenschaftlichen Bereich erworbene Erfahrungen durch andere als den Urheber oder Erfinder;</translation>
+    </message>
+    <message>
+        <source>M - prestazioni di lavoro autonomo non esercitate abitualmente, obblighi di fare, di non fare o permettere;</source>
+        <translation>M - nicht gewohnheitsmäßig ausgeübte selbständige Arbeit, Verpflichtungen zu einem Tun, Unterlassen oder Dulden;</translation>
+    </message>
+    <message>
+        <source>N - indennità di trasferta, rimborso forfetario di spese, premi e compensi erogati nell’esercizio diretto di attività sportive dilettantistiche;</source>
+        <translation>N - Reiseentschädigungen, pauschale Spesenvergütungen, Prämien und Vergütungen für die unmittelbare Ausübung von Amateursport;</translation>
+    </message>
+    <message>
+        <source>O - prestazioni di lavoro autonomo non esercitate abitualmente, obblighi di fare, di non fare o permettere, per le quali sussiste l’obbligo di iscrizione alla Gestione Separata;</source>
+        <translation>O - nicht gewohnheitsmäßig ausgeübte selbständige Arbeit, Verpflichtungen zu einem Tun, Unterlassen oder Dulden, mit Pflicht zur Eintragung in die Sonderverwaltung;</translation>
+    </message>
+    <message>
+        <source>P - compensi corrisposti a soggetti non residenti privi di stabile organizzazione per l’uso o la concessione in uso di attrezzature industriali, commerciali o scientifiche;</source>
+        <translation>P - Vergütungen an nicht Ansässige ohne Betriebsstätte für die Nutzung oder Überlassung gewerblicher, kaufmännischer oder wissenschaftlicher Ausrüstungen;</translation>
+    </message>
+    <message>
+        <source>Q - provvigioni corrisposte ad agente o rappresentante di commercio monomandatario;</source>
+        <translation>Q - Provisionen an Handelsvertreter mit einem Auftraggeber;</translation>
+    </message>
+    <message>
+        <source>R - provvigioni corrisposte ad agente o rappresentante di commercio plurimandatario;</source>
+        <translation>R - Provisionen an Handelsvertreter mit mehreren Auftraggebern;</translation>
+    </message>
+    <message>
+        <source>S - provvigioni corrisposte a commissionario;</source>
+        <translation>S - Provisionen an Kommissionäre;</translation>
+    </message>
+    <message>
+        <source>T - provvigioni corrisposte a mediatore;</source>
+        <translation>T - Provisionen an Makler;</translation>
+    </message>
+    <message>
+        <source>U - provvigioni derivanti da rapporti di procacciamento di affari;</source>
+        <translation>U - Provisionen aus Geschäftsvermittlung;</translation>
+    </message>
+    <message>
+        <source>V - provvigioni derivanti da vendita a domicilio e compensi derivanti da attività di vendita a domicilio;</source>
+        <translation>V - Provisionen und Vergütungen aus dem Haustürverkauf;</translation>
+    </message>
+    <message>
+        <source>W - corrispettivi erogati per prestazioni relative a contratti d’appalto cui si sono resi applicabili le disposizioni contenute nell’art. 25-ter del D.P.R. n. 600 del 1973;</source>
+        <translation>W - Entgelte für Leistungen aus Werkverträgen, auf die Art. 25-ter des D.P.R. Nr. 600 von 1973 angewandt wurde;</translation>
+    </message>
+    <message>
+        <source>X - canoni corrisposti nel 2004 da società o enti residenti ovvero da stabili organizzazioni di società estere a società o stabili organizzazioni di società residenti in un altro Stato membro dell’Unione Europea;</source>
+        <translation>X - im Jahr 2004 von ansässigen Gesellschaften oder Körperschaften oder Betriebsstätten ausländischer Gesellschaften an Gesellschaften oder Betriebsstätten in einem anderen Mitgliedstaat der Europäischen Union gezahlte Lizenzgebühren;</translation>
+    </message>
+    <message>
+        <source>Y - canoni corrisposti dal 1° gennaio 2005 al 26 luglio 2005 da società o enti residenti ovvero da stabili organizzazioni di società estere;</source>
+        <translation>Y - vom 1. Januar 2005 bis 26. Juli 2005 von ansässigen Gesellschaften oder Körperschaften oder Betriebsstätten ausländischer Gesellschaften gezahlte Lizenzgebühren;</translation>
+    </message>
+    <message>
+        <source>Z - titolo diverso dai precedenti. </source>
+        <translation>Z - anderer Rechtsgrund als die vorstehenden. </translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Prima riga della tabella</source>
+        <translation>Erste Zeile der Tabelle</translation>
+    </message>
+    <message>
+        <source>Riga precedente</source>
+        <translation>Vorherige Zeile</translation>
+    </message>
+    <message>
+        <source>Riga successiva</source>
+        <translation>Nächste Zeile</translation>
+    </message>
+    <message>
+        <source>Ultima riga della tabella</source>
+        <translation>Letzte Zeile der Tabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
         <source>CODICE FISCALE DEL SOSTITUTO D&apos;IMPOSTA</source>
         <translation>STEUERNUMMER DES STEUERSUBSTITUTEN</translation>
     </message>
@@ -34421,6 +34601,118 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::withholding::TFormFront770</name>
+    <message>
+        <source>1 - Soggetto in normale attività</source>
+        <translation>1 - Subjekt in normaler Tätigkeit</translation>
+    </message>
+    <message>
+        <source>2 - Soggetto in liquidazione per cessazione di attività</source>
+        <translation>2 - Subjekt in Liquidation wegen Einstellung der Tätigkeit</translation>
+    </message>
+    <message>
+        <source>3 - Soggetto in fallimento o in liquidazione coatta amministrativa</source>
+        <translation>3 - Subjekt im Konkurs oder in Zwangsliquidation</translation>
+    </message>
+    <message>
+        <source>4 - Soggetto estinto</source>
+        <translation>4 - Erloschenes Subjekt</translation>
+    </message>
+    <message>
+        <source>SEZIONE I - Trasmissione integrale modello 770 Semplificato</source>
+        <translation>ABSCHNITT I - Vollständige Übermittlung des Vordrucks 770 Vereinfacht</translation>
+    </message>
+    <message>
+        <source>SEZIONE II - Trasmissione modello 770 Semplificato con successivo invio di ST, SV e SX nel modello 770 Ordinario</source>
+        <translation>ABSCHNITT II - Übermittlung des Vordrucks 770 Vereinfacht mit späterer Sendung von ST, SV und SX im Vordruck 770 Ordentlich</translation>
+    </message>
+    <message>
+        <source>SEZIONE IV - Trasmissione modello 770 Semplificato  per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo</source>
+        <translation>ABSCHNITT IV - Übermittlung des Vordrucks 770 Vereinfacht  nur für die Mitteilungen der Bescheinigungen selbständiger Arbeit</translation>
+    </message>
+    <message>
+        <source>(1) - Revisore Contabile iscritto presso il Registro istituito presso il Ministero della giustizia</source>
+        <translation>(1) - Rechnungsprüfer, eingetragen im beim Justizministerium geführten Register</translation>
+    </message>
+    <message>
+        <source>(2) - Responsabile della revisione (ad esempio il socio o l’amministratore) se trattasi di società di revisione iscritta nel Registro istituito presso il Ministero della giustizia</source>
+        <translation>(2) - Verantwortlicher der Prüfung (zum Beispiel der Gesellschafter oder der Verwalter) bei einer im beim Justizministerium geführten Register eingetragenen Prüfungsgesellschaft</translation>
+    </message>
+    <message>
+        <source>(3) - Da compilare, se è stato selezionato un Soggetto con codice (2) ed indicare solo il codice fiscale della società di revisione, senza compilare il campo firma</source>
+        <translation>(3) - Auszufüllen, wenn ein Subjekt mit Kodex (2) gewählt wurde; nur die Steuernummer der Prüfungsgesellschaft angeben, ohne das Feld Unterschrift auszufüllen</translation>
+    </message>
+    <message>
+        <source>(4) - Collegio sindacale</source>
+        <translation>(4) - Aufsichtsrat</translation>
+    </message>
+    <message>
+        <source>(1) - La dichiarazione è stata predisposta dal contribuente</source>
+        <translation>(1) - Die Erklärung wurde vom Steuerpflichtigen erstellt</translation>
+    </message>
+    <message>
+        <source>(2) - La dichiarazione è stata predisposta da chi effettua l&apos;invio</source>
+        <translation>(2) - Die Erklärung wurde von dem erstellt, der sie übermittelt</translation>
+    </message>
+    <message>
+        <source>1 - Rappresentante legale, negoziale o di fatto, socio amministratore</source>
+        <translation>1 - Gesetzlicher, vertraglicher oder faktischer Vertreter, geschäftsführender Gesellschafter</translation>
+    </message>
+    <message>
+        <source>2 - Rappresentante di minore, inabilitato o interdetto, amministratore di sostegno, curatore dell&apos;eredità giacente, amministratore di eredità devoluta sotto condizione sospensiva o in favore di nascituro</source>
+        <translation>2 - Vertreter eines Minderjährigen, beschränkt Geschäftsfähigen oder Entmündigten, Sachwalter, Verwalter des ruhenden Nachlasses oder eines unter aufschiebender Bedingung oder zugunsten eines Ungeborenen angefallenen Nachlasses</translation>
+    </message>
+    <message>
+        <source>3 - Curatore fallimentare</source>
+        <translation>3 - Masseverwalter</translation>
+    </message>
+    <message>
+        <source>4 - Commissario liquidatore (liquidazione coatta amministrativa ovvero amministrazione straordinaria)</source>
+        <translation>4 - Liquidationskommissar (Zwangsliquidation oder außerordentliche Verwaltung)</translation>
+    </message>
+    <message>
+        <source>5 - Custode giudiziario, ovvero amministratore giudiziario in qualità di rappresentante dei beni sequestrati</source>
+        <translation>5 - Gerichtlicher Verwahrer oder gerichtlicher Verwalter als Vertreter der beschlagnahmten Güter</translation>
+    </message>
+    <message>
+        <source>6 - Rappresentante fiscale di soggetto non residente</source>
+        <translation>6 - Steuervertreter eines nicht ansässigen Subjekts</translation>
+    </message>
+    <message>
+        <source>7 - Erede</source>
+        <translation>7 - Erbe</translation>
+    </message>
+    <message>
+        <source>8 - Liquidatore (liquidazione volontaria)</source>
+        <translation>8 - Liquidator (freiwillige Liquidation)</translation>
+    </message>
+    <message>
+        <source>9 - Soggetto tenuto a presentare la dichiarazione per conto del soggetto estinto a seguito di operazioni straordinarie o altre trasformazioni sostanziali soggettive</source>
+        <translation>9 - Subjekt, das die Erklärung für das infolge außerordentlicher Vorgänge oder anderer wesentlicher Umwandlungen erloschene Subjekt abgeben muss</translation>
+    </message>
+    <message>
+        <source>10 - Rappresentante fiscale di soggetto non residente con le limitazioni di cui all&apos;art. 44, comma 3, del D.L. n. 331/1993</source>
+        <translation>10 - Steuervertreter eines nicht ansässigen Subjekts mit den Einschränkungen nach Art. 44 Abs. 3 des G.D. Nr. 331/1993</translation>
+    </message>
+    <message>
+        <source>11 - Soggetto esercente l&apos;attività tutoria del minore o interdetto in relazione alla funzione istituzionale rivestita</source>
+        <translation>11 - Subjekt, das die Vormundschaft über den Minderjährigen oder Entmündigten kraft seines institutionellen Amtes ausübt</translation>
+    </message>
+    <message>
+        <source>12 - Liquidatore (liquidazione volontaria di ditta individuale - periodo ante messa in liquidazione)</source>
+        <translation>12 - Liquidator (freiwillige Liquidation eines Einzelunternehmens - Zeitraum vor der Liquidation)</translation>
+    </message>
+    <message>
+        <source>13 - Amministratore di condominio</source>
+        <translation>13 - Kondominiumsverwalter</translation>
+    </message>
+    <message>
+        <source>14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione</source>
+        <translation>14 - Subjekt, das die Erklärung für eine öffentliche Verwaltung unterzeichnet</translation>
+    </message>
+    <message>
+        <source>15 - Commissario liquidatore di una pubblica amministrazione</source>
+        <translation>15 - Liquidationskommissar einer öffentlichen Verwaltung</translation>
+    </message>
     <message>
         <source>Codice fiscale</source>
         <translation>Steuernummer</translation>
@@ -35481,6 +35773,22 @@ und Wirtschaftsindikatoren</translation>
 </context>
 <context>
     <name>corvan::loans::TFormGenMandRatScad</name>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source> Dati del mandato </source>
+        <translation> Daten des Zahlungsauftrags </translation>
+    </message>
+    <message>
+        <source> Dati del capitolo </source>
+        <translation> Daten des Kapitels </translation>
+    </message>
     <message>
         <source>Destinazione</source>
         <translation>Zweckbestimmung</translation>

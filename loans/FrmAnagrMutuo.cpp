@@ -116,20 +116,12 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     esci->setObjectName(S("Esci1"));
     connect(esci, &QAction::triggered, this, [this] { Esci(); });
     QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
-    const struct {
-        const char* name;
-        const char* caption;
-        QPushButton* button;
-    } commands[] = {{"Trova1", QT_TR_NOOP("&Trova"), btnLookUp},       {"Inserisci1", QT_TR_NOOP("&Inserisci"), BtnInserimento},
-                    {"Modifica1", QT_TR_NOOP("&Modifica"), BtnModifica}, {"Cancella1", QT_TR_NOOP("&Cancella"), BtnCancella},
-                    {"Abbandona1", QT_TR_NOOP("&Abbandona"), BtnAnnulla}, {"Conferma1", QT_TR_NOOP("C&onferma"), BtnConferma}};
-    for (const auto& c : commands) {
-        QAction* a = TrCaption(manage->addAction(QString()), c.caption, tr);
-        a->setObjectName(S(c.name));
-        QPushButton* b = c.button;
-        connect(a, &QAction::triggered, b, &QPushButton::click);
-        m_menuCommands.push_back({a, b});
-    }
+    m_menuCommands = movements::form::AddButtonCommands(
+        manage,
+        {{"Trova1", QT_TR_NOOP("&Trova"), btnLookUp}, {"Inserisci1", QT_TR_NOOP("&Inserisci"), BtnInserimento},
+         {"Modifica1", QT_TR_NOOP("&Modifica"), BtnModifica}, {"Cancella1", QT_TR_NOOP("&Cancella"), BtnCancella},
+         {"Abbandona1", QT_TR_NOOP("&Abbandona"), BtnAnnulla}, {"Conferma1", QT_TR_NOOP("C&onferma"), BtnConferma}},
+        tr);
     QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
     TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr)->setEnabled(false); // no help file is installed
     TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr);
@@ -729,18 +721,8 @@ bool TFormAnagrMutuo::CalcolaPianoRateCostanti()
 
 void TFormAnagrMutuo::Naviga(int step)
 {
-    TDataSet* list = m_dm->MUAnagrMutuiAll;
-    QToolButton* b = step == -2 ? btnFirst : step == -1 ? btnPrior : step == 1 ? btnNext : btnLast;
-    if (!b->isEnabled())
+    if (!movements::form::MoveList(m_dm->MUAnagrMutuiAll, step, btnFirst, btnPrior, btnNext, btnLast))
         return;
-    if (step == -2)
-        list->first();
-    else if (step == -1)
-        list->prior();
-    else if (step == 1)
-        list->next();
-    else
-        list->last();
     if (m_mode == ModeRicerca)
         CaricaMutuo();
     AbilitaPulsanti();

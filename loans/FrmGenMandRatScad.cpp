@@ -18,6 +18,7 @@
 #include "loans/QuotaPickers.h"
 #include "movements/FrmDlgCodGest.h"
 #include "movements/MovementFormTools.h"
+#include "movements/WizardParts.h"
 
 #include <QGridLayout>
 #include <QCoreApplication>
@@ -66,6 +67,22 @@ TCVOraQuery* Query(QObject* owner, TCVOraSession* session, const char* name, con
 
 const QString kWork = S("SELECT * FROM MUDISPONIBMAND WHERE CODSES = :CODSES");
 
+// The caption and value labels of a group, one line each; a long value wraps, never widening the
+// group at the expense of the tree beside it.
+QGridLayout* LabelLines(QGroupBox* box, const char* const* captions, const char* const* names, QLabel** labels, int count)
+{
+    auto* grid = new QGridLayout(box);
+    for (int d = 0; d < count; ++d) {
+        grid->addWidget(TrCaption(new QLabel(box), captions[d], &TFormGenMandRatScad::tr), d, 0);
+        labels[d] = new QLabel(box);
+        labels[d]->setObjectName(S(names[d]));
+        labels[d]->setWordWrap(true);
+        labels[d]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(labels[d], d, 1);
+    }
+    return grid;
+}
+
 } // namespace
 
 TDMGenMandRatScad::TDMGenMandRatScad(TCVOraSession* session, QObject* parent) : QObject(parent)
@@ -107,6 +124,11 @@ TDMGenMandRatScad::TDMGenMandRatScad(TCVOraSession* session, QObject* parent) : 
                               "WHERE w.IDDISPONIB = :IDDISPONIB AND w.CODSES = :CODSES"),
                         &DSDettQuota);
     CFDettQuota->setMultiLanguageFields({S("DESCDR"), S("DESGEST"), S("DESCDC"), S("DESENTEMUTUANTE"), S("DESDEST"), S("DESANAGRCAPE")});
+    CFCapitoloGen = Query(this, session, "CFCapitoloGen",
+                          S("SELECT IDCAPITOLO, ESER, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE FROM VWFRMCAPPEGDES WHERE IDCAPITOLO = :IDCAPITOLO"),
+                          &DSCapitoloGen);
+    CFCapitoloGen->setKeyFields(S("IDCAPITOLO"));
+    CFCapitoloGen->setMultiLanguageFields({S("DESCDR")});
 }
 
 void TFormGenMandRatScad::SetConfirmation(Confirmation confirm) { ConfirmationOf() = std::move(confirm); }
@@ -121,7 +143,10 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     outer->addWidget(Pages, 1);
     // first page: the criteria
     auto* first = new QWidget(Pages);
-    auto* fv = new QVBoxLayout(first);
+    auto* firstRow = new QHBoxLayout(first);
+    firstRow->addWidget(movements::NewWizardPicture(first, "Image1", 180, 330), 0, Qt::AlignTop);
+    auto* fv = new QVBoxLayout;
+    firstRow->addLayout(fv, 1);
     fv->addWidget(TrCaption(new QLabel(first), QT_TR_NOOP("Generazione dei Mandati"), tr));
     fv->addWidget(TrCaption(new QLabel(first), QT_TR_NOOP("da Rate in Scadenza"), tr));
     fv->addWidget(TrCaption(new QLabel(first), QT_TR_NOOP("Generazione guidata dei mandati relativi alle Rate in scadenza."), tr));
@@ -192,22 +217,13 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     middle->addWidget(DBTreeMand, 2);
     auto* details = TrCaption(new QGroupBox(second), QT_TR_NOOP("Dettagli della quota"), tr);
     details->setObjectName(S("GBDettagli"));
-    auto* dg = new QGridLayout(details);
     const char* detailCaptions[DetailCount] = {QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Esercizio"),     QT_TR_NOOP("C.di R."),  QT_TR_NOOP("Responsabile"),
                                                QT_TR_NOOP("UEB"),      QT_TR_NOOP("Voce economica"), QT_TR_NOOP("Impegno"),  QT_TR_NOOP("Mandato"),
                                                QT_TR_NOOP("Creditore"), QT_TR_NOOP("Ente mutuante"), QT_TR_NOOP("Cod. Gestionale"), QT_TR_NOOP("C.di C."),
                                                QT_TR_NOOP("Destinazione")};
     const char* detailNames[DetailCount] = {"LblDetCap", "LblDetEser", "LblDetCdr",  "LblDetResp",    "LblDetUeb", "LblDetVoce",
                                             "LblDetImp", "LblDetMand", "LblDetCred", "LblDetEnte", "LblDetCodGest", "LblDetCdc", "LblDetDest"};
-    for (int d = 0; d < DetailCount; ++d) {
-        dg->addWidget(TrCaption(new QLabel(details), detailCaptions[d], tr), d, 0);
-        Det[d] = new QLabel(details);
-        Det[d]->setObjectName(S(detailNames[d]));
-        // a long responsible or creditor wraps, never squeezing the list of the quotas
-        Det[d]->setWordWrap(true);
-        Det[d]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        dg->addWidget(Det[d], d, 1);
-    }
+    QGridLayout* dg = LabelLines(details, detailCaptions, detailNames, Det, DetailCount);
     BtnCodGest = TrCaption(new QPushButton(details), QT_TR_NOOP("Cod. Gestionale"), tr);
     BtnCodGest->setObjectName(S("BtnCodGest"));
     dg->addWidget(BtnCodGest, DetailCount, 0, 1, 2);
@@ -258,10 +274,31 @@ TFormGenMandRatScad::TFormGenMandRatScad(TDMGenMandRatScad* dm, const QString& c
     auto* third = new QWidget(Pages);
     auto* tv = new QVBoxLayout(third);
     tv->addWidget(TrCaption(new QLabel(third), QT_TR_NOOP("Mandati Generati"), tr));
+    auto* generated = new QHBoxLayout;
     DBTreeGen = new QTreeWidget(third);
     DBTreeGen->setObjectName(S("DBTreeGen"));
     DBTreeGen->setHeaderHidden(true);
-    tv->addWidget(DBTreeGen, 1);
+    generated->addWidget(DBTreeGen, 1);
+    auto* orderData = new QVBoxLayout;
+    const auto dataBox = [&](const char* name, const char* caption, const char* const* captions, const char* const* names, QLabel** labels, int count) {
+        auto* box = TrCaption(new QGroupBox(third), caption, tr);
+        box->setObjectName(S(name));
+        QGridLayout* grid = LabelLines(box, captions, names, labels, count);
+        grid->setColumnStretch(1, 1);
+        orderData->addWidget(box);
+    };
+    const char* orderCaptions[OrderDetailCount] = {QT_TR_NOOP("Importo"),  QT_TR_NOOP("Oggetto"),   QT_TR_NOOP("C.di R."),        QT_TR_NOOP("Responsabile"),
+                                                   QT_TR_NOOP("Capitolo"), QT_TR_NOOP("Creditore"), QT_TR_NOOP("Cod. Gestionale")};
+    const char* orderNames[OrderDetailCount] = {"LblOrdImporto", "LblOrdOggetto", "LblOrdCdr", "LblOrdResp", "LblOrdCapitolo", "LblOrdCred", "LblOrdCodGest"};
+    dataBox("GBDatiMandato", QT_TR_NOOP(" Dati del mandato "), orderCaptions, orderNames, Ord, OrderDetailCount);
+    const char* chapterCaptions[ChapterDetailCount] = {QT_TR_NOOP("Esercizio"), QT_TR_NOOP("C.di R."), QT_TR_NOOP("Responsabile"), QT_TR_NOOP("UEB"),
+                                                       QT_TR_NOOP("Voce economica")};
+    const char* chapterNames[ChapterDetailCount] = {"LblCapEser", "LblCapCdr", "LblCapResp", "LblCapUeb", "LblCapVoce"};
+    dataBox("GBDatiCapitolo", QT_TR_NOOP(" Dati del capitolo "), chapterCaptions, chapterNames, CapGen, ChapterDetailCount);
+    orderData->addStretch(1);
+    generated->addLayout(orderData, 1);
+    tv->addLayout(generated, 1);
+    connect(DBTreeGen, &QTreeWidget::currentItemChanged, this, [this] { MostraMandato(); });
     Pages->addWidget(third);
 
     auto* nav = new QHBoxLayout;
@@ -579,7 +616,7 @@ bool TFormGenMandRatScad::GeneraMandati()
             q->close();
             if (IsSqlIdentifier(m_view)) {
                 q->setSql(S("SELECT * FROM ") + m_view + S(" ORDER BY NUMMAND"));
-                q->setLanguageFields({S("OGGETTO")});
+                q->setLanguageFields({S("OGGETTO"), S("DESCDR"), S("DESRESP"), S("DESANAGRCAP"), S("DESGEST")});
                 q->open();
             }
         }
@@ -598,9 +635,45 @@ void TFormGenMandRatScad::showOrders()
         ShowMsgDlg(m_caption, tr("Non sono stati generati mandati per i movimenti scelti."), IconWarning, BtnOk);
         return;
     }
-    for (q->first(); !q->eof(); q->next())
-        (new QTreeWidgetItem(DBTreeGen))
-            ->setText(0, tr("N° ") + Text(q, "NUMMAND") + tr(" del ") + Text(q, "DTAMAND") + tr(" - Oggetto : ") + Text(q, "OGGETTO"));
+    for (q->first(); !q->eof(); q->next()) {
+        auto* item = new QTreeWidgetItem(DBTreeGen);
+        item->setText(0, tr("N° ") + Text(q, "NUMMAND") + tr(" del ") + Text(q, "DTAMAND") + tr(" - Oggetto : ") + Text(q, "OGGETTO"));
+        item->setData(0, Qt::UserRole, Text(q, "IDMAND"));
+    }
+    DBTreeGen->setCurrentItem(DBTreeGen->topLevelItem(0));
+}
+
+void TFormGenMandRatScad::MostraMandato()
+{
+    for (QLabel* l : Ord)
+        l->clear();
+    for (QLabel* l : CapGen)
+        l->clear();
+    TCVOraQuery* q = m_dm->CFMovGenerati;
+    QTreeWidgetItem* item = DBTreeGen->currentItem();
+    if (!item || !q->active() || !q->locate(S("IDMAND"), item->data(0, Qt::UserRole).toString()))
+        return;
+    const auto joined = [](const QString& code, const QString& description, const QString& gap) {
+        return code.isEmpty() ? description : code + gap + description;
+    };
+    Ord[OrdImporto]->setText(Text(q, "IMPINI"));
+    Ord[OrdOggetto]->setText(table::ShownText(q->findField(S("OGGETTO"))));
+    Ord[OrdCdr]->setText(joined(Text(q, "NUMCDR"), table::ShownText(q->findField(S("DESCDR"))), S(" ")));
+    Ord[OrdResp]->setText(joined(Text(q, "CODRESP"), table::ShownText(q->findField(S("DESRESP"))), S(" ")));
+    Ord[OrdCapitolo]->setText(Text(q, "CAP") + S("/") + Text(q, "ART") + S(" - ") + table::ShownText(q->findField(S("DESANAGRCAP"))));
+    Ord[OrdCred]->setText(joined(Text(q, "IDCREDDEB"), Text(q, "DESCRED"), S("  ")));
+    Ord[OrdCodGest]->setText(joined(Text(q, "CODGEST"), table::ShownText(q->findField(S("DESGEST"))), S("  ")));
+    TCVOraQuery* c = m_dm->CFCapitoloGen;
+    c->close();
+    c->paramByName(S("IDCAPITOLO")).setValue(q->fieldByName(S("IDCAPITOLO"))->value());
+    c->open();
+    if (c->isEmpty())
+        return;
+    CapGen[CapEser]->setText(Text(c, "ESER"));
+    CapGen[CapCdr]->setText(joined(Text(c, "NUMCDR"), table::ShownText(c->findField(S("DESCDR"))), S(" ")));
+    CapGen[CapResp]->setText(joined(Text(c, "CODRESP"), table::ShownText(c->findField(S("DESRESP"))), S(" ")));
+    CapGen[CapUeb]->setText(Text(c, "UEB"));
+    CapGen[CapVoce]->setText(Text(c, "CODVOCE"));
 }
 
 void TFormGenMandRatScad::done(int result)

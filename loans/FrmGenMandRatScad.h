@@ -44,8 +44,10 @@ public:
     TCVOraQuery* MUEntiMutuanti = nullptr;
     // what the current quota's details show beside its work row: chapter, management code, centre
     TCVOraQuery* CFDettQuota = nullptr;
+    // the chapter of the generated order shown: year, centre, responsible, unit, economic item
+    TCVOraQuery* CFCapitoloGen = nullptr;
     TDataSource *DSMovimenti = nullptr, *DSMovConDisp = nullptr, *DSMovSenzaDisp = nullptr, *DSMovGenerati = nullptr, *DSEntiMutuanti = nullptr,
-                *DSDettQuota = nullptr;
+                *DSDettQuota = nullptr, *DSCapitoloGen = nullptr;
 };
 
 class TFormGenMandRatScad : public QDialog {
@@ -86,6 +88,13 @@ public:
     // order, creditor, lending body, management code, cost centre
     enum Detail { DetCap, DetEser, DetCdr, DetResp, DetUeb, DetVoce, DetImp, DetMand, DetCred, DetEnte, DetCodGest, DetCdc, DetDest, DetailCount };
     QLabel* Det[DetailCount] = {};
+    // the generated order current in its tree: " Dati del mandato " and " Dati del capitolo "
+    enum OrderDetail { OrdImporto, OrdOggetto, OrdCdr, OrdResp, OrdCapitolo, OrdCred, OrdCodGest, OrderDetailCount };
+    enum ChapterDetail { CapEser, CapCdr, CapResp, CapUeb, CapVoce, ChapterDetailCount };
+    QLabel* Ord[OrderDetailCount] = {};
+    QLabel* CapGen[ChapterDetailCount] = {};
+    // The data of the order current in the tree of the generated orders, and of its chapter.
+    void MostraMandato();
     QPushButton* BtnCodGest = nullptr;
     // "Cod. Gestionale": the current quota's management code chosen and written into its work row.
     bool CodiceGestionale();

@@ -34,6 +34,33 @@ TQuotaPickers::TQuotaPickers(TCVOraSession* session, QObject* parent) : QObject(
                              S("SELECT c.CODCDC || '/' || CAST(p.IDCAPITOLO AS VARCHAR(20)) AS ID, c.CODCDC, p.IDCAPITOLO, c.DESCDC "
                                "FROM CFCENTRIDICOSTORICAVO c JOIN CFPEGPERCDC p ON p.CODCDC = c.CODCDC WHERE c.CODCDC <> '0' ORDER BY c.CODCDC"),
                              &DSCdc, {S("DESCDC")}, nullptr, S("ID"), S("DSCdcCapitale"));
+    // the pickers list their columns under these titles, never under the bare column names, however
+    // often a look-up opens them again; the chapter a centre is filtered by is not listed
+    static const struct {
+        const char* column;
+        const char* title;
+    } titles[] = {{"ID", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+                  {"IDCAPITOLO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Id Capitolo")},
+                  {"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
+                  {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")},
+                  {"NUMCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di R.")},
+                  {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                  {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                  {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                  {"IDIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Id Impegno")},
+                  {"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegno n.")},
+                  {"DTAIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                  {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                  {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.di C.")},
+                  {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}};
+    for (TCVOraQuery* q : {CfCapitoliPeg, CFImpegni, CFCdc})
+        connect(q, &TDataSet::afterOpen, this, [q, cdc = q == CFCdc] {
+            for (const auto& t : titles)
+                if (TField* f = q->findField(S(t.column)))
+                    f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", t.title));
+            if (TField* f = cdc ? q->findField(S("IDCAPITOLO")) : nullptr)
+                f->setVisible(false);
+        });
 }
 
 void TQuotaPickers::Open()

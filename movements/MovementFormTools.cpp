@@ -1,4 +1,6 @@
 #include "movements/MovementFormTools.h"
+#include <QPushButton>
+#include <QMenu>
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -173,6 +175,35 @@ void ColourMovementGrid(controls::TCVwwDBGrid* grid, bool cancelledRows)
 void SetColumnTitles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles)
 {
     grid->SetColumnTitles(titles);
+}
+
+bool MoveList(TDataSet* list, int step, const QWidget* first, const QWidget* prior, const QWidget* next, const QWidget* last)
+{
+    const QWidget* b = step == -2 ? first : step == -1 ? prior : step == 1 ? next : last;
+    if (!list || !b || !b->isEnabled())
+        return false;
+    if (step == -2)
+        list->first();
+    else if (step == -1)
+        list->prior();
+    else if (step == 1)
+        list->next();
+    else
+        list->last();
+    return true;
+}
+
+std::vector<std::pair<QAction*, QPushButton*>> AddButtonCommands(QMenu* menu, const std::vector<MenuCommand>& commands,
+                                                                 QString (*tr)(const char*, const char*, int))
+{
+    std::vector<std::pair<QAction*, QPushButton*>> out;
+    for (const MenuCommand& c : commands) {
+        QAction* a = TrCaption(menu->addAction(QString()), c.caption, tr);
+        a->setObjectName(QString::fromLatin1(c.name));
+        QObject::connect(a, &QAction::triggered, c.button, &QPushButton::click);
+        out.push_back({a, c.button});
+    }
+    return out;
 }
 
 void ExportMovementGrid(controls::TCVwwDBGrid* grid, ExportFormat format, const QString& caption, const QList<QAction*>& items)

@@ -17,6 +17,11 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPushButton;
 
 class QAction;
 class QLabel;
@@ -62,6 +67,21 @@ int CountRows(TDataSet* dataSet, bool withCondition);
 void ColourMovementGrid(controls::TCVwwDBGrid* grid, bool cancelledRows);
 // The titles of a grid's columns by field name, kept with the grid while its data sets change text.
 void SetColumnTitles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles);
+
+// The list moved as a form's four navigation buttons move it: -2 first, -1 prior, 1 next, 2 last;
+// nothing when the button of that step is disabled. Whether it moved.
+bool MoveList(TDataSet* list, int step, const QWidget* first, const QWidget* prior, const QWidget* next, const QWidget* last);
+
+// A command of a form's main menu that stands for one of its buttons.
+struct MenuCommand {
+    const char* name;    // the action's object name
+    const char* caption; // source text, translated by `tr`
+    QPushButton* button;
+};
+// One action of `menu` per command, each clicking its button; the pairs let the form enable each
+// action with its button.
+std::vector<std::pair<QAction*, QPushButton*>> AddButtonCommands(QMenu* menu, const std::vector<MenuCommand>& commands,
+                                                                 QString (*tr)(const char*, const char*, int));
 
 enum class ExportFormat { Html, Excel, Text };
 // The pop-up export of a list grid: "Dati non trovati" under `caption` when empty; otherwise the

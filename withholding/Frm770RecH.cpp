@@ -10,11 +10,13 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "invoices/VatMiscForms.h"
+#include "movements/MovementFormTools.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -29,12 +31,16 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -114,6 +120,31 @@ const char* const kRegions[] = {"01 - Abruzzo",   "02 - Basilicata", "03 - Bolza
                                 "16 - Sicilia",   "17 - Toscana",    "18 - Trento",   "19 - Umbria",   "20 - Valle d'Aosta",
                                 "21 - Veneto",    "22 - Sardegna R.S.S.", "23 - Sicilia R.S.S.", "24 - Valle D’Aosta R.S.S."};
 const char* const kReasons = "ABCDEGHILMNOPQRSTUVWXYZ";
+// The items of the payment reasons, in the order of kReasons: the letter, a dash and the reason.
+const char* const kReasonTexts[] = {
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "A - prestazioni di lavoro autonomo rientranti nell’esercizio di arte o professione abituale;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "B - utilizzazione economica, da parte dell’autore o dell’inventore, di opere dell’ingegno, di brevetti industriali e di processi, formule o informazioni relativi ad esperienze acquisite in campo industriale, commerciale o scientifico;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "C - utili derivanti da contratti di associazione in partecipazione e da contratti di cointeressenza, quando l’apporto è costituito esclusivamente dalla prestazione di lavoro;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "D - utili spettanti ai soci promotori ed ai soci fondatori delle società di capitali;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "E - levata di protesti cambiari da parte dei segretari comunali;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "G - indennità corrisposte per la cessazione di attività sportiva professionale;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "H - indennità corrisposte per la cessazione dei rapporti di agenzia delle persone fisiche e delle società di persone;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "I - indennità corrisposte per la cessazione da funzioni notarili;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "L - utilizzazione economica, da parte di soggetto diverso dall’autore o dall’inventore, di opere dell’ingegno, di brevetti industriali e di processi, formule e informazioni relativi ad esperienze acquisite in campo industriale, commerciale o scientifico;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "M - prestazioni di lavoro autonomo non esercitate abitualmente, obblighi di fare, di non fare o permettere;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "N - indennità di trasferta, rimborso forfetario di spese, premi e compensi erogati nell’esercizio diretto di attività sportive dilettantistiche;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "O - prestazioni di lavoro autonomo non esercitate abitualmente, obblighi di fare, di non fare o permettere, per le quali sussiste l’obbligo di iscrizione alla Gestione Separata;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "P - compensi corrisposti a soggetti non residenti privi di stabile organizzazione per l’uso o la concessione in uso di attrezzature industriali, commerciali o scientifiche;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "Q - provvigioni corrisposte ad agente o rappresentante di commercio monomandatario;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "R - provvigioni corrisposte ad agente o rappresentante di commercio plurimandatario;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "S - provvigioni corrisposte a commissionario;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "T - provvigioni corrisposte a mediatore;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "U - provvigioni derivanti da rapporti di procacciamento di affari;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "V - provvigioni derivanti da vendita a domicilio e compensi derivanti da attività di vendita a domicilio;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "W - corrispettivi erogati per prestazioni relative a contratti d’appalto cui si sono resi applicabili le disposizioni contenute nell’art. 25-ter del D.P.R. n. 600 del 1973;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "X - canoni corrisposti nel 2004 da società o enti residenti ovvero da stabili organizzazioni di società estere a società o stabili organizzazioni di società residenti in un altro Stato membro dell’Unione Europea;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "Y - canoni corrisposti dal 1° gennaio 2005 al 26 luglio 2005 da società o enti residenti ovvero da stabili organizzazioni di società estere;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "Z - titolo diverso dai precedenti. ")};
 
 bool IsNumerico(const QString& s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); }
 
@@ -151,8 +182,42 @@ void TForm770RecH::build()
     BtnStampa = CaptionedButton(this, "BtnStampa", QT_TR_NOOP("Stampa"));
     for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh, BtnStampa})
         tools->addWidget(b);
+    btnFirst = ToolRowButton(this, tools, "btnFirst", QT_TR_NOOP("Primo"), tr);
+    btnPrior = ToolRowButton(this, tools, "btnPrior", QT_TR_NOOP("Precedente"), tr);
+    btnNext = ToolRowButton(this, tools, "btnNext", QT_TR_NOOP("Successivo"), tr);
+    btnLast = ToolRowButton(this, tools, "btnLast", QT_TR_NOOP("Ultimo"), tr);
+    const std::pair<QToolButton*, const char*> hints[] = {{btnFirst, QT_TR_NOOP("Prima riga della tabella")},
+                                                          {btnPrior, QT_TR_NOOP("Riga precedente")},
+                                                          {btnNext, QT_TR_NOOP("Riga successiva")},
+                                                          {btnLast, QT_TR_NOOP("Ultima riga della tabella")}};
+    for (const auto& [b, hint] : hints)
+        TrCaption(b, hint, tr, CaptionRole::ToolTip);
+    connect(btnFirst, &QToolButton::clicked, this, [this] { Naviga(-2); });
+    connect(btnPrior, &QToolButton::clicked, this, [this] { Naviga(-1); });
+    connect(btnNext, &QToolButton::clicked, this, [this] { Naviga(1); });
+    connect(btnLast, &QToolButton::clicked, this, [this] { Naviga(2); });
     tools->addStretch(1);
     outer->addLayout(tools);
+    // the main menu: each command enabled with its button; "&Trova" finds a row in the list
+    auto* menu = new QMenuBar(this);
+    QMenu* manage = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    m_menuCommands = movements::form::AddButtonCommands(
+        manage,
+        {{"Trova1", QT_TR_NOOP("&Trova"), btnLookUp}, {"Inserisci1", QT_TR_NOOP("&Inserisci"), BtnInserimento},
+         {"Modifica1", QT_TR_NOOP("&Modifica"), BtnModifica}, {"Cancella1", QT_TR_NOOP("&Cancella"), BtnCancella},
+         {"Conferma1", QT_TR_NOOP("C&onferma"), BtnConferma}, {"Abbandona1", QT_TR_NOOP("&Abbandona"), BtnAnnulla}},
+        tr);
+    // "&Trova" goes with the button's state but finds a row instead of showing the current one
+    QAction* trova = m_menuCommands.front().first;
+    disconnect(trova, &QAction::triggered, nullptr, nullptr);
+    connect(trova, &QAction::triggered, this, [this] {
+        if (CercaRecordH())
+            CaricaRecordH();
+    });
+    QAction* esci = TrCaption(manage->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
+    esci->setObjectName(QStringLiteral("Esci1"));
+    connect(esci, &QAction::triggered, this, [this] { reject(); });
+    outer->setMenuBar(menu);
     connect(btnLookUp, &QPushButton::clicked, this, &TForm770RecH::Visualizza);
     connect(BtnInserimento, &QPushButton::clicked, this, &TForm770RecH::Inserimento);
     connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
@@ -203,6 +268,20 @@ void TForm770RecH::build()
                              {"CFS001", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Fiscale")}});
     DBGrid->SetDataSource(m_dm->DS770RecH);
     table::ApplyGridColours(DBGrid);
+    // the list's pop-up writes it out
+    {
+        auto* popup = new QMenu(DBGrid);
+        QAction* html = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Html"), tr);
+        QAction* excel = TrCaption(popup->addAction(QString()), QT_TR_NOOP("Excel"), tr);
+        connect(html, &QAction::triggered, this, [this, html, excel] { movements::form::ExportMovementGrid(DBGrid, movements::form::ExportFormat::Html, m_caption, {html, excel}); });
+        connect(excel, &QAction::triggered, this, [this, html, excel] { movements::form::ExportMovementGrid(DBGrid, movements::form::ExportFormat::Excel, m_caption, {html, excel}); });
+        DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(DBGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) { popup->popup(DBGrid->mapToGlobal(at)); });
+    }
+    connect(m_dm->CF770RecH, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
+    // the find form lists the certificates under the boxes' captions, never the bare column names
+    connect(m_dm->CF770RecH, &TDataSet::afterOpen, this, [this] { titoliColonne(); });
+    connect(m_dm->CF770RecH, &TDataSet::afterOpen, this, [this] { abilitaNavigazione(); });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TForm770RecH::Visualizza);
     ll->addWidget(DBGrid, 1);
     Pages->addTab(list, QString());
@@ -237,13 +316,18 @@ void TForm770RecH::build()
                 for (int i = 1; i <= 4; ++i)
                     c->addItem(QString::number(i));
             } else if (b.kind == BoxKind::Reason) {
-                for (const char* r = kReasons; *r; ++r)
-                    c->addItem(QString(QLatin1Char(*r)));
+                for (const char* r : kReasonTexts)
+                    c->addItem(tr(r));
             } else {
                 c->addItem(QString());
                 for (int i = 1; i <= 3; ++i)
                     c->addItem(QString::number(i));
             }
+            // a long reason or region stays whole in the open list, never widening the page
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(24);
+            c->view()->setTextElideMode(Qt::ElideNone);
+            c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
             w = c;
         }
         }
@@ -252,6 +336,9 @@ void TForm770RecH::build()
         auto* l = new QLabel(detail);
         l->setObjectName(QStringLiteral("Lbl") + L(b.name));
         l->setBuddy(w);
+        // a long caption wraps, so the two columns of boxes fit a 1366-pixel screen
+        l->setWordWrap(true);
+        l->setMinimumWidth(120);
         g->addWidget(l, row / 2, (row % 2) * 2);
         g->addWidget(w, row / 2, (row % 2) * 2 + 1);
         ++row;
@@ -364,6 +451,57 @@ void TForm770RecH::abilitaPulsanti()
     BtnConferma->setEnabled(editing);
     BtnAnnulla->setEnabled(editing);
     BtnExport->setEnabled(m_currentYear);
+    for (const auto& [action, button] : m_menuCommands)
+        action->setEnabled(button->isEnabled());
+    abilitaNavigazione();
+}
+
+void TForm770RecH::titoliColonne()
+{
+    TCVOraQuery* q = m_dm->CF770RecH;
+    const std::pair<const char*, const char*> own[] = {{"ID770RECH", QT_TR_NOOP("Progressivo")},
+                                                       {"ESERDICH", QT_TR_NOOP("Anno Dich.")},
+                                                       {"CODTIPOPER", QT_TR_NOOP("Tipo operazione")}};
+    for (const auto& [column, title] : own)
+        if (TField* f = q->findField(L(column)))
+            f->setDisplayLabel(tr(title));
+    for (const BoxDef& b : kBoxes)
+        if (b.kind != BoxKind::Blank)
+            if (TField* f = q->findField(L(b.column)))
+                f->setDisplayLabel(tr(b.caption));
+}
+
+void TForm770RecH::abilitaNavigazione()
+{
+    if (!btnFirst)
+        return;
+    TCVOraQuery* q = m_dm->CF770RecH;
+    const bool moving = m_mode != table::ModeInserimento && m_mode != table::ModeModifica && q->active() && !q->isEmpty();
+    const int at = moving ? q->recNo() : 0, count = moving ? q->recordCount() : 0;
+    btnFirst->setEnabled(moving && at > 1);
+    btnPrior->setEnabled(moving && at > 1);
+    btnNext->setEnabled(moving && at < count);
+    btnLast->setEnabled(moving && at < count);
+}
+
+void TForm770RecH::Naviga(int step)
+{
+    if (!movements::form::MoveList(m_dm->CF770RecH, step, btnFirst, btnPrior, btnNext, btnLast))
+        return;
+    if (m_mode != ModeViste)
+        CaricaRecordH();
+    abilitaNavigazione();
+}
+
+bool TForm770RecH::CercaRecordH()
+{
+    if (!btnLookUp->isEnabled())
+        return false;
+    DBGrid->hide();
+    table::TPar par;
+    const bool chosen = table::ShowLookUp(this, par, m_dm->DS770RecH, m_caption, m_user);
+    DBGrid->show();
+    return chosen;
 }
 
 QString TForm770RecH::currentId() const { return table::CurrentFieldText(m_dm->CF770RecH, "ID770RECH").trimmed(); }
@@ -479,7 +617,7 @@ QStringList TForm770RecH::values() const
         }
         case BoxKind::Amount: v << controls::TCVCurrencyEdit::PlainNumber(qobject_cast<controls::TCVCurrencyEdit*>(w)->GetValue4()); break;
         case BoxKind::Check: v << (qobject_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); break;
-        case BoxKind::Reason: v << qobject_cast<QComboBox*>(w)->currentText(); break;
+        case BoxKind::Reason: v << QString(QLatin1Char(kReasons[qMax(0, qobject_cast<QComboBox*>(w)->currentIndex())])); break;
         case BoxKind::Events: v << QString::number(qMax(0, qobject_cast<QComboBox*>(w)->currentIndex())); break;
         default: {
             const int i = qobject_cast<QComboBox*>(w)->currentIndex();
@@ -650,6 +788,7 @@ void TForm770RecH::changeEvent(QEvent* event)
 
 void TForm770RecH::retranslateUi()
 {
+    RetranslateCaptions(this);
     for (QPushButton* b : findChildren<QPushButton*>())
         if (b->property("caption").isValid())
             b->setText(tr(b->property("caption").toString().toUtf8().constData()));

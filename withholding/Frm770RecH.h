@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace corvan::report {
 class Document;
@@ -18,6 +20,8 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class QAction;
 
 namespace corvan {
 namespace controls {
@@ -68,6 +72,10 @@ public:
     static void SetPrintHook(std::function<void(const report::Document&)> hook) { s_printHook = std::move(hook); }
     void CaricaRecordH();
     void PulisciRecordH();
+    // -2 first, -1 prior, 1 next, 2 last; outside VISTE the detail shows the row reached.
+    void Naviga(int step);
+    // "&Trova": the find-and-filter form over the list; whether a row was chosen.
+    bool CercaRecordH();
 
     // The values of the insert (45, the session and two output slots) and of the update.
     QStringList InsArgs() const;
@@ -78,6 +86,7 @@ public:
     QComboBox* CBEserDichLkp = nullptr;
     controls::TCVEdit *EdtCFS001Lkp = nullptr, *EdtDes002Lkp = nullptr, *EdtDes003Lkp = nullptr;
     QPushButton* BtnStampa = nullptr;
+    QToolButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr;
     QPushButton *btnLookUp = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr,
                 *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnExport = nullptr, *btnRefresh = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
@@ -99,6 +108,8 @@ private:
     void build();
     void retranslateUi();
     void abilitaPulsanti();
+    void abilitaNavigazione();
+    void titoliColonne();
     bool lock();
     void release();
     QStringList values() const;
@@ -106,6 +117,7 @@ private:
     bool mayClose();
 
     TDM770RecH* m_dm;
+    std::vector<std::pair<QAction*, QPushButton*>> m_menuCommands;
     QString m_caption, m_user;
     QString m_mode = ModeViste;
     QString m_rightsText;

@@ -229,6 +229,45 @@ QStringList Codes(const QString& list)
     return c;
 }
 
+// The item texts of the coded lists that show a description beside the code, by list, in the
+// order of Codes(); a list not named here shows its bare codes.
+const char* const* Descriptions(const QString& list)
+{
+    static const char* const stato[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "1 - Soggetto in normale attività"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "2 - Soggetto in liquidazione per cessazione di attività"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "3 - Soggetto in fallimento o in liquidazione coatta amministrativa"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "4 - Soggetto estinto")};
+    static const char* const sezione[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE I - Trasmissione integrale modello 770 Semplificato"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE II - Trasmissione modello 770 Semplificato con successivo invio di ST, SV e SX nel modello 770 Ordinario"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "SEZIONE IV - Trasmissione modello 770 Semplificato  per le sole Comunicazioni Dati Certificazioni Lavoro Autonomo")};
+    static const char* const sogg[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(1) - Revisore Contabile iscritto presso il Registro istituito presso il Ministero della giustizia"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(2) - Responsabile della revisione (ad esempio il socio o l’amministratore) se trattasi di società di revisione iscritta nel Registro istituito presso il Ministero della giustizia"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(3) - Da compilare, se è stato selezionato un Soggetto con codice (2) ed indicare solo il codice fiscale della società di revisione, senza compilare il campo firma"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(4) - Collegio sindacale")};
+    static const char* const imptel[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(1) - La dichiarazione è stata predisposta dal contribuente"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "(2) - La dichiarazione è stata predisposta da chi effettua l'invio")};
+    static const char* const carica[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "1 - Rappresentante legale, negoziale o di fatto, socio amministratore"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "2 - Rappresentante di minore, inabilitato o interdetto, amministratore di sostegno, curatore dell'eredità giacente, amministratore di eredità devoluta sotto condizione sospensiva o in favore di nascituro"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "3 - Curatore fallimentare"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "4 - Commissario liquidatore (liquidazione coatta amministrativa ovvero amministrazione straordinaria)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "5 - Custode giudiziario, ovvero amministratore giudiziario in qualità di rappresentante dei beni sequestrati"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "6 - Rappresentante fiscale di soggetto non residente"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "7 - Erede"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "8 - Liquidatore (liquidazione volontaria)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "9 - Soggetto tenuto a presentare la dichiarazione per conto del soggetto estinto a seguito di operazioni straordinarie o altre trasformazioni sostanziali soggettive"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "10 - Rappresentante fiscale di soggetto non residente con le limitazioni di cui all'art. 44, comma 3, del D.L. n. 331/1993"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "11 - Soggetto esercente l'attività tutoria del minore o interdetto in relazione alla funzione istituzionale rivestita"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "12 - Liquidatore (liquidazione volontaria di ditta individuale - periodo ante messa in liquidazione)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "13 - Amministratore di condominio"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "15 - Commissario liquidatore di una pubblica amministrazione")};
+    return list == QLatin1String("stato") ? stato
+        : list == QLatin1String("sezione") ? sezione
+        : list == QLatin1String("sogg") ? sogg
+        : list == QLatin1String("imptel") ? imptel
+        : list == QLatin1String("carica") ? carica : nullptr;
+}
+
 bool HasEmptyItem(const QString& list) { return list != QLatin1String("sezione"); }
 
 bool IsNumerico(const QString& s)
@@ -743,8 +782,34 @@ void TFormFront770::CaricaFrontespizio()
         Edit(L("DOM.") + L(c))->SetText(office || !natural ? v : QString());
     }
     MemoTrasmissione->setPlainText(b.value(L("DESSERTEL")).toString());
+    OfferBodysData();
     m_loading = false;
     abilitaGruppi();
+}
+
+void TFormFront770::OfferBodysData()
+{
+    // the body is the declarant: its fiscal code, name and seat from its own options fill what the
+    // front page leaves empty; a natural declarant keeps its own data
+    QSqlQuery q(QSqlDatabase::database(m_dm->Session()->connectionName()));
+    q.exec(L("SELECT DESOPZIONE, OPZIONE FROM CFOPZIONI WHERE DESOPZIONE IN ('CODFISCENTE', 'TIPENTE', 'NOMENTE', 'INDENTE', 'CAPENTE', "
+             "'COMUNEENTE', 'PROVENTE')"));
+    QHash<QString, QString> body;
+    while (q.next())
+        body.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toString().trimmed());
+    const auto offer = [this](const char* column, const QString& value) {
+        controls::TCVEdit* e = Edit(L(column));
+        if (e && e->GetText().trimmed().isEmpty() && !value.isEmpty())
+            e->SetText(value.left(e->maxLength() > 0 ? e->maxLength() : value.size()));
+    };
+    offer("CFSSOGGDICH", body.value(L("CODFISCENTE")));
+    if (!Edit(L("DESCOGNOME"))->GetText().trimmed().isEmpty() || !Edit(L("DESNOME"))->GetText().trimmed().isEmpty())
+        return;
+    offer("DESDENOM", (body.value(L("TIPENTE")) + L(" ") + body.value(L("NOMENTE"))).trimmed().toUpper());
+    offer("DESCITTASEDE", body.value(L("COMUNEENTE")).toUpper());
+    offer("DESPROVSEDE", body.value(L("PROVENTE")).toUpper());
+    offer("DESINDIRSEDE", body.value(L("INDENTE")).toUpper());
+    offer("CODCAPSEDE", body.value(L("CAPENTE")));
 }
 
 QStringList TFormFront770::ValoriFornitura() const
@@ -917,8 +982,12 @@ void TFormFront770::retranslateUi()
         const QString list = kind.mid(1);
         if (HasEmptyItem(list))
             c->addItem(QString());
-        for (const QString& code : Codes(list))
-            c->addItem(list == QLatin1String("natgiur") && code == QLatin1String("59") ? tr("59. Rete di imprese") : code);
+        const char* const* texts = Descriptions(list);
+        const QStringList codes = Codes(list);
+        for (int k = 0; k < codes.size(); ++k)
+            c->addItem(texts                                                              ? tr(texts[k])
+                       : list == QLatin1String("natgiur") && codes[k] == QLatin1String("59") ? tr("59. Rete di imprese")
+                                                                                          : codes[k]);
         c->setCurrentIndex(qMax(0, i));
     }
 }

@@ -56,6 +56,8 @@ public:
     bool GeneraCertificazioni();
     void CaricaFornitura();
     void CaricaFrontespizio();
+    // The body's own fiscal code, name and seat where the front page has none.
+    void OfferBodysData();
     void PulisciCampi();
     // The stored records A and B as they were last saved, whatever the form holds: "Dati non trovati."
     // when B has no row; false after a message.

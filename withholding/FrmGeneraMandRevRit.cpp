@@ -1,4 +1,5 @@
 #include "withholding/FrmGeneraMandRevRit.h"
+#include "movements/WizardParts.h"
 
 #include "values/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QFont>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -90,8 +92,18 @@ TFormGeneraMandRevRit::TFormGeneraMandRevRit(TDMSostImposta* dm, const QString& 
     // TS1: the criteria
     auto* ts1 = new QWidget(WizardPages);
     ts1->setObjectName(S("TS1"));
-    auto* v1 = new QVBoxLayout(ts1);
-    v1->addWidget(TrCaption(new QLabel(ts1), QT_TR_NOOP("Generazione mandati per ritenute"), tr));
+    // the side picture and, beside it, the wizard's title written upwards
+    auto* side = new QHBoxLayout(ts1);
+    side->addWidget(movements::NewWizardPicture(ts1, "Image1", 180, 330), 0, Qt::AlignTop);
+    auto* title = TrCaption(new movements::TVerticalLabel(ts1), QT_TR_NOOP("Generazione mandati per ritenute"), tr);
+    title->setObjectName(S("LblTitolo"));
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    side->addWidget(title);
+    auto* v1 = new QVBoxLayout;
+    side->addLayout(v1, 1);
     auto* choice = TrCaption(new QGroupBox(ts1), QT_TR_NOOP(" Scelta reversali "), tr);
     auto* g = new QGridLayout(choice);
     EdtAnno = new controls::TCVDBLookupCombo(choice);

@@ -3,6 +3,8 @@
 #include <QDate>
 
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Session.h"
@@ -170,6 +172,10 @@ void RegisterLoansDatabase()
         loans::RegisterBulkFunctions();
         loans::RegisterPrintFunctions(m);
         loans::DeclareLoansDemo(m);
+        // the quotas' commitments come after the expenditure's own, in the order the program builds them
+        RegisterMovementsDatabase();
+        RegisterExpenditureDatabase();
+        loans::DeclareLoansQuotasDemo();
     });
 }
 

@@ -30,6 +30,7 @@ void RegisterOrderFunctions(Module& m);
 void RegisterBulkFunctions();
 void RegisterPrintFunctions(Module& m);
 void DeclareLoansDemo(Module& m);
+void DeclareLoansQuotasDemo();
 
 } // namespace loans
 } // namespace corvan::db

@@ -13,6 +13,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDate>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -207,6 +209,92 @@ TEST_F(GenMandRatScadTest, AFailedGenerationListsNoOrders)
     EXPECT_EQ(form->Page(), 2);
     EXPECT_EQ(last(), S("Non sono stati generati mandati per i movimenti scelti."));
     EXPECT_EQ(form->DBTreeGen->topLevelItemCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The demo body as a new data folder has it: the typed loan's quotas of the year stand on
+// commitments of their own with the lender's detail, so a clerk can order them at once.
+class GenMandRatScadOnDemo : public corvan::loans::testing::LoansOnDemoBody {
+protected:
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? S("<null>") : v.toString();
+    }
+};
+
+TEST_F(GenMandRatScadOnDemo, TheYearsInstalmentsOfADemoLoanAreOrderedFromTheirCommitments)
+{
+    const int year = QDate::currentDate().year();
+    TDMGenMandRatScad dm(onBody->main->Connection);
+    TFormGenMandRatScad form(&dm, S("Generazione mandati"));
+    form.Open();
+    TFormGenMandRatScad::SetConfirmation([](QString& subject, QString&, QString& stamp, QString&, const QString&) {
+        subject = S("Rate mutui");
+        stamp = QString();
+        return 1;
+    });
+    form.EdtDal->SetDate(QDate(year, 1, 1));
+    form.EdtAl->SetDate(QDate(year, 12, 31));
+    ASSERT_TRUE(form.Avanti()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    ASSERT_EQ(form.DBTreeMand->topLevelItemCount(), 4) << "two instalments, each with its capital and interest quota";
+    form.BtnSelTutti->click();
+    ASSERT_TRUE(form.ControlloDisponibilita()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(form.DBGMandSDisp->model()->rowCount(), 0) << "no quota without availability";
+    // the chapters of the demo plan pay them
+    const QString onChapter = S("SELECT COUNT(*) FROM MUDISPONIBMAND WHERE CODSES = ? AND TIPO = ? AND CAP = ? AND ART = 1 AND IDIMP IS NOT NULL");
+    EXPECT_EQ(value(onChapter, {body->sessionCode(), S("C"), QVariant(2510)}), S("2"));
+    EXPECT_EQ(value(onChapter, {body->sessionCode(), S("I"), QVariant(1520)}), S("2"));
+    const int orders = value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt();
+    ASSERT_TRUE(form.GeneraMandati()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    TFormGenMandRatScad::SetConfirmation({});
+    EXPECT_EQ(form.DBTreeGen->topLevelItemCount(), value(S("SELECT COUNT(*) FROM CFMANDATI")).toInt() - orders);
+    EXPECT_GE(form.DBTreeGen->topLevelItemCount(), 2);
+    // what was ordered is the year's quotas to the cent, paid to the lender's creditor
+    EXPECT_EQ(value(S("SELECT CAST(SUM(o.IMPINI) AS BIGINT) FROM CFMANDATI o WHERE o.IDMAND IN (SELECT IDMAND FROM MUDISPONIBMAND WHERE CODSES = ?)"),
+                    {body->sessionCode()}),
+              S("1050496"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI o JOIN CFLIQUIDAZIONI l ON l.IDLIQ = o.IDLIQ WHERE o.IDMAND IN (SELECT IDMAND FROM MUDISPONIBMAND "
+                      "WHERE CODSES = ?)"),
+                    {body->sessionCode()}),
+              QString::number(form.DBTreeGen->topLevelItemCount()));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE POSIZIONE = '4400001' AND DTASCADRATA BETWEEN ? AND ? AND IDMANDQUOTACAPIT IS NULL"),
+                    {S("%1-01-01").arg(year), S("%1-12-31").arg(year)}),
+              S("0"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUMANDMUTUI WHERE POSIZIONE = '4400001' AND IDMANDQUOTAINTER IS NULL")), S("0"));
+    // the current order's data and its chapter's, each under its heading
+    auto* order = form.findChild<QGroupBox*>(S("GBDatiMandato"));
+    auto* chapter = form.findChild<QGroupBox*>(S("GBDatiCapitolo"));
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(order->title(), S(" Dati del mandato "));
+    EXPECT_EQ(chapter->title(), S(" Dati del capitolo "));
+    for (int i = 0; i < form.DBTreeGen->topLevelItemCount(); ++i) {
+        form.DBTreeGen->setCurrentItem(form.DBTreeGen->topLevelItem(i));
+        const QString id = form.DBTreeGen->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        SCOPED_TRACE(id.toStdString());
+        const QString cap = value(S("SELECT CAST(k.CAP AS VARCHAR(10)) || '/' || CAST(k.ART AS VARCHAR(10)) FROM CFMANDATI o JOIN CFCAPITOLIPEG k "
+                                    "ON k.IDCAPITOLO = o.IDCAPITOLO WHERE o.IDMAND = ?"),
+                                  {id});
+        EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdCapitolo]->text().startsWith(cap + S(" - "))) << form.Ord[TFormGenMandRatScad::OrdCapitolo]->text().toStdString();
+        EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdCred]->text().endsWith(S("CASSA DEPOSITI E PRESTITI SPA")))
+            << form.Ord[TFormGenMandRatScad::OrdCred]->text().toStdString();
+        EXPECT_FALSE(form.Ord[TFormGenMandRatScad::OrdImporto]->text().isEmpty());
+        EXPECT_EQ(form.CapGen[TFormGenMandRatScad::CapEser]->text(), QString::number(year));
+        EXPECT_FALSE(form.CapGen[TFormGenMandRatScad::CapUeb]->text().isEmpty());
+        // the descriptions in the language shown, never the stored languages side by side
+        for (QLabel* l : form.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QChar(0x2021))) << l->objectName().toStdString() << ": " << l->text().toStdString();
+    }
+    // the first page shows the wizard's picture beside its criteria
+    auto* picture = form.findChild<QLabel*>(S("Image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(180, 330));
 }
 
 } // namespace

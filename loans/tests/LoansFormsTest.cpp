@@ -30,8 +30,10 @@
 #include "print/PrintClass.h"
 
 #include <QProcess>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include "testing/BodyFixture.h"
+#include "testing/WidgetTexts.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QAction>
@@ -580,6 +582,28 @@ TEST_F(LoansFormsTest, TheQuotaPrintsByUnitAndByChapter)
             report::exportPng(*doc, keep + S("/RptMutuiCap.png"));
     }
     print::setProgramFolder({});
+}
+
+} // namespace
+
+namespace {
+
+// Every grid of the register, on each of its pages and tabs and after moving from loan to loan,
+// shows its columns under Italian titles, never the bare names of the columns.
+TEST_F(LoanRegisterTest, EveryGridOfTheRegisterHasItsTitles)
+{
+    const std::unique_ptr<TFormAnagrMutuo> f = open();
+    f->show();
+    QStringList bare;
+    for (const char* position : {"4400001", "4400002", "4400001"}) {
+        ASSERT_TRUE(at(*f, position));
+        for (int page = 0; page < f->Pages->count(); ++page) {
+            f->Pages->setCurrentIndex(page);
+            bare << corvan::testing::BareColumnTitlesOnEveryPage(f.get());
+        }
+    }
+    bare.removeDuplicates();
+    EXPECT_EQ(bare.join(S(", ")), QString());
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "loans/DMMutui.h"
 #include "loans/FrameQuoteMutuo.h"
 #include "loans/FrameRataMutuo.h"
+#include "loans/QuotaPickers.h"
+#include "core/table/FrmLookUp.h"
+#include <QAbstractItemModel>
 #include "loans/FrmAnagrMutuo.h"
 #include "loans/tests/LoanFormsFixture.h"
 #include "movements/DMGestGenerale.h"
@@ -439,3 +442,30 @@ TEST_F(QuotaTabTest, ThePlansToolBarWorksOnTheTabShown)
     form->Visualizza(); // the list: the plan is not at hand
     EXPECT_EQ(bar().left(13).toStdString(), "RICERCA 00000");
 }
+
+namespace {
+
+// The look-ups of the quota tab (chapter, commitment, cost centre) list their columns under titles,
+// not under the bare column names.
+TEST_F(QuotaTabTest, ThePickersListTheirColumnsUnderTitles)
+{
+    ASSERT_NE(quota->Pickers, nullptr);
+    QStringList bare;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        const QAbstractItemModel* m = lookUp.DBGrid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString title = m->headerData(c, Qt::Horizontal).toString();
+            // "UEB" is the unit's own abbreviation
+            if (!lookUp.DBGrid->isColumnHidden(c) && title == title.toUpper() && title != S("UEB") && lookUp.DataSet()->findField(title))
+                bare << lookUp.DataSet()->objectName() + S(".") + title;
+        }
+        return int(QDialog::Rejected);
+    });
+    quota->Pickers->ScegliCapitolo(quota, 2026, S("EdtCap"));
+    quota->Pickers->ScegliImpegno(quota, 2026, S("EdtImp"), QString());
+    quota->Pickers->ScegliCdc(quota, S("9701"), S("EdtCdc"), QString());
+    table::SetLookUpDriver({});
+    EXPECT_EQ(bare.join(S(", ")).toStdString(), std::string());
+}
+
+} // namespace

@@ -17,7 +17,15 @@
 #include "testing/ScriptedResponder.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/Frm770RecH.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "core/controls/CVwwDBGrid.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QToolButton>
+#include <QScrollArea>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -131,7 +139,7 @@ TEST_F(Frm770RecHTest, ANewCertificateSendsItsValuesByPosition)
     EXPECT_EQ(dm->CF770RecH->recordCount(), 3);
     form->Inserimento();
     EXPECT_EQ(form->Mode(), S("INSERIMENTO"));
-    EXPECT_EQ(form->Combo("COD016")->currentText(), S("A"));
+    EXPECT_EQ(form->Combo("COD016")->currentText(), S("A - prestazioni di lavoro autonomo rientranti nell’esercizio di arte o professione abituale;"));
     form->Edit("CFS001")->SetText(S("GLLPLA75D04F205K"));
     form->Edit("DES002")->SetText(S("GIALLI"));
     form->AmountEdit("IMP019")->SetValue4(1000 * controls::TCVCurrencyEdit::Scale);
@@ -265,6 +273,89 @@ TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclarati
     EXPECT_EQ(lastText(), S("Dati non trovati"));
     TForm770RecH::SetPrintHook({});
     print::setProgramFolder({});
+}
+
+} // namespace
+
+namespace {
+
+// At 1366 x 768 the detail page of a certificate shows both columns of its boxes whole: nothing
+// hides sideways, the long payment reasons and captions included.
+TEST_F(Frm770RecHTest, TheDetailPageFitsTheScreensWidth)
+{
+    open();
+    form->resize(1366, 740);
+    ASSERT_TRUE(at(1, "A"));
+    form->Visualizza();
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(form->Pages->currentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+    EXPECT_LE(form->minimumSizeHint().width(), 1366);
+}
+
+// The list is walked with the four buttons (the detail following it outside VISTE), a row is found
+// with "&Trova" and shown, and the list is written out from its pop-up.
+TEST_F(Frm770RecHTest, TheListIsWalkedFoundAndExported)
+{
+    open();
+    const auto enabled = [&] {
+        QString out;
+        for (QToolButton* b : {form->btnFirst, form->btnPrior, form->btnNext, form->btnLast})
+            out += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    TCVOraQuery* q = dm->CF770RecH;
+    ASSERT_EQ(q->recordCount(), 3);
+    q->first();
+    EXPECT_EQ(enabled(), S("0011"));
+    form->Naviga(2);
+    EXPECT_EQ(q->recNo(), 3);
+    EXPECT_EQ(enabled(), S("1100"));
+    form->Visualizza();
+    ASSERT_EQ(form->Mode(), S("RICERCA"));
+    form->Naviga(-2);
+    EXPECT_EQ(form->Edit("CFS001")->GetText(), q->fieldByName(S("CFS001"))->asString()) << "the detail follows the list";
+    form->Naviga(1);
+    EXPECT_EQ(form->Edit("CFS001")->GetText(), q->fieldByName(S("CFS001"))->asString());
+    ASSERT_TRUE(form->Modifica());
+    EXPECT_EQ(enabled(), S("0000")) << "no moving while a row is changed";
+    boxes.push(ResultOk);
+    ASSERT_TRUE(form->Abbandona());
+
+    // "&Trova" over the list: the row chosen is shown
+    QAction* trova = form->findChild<QAction*>(S("Trova1"));
+    ASSERT_NE(trova, nullptr);
+    EXPECT_TRUE(trova->isEnabled());
+    q->first();
+    QStringList bare;
+    table::SetLookUpDriver([&bare](table::TFrmLookUp& lookUp) {
+        const QAbstractItemModel* m = lookUp.DBGrid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString title = m->headerData(c, Qt::Horizontal).toString();
+            if (!lookUp.DBGrid->isColumnHidden(c) && title == title.toUpper() && lookUp.DataSet()->findField(title))
+                bare << title;
+        }
+        return lookUp.DataSet()->locate(S("CFS001"), S("BNCLGU70B02G337Z")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    trova->trigger();
+    table::SetLookUpDriver({});
+    EXPECT_EQ(bare.join(S(", ")).toStdString(), std::string()) << "the find form titles its columns";
+    EXPECT_EQ(q->fieldByName(S("CFS001"))->asString(), S("BNCLGU70B02G337Z"));
+    EXPECT_EQ(form->Edit("CFS001")->GetText(), S("BNCLGU70B02G337Z"));
+    EXPECT_FALSE(form->DBGrid->isHidden()) << "the list comes back";
+
+    // the pop-up writes the list named after the grid
+    QStringList opened;
+    auto previous = table::SetDocumentOpener([&](const QString& path) { opened << path; });
+    form->Visualizza();
+    for (QAction* a : form->DBGrid->findChildren<QAction*>())
+        if (a->text() == S("Html") || a->text() == S("Excel"))
+            a->trigger();
+    table::SetDocumentOpener(std::move(previous));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith(S("DBGrid.html"))) << opened[0].toStdString();
+    EXPECT_TRUE(opened[1].endsWith(S("DBGrid.slk"))) << opened[1].toStdString();
 }
 
 } // namespace

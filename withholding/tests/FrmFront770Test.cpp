@@ -354,4 +354,63 @@ TEST_F(FrmFront770Test, TheEntePageGroupsItsDataByKindOfDeclarant)
     }
 }
 
+// The body is the declarant: a front page not yet saved offers the body's fiscal code, name and seat
+// from its options; what a saved front page holds stays, and a natural declarant gets no body's name.
+TEST_F(FrmFront770Test, TheFrontPageOffersTheBodysOwnData)
+{
+    db::SqlRunner sql(body->connection());
+    const auto option = [&](const char* name) { return sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {S(name)}).toString(); };
+    ASSERT_FALSE(option("CODFISCENTE").isEmpty());
+    const QString name = (option("TIPENTE") + S(" ") + option("NOMENTE")).trimmed().toUpper();
+    const auto shown = [&] {
+        QStringList out;
+        for (const char* c : {"CFSSOGGDICH", "DESDENOM", "DESCITTASEDE", "DESPROVSEDE", "DESINDIRSEDE", "CODCAPSEDE", "DESCOGNOME"})
+            out << form->Edit(S(c))->GetText();
+        return out.join(S("|"));
+    };
+    open();
+    EXPECT_EQ(shown(), QStringList({option("CODFISCENTE"), name, option("COMUNEENTE").toUpper(), option("PROVENTE").toUpper(),
+                                    option("INDENTE").toUpper(), option("CAPENTE"), QString()})
+                           .join(S("|")));
+    EXPECT_TRUE(form->GBAltriSoggetti->isEnabled()) << "the body's name opens its group";
+    // saved once, the front page shows what it holds
+    ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    type("77S14");
+    form->Edit(S("DESCITTASEDE"))->SetText(S("ALTROVE"));
+    ASSERT_TRUE(form->Salva()) << lastText().toStdString();
+    form.reset();
+    open();
+    EXPECT_EQ(form->Edit(S("CFSSOGGDICH"))->GetText(), S("00123450789"));
+    EXPECT_EQ(form->Edit(S("DESDENOM"))->GetText(), S("COMUNE DI PROVA"));
+    EXPECT_EQ(form->Edit(S("DESCITTASEDE"))->GetText(), S("ALTROVE"));
+    // a natural declarant keeps surname and name, with the body's fiscal code only where none is stored
+    sql.exec(S("UPDATE CF770RECB SET DESDENOM = NULL, DESCITTASEDE = NULL, DESPROVSEDE = NULL, DESINDIRSEDE = NULL, CODCAPSEDE = NULL, "
+               "DESCOGNOME = 'ROSSI', DESNOME = 'MARIO', CFSSOGGDICH = NULL"));
+    form.reset();
+    open();
+    EXPECT_EQ(shown(), QStringList({option("CODFISCENTE"), QString(), QString(), QString(), QString(), QString(), S("ROSSI")}).join(S("|")));
+}
+
+// The coded lists show each code with its description, and what they store stays the code.
+TEST_F(FrmFront770Test, TheCodedListsShowCodeAndDescription)
+{
+    open();
+    const struct {
+        const char* column;
+        int item;
+        const char* text;
+    } cases[] = {{"CODSTATO", 1, "1 - Soggetto in normale attività"},
+                 {"CODSTATO", 4, "4 - Soggetto estinto"},
+                 {"CODCARICARF", 14, "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione"},
+                 {"CODSEZIONE", 0, "SEZIONE I - Trasmissione integrale modello 770 Semplificato"},
+                 {"CODSOGG5", 4, "(4) - Collegio sindacale"},
+                 {"CODIMPTEL", 2, "(2) - La dichiarazione è stata predisposta da chi effettua l'invio"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        ASSERT_NE(form->Combo(S(c.column)), nullptr);
+        EXPECT_EQ(form->Combo(S(c.column))->itemText(c.item), S(c.text));
+    }
+    EXPECT_EQ(form->Combo(S("CODCARICARF"))->count(), 16) << "the empty item and the fifteen roles";
+}
+
 } // namespace

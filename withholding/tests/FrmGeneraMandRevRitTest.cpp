@@ -3,6 +3,9 @@
 // naming its user, the choice sent from the tree with the grouping flag, a failed mark that stops the
 // generation, and the generated orders listed on the last page.
 
+#include "movements/WizardParts.h"
+
+#include <QLabel>
 #include "database/withholding/WithholdingDatabase.h"
 #include "invoices/tests/VatTablesFixture.h"
 #include "movements/tests/MovementHost.h"
@@ -225,6 +228,23 @@ TEST_F(FrmGeneraMandRevRitTest, AnotherSessionsLockIsRefusedNamingItsUser)
     EXPECT_EQ(form->DbLkpDesTipoRitenuta->LookupValue(), S("99031"));
     ASSERT_TRUE(form->Avanti()) << lastText().toStdString();
     EXPECT_EQ(locks(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The criteria page carries the wizard's side picture and, beside it, its title written upwards.
+TEST_F(FrmGeneraMandRevRitTest, TheCriteriaPageShowsThePictureAndTheTitle)
+{
+    auto* picture = form->findChild<QLabel*>(S("Image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(180, 330));
+    EXPECT_EQ(picture->parentWidget()->objectName(), S("TS1"));
+    auto* title = dynamic_cast<corvan::movements::TVerticalLabel*>(form->findChild<QLabel*>(S("LblTitolo")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), S("Generazione mandati per ritenute"));
+    EXPECT_GT(title->sizeHint().height(), title->sizeHint().width()) << "it reads upwards";
 }
 
 } // namespace
