@@ -37858,7 +37858,7 @@ und Wirtschaftsindikatoren</translation>
     <name>corvan::withholding::TFormGeneraMandRevRit</name>
     <message>
         <source>Generazione mandati per ritenute</source>
-        <translation>Generierung der Zahlungsanordnungen für Einbehalte</translation>
+        <translation>Zahlungsanordnungen für Einbehalte</translation>
     </message>
     <message>
         <source> Scelta reversali </source>

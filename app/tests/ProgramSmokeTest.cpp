@@ -9,6 +9,7 @@
 #include "corvan_paths.h"
 #include "app/ProgramSetup.h"
 #include "core/admin/FrmLOG.h"
+#include "movements/WizardParts.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmInfo.h"
@@ -247,6 +248,11 @@ QStringList CutCaptions(QWidget* window)
         } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->isFlat()) {
             text = b->text();
             needed = b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        } else if (auto* v = dynamic_cast<corvan::movements::TVerticalLabel*>(w)) {
+            // a title written upwards: its height is the room of its text
+            if (v->height() < v->fontMetrics().horizontalAdvance(v->text()))
+                cut << QStringLiteral("%1: %2 (%3 < %4)").arg(QString::fromLatin1(w->metaObject()->className()), v->text()).arg(v->height()).arg(v->fontMetrics().horizontalAdvance(v->text()));
+            continue;
         } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText && l->pixmap().isNull()
                    && (l->objectName().isEmpty() || l->property("_corvan_tr_text").isValid())) {
             text = l->text();
