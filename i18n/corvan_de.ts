@@ -3317,27 +3317,27 @@ Finale</source>
 Ende</translation>
     </message>
     <message>
-        <source>Variazioni da C/Finanziario
+        <source>Var. C/Fin.
 +</source>
-        <translation>Änderungen aus der Finanzrechnung
+        <translation>Änd. Finanzr.
 +</translation>
     </message>
     <message>
-        <source>Variazioni da C/Finanziario
+        <source>Var. C/Fin.
 -</source>
-        <translation>Änderungen aus der Finanzrechnung
+        <translation>Änd. Finanzr.
 -</translation>
     </message>
     <message>
-        <source>Variazioni da altre cause
+        <source>Var. altre cause
 +</source>
-        <translation>Änderungen aus anderen Gründen
+        <translation>Änd. and. Gründe
 +</translation>
     </message>
     <message>
-        <source>Variazioni da altre cause
+        <source>Var. altre cause
 -</source>
-        <translation>Änderungen aus anderen Gründen
+        <translation>Änd. and. Gründe
 -</translation>
     </message>
     <message>

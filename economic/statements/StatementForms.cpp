@@ -97,8 +97,8 @@ void TFormStatement::setGridTitles()
             {"IMPCONSINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cons.Iniziale")}, {"IMPVARFINAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanziario(+)")}, {"IMPVARFINDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Finanziario(-)")},
             {"IMPALTRVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var(+)")}, {"IMPALTRVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var(-)")}});
         wwDBGrid2->SetColumnTitles({{"DESCRIZIONE", ""}, {"IMPPAR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo\nParziale")}, {"IMPCONSINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consistenza\nIniziale")},
-            {"IMPVARFINAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da C/Finanziario\n+")}, {"IMPVARFINDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da C/Finanziario\n-")},
-            {"IMPALTRVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da altre cause\n+")}, {"IMPALTRVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Variazioni da altre cause\n-")},
+            {"IMPVARFINAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. C/Fin.\n+")}, {"IMPVARFINDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. C/Fin.\n-")},
+            {"IMPALTRVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. altre cause\n+")}, {"IMPALTRVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. altre cause\n-")},
             {"IMPCONSFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Consistenza\nFinale")}});
         break;
     case Kind::Conciliazione:
@@ -375,12 +375,13 @@ TFormStatement::TFormStatement(Kind kind, TDMEconomica* dm, const QString& capti
     wwDBGrid2->setObjectName(kind == Kind::Conciliazione ? L("DBGridPropConc") : L("wwDBGrid2"));
     wwDBGrid2->SetDataSource(DSPrintRows);
     if (kind == Kind::ContoEconomico)
-        wwDBGrid2->SetColumns({L("DESCR"), L("PARZIALE"), L("TOTALE"), L("COMPLESSIVO")});
+        wwDBGrid2->SetColumns({L("DESCR"), L("PARZIALE"), L("TOTALE"), L("COMPLESSIVO")}, {40});
     else if (kind == Kind::ContoPatrimonio)
         wwDBGrid2->SetColumns({L("DESCRIZIONE"), L("IMPPAR"), L("IMPCONSINI"), L("IMPVARFINAUM"), L("IMPVARFINDIM"), L("IMPALTRVARAUM"),
-                               L("IMPALTRVARDIM"), L("IMPCONSFIN")});
+                               L("IMPALTRVARDIM"), L("IMPCONSFIN")},
+                              {40});
     else
-        wwDBGrid2->SetColumns(QStringList{L("DES")} + amounts);
+        wwDBGrid2->SetColumns(QStringList{L("DES")} + amounts, {40});
     setGridTitles();
     wwDBGrid2->setEnabled(true);
     v3->addWidget(wwDBGrid2, 1);
