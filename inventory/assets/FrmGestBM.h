@@ -5,6 +5,8 @@
 // form opens it to add an asset bought with an invoice or to change one of its assets; it also opens
 // the preparation and disposal dialogs of this folder.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
 #include "inventory/assets/FrmDlgBM.h"
 #include "inventory/assets/FrmDlgCessBM.h"
@@ -24,24 +26,9 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-}
-
 namespace corvan::report {
 class Document;
 }
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

@@ -4,6 +4,7 @@
 // of rights, user and mode.
 
 #include "core/controls/Captions.h"
+#include "core/controls/ControlsFwd.h"
 
 #include <QString>
 #include <initializer_list>
@@ -11,10 +12,6 @@
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
-
-namespace corvan::controls {
-class TCVStatusBar;
-}
 
 namespace corvan::inventory {
 

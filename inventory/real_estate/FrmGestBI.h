@@ -5,6 +5,8 @@
 // draft of this session until it is first saved) or changes one under its lock. The modes are
 // "VISTE" (the list), "RICERCA" (a card read-only), "INSERIMENTO" and "MODIFICA".
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
@@ -22,21 +24,6 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

@@ -5,22 +5,14 @@
 
 #include <QString>
 #include <QStringList>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
-
-namespace corvan {
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 
