@@ -13,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMVwInventario.h"
@@ -39,12 +40,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
 using sql::Joined;
-using sql::L;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmCessazione.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/MultiLang.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
@@ -50,11 +51,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
 using sql::Joined;
-using sql::L;
 
 namespace {
 

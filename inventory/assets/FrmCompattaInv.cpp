@@ -7,6 +7,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"
+#include "inventory/assets/FormUsings.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -20,11 +21,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormCompattaInv::Driver g_driver;
 

@@ -4,6 +4,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"
+#include "inventory/assets/FormUsings.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Named;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
@@ -57,12 +58,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/RegisterFrame.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -46,12 +47,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
 using creditors::TFramCredDeb;
-using sql::L;
 
 namespace {
 

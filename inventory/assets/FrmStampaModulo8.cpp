@@ -10,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -31,11 +32,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-using sql::L;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // location, and the card print. ImpostaDatiCitta lives with the class's header in deeds/.
 
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
@@ -53,12 +54,6 @@
 #include <optional>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-using sql::L;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmCatasto.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmStampaCatasto.h"
 
 #include "core/base/MsgDlg.h"
@@ -27,10 +28,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
@@ -26,13 +27,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgAttori::Driver g_partyDriver;
 TFormDlgDettAttore::Driver g_detailsDriver;

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/real_estate/FrmGestBIState.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
@@ -61,12 +62,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmGestBIState.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -34,12 +35,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TGestBIStato::PrintOutput g_printOutput;
 

@@ -7,6 +7,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -21,16 +22,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TCVOraQuery* Acts()
 {

@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -24,15 +25,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgManStr::TFormDlgManStr(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgManStr", mode, key, kind, parent)
