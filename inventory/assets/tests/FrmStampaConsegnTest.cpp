@@ -28,7 +28,7 @@ class FrmStampaConsegnTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         exec(S("DELETE FROM PICONSEGNVERB"), {});
         QSqlQuery q(body->connection());
         ASSERT_TRUE(q.exec(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB ORDER BY IDCREDDEB")));
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void load(int party, const char* sub, const char* quantity)
     {

@@ -23,7 +23,7 @@ class FrmStampaGestAgenContTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         options.values.insert(S("ORDCOLLANG"), S("--------"));
         options.values.insert(S("ESERCONSCHIUSO"), S("2009"));
         const QString ses = body->sessionText();
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
 };
 

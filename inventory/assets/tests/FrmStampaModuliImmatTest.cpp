@@ -28,7 +28,7 @@ class FrmStampaModuliImmatTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         BothLanguages();
         const QString ses = body->sessionText();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 9811 }, { S("GRUPPOTIPOBENE"), S("TPO") }, { S("DESTIPOBENE"), S("Azioni‡Aktien") } });
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     db::CallResult immat(const char* fn, const QStringList& args) { return call(S("pkInventImmat"), S(fn), args); }
 };

@@ -28,17 +28,12 @@ namespace
 
 using corvan::inventory::testing::PrintedText;
 
-class FrmStampaModuliTest : public corvan::inventory::testing::PrintHost
+class FrmStampaModuliTest : public corvan::inventory::testing::RealEstatePrintHost
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         BothLanguages();
         insert(S("PITITOLIPROPR"),
             { { S("IDTITOLOPROPR"), 9901 }, { S("DESTITOLOPROPR"), S("Piena proprietà‡Volleigentum") } });
@@ -107,7 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     // The register's rows as the server gives them: inventory number and value, in number order.
     QStringList registerRows(const char* function, const QStringList& args, int* views = nullptr)

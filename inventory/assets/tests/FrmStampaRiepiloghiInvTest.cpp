@@ -25,16 +25,11 @@ namespace {
 
 using corvan::inventory::testing::PrintedText;
 
-class FrmStampaRiepiloghiInvTest : public corvan::inventory::testing::PrintHost {
+class FrmStampaRiepiloghiInvTest : public corvan::inventory::testing::RealEstatePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         options.values.insert(S("ORDCOLLANG"), S("01------"));
         // a town hall of 100.000,00 raised by 5.000,00 in February, with a plan of three years of which
         // 2025 and 2026 are booked; a roof redone, a cleaning contract; a desk of 300,00
@@ -62,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     // One column of the view a print function names, in its order.
     QStringList column(const char* function, QStringList args, const char* name, const char* order)

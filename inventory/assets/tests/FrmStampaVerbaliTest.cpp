@@ -34,7 +34,7 @@ class FrmStampaVerbaliTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         const QString asset = savedAsset(41, 4, "250,00");
         insert(S("PIVERBALI"), { { S("IDVERBALE"), 9901 }, { S("NUMVERBALE"), 7 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
         for (auto [id, sub] : { std::pair { 9811, "N" }, { 9812, "S" } }) {
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         TFormStampaVerbali::SetOutput({});
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
 };
 

@@ -42,33 +42,36 @@ inline QString PrintedText(const report::Document& doc, const QString& name)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The inventory's host with the templates of the program and the body's options in `options`.
-class PrintHost : public InventoryHost {
+// A host with the templates of the program and the body's options in `options`.
+template <class Host>
+class PrintHostOn : public Host {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        Host::SetUp();
         print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") } };
+        options.values = { { QStringLiteral("TIPENTE"), QStringLiteral("COMUNE DI") }, { QStringLiteral("NOMENTE"), QStringLiteral("ESEMPIO") } };
         print::SetPrintOptions(&options);
     }
     void TearDown() override
     {
         print::SetPrintOptions(nullptr);
         print::setProgramFolder({});
-        InventoryHost::TearDown();
+        Host::TearDown();
     }
     // The body's name in German too, and the order of the languages' columns.
     void BothLanguages()
     {
-        options.values.insert(S("TIPENTE__1"), S("GEMEINDE"));
-        options.values.insert(S("NOMENTE__1"), S("BEISPIEL"));
-        options.values.insert(S("ORDCOLLANG"), S("01------"));
+        options.values.insert(QStringLiteral("TIPENTE__1"), QStringLiteral("GEMEINDE"));
+        options.values.insert(QStringLiteral("NOMENTE__1"), QStringLiteral("BEISPIEL"));
+        options.values.insert(QStringLiteral("ORDCOLLANG"), QStringLiteral("01------"));
     }
     static QString Text(const report::Document& doc, const QString& name) { return PrintedText(doc, name); }
 
     corvan::testing::ScriptedResponder responder;
     Options options;
 };
+using PrintHost = PrintHostOn<InventoryHost>;
+using RealEstatePrintHost = PrintHostOn<RealEstateHost>;
 
 } // namespace corvan::inventory::testing

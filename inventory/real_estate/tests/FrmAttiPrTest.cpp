@@ -39,16 +39,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-class FrmAttiPrTest : public corvan::inventory::testing::PrintHost {
+class FrmAttiPrTest : public corvan::inventory::testing::RealEstatePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         options.values.insert(S("ORDCOLLANG"), S("01------"));
         city = value(S("SELECT MIN(IDRCITTA) FROM VWFRMCPCITTA WHERE INDESTERO = 'N' AND LENGTH(CODCAP) = 5 AND DESSIGLAPROV IS NOT NULL"));
         insert(S("PITIPIATTOPR"), { { S("IDTIPOATTOPR"), 901 }, { S("DESTIPOATTOPR"), S("Compravendita‡Kaufvertrag") } });
@@ -63,7 +58,7 @@ protected:
         form.reset();
         TFormAttiPr::SetPartyDialogs({}, {});
         TFormDlgAttori::SetDriver({});
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void person(qint64 id, const char* kind, const char* name)
     {

@@ -33,14 +33,14 @@ class FrmStampaEdificiTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        PrintHost::SetUp();
+        PrintHostOn::SetUp();
         BothLanguages();
         for (const char* table : { "PILOCALIZZAZ", "PILOCALI", "PIEDIFICI" })
             exec(S("DELETE FROM %1").arg(S(table)), {});
     }
     void TearDown() override
     {
-        PrintHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void buildings()
     {
