@@ -93,7 +93,7 @@ TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 }
 
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormGestBM"));
     setWindowTitle(caption);
@@ -132,10 +132,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { Naviga(Passo::Precedente); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { Naviga(Passo::Successivo); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { Naviga(Passo::Ultimo); });
+    connectMoves();
     // a row chosen in the grid moves the list: the buttons follow it
     for (TCVOraQuery* list : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
         connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -663,36 +660,10 @@ void TFormGestBM::abilita()
         e->setEnabled(editing);
 }
 
-void TFormGestBM::abilitaNavigazione()
+void TFormGestBM::followList()
 {
-    // never while a card is entered or changed: the save would go to the asset moved to, not the one locked
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    TCVOraQuery* list = Lista();
-    const bool open = browsing && list->active() && !list->isEmpty();
-    const int at = open ? list->recNo() : 0;
-    const bool more = open && list->mayHaveNext();
-    BtnFirst->setEnabled(open && at > 1);
-    BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(more);
-    BtnLast->setEnabled(more);
-}
-
-void TFormGestBM::Naviga(Passo passo)
-{
-    if (m_mode != ModeViste && m_mode != ModeRicerca)
-        return;
-    TCVOraQuery* list = Lista();
-    if (!list->active())
-        return;
-    switch (passo) {
-    case Passo::Primo: list->first(); break;
-    case Passo::Precedente: list->prior(); break;
-    case Passo::Successivo: list->next(); break;
-    case Passo::Ultimo: list->last(); break;
-    }
-    if (m_mode != ModeViste && !(apriBene(Field(list, "IDBENEMOBILE")) && CaricaScheda()))
+    if (!(apriBene(Field(Lista(), "IDBENEMOBILE")) && CaricaScheda()))
         ImpostaModo(ModeViste);
-    abilitaNavigazione();
 }
 
 void TFormGestBM::svuotaScheda()
@@ -1003,21 +974,6 @@ bool TFormGestBM::chiudi()
         Abbandona();
     }
     return true;
-}
-
-void TFormGestBM::closeEvent(QCloseEvent* event)
-{
-    if (!chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBM::reject()
-{
-    if (chiudi())
-        QDialog::reject();
 }
 
 void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)

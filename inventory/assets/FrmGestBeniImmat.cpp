@@ -87,7 +87,7 @@ TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
 
 TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights)),
+    : TRegisterForm(caption, user, rights, parent),
       m_dm(std::make_unique<TDMImmateriali>(Session()))
 {
     setObjectName(L("FormGestBeniImmat"));
@@ -114,16 +114,7 @@ TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& us
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    const auto move = [this](void (TDataSet::*step)()) {
-        (Main()->*step)();
-        if (m_mode != ModeViste)
-            CaricaRecord();
-        abilita();
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, [=] { move(&TDataSet::first); });
-    connect(BtnPrior, &QPushButton::clicked, this, [=] { move(&TDataSet::prior); });
-    connect(BtnNext, &QPushButton::clicked, this, [=] { move(&TDataSet::next); });
-    connect(BtnLast, &QPushButton::clicked, this, [=] { move(&TDataSet::last); });
+    connectMoves();
 
     for (int k = 0; k < 3; ++k) {
         FramCredDeb[k]->SetSession(Session());
@@ -795,13 +786,7 @@ void TFormGestBeniImmat::abilita()
     BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
-    TCVOraQuery* q = Main();
-    const int row = q->active() ? q->recNo() : 0;
-    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
-    BtnFirst->setEnabled(browse && row > 1);
-    BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && more);
-    BtnLast->setEnabled(browse && more);
+    abilitaNavigazione();
     CBGestione->setEnabled(m_mode == ModeViste);
     const int k = m_kind;
     if (k < 2) {
@@ -1104,24 +1089,6 @@ bool TFormGestBeniImmat::chiudi()
     rilascia();
     m_mode = ModeViste;
     return true;
-}
-
-void TFormGestBeniImmat::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBeniImmat::reject()
-{
-    if (chiudi()) {
-        m_closing = true;
-        QDialog::reject();
-        m_closing = false;
-    }
 }
 
 void TFormGestBeniImmat::ShowForm(const QString& caption, const QString& user, const QString& rights)

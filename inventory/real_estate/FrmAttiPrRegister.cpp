@@ -133,7 +133,7 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormAttiPr"));
     setWindowTitle(caption);
@@ -199,16 +199,7 @@ TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QStr
     connect(BtnAggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnAttori, &QPushButton::clicked, this, [this] { creditors::TFormDebCred::ShowForm(m_caption, m_user, m_rightsText); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    const auto move = [this](void (TDataSet::*step)()) {
-        (Lista()->*step)();
-        if (m_mode == ModeRicerca)
-            caricaScheda();
-        abilita();
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, [=] { move(&TDataSet::first); });
-    connect(BtnPrior, &QPushButton::clicked, this, [=] { move(&TDataSet::prior); });
-    connect(BtnNext, &QPushButton::clicked, this, [=] { move(&TDataSet::next); });
-    connect(BtnLast, &QPushButton::clicked, this, [=] { move(&TDataSet::last); });
+    connectMoves();
 
     // the look-ups hold the whole registers
     m_inv->CFCredDeb->setMasterSource(nullptr);
@@ -753,13 +744,7 @@ void TFormAttiPr::abilita()
     BtnConferma->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && browse);
     DBGridAtti->setEnabled(browse);
-    TCVOraQuery* q = Lista();
-    const int row = q->active() ? q->recNo() : 0;
-    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
-    BtnFirst->setEnabled(browse && row > 1);
-    BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && more);
-    BtnLast->setEnabled(browse && more);
+    abilitaNavigazione();
     for (QWidget* w : std::initializer_list<QWidget*> { EdtProgrInv, BtnCalcProgr, EdtDataAtto, EdtNumAtto, BtnCalcNum, BtnClearAtto, EdtNumReg,
              EdtNumTrascr, EdtDataReg, EdtDataTrascr, EdtCapReg, EdtCittaReg, EdtProvReg, EdtCapTr, EdtCittaTr, EdtProvTr, LblComuneReg,
              LblComuneTr, CBTipoTrans, CBTipoAtto, MOggetto, MNotaio })
@@ -1224,24 +1209,6 @@ bool TFormAttiPr::chiudi()
     rilascia();
     m_mode = ModeViste;
     return true;
-}
-
-void TFormAttiPr::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormAttiPr::reject()
-{
-    if (chiudi()) {
-        m_closing = true;
-        QDialog::reject();
-        m_closing = false;
-    }
 }
 
 void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)

@@ -149,7 +149,7 @@ TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
 }
 
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormGestBI"));
     setWindowTitle(caption);
@@ -189,10 +189,7 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnRefresh, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { Naviga(Passo::Precedente); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { Naviga(Passo::Successivo); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { Naviga(Passo::Ultimo); });
+    connectMoves();
     for (int k = 0; k < 4; ++k)
         for (int which = 0; which < 3; ++which)
             connect(m_dm->Lista(RealEstateKind(k), which), &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -1249,37 +1246,6 @@ void TFormGestBI::abilitaControlli()
     abilitaNavigazione();
 }
 
-void TFormGestBI::abilitaNavigazione()
-{
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    TCVOraQuery* list = ListaCorrente();
-    const bool open = browsing && list->active() && !list->isEmpty();
-    const int at = open ? list->recNo() : 0;
-    const bool more = open && list->mayHaveNext();
-    BtnFirst->setEnabled(open && at > 1);
-    BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(more);
-    BtnLast->setEnabled(more);
-}
-
-void TFormGestBI::Naviga(Passo passo)
-{
-    if (m_mode != ModeViste && m_mode != ModeRicerca)
-        return;
-    TCVOraQuery* list = ListaCorrente();
-    if (!list->active())
-        return;
-    switch (passo) {
-    case Passo::Primo: list->first(); break;
-    case Passo::Precedente: list->prior(); break;
-    case Passo::Successivo: list->next(); break;
-    case Passo::Ultimo: list->last(); break;
-    }
-    if (m_mode == ModeRicerca)
-        CaricaScheda();
-    abilitaNavigazione();
-}
-
 void TFormGestBI::caricaAccessori(const QString& key)
 {
     CBLAccesServ->clear();
@@ -1806,21 +1772,7 @@ bool TFormGestBI::chiudi()
     return true;
 }
 
-void TFormGestBI::closeEvent(QCloseEvent* event)
-{
-    if (!chiudi()) {
-        event->ignore();
-        return;
-    }
-    m_dm->CloseAll();
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBI::reject()
-{
-    if (chiudi())
-        QDialog::reject();
-}
+void TFormGestBI::closed() { m_dm->CloseAll(); }
 
 void TFormGestBI::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
