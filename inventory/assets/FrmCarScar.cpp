@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -146,9 +147,7 @@ private:
 
 TFormCarScar::Driver TFormCarScar::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 QString TFormCarScar::LastLoadReport() { return g_lastLoad; }

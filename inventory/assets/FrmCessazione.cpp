@@ -48,6 +48,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -129,16 +130,12 @@ TFormCessazione::Output g_output;
 
 TFormCessazione::Driver TFormCessazione::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)

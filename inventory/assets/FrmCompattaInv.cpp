@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -29,9 +30,7 @@ TFormCompattaInv::Driver g_driver;
 
 TFormCompattaInv::Driver TFormCompattaInv::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDialog(parent), m_proc(proc)

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -63,16 +64,12 @@ const QString kMaskDigits = QStringLiteral("0000000000000000;_");
 
 TFormDlgCredDeb::Driver TFormDlgCredDeb::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgCredDeb::RolesDialog TFormDlgCredDeb::SetRolesDialog(RolesDialog dialog)
 {
-    RolesDialog previous = std::move(g_roles);
-    g_roles = std::move(dialog);
-    return previous;
+    return std::exchange(g_roles, std::move(dialog));
 }
 
 TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, QWidget* parent)

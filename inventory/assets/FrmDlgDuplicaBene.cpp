@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -40,9 +41,7 @@ controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 
 TFormDlgDuplicaBene::Driver TFormDlgDuplicaBene::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)

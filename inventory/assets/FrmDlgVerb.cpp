@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -46,9 +47,7 @@ T* Side(T* w, const char* name, const char* side)
 
 TFormDlgVerb::Driver TFormDlgVerb::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : QDialog(parent), m_inv(inventario), m_mode(mode)

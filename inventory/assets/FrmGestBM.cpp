@@ -56,6 +56,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -87,9 +88,7 @@ void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_sa
 
 TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
@@ -767,9 +766,7 @@ bool TFormGestBM::apriBene(const QString& key)
 
 TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TFormGestBM::Stampa()
@@ -979,12 +976,7 @@ bool TFormGestBM::chiudi()
 void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormGestBM form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
@@ -1007,12 +999,7 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, co
     } else if (form.m_requestedMode != ModeViste) {
         form.Inserimento();
     }
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
     forms::HideWaitFrame();
     return 1;
 }

@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -79,9 +80,7 @@ QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetTex
 
 TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
@@ -1094,12 +1093,7 @@ bool TFormGestBeniImmat::chiudi()
 void TFormGestBeniImmat::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormGestBeniImmat form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 void RegisterIntangibleAssetsForms()

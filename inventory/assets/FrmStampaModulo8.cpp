@@ -30,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -47,16 +48,12 @@ const QString kNetWorthRow = QStringLiteral("8");
 
 TFormStampaModulo8::Driver TFormStampaModulo8::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormStampaModulo8::Output TFormStampaModulo8::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormStampaModulo8::TFormStampaModulo8(QWidget* parent) : QDialog(parent)

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -56,16 +57,12 @@ TCVOraSession* Session()
 
 TFormStampaVerbali::Driver TFormStampaVerbali::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormStampaVerbali::Output TFormStampaVerbali::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormStampaVerbali::TFormStampaVerbali(TDMInventario* inventario, TDMStampeInv* prints, const QString& caption, const QString& user,

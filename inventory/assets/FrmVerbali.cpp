@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -40,9 +41,7 @@ TCVOraSession* Session()
 
 TFormVerbali::Driver TFormVerbali::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormVerbali::TFormVerbali(TDMInventario* inventario, QWidget* parent) : table::TFormTable(parent)

@@ -37,6 +37,19 @@ public:
 protected:
     TRegisterForm(const QString& caption, const QString& user, const QString& rights, QWidget* parent);
 
+    // Runs the form modally, or under the tests' driver in place of the modal loop and then left as a
+    // close leaves it.
+    template <class Form, class Driver>
+    static void Run(Form& form, const Driver& driver)
+    {
+        if (!driver) {
+            form.exec();
+            return;
+        }
+        driver(form);
+        static_cast<TRegisterForm&>(form).chiudi();
+    }
+
     // The list the moves go through, and the card loaded from its row after a move outside "VISTE".
     virtual TCVOraQuery* navigationList() const = 0;
     virtual void followList() = 0;

@@ -52,6 +52,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -101,9 +102,7 @@ QString PlaceText(TDataSet* q)
 
 TFormAttiPr::Driver TFormAttiPr::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormAttiPr::SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details)
@@ -1178,9 +1177,7 @@ std::shared_ptr<report::Document> TFormAttiPr::StampaScheda(QChar language)
 
 TFormAttiPr::PrintOutput TFormAttiPr::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TFormAttiPr::Stampa()
@@ -1214,12 +1211,7 @@ bool TFormAttiPr::chiudi()
 void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormAttiPr form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 void RegisterDeedsForms()

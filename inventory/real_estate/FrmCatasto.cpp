@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -53,9 +54,7 @@ bool LandBook()
 
 TFormCatasto::Driver TFormCatasto::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_kind(kind == 2 ? 2 : 1)

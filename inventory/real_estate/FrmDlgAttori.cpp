@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -50,9 +51,7 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 
 TFormDlgAttori::Driver TFormDlgAttori::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_partyDriver);
-    g_partyDriver = std::move(driver);
-    return previous;
+    return std::exchange(g_partyDriver, std::move(driver));
 }
 
 TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent)
@@ -181,9 +180,7 @@ int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
 
 TFormDlgDettAttore::Driver TFormDlgDettAttore::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_detailsDriver);
-    g_detailsDriver = std::move(driver);
-    return previous;
+    return std::exchange(g_detailsDriver, std::move(driver));
 }
 
 TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QDialog(parent ? parent : &deeds)

@@ -60,6 +60,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -143,9 +144,7 @@ void ShowRow(QWidget* control, bool visible)
 
 TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
@@ -1778,12 +1777,7 @@ void TFormGestBI::ShowForm(const QString& caption, const QString& user, const QS
 {
     TFormGestBI form(caption, user, rights);
     forms::HideWaitFrame();
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt, const QString& idBene,
@@ -1797,12 +1791,7 @@ int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, co
     if (mode.trimmed().toUpper() == ModeViste)
         form.ImpostaModo(ModeViste);
     forms::HideWaitFrame();
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
     return 1;
 }
 

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <utility>
 #include <vector>
 
 namespace corvan::inventory {
@@ -258,9 +259,7 @@ bool TGestBIStato::CreaVariazione()
 
 TGestBIStato::PrintOutput TGestBIStato::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TGestBIStato::StampaScheda()
