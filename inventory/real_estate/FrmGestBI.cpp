@@ -457,53 +457,61 @@ void TFormGestBI::buildCard()
 
     PCDettagliBI = Named(new QTabWidget(page), "PCDettagliBI");
     lay->addWidget(PCDettagliBI, 1);
-    {
-        QWidget* t = tab("TSProvenienza", QT_TR_NOOP("Provenienza"));
+    // provenance and disposal: a kind beside its look-up and the date, the deed, the notes
+    struct EventTab {
+        const char *tab, *caption, *kindCaption;
+        controls::TCVEdit*& kind;
+        const char* kindName;
+        controls::TCVDBLookupCombo*& combo;
+        const char* comboName;
+        TDataSource* source;
+        const char *key, *shown;
+        controls::TCVDBDateTime*& date;
+        const char* dateName;
+        controls::TCVEdit*& deedKey;
+        const char* deedKeyName;
+        controls::TCVEdit*& deed;
+        const char* deedName;
+        controls::TCVMemo*& notes;
+        const char* notesName;
+    };
+    const auto eventTab = [&](const EventTab& e, const std::function<void(QWidget*, Rows&)>& deedRow) {
+        QWidget* t = tab(e.tab, e.caption);
         auto* g = new QGridLayout(t);
         Rows r { t, g, tr };
         TCardFields f(t, nullptr, tr);
-        EdtProv = f.digits("EdtProv", 9);
-        CBProv = f.combo("CBProv", m_inv->DSProvenienze, "IDPROVENIENZA", { L("DESPROVENIENZA\t40\tDescrizione") });
-        r.add(QT_TR_NOOP("Tipo"), EdtProv, CBProv);
-        EdtDataProv = f.date("EdtDataProv");
-        EdtDataProv->SetMandatory(true);
-        r.add(QT_TR_NOOP("Data"), EdtDataProv, nullptr, 1);
+        e.kind = f.digits(e.kindName, 9);
+        e.combo = f.combo(e.comboName, e.source, e.key, { L(e.shown) });
+        r.add(e.kindCaption, e.kind, e.combo);
+        e.date = f.date(e.dateName);
+        e.date->SetMandatory(true);
+        r.add(QT_TR_NOOP("Data"), e.date, nullptr, 1);
         r.next();
-        EdtIdAttoPr = f.hidden("EdtIdAttoPr");
-        EdtDesAttoPr = f.text("EdtDesAttoPr", 1000);
-        EdtDesAttoPr->setReadOnly(true);
-        connect(EdtIdAttoPr, &QLineEdit::textChanged, this, [this] { EdtDesAttoPr->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoPr->GetText())); });
-        r.add(QT_TR_NOOP("Atto"), EdtDesAttoPr);
+        e.deedKey = f.hidden(e.deedKeyName);
+        e.deed = f.text(e.deedName, 1000);
+        e.deed->setReadOnly(true);
+        deedRow(t, r);
         r.next();
-        MProv = f.memo("MProv", 50);
-        r.add(QT_TR_NOOP("Note"), MProv);
-        MirrorCodeAndCombo(this, EdtProv, CBProv, m_syncing);
-    }
-    {
-        QWidget* t = tab("TSCessazione", QT_TR_NOOP("Cessazione"));
-        auto* g = new QGridLayout(t);
-        Rows r { t, g, tr };
-        TCardFields f(t, nullptr, tr);
-        EdtMotCess = f.digits("EdtMotCess", 9);
-        CmBMotCess = f.combo("CmBMotCess", m_pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescrizione") });
-        r.add(QT_TR_NOOP("Motivo"), EdtMotCess, CmBMotCess);
-        EdtDataCess = f.date("EdtDataCess");
-        EdtDataCess->SetMandatory(true);
-        r.add(QT_TR_NOOP("Data"), EdtDataCess, nullptr, 1);
-        r.next();
-        EdtIdAttoCess = f.hidden("EdtIdAttoCess");
-        // the deed of the disposal, chosen through its caption among the property deeds
-        EdtDesAttoCess = f.text("EdtDesAttoCess", 1000);
-        EdtDesAttoCess->setReadOnly(true);
-        BtnDelAttoCess = TrCaption(Named(new QPushButton(t), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
-        LbAttoCess = r.add(QT_TR_NOOP("Atto"), EdtDesAttoCess, BtnDelAttoCess);
-        LbAttoCess->setObjectName(L("LbAttoCess"));
-        LbAttoCess->setCursor(Qt::PointingHandCursor);
-        r.next();
-        MNoteCess = f.memo("MNoteCess", 50);
-        r.add(QT_TR_NOOP("Note"), MNoteCess);
-        MirrorCodeAndCombo(this, EdtMotCess, CmBMotCess, m_syncing);
-    }
+        e.notes = f.memo(e.notesName, 50);
+        r.add(QT_TR_NOOP("Note"), e.notes);
+        MirrorCodeAndCombo(this, e.kind, e.combo, m_syncing);
+    };
+    eventTab({ "TSProvenienza", QT_TR_NOOP("Provenienza"), QT_TR_NOOP("Tipo"), EdtProv, "EdtProv", CBProv, "CBProv", m_inv->DSProvenienze, "IDPROVENIENZA",
+                 "DESPROVENIENZA\t40\tDescrizione", EdtDataProv, "EdtDataProv", EdtIdAttoPr, "EdtIdAttoPr", EdtDesAttoPr, "EdtDesAttoPr", MProv, "MProv" },
+        [this](QWidget*, Rows& r) {
+            connect(EdtIdAttoPr, &QLineEdit::textChanged, this, [this] { EdtDesAttoPr->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoPr->GetText())); });
+            r.add(QT_TR_NOOP("Atto"), EdtDesAttoPr);
+        });
+    eventTab({ "TSCessazione", QT_TR_NOOP("Cessazione"), QT_TR_NOOP("Motivo"), EdtMotCess, "EdtMotCess", CmBMotCess, "CmBMotCess", m_pat->DSMOTIVICESSAZ,
+                 "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ\t40\tDescrizione", EdtDataCess, "EdtDataCess", EdtIdAttoCess, "EdtIdAttoCess", EdtDesAttoCess,
+                 "EdtDesAttoCess", MNoteCess, "MNoteCess" },
+        [this](QWidget* t, Rows& r) {
+            // the deed of the disposal, chosen through its caption among the property deeds
+            BtnDelAttoCess = TrCaption(Named(new QPushButton(t), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
+            LbAttoCess = r.add(QT_TR_NOOP("Atto"), EdtDesAttoCess, BtnDelAttoCess);
+            LbAttoCess->setObjectName(L("LbAttoCess"));
+            LbAttoCess->setCursor(Qt::PointingHandCursor);
+        });
     const auto cadastreGrid = [&](controls::TCVwwDBGrid*& g, const char* tabName, const char* caption, const char* name, bool urban) {
         QWidget* t = tab(tabName, caption);
         auto* l = new QVBoxLayout(t);
