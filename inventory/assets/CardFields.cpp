@@ -5,6 +5,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "inventory/assets/FormUsings.h"
 #include "movements/DialogHelpers.h"
 
 #include <QFormLayout>
@@ -14,8 +15,6 @@
 #include <QSpinBox>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Named;
 
 controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int size)
 {

@@ -4,6 +4,8 @@
 // The captions stay the caller's texts, translated by the caller's tr.
 
 #include "core/controls/Captions.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 #include <QStringList>
 
@@ -11,17 +13,6 @@ class QFormLayout;
 class QLabel;
 class QSpinBox;
 class QWidget;
-
-namespace corvan {
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -13,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/FrmDMVwInventario.h"
@@ -36,15 +37,11 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
 using sql::Joined;
-using sql::L;
 
 namespace {
 
@@ -150,9 +147,7 @@ private:
 
 TFormCarScar::Driver TFormCarScar::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 QString TFormCarScar::LastLoadReport() { return g_lastLoad; }

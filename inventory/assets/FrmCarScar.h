@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -18,19 +20,6 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

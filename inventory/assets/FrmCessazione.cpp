@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmCessazione.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/MultiLang.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
@@ -47,14 +48,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
 using sql::Joined;
-using sql::L;
 
 namespace {
 
@@ -132,16 +130,12 @@ TFormCessazione::Output g_output;
 
 TFormCessazione::Driver TFormCessazione::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)

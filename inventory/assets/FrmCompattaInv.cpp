@@ -7,6 +7,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"
+#include "inventory/assets/FormUsings.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -17,14 +18,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormCompattaInv::Driver g_driver;
 
@@ -32,9 +30,7 @@ TFormCompattaInv::Driver g_driver;
 
 TFormCompattaInv::Driver TFormCompattaInv::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDialog(parent), m_proc(proc)

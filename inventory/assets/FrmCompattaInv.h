@@ -4,18 +4,13 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TCVStoredProc;
-namespace controls {
-class TCVStatusBar;
-}
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -4,17 +4,11 @@
 // reports). It computes, per asset, the current quantity, the residual value and the booked
 // depreciation; per invoice its description.
 
+#include "core/data/DataFwd.h"
 #include "values/Amount.h"
 
 #include <QObject>
 #include <QString>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSet;
-class TDataSource;
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -4,12 +4,7 @@
 // to a custodian.
 
 #include <QObject>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

@@ -3,12 +3,7 @@
 // per-session view, Query1 as a detail of Query.
 
 #include <QObject>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

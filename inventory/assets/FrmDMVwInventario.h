@@ -3,12 +3,7 @@
 // assets and the parties that are custodians.
 
 #include <QObject>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

@@ -3,12 +3,7 @@
 // tables belong to the real-estate side; its forms open these queries.
 
 #include <QObject>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmDlgBM.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -26,17 +27,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgBM::Driver g_driver;
 
@@ -44,9 +39,7 @@ TFormDlgBM::Driver g_driver;
 
 TFormDlgBM::Driver TFormDlgBM::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,

@@ -6,18 +6,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

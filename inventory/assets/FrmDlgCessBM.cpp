@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmDlgCessBM.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -24,17 +25,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgCessBM::Driver g_driver;
 
@@ -48,9 +43,7 @@ TCVStoredProc* Proc()
 
 TFormDlgCessBM::Driver TFormDlgCessBM::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt, TDataSource* assets, QWidget* parent)

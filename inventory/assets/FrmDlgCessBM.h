@@ -5,23 +5,12 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
-
-namespace corvan {
-class TDataSet;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

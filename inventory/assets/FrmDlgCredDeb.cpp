@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmDlgCredDeb.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/MultiLang.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
@@ -34,16 +35,11 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
@@ -68,16 +64,12 @@ const QString kMaskDigits = QStringLiteral("0000000000000000;_");
 
 TFormDlgCredDeb::Driver TFormDlgCredDeb::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgCredDeb::RolesDialog TFormDlgCredDeb::SetRolesDialog(RolesDialog dialog)
 {
-    RolesDialog previous = std::move(g_roles);
-    g_roles = std::move(dialog);
-    return previous;
+    return std::exchange(g_roles, std::move(dialog));
 }
 
 TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, QWidget* parent)

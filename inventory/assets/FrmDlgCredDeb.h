@@ -6,26 +6,14 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-}
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

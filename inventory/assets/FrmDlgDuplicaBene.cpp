@@ -4,6 +4,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/StoredCall.h"
+#include "inventory/assets/FormUsings.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -14,10 +15,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Named;
 
 namespace {
 
@@ -41,9 +41,7 @@ controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 
 TFormDlgDuplicaBene::Driver TFormDlgDuplicaBene::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)

@@ -4,12 +4,9 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
 
 class QPushButton;
-
-namespace corvan::controls {
-class TCVEdit;
-}
 
 namespace corvan::inventory {
 

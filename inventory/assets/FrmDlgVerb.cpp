@@ -10,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -21,17 +22,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgVerb::Driver g_driver;
 
@@ -52,9 +47,7 @@ T* Side(T* w, const char* name, const char* side)
 
 TFormDlgVerb::Driver TFormDlgVerb::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : QDialog(parent), m_inv(inventario), m_mode(mode)

@@ -4,16 +4,10 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
 
 class QGroupBox;
 class QPushButton;
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

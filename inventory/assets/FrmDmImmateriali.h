@@ -8,12 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

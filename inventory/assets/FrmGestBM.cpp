@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBM.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
 #include "core/base/MsgDlg.h"
@@ -55,14 +56,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 
@@ -92,13 +88,11 @@ void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_sa
 
 TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormGestBM"));
     setWindowTitle(caption);
@@ -137,10 +131,7 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { Naviga(Passo::Precedente); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { Naviga(Passo::Successivo); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { Naviga(Passo::Ultimo); });
+    connectMoves();
     // a row chosen in the grid moves the list: the buttons follow it
     for (TCVOraQuery* list : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
         connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -668,36 +659,10 @@ void TFormGestBM::abilita()
         e->setEnabled(editing);
 }
 
-void TFormGestBM::abilitaNavigazione()
+void TFormGestBM::followList()
 {
-    // never while a card is entered or changed: the save would go to the asset moved to, not the one locked
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    TCVOraQuery* list = Lista();
-    const bool open = browsing && list->active() && !list->isEmpty();
-    const int at = open ? list->recNo() : 0;
-    const bool more = open && list->mayHaveNext();
-    BtnFirst->setEnabled(open && at > 1);
-    BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(more);
-    BtnLast->setEnabled(more);
-}
-
-void TFormGestBM::Naviga(Passo passo)
-{
-    if (m_mode != ModeViste && m_mode != ModeRicerca)
-        return;
-    TCVOraQuery* list = Lista();
-    if (!list->active())
-        return;
-    switch (passo) {
-    case Passo::Primo: list->first(); break;
-    case Passo::Precedente: list->prior(); break;
-    case Passo::Successivo: list->next(); break;
-    case Passo::Ultimo: list->last(); break;
-    }
-    if (m_mode != ModeViste && !(apriBene(Field(list, "IDBENEMOBILE")) && CaricaScheda()))
+    if (!(apriBene(Field(Lista(), "IDBENEMOBILE")) && CaricaScheda()))
         ImpostaModo(ModeViste);
-    abilitaNavigazione();
 }
 
 void TFormGestBM::svuotaScheda()
@@ -801,9 +766,7 @@ bool TFormGestBM::apriBene(const QString& key)
 
 TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TFormGestBM::Stampa()
@@ -1010,30 +973,10 @@ bool TFormGestBM::chiudi()
     return true;
 }
 
-void TFormGestBM::closeEvent(QCloseEvent* event)
-{
-    if (!chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBM::reject()
-{
-    if (chiudi())
-        QDialog::reject();
-}
-
 void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormGestBM form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
@@ -1056,12 +999,7 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, co
     } else if (form.m_requestedMode != ModeViste) {
         form.Inserimento();
     }
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
     forms::HideWaitFrame();
     return 1;
 }

@@ -5,9 +5,12 @@
 // form opens it to add an asset bought with an invoice or to change one of its assets; it also opens
 // the preparation and disposal dialogs of this folder.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
 #include "inventory/assets/FrmDlgBM.h"
 #include "inventory/assets/FrmDlgCessBM.h"
+#include "inventory/assets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QTabWidget>
@@ -24,24 +27,9 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-}
-
 namespace corvan::report {
 class Document;
 }
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 
@@ -64,14 +52,9 @@ public:
 };
 using CardSatellitesFactory = std::function<TCardSatellites*(TFormGestBM& form, QWidget* parent)>;
 
-class TFormGestBM : public QDialog {
+class TFormGestBM : public TRegisterForm {
     Q_OBJECT
 public:
-    static inline const QString ModeViste = QStringLiteral("VISTE");
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
-
     TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBM() override;
 
@@ -89,7 +72,6 @@ public:
 
     // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
     bool ImpostaModo(const QString& mode);
-    QString Mode() const { return m_mode; }
     // The search panel's condition on the list, every value bound.
     void ApplicaRicerca();
     // The tree's node on the list (none: every asset).
@@ -116,9 +98,6 @@ public:
     void mostraCollegamento();
     void ApriLookUp(QLabel* caption);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Moves the list source (first, prior, next, last); outside "VISTE" the card follows.
-    enum class Passo { Primo, Precedente, Successivo, Ultimo };
-    void Naviga(Passo passo);
     // The 27 values of the save.
     QStringList ArgomentiSalvataggio() const;
 
@@ -167,7 +146,6 @@ public:
     QLabel* LbCodStato = nullptr;
     QPushButton *BtnCalcProgr = nullptr;
     // commands
-    QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
                 *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr,
                 *BtnStampa = nullptr;
@@ -176,26 +154,21 @@ public:
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TCVOraQuery* navigationList() const override { return Lista(); }
+    void followList() override;
 
 private:
     void buildList();
     void buildCard();
     void abilita();
-    void abilitaNavigazione();
     bool apriBene(const QString& key);
     void svuotaScheda();
     void mostraStato(const QString& code);
     void fillTree();
     bool call(const char* package, const char* function, QStringList& args);
     // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then releases or deletes.
-    bool chiudi();
+    bool chiudi() override;
 
-    QString m_caption, m_user;
-    QString m_rightsText;
-    table::TRights m_rights;
-    QString m_mode;
     bool m_invoiceEntry = false;
     QString m_requestedAsset, m_invoice, m_requestedMode;
     QString m_stamp; // of the last lock taken
@@ -203,7 +176,6 @@ private:
     QLabel *LbCategoria = nullptr, *LbClasse = nullptr, *LbCollConEc = nullptr, *LbMastroConto = nullptr;
     bool m_loading = false; // the card is being filled: its amounts are the row's, not worked out
     int m_treePage = 0;
-    bool m_closing = false;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMPatrimonio> m_pat;
     std::unique_ptr<TDMInventario> m_inv;

@@ -1,4 +1,5 @@
 #include "inventory/assets/FrmGestBeniImmat.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/RegisterFrame.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -43,15 +44,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::AmountOf;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
 using creditors::TFramCredDeb;
-using sql::L;
 
 namespace {
 
@@ -83,15 +80,13 @@ QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetTex
 
 TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
 
 TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights)),
+    : TRegisterForm(caption, user, rights, parent),
       m_dm(std::make_unique<TDMImmateriali>(Session()))
 {
     setObjectName(L("FormGestBeniImmat"));
@@ -118,16 +113,7 @@ TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& us
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    const auto move = [this](void (TDataSet::*step)()) {
-        (Main()->*step)();
-        if (m_mode != ModeViste)
-            CaricaRecord();
-        abilita();
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, [=] { move(&TDataSet::first); });
-    connect(BtnPrior, &QPushButton::clicked, this, [=] { move(&TDataSet::prior); });
-    connect(BtnNext, &QPushButton::clicked, this, [=] { move(&TDataSet::next); });
-    connect(BtnLast, &QPushButton::clicked, this, [=] { move(&TDataSet::last); });
+    connectMoves();
 
     for (int k = 0; k < 3; ++k) {
         FramCredDeb[k]->SetSession(Session());
@@ -799,13 +785,7 @@ void TFormGestBeniImmat::abilita()
     BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
-    TCVOraQuery* q = Main();
-    const int row = q->active() ? q->recNo() : 0;
-    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
-    BtnFirst->setEnabled(browse && row > 1);
-    BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && more);
-    BtnLast->setEnabled(browse && more);
+    abilitaNavigazione();
     CBGestione->setEnabled(m_mode == ModeViste);
     const int k = m_kind;
     if (k < 2) {
@@ -1110,33 +1090,10 @@ bool TFormGestBeniImmat::chiudi()
     return true;
 }
 
-void TFormGestBeniImmat::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBeniImmat::reject()
-{
-    if (chiudi()) {
-        m_closing = true;
-        QDialog::reject();
-        m_closing = false;
-    }
-}
-
 void TFormGestBeniImmat::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormGestBeniImmat form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 void RegisterIntangibleAssetsForms()

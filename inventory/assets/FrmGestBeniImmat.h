@@ -6,6 +6,7 @@
 // its lock ("MODIFICA"). Every write is a stored function of "pkInventImmat".
 
 #include "core/table/Permissions.h"
+#include "inventory/assets/RegisterFrame.h"
 
 #include <QDialog>
 #include <functional>
@@ -42,14 +43,9 @@ namespace corvan::inventory {
 
 class TDMImmateriali;
 
-class TFormGestBeniImmat : public QDialog {
+class TFormGestBeniImmat : public TRegisterForm {
     Q_OBJECT
 public:
-    static inline const QString ModeViste = QStringLiteral("VISTE");
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
-
     TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBeniImmat() override;
 
@@ -64,7 +60,6 @@ public:
 
     TDMImmateriali* DM() const { return m_dm.get(); }
     int Kind() const { return m_kind; }
-    QString Mode() const { return m_mode; }
     // The kind's main query.
     TCVOraQuery* Main() const;
 
@@ -146,14 +141,15 @@ public:
     controls::TCVDBDateTime *EdtDtaDep = nullptr, *EdtDtaRest = nullptr;
     controls::TCVCurrencyEdit* EdtImpValRest = nullptr;
     QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TCVOraQuery* navigationList() const override { return Main(); }
+    void followList() override { CaricaRecord(); }
+    void afterMove() override { abilita(); }
 
 private:
     void buildList();
@@ -173,15 +169,11 @@ private:
     QString currentKey() const;
     QStringList valori() const;
     bool controlli();
-    bool chiudi();
+    bool chiudi() override;
 
-    QString m_caption, m_user, m_rightsText;
-    table::TRights m_rights;
     int m_kind = 0;
-    QString m_mode;
     QString m_locked;     // the key locked for MODIFICA
     QString m_inserted[3]; // the key the last insert of each kind returned
-    bool m_closing = false;
     bool m_syncing = false;
     std::unique_ptr<TDMImmateriali> m_dm;
 };

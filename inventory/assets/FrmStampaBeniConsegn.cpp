@@ -7,6 +7,7 @@
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMVwInventario.h"
 #include "inventory/assets/FrmStampaGestConsegn.h"
@@ -19,10 +20,6 @@
 #include <QGridLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using sql::L;
 
 TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
     : print::TPrintForm("FormStampaBeniConsegn", false, session, proc, L("pkInventStampe"), parent)

@@ -2,19 +2,12 @@
 // TFormStampaBeniConsegn: the assets one custodian holds, by kind, each with its category, cost
 // centre, official, sub-custodians and locations ("RptBeniConsegn.rtm").
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 class QCheckBox;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -4,20 +4,13 @@
 // TFormStampaSchedeBeniMob: the record cards of the movable assets chosen, one page each, as the
 // register prints the card of one asset.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 class QComboBox;
 class QToolButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -4,18 +4,12 @@
 // on 31 December, with totals and signatures. "Entrambi" prints the custodians' account, then the
 // sub-custodians'; each says "Dati non trovati" for itself.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 class QCheckBox;
-
-namespace corvan {
-class TCVOraTable;
-namespace controls {
-class TCVEdit;
-class TCVRadioGroup;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

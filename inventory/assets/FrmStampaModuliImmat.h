@@ -4,18 +4,10 @@
 // 6 the credits, 7 the debts (of a nature, or all), 9 the goods deposited by third parties (of a class,
 // or all). The server writes each module's rows for the session and names the view they are read through.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -10,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -29,13 +30,9 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-using sql::L;
 
 namespace {
 
@@ -51,16 +48,12 @@ const QString kNetWorthRow = QStringLiteral("8");
 
 TFormStampaModulo8::Driver TFormStampaModulo8::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormStampaModulo8::Output TFormStampaModulo8::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormStampaModulo8::TFormStampaModulo8(QWidget* parent) : QDialog(parent)

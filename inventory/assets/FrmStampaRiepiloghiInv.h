@@ -3,21 +3,12 @@
 // the general summary of a year's amounts, the register of value variations, the register of
 // ordinary or extraordinary maintenance, and the depreciation plans year by year.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Value.h"
 #include "print/PrintForm.h"
 
 class QCheckBox;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVRadioGroup;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmStampaVerbali.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/MultiLang.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
@@ -34,16 +35,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormStampaVerbali::Driver g_driver;
 TFormStampaVerbali::Output g_output;
@@ -61,16 +57,12 @@ TCVOraSession* Session()
 
 TFormStampaVerbali::Driver TFormStampaVerbali::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormStampaVerbali::Output TFormStampaVerbali::SetOutput(Output output)
 {
-    Output previous = std::move(g_output);
-    g_output = std::move(output);
-    return previous;
+    return std::exchange(g_output, std::move(output));
 }
 
 TFormStampaVerbali::TFormStampaVerbali(TDMInventario* inventario, TDMStampeInv* prints, const QString& caption, const QString& user,

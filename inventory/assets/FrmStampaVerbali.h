@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "core/controls/ControlsFwd.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -16,13 +17,6 @@ class QPushButton;
 namespace corvan::report {
 class Document;
 }
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVStatusBar;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

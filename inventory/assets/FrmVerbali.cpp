@@ -1,6 +1,7 @@
 #include "inventory/assets/FrmVerbali.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -22,16 +23,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormVerbali::Driver g_driver;
 
@@ -45,9 +41,7 @@ TCVOraSession* Session()
 
 TFormVerbali::Driver TFormVerbali::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormVerbali::TFormVerbali(TDMInventario* inventario, QWidget* parent) : table::TFormTable(parent)

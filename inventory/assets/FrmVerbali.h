@@ -3,19 +3,13 @@
 // report hands to which custodian is kept on the asset side; this form keeps the heads and proposes
 // the first free number of a kind in the year.
 
+#include "core/controls/ControlsFwd.h"
 #include "core/table/FormTable.h"
 
 #include <functional>
 #include <memory>
 
 class QPushButton;
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

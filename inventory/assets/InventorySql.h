@@ -4,11 +4,8 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataFwd.h"
 #include "core/data/DataSet.h"
-
-namespace corvan {
-class TCVStoredProc;
-}
 
 #include <QStringList>
 

@@ -1,10 +1,15 @@
 #pragma once
-// What the asset registers (movable, intangible, real estate) share around their pages: the command
-// row (the register's own commands, then the moves through the list and the exit) and the status bar
+// What the asset registers (movable, intangible, real estate, deeds) share around their pages: the
+// form with its modes, rights and moves through the list, asking before a card entered or changed is
+// left; the command row (the register's own commands, then the moves and the exit) and the status bar
 // of rights, user and mode.
 
 #include "core/controls/Captions.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+#include "core/table/Permissions.h"
 
+#include <QDialog>
 #include <QString>
 #include <initializer_list>
 
@@ -12,11 +17,62 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
-namespace corvan::controls {
-class TCVStatusBar;
-}
-
 namespace corvan::inventory {
+
+class TRegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString ModeViste = QStringLiteral("VISTE");
+    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
+    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
+    QString Mode() const { return m_mode; }
+    // Moves the list (first, prior, next, last) while browsing; outside "VISTE" the card follows.
+    enum class Passo { Primo, Precedente, Successivo, Ultimo };
+    void Naviga(Passo passo);
+
+    QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
+
+protected:
+    TRegisterForm(const QString& caption, const QString& user, const QString& rights, QWidget* parent);
+
+    // Runs the form modally, or under the tests' driver in place of the modal loop and then left as a
+    // close leaves it.
+    template <class Form, class Driver>
+    static void Run(Form& form, const Driver& driver)
+    {
+        if (!driver) {
+            form.exec();
+            return;
+        }
+        driver(form);
+        static_cast<TRegisterForm&>(form).chiudi();
+    }
+
+    // The list the moves go through, and the card loaded from its row after a move outside "VISTE".
+    virtual TCVOraQuery* navigationList() const = 0;
+    virtual void followList() = 0;
+    // The commands set again after a move: the moves alone unless the register says otherwise.
+    virtual void afterMove() { abilitaNavigazione(); }
+    // The four moves on the list's row, while browsing.
+    void abilitaNavigazione();
+    void connectMoves();
+
+    // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then leaves the card.
+    virtual bool chiudi() = 0;
+    // What the register does once it closes.
+    virtual void closed() {}
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+    QString m_caption, m_user, m_rightsText;
+    table::TRights m_rights;
+    QString m_mode;
+
+private:
+    bool m_closing = false;
+};
 
 struct RegisterCommand {
     QPushButton*& button;

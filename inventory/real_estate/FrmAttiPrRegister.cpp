@@ -2,6 +2,7 @@
 // location, and the card print. ImpostaDatiCitta lives with the class's header in deeds/.
 
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 
 #include "core/base/MsgDlg.h"
@@ -51,14 +52,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-using sql::L;
 
 namespace {
 
@@ -106,9 +102,7 @@ QString PlaceText(TDataSet* q)
 
 TFormAttiPr::Driver TFormAttiPr::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormAttiPr::SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details)
@@ -138,7 +132,7 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormAttiPr"));
     setWindowTitle(caption);
@@ -204,16 +198,7 @@ TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QStr
     connect(BtnAggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnAttori, &QPushButton::clicked, this, [this] { creditors::TFormDebCred::ShowForm(m_caption, m_user, m_rightsText); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    const auto move = [this](void (TDataSet::*step)()) {
-        (Lista()->*step)();
-        if (m_mode == ModeRicerca)
-            caricaScheda();
-        abilita();
-    };
-    connect(BtnFirst, &QPushButton::clicked, this, [=] { move(&TDataSet::first); });
-    connect(BtnPrior, &QPushButton::clicked, this, [=] { move(&TDataSet::prior); });
-    connect(BtnNext, &QPushButton::clicked, this, [=] { move(&TDataSet::next); });
-    connect(BtnLast, &QPushButton::clicked, this, [=] { move(&TDataSet::last); });
+    connectMoves();
 
     // the look-ups hold the whole registers
     m_inv->CFCredDeb->setMasterSource(nullptr);
@@ -758,13 +743,7 @@ void TFormAttiPr::abilita()
     BtnConferma->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && browse);
     DBGridAtti->setEnabled(browse);
-    TCVOraQuery* q = Lista();
-    const int row = q->active() ? q->recNo() : 0;
-    const bool more = q->active() && !q->isEmpty() && q->mayHaveNext();
-    BtnFirst->setEnabled(browse && row > 1);
-    BtnPrior->setEnabled(browse && row > 1);
-    BtnNext->setEnabled(browse && more);
-    BtnLast->setEnabled(browse && more);
+    abilitaNavigazione();
     for (QWidget* w : std::initializer_list<QWidget*> { EdtProgrInv, BtnCalcProgr, EdtDataAtto, EdtNumAtto, BtnCalcNum, BtnClearAtto, EdtNumReg,
              EdtNumTrascr, EdtDataReg, EdtDataTrascr, EdtCapReg, EdtCittaReg, EdtProvReg, EdtCapTr, EdtCittaTr, EdtProvTr, LblComuneReg,
              LblComuneTr, CBTipoTrans, CBTipoAtto, MOggetto, MNotaio })
@@ -1198,9 +1177,7 @@ std::shared_ptr<report::Document> TFormAttiPr::StampaScheda(QChar language)
 
 TFormAttiPr::PrintOutput TFormAttiPr::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TFormAttiPr::Stampa()
@@ -1231,33 +1208,10 @@ bool TFormAttiPr::chiudi()
     return true;
 }
 
-void TFormAttiPr::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !chiudi()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormAttiPr::reject()
-{
-    if (chiudi()) {
-        m_closing = true;
-        QDialog::reject();
-        m_closing = false;
-    }
-}
-
 void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormAttiPr form(caption, user, rights);
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 void RegisterDeedsForms()

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmCatasto.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmStampaCatasto.h"
 
 #include "core/base/MsgDlg.h"
@@ -25,12 +26,9 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 
@@ -56,9 +54,7 @@ bool LandBook()
 
 TFormCatasto::Driver TFormCatasto::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_kind(kind == 2 ? 2 : 1)
@@ -176,18 +172,28 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     CBZonaCens = Combo(box, "CBZonaCens", lookUp("PIZoneCensuarie", "PIZONECENSUARIE", "IDZONACENSUARIA", "DESZONACENSUARIA", ", t.CODZONACENSUARIA"),
         "IDZONACENSUARIA", { L("CODZONACENSUARIA\t9\tCodice"), L("DESZONACENSUARIA\t30\tDescrizione") });
     add(QT_TR_NOOP("Zona Cens."), CBZonaCens);
-    EdtPartita = edit("EdtPartita", 9, true);
-    add(QT_TR_NOOP("Partita"), EdtPartita);
-    EdtFoglio = edit("EdtFoglio", 9);
-    add(QT_TR_NOOP("Foglio"), EdtFoglio);
-    EdtParticella = edit("EdtParticella", 9);
-    add(QT_TR_NOOP("Particella"), EdtParticella);
-    EdtSubParticella = edit("EdtSubParticella", 9);
-    add(QT_TR_NOOP("SubParticella"), EdtSubParticella);
-    EdtClasse = edit("EdtClasse", 4);
-    add(QT_TR_NOOP("Classe"), EdtClasse);
-    EdtMisura = edit("EdtMisura", 9, true);
-    add(QT_TR_NOOP("Misura"), EdtMisura);
+    // plain codes: the edit, its name and length, digits only, and its caption
+    struct Code {
+        controls::TCVEdit*& edit;
+        const char* name;
+        int size;
+        bool digits;
+        const char* caption;
+    };
+    const auto codes = [&](std::initializer_list<Code> list) {
+        for (const Code& c : list) {
+            c.edit = edit(c.name, c.size, c.digits);
+            add(c.caption, c.edit);
+        }
+    };
+    codes({
+        { EdtPartita, "EdtPartita", 9, true, QT_TR_NOOP("Partita") },
+        { EdtFoglio, "EdtFoglio", 9, false, QT_TR_NOOP("Foglio") },
+        { EdtParticella, "EdtParticella", 9, false, QT_TR_NOOP("Particella") },
+        { EdtSubParticella, "EdtSubParticella", 9, false, QT_TR_NOOP("SubParticella") },
+        { EdtClasse, "EdtClasse", 4, false, QT_TR_NOOP("Classe") },
+        { EdtMisura, "EdtMisura", 9, true, QT_TR_NOOP("Misura") },
+    });
     RGUnita = Named(new controls::TCVRadioGroup(box), "RGUnita");
     RGUnita->Values = { L("Q"), L("C"), L("V") };
     add(QT_TR_NOOP("U.tà di misura"), RGUnita);
@@ -221,20 +227,15 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     row = 0;
     column = 0;
     box = land;
-    EdtPartitaTav = edit("EdtPartitaTav", 8);
-    add(QT_TR_NOOP("Partita"), EdtPartitaTav);
-    EdtSezioneTav = edit("EdtSezioneTav", 3);
-    add(QT_TR_NOOP("Sezione"), EdtSezioneTav);
-    EdtFoglioTav = edit("EdtFoglioTav", 4);
-    add(QT_TR_NOOP("Foglio"), EdtFoglioTav);
-    EdtParticEdif = edit("EdtParticEdif", 10);
-    add(QT_TR_NOOP("Particella Edif."), EdtParticEdif);
-    EdtParticFond = edit("EdtParticFond", 10);
-    add(QT_TR_NOOP("Particella Fond."), EdtParticFond);
-    EdtSubalterno = edit("EdtSubalterno", 9);
-    add(QT_TR_NOOP("Subalterno"), EdtSubalterno);
-    EdtPorzMater = edit("EdtPorzMater", 9, true);
-    add(QT_TR_NOOP("Porz. Mater."), EdtPorzMater);
+    codes({
+        { EdtPartitaTav, "EdtPartitaTav", 8, false, QT_TR_NOOP("Partita") },
+        { EdtSezioneTav, "EdtSezioneTav", 3, false, QT_TR_NOOP("Sezione") },
+        { EdtFoglioTav, "EdtFoglioTav", 4, false, QT_TR_NOOP("Foglio") },
+        { EdtParticEdif, "EdtParticEdif", 10, false, QT_TR_NOOP("Particella Edif.") },
+        { EdtParticFond, "EdtParticFond", 10, false, QT_TR_NOOP("Particella Fond.") },
+        { EdtSubalterno, "EdtSubalterno", 9, false, QT_TR_NOOP("Subalterno") },
+        { EdtPorzMater, "EdtPorzMater", 9, true, QT_TR_NOOP("Porz. Mater.") },
+    });
     CBColtura = Combo(land, "CBColtura", lookUp("PICatColtureTav", "PICATCOLTURETAV", "IDCATCOLTURATAV", "DESCATCOLTURATAV", ", t.CODCATCOLTURATAV"),
         "IDCATCOLTURATAV", { L("CODCATCOLTURATAV\t10\tCodice"), L("DESCATCOLTURATAV\t30\tDescrizione") });
     add(QT_TR_NOOP("Colt. Cat. Tav."), CBColtura);
@@ -254,29 +255,20 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
             TFormStampaCatastoTerreni::ShowForm(tr("Stampa Catasto Terreni"), UserName(), lookUps, Session(), StoredProc());
     });
     // the record's values in the order of the cadastre functions
-    AddField(CBCitta, L("IDRCITTA"));
-    AddField(CBCatQuartiere, L("IDCATQUARTIERE"));
-    AddField(CBZonaCens, L("IDZONACENSUARIA"));
-    AddField(EdtPartita, L("PARTITA"));
-    AddField(EdtFoglio, L("FOGLIO"));
-    AddField(EdtParticella, L("PARTICELLA"));
-    AddField(EdtSubParticella, L("SUBPARTICELLA"));
+    const auto fields = [this](std::initializer_list<std::pair<QWidget*, const char*>> list) {
+        for (const auto& [control, column] : list)
+            AddField(control, L(column));
+    };
+    fields({ { CBCitta, "IDRCITTA" }, { CBCatQuartiere, "IDCATQUARTIERE" }, { CBZonaCens, "IDZONACENSUARIA" }, { EdtPartita, "PARTITA" },
+        { EdtFoglio, "FOGLIO" }, { EdtParticella, "PARTICELLA" }, { EdtSubParticella, "SUBPARTICELLA" } });
     AddField(urban ? CBCategoria : CBQualita, urban ? L("IDCATCATEGORIA") : L("IDCATQUALTERRENI"));
-    AddField(EdtClasse, L("CLASSE"));
-    AddField(RGUnita, L("UNITACONSIST"));
-    AddField(EdtMisura, L("MISURACONSIST"));
+    fields({ { EdtClasse, "CLASSE" }, { RGUnita, "UNITACONSIST" }, { EdtMisura, "MISURACONSIST" } });
     AddField(EdtRendita, urban ? L("IMPRENDITA") : L("IMPREDDITOAGR"));
     if (!urban)
         AddField(EdtRedditoDom, L("IMPREDDITODOM"));
-    AddField(EdtPartitaTav, L("PARTITATAV"));
-    AddField(EdtSezioneTav, L("SEZIONETAV"));
-    AddField(EdtFoglioTav, L("FOGLIOTAV"));
-    AddField(EdtParticEdif, L("PARTICEDIF"));
-    AddField(EdtParticFond, L("PARTICFOND"));
-    AddField(EdtSubalterno, L("SUBALTERNO"));
-    AddField(CBColtura, L("IDCATCOLTURATAV"));
-    AddField(EdtPorzMater, L("PORZMATER"));
-    AddField(MNote, L("NOTE"));
+    fields({ { EdtPartitaTav, "PARTITATAV" }, { EdtSezioneTav, "SEZIONETAV" }, { EdtFoglioTav, "FOGLIOTAV" }, { EdtParticEdif, "PARTICEDIF" },
+        { EdtParticFond, "PARTICFOND" }, { EdtSubalterno, "SUBALTERNO" }, { CBColtura, "IDCATCOLTURATAV" }, { EdtPorzMater, "PORZMATER" },
+        { MNote, "NOTE" } });
     QStringList columns = urban ? QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),
                                       L("CLASSE"), L("IMPRENDITA") }
                                 : QStringList { L("DESCITTA"), L("DESCATQUARTIERE"), L("PARTITA"), L("FOGLIO"), L("PARTICELLA"), L("SUBPARTICELLA"),

@@ -3,24 +3,13 @@
 // the table form: browsed in a grid, found, entered, changed under their lock and deleted through the
 // cadastre functions of "PkInventTabBase". A record that an asset's link names is kept.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/FormTable.h"
 
 #include <memory>
 
 class QLabel;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVwwDBGrid;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

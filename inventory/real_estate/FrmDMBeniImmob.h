@@ -7,12 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-} // namespace corvan
+#include "core/data/DataFwd.h"
 
 namespace corvan::inventory {
 

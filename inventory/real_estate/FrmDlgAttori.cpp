@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
@@ -23,16 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgAttori::Driver g_partyDriver;
 TFormDlgDettAttore::Driver g_detailsDriver;
@@ -55,9 +51,7 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 
 TFormDlgAttori::Driver TFormDlgAttori::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_partyDriver);
-    g_partyDriver = std::move(driver);
-    return previous;
+    return std::exchange(g_partyDriver, std::move(driver));
 }
 
 TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent)
@@ -186,9 +180,7 @@ int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
 
 TFormDlgDettAttore::Driver TFormDlgDettAttore::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_detailsDriver);
-    g_detailsDriver = std::move(driver);
-    return previous;
+    return std::exchange(g_detailsDriver, std::move(driver));
 }
 
 TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QDialog(parent ? parent : &deeds)

@@ -6,16 +6,10 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
 
 class QLabel;
 class QPushButton;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVRadioGroup;
-class TCVStatusBar;
-} // namespace corvan::controls
 
 namespace corvan::inventory {
 

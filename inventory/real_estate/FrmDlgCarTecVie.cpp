@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgCarTecVie.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "core/base/MsgDlg.h"
@@ -20,14 +21,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, QWidget* parent)
     : TCardDialog("FormDlgCarTecVie", mode, road, KindRoad, parent)

@@ -2,17 +2,10 @@
 // TFormDlgCarTecVie: one measured technical characteristic of a road. The value is typed in the
 // editor its measure type asks for: a whole number, a number with two decimals, yes or no, a text.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QLabel;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

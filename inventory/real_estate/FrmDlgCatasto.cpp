@@ -1,6 +1,7 @@
 #include "inventory/real_estate/FrmDlgCatasto.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -18,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-using sql::L;
 
 namespace {
 

@@ -4,17 +4,9 @@
 // share of the record that belongs to the asset. A link being changed runs under the lock its caller
 // took, which "Annulla" releases and the save ends.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVwwDBGrid;
-} // namespace controls
-} // namespace corvan
 
 class QLabel;
 

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgConcess.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "core/base/MsgDlg.h"
@@ -28,13 +29,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, const QStringList& values)
 {

@@ -2,17 +2,9 @@
 // TFormDlgConcess: one concession of a real-estate asset: active or passive, free or for a fee,
 // permanent or for a period, the concessionaire, the contract, the act, the official, the income.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

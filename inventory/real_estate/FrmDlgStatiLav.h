@@ -2,14 +2,9 @@
 // TFormDlgStatiLav: one work-progress state of an asset being built (a building, a road or a public
 // work): its date, amount, the invoice that bills it and notes.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

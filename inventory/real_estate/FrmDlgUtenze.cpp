@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgUtenze.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "values/TextHelpers.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgUtenze", mode, key, kind, parent)

@@ -2,14 +2,8 @@
 // TFormDlgUtenze: one utility contract of a real-estate asset: the supplier, the holder, the contract,
 // customer and meter codes, the period and notes.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

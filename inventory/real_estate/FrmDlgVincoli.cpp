@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgVincoli.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include "values/TextHelpers.h"
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgVincoli::TFormDlgVincoli(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgVincoli", mode, key, kind, parent)

@@ -2,16 +2,9 @@
 // TFormDlgVincoli: one constraint on a real-estate asset (a servitude, an encumbrance or a right):
 // its type, holder, the acts and dates that began and ended it, and notes.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmGestBI.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDlgCatasto.h"
 #include "inventory/real_estate/FrmGestBIState.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
@@ -59,14 +60,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using sql::L;
 
 namespace {
 
@@ -148,13 +144,11 @@ void ShowRow(QWidget* control, bool visible)
 
 TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
+    : TRegisterForm(caption, user, rights, parent)
 {
     setObjectName(L("FormGestBI"));
     setWindowTitle(caption);
@@ -194,10 +188,7 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnRefresh, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnFirst, &QPushButton::clicked, this, [this] { Naviga(Passo::Primo); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { Naviga(Passo::Precedente); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { Naviga(Passo::Successivo); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { Naviga(Passo::Ultimo); });
+    connectMoves();
     for (int k = 0; k < 4; ++k)
         for (int which = 0; which < 3; ++which)
             connect(m_dm->Lista(RealEstateKind(k), which), &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -466,53 +457,61 @@ void TFormGestBI::buildCard()
 
     PCDettagliBI = Named(new QTabWidget(page), "PCDettagliBI");
     lay->addWidget(PCDettagliBI, 1);
-    {
-        QWidget* t = tab("TSProvenienza", QT_TR_NOOP("Provenienza"));
+    // provenance and disposal: a kind beside its look-up and the date, the deed, the notes
+    struct EventTab {
+        const char *tab, *caption, *kindCaption;
+        controls::TCVEdit*& kind;
+        const char* kindName;
+        controls::TCVDBLookupCombo*& combo;
+        const char* comboName;
+        TDataSource* source;
+        const char *key, *shown;
+        controls::TCVDBDateTime*& date;
+        const char* dateName;
+        controls::TCVEdit*& deedKey;
+        const char* deedKeyName;
+        controls::TCVEdit*& deed;
+        const char* deedName;
+        controls::TCVMemo*& notes;
+        const char* notesName;
+    };
+    const auto eventTab = [&](const EventTab& e, const std::function<void(QWidget*, Rows&)>& deedRow) {
+        QWidget* t = tab(e.tab, e.caption);
         auto* g = new QGridLayout(t);
         Rows r { t, g, tr };
         TCardFields f(t, nullptr, tr);
-        EdtProv = f.digits("EdtProv", 9);
-        CBProv = f.combo("CBProv", m_inv->DSProvenienze, "IDPROVENIENZA", { L("DESPROVENIENZA\t40\tDescrizione") });
-        r.add(QT_TR_NOOP("Tipo"), EdtProv, CBProv);
-        EdtDataProv = f.date("EdtDataProv");
-        EdtDataProv->SetMandatory(true);
-        r.add(QT_TR_NOOP("Data"), EdtDataProv, nullptr, 1);
+        e.kind = f.digits(e.kindName, 9);
+        e.combo = f.combo(e.comboName, e.source, e.key, { L(e.shown) });
+        r.add(e.kindCaption, e.kind, e.combo);
+        e.date = f.date(e.dateName);
+        e.date->SetMandatory(true);
+        r.add(QT_TR_NOOP("Data"), e.date, nullptr, 1);
         r.next();
-        EdtIdAttoPr = f.hidden("EdtIdAttoPr");
-        EdtDesAttoPr = f.text("EdtDesAttoPr", 1000);
-        EdtDesAttoPr->setReadOnly(true);
-        connect(EdtIdAttoPr, &QLineEdit::textChanged, this, [this] { EdtDesAttoPr->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoPr->GetText())); });
-        r.add(QT_TR_NOOP("Atto"), EdtDesAttoPr);
+        e.deedKey = f.hidden(e.deedKeyName);
+        e.deed = f.text(e.deedName, 1000);
+        e.deed->setReadOnly(true);
+        deedRow(t, r);
         r.next();
-        MProv = f.memo("MProv", 50);
-        r.add(QT_TR_NOOP("Note"), MProv);
-        MirrorCodeAndCombo(this, EdtProv, CBProv, m_syncing);
-    }
-    {
-        QWidget* t = tab("TSCessazione", QT_TR_NOOP("Cessazione"));
-        auto* g = new QGridLayout(t);
-        Rows r { t, g, tr };
-        TCardFields f(t, nullptr, tr);
-        EdtMotCess = f.digits("EdtMotCess", 9);
-        CmBMotCess = f.combo("CmBMotCess", m_pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescrizione") });
-        r.add(QT_TR_NOOP("Motivo"), EdtMotCess, CmBMotCess);
-        EdtDataCess = f.date("EdtDataCess");
-        EdtDataCess->SetMandatory(true);
-        r.add(QT_TR_NOOP("Data"), EdtDataCess, nullptr, 1);
-        r.next();
-        EdtIdAttoCess = f.hidden("EdtIdAttoCess");
-        // the deed of the disposal, chosen through its caption among the property deeds
-        EdtDesAttoCess = f.text("EdtDesAttoCess", 1000);
-        EdtDesAttoCess->setReadOnly(true);
-        BtnDelAttoCess = TrCaption(Named(new QPushButton(t), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
-        LbAttoCess = r.add(QT_TR_NOOP("Atto"), EdtDesAttoCess, BtnDelAttoCess);
-        LbAttoCess->setObjectName(L("LbAttoCess"));
-        LbAttoCess->setCursor(Qt::PointingHandCursor);
-        r.next();
-        MNoteCess = f.memo("MNoteCess", 50);
-        r.add(QT_TR_NOOP("Note"), MNoteCess);
-        MirrorCodeAndCombo(this, EdtMotCess, CmBMotCess, m_syncing);
-    }
+        e.notes = f.memo(e.notesName, 50);
+        r.add(QT_TR_NOOP("Note"), e.notes);
+        MirrorCodeAndCombo(this, e.kind, e.combo, m_syncing);
+    };
+    eventTab({ "TSProvenienza", QT_TR_NOOP("Provenienza"), QT_TR_NOOP("Tipo"), EdtProv, "EdtProv", CBProv, "CBProv", m_inv->DSProvenienze, "IDPROVENIENZA",
+                 "DESPROVENIENZA\t40\tDescrizione", EdtDataProv, "EdtDataProv", EdtIdAttoPr, "EdtIdAttoPr", EdtDesAttoPr, "EdtDesAttoPr", MProv, "MProv" },
+        [this](QWidget*, Rows& r) {
+            connect(EdtIdAttoPr, &QLineEdit::textChanged, this, [this] { EdtDesAttoPr->SetText(TFormAttiPr::DescrizioneAtto(EdtIdAttoPr->GetText())); });
+            r.add(QT_TR_NOOP("Atto"), EdtDesAttoPr);
+        });
+    eventTab({ "TSCessazione", QT_TR_NOOP("Cessazione"), QT_TR_NOOP("Motivo"), EdtMotCess, "EdtMotCess", CmBMotCess, "CmBMotCess", m_pat->DSMOTIVICESSAZ,
+                 "IDMOTIVOCESSAZ", "DESMOTIVOCESSAZ\t40\tDescrizione", EdtDataCess, "EdtDataCess", EdtIdAttoCess, "EdtIdAttoCess", EdtDesAttoCess,
+                 "EdtDesAttoCess", MNoteCess, "MNoteCess" },
+        [this](QWidget* t, Rows& r) {
+            // the deed of the disposal, chosen through its caption among the property deeds
+            BtnDelAttoCess = TrCaption(Named(new QPushButton(t), "BtnDelAttoCess"), QT_TR_NOOP("Cancella"), tr);
+            LbAttoCess = r.add(QT_TR_NOOP("Atto"), EdtDesAttoCess, BtnDelAttoCess);
+            LbAttoCess->setObjectName(L("LbAttoCess"));
+            LbAttoCess->setCursor(Qt::PointingHandCursor);
+        });
     const auto cadastreGrid = [&](controls::TCVwwDBGrid*& g, const char* tabName, const char* caption, const char* name, bool urban) {
         QWidget* t = tab(tabName, caption);
         auto* l = new QVBoxLayout(t);
@@ -1254,37 +1253,6 @@ void TFormGestBI::abilitaControlli()
     abilitaNavigazione();
 }
 
-void TFormGestBI::abilitaNavigazione()
-{
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
-    TCVOraQuery* list = ListaCorrente();
-    const bool open = browsing && list->active() && !list->isEmpty();
-    const int at = open ? list->recNo() : 0;
-    const bool more = open && list->mayHaveNext();
-    BtnFirst->setEnabled(open && at > 1);
-    BtnPrior->setEnabled(open && at > 1);
-    BtnNext->setEnabled(more);
-    BtnLast->setEnabled(more);
-}
-
-void TFormGestBI::Naviga(Passo passo)
-{
-    if (m_mode != ModeViste && m_mode != ModeRicerca)
-        return;
-    TCVOraQuery* list = ListaCorrente();
-    if (!list->active())
-        return;
-    switch (passo) {
-    case Passo::Primo: list->first(); break;
-    case Passo::Precedente: list->prior(); break;
-    case Passo::Successivo: list->next(); break;
-    case Passo::Ultimo: list->last(); break;
-    }
-    if (m_mode == ModeRicerca)
-        CaricaScheda();
-    abilitaNavigazione();
-}
-
 void TFormGestBI::caricaAccessori(const QString& key)
 {
     CBLAccesServ->clear();
@@ -1811,32 +1779,13 @@ bool TFormGestBI::chiudi()
     return true;
 }
 
-void TFormGestBI::closeEvent(QCloseEvent* event)
-{
-    if (!chiudi()) {
-        event->ignore();
-        return;
-    }
-    m_dm->CloseAll();
-    QDialog::closeEvent(event);
-}
-
-void TFormGestBI::reject()
-{
-    if (chiudi())
-        QDialog::reject();
-}
+void TFormGestBI::closed() { m_dm->CloseAll(); }
 
 void TFormGestBI::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormGestBI form(caption, user, rights);
     forms::HideWaitFrame();
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-        return;
-    }
-    form.exec();
+    Run(form, g_driver);
 }
 
 int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt, const QString& idBene,
@@ -1850,12 +1799,7 @@ int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, co
     if (mode.trimmed().toUpper() == ModeViste)
         form.ImpostaModo(ModeViste);
     forms::HideWaitFrame();
-    if (g_driver) {
-        g_driver(form);
-        form.chiudi();
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
     return 1;
 }
 

@@ -5,7 +5,10 @@
 // draft of this session until it is first saved) or changes one under its lock. The modes are
 // "VISTE" (the list), "RICERCA" (a card read-only), "INSERIMENTO" and "MODIFICA".
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
+#include "inventory/assets/RegisterFrame.h"
 #include "inventory/real_estate/FrmDMBeniImmob.h"
 
 #include <QDialog>
@@ -23,21 +26,6 @@ class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace corvan::controls
-
 namespace corvan::inventory {
 
 class TDMInventario;
@@ -46,14 +34,9 @@ class TDMStampeInv;
 class TDMVwInventario;
 class TGestBIStato;
 
-class TFormGestBI : public QDialog {
+class TFormGestBI : public TRegisterForm {
     Q_OBJECT
 public:
-    static inline const QString ModeViste = QStringLiteral("VISTE");
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
-
     TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBI() override;
 
@@ -71,7 +54,6 @@ public:
     void ImpostaGestione(RealEstateKind kind);
     // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
     bool ImpostaModo(const QString& mode);
-    QString Mode() const { return m_mode; }
     QString InvoiceKey() const { return m_invoice; }
     // The list the kind's grid shows: the full list while "Visualizza tutti" is down, else the plain one
     // under the location tree and the one of assets with a custodian under the other two.
@@ -96,8 +78,6 @@ public:
     void CancellaRata();
     // A cadastre link of the asset: 0 new, 1 changed, 2 deleted, each under the link's lock.
     void Catasto(bool urban, int action);
-    enum class Passo { Primo, Precedente, Successivo, Ultimo };
-    void Naviga(Passo passo);
     bool CaricaScheda();
     // The save's arguments of the kind, session and "?" included.
     QStringList ArgomentiSalvataggio() const;
@@ -163,15 +143,15 @@ public:
                 *BtnDelPIAmmContr = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
-                *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr,
-                *BtnLast = nullptr, *BtnExit = nullptr;
+                *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnExit = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TCVOraQuery* navigationList() const override { return ListaCorrente(); }
+    void followList() override { CaricaScheda(); }
+    void closed() override;
 
 public:
     // A tab of rows of a card dialog: its query, row key, functions, the amount its footer sums and the
@@ -242,7 +222,6 @@ private:
     void buildCard();
     QWidget* tab(const char* name, const char* caption);
     void abilitaControlli();
-    void abilitaNavigazione();
     void pulisciCampi();
     bool controllaDati();
     void caricaAccessori(const QString& key);
@@ -255,11 +234,8 @@ private:
     bool bloccaBene();
     void sbloccaBene();
     bool cancellaBene(const QString& key);
-    bool chiudi();
+    bool chiudi() override;
 
-    QString m_caption, m_user, m_rightsText;
-    table::TRights m_rights;
-    QString m_mode;
     RealEstateKind m_kind = RealEstateKind::Buildings;
     bool m_immobilisation = false;
     bool m_fromInvoice = false;

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmGestBIState.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -30,16 +31,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <utility>
 #include <vector>
 
 namespace corvan::inventory {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TGestBIStato::PrintOutput g_printOutput;
 
@@ -262,9 +259,7 @@ bool TGestBIStato::CreaVariazione()
 
 TGestBIStato::PrintOutput TGestBIStato::SetPrintOutput(PrintOutput output)
 {
-    PrintOutput previous = std::move(g_printOutput);
-    g_printOutput = std::move(output);
-    return previous;
+    return std::exchange(g_printOutput, std::move(output));
 }
 
 std::shared_ptr<report::Document> TGestBIStato::StampaScheda()

@@ -7,16 +7,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "core/controls/ControlsFwd.h"
 
 class QLabel;
 class QPushButton;
 
 namespace corvan::report {
 class Document;
-}
-
-namespace corvan::controls {
-class TCVEdit;
 }
 
 namespace corvan::inventory {

@@ -3,6 +3,7 @@
 // order on the card.
 
 #include "inventory/real_estate/FrmDlgCarTecVie.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/FrmDlgConcess.h"
 #include "inventory/real_estate/FrmDlgStatiLav.h"
 #include "inventory/real_estate/FrmDlgUtenze.h"
@@ -21,10 +22,7 @@
 
 namespace corvan::inventory {
 
-using movements::dialogs::Named;
-
 namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr unsigned All = 0xF;
 constexpr unsigned Bit(RealEstateKind k) { return 1u << int(k); }
 } // namespace

@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmStampaCatasto.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
 #include "core/base/MsgDlg.h"
@@ -21,8 +22,6 @@ namespace corvan::inventory {
 
 using controls::TCVDBLookupCombo;
 using controls::TCVEdit;
-using movements::dialogs::Field;
-using sql::L;
 
 namespace {
 

@@ -4,18 +4,11 @@
 // municipality, census zone by its code, partita, foglio, particella, and the category or the land
 // quality), at least one of them given. They read the look-ups the cadastral form keeps open.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "print/PrintForm.h"
 
 class QLabel;
-
-namespace corvan {
-class TCVOraTable;
-class TDataSource;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory {
 
@@ -41,16 +42,12 @@ const FileKind kKinds[] = { { "U", "fnTracFabbricati", "FABBRICATI.csv" }, { "T"
 
 TFormExpTracInv::SaveName TFormExpTracInv::SetSaveName(SaveName ask)
 {
-    SaveName previous = std::move(g_saveName);
-    g_saveName = std::move(ask);
-    return previous;
+    return std::exchange(g_saveName, std::move(ask));
 }
 
 TFormExpTracInv::Driver TFormExpTracInv::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormExpTracInv::TFormExpTracInv(const QString& caption, const QString& user, QWidget* parent)

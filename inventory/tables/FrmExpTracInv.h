@@ -5,15 +5,10 @@
 
 #include <QDialog>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-namespace controls {
-class TCVRadioGroup;
-}
-} // namespace corvan
 
 namespace corvan::inventory {
 

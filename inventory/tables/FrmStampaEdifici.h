@@ -3,17 +3,11 @@
 // of a range of buildings within a range of numbers, one page per building, "RptStampaLocali.rtm"):
 // one form, the rooms' print adding its range of numbers.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "print/PrintForm.h"
 
 class QComboBox;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSource;
-namespace controls {
-class TCVEdit;
-}
-}
 
 namespace corvan::inventory {
 

@@ -2,21 +2,14 @@
 // The print of the locations of a street, a building or a room of it ("RptStampaLocalizzazioni.rtm"):
 // the server writes them for the session and names the view they are read through.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "print/PrintForm.h"
 
 #include <array>
 
 class QLabel;
 class QToolButton;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraTable;
-namespace controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-}
-}
 
 namespace corvan::inventory {
 

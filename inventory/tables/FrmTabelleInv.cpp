@@ -344,9 +344,7 @@ const ListConfig* DetailList(const ListConfig& config)
 
 TFormTabInv::Driver TFormTabInv::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TFormTabInv::TFormTabInv(const ListConfig& config, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)

@@ -3,6 +3,7 @@
 // entity, its query, its order, its grid columns and the fields of its row panel), opened from the
 // menu by the list's own open procedure.
 
+#include "core/data/DataFwd.h"
 #include "core/table/FormTable.h"
 
 #include <QList>
@@ -11,12 +12,6 @@
 
 class QLineEdit;
 class QTabBar;
-
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TDataSource;
-}
 
 namespace corvan::inventory {
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::inventory::dialogs {
 
@@ -102,9 +103,7 @@ void FollowDateColour(controls::TCVDBDateTime* date) { date->SetMandatory(true);
 
 TCardDialog::Driver TCardDialog::SetDriver(Driver driver)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 TCardDialog::TCardDialog(const char* objectName, const QString& mode, const QString& key, int kind, QWidget* parent)

@@ -8,18 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
 class QPushButton;
 class QVBoxLayout;
-
-namespace corvan {
-class TCVOraSession;
-class TCVStoredProc;
-namespace controls {
-class TCVDBDateTime;
-class TCVStatusBar;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 class TDMInventario;

@@ -7,12 +7,15 @@
 #include "core/data/CVOraQuery.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 
 #include <QCoreApplication>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,16 +24,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TCVOraQuery* Acts()
 {
@@ -195,6 +189,22 @@ CodePair CodeAndCombo(QWidget* parent, const char* editName, const char* comboNa
     p.row->addWidget(p.combo, 1);
     MirrorCodeAndCombo(parent, p.edit, p.combo, syncing);
     return p;
+}
+
+CodePair MaintenanceTypeRow(QWidget* group, QFormLayout* form, const char* caption, TrFunction tr, bool& syncing)
+{
+    TDMInventario* dm = TDMInventario::instance();
+    TDMPatrimonio* pat = TDMPatrimonio::instance();
+    dm->CFCredDeb->setFilterSql(QString());
+    OpenIfClosed(dm->CFCredDeb);
+    OpenIfClosed(dm->PIFunzionari);
+    OpenIfClosed(pat->PITipiManut);
+    const CodePair type =
+        CodeAndCombo(group, "EdtTipoManut", "CBTipoManut", pat->DSTipiManut, "IDTIPOMANUT", { L("DESTIPOMANUT\t40\tDescrizione") }, syncing);
+    type.edit->SetMandatory(true);
+    type.edit->EnabledValidation = true;
+    form->addRow(TrCaption(new QLabel(group), caption, tr), type.row);
+    return type;
 }
 
 } // namespace corvan::inventory::dialogs

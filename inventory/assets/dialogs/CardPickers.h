@@ -5,22 +5,16 @@
 
 #include <QString>
 #include <QStringList>
+#include "core/controls/Captions.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
-
-namespace corvan {
-class TDataSource;
-}
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 
@@ -69,5 +63,10 @@ struct CodePair {
 };
 CodePair CodeAndCombo(QWidget* parent, const char* editName, const char* comboName, TDataSource* source, const char* key,
                       const QStringList& shown, bool& syncing);
+
+// The opening of the maintenance dialogs: the parties, officials and maintenance types they choose from
+// opened, and the mandatory type ("EdtTipoManut" beside "CBTipoManut") on a row of `form` with `caption`
+// (translated by the dialog's tr).
+CodePair MaintenanceTypeRow(QWidget* group, QFormLayout* form, const char* caption, TrFunction tr, bool& syncing);
 
 } // namespace corvan::inventory::dialogs

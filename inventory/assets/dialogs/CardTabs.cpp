@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/CardTabs.h"
 
+#include "inventory/assets/FormUsings.h"
 #include "values/Amount.h"
 #include "values/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -36,12 +37,8 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
 const QString kRicerca = QStringLiteral("RICERCA");

@@ -4,6 +4,8 @@
 // the row's lock, what each re-reads, the disposal that may close the open periods, the variation made
 // from an extraordinary maintenance and the calculations of both depreciation plans.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "inventory/assets/FrmGestBM.h"
 
 #include <QString>
@@ -11,13 +13,6 @@
 
 class QLabel;
 class QPushButton;
-
-namespace corvan {
-class TCVOraQuery;
-}
-namespace corvan::controls {
-class TCVwwDBGrid;
-}
 
 namespace corvan::inventory::dialogs {
 

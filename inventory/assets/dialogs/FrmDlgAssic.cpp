@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgAssic.h"
 
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgAssic", mode, key, kind, parent)

@@ -2,15 +2,8 @@
 // TFormDlgAssic: one insurance policy of a movable asset, a building or a public work: insurer, holder,
 // policy number, insured value, period and notes.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

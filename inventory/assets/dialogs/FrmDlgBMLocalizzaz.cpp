@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgBMLocalizzaz.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -22,15 +23,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgBMLocalizzaz::TFormDlgBMLocalizzaz(const QString& mode, const QString& key, QWidget* parent)
     : TCardDialog("FormDlgBMLocalizzaz", mode, key, KindMovable, parent)

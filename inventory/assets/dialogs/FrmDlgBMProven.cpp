@@ -1,4 +1,5 @@
 #include "inventory/assets/dialogs/FrmDlgBMProven.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/dialogs/CardPickers.h"
 
 #include "core/controls/CVDBLookupCombo.h"
@@ -21,15 +22,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TCVOraQuery* Acts()
 {

@@ -3,13 +3,8 @@
 // decided the purchase, and notes. With invoices as linked records the invoice brings its supplier;
 // with acts as linked records the act brings its description.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgCessazBM.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -24,15 +25,6 @@
 #include <memory>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWidget* parent)
     : TCardDialog("FormDlgCessazBM", mode, key, KindMovable, parent)

@@ -3,18 +3,11 @@
 // disposed of (F), the reason, the date, the sale invoice, the act and notes. The state of the asset
 // is the server's answer to the row; the date goes back to the register, which closes the periods.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
 
 class QSpinBox;
-
-namespace corvan::controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

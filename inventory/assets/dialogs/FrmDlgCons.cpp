@@ -2,6 +2,7 @@
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -30,16 +31,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::MirrorCodeAndCombo;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kCustodians = "( FLCONSEGNAT='S' )";
 // the user's own parties; the user's key is bound, never written into the text

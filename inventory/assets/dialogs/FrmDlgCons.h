@@ -4,21 +4,13 @@
 // notes, and in "MODIFICA" the delivery reports linked to the row. Where the body restricts custodians,
 // a user who is not an administrator is offered only the parties of their own list.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
 class QLabel;
 class QSpinBox;
 class QWidget;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgContributi.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgContributi", mode, key, kind, parent)

@@ -8,6 +8,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "movements/DialogHelpers.h"
 
@@ -19,15 +20,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Combo;
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 controls::TCVEdit* TextEdit(QWidget* parent, const char* name, int size)
 {

@@ -4,14 +4,10 @@
 // in "MODIFICA", releases what it holds on every close (and stays open when that fails) and hands back
 // the location's key: the new one after an insert, the one the server answers after an update.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QLabel;
-
-namespace corvan::controls {
-class TCVDBLookupCombo;
-class TCVEdit;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

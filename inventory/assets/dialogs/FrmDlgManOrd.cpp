@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgManOrd.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -30,13 +31,7 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
 namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
@@ -46,22 +41,12 @@ TFormDlgManOrd::TFormDlgManOrd(const QString& mode, const QString& key, const QS
     : TCardDialog("FormDlgManOrd", mode, key, kind, parent), m_invoice(invoice.trimmed())
 {
     TDMInventario* dm = inv();
-    TDMPatrimonio* pat = TDMPatrimonio::instance();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-    OpenIfClosed(dm->PIFunzionari);
-    OpenIfClosed(pat->PITipiManut);
-
     auto* top = new QVBoxLayout(this);
     auto* head = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della manutenzione"), tr);
     auto* form = new QFormLayout(head);
-    const CodePair type = CodeAndCombo(head, "EdtTipoManut", "CBTipoManut", pat->DSTipiManut, "IDTIPOMANUT",
-        { L("DESTIPOMANUT\t40\tDescrizione") }, m_syncing);
+    const CodePair type = MaintenanceTypeRow(head, form, QT_TR_NOOP("Tipo Manut."), tr, m_syncing);
     EdtTipoManut = type.edit;
     CBTipoManut = type.combo;
-    EdtTipoManut->SetMandatory(true);
-    EdtTipoManut->EnabledValidation = true;
-    form->addRow(TrCaption(new QLabel(head), QT_TR_NOOP("Tipo Manut."), tr), type.row);
     auto* period = new QHBoxLayout;
     RGUnita = Named(new controls::TCVRadioGroup(head), "RGUnita");
     RGUnita->SetColumns(3);

@@ -4,21 +4,11 @@
 // act and invoice. A new maintenance, once saved, stays open in "MODIFICA" under its lock so that its
 // details can be added; details are written at once, each under its own lock.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
 
 class QWidget;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

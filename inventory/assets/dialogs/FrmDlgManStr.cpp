@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgManStr.h"
 
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -25,36 +26,17 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
-
 TFormDlgManStr::TFormDlgManStr(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgManStr", mode, key, kind, parent)
 {
     TrCaption(this, QT_TR_NOOP("Manutenzione Straordinaria"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
-    TDMPatrimonio* pat = TDMPatrimonio::instance();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-    OpenIfClosed(dm->PIFunzionari);
-    OpenIfClosed(pat->PITipiManut);
-
     auto* top = new QVBoxLayout(this);
     auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della manutenzione"), tr);
     auto* form = new QFormLayout(group);
-    const CodePair type = CodeAndCombo(group, "EdtTipoManut", "CBTipoManut", pat->DSTipiManut, "IDTIPOMANUT",
-        { L("DESTIPOMANUT\t40\tDescrizione") }, m_syncing);
+    const CodePair type = MaintenanceTypeRow(group, form, QT_TR_NOOP("Tipo Manut."), tr, m_syncing);
     EdtTipoManut = type.edit;
     CBTipoManut = type.combo;
-    EdtTipoManut->SetMandatory(true);
-    EdtTipoManut->EnabledValidation = true;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo Manut."), tr), type.row);
     const CodePair executor = CodeAndCombo(group, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") }, m_syncing);
     EdtEsec = executor.edit;
     CBEsec = executor.combo;

@@ -2,16 +2,9 @@
 // TFormDlgManStr: one extraordinary maintenance of an asset of any kind: the work, its executor and
 // official, the dates, the cost, the act, the invoice and the share of the cost that revalues the asset.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgPianoAmm.h"
 
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
@@ -16,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
 
 TFormDlgPianoAmmBase::TFormDlgPianoAmmBase(const Plan& plan, const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog(plan.objectName, mode, key, kind, parent)

@@ -4,18 +4,12 @@
 // A booked instalment opened to change shows only its flag editable. The two differ only in captions,
 // package, functions, row key and query.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
 class QGroupBox;
-
-namespace corvan {
-class TDataSet;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVEdit;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory::dialogs {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgTitPartObbDett.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -23,13 +24,8 @@
 
 namespace corvan::inventory::dialogs {
 
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::Shown;
-
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 const char* const kPackage = "pkInventImmat";
 
 TCVOraQuery* Details() { return TDMImmateriali::instance() ? TDMImmateriali::instance()->PiTitPartObbDett : nullptr; }

@@ -4,16 +4,11 @@
 // capital and interest shares, collected or paid). The register opens them under the lock of its record
 // and, for a change, of the row; they read the current row of its data module.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
 class QSpinBox;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVMemo;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -1,6 +1,7 @@
 #include "inventory/assets/dialogs/FrmDlgVarBeni.h"
 
 #include "core/base/MsgDlg.h"
+#include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -27,15 +28,6 @@
 #include <memory>
 
 namespace corvan::inventory::dialogs {
-
-using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::dialogs::OpenIfClosed;
-using movements::dialogs::Shown;
-
-namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const QString& amount, const QString& date, const QString& maintenance,
                                  const QString& invoice, int kind, QWidget* parent)

@@ -3,19 +3,11 @@
 // value and of the amount to depreciate, the year its depreciation starts, the cause, and the invoice
 // or extraordinary maintenance behind it.
 
+#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 #include "inventory/assets/dialogs/CardPickers.h"
 
 class QGroupBox;
-
-namespace corvan::controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-} // namespace corvan::controls
 
 namespace corvan::inventory::dialogs {
 

@@ -48,16 +48,11 @@ struct Options : print::OptionSource {
     }
 };
 
-class FrmCessazioneTest : public corvan::inventory::testing::InventoryHost {
+class FrmCessazioneTest : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         for (const char* t : { "PIFABBRICATI", "PITERRENI", "PIRETEVIARIA", "PIOPEREPUBBL" })
             exec(S("DELETE FROM %1").arg(S(t)), {});
         for (int number : { 3, 7, 9, 11 })
@@ -73,7 +68,7 @@ protected:
         TFormCessazione::SetOutput({});
         print::SetPrintOptions(nullptr);
         print::setProgramFolder({});
-        InventoryHost::TearDown();
+        RealEstateHost::TearDown();
     }
     // The wizard on its second page with the state item and kind chosen.
     void open(QRadioButton* TFormCessazione::*state = &TFormCessazione::RbTutti, TFormCessazione::Kind kind = TFormCessazione::Movable)

@@ -9,6 +9,7 @@
 #include "inventory/assets/FrmStampaBeniConsegn.h"
 #include "inventory/assets/FrmStampaGestConsegn.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -23,23 +24,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
-
-class FrmStampaConsegnTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaConsegnTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
         exec(S("DELETE FROM PICONSEGNVERB"), {});
         QSqlQuery q(body->connection());
         ASSERT_TRUE(q.exec(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB ORDER BY IDCREDDEB")));
@@ -52,9 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void load(int party, const char* sub, const char* quantity)
     {
@@ -63,22 +50,6 @@ protected:
                                                                    body->sessionText(), S("?") });
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     }
-    static QString Text(const report::Document& doc, const QString& name)
-    {
-        QTemporaryDir dir;
-        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
-        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (!keep.isEmpty())
-            report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
     QStringList parties;
     QString asset;
 };

@@ -15,20 +15,17 @@
 
 using namespace corvan;
 using namespace corvan::inventory;
-using corvan::inventory::testing::Options;
 using corvan::inventory::testing::PrintedText;
 
 namespace {
 
-class FrmStampaGestAgenContTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaGestAgenContTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("ORDCOLLANG"), S("--------") },
-            { S("ESERCONSCHIUSO"), S("2009") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        options.values.insert(S("ORDCOLLANG"), S("--------"));
+        options.values.insert(S("ESERCONSCHIUSO"), S("2009"));
         const QString ses = body->sessionText();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 7 }, { S("GRUPPOTIPOBENE"), S("TPO") }, { S("DESTIPOBENE"), S("Titoli") } });
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 8 }, { S("GRUPPOTIPOBENE"), S("TPO") }, { S("DESTIPOBENE"), S("Partecipazioni") } });
@@ -47,12 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaGestAgenContTest, TheAccountHoldsEachTitleAtBothEndsOfTheYear)

@@ -8,6 +8,7 @@
 #include "corvan_paths.h"
 #include "inventory/assets/FrmStampaModuliImmat.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -23,24 +24,12 @@ using namespace corvan::inventory;
 
 namespace {
 
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
-
-class FrmStampaModuliImmatTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaModuliImmatTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("TIPENTE__1"), S("GEMEINDE") },
-            { S("NOMENTE__1"), S("BEISPIEL") }, { S("ORDCOLLANG"), S("01------") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        BothLanguages();
         const QString ses = body->sessionText();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 9811 }, { S("GRUPPOTIPOBENE"), S("TPO") }, { S("DESTIPOBENE"), S("Azioni‡Aktien") } });
         ASSERT_EQ(immat("fnPITitPartObbIns", { S("9811"), S("5"), S("I"), subject, S("15/01/2026"), QString(), QString(), S("3"), S("100,00"), QString(),
@@ -64,27 +53,9 @@ protected:
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     db::CallResult immat(const char* fn, const QStringList& args) { return call(S("pkInventImmat"), S(fn), args); }
-    static QString Text(const report::Document& doc, const QString& name)
-    {
-        QTemporaryDir dir;
-        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
-        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (!keep.isEmpty())
-            report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaModuliImmatTest, EachModulePrintsItsRowsAtTheDateInEitherLanguage)

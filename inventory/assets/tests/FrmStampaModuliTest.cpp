@@ -26,25 +26,15 @@ using namespace corvan::inventory;
 namespace
 {
 
-using corvan::inventory::testing::Options;
 using corvan::inventory::testing::PrintedText;
 
-class FrmStampaModuliTest : public corvan::inventory::testing::InventoryHost
+class FrmStampaModuliTest : public corvan::inventory::testing::RealEstatePrintHost
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") },
-            { S("TIPENTE__1"), S("GEMEINDE") }, { S("NOMENTE__1"), S("BEISPIEL") },
-            { S("ORDCOLLANG"), S("01------") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        BothLanguages();
         insert(S("PITITOLIPROPR"),
             { { S("IDTITOLOPROPR"), 9901 }, { S("DESTITOLOPROPR"), S("Piena proprietà‡Volleigentum") } });
         insert(S("CFCENTRIDICOSTORICAVO"),
@@ -112,9 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     // The register's rows as the server gives them: inventory number and value, in number order.
     QStringList registerRows(const char* function, const QStringList& args, int* views = nullptr)
@@ -135,8 +123,6 @@ protected:
             rows << S("%1/%2=%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
         return rows;
     }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaModuliTest, EachRegisterHoldsItsAssetsAtTheDateWithTheirValueThen)

@@ -22,16 +22,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-class FrmStampaModulo8Test : public corvan::inventory::testing::InventoryHost {
+class FrmStampaModulo8Test : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         for (const char* table : { "PIPIANIAMMORT", "PIVARIAZBENI", "PIFABBRCATURB", "PIFABBRCATTERR", "PITERRENICATURB", "PITERRENICATTERR",
                  "PIACCESSORIBENI", "PIFABBRICATI", "PITERRENI", "PIRETEVIARIA", "PIOPEREPUBBL", "PIDEBCREDRATE", "PIDEBCRED", "PITITPARTOBBDETT",
                  "PITITPARTOBB", "PISTAMPAMODULO8" })
@@ -83,7 +78,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        InventoryHost::TearDown();
+        RealEstateHost::TearDown();
     }
     QString row(int number) { return value(S("SELECT IMPGENNAIO || '/' || IMPDICEMBRE FROM PISTAMPAMODULO8 WHERE ESER = 2026 AND NUMRIGA = ?"), { number }); }
     int locks() { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PISTAMPAMODULO8'")).toInt(); }

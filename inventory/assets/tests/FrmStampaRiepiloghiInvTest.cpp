@@ -23,22 +23,14 @@ using namespace corvan::inventory;
 
 namespace {
 
-using corvan::inventory::testing::Options;
 using corvan::inventory::testing::PrintedText;
 
-class FrmStampaRiepiloghiInvTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaRiepiloghiInvTest : public corvan::inventory::testing::RealEstatePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("ORDCOLLANG"), S("01------") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        options.values.insert(S("ORDCOLLANG"), S("01------"));
         // a town hall of 100.000,00 raised by 5.000,00 in February, with a plan of three years of which
         // 2025 and 2026 are booked; a roof redone, a cleaning contract; a desk of 300,00
         insert(S("PIFABBRICATI"), { { S("IDFABBRICATO"), 9811 }, { S("PROGRINVENT"), 1 }, { S("CODSTATO"), S("I") }, { S("DENOMINAZ"), S("Municipio") },
@@ -65,9 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     // One column of the view a print function names, in its order.
     QStringList column(const char* function, QStringList args, const char* name, const char* order)
@@ -82,8 +72,6 @@ protected:
         return values;
     }
     static QStringList Kinds(const char* flags) { return S(flags).split(QLatin1Char(' ')); }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaRiepiloghiInvTest, EachFunctionSelectsByItsCriteria)

@@ -8,6 +8,7 @@
 #include "inventory/assets/FrmDMStampeInv.h"
 #include "inventory/assets/FrmStampaVerbali.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -29,22 +30,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-// The body's options the print reads, with or without a second language.
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
-
-class FrmStampaVerbaliTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaVerbaliTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+        PrintHostOn::SetUp();
         const QString asset = savedAsset(41, 4, "250,00");
         insert(S("PIVERBALI"), { { S("IDVERBALE"), 9901 }, { S("NUMVERBALE"), 7 }, { S("DTAVERBALE"), S("2026-02-10") }, { S("IDTIPOVERBALE"), 1 } });
         for (auto [id, sub] : { std::pair { 9811, "N" }, { 9812, "S" } }) {
@@ -53,20 +43,18 @@ protected:
             insert(S("PICONSEGNVERB"), { { S("IDCONSEGN"), id }, { S("IDVERBALE"), 9901 } });
         }
         TFormStampaVerbali::SetOutput([](const std::shared_ptr<report::Document>&, bool) {});
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("TIPENTE__1"), S("GEMEINDE") },
-            { S("NOMENTE__1"), S("BEISPIEL") }, { S("INDENTE"), S("Piazza Municipio 1") },
-            { S("INDENTE__1"), S("Rathausplatz 1") }, { S("CODFISCENTE"), S("00123456789") }, { S("PARTIVAENTE"), S("00987654321") } };
-        print::SetPrintOptions(&options);
+        options.values.insert(S("TIPENTE__1"), S("GEMEINDE"));
+        options.values.insert(S("NOMENTE__1"), S("BEISPIEL"));
+        options.values.insert(S("INDENTE"), S("Piazza Municipio 1"));
+        options.values.insert(S("INDENTE__1"), S("Rathausplatz 1"));
+        options.values.insert(S("CODFISCENTE"), S("00123456789"));
+        options.values.insert(S("PARTIVAENTE"), S("00987654321"));
     }
     void TearDown() override
     {
         TFormStampaVerbali::SetOutput({});
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaVerbaliTest, TheCustodianKindIsRequiredAndEachKindPrintsItsOwnDocument)

@@ -4,6 +4,7 @@
 // functions.
 
 #include "database/inventory/assets/InventoryAssetsDatabase.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
 #include "movements/tests/MovementHost.h"
 
 namespace corvan::inventory::testing {
@@ -41,6 +42,16 @@ protected:
     int locksOf(const QString& key)
     {
         return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIBENIMOBILI' AND CHIAVE = ?"), { key }).toInt();
+    }
+};
+
+// The host with the real-estate registers' tables and functions too.
+class RealEstateHost : public InventoryHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        InventoryHost::SetUpTestSuite();
+        db::RegisterRealEstateDatabase();
     }
 };
 

@@ -1,10 +1,15 @@
 #pragma once
-// What the inventory's print tests share: the body's options as a table gives them, and the text of
-// a document written to PDF (kept with CORVAN_KEEP_PRINTS, with an image of each page).
+// What the inventory's print tests share: the body's options as a table gives them, the text of
+// a document written to PDF (kept with CORVAN_KEEP_PRINTS, with an image of each page), and a host
+// whose prints read the program's templates and those options.
 
+#include "corvan_paths.h"
+#include "inventory/assets/tests/InventoryHost.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "testing/ScriptedResponder.h"
 
 #include <QHash>
 #include <QProcess>
@@ -36,5 +41,37 @@ inline QString PrintedText(const report::Document& doc, const QString& name)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// A host with the templates of the program and the body's options in `options`.
+template <class Host>
+class PrintHostOn : public Host {
+protected:
+    void SetUp() override
+    {
+        Host::SetUp();
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+        options.values = { { QStringLiteral("TIPENTE"), QStringLiteral("COMUNE DI") }, { QStringLiteral("NOMENTE"), QStringLiteral("ESEMPIO") } };
+        print::SetPrintOptions(&options);
+    }
+    void TearDown() override
+    {
+        print::SetPrintOptions(nullptr);
+        print::setProgramFolder({});
+        Host::TearDown();
+    }
+    // The body's name in German too, and the order of the languages' columns.
+    void BothLanguages()
+    {
+        options.values.insert(QStringLiteral("TIPENTE__1"), QStringLiteral("GEMEINDE"));
+        options.values.insert(QStringLiteral("NOMENTE__1"), QStringLiteral("BEISPIEL"));
+        options.values.insert(QStringLiteral("ORDCOLLANG"), QStringLiteral("01------"));
+    }
+    static QString Text(const report::Document& doc, const QString& name) { return PrintedText(doc, name); }
+
+    corvan::testing::ScriptedResponder responder;
+    Options options;
+};
+using PrintHost = PrintHostOn<InventoryHost>;
+using RealEstatePrintHost = PrintHostOn<RealEstateHost>;
 
 } // namespace corvan::inventory::testing

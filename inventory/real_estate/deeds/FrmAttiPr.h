@@ -9,6 +9,7 @@
 // register open; it is built apart (this folder) from the register itself (the real-estate folder).
 
 #include "core/table/Permissions.h"
+#include "inventory/assets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QString>
@@ -45,14 +46,9 @@ class TDMInventario;
 class TDMStampeInv;
 class TDMVwPatrimonio;
 
-class TFormAttiPr : public QDialog {
+class TFormAttiPr : public TRegisterForm {
     Q_OBJECT
 public:
-    static inline const QString ModeViste = QStringLiteral("VISTE");
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
-
     // Locates `idrCitta` in `cities` (the municipalities' query of the inventory, IDRCITTA) and writes
     // CODCAP, DESCITTA and DESSIGLAPROV into the three controls: as edit texts when `edits` is set, as
     // label captions otherwise; empty texts when the key is not found.
@@ -77,7 +73,6 @@ public:
     using PartyDialog = std::function<int(TFormAttiPr&, const QString& mode)>;
     static void SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details);
 
-    QString Mode() const { return m_mode; }
     // The data set the list shows (all deeds, by location, by party).
     TCVOraQuery* Lista() const;
     // The current deed's key as the card works on it.
@@ -136,8 +131,7 @@ public:
     QPushButton *BtnInsLoc = nullptr, *BtnModLoc = nullptr, *BtnDelLoc = nullptr, *BtnEsistLoc = nullptr;
     // commands
     QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr, *BtnFirst = nullptr, *BtnPrior = nullptr,
-                *BtnNext = nullptr, *BtnLast = nullptr, *BtnEsci = nullptr;
+                *BtnConferma = nullptr, *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
     // the deeds with their type, the current deed's parties, the location list, the types
@@ -147,8 +141,10 @@ public:
                 *DSLocalizzaz = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TCVOraQuery* navigationList() const override { return Lista(); }
+    void followList() override { if (m_mode == ModeRicerca)
+            caricaScheda(); }
+    void afterMove() override { abilita(); }
     void changeEvent(QEvent* event) override;
 
 private:
@@ -165,18 +161,14 @@ private:
     void rilascia();
     bool bloccaAttore();
     void rilasciaAttore();
-    bool chiudi();
+    bool chiudi() override;
     bool call(const char* package, const char* function, QStringList& args);
     bool localizzazioneDaRicerca();
     void dopoLocalizzazione(bool confirmed);
     QStringList valori() const;
 
-    QString m_caption, m_user, m_rightsText;
-    table::TRights m_rights;
-    QString m_mode;
     QString m_inserted; // the key of the deed inserted last
     QString m_locked;   // the deed this form holds the lock of
-    bool m_closing = false;
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMInventario> m_inv;
     std::unique_ptr<TDMVwPatrimonio> m_vw;

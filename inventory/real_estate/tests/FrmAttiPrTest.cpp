@@ -15,6 +15,7 @@
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "inventory/real_estate/FrmDlgAttori.h"
 #include "inventory/real_estate/FrmGestBI.h"
 #include "core/table/FrmLookUp.h"
@@ -38,44 +39,12 @@ using namespace corvan::inventory;
 
 namespace {
 
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
-
-// The text of a document written to PDF (kept with CORVAN_KEEP_PRINTS, with an image of each page).
-QString PdfText(const report::Document& doc, const QString& name)
-{
-    QTemporaryDir dir;
-    const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
-    const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
-    QString error;
-    EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-    if (!keep.isEmpty())
-        report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class FrmAttiPrTest : public corvan::inventory::testing::InventoryHost {
+class FrmAttiPrTest : public corvan::inventory::testing::RealEstatePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("ORDCOLLANG"), S("01------") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        options.values.insert(S("ORDCOLLANG"), S("01------"));
         city = value(S("SELECT MIN(IDRCITTA) FROM VWFRMCPCITTA WHERE INDESTERO = 'N' AND LENGTH(CODCAP) = 5 AND DESSIGLAPROV IS NOT NULL"));
         insert(S("PITIPIATTOPR"), { { S("IDTIPOATTOPR"), 901 }, { S("DESTIPOATTOPR"), S("Compravendita‡Kaufvertrag") } });
         insert(S("PITIPITRANS"), { { S("IDTIPOTRANS"), 901 }, { S("DESTIPOTRANS"), S("Acquisto‡Erwerb") } });
@@ -89,9 +58,7 @@ protected:
         form.reset();
         TFormAttiPr::SetPartyDialogs({}, {});
         TFormDlgAttori::SetDriver({});
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void person(qint64 id, const char* kind, const char* name)
     {
@@ -138,8 +105,6 @@ protected:
         return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE LIKE ?"), { S(table), key + S("%") }).toInt();
     }
 
-    corvan::testing::ScriptedResponder responder;
-    Options options;
     std::unique_ptr<TFormAttiPr> form;
     QString city;
 };
@@ -200,7 +165,7 @@ TEST_F(FrmAttiPrTest, ADeedWithTwoPartiesIsSavedAndItsCardPrintedInEitherLanguag
         SCOPED_TRACE(p.language.toLatin1());
         std::shared_ptr<report::Document> doc = form->StampaScheda(p.language);
         ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
-        const QString text = PdfText(*doc, S("AttoPropr%1").arg(p.language));
+        const QString text = Text(*doc, S("AttoPropr%1").arg(p.language));
         for (const QString& s : p.printed)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         // the passive party after the active one
@@ -427,7 +392,7 @@ TEST_F(FrmAttiPrTest, TheCadastrePrintsNeedAFilterAndPrintTheRecordsItChooses)
         f->EdtFoglio->SetText(S("12"));
         std::shared_ptr<report::Document> doc = f->Report();
         ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
-        const QString text = PdfText(*doc, S("Catasto%1").arg(c.urban ? 'U' : 'T'));
+        const QString text = Text(*doc, S("Catasto%1").arg(c.urban ? 'U' : 'T'));
         for (const QString& s : c.printed)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(S("P902"))) << "another sheet";

@@ -22,16 +22,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-class FrmCatastoTest : public corvan::inventory::testing::InventoryHost {
+class FrmCatastoTest : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         insert(S("PICATCATEGORIE"), { { S("IDCATCATEGORIA"), 901 }, { S("DESCATCATEGORIA"), S("Uffici") }, { S("CODCATGRUPPO"), S("B") } });
         insert(S("PICATQUALTERRENI"), { { S("IDCATQUALTERRENI"), 902 }, { S("DESCATQUALTERRENI"), S("Seminativo") } });
         city = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"), {});

@@ -38,16 +38,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-class FrmGestBIStateTest : public corvan::inventory::testing::InventoryHost {
+class FrmGestBIStateTest : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
         insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 901 }, { S("DESMOTIVOCESSAZ"), S("Vendita") } });
         insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
@@ -56,7 +51,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        InventoryHost::TearDown();
+        RealEstateHost::TearDown();
     }
     void open(const char* rights = "11111")
     {

@@ -35,16 +35,11 @@ using dialogs::TCardDialog;
 
 namespace {
 
-class FrmGestBITabsTest : public corvan::inventory::testing::InventoryHost {
+class FrmGestBITabsTest : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
         insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
         insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
@@ -65,7 +60,7 @@ protected:
     {
         TCardDialog::SetDriver(m_restore);
         form.reset();
-        InventoryHost::TearDown();
+        RealEstateHost::TearDown();
     }
     // The card of the asset in mode "RICERCA".
     void onCard(RealEstateKind kind, int key)

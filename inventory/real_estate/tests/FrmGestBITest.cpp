@@ -33,16 +33,11 @@ using namespace corvan::inventory;
 
 namespace {
 
-class FrmGestBITest : public corvan::inventory::testing::InventoryHost {
+class FrmGestBITest : public corvan::inventory::testing::RealEstateHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        InventoryHost::SetUpTestSuite();
-        db::RegisterRealEstateDatabase();
-    }
     void SetUp() override
     {
-        InventoryHost::SetUp();
+        RealEstateHost::SetUp();
         insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
         insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
         insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
@@ -50,7 +45,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        InventoryHost::TearDown();
+        RealEstateHost::TearDown();
     }
     void open(const char* rights = "11111") { form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S(rights)); }
     db::CallResult save(const char* stem, const char* package, const QStringList& args) { return call(S(package), S("fnPI%1Upd").arg(S(stem)), args); }

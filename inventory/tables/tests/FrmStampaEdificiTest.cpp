@@ -6,6 +6,7 @@
 #include "core/controls/CVEdit.h"
 #include "corvan_paths.h"
 #include "inventory/assets/tests/InventoryHost.h"
+#include "inventory/assets/tests/PrintedText.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "inventory/tables/FrmStampaEdifici.h"
 #include "inventory/tables/FrmStampaLocalizzazioni.h"
@@ -28,32 +29,18 @@ using namespace corvan::inventory;
 
 namespace {
 
-struct Options : print::OptionSource {
-    QHash<QString, QString> values;
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        const QString key = name.toUpper() + (language == QLatin1Char('0') ? QString() : QStringLiteral("__") + language);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-};
-
-class FrmStampaEdificiTest : public corvan::inventory::testing::InventoryHost {
+class FrmStampaEdificiTest : public corvan::inventory::testing::PrintHost {
 protected:
     void SetUp() override
     {
-        InventoryHost::SetUp();
-        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-        options.values = { { S("TIPENTE"), S("COMUNE DI") }, { S("NOMENTE"), S("ESEMPIO") }, { S("TIPENTE__1"), S("GEMEINDE") },
-            { S("NOMENTE__1"), S("BEISPIEL") }, { S("ORDCOLLANG"), S("01------") } };
-        print::SetPrintOptions(&options);
+        PrintHostOn::SetUp();
+        BothLanguages();
         for (const char* table : { "PILOCALIZZAZ", "PILOCALI", "PIEDIFICI" })
             exec(S("DELETE FROM %1").arg(S(table)), {});
     }
     void TearDown() override
     {
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        InventoryHost::TearDown();
+        PrintHostOn::TearDown();
     }
     void buildings()
     {
@@ -68,20 +55,6 @@ protected:
                 insert(S("PILOCALI"), { { S("IDEDIFICIO"), b.id }, { S("NUMLOCALE"), n }, { S("DESLOCALE"), S("Ufficio %1‡Büro %1").arg(n) } });
         }
     }
-    static QString Text(const report::Document& doc, const QString& name)
-    {
-        QTemporaryDir dir;
-        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
-        const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (!keep.isEmpty())
-            report::exportPng(doc, keep + QLatin1Char('/') + name + QStringLiteral(".png"));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     std::unique_ptr<TFormStampaEdifici> form(bool rooms)
     {
         auto f = std::make_unique<TFormStampaEdifici>(rooms, dm->Session(), dm->Proc());
@@ -89,8 +62,6 @@ protected:
         f->FormShow();
         return f;
     }
-    corvan::testing::ScriptedResponder responder;
-    Options options;
 };
 
 TEST_F(FrmStampaEdificiTest, NoBuildingsSaysSoInPlaceOfTheForm)

@@ -8,6 +8,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/main/FrmDMMain.h"
@@ -624,8 +625,6 @@ TEST_F(CardDialogsTest, ABookedInstalmentChangesOnlyItsFlagInEitherPlanAndEveryC
 }
 
 namespace {
-
-using movements::dialogs::Field;
 
 // The works and value dialogs: a maintenance type and a variation type to name, an invoice to buy with.
 class WorksDialogsTest : public CardDialogsTest {
