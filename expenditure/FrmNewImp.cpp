@@ -232,7 +232,7 @@ QString TFormNewImp::workingYear() const
 
 bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyclic)
 {
-    m_history.clear();
+    m_path.history.clear();
     m_generation = generation != 0;
     m_mode = mode == 6 ? 6 : 4;
     m_cyclic = cyclic;
@@ -422,7 +422,7 @@ void TFormNewImp::UpdateButtons()
     const bool generated = FrameGenera->Generated();
     BtnNext->setEnabled(valid && page != LastPage() && !m_generation);
     const bool browsing = m_mode == 6 || FrameDettImp->Mode() == table::ModeRicerca;
-    BtnPrior->setEnabled(!m_generation && !m_history.isEmpty() &&
+    BtnPrior->setEnabled(!m_generation && !m_path.history.isEmpty() &&
                          ((page < PageGeneration && browsing) ||
                           (page == PageGeneration && FrameGenera->DetailMode() == table::ModeRicerca && !generated)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_generation));
@@ -437,9 +437,8 @@ void TFormNewImp::goTo(int page)
 
 void TFormNewImp::goForward(int page)
 {
-    m_history.append(CurrentPage());
-    m_back = false;
-    goTo(page);
+    m_path.forward(WizardPages, page);
+    PageChange();
 }
 
 void TFormNewImp::PageChange()
@@ -459,7 +458,7 @@ void TFormNewImp::PageChange()
         placePanel(false);
         for (QWidget* w : std::initializer_list<QWidget*>{EdtDest, BtnDel, EdtCapArtDest})
             w->setEnabled(false);
-        if (!m_back) {
+        if (!m_path.back) {
             initHeader();
             FramCapArt->IdCapitolo->SetText(QString());
         } else {
@@ -479,7 +478,7 @@ void TFormNewImp::PageChange()
         placePanel(true);
         PCastelletto->SetPageVisible(PCastelletto->CastellettoCdC, true);
         FrameDettImp->SetMode(table::ModeRicerca);
-        if (!m_back) {
+        if (!m_path.back) {
             FrameDettImp->Svuota();
             refreshChapterFigures();
             FrameDettImp->ApplyChapterCostCentres(m_idCapitolo);
@@ -489,7 +488,7 @@ void TFormNewImp::PageChange()
         }
         break;
     case PageLiquidation:
-        if (m_back) {
+        if (m_path.back) {
             CfLiq->close();
             CfLiq->setFilterSql(QString());
             CfLiq->open();
@@ -514,7 +513,7 @@ void TFormNewImp::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         goForward(m_mode == 6 && Kind() == 0 ? PageLiquidation : PageHeader);
@@ -552,11 +551,10 @@ void TFormNewImp::BtnNextClick()
 
 void TFormNewImp::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
-    BtnPrior->setEnabled(!m_history.isEmpty());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
     PageChange();
 }
 
@@ -613,8 +611,7 @@ void TFormNewImp::BtnFineClick()
     FrameGenera->ClearFlags();
     if (m_mode == 6)
         table::RefreshKeepingPosition(CfLiq);
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_idLiq.clear();
     goTo(m_mode == 6 && Kind() == 0 ? PageLiquidation : PageHeader);
 }
@@ -655,7 +652,7 @@ void TFormNewImp::initHeader()
     EdtIdAttoImp->SetText(QString());
     EdtAttoImp->SetMLText(QString());
     EdtImpImp->SetAmount(Amount());
-    m_back = false;
+    m_path.back = false;
     EdtDataImp->SetDate(CurrentWorkDate());
     FramCapArt->Inizializza(L("S"), year);
     FramCapArt->PCCapitolo->setVisible(false); // until an act is chosen

@@ -9,6 +9,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 
 #include <QDialog>
 #include <QList>
@@ -77,8 +78,8 @@ public:
     const QString& ResultId() const { return m_resultId; }
     const QString& LockStampImp() const { return m_lockStampImp; }
     const QString& LockStampLiq() const { return m_lockStampLiq; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
+    const QList<int>& History() const { return m_path.history; }
+    bool BackFlag() const { return m_path.back; }
     const QString& IdCapitolo() const { return m_idCapitolo; }
     const QString& CodGestImp() const { return m_codGestImp; }
     int CurrentPage() const;
@@ -206,8 +207,7 @@ private:
     QString m_lockStampImp, m_lockStampLiq;
     bool m_impLocked = false, m_liqLocked = false;
     bool m_prepared = false; // the generation page was prepared for the page entered now
-    QList<int> m_history;
-    bool m_back = false;
+    movements::WizardPath m_path;
     QString m_idCapitolo, m_codGestImp;
     QString m_proposedNumber; // the number fnCfImpegniMax gave last
     // The chapter placed in the chapter frame once an act allows it: the one the expenditure form

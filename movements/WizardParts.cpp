@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +173,22 @@ bool ProposeMovementNumber(TCVStoredProc* proc, const char* package, const char*
         ShowMsgDlg(caption,
                    QCoreApplication::translate("corvan::movements::WizardParts", "Attenzione: la data di lavoro differisce dalla data odierna"),
                    IconWarning, BtnOk);
+    return true;
+}
+
+void WizardPath::forward(QStackedWidget* pages, int page)
+{
+    history.append(pages->currentIndex());
+    back = false;
+    pages->setCurrentIndex(page);
+}
+
+bool WizardPath::stepBack(QStackedWidget* pages)
+{
+    if (history.isEmpty())
+        return false;
+    back = true;
+    pages->setCurrentIndex(history.takeLast());
     return true;
 }
 

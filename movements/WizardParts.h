@@ -8,9 +8,11 @@
 #include "core/data/DataFwd.h"
 
 #include <QLabel>
+#include <QList>
 
 class QBoxLayout;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace corvan {
@@ -46,6 +48,23 @@ void AddWizardButtons(QWidget* wizard, QBoxLayout* layout, QPushButton*& info, Q
 QWidget* NewWizardFramePage(QWidget* pages, const char* name, QWidget* content);
 // The captions of the row in the language now loaded.
 void RetranslateWizardButtons(const WizardButtons& buttons);
+
+// The pages a wizard went through, so that "< &Indietro" walks them back; `back` tells the page
+// entered whether it was reached going back, so that it undoes what leaving it made.
+struct WizardPath {
+    QList<int> history;
+    bool back = false;
+
+    // From the page shown to `page`.
+    void forward(QStackedWidget* pages, int page);
+    // To the page before; false when there is none.
+    bool stepBack(QStackedWidget* pages);
+    void restart()
+    {
+        history.clear();
+        back = false;
+    }
+};
 
 // The side picture, `width` x `height`.
 QLabel* NewWizardPicture(QWidget* parent, const char* name, int width, int height);

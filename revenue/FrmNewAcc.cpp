@@ -178,8 +178,7 @@ void TFormNewAcc::Setup(int mode, bool cyclic)
 {
     m_mode = mode;
     m_cyclic = cyclic;
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_hold.Clear();
     m_idRev.clear();
     FrameDettAcc->SetMovement(QString(), QString());
@@ -285,7 +284,7 @@ void TFormNewAcc::UpdateButtons()
     const bool valid = PageValid(page);
     BtnNext->setEnabled(m_mode == 0 && valid && page != LastPage());
     const bool generating = page == PageGeneration;
-    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+    BtnPrior->setEnabled(m_mode == 0 && !m_path.history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
                          (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_mode == 1));
     BtnAnnulla->setEnabled(!(generating && FrameGenera->Confirmed()));
@@ -299,9 +298,8 @@ void TFormNewAcc::goTo(int page)
 
 void TFormNewAcc::goForward(int page)
 {
-    m_history.append(CurrentPage());
-    m_back = false;
-    goTo(page);
+    m_path.forward(WizardPages, page);
+    PageChange();
 }
 
 void TFormNewAcc::RGTipoAccChange()
@@ -338,7 +336,7 @@ void TFormNewAcc::PageChange()
         const QString year = workingYear();
         EdtEserAcc->SetText(year);
         PCastelletto->SetYear(year);
-        if (!m_back) {
+        if (!m_path.back) {
             Testata->Initialize(year);
         } else {
             // back over the header: the assessment that leaving it made goes
@@ -350,7 +348,7 @@ void TFormNewAcc::PageChange()
     case PageDetails:
         placePanel(true);
         FrameDettAcc->SetMode(table::ModeRicerca);
-        if (!m_back) {
+        if (!m_path.back) {
             Testata->RefreshChapterFigures();
             FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
             FrameDettAcc->CaricaDaDettaglio();
@@ -363,9 +361,7 @@ void TFormNewAcc::PageChange()
                 done(2);
                 return;
             }
-            if (!m_history.isEmpty()) {
-                m_back = true;
-                WizardPages->setCurrentIndex(m_history.takeLast());
+            if (m_path.stepBack(WizardPages)) {
                 PageChange();
                 return;
             }
@@ -381,7 +377,7 @@ void TFormNewAcc::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         goForward(PageHeader);
@@ -410,14 +406,13 @@ void TFormNewAcc::BtnNextClick()
 
 void TFormNewAcc::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
     // leaving the generation backwards: its rows and invoice locks go, the assessment stays held
     if (CurrentPage() == PageGeneration)
         FrameGenera->Leave();
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
-    BtnPrior->setEnabled(!m_history.isEmpty());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
     PageChange();
 }
 
@@ -468,8 +463,7 @@ void TFormNewAcc::BtnFineClick()
     }
     // the next assessment, from its header
     FrameGenera->ClearFlags();
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     goTo(PageHeader);
 }
 

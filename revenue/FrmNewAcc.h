@@ -9,6 +9,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -71,8 +72,8 @@ public:
     const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& LockStamp() const { return m_hold.lockStamp; }
     bool Locked() const { return m_hold.locked; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
+    const QList<int>& History() const { return m_path.history; }
+    bool BackFlag() const { return m_path.back; }
     const QString& DetailMode() const;
     int CurrentPage() const;
     // The page that ends the run of the kind.
@@ -151,8 +152,7 @@ private:
     bool m_residueYear = false;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev;
-    QList<int> m_history;
-    bool m_back = false;
+    movements::WizardPath m_path;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
     bool m_shown = false;

@@ -252,8 +252,7 @@ QString TFormNewRev::workingYear() const
 void TFormNewRev::Setup(bool cyclic)
 {
     m_cyclic = cyclic;
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_hold.Clear();
     m_idRev.clear();
     m_chapterCondition.clear();
@@ -336,16 +335,14 @@ void TFormNewRev::UpdateButtons()
     const bool generating = page == PageGeneration;
     BtnNext->setEnabled(valid && !generating);
     BtnFine->setEnabled(generating && valid);
-    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+    BtnPrior->setEnabled(!m_path.history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
                          (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
 }
 
 void TFormNewRev::goForward(int page)
 {
-    m_history.append(CurrentPage());
-    m_back = false;
-    WizardPages->setCurrentIndex(page);
+    m_path.forward(WizardPages, page);
     PageChange();
 }
 
@@ -378,7 +375,7 @@ void TFormNewRev::PageChange()
     }
     case PageHeader:
         placePanel(false);
-        if (m_back) {
+        if (m_path.back) {
             // back over the header: the assessment that leaving it made goes
             CfDettAcc->close();
             deleteAssessment();
@@ -390,7 +387,7 @@ void TFormNewRev::PageChange()
     case PageDetails:
         placePanel(true);
         FrameDettAcc->SetMode(table::ModeRicerca);
-        if (m_back) {
+        if (m_path.back) {
             table::RefreshKeepingPosition(CfDettAcc);
         } else {
             Testata->RefreshChapterFigures();
@@ -401,8 +398,8 @@ void TFormNewRev::PageChange()
     case PageGeneration:
         if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
             // held by someone else: back where the run came from
-            m_back = true;
-            WizardPages->setCurrentIndex(m_history.isEmpty() ? int(PageKind) : m_history.takeLast());
+            m_path.back = true;
+            WizardPages->setCurrentIndex(m_path.history.isEmpty() ? int(PageKind) : m_path.history.takeLast());
             PageChange();
             return;
         }
@@ -417,7 +414,7 @@ void TFormNewRev::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         startKind();
@@ -443,16 +440,15 @@ void TFormNewRev::BtnNextClick()
 
 void TFormNewRev::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
     if (CurrentPage() == PageGeneration) {
         // the generation's rows go; the list of kind 0 gives the assessment back too
         FrameGenera->Leave();
-        if (m_history.last() == PageAssessment)
+        if (m_path.history.last() == PageAssessment)
             m_hold.Release();
     }
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
+    m_path.stepBack(WizardPages);
     PageChange();
 }
 
@@ -492,7 +488,7 @@ void TFormNewRev::BtnFineClick()
     m_hold.idAcc.clear();
     m_hold.lockStamp.clear();
     startKind();
-    m_history.clear();
+    m_path.history.clear();
     UpdateButtons();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -64,8 +65,8 @@ public:
     const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& IdRev() const { return m_idRev; }
     bool Locked() const { return m_hold.locked; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
+    const QList<int>& History() const { return m_path.history; }
+    bool BackFlag() const { return m_path.back; }
     const QString& DetailMode() const;
     // The condition of the chapter chosen in the tree of TS2 (empty for none).
     const QString& ChapterCondition() const { return m_chapterCondition; }
@@ -133,12 +134,11 @@ private:
     void closeRun(int result);
 
     bool m_cyclic = false;
-    bool m_back = false;
     bool m_closed = false;
     bool m_shown = false;
     bool m_syncing = false;
     bool m_destinationsFollowHeader = false;
-    QList<int> m_history;
+    movements::WizardPath m_path;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev, m_chapterCondition;
     QVariantHash m_chapter; // the row of the chapter chosen in the tree
