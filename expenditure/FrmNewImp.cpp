@@ -78,7 +78,7 @@ TFormNewImp::Driver TFormNewImp::SetDriver(Driver driver)
     return previous;
 }
 
-TFormNewImp::TFormNewImp(QWidget* parent) : QDialog(parent)
+TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewImp"));
     // no border icons: the run ends through its own buttons
@@ -172,10 +172,7 @@ void TFormNewImp::changeEvent(QEvent* event)
 
 void TFormNewImp::connectControls()
 {
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(RGTipoImp, &controls::TCVRadioGroup::OnChange, this, [this] { UpdateButtons(); });
     connect(RGTipoMand, &controls::TCVRadioGroup::OnChange, this, [this] { UpdateButtons(); });
     // the header
@@ -388,8 +385,6 @@ void TFormNewImp::abandon()
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewImp::CurrentPage() const { return WizardPages->currentIndex(); }
-
 int TFormNewImp::LastPage() const
 {
     if (m_mode == 6)
@@ -432,12 +427,6 @@ void TFormNewImp::UpdateButtons()
 void TFormNewImp::goTo(int page)
 {
     WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
-void TFormNewImp::goForward(int page)
-{
-    m_path.forward(WizardPages, page);
     PageChange();
 }
 

@@ -192,4 +192,20 @@ bool WizardPath::stepBack(QStackedWidget* pages)
     return true;
 }
 
+int TMovementWizard::CurrentPage() const { return WizardPages->currentIndex(); }
+
+void TMovementWizard::connectWizardButtons()
+{
+    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
+    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+}
+
+void TMovementWizard::goForward(int page)
+{
+    m_path.forward(WizardPages, page);
+    PageChange();
+}
+
 } // namespace corvan::movements

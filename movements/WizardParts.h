@@ -7,6 +7,7 @@
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QList>
 
@@ -64,6 +65,34 @@ struct WizardPath {
         history.clear();
         back = false;
     }
+};
+
+// The frame every movement wizard stands on: its pages, its button row and the path walked over
+// the pages. The wizard itself says what each page and button does.
+class TMovementWizard : public QDialog {
+public:
+    using QDialog::QDialog;
+
+    int CurrentPage() const;
+    const QList<int>& History() const { return m_path.history; }
+    bool BackFlag() const { return m_path.back; }
+
+    virtual void UpdateButtons() = 0;
+    virtual void PageChange() = 0;
+    virtual void BtnNextClick() = 0;
+    virtual void BtnPriorClick() = 0;
+    virtual void BtnAnnullaClick() = 0;
+    virtual void BtnFineClick() = 0;
+
+    QStackedWidget* WizardPages = nullptr;
+    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
+
+protected:
+    // The four buttons of the row to their handlers.
+    void connectWizardButtons();
+    void goForward(int page);
+
+    WizardPath m_path;
 };
 
 // The side picture, `width` x `height`.

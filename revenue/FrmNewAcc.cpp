@@ -73,7 +73,7 @@ TFormNewAcc::Driver TFormNewAcc::SetDriver(Driver driver)
     return previous;
 }
 
-TFormNewAcc::TFormNewAcc(QWidget* parent) : QDialog(parent)
+TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewAcc"));
     // no border icons: the run ends through its own buttons
@@ -142,10 +142,7 @@ void TFormNewAcc::changeEvent(QEvent* event)
 
 void TFormNewAcc::connectControls()
 {
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(RGTipoAcc, &controls::TCVRadioGroup::OnChange, this, [this] { RGTipoAccChange(); });
     // the header
     connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
@@ -252,8 +249,6 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewAcc::CurrentPage() const { return WizardPages->currentIndex(); }
-
 int TFormNewAcc::LastPage() const
 {
     if (m_mode == 1)
@@ -293,12 +288,6 @@ void TFormNewAcc::UpdateButtons()
 void TFormNewAcc::goTo(int page)
 {
     WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
-void TFormNewAcc::goForward(int page)
-{
-    m_path.forward(WizardPages, page);
     PageChange();
 }
 

@@ -40,7 +40,7 @@ class TPanelCastellettoAcc;
 class TFrameGeneraRev;
 class TFrameTestataAcc;
 
-class TFormNewAcc : public QDialog {
+class TFormNewAcc : public movements::TMovementWizard {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -72,27 +72,22 @@ public:
     const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& LockStamp() const { return m_hold.lockStamp; }
     bool Locked() const { return m_hold.locked; }
-    const QList<int>& History() const { return m_path.history; }
-    bool BackFlag() const { return m_path.back; }
     const QString& DetailMode() const;
-    int CurrentPage() const;
     // The page that ends the run of the kind.
     int LastPage() const;
     bool PageValid(int page) const;
 
     // --- navigation and buttons
-    void UpdateButtons();
-    void PageChange();
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
+    void UpdateButtons() override;
+    void PageChange() override;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
+    void BtnAnnullaClick() override;
+    void BtnFineClick() override;
     void RGTipoAccChange();
 
     // --- controls (object names as the layout names them)
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
@@ -139,7 +134,6 @@ private:
     void retranslateUi();
     void setCaption();
     void goTo(int page);
-    void goForward(int page);
     void placePanel(bool onDetails);
     QString workingYear() const;
     bool insertHeader();
@@ -152,7 +146,6 @@ private:
     bool m_residueYear = false;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev;
-    movements::WizardPath m_path;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
     bool m_shown = false;

@@ -66,7 +66,7 @@ const QString kMadeSql = QStringLiteral("SELECT * FROM VWFRMCFACC WHERE IDACC = 
 
 } // namespace
 
-TFormNewRev::TFormNewRev(QWidget* parent) : QDialog(parent)
+TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewRev"));
     // no border icons: the run ends through its own buttons
@@ -127,10 +127,7 @@ void TFormNewRev::buildUi()
     top->addWidget(WizardPages, 1);
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
@@ -314,8 +311,6 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewRev::CurrentPage() const { return WizardPages->currentIndex(); }
-
 bool TFormNewRev::PageValid(int page) const
 {
     switch (page) {
@@ -338,12 +333,6 @@ void TFormNewRev::UpdateButtons()
     BtnPrior->setEnabled(!m_path.history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
                          (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
-}
-
-void TFormNewRev::goForward(int page)
-{
-    m_path.forward(WizardPages, page);
-    PageChange();
 }
 
 void TFormNewRev::startKind()
