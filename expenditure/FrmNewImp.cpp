@@ -424,12 +424,6 @@ void TFormNewImp::UpdateButtons()
     BtnAnnulla->setEnabled(!generated);
 }
 
-void TFormNewImp::goTo(int page)
-{
-    WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
 void TFormNewImp::PageChange()
 {
     const int page = CurrentPage();

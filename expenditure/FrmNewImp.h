@@ -174,7 +174,6 @@ private:
     void connectControls();
     void retranslateUi();
     TCVStoredProc* proc() const;
-    void goTo(int page);
     void initHeader();
     void placePanel(bool onDetails);
     void refreshChapterFigures();

@@ -202,6 +202,12 @@ void TMovementWizard::connectWizardButtons()
     connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
 }
 
+void TMovementWizard::goTo(int page)
+{
+    WizardPages->setCurrentIndex(page);
+    PageChange();
+}
+
 void TMovementWizard::goForward(int page)
 {
     m_path.forward(WizardPages, page);

@@ -90,6 +90,7 @@ public:
 protected:
     // The four buttons of the row to their handlers.
     void connectWizardButtons();
+    void goTo(int page);
     void goForward(int page);
 
     WizardPath m_path;

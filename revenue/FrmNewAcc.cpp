@@ -285,12 +285,6 @@ void TFormNewAcc::UpdateButtons()
     BtnAnnulla->setEnabled(!(generating && FrameGenera->Confirmed()));
 }
 
-void TFormNewAcc::goTo(int page)
-{
-    WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
 void TFormNewAcc::RGTipoAccChange()
 {
     if (m_kindGuard)

@@ -133,7 +133,6 @@ private:
     void connectControls();
     void retranslateUi();
     void setCaption();
-    void goTo(int page);
     void placePanel(bool onDetails);
     QString workingYear() const;
     bool insertHeader();
