@@ -78,7 +78,7 @@ TFormNewImp::Driver TFormNewImp::SetDriver(Driver driver)
     return previous;
 }
 
-TFormNewImp::TFormNewImp(QWidget* parent) : QDialog(parent)
+TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewImp"));
     // no border icons: the run ends through its own buttons
@@ -172,10 +172,7 @@ void TFormNewImp::changeEvent(QEvent* event)
 
 void TFormNewImp::connectControls()
 {
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(RGTipoImp, &controls::TCVRadioGroup::OnChange, this, [this] { UpdateButtons(); });
     connect(RGTipoMand, &controls::TCVRadioGroup::OnChange, this, [this] { UpdateButtons(); });
     // the header
@@ -232,7 +229,7 @@ QString TFormNewImp::workingYear() const
 
 bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyclic)
 {
-    m_history.clear();
+    m_path.history.clear();
     m_generation = generation != 0;
     m_mode = mode == 6 ? 6 : 4;
     m_cyclic = cyclic;
@@ -388,8 +385,6 @@ void TFormNewImp::abandon()
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewImp::CurrentPage() const { return WizardPages->currentIndex(); }
-
 int TFormNewImp::LastPage() const
 {
     if (m_mode == 6)
@@ -422,24 +417,11 @@ void TFormNewImp::UpdateButtons()
     const bool generated = FrameGenera->Generated();
     BtnNext->setEnabled(valid && page != LastPage() && !m_generation);
     const bool browsing = m_mode == 6 || FrameDettImp->Mode() == table::ModeRicerca;
-    BtnPrior->setEnabled(!m_generation && !m_history.isEmpty() &&
+    BtnPrior->setEnabled(!m_generation && !m_path.history.isEmpty() &&
                          ((page < PageGeneration && browsing) ||
                           (page == PageGeneration && FrameGenera->DetailMode() == table::ModeRicerca && !generated)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_generation));
     BtnAnnulla->setEnabled(!generated);
-}
-
-void TFormNewImp::goTo(int page)
-{
-    WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
-void TFormNewImp::goForward(int page)
-{
-    m_history.append(CurrentPage());
-    m_back = false;
-    goTo(page);
 }
 
 void TFormNewImp::PageChange()
@@ -459,7 +441,7 @@ void TFormNewImp::PageChange()
         placePanel(false);
         for (QWidget* w : std::initializer_list<QWidget*>{EdtDest, BtnDel, EdtCapArtDest})
             w->setEnabled(false);
-        if (!m_back) {
+        if (!m_path.back) {
             initHeader();
             FramCapArt->IdCapitolo->SetText(QString());
         } else {
@@ -479,7 +461,7 @@ void TFormNewImp::PageChange()
         placePanel(true);
         PCastelletto->SetPageVisible(PCastelletto->CastellettoCdC, true);
         FrameDettImp->SetMode(table::ModeRicerca);
-        if (!m_back) {
+        if (!m_path.back) {
             FrameDettImp->Svuota();
             refreshChapterFigures();
             FrameDettImp->ApplyChapterCostCentres(m_idCapitolo);
@@ -489,7 +471,7 @@ void TFormNewImp::PageChange()
         }
         break;
     case PageLiquidation:
-        if (m_back) {
+        if (m_path.back) {
             CfLiq->close();
             CfLiq->setFilterSql(QString());
             CfLiq->open();
@@ -514,7 +496,7 @@ void TFormNewImp::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         goForward(m_mode == 6 && Kind() == 0 ? PageLiquidation : PageHeader);
@@ -552,11 +534,10 @@ void TFormNewImp::BtnNextClick()
 
 void TFormNewImp::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
-    BtnPrior->setEnabled(!m_history.isEmpty());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
     PageChange();
 }
 
@@ -613,8 +594,7 @@ void TFormNewImp::BtnFineClick()
     FrameGenera->ClearFlags();
     if (m_mode == 6)
         table::RefreshKeepingPosition(CfLiq);
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_idLiq.clear();
     goTo(m_mode == 6 && Kind() == 0 ? PageLiquidation : PageHeader);
 }
@@ -655,7 +635,7 @@ void TFormNewImp::initHeader()
     EdtIdAttoImp->SetText(QString());
     EdtAttoImp->SetMLText(QString());
     EdtImpImp->SetAmount(Amount());
-    m_back = false;
+    m_path.back = false;
     EdtDataImp->SetDate(CurrentWorkDate());
     FramCapArt->Inizializza(L("S"), year);
     FramCapArt->PCCapitolo->setVisible(false); // until an act is chosen

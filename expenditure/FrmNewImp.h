@@ -9,6 +9,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 
 #include <QDialog>
 #include <QList>
@@ -43,7 +44,7 @@ class TPanelCastelletto;
 // Registers the wizard with the expenditure form ("TFormNewImp.ShowForm").
 void RegisterCommitmentWizard();
 
-class TFormNewImp : public QDialog {
+class TFormNewImp : public movements::TMovementWizard {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -77,22 +78,19 @@ public:
     const QString& ResultId() const { return m_resultId; }
     const QString& LockStampImp() const { return m_lockStampImp; }
     const QString& LockStampLiq() const { return m_lockStampLiq; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
     const QString& IdCapitolo() const { return m_idCapitolo; }
     const QString& CodGestImp() const { return m_codGestImp; }
-    int CurrentPage() const;
     // The page that ends the run of the mode and kind.
     int LastPage() const;
     bool PageValid(int page) const;
 
     // --- navigation and buttons
-    void UpdateButtons();
-    void PageChange();
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
+    void UpdateButtons() override;
+    void PageChange() override;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
+    void BtnAnnullaClick() override;
+    void BtnFineClick() override;
 
     // --- the header page
     void LAttoImpClick();
@@ -113,9 +111,7 @@ public:
     void CfLiqRowChange();
 
     // --- controls (object names as the layout names them)
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoImp = nullptr, *LblTipoMand = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
@@ -178,8 +174,6 @@ private:
     void connectControls();
     void retranslateUi();
     TCVStoredProc* proc() const;
-    void goTo(int page);
-    void goForward(int page);
     void initHeader();
     void placePanel(bool onDetails);
     void refreshChapterFigures();
@@ -206,8 +200,6 @@ private:
     QString m_lockStampImp, m_lockStampLiq;
     bool m_impLocked = false, m_liqLocked = false;
     bool m_prepared = false; // the generation page was prepared for the page entered now
-    QList<int> m_history;
-    bool m_back = false;
     QString m_idCapitolo, m_codGestImp;
     QString m_proposedNumber; // the number fnCfImpegniMax gave last
     // The chapter placed in the chapter frame once an act allows it: the one the expenditure form

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +174,44 @@ bool ProposeMovementNumber(TCVStoredProc* proc, const char* package, const char*
                    QCoreApplication::translate("corvan::movements::WizardParts", "Attenzione: la data di lavoro differisce dalla data odierna"),
                    IconWarning, BtnOk);
     return true;
+}
+
+void WizardPath::forward(QStackedWidget* pages, int page)
+{
+    history.append(pages->currentIndex());
+    back = false;
+    pages->setCurrentIndex(page);
+}
+
+bool WizardPath::stepBack(QStackedWidget* pages)
+{
+    if (history.isEmpty())
+        return false;
+    back = true;
+    pages->setCurrentIndex(history.takeLast());
+    return true;
+}
+
+int TMovementWizard::CurrentPage() const { return WizardPages->currentIndex(); }
+
+void TMovementWizard::connectWizardButtons()
+{
+    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
+    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+}
+
+void TMovementWizard::goTo(int page)
+{
+    WizardPages->setCurrentIndex(page);
+    PageChange();
+}
+
+void TMovementWizard::goForward(int page)
+{
+    m_path.forward(WizardPages, page);
+    PageChange();
 }
 
 } // namespace corvan::movements

@@ -7,10 +7,13 @@
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QList>
 
 class QBoxLayout;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace corvan {
@@ -46,6 +49,52 @@ void AddWizardButtons(QWidget* wizard, QBoxLayout* layout, QPushButton*& info, Q
 QWidget* NewWizardFramePage(QWidget* pages, const char* name, QWidget* content);
 // The captions of the row in the language now loaded.
 void RetranslateWizardButtons(const WizardButtons& buttons);
+
+// The pages a wizard went through, so that "< &Indietro" walks them back; `back` tells the page
+// entered whether it was reached going back, so that it undoes what leaving it made.
+struct WizardPath {
+    QList<int> history;
+    bool back = false;
+
+    // From the page shown to `page`.
+    void forward(QStackedWidget* pages, int page);
+    // To the page before; false when there is none.
+    bool stepBack(QStackedWidget* pages);
+    void restart()
+    {
+        history.clear();
+        back = false;
+    }
+};
+
+// The frame every movement wizard stands on: its pages, its button row and the path walked over
+// the pages. The wizard itself says what each page and button does.
+class TMovementWizard : public QDialog {
+public:
+    using QDialog::QDialog;
+
+    int CurrentPage() const;
+    const QList<int>& History() const { return m_path.history; }
+    bool BackFlag() const { return m_path.back; }
+
+    virtual void UpdateButtons() = 0;
+    virtual void PageChange() = 0;
+    virtual void BtnNextClick() = 0;
+    virtual void BtnPriorClick() = 0;
+    virtual void BtnAnnullaClick() = 0;
+    virtual void BtnFineClick() = 0;
+
+    QStackedWidget* WizardPages = nullptr;
+    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
+
+protected:
+    // The four buttons of the row to their handlers.
+    void connectWizardButtons();
+    void goTo(int page);
+    void goForward(int page);
+
+    WizardPath m_path;
+};
 
 // The side picture, `width` x `height`.
 QLabel* NewWizardPicture(QWidget* parent, const char* name, int width, int height);

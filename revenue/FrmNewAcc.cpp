@@ -73,7 +73,7 @@ TFormNewAcc::Driver TFormNewAcc::SetDriver(Driver driver)
     return previous;
 }
 
-TFormNewAcc::TFormNewAcc(QWidget* parent) : QDialog(parent)
+TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewAcc"));
     // no border icons: the run ends through its own buttons
@@ -142,10 +142,7 @@ void TFormNewAcc::changeEvent(QEvent* event)
 
 void TFormNewAcc::connectControls()
 {
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(RGTipoAcc, &controls::TCVRadioGroup::OnChange, this, [this] { RGTipoAccChange(); });
     // the header
     connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
@@ -178,8 +175,7 @@ void TFormNewAcc::Setup(int mode, bool cyclic)
 {
     m_mode = mode;
     m_cyclic = cyclic;
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_hold.Clear();
     m_idRev.clear();
     FrameDettAcc->SetMovement(QString(), QString());
@@ -253,8 +249,6 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewAcc::CurrentPage() const { return WizardPages->currentIndex(); }
-
 int TFormNewAcc::LastPage() const
 {
     if (m_mode == 1)
@@ -285,23 +279,10 @@ void TFormNewAcc::UpdateButtons()
     const bool valid = PageValid(page);
     BtnNext->setEnabled(m_mode == 0 && valid && page != LastPage());
     const bool generating = page == PageGeneration;
-    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+    BtnPrior->setEnabled(m_mode == 0 && !m_path.history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
                          (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_mode == 1));
     BtnAnnulla->setEnabled(!(generating && FrameGenera->Confirmed()));
-}
-
-void TFormNewAcc::goTo(int page)
-{
-    WizardPages->setCurrentIndex(page);
-    PageChange();
-}
-
-void TFormNewAcc::goForward(int page)
-{
-    m_history.append(CurrentPage());
-    m_back = false;
-    goTo(page);
 }
 
 void TFormNewAcc::RGTipoAccChange()
@@ -338,7 +319,7 @@ void TFormNewAcc::PageChange()
         const QString year = workingYear();
         EdtEserAcc->SetText(year);
         PCastelletto->SetYear(year);
-        if (!m_back) {
+        if (!m_path.back) {
             Testata->Initialize(year);
         } else {
             // back over the header: the assessment that leaving it made goes
@@ -350,7 +331,7 @@ void TFormNewAcc::PageChange()
     case PageDetails:
         placePanel(true);
         FrameDettAcc->SetMode(table::ModeRicerca);
-        if (!m_back) {
+        if (!m_path.back) {
             Testata->RefreshChapterFigures();
             FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
             FrameDettAcc->CaricaDaDettaglio();
@@ -363,9 +344,7 @@ void TFormNewAcc::PageChange()
                 done(2);
                 return;
             }
-            if (!m_history.isEmpty()) {
-                m_back = true;
-                WizardPages->setCurrentIndex(m_history.takeLast());
+            if (m_path.stepBack(WizardPages)) {
                 PageChange();
                 return;
             }
@@ -381,7 +360,7 @@ void TFormNewAcc::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         goForward(PageHeader);
@@ -410,14 +389,13 @@ void TFormNewAcc::BtnNextClick()
 
 void TFormNewAcc::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
     // leaving the generation backwards: its rows and invoice locks go, the assessment stays held
     if (CurrentPage() == PageGeneration)
         FrameGenera->Leave();
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
-    BtnPrior->setEnabled(!m_history.isEmpty());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
     PageChange();
 }
 
@@ -468,8 +446,7 @@ void TFormNewAcc::BtnFineClick()
     }
     // the next assessment, from its header
     FrameGenera->ClearFlags();
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     goTo(PageHeader);
 }
 

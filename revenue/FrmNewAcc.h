@@ -9,6 +9,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -39,7 +40,7 @@ class TPanelCastellettoAcc;
 class TFrameGeneraRev;
 class TFrameTestataAcc;
 
-class TFormNewAcc : public QDialog {
+class TFormNewAcc : public movements::TMovementWizard {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -71,27 +72,22 @@ public:
     const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& LockStamp() const { return m_hold.lockStamp; }
     bool Locked() const { return m_hold.locked; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
     const QString& DetailMode() const;
-    int CurrentPage() const;
     // The page that ends the run of the kind.
     int LastPage() const;
     bool PageValid(int page) const;
 
     // --- navigation and buttons
-    void UpdateButtons();
-    void PageChange();
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
+    void UpdateButtons() override;
+    void PageChange() override;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
+    void BtnAnnullaClick() override;
+    void BtnFineClick() override;
     void RGTipoAccChange();
 
     // --- controls (object names as the layout names them)
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
@@ -137,8 +133,6 @@ private:
     void connectControls();
     void retranslateUi();
     void setCaption();
-    void goTo(int page);
-    void goForward(int page);
     void placePanel(bool onDetails);
     QString workingYear() const;
     bool insertHeader();
@@ -151,8 +145,6 @@ private:
     bool m_residueYear = false;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev;
-    QList<int> m_history;
-    bool m_back = false;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
     bool m_shown = false;

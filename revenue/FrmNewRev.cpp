@@ -66,7 +66,7 @@ const QString kMadeSql = QStringLiteral("SELECT * FROM VWFRMCFACC WHERE IDACC = 
 
 } // namespace
 
-TFormNewRev::TFormNewRev(QWidget* parent) : QDialog(parent)
+TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizard(parent)
 {
     setObjectName(L("FormNewRev"));
     // no border icons: the run ends through its own buttons
@@ -127,10 +127,7 @@ void TFormNewRev::buildUi()
     top->addWidget(WizardPages, 1);
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connectWizardButtons();
     connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
@@ -252,8 +249,7 @@ QString TFormNewRev::workingYear() const
 void TFormNewRev::Setup(bool cyclic)
 {
     m_cyclic = cyclic;
-    m_history.clear();
-    m_back = false;
+    m_path.restart();
     m_hold.Clear();
     m_idRev.clear();
     m_chapterCondition.clear();
@@ -315,8 +311,6 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
 
 // --- navigation -------------------------------------------------------------------------------------
 
-int TFormNewRev::CurrentPage() const { return WizardPages->currentIndex(); }
-
 bool TFormNewRev::PageValid(int page) const
 {
     switch (page) {
@@ -336,17 +330,9 @@ void TFormNewRev::UpdateButtons()
     const bool generating = page == PageGeneration;
     BtnNext->setEnabled(valid && !generating);
     BtnFine->setEnabled(generating && valid);
-    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
+    BtnPrior->setEnabled(!m_path.history.isEmpty() && FrameDettAcc->Mode() == table::ModeRicerca &&
                          (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == table::ModeRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
-}
-
-void TFormNewRev::goForward(int page)
-{
-    m_history.append(CurrentPage());
-    m_back = false;
-    WizardPages->setCurrentIndex(page);
-    PageChange();
 }
 
 void TFormNewRev::startKind()
@@ -378,7 +364,7 @@ void TFormNewRev::PageChange()
     }
     case PageHeader:
         placePanel(false);
-        if (m_back) {
+        if (m_path.back) {
             // back over the header: the assessment that leaving it made goes
             CfDettAcc->close();
             deleteAssessment();
@@ -390,7 +376,7 @@ void TFormNewRev::PageChange()
     case PageDetails:
         placePanel(true);
         FrameDettAcc->SetMode(table::ModeRicerca);
-        if (m_back) {
+        if (m_path.back) {
             table::RefreshKeepingPosition(CfDettAcc);
         } else {
             Testata->RefreshChapterFigures();
@@ -401,8 +387,8 @@ void TFormNewRev::PageChange()
     case PageGeneration:
         if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
             // held by someone else: back where the run came from
-            m_back = true;
-            WizardPages->setCurrentIndex(m_history.isEmpty() ? int(PageKind) : m_history.takeLast());
+            m_path.back = true;
+            WizardPages->setCurrentIndex(m_path.history.isEmpty() ? int(PageKind) : m_path.history.takeLast());
             PageChange();
             return;
         }
@@ -417,7 +403,7 @@ void TFormNewRev::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
         return;
-    m_back = false;
+    m_path.back = false;
     switch (CurrentPage()) {
     case PageKind:
         startKind();
@@ -443,16 +429,15 @@ void TFormNewRev::BtnNextClick()
 
 void TFormNewRev::BtnPriorClick()
 {
-    if (m_history.isEmpty() || !BtnPrior->isEnabled())
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
         return;
     if (CurrentPage() == PageGeneration) {
         // the generation's rows go; the list of kind 0 gives the assessment back too
         FrameGenera->Leave();
-        if (m_history.last() == PageAssessment)
+        if (m_path.history.last() == PageAssessment)
             m_hold.Release();
     }
-    m_back = true;
-    WizardPages->setCurrentIndex(m_history.takeLast());
+    m_path.stepBack(WizardPages);
     PageChange();
 }
 
@@ -492,7 +477,7 @@ void TFormNewRev::BtnFineClick()
     m_hold.idAcc.clear();
     m_hold.lockStamp.clear();
     startKind();
-    m_history.clear();
+    m_path.history.clear();
     UpdateButtons();
 }
 

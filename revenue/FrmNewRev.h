@@ -8,6 +8,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
 #include <QDialog>
@@ -38,7 +39,7 @@ class TFrameGeneraRev;
 class TFrameTestataAcc;
 class TPanelCastellettoAcc;
 
-class TFormNewRev : public QDialog {
+class TFormNewRev : public movements::TMovementWizard {
     Q_OBJECT
 public:
     enum Page { PageKind = 0, PageAssessment = 1, PageHeader = 2, PageDetails = 3, PageGeneration = 4 };
@@ -58,24 +59,21 @@ public:
     void Setup(bool cyclic);
     void FormShow();
 
-    int CurrentPage() const;
     int Kind() const;
     bool PageValid(int page) const;
     const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& IdRev() const { return m_idRev; }
     bool Locked() const { return m_hold.locked; }
-    const QList<int>& History() const { return m_history; }
-    bool BackFlag() const { return m_back; }
     const QString& DetailMode() const;
     // The condition of the chapter chosen in the tree of TS2 (empty for none).
     const QString& ChapterCondition() const { return m_chapterCondition; }
 
-    void UpdateButtons();
-    void PageChange();
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
+    void UpdateButtons() override;
+    void PageChange() override;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
+    void BtnAnnullaClick() override;
+    void BtnFineClick() override;
 
     // --- TS2: the choice of an existing assessment
     void DBLKEserCloseUp();
@@ -84,9 +82,7 @@ public:
     void ApplyGridFilter();
     void CFAccertamentiRowChange();
 
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoRev = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
@@ -121,7 +117,6 @@ private:
     QWidget* buildDetailPage();
     void retranslateUi();
     void setCaption();
-    void goForward(int page);
     // "Avanti" on TS1: the list of the kind, and its page.
     void startKind();
     void placePanel(bool onDetails);
@@ -133,12 +128,10 @@ private:
     void closeRun(int result);
 
     bool m_cyclic = false;
-    bool m_back = false;
     bool m_closed = false;
     bool m_shown = false;
     bool m_syncing = false;
     bool m_destinationsFollowHeader = false;
-    QList<int> m_history;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev, m_chapterCondition;
     QVariantHash m_chapter; // the row of the chapter chosen in the tree
