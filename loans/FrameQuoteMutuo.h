@@ -5,6 +5,7 @@
 // own lock while it is in MODIFICA, else one taken for the edit and released when it ends. A quota that
 // has its payment order keeps its chapter, commitment, cost centre and destination of use.
 
+#include "core/table/FormTable.h"
 #include "loans/LoanLock.h"
 
 #include <QString>
@@ -35,9 +36,9 @@ class TQuotaPickers;
 class TFrameQuoteMutuo : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+    static inline const QString& ModeRicerca = table::ModeRicerca;
+    static inline const QString& ModeInserimento = table::ModeInserimento;
+    static inline const QString& ModeModifica = table::ModeModifica;
 
     TFrameQuoteMutuo(TDMMutui* dm, QWidget* parent = nullptr);
     ~TFrameQuoteMutuo() override;

@@ -4,6 +4,7 @@
 // debt computed by the server from the capital quota. Of an imported loan the number stays the
 // lender's and no instalment is deleted; a change is allowed after a warning.
 
+#include "core/table/FormTable.h"
 #include "loans/LoanLock.h"
 
 #include <QString>
@@ -27,9 +28,9 @@ class TDMMutui;
 class TFrameRataMutuo : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+    static inline const QString& ModeRicerca = table::ModeRicerca;
+    static inline const QString& ModeInserimento = table::ModeInserimento;
+    static inline const QString& ModeModifica = table::ModeModifica;
 
     TFrameRataMutuo(TDMMutui* dm, controls::TCVwwDBGrid* plan, QWidget* parent = nullptr);
     ~TFrameRataMutuo() override;

@@ -4,6 +4,7 @@
 // instalments and the calculation of a plan of constant instalments. Of an imported loan only the
 // description and the nominal capital change until "Sblocca Posizione" makes it an ordinary one.
 
+#include "core/table/FormTable.h"
 #include "core/table/Permissions.h"
 
 #include <QDialog>
@@ -40,9 +41,9 @@ class TFormAnagrMutuo : public QDialog {
     Q_OBJECT
 public:
     static inline const QString ModeViste = QStringLiteral("VISTE");
-    static inline const QString ModeRicerca = QStringLiteral("RICERCA");
-    static inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
-    static inline const QString ModeModifica = QStringLiteral("MODIFICA");
+    static inline const QString& ModeRicerca = table::ModeRicerca;
+    static inline const QString& ModeInserimento = table::ModeInserimento;
+    static inline const QString& ModeModifica = table::ModeModifica;
 
     TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormAnagrMutuo() override;
