@@ -296,8 +296,14 @@ TEST_F(VariationsDb, AssestatoCountsThePostedVariationsOfBothKinds)
 TEST_F(VariationsDb, SharesCountThePostedVariationsOfBothKinds)
 {
     const QString y = QString::number(year);
-    exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM, TMSLOCK) VALUES (9901, ?, 1, 'Scuole', 'T')"), {year});
-    exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT, TMSLOCK) VALUES (9911, 9901, 1, 'Tetto', 'T')"));
+    // the programme and its project, as the register's form makes them
+    const auto made = [&](const char* fn, const QStringList& args) {
+        const CallResult r = ExecuteCall(body->connection(), body->bodyUser(), L("PkContCap"), L(fn), args);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(5);
+    };
+    const QString programme = made("fnCFProgrammiIns", {y, L("1"), L("Scuole"), QString(), session, L("?")});
+    const QString project = made("fnCFProgettiIns", {programme, L("1"), L("Tetto"), QString(), session, L("?")});
     const auto share = [&](const Kind& k, const char* detail, const char* column, const QString& id) {
         return cents(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ?").arg(L(column), L(k.view), L(detail), L(k.id)), {id});
     };
@@ -308,7 +314,7 @@ TEST_F(VariationsDb, SharesCountThePostedVariationsOfBothKinds)
         const QString c = QString::number(chapterId);
         const CallResult cdc = call(k, "CdCIns", {r.id, L("0001"), c, L(aum), L(dim), session, L("S"), L("?")});
         EXPECT_EQ(cdc.result, 1) << cdc.errDiag.toStdString();
-        const CallResult prg = call(k, "PrgIns", {r.id, L("9911"), c, L(aum), L(dim), session, L("S"), L("?")});
+        const CallResult prg = call(k, "PrgIns", {r.id, project, c, L(aum), L(dim), session, L("S"), L("?")});
         EXPECT_EQ(prg.result, 1) << prg.errDiag.toStdString();
         return r;
     };
@@ -320,8 +326,8 @@ TEST_F(VariationsDb, SharesCountThePostedVariationsOfBothKinds)
         chapter(cut, "S", cut, 100000);
         exec(L("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) VALUES (?, '0001', 40000, 'T'), (?, '0001', 40000, 'T')"), {raised, cut});
         exec(L("INSERT INTO CFPEGPERPROGR (IDCAPITOLO, IDPROGETTO, IDPROGRAMMA, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-               "VALUES (?, 9911, 9901, 30000, 0, 0, 'T'), (?, 9911, 9901, 30000, 0, 0, 'T')"),
-             {raised, cut});
+               "VALUES (?, ?, ?, 30000, 0, 0, 'T'), (?, ?, ?, 30000, 0, 0, 'T')"),
+             {raised, project, programme, cut, project, programme});
 
         // the first kind moves 200,00 from one chapter to the other, centre and project alike, and posts it
         const Inserted a = row(*first, QString(), raised, "200,00", "");
