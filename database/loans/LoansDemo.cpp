@@ -8,6 +8,7 @@
 
 #include "database/budget/structure/DemoPlan.h"
 #include "database/engine/Call.h"
+#include "database/engine/DemoCalls.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -38,20 +39,11 @@ void AssignDemoQuotas(DemoContext& d)
                                          {position});
     // the year's first act, which the demo's other commitments of January stand on too
     const QVariant act = sql.scalar(S("SELECT MIN(IDATTO) FROM CFATTI WHERE DTAATTO = ?"), {S("%1-01-01").arg(year)});
-    const auto admin = sql.firstRow(S("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY IDRUTENTE LIMIT 1"));
     if (capitalChapter.isNull() || interestChapter.isNull() || creditor.isNull() || act.isNull())
         return;
-    sql.flush();
-    // the first user's session; a body made without the users' module has none yet
-    const qint64 session = BeginSession(sql.database(), admin ? admin->at(0).toLongLong() : 0, admin ? admin->at(1).toString() : S("DEMO"), S("DEMO"));
-    const QString code = QString::number(session);
-    const auto call = [&](const char* package, const char* function, const QStringList& args) {
-        sql.flush();
-        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S(package), S(function), args);
-        if (r.result < 1)
-            throw DbError(S("Demo: %1.%2 rifiutata: %3").arg(S(package), S(function), r.errDiag));
-        return r;
-    };
+    DemoCalls demo(d);
+    const QString code = demo.code();
+    const auto call = [&](const char* package, const char* function, const QStringList& args) { return demo.call(package, function, args); };
     const QString day = QDate(year, 1, 2).toString(S("dd/MM/yyyy"));
     const QString from = S("%1-01-01").arg(year), to = S("%1-12-31").arg(year);
     const auto commitment = [&](const QVariant& chapter, const char* subject, qint64 cents) {
@@ -75,10 +67,8 @@ void AssignDemoQuotas(DemoContext& d)
     const qint64 interest = sql.scalar(S("SELECT COALESCE(SUM(IMPQUOTAINTER), 0) FROM MUPIANIAMMORT WHERE POSIZIONE = ? AND DTASCADRATA BETWEEN ? AND ?"),
                                        {position, from, to})
                                 .toLongLong();
-    if (capital <= 0 || interest <= 0) {
-        EndSession(sql, session);
+    if (capital <= 0 || interest <= 0)
         return;
-    }
     const QString capitalImp = commitment(capitalChapter, "Rimborso quote capitale del mutuo 4400001‡Tilgung der Kapitalanteile des Darlehens 4400001", capital);
     const QString interestImp = commitment(interestChapter, "Interessi del mutuo 4400001‡Zinsen des Darlehens 4400001", interest);
     const QString stamp = sql.scalar(S("SELECT TMSLOCK FROM MUANAGRMUTUI WHERE POSIZIONE = ?"), {position}).toString();
@@ -94,8 +84,6 @@ void AssignDemoQuotas(DemoContext& d)
              {position, number, interestChapter.toString(), interestImp, QString(), QString(), QString(), Amount::fromCents(quota).toWireText(), code, S("?")});
     }
     call("PkMutui", "fnMUAnagrMutuiRls", {position, code});
-    sql.flush();
-    EndSession(sql, session);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "database/budget/structure/DemoPlan.h"
 #include "database/engine/Call.h"
+#include "database/engine/DemoCalls.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -145,15 +146,9 @@ void CollectAndPayOverWithholdings(DemoContext& d, int year)
     const auto admin = sql.firstRow(S("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY IDRUTENTE LIMIT 1"));
     if (!admin)
         return;
-    sql.flush();
-    const qint64 session = BeginSession(sql.database(), admin->at(0).toLongLong(), admin->at(1).toString(), S("DEMO"));
-    const QString code = QString::number(session);
-    const auto call = [&](const char* function, const QStringList& args) {
-        sql.flush();
-        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S("pkRitenute"), S(function), args);
-        if (r.result < 1)
-            throw DbError(S("Demo: pkRitenute.%1 rifiutata: %2").arg(S(function), r.errDiag));
-    };
+    DemoCalls demo(d);
+    const QString code = demo.code();
+    const auto call = [&](const char* function, const QStringList& args) { demo.call("pkRitenute", function, args); };
     std::vector<std::pair<qint64, QString>> withheld;
     QSqlQuery q = sql.query(S("SELECT DISTINCT r.IDMAND, m.DTAMAND FROM CFDETTRIT r JOIN CFMANDATI m ON m.IDMAND = r.IDMAND "
                               "WHERE m.DTAANN IS NULL AND m.ESER = ? ORDER BY m.DTAMAND, r.IDMAND"),
@@ -175,8 +170,6 @@ void CollectAndPayOverWithholdings(DemoContext& d, int year)
     }
     for (const auto& [rev, detail, due] : collected)
         call("fnMandDaRev", {QString::number(rev), QString::number(detail), due.toString(S("dd/MM/yyyy")), code});
-    sql.flush();
-    EndSession(sql, session);
 }
 
 void Rows(DemoContext& d)

@@ -7,6 +7,7 @@
 #include "database/inventory/assets/InventoryAssetsInternal.h"
 
 #include "database/engine/Call.h"
+#include "database/engine/DemoCalls.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
@@ -86,18 +87,10 @@ void DemoCadastre(DemoContext& d)
     const char* const package = "PkInventTabBase";
     if (!FindFunction(S(package), S("fnPICatCategorieIns")) || !FindFunction(S(package), S("fnPICatQualTerreniIns")))
         return;
-    // a session of the demo's administrator (user 1), whose row the users' module may write later
-    const auto admin = sql.tableExists(S("CFUTENTI")) ? sql.firstRow(S("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY IDRUTENTE LIMIT 1"))
-                                                      : std::nullopt;
-    sql.flush();
-    const qint64 session = BeginSession(sql.database(), admin ? admin->at(0).toLongLong() : 1, admin ? admin->at(1).toString() : S("ADMIN"), S("DEMO"));
-    const QString code = QString::number(session);
+    DemoCalls demo(d);
     const auto call = [&](const char* function, QStringList args) {
-        args << code << S("?");
-        sql.flush();
-        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S(package), S(function), args);
-        if (r.result < 1)
-            throw DbError(S("Demo: %1.%2 rifiutata: %3").arg(S(package), S(function), r.errDiag));
+        args << demo.code() << S("?");
+        demo.call(package, function, args);
     };
     const struct {
         const char *group, *number, *it, *de;
@@ -128,8 +121,6 @@ void DemoCadastre(DemoContext& d)
     };
     for (const auto& q : qualities)
         call("fnPICatQualTerreniIns", { Both(q.it, q.de) });
-    sql.flush();
-    EndSession(sql, session);
 }
 
 // Written through the register's own functions, as its dialogs write them, under a session of the
@@ -154,16 +145,9 @@ void DemoInvoiceWorks(DemoContext& d)
     const qint64 revaluation = d.nextId(S("PITIPIVARIAZ")), repair = d.nextId(S("PITIPIMANUT"));
     d.insert(S("PITIPIVARIAZ"), { { S("IDTIPOVARIAZ"), revaluation }, { S("DESTIPOVARIAZ"), Both("Rivalutazione", "Aufwertung") } });
     d.insert(S("PITIPIMANUT"), { { S("IDTIPOMANUT"), repair }, { S("DESTIPOMANUT"), Both("Riparazione", "Reparatur") } });
-    sql.flush();
-    const qint64 session = BeginSession(sql.database(), admin->at(0).toLongLong(), admin->at(1).toString(), S("DEMO"));
-    const QString code = QString::number(session);
-    const auto call = [&](const char* package, const char* function, const QStringList& args) {
-        sql.flush();
-        const CallResult r = ExecuteCall(sql.database(), d.options().bodyUser, S(package), S(function), args);
-        if (r.result < 1)
-            throw DbError(S("Demo: %1.%2 rifiutata: %3").arg(S(package), S(function), r.errDiag));
-        return r;
-    };
+    DemoCalls demo(d);
+    const QString code = demo.code();
+    const auto call = [&](const char* package, const char* function, const QStringList& args) { return demo.call(package, function, args); };
     const QString id = invoice->at(0).toString(), party = invoice->at(2).toString(), key = asset.toString();
     const QString date = QDate::fromString(invoice->at(1).toString(), Qt::ISODate).toString(S("dd/MM/yyyy"));
     // the asset keys in their order: building, land, public work, road, movable asset
@@ -177,7 +161,6 @@ void DemoInvoiceWorks(DemoContext& d)
     call("PkInventario", "fnPIManutStrIns",
          owner + QStringList { QString::number(repair), QString(), QString(), party, id, date, QString(), S("350,00"), S("0"), QString(),
                                Both("Sostituzione del piano", "Austausch der Platte"), code, S("?") });
-    EndSession(sql, session);
 }
 
 } // namespace
