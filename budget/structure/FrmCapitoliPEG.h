@@ -4,6 +4,9 @@
 // the server and then saved; one stored function saves a new and a changed chapter, under the lock of
 // the chapter and with the session's copies of its splits.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -23,24 +26,8 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBLookupCombo;
-class TCVDBTreeView;
-class TCVEdit;
-class TCVLabel;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-}
-namespace forms {
+namespace corvan::forms {
 class TFrmFramLang;
-}
 }
 
 namespace corvan::budget {
