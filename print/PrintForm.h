@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,24 @@ namespace report {
 class DataPipeline;
 }
 }
+
+// What every print form declares of its own, in one line of its class body (as Q_OBJECT is): public,
+// its destructor (it closes the form while the form is whole, so that CloseData runs), "Abbandona" and
+// the template's name; protected, the five steps of a print: the criteria proposed at the first
+// showing, checked, the data prepared, whether they print anything, and the template's pipelines over
+// them (TPrintForm documents each). The class goes on in its protected part.
+#define CORVAN_PRINT_FORM(Form)                                                                     \
+public:                                                                                             \
+    ~Form() override;                                                                               \
+    void Abbandona() override;                                                                      \
+    QString TemplateName() const override;                                                          \
+                                                                                                    \
+protected:                                                                                          \
+    void OnShow() override;                                                                         \
+    bool Check() override;                                                                          \
+    bool PreparaDati() override;                                                                    \
+    bool HasData() override;                                                                        \
+    std::vector<std::unique_ptr<::corvan::report::DataPipeline>> Pipelines() override
 
 namespace corvan::print {
 
@@ -151,6 +170,16 @@ protected:
     // into the edit `*edit` (which may be made after the link).
     QPushButton* AddRangeLink(QGridLayout* grid, int row, int column, const char* name, const char* caption, controls::TCVEdit* const* edit,
                               TDataSource* source, const char* field);
+    // A range of `source`.`field` in `grid` at `row`: the link `fromLink` ("Da") and the edit `from`, then
+    // the link `toLink` ("A") and the edit `to`, each edit of at most `digits` digits; the captions are
+    // the form's texts.
+    struct RangeSide {
+        const char* link;
+        const char* caption;
+        controls::TCVEdit** edit;
+        const char* name;
+    };
+    void AddRange(QGridLayout* grid, int row, const RangeSide& from, const RangeSide& to, int digits, TDataSource* source, const char* field);
     QLabel* AddLabel(QGridLayout* grid, int row, int column, const char* name, const char* caption = nullptr);
     // A choice of items, each with its code; the first is selected.
     controls::TCVRadioGroup* AddRadio(const char* caption, const char* name, const std::vector<std::pair<const char*, const char*>>& items);
@@ -209,6 +238,11 @@ private:
     QString m_amountFormat;
     std::optional<QString> m_currencySymbol;
 };
+
+// The open procedure of a print form for the menu's caption and user.
+using PrintFormProc = void (*)(const QString& caption, const QString& user);
+// Registers each open procedure with the command dispatcher under its name ("TFormX.ShowForm").
+void RegisterPrintForms(std::initializer_list<std::pair<const char*, PrintFormProc>> forms);
 
 // The users of the body for a combo of the criteria (IDRUTENTE, DESUTENTE).
 QString PrintUsersSql();

@@ -56,8 +56,7 @@ void Restrict(TCVOraQuery* q, const QString& filter, const QVariantHash& values 
 
 void TFormStampaElencoAcc::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     RunOn<TFormStampaElencoAcc, TDMGestEntrata>(caption, user);
 }
 
@@ -318,8 +317,7 @@ void TFormStampaElencoAcc::CloseData()
 
 void TFormStampaMastroAcc::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     RunOn<TFormStampaMastroAcc, TDMGestEntrata>(caption, user);
 }
 

@@ -31,12 +31,8 @@ bool NamesAnAct(const QString& key) { return !key.isEmpty() && key != QLatin1Str
 
 void TFormStampaComunicazImp::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
-    TDMGestSpese data(g ? g->Session() : nullptr);
-    TFormStampaComunicazImp form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaComunicazImp, TDMGestSpese>(caption, user);
 }
 
 TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* parent)

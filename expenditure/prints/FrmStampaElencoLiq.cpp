@@ -32,12 +32,8 @@ const QStringList kDates{L("DATALIQ"), L("DTAMOVIMP")};
 
 void TFormStampaElencoLiq::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
-    TDMGestSpese data(g ? g->Session() : nullptr);
-    TFormStampaElencoLiq form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaElencoLiq, TDMGestSpese>(caption, user);
 }
 
 TFormStampaElencoLiq::TFormStampaElencoLiq(TDMGestSpese* data, QWidget* parent)

@@ -38,11 +38,9 @@ const std::pair<const char*, const char*> kLedgerOrders[] = {
 
 void TFormStampaMastroImp::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
+    RestoreLookUps();
     budget::TDMPEG peg;
-    TDMGestSpese data(g ? g->Session() : nullptr);
+    TDMGestSpese data(GeneralSession());
     TFormStampaMastroImp form(&data, &peg);
     Run(form, caption, user);
 }

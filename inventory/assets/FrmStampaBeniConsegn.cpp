@@ -41,10 +41,8 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
     Query2->setObjectName(L("Query2"));
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
-    EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
-    EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgI, "EdtProgI"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgF, "EdtProgF"}, 9, numbers, "PROGRINVENT");
     range->setColumnStretch(4, 1);
     const auto pair = [this](const char* caption, const char* box, const char* edit, const char* combo, int digits, bool mandatory,
                           TDataSource* source, const char* key, const char* shown, controls::TCVEdit*& e, controls::TCVDBLookupCombo*& c) {
@@ -69,6 +67,8 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
 }
 
 TFormStampaBeniConsegn::~TFormStampaBeniConsegn() { done(QDialog::Rejected); }
+
+QString TFormStampaBeniConsegn::TemplateName() const { return QStringLiteral("RptBeniConsegn.rtm"); }
 
 void TFormStampaBeniConsegn::ShowForm(const QString& caption, const QString& user)
 {

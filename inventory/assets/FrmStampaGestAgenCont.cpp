@@ -225,10 +225,8 @@ TFormStampaSchedeBeniMob::TFormStampaSchedeBeniMob(TCVOraSession* session, TCVSt
         &types, { L("DESTIPOBENE") }, "IDTIPOBENE");
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
-    EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
-    EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgI, "EdtProgI"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgF, "EdtProgF"}, 9, numbers, "PROGRINVENT");
     QGridLayout* cls = AddBox(QT_TR_NOOP(" Classe/Categoria "), "GBClasse");
     const auto coded = [&](int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* editName, TCVDBLookupCombo*& combo,
                            const char* comboName, TDataSource* source, const char* key, const char* shown) {
@@ -399,15 +397,9 @@ void TFormStampaSchedeBeniMob::CloseData()
 
 void RegisterAgentAndCardPrints()
 {
-    CommandDispatcher& d = CommandDispatcher::instance();
-    d.RegisterShowForm(L("TFormStampaGestAgenCont.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaGestAgenCont::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaSchedeBeniMob.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaSchedeBeniMob::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaGestAgenCont.ShowForm", &TFormStampaGestAgenCont::ShowForm},
+        {"TFormStampaSchedeBeniMob.ShowForm", &TFormStampaSchedeBeniMob::ShowForm}});
 }
 
 } // namespace corvan::inventory

@@ -221,14 +221,9 @@ void TFormStampaGestConsegn::CloseData()
 
 void RegisterCustodianPrintForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaGestConsegn.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaGestConsegn::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaBeniConsegn.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaBeniConsegn::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaGestConsegn.ShowForm", &TFormStampaGestConsegn::ShowForm},
+        {"TFormStampaBeniConsegn.ShowForm", &TFormStampaBeniConsegn::ShowForm}});
 }
 
 } // namespace corvan::inventory

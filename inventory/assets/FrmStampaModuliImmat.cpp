@@ -70,10 +70,8 @@ TFormStampaModuliImmat::TFormStampaModuliImmat(QChar module, TCVOraSession* sess
     PiStampa->setObjectName(L("PiStampa"));
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgIni, numbers, "PROGRINVENT");
-    EdtProgIni = AddEdit(range, 0, 1, "EdtProgIni", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgFin, numbers, "PROGRINVENT");
-    EdtProgFin = AddEdit(range, 0, 3, "EdtProgFin", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgIni, "EdtProgIni"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgFin, "EdtProgFin"}, 9, numbers, "PROGRINVENT");
     QGridLayout* date = AddBox(QT_TR_NOOP(" Data di riferimento "), "GBDataRif");
     EdtDataRif = new controls::TCVDBDateTime(date->parentWidget());
     EdtDataRif->setObjectName(L("EdtDataRif"));

@@ -61,10 +61,8 @@ TFormStampaBeniInv::TFormStampaBeniInv(const char* objectName, bool customTempla
 void TFormStampaBeniInv::AddNumbers(const char* first, const char* last)
 {
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblProgrI", QT_TR_NOOP("Da"), &EdtProgrI, m_numbers, "PROGRINVENT");
-    EdtProgrI = AddEdit(range, 0, 1, first, 9, false, m_numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblProgrF", QT_TR_NOOP("A"), &EdtProgrF, m_numbers, "PROGRINVENT");
-    EdtProgrF = AddEdit(range, 0, 3, last, 9, false, m_numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblProgrI", QT_TR_NOOP("Da"), &EdtProgrI, first},
+        {"LblProgrF", QT_TR_NOOP("A"), &EdtProgrF, last}, 9, m_numbers, "PROGRINVENT");
 }
 
 void TFormStampaBeniInv::AddKinds()
@@ -412,23 +410,11 @@ bool TFormStampaPianiAmm::PreparaDati()
 
 void RegisterInventorySummaryPrints()
 {
-    CommandDispatcher& d = CommandDispatcher::instance();
-    d.RegisterShowForm(L("TFormStampaQuadroGenInv.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaQuadroGenInv::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaVarBeni.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaVarBeni::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaManutenzione.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaManutenzione::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaPianiAmm.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaPianiAmm::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaQuadroGenInv.ShowForm", &TFormStampaQuadroGenInv::ShowForm},
+        {"TFormStampaVarBeni.ShowForm", &TFormStampaVarBeni::ShowForm},
+        {"TFormStampaManutenzione.ShowForm", &TFormStampaManutenzione::ShowForm},
+        {"TFormStampaPianiAmm.ShowForm", &TFormStampaPianiAmm::ShowForm}});
 }
 
 } // namespace corvan::inventory
