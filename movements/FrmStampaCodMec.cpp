@@ -120,6 +120,7 @@ TFormStampaCodMec::TFormStampaCodMec(const TCodMecSide& side, const TCodMecData&
             if (e->IsModified())
                 Defaults();
         });
+    ClosedAfterPrint({m_data.rows, m_data.total});
 }
 
 TFormStampaCodMec::~TFormStampaCodMec() { done(QDialog::Rejected); }
@@ -308,12 +309,6 @@ void TFormStampaCodMec::Adapt(report::ReportDefinition& t)
             c->expr.clear();
         }
     }
-}
-
-void TFormStampaCodMec::AfterPrint()
-{
-    m_data.rows->close();
-    m_data.total->close();
 }
 
 void TFormStampaCodMec::CloseData()

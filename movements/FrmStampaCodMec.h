@@ -46,7 +46,6 @@ public:
 protected:
     CORVAN_PRINT_FORM(TFormStampaCodMec);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

@@ -300,6 +300,12 @@ QPushButton* TPrintForm::AddRangeLink(QGridLayout* grid, int row, int column, co
     });
 }
 
+void TPrintForm::AfterPrint()
+{
+    for (TCVOraDataSet* table : m_afterPrint)
+        table->close();
+}
+
 void TPrintForm::AddRange(QGridLayout* grid, int row, const RangeSide& from, const RangeSide& to, int digits, TDataSource* source,
                           const char* field)
 {

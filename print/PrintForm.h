@@ -31,6 +31,7 @@ class QToolBar;
 class QVBoxLayout;
 
 namespace corvan {
+class TCVOraDataSet;
 class TCVOraQuery;
 class TCVOraSession;
 class TCVOraTable;
@@ -151,8 +152,10 @@ protected:
     // The format of the report's amounts (fields formatted "#,0") and what its "$" prints, for this
     // print alone; by default GetFormatoValuta() with the application's sign.
     void SetAmountFormat(const QString& format, const QString& currencySymbol);
-    // After a print: the data sets the form closes then.
-    virtual void AfterPrint() {}
+    // After a print: the data sets the form closes then; by default those of ClosedAfterPrint().
+    virtual void AfterPrint();
+    // The data sets the print fills, closed after each print in this order.
+    void ClosedAfterPrint(std::initializer_list<TCVOraDataSet*> tables) { m_afterPrint.assign(tables); }
     // At the close: the data sets the form opened.
     virtual void CloseData() {}
     QString HeadingLabel = QStringLiteral("LabelComune");
@@ -231,6 +234,7 @@ private:
     TCVOraQuery* m_users = nullptr;
     controls::TCVDBLookupCombo* m_userChoice = nullptr;
     QStringList m_views;
+    std::vector<TCVOraDataSet*> m_afterPrint;
     QChar m_language;
     TrFunction m_tr = &TPrintForm::tr;
     bool m_customTemplates = false, m_shown = false, m_closed = false, m_lastToPrinter = false;

@@ -150,6 +150,7 @@ TFormStampaElencoAcc::TFormStampaElencoAcc(TDMGestEntrata* data, QWidget* parent
             if (e->IsModified())
                 KeyChanged();
         });
+    ClosedAfterPrint({m_data->CFDettaglio, m_data->CFTestata});
 }
 
 TFormStampaElencoAcc::~TFormStampaElencoAcc() { done(QDialog::Rejected); }
@@ -295,12 +296,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaElencoAcc::Pipelin
     return p;
 }
 
-void TFormStampaElencoAcc::AfterPrint()
-{
-    m_data->CFDettaglio->close();
-    m_data->CFTestata->close();
-}
-
 void TFormStampaElencoAcc::CloseData()
 {
     AfterPrint();
@@ -427,6 +422,7 @@ TFormStampaMastroAcc::TFormStampaMastroAcc(TDMGestEntrata* data, QWidget* parent
     });
     connect(DEDataFin, &QDateEdit::dateChanged, this, [this] { colourEndDate(); });
     retranslateUi();
+    ClosedAfterPrint({m_data->CFTestata, m_data->CFTotali});
 }
 
 TFormStampaMastroAcc::~TFormStampaMastroAcc()
@@ -541,12 +537,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaMastroAcc::Pipelin
     p.push_back(Pipe("DBReport", m_data->CFTestata));
     p.push_back(Pipe("DBTotali", m_data->CFTotali));
     return p;
-}
-
-void TFormStampaMastroAcc::AfterPrint()
-{
-    m_data->CFTestata->close();
-    m_data->CFTotali->close();
 }
 
 void TFormStampaMastroAcc::CloseData()

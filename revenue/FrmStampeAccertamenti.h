@@ -40,7 +40,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaElencoAcc);
-    void AfterPrint() override;
     void CloseData() override;
 
 private:
@@ -69,7 +68,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaMastroAcc);
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

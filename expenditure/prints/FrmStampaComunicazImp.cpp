@@ -81,6 +81,7 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
 
     connect(LkpEsercizio, &controls::TCVDBLookupCombo::OnChange, this, [this] { YearChanged(); });
     retranslateUi();
+    ClosedAfterPrint({m_data->VwPRNComunicaImpegni});
 }
 
 TFormStampaComunicazImp::~TFormStampaComunicazImp() { done(QDialog::Rejected); }
@@ -191,8 +192,6 @@ void TFormStampaComunicazImp::Adapt(report::ReportDefinition& t)
                 c.visible = !act;
         }
 }
-
-void TFormStampaComunicazImp::AfterPrint() { m_data->VwPRNComunicaImpegni->close(); }
 
 void TFormStampaComunicazImp::CloseData()
 {

@@ -30,7 +30,6 @@ public:
 protected:
     CORVAN_PRINT_FORM(TFormStampaComunicazImp);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

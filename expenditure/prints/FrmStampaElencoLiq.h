@@ -36,7 +36,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaElencoLiq);
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

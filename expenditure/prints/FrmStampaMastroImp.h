@@ -39,7 +39,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaMastroImp);
-    void AfterPrint() override;
     void CloseData() override;
     void retranslateUi();
     void changeEvent(QEvent* event) override;

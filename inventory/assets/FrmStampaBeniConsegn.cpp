@@ -64,6 +64,7 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
     const QList<QCheckBox*> boxes = CustodianKindBoxes(kinds);
     CBFabb = boxes[0], CBTerr = boxes[1], CBOpere = boxes[2], CBRete = boxes[3], CBBM = boxes[4];
     Criteria()->addStretch(1);
+    ClosedAfterPrint({Query2, Query1, PIBeni});
 }
 
 TFormStampaBeniConsegn::~TFormStampaBeniConsegn() { done(QDialog::Rejected); }
@@ -133,13 +134,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaBeniConsegn::Pipel
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBPpLocal"), Query1));
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBPpSubCons"), Query2));
     return p;
-}
-
-void TFormStampaBeniConsegn::AfterPrint()
-{
-    Query2->close();
-    Query1->close();
-    PIBeni->close();
 }
 
 void TFormStampaBeniConsegn::CloseData()

@@ -29,7 +29,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaBeniConsegn);
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

@@ -106,6 +106,7 @@ TFormStampaGestAgenCont::TFormStampaGestAgenCont(TCVOraSession* session, TCVStor
                                      : QString());
         });
     retranslateUi();
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaGestAgenCont::~TFormStampaGestAgenCont() { done(QDialog::Rejected); }
@@ -193,8 +194,6 @@ void TFormStampaGestAgenCont::Adapt(report::ReportDefinition& t)
     if (report::Component* c = t.component(L("ppAnno")))
         c->text = EdtEser->GetText().trimmed();
 }
-
-void TFormStampaGestAgenCont::AfterPrint() { Query->close(); }
 
 void TFormStampaGestAgenCont::CloseData()
 {

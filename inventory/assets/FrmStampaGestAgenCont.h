@@ -34,7 +34,6 @@ protected:
     CORVAN_PRINT_FORM(TFormStampaGestAgenCont);
     bool BilingualTemplate() const override;
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
     void retranslateUi();
     void changeEvent(QEvent* event) override;

@@ -113,6 +113,7 @@ TFormStampaGestConsegn::TFormStampaGestConsegn(TCVOraSession* session, TCVStored
             m_subPass = false;
         });
     }
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaGestConsegn::~TFormStampaGestConsegn() { done(QDialog::Rejected); }
@@ -210,8 +211,6 @@ std::vector<std::shared_ptr<report::Document>> TFormStampaGestConsegn::Stampe()
     m_subPass = false;
     return out;
 }
-
-void TFormStampaGestConsegn::AfterPrint() { Query->close(); }
 
 void TFormStampaGestConsegn::CloseData()
 {

@@ -34,7 +34,6 @@ public:
 protected:
     CORVAN_PRINT_FORM(TFormStampaGestConsegn);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

@@ -76,6 +76,7 @@ TFormStampaRegistroInv::TFormStampaRegistroInv(const char* objectName, bool cust
         *table = new TCVOraTable(session, QString(), this);
         (*table)->setObjectName(L(name));
     }
+    ClosedAfterPrint({PIConcess, PICdC, PICatasto, PIBeni});
 }
 
 void TFormStampaRegistroInv::AddNumbers()
@@ -209,12 +210,6 @@ void TFormStampaRegistroInv::Adapt(report::ReportDefinition& t)
 {
     if (report::Component* c = t.component(L("ppData")))
         c->text = EdtData->GetText();
-}
-
-void TFormStampaRegistroInv::AfterPrint()
-{
-    for (TCVOraTable* t : { PIConcess, PICdC, PICatasto, PIBeni })
-        t->close();
 }
 
 void TFormStampaRegistroInv::CloseData()

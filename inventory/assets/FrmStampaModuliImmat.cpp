@@ -93,6 +93,7 @@ TFormStampaModuliImmat::TFormStampaModuliImmat(QChar module, TCVOraSession* sess
     GBNatBene->setVisible(module == QLatin1Char('6') || module == QLatin1Char('7'));
     GBClasse->setVisible(module == QLatin1Char('9'));
     Criteria()->addStretch(1);
+    ClosedAfterPrint({PiStampa});
 }
 
 TFormStampaModuliImmat::~TFormStampaModuliImmat() { done(QDialog::Rejected); }
@@ -181,8 +182,6 @@ void TFormStampaModuliImmat::Adapt(report::ReportDefinition& t)
         if (const report::Component* debts = t.component(L("LblTitoloDebiti")); debts && m_module == QLatin1Char('7'))
             title->text = debts->text;
 }
-
-void TFormStampaModuliImmat::AfterPrint() { PiStampa->close(); }
 
 void TFormStampaModuliImmat::CloseData()
 {

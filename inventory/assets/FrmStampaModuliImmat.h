@@ -31,7 +31,6 @@ public:
 protected:
     CORVAN_PRINT_FORM(TFormStampaModuliImmat);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

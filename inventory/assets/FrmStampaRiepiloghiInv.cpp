@@ -56,6 +56,7 @@ TFormStampaBeniInv::TFormStampaBeniInv(const char* objectName, bool customTempla
     QProgressivi = sql::Make(this, session, "QProgressivi", AllNumbers(), &m_numbers, {}, "ID", "DSProgressivi");
     Query = new TCVOraTable(session, QString(), this);
     Query->setObjectName(L("Query"));
+    ClosedAfterPrint({Query});
 }
 
 void TFormStampaBeniInv::AddNumbers(const char* first, const char* last)
@@ -164,8 +165,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaBeniInv::Pipelines
     p.push_back(std::make_unique<report::DataSetPipeline>(MainPipeline, Query));
     return p;
 }
-
-void TFormStampaBeniInv::AfterPrint() { Query->close(); }
 
 void TFormStampaBeniInv::CloseData()
 {

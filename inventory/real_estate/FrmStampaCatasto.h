@@ -32,7 +32,6 @@ protected:
     TFormStampaCatasto(bool urban, const CadastreLookUps& lookUps, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent);
     static void Open(TFormStampaCatasto& form, const QString& caption, const QString& user);
     CORVAN_PRINT_FORM(TFormStampaCatasto);
-    void AfterPrint() override;
 
 private:
     void mostraCitta();

@@ -32,7 +32,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaEdifici);
-    void AfterPrint() override;
     void CloseData() override;
     void changeEvent(QEvent* event) override;
 

@@ -29,7 +29,6 @@ public:
 
 protected:
     CORVAN_PRINT_FORM(TFormStampaLocalizzazioni);
-    void AfterPrint() override;
     void CloseData() override;
     void changeEvent(QEvent* event) override;
 
