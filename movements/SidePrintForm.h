@@ -24,8 +24,7 @@ protected:
     static void RunOn(const QString& caption, const QString& user)
     {
         Data data(GeneralSession());
-        Form form(&data);
-        Run(form, caption, user);
+        RunForm<Form>(caption, user, &data);
     }
 };
 

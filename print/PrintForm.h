@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -136,6 +137,13 @@ protected:
 
     // Shows the form modally (or through the tests' driver) once it is set up.
     static void Run(TPrintForm& form, const QString& caption, const QString& user);
+    // The open procedure of a form made of `args` alone.
+    template <class Form, class... Args>
+    static void RunForm(const QString& caption, const QString& user, Args&&... args)
+    {
+        Form form(std::forward<Args>(args)...);
+        Run(form, caption, user);
+    }
     // --- what each form says
     virtual void OnShow() = 0;
     virtual bool Check() = 0;

@@ -34,9 +34,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The kinds of intangible goods the account offers, with the type each stands for.
@@ -113,8 +110,7 @@ TFormStampaGestAgenCont::~TFormStampaGestAgenCont() { done(QDialog::Rejected); }
 
 void TFormStampaGestAgenCont::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaGestAgenCont form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaGestAgenCont>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaGestAgenCont::TemplateName() const { return L("RptGestAgenCont.rtm"); }
@@ -294,8 +290,7 @@ TFormStampaSchedeBeniMob::~TFormStampaSchedeBeniMob() { done(QDialog::Rejected);
 
 void TFormStampaSchedeBeniMob::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaSchedeBeniMob form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaSchedeBeniMob>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaSchedeBeniMob::TemplateName() const { return L("RptSchedaBeniMobili.rtm"); }

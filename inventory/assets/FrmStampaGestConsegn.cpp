@@ -30,9 +30,6 @@ namespace corvan::inventory {
 
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 } // namespace
@@ -120,8 +117,7 @@ TFormStampaGestConsegn::~TFormStampaGestConsegn() { done(QDialog::Rejected); }
 
 void TFormStampaGestConsegn::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaGestConsegn form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaGestConsegn>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaGestConsegn::TemplateName() const

@@ -29,9 +29,6 @@ namespace corvan::inventory
 
 using controls::TCVDBLookupCombo;
 using sql::L;
-using sql::MainProc;
-using sql::MainSession;
-
 namespace
 {
 
@@ -255,7 +252,7 @@ TFormStampaModulo123::~TFormStampaModulo123()
 
 void TFormStampaModulo123::ShowForm(const QString& caption, const QString& user, int modulo)
 {
-    TFormStampaModulo123 form(modulo, MainSession(), MainProc());
+    TFormStampaModulo123 form(modulo, sql::MainSession(), sql::MainProc());
     Run(form, caption, user);
 }
 
@@ -329,8 +326,7 @@ TFormStampaModuloA1::~TFormStampaModuloA1()
 
 void TFormStampaModuloA1::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaModuloA1 form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaModuloA1>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaModuloA1::TemplateName() const { return L("RptModulo1A.rtm"); }
@@ -411,8 +407,7 @@ TFormStampaModulo4::~TFormStampaModulo4()
 
 void TFormStampaModulo4::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaModulo4 form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaModulo4>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaModulo4::TemplateName() const

@@ -23,9 +23,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The numbers the range offers: titles not out of the inventory, every debt and credit not out of it,
@@ -100,7 +97,7 @@ TFormStampaModuliImmat::~TFormStampaModuliImmat() { done(QDialog::Rejected); }
 
 void TFormStampaModuliImmat::ShowForm(const QString& caption, const QString& user, QChar module)
 {
-    TFormStampaModuliImmat form(module, MainSession(), MainProc());
+    TFormStampaModuliImmat form(module, sql::MainSession(), sql::MainProc());
     Run(form, caption, user);
 }
 

@@ -27,9 +27,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The numbers in use of every kind of asset.
@@ -201,8 +198,7 @@ TFormStampaQuadroGenInv::~TFormStampaQuadroGenInv() { done(QDialog::Rejected); }
 
 void TFormStampaQuadroGenInv::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaQuadroGenInv form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaQuadroGenInv>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaQuadroGenInv::TemplateName() const { return L("RptQuadroGenInv.rtm"); }
@@ -261,8 +257,7 @@ TFormStampaVarBeni::~TFormStampaVarBeni() { done(QDialog::Rejected); }
 
 void TFormStampaVarBeni::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaVarBeni form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaVarBeni>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaVarBeni::TemplateName() const { return L("RptStampaVarBeni.rtm"); }
@@ -323,8 +318,7 @@ TFormStampaManutenzione::~TFormStampaManutenzione() { done(QDialog::Rejected); }
 
 void TFormStampaManutenzione::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaManutenzione form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaManutenzione>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 bool TFormStampaManutenzione::Straordinaria() const { return RgTipoStampa->GetValue() == QLatin1String("S"); }
@@ -382,8 +376,7 @@ TFormStampaPianiAmm::~TFormStampaPianiAmm() { done(QDialog::Rejected); }
 
 void TFormStampaPianiAmm::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaPianiAmm form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaPianiAmm>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaPianiAmm::TemplateName() const { return L("RptStampaPianiAmm.rtm"); }
