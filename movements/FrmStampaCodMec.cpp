@@ -23,8 +23,6 @@ namespace corvan::movements {
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-TCVOraSession* CodMecSession() { return TDMGestGenerale::instance() ? TDMGestGenerale::instance()->Session() : nullptr; }
-TCVStoredProc* CodMecProc() { return TDMGestGenerale::instance() ? TDMGestGenerale::instance()->Proc() : nullptr; }
 
 } // namespace
 
@@ -62,11 +60,11 @@ TCVOraTable* TFormStampaCodMec::itemTable() const { return m_side.paymentItems ?
 TDataSource* TFormStampaCodMec::items() const { return m_side.paymentItems ? m_peg->DSVociEcSpese : m_peg->DSVociEcEntrate; }
 
 TFormStampaCodMec::TFormStampaCodMec(const TCodMecSide& side, const TCodMecData& data, budget::TDMPEG* peg, QWidget* parent)
-    : print::TPrintForm(side.formName, false, CodMecSession(), CodMecProc(), L(side.package), parent), m_side(side), m_data(data), m_peg(peg)
+    : TSidePrintForm(side.formName, false, L(side.package), parent), m_side(side), m_data(data), m_peg(peg)
 {
     UseTr(&TFormStampaCodMec::tr);
     HeadingLabel = L("LblComune");
-    CFAnno = new TCVOraQuery(CodMecSession(), L("SELECT ESER, ESER AS ID FROM VWFRMESERPEG ORDER BY ESER"), this);
+    CFAnno = new TCVOraQuery(GeneralSession(), L("SELECT ESER, ESER AS ID FROM VWFRMESERPEG ORDER BY ESER"), this);
     CFAnno->setObjectName(L("CFAnno"));
     m_years = new TDataSource(CFAnno, this);
     m_years->setObjectName(L("DSAnno"));
@@ -122,6 +120,7 @@ TFormStampaCodMec::TFormStampaCodMec(const TCodMecSide& side, const TCodMecData&
             if (e->IsModified())
                 Defaults();
         });
+    ClosedAfterPrint({m_data.rows, m_data.total});
 }
 
 TFormStampaCodMec::~TFormStampaCodMec() { done(QDialog::Rejected); }
@@ -310,12 +309,6 @@ void TFormStampaCodMec::Adapt(report::ReportDefinition& t)
             c->expr.clear();
         }
     }
-}
-
-void TFormStampaCodMec::AfterPrint()
-{
-    m_data.rows->close();
-    m_data.total->close();
 }
 
 void TFormStampaCodMec::CloseData()

@@ -4,7 +4,7 @@
 // the payment orders' "RptMandCodMecc.rtm", the collection orders' "RptRiscCodMecc.rtm". The budget
 // code typed is described by its length (title, category or function, service, the whole code).
 
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 
 namespace corvan::budget {
 class TDMPEG;
@@ -24,14 +24,11 @@ struct TCodMecData {
     TCVOraTable *rows, *total;
 };
 
-class TFormStampaCodMec : public print::TPrintForm {
+class TFormStampaCodMec : public TSidePrintForm {
     Q_OBJECT
 public:
     TFormStampaCodMec(const TCodMecSide& side, const TCodMecData& data, budget::TDMPEG* peg, QWidget* parent = nullptr);
-    ~TFormStampaCodMec() override;
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The ranges of the orders of the years, their U.E.B. and economic items; "0" without orders.
     void Defaults();
     // The description of the U.E.B. code typed in `edit` (title, category or unit by its length).
@@ -47,13 +44,8 @@ public:
     TCVOraQuery* CFAnno = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaCodMec);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

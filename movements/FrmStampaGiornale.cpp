@@ -26,8 +26,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 TDMGestGenerale* General() { return TDMGestGenerale::instance(); }
-TCVOraSession* JournalSession() { return General() ? General()->Session() : nullptr; }
-TCVStoredProc* JournalProc() { return General() ? General()->Proc() : nullptr; }
 
 // A look-up query of the general module back to its text of design, with `filter`, and open.
 void Restrict(TCVOraQuery* q, const QString& filter)
@@ -78,15 +76,15 @@ const TGiornaleSide& CollectionJournalSide()
 }
 
 TFormStampaGiornale::TFormStampaGiornale(const TGiornaleSide& side, TCVOraQuery* orders, TDataSource* ordersSource, QWidget* parent)
-    : print::TPrintForm(side.formName, false, JournalSession(), JournalProc(), L(side.package), parent), m_side(side), m_orders(orders),
+    : TSidePrintForm(side.formName, false, L(side.package), parent), m_side(side), m_orders(orders),
       m_ordersSource(ordersSource)
 {
     UseTr(&TFormStampaGiornale::tr);
     // the main module's general table serves when it is on the body's session
-    if (DMMain && DMMain->Stampe && DMMain->Stampe->session() == JournalSession()) {
+    if (DMMain && DMMain->Stampe && DMMain->Stampe->session() == GeneralSession()) {
         m_journal = DMMain->Stampe;
     } else {
-        m_journal = new TCVOraTable(JournalSession(), QString(), this);
+        m_journal = new TCVOraTable(GeneralSession(), QString(), this);
         m_journal->setObjectName(L("Stampe"));
     }
     TDMGestGenerale* g = General();
@@ -211,7 +209,7 @@ void TFormStampaGiornale::YearChanged()
     m_orders->close();
     m_orders->setFilterSql(L("ESER = :ESERSTAMPA"));
     m_orders->paramByName(L("ESERSTAMPA")).setValue(year);
-    TCVOraQuery edges(JournalSession(), QStringLiteral("SELECT MIN(%1) AS PRIMA, MAX(%1) AS ULTIMA FROM %2 WHERE ESER = :ESER")
+    TCVOraQuery edges(GeneralSession(), QStringLiteral("SELECT MIN(%1) AS PRIMA, MAX(%1) AS ULTIMA FROM %2 WHERE ESER = :ESER")
                                             .arg(L(m_side.number), L(m_side.orders)));
     edges.paramByName(L("ESER")).setValue(year);
     edges.open();

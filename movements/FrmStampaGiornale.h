@@ -4,7 +4,7 @@
 // "RptGiornaleSpese.rtm", the collection orders' "RptGiornaleIncassi.rtm".
 
 #include "core/controls/ControlsFwd.h"
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 
 namespace corvan::movements {
 
@@ -12,15 +12,12 @@ struct TGiornaleSide;
 const TGiornaleSide& PaymentJournalSide();
 const TGiornaleSide& CollectionJournalSide();
 
-class TFormStampaGiornale : public print::TPrintForm {
+class TFormStampaGiornale : public TSidePrintForm {
     Q_OBJECT
 public:
     // `orders`: the side's orders of the data module (their look-up and their source).
     TFormStampaGiornale(const TGiornaleSide& side, TCVOraQuery* orders, TDataSource* ordersSource, QWidget* parent = nullptr);
-    ~TFormStampaGiornale() override;
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year typed: its orders, the ranges of the chapters and the whole year as dates.
     void YearChanged();
     // The table the journal is read through (the main module's, else the form's own).
@@ -35,12 +32,8 @@ public:
     controls::TCVDBLookupCombo* CBUtente = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
+    CORVAN_PRINT_FORM(TFormStampaGiornale);
     void Adapt(report::ReportDefinition& t) override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void CloseData() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/RightsPanel.h"
 #include "platform/report/ReportEngine.h"
@@ -50,6 +51,16 @@ struct WaitCursor {
 };
 
 } // namespace
+
+void RegisterPrintForms(std::initializer_list<std::pair<const char*, PrintFormProc>> forms)
+{
+    CommandDispatcher& dispatcher = CommandDispatcher::instance();
+    for (const auto& [name, show] : forms)
+        dispatcher.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user);
+            return QVariant();
+        });
+}
 
 QString PrintUsersSql() { return L("SELECT IDRUTENTE AS ID, IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY DESUTENTE"); }
 
@@ -287,6 +298,23 @@ QPushButton* TPrintForm::AddRangeLink(QGridLayout* grid, int row, int column, co
         if (LookUp(source, par))
             controls::TCVEdit::Validate(*edit);
     });
+}
+
+void TPrintForm::AfterPrint()
+{
+    for (TCVOraDataSet* table : m_afterPrint)
+        table->close();
+}
+
+void TPrintForm::AddRange(QGridLayout* grid, int row, const RangeSide& from, const RangeSide& to, int digits, TDataSource* source,
+                          const char* field)
+{
+    int column = 0;
+    for (const RangeSide* side : {&from, &to}) {
+        AddRangeLink(grid, row, column, side->link, side->caption, side->edit, source, field);
+        *side->edit = AddEdit(grid, row, column + 1, side->name, digits, false, source, field);
+        column += 2;
+    }
 }
 
 QLabel* TPrintForm::AddLabel(QGridLayout* grid, int row, int column, const char* name, const char* caption)

@@ -16,8 +16,10 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -30,6 +32,7 @@ class QToolBar;
 class QVBoxLayout;
 
 namespace corvan {
+class TCVOraDataSet;
 class TCVOraQuery;
 class TCVOraSession;
 class TCVOraTable;
@@ -51,6 +54,24 @@ namespace report {
 class DataPipeline;
 }
 }
+
+// What every print form declares of its own, in one line of its class body (as Q_OBJECT is): public,
+// its destructor (it closes the form while the form is whole, so that CloseData runs), "Abbandona" and
+// the template's name; protected, the five steps of a print: the criteria proposed at the first
+// showing, checked, the data prepared, whether they print anything, and the template's pipelines over
+// them (TPrintForm documents each). The class goes on in its protected part.
+#define CORVAN_PRINT_FORM(Form)                                                                     \
+public:                                                                                             \
+    ~Form() override;                                                                               \
+    void Abbandona() override;                                                                      \
+    QString TemplateName() const override;                                                          \
+                                                                                                    \
+protected:                                                                                          \
+    void OnShow() override;                                                                         \
+    bool Check() override;                                                                          \
+    bool PreparaDati() override;                                                                    \
+    bool HasData() override;                                                                        \
+    std::vector<std::unique_ptr<::corvan::report::DataPipeline>> Pipelines() override
 
 namespace corvan::print {
 
@@ -116,6 +137,13 @@ protected:
 
     // Shows the form modally (or through the tests' driver) once it is set up.
     static void Run(TPrintForm& form, const QString& caption, const QString& user);
+    // The open procedure of a form made of `args` alone.
+    template <class Form, class... Args>
+    static void RunForm(const QString& caption, const QString& user, Args&&... args)
+    {
+        Form form(std::forward<Args>(args)...);
+        Run(form, caption, user);
+    }
     // --- what each form says
     virtual void OnShow() = 0;
     virtual bool Check() = 0;
@@ -132,8 +160,10 @@ protected:
     // The format of the report's amounts (fields formatted "#,0") and what its "$" prints, for this
     // print alone; by default GetFormatoValuta() with the application's sign.
     void SetAmountFormat(const QString& format, const QString& currencySymbol);
-    // After a print: the data sets the form closes then.
-    virtual void AfterPrint() {}
+    // After a print: the data sets the form closes then; by default those of ClosedAfterPrint().
+    virtual void AfterPrint();
+    // The data sets the print fills, closed after each print in this order.
+    void ClosedAfterPrint(std::initializer_list<TCVOraDataSet*> tables) { m_afterPrint.assign(tables); }
     // At the close: the data sets the form opened.
     virtual void CloseData() {}
     QString HeadingLabel = QStringLiteral("LabelComune");
@@ -151,6 +181,16 @@ protected:
     // into the edit `*edit` (which may be made after the link).
     QPushButton* AddRangeLink(QGridLayout* grid, int row, int column, const char* name, const char* caption, controls::TCVEdit* const* edit,
                               TDataSource* source, const char* field);
+    // A range of `source`.`field` in `grid` at `row`: the link `fromLink` ("Da") and the edit `from`, then
+    // the link `toLink` ("A") and the edit `to`, each edit of at most `digits` digits; the captions are
+    // the form's texts.
+    struct RangeSide {
+        const char* link;
+        const char* caption;
+        controls::TCVEdit** edit;
+        const char* name;
+    };
+    void AddRange(QGridLayout* grid, int row, const RangeSide& from, const RangeSide& to, int digits, TDataSource* source, const char* field);
     QLabel* AddLabel(QGridLayout* grid, int row, int column, const char* name, const char* caption = nullptr);
     // A choice of items, each with its code; the first is selected.
     controls::TCVRadioGroup* AddRadio(const char* caption, const char* name, const std::vector<std::pair<const char*, const char*>>& items);
@@ -202,6 +242,7 @@ private:
     TCVOraQuery* m_users = nullptr;
     controls::TCVDBLookupCombo* m_userChoice = nullptr;
     QStringList m_views;
+    std::vector<TCVOraDataSet*> m_afterPrint;
     QChar m_language;
     TrFunction m_tr = &TPrintForm::tr;
     bool m_customTemplates = false, m_shown = false, m_closed = false, m_lastToPrinter = false;
@@ -209,6 +250,11 @@ private:
     QString m_amountFormat;
     std::optional<QString> m_currencySymbol;
 };
+
+// The open procedure of a print form for the menu's caption and user.
+using PrintFormProc = void (*)(const QString& caption, const QString& user);
+// Registers each open procedure with the command dispatcher under its name ("TFormX.ShowForm").
+void RegisterPrintForms(std::initializer_list<std::pair<const char*, PrintFormProc>> forms);
 
 // The users of the body for a combo of the criteria (IDRUTENTE, DESUTENTE).
 QString PrintUsersSql();

@@ -61,8 +61,7 @@ QString CollectedSql(const char* destinations, const char* column)
 
 void TFormStampaDestUso::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     TFormStampaDestUso form;
     Run(form, caption, user);
 }

@@ -20,11 +20,8 @@ class TFormStampaDestUso : public TRevenueListPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaDestUso(QWidget* parent = nullptr);
-    ~TFormStampaDestUso() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The criteria of the layout chosen enabled.
     void LayoutChanged();
     // Whether the harmonised classification is on (option CODSTPDLGS118 other than "N"), as read
@@ -43,11 +40,7 @@ public:
                 *QTotAccertatoTipo = nullptr, *QTotReversatoTipo = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaDestUso);
     void Adapt(report::ReportDefinition& t) override;
     void CloseData() override;
 

@@ -21,11 +21,8 @@ public:
     };
     // `kind` "R" or "M"; another letter leaves the form without a kind, and it prints nothing.
     TFormStampaElMandRevCop(const QString& kind, const KindData& data, QWidget* parent = nullptr);
-    ~TFormStampaElMandRevCop() override;
     static void ShowForm(const QString& caption, const QString& user, const QString& kind);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // 3 for collection orders, 6 for payment orders, 0 without a kind.
     int Kind() const { return m_kind; }
     // The header's condition and its values for the year and the range.
@@ -37,11 +34,7 @@ public:
     TCVOraQuery* CFAnno = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaElMandRevCop);
     void CloseData() override;
 
 private:

@@ -68,6 +68,8 @@ TFormStampaQuietanze::TFormStampaQuietanze(TDMQuietanze* data, QWidget* parent)
 
 TFormStampaQuietanze::~TFormStampaQuietanze() { done(QDialog::Rejected); }
 
+QString TFormStampaQuietanze::TemplateName() const { return QStringLiteral("RptStampaQuietanze.rtm"); }
+
 void TFormStampaQuietanze::OnShow()
 {
     m_data->CTQuietrid->close();

@@ -14,12 +14,9 @@ class TFormStampaQuietanze : public TRevenueListPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaQuietanze(TDMQuietanze* data, QWidget* parent = nullptr);
-    ~TFormStampaQuietanze() override;
     // `flag` not 0 (the menu): a receipts module of its own; 0: the receipts form's.
     static void ShowForm(const QString& caption, const QString& user, int flag);
 
-    void Abbandona() override;
-    QString TemplateName() const override { return QStringLiteral("RptStampaQuietanze.rtm"); }
     // The condition of the criteria filled, with the values it binds (the year first).
     QString Condizione(QVariantHash& values) const;
     // How many receipts and their total, each receipt once, for the condition.
@@ -32,11 +29,7 @@ public:
     controls::TCVRadioGroup* RGContab = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaQuietanze);
     void Adapt(report::ReportDefinition& t) override;
     void CloseData() override;
 

@@ -56,8 +56,7 @@ void Restrict(TCVOraQuery* q, const QString& filter, const QVariantHash& values 
 
 void TFormStampaElencoAcc::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     RunOn<TFormStampaElencoAcc, TDMGestEntrata>(caption, user);
 }
 
@@ -151,6 +150,7 @@ TFormStampaElencoAcc::TFormStampaElencoAcc(TDMGestEntrata* data, QWidget* parent
             if (e->IsModified())
                 KeyChanged();
         });
+    ClosedAfterPrint({m_data->CFDettaglio, m_data->CFTestata});
 }
 
 TFormStampaElencoAcc::~TFormStampaElencoAcc() { done(QDialog::Rejected); }
@@ -296,12 +296,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaElencoAcc::Pipelin
     return p;
 }
 
-void TFormStampaElencoAcc::AfterPrint()
-{
-    m_data->CFDettaglio->close();
-    m_data->CFTestata->close();
-}
-
 void TFormStampaElencoAcc::CloseData()
 {
     AfterPrint();
@@ -318,8 +312,7 @@ void TFormStampaElencoAcc::CloseData()
 
 void TFormStampaMastroAcc::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     RunOn<TFormStampaMastroAcc, TDMGestEntrata>(caption, user);
 }
 
@@ -429,6 +422,7 @@ TFormStampaMastroAcc::TFormStampaMastroAcc(TDMGestEntrata* data, QWidget* parent
     });
     connect(DEDataFin, &QDateEdit::dateChanged, this, [this] { colourEndDate(); });
     retranslateUi();
+    ClosedAfterPrint({m_data->CFTestata, m_data->CFTotali});
 }
 
 TFormStampaMastroAcc::~TFormStampaMastroAcc()
@@ -543,12 +537,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaMastroAcc::Pipelin
     p.push_back(Pipe("DBReport", m_data->CFTestata));
     p.push_back(Pipe("DBTotali", m_data->CFTotali));
     return p;
-}
-
-void TFormStampaMastroAcc::AfterPrint()
-{
-    m_data->CFTestata->close();
-    m_data->CFTotali->close();
 }
 
 void TFormStampaMastroAcc::CloseData()

@@ -26,11 +26,8 @@ class TFormStampaElencoAcc : public TRevenueListPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaElencoAcc(TDMGestEntrata* data, QWidget* parent = nullptr);
-    ~TFormStampaElencoAcc() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The criteria of the search key chosen enabled, all cleared, and the key's defaults.
     void KeyChanged();
 
@@ -42,12 +39,7 @@ public:
     QGroupBox *GBEsercizio = nullptr, *GBAccertamenti = nullptr, *GBCapitolo = nullptr, *GBDebitore = nullptr, *GBUEB = nullptr, *GBData = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaElencoAcc);
     void CloseData() override;
 
 private:
@@ -60,11 +52,8 @@ class TFormStampaMastroAcc : public TRevenueListPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaMastroAcc(TDMGestEntrata* data, QWidget* parent = nullptr);
-    ~TFormStampaMastroAcc() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year typed: its assessments and chapters, every criterion cleared, the year's numbers.
     void YearChanged();
     // The order of the ledger for the item of "Ordinamento" ("" for none).
@@ -78,12 +67,7 @@ public:
     QComboBox* CBOrdinamento = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaMastroAcc);
     void CloseData() override;
 
 private:

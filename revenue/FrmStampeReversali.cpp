@@ -70,8 +70,7 @@ const QStringList kOrderDates{L("DATAREV"), L("DTAMOVACC")};
 
 void TFormStampaElencoRev::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     RunOn<TFormStampaElencoRev, TDMGestEntrata>(caption, user);
 }
 
@@ -291,11 +290,8 @@ TFormStampaRiscCodMec::TFormStampaRiscCodMec(TDMGestEntrata* data, budget::TDMPE
 
 void TFormStampaGiornaleEntrate::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
-    TDMGestEntrata data(RevenueSession());
-    TFormStampaGiornaleEntrate form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaGiornaleEntrate, TDMGestEntrata>(caption, user);
 }
 
 TFormStampaGiornaleEntrate::TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWidget* parent)

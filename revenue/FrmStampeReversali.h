@@ -29,11 +29,8 @@ class TFormStampaElencoRev : public TRevenueListPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaElencoRev(TDMGestEntrata* data, QWidget* parent = nullptr);
-    ~TFormStampaElencoRev() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year typed restricts the orders and chapters looked up.
     void YearChanged();
 
@@ -44,11 +41,7 @@ public:
     controls::TCVDBLookupCombo* CBUtente = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaElencoRev);
     void Adapt(report::ReportDefinition& t) override;
     void CloseData() override;
 

@@ -11,7 +11,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 TRevenueListPrintForm::TRevenueListPrintForm(const char* objectName, bool customTemplates, QWidget* parent)
-    : print::TPrintForm(objectName, customTemplates, RevenueSession(), RevenueProc(), L("pkGestStampeEntrate"), parent)
+    : TSidePrintForm(objectName, customTemplates, L("pkGestStampeEntrate"), parent)
 {
 }
 

@@ -1,27 +1,17 @@
 #pragma once
 // TRevenueListPrintForm: the print forms of the revenue (the lists of collection orders and of
-// assessments, the journal, the ledger, the destinations of use and the covering orders): the print
-// form on the revenue's session and print functions, and the order look-ups of a year.
+// assessments, the journal, the ledger, the destinations of use and the covering orders): the side's
+// print form with the revenue's print functions, and the order look-ups of a year.
 
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 #include "revenue/RevenuePrintSupport.h"
 
 namespace corvan::revenue {
 
-class TRevenueListPrintForm : public print::TPrintForm {
+class TRevenueListPrintForm : public movements::TSidePrintForm {
     Q_OBJECT
 protected:
     TRevenueListPrintForm(const char* objectName, bool customTemplates, QWidget* parent);
-
-    // The open procedure of a form on a data module of its own, made on the body's session and freed
-    // with the form.
-    template <class Form, class Data>
-    static void RunOn(const QString& caption, const QString& user)
-    {
-        Data data(RevenueSession());
-        Form form(&data);
-        Run(form, caption, user);
-    }
 
     // The collection orders of `year` for the look-ups of the order numbers, read only when a look-up
     // opens them: their view works out for every row what the order's assessment has left of its

@@ -61,8 +61,7 @@ void TFormStampaAvvisoPag::ShowForm(const QString& caption, const QString& user,
 }
 
 TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* spese, revenue::TDMGestEntrata* entrata, QWidget* parent)
-    : print::TPrintForm("FormStampaAvvisoPag", true, General() ? General()->Session() : nullptr, General() ? General()->Proc() : nullptr,
-                        L("pkGestStampeSpese"), parent),
+    : TSidePrintForm("FormStampaAvvisoPag", true, L("pkGestStampeSpese"), parent),
       m_spese(spese), m_entrata(entrata), m_kind(kind.trimmed().toUpper() == QLatin1String("I") ? 3 : 6)
 {
     UseTr(&TFormStampaAvvisoPag::tr);

@@ -7,7 +7,7 @@
 
 #include "core/data/DataFwd.h"
 #include "print/LanguageOrderBar.h"
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -20,16 +20,13 @@ namespace corvan::expenditure {
 
 class TDMGestSpese;
 
-class TFormStampaAvvisoPag : public print::TPrintForm {
+class TFormStampaAvvisoPag : public movements::TSidePrintForm {
     Q_OBJECT
 public:
     // `kind`: "M" payment notices on `spese`, "I" collection notices on `entrata`.
     TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* spese, revenue::TDMGestEntrata* entrata, QWidget* parent = nullptr);
-    ~TFormStampaAvvisoPag() override;
     static void ShowForm(const QString& caption, const QString& user, const QString& kind);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     bool Payments() const { return m_kind == 6; }
     // The orders of the year typed, for the look-ups and the range ("0" to "0" without any).
     void ImpostaIntervalloOrdinativi();
@@ -63,11 +60,7 @@ public:
     QToolBar* ToolBarLang = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaAvvisoPag);
     void Adapt(report::ReportDefinition& t) override;
     bool BilingualTemplate() const override;
     void CloseData() override;

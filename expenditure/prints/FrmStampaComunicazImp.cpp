@@ -31,12 +31,8 @@ bool NamesAnAct(const QString& key) { return !key.isEmpty() && key != QLatin1Str
 
 void TFormStampaComunicazImp::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
-    TDMGestSpese data(g ? g->Session() : nullptr);
-    TFormStampaComunicazImp form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaComunicazImp, TDMGestSpese>(caption, user);
 }
 
 TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* parent)
@@ -85,6 +81,7 @@ TFormStampaComunicazImp::TFormStampaComunicazImp(TDMGestSpese* data, QWidget* pa
 
     connect(LkpEsercizio, &controls::TCVDBLookupCombo::OnChange, this, [this] { YearChanged(); });
     retranslateUi();
+    ClosedAfterPrint({m_data->VwPRNComunicaImpegni});
 }
 
 TFormStampaComunicazImp::~TFormStampaComunicazImp() { done(QDialog::Rejected); }
@@ -195,8 +192,6 @@ void TFormStampaComunicazImp::Adapt(report::ReportDefinition& t)
                 c.visible = !act;
         }
 }
-
-void TFormStampaComunicazImp::AfterPrint() { m_data->VwPRNComunicaImpegni->close(); }
 
 void TFormStampaComunicazImp::CloseData()
 {

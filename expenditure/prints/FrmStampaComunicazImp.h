@@ -16,11 +16,8 @@ class TFormStampaComunicazImp : public TRegisterPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaComunicazImp(TDMGestSpese* data, QWidget* parent = nullptr);
-    ~TFormStampaComunicazImp() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year chosen: the commitments' look-ups offer only its commitments.
     void YearChanged();
 
@@ -31,13 +28,8 @@ public:
     TCVOraQuery *CFAnno = nullptr, *CFAnagrCred = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaComunicazImp);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

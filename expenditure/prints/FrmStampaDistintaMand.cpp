@@ -43,14 +43,6 @@ void RegisterExpenditurePrintForms()
         TFormStampaDistintaMand::ShowForm(a.caption, a.user, a.constants.isEmpty() || a.constants.first().toInt() == 1);
         return QVariant();
     });
-    d.RegisterShowForm(QStringLiteral("TFormStampaGiornaleSpese.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaGiornaleSpese::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaMandCodMec::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
     // the menu passes the kind ("I" commitments, "M" payment orders) and 1: a data module of its own
     d.RegisterShowForm(QStringLiteral("TFormStampaElencoMandImp.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaElencoMandImp::ShowForm(a.caption, a.user, a.constants.value(0).toString(), a.constants.size() < 2 || a.constants.at(1).toInt() == 1);
@@ -61,22 +53,15 @@ void RegisterExpenditurePrintForms()
         TFormStampaAvvisoPag::ShowForm(a.caption, a.user, a.constants.value(0).toString());
         return QVariant();
     });
-    d.RegisterShowForm(QStringLiteral("TFormStampaDispImpegni.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaDispImpegni::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    const std::pair<const char*, void (*)(const QString&, const QString&)> registers[] = {
-        {"TFormStampaElencoLiq.ShowForm", &TFormStampaElencoLiq::ShowForm},
-        {"TFormStampaMastroImp.ShowForm", &TFormStampaMastroImp::ShowForm},
-        {"TFormStampaElencoOrdini.ShowForm", &TFormStampaElencoOrdini::ShowForm},
-        {"TFormStampaComunicazImp.ShowForm", &TFormStampaComunicazImp::ShowForm},
-        {"TFormStampaSpeseCalc.ShowForm", &TFormStampaSpeseCalc::ShowForm},
-        {"TFormStampaEntrateCalc.ShowForm", &TFormStampaEntrateCalc::ShowForm}};
-    for (const auto& [name, show] : registers)
-        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
-            show(a.caption, a.user);
-            return QVariant();
-        });
+    print::RegisterPrintForms({{"TFormStampaGiornaleSpese.ShowForm", &TFormStampaGiornaleSpese::ShowForm},
+                               {"TFormStampaMandCodMec.ShowForm", &TFormStampaMandCodMec::ShowForm},
+                               {"TFormStampaDispImpegni.ShowForm", &TFormStampaDispImpegni::ShowForm},
+                               {"TFormStampaElencoLiq.ShowForm", &TFormStampaElencoLiq::ShowForm},
+                               {"TFormStampaMastroImp.ShowForm", &TFormStampaMastroImp::ShowForm},
+                               {"TFormStampaElencoOrdini.ShowForm", &TFormStampaElencoOrdini::ShowForm},
+                               {"TFormStampaComunicazImp.ShowForm", &TFormStampaComunicazImp::ShowForm},
+                               {"TFormStampaSpeseCalc.ShowForm", &TFormStampaSpeseCalc::ShowForm},
+                               {"TFormStampaEntrateCalc.ShowForm", &TFormStampaEntrateCalc::ShowForm}});
 }
 
 } // namespace corvan::expenditure

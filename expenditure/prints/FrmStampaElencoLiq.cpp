@@ -32,12 +32,8 @@ const QStringList kDates{L("DATALIQ"), L("DTAMOVIMP")};
 
 void TFormStampaElencoLiq::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
-    TDMGestSpese data(g ? g->Session() : nullptr);
-    TFormStampaElencoLiq form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaElencoLiq, TDMGestSpese>(caption, user);
 }
 
 TFormStampaElencoLiq::TFormStampaElencoLiq(TDMGestSpese* data, QWidget* parent)
@@ -98,6 +94,7 @@ TFormStampaElencoLiq::TFormStampaElencoLiq(TDMGestSpese* data, QWidget* parent)
                 YearsChanged();
         });
     retranslateUi();
+    ClosedAfterPrint({m_data->CFDettaglio, m_data->CFTestata});
 }
 
 TFormStampaElencoLiq::~TFormStampaElencoLiq() { done(QDialog::Rejected); }
@@ -254,12 +251,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaElencoLiq::Pipelin
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBDettaglio"), m_data->CFDettaglio));
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBTotali"), m_data->CFTotali));
     return p;
-}
-
-void TFormStampaElencoLiq::AfterPrint()
-{
-    m_data->CFDettaglio->close();
-    m_data->CFTestata->close();
 }
 
 void TFormStampaElencoLiq::CloseData()

@@ -17,11 +17,8 @@ class TFormStampaElencoLiq : public TRegisterPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaElencoLiq(TDMGestSpese* data, QWidget* parent = nullptr);
-    ~TFormStampaElencoLiq() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The criteria of the search key chosen enabled, the others cleared (the years kept), and the
     // key's defaults.
     void KeyChanged();
@@ -38,12 +35,7 @@ public:
     QGroupBox *GBLiquidazioni = nullptr, *GBCapitolo = nullptr, *GBDebitore = nullptr, *GBUEB = nullptr, *GBData = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaElencoLiq);
     void CloseData() override;
 
 private:

@@ -53,8 +53,7 @@ void TFormStampaElencoMandImp::ShowForm(const QString& caption, const QString& u
 }
 
 TFormStampaElencoMandImp::TFormStampaElencoMandImp(TDMGestSpese* data, const QString& kind, QWidget* parent)
-    : print::TPrintForm("FormStampaElencoMandImp", true, General() ? General()->Session() : nullptr, General() ? General()->Proc() : nullptr,
-                        L("pkGestStampeSpese"), parent),
+    : TSidePrintForm("FormStampaElencoMandImp", true, L("pkGestStampeSpese"), parent),
       m_data(data), m_tabBase(budget::TDMTabBase::Acquire()), m_kind(kind.trimmed().toUpper() == QLatin1String("M") ? 6 : 4),
       m_managers(m_tabBase->CfCDRToResp)
 {

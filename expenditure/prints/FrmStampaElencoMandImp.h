@@ -6,7 +6,7 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "expenditure/prints/EveryManager.h"
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,17 +19,14 @@ namespace corvan::expenditure {
 
 class TDMGestSpese;
 
-class TFormStampaElencoMandImp : public print::TPrintForm {
+class TFormStampaElencoMandImp : public movements::TSidePrintForm {
     Q_OBJECT
 public:
     // `kind`: "I" commitments, "M" payment orders.
     TFormStampaElencoMandImp(TDMGestSpese* data, const QString& kind, QWidget* parent = nullptr);
-    ~TFormStampaElencoMandImp() override;
     // `createData`: the list holds an expenditure data module of its own.
     static void ShowForm(const QString& caption, const QString& user, const QString& kind, bool createData = true);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     bool Orders() const { return m_kind == 6; }
     // The year chosen narrows the chapters and the movements looked up.
     void ImpostaFiltriAnno();
@@ -46,11 +43,7 @@ public:
     controls::TCVDBLookupCombo* CBUtente = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaElencoMandImp);
     void Adapt(report::ReportDefinition& t) override;
     void AfterPrint() override;
     void CloseData() override;

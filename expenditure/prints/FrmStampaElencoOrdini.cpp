@@ -24,8 +24,7 @@ movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::insta
 
 void TFormStampaElencoOrdini::ShowForm(const QString& caption, const QString& user)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
+    RestoreLookUps();
     TFormStampaElencoOrdini form;
     Run(form, tr("Stampa %1").arg(caption), user);
 }

@@ -12,11 +12,8 @@ class TFormStampaElencoOrdini : public TRegisterPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaElencoOrdini(QWidget* parent = nullptr);
-    ~TFormStampaElencoOrdini() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year left: the orders' range is the year's first and last order.
     void YearChanged();
     // "Ricerca per": the centres' or the managers' range enabled, both cleared.
@@ -31,11 +28,7 @@ public:
     TCVOraTable *CMTestata = nullptr, *CMDettaglio = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaElencoOrdini);
     void Adapt(report::ReportDefinition& t) override;
     void CloseData() override;
 

@@ -1,7 +1,6 @@
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 
 #include "expenditure/data/DMGestSpese.h"
-#include "movements/DMGestGenerale.h"
 
 namespace corvan::expenditure {
 
@@ -12,12 +11,8 @@ TFormStampaGiornaleSpese::TFormStampaGiornaleSpese(TDMGestSpese* data, QWidget* 
 
 void TFormStampaGiornaleSpese::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (g)
-        g->RipristinaQuery();
-    TDMGestSpese data(g ? g->Session() : nullptr);
-    TFormStampaGiornaleSpese form(&data);
-    Run(form, caption, user);
+    RestoreLookUps();
+    RunOn<TFormStampaGiornaleSpese, TDMGestSpese>(caption, user);
 }
 
 } // namespace corvan::expenditure

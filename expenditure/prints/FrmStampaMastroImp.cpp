@@ -38,11 +38,9 @@ const std::pair<const char*, const char*> kLedgerOrders[] = {
 
 void TFormStampaMastroImp::ShowForm(const QString& caption, const QString& user)
 {
-    movements::TDMGestGenerale* g = General();
-    if (g)
-        g->RipristinaQuery();
+    RestoreLookUps();
     budget::TDMPEG peg;
-    TDMGestSpese data(g ? g->Session() : nullptr);
+    TDMGestSpese data(GeneralSession());
     TFormStampaMastroImp form(&data, &peg);
     Run(form, caption, user);
 }
@@ -106,6 +104,7 @@ TFormStampaMastroImp::TFormStampaMastroImp(TDMGestSpese* data, budget::TDMPEG* p
     connect(CVEEsercizio, &controls::TCVEdit::OnExit, this, [this] { YearChanged(); });
     connect(DEDataFin, &QDateEdit::dateChanged, this, [this] { colourEndDate(); });
     retranslateUi();
+    ClosedAfterPrint({m_data->CFTestata});
 }
 
 TFormStampaMastroImp::~TFormStampaMastroImp() { done(QDialog::Rejected); }
@@ -217,8 +216,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaMastroImp::Pipelin
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBTotali"), m_data->CFTotali));
     return p;
 }
-
-void TFormStampaMastroImp::AfterPrint() { m_data->CFTestata->close(); }
 
 void TFormStampaMastroImp::CloseData()
 {

@@ -21,11 +21,8 @@ class TFormStampaMastroImp : public TRegisterPrintForm {
     Q_OBJECT
 public:
     TFormStampaMastroImp(TDMGestSpese* data, budget::TDMPEG* peg, QWidget* parent = nullptr);
-    ~TFormStampaMastroImp() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The year left: with four digits the year-bound look-ups follow it; the criteria are cleared and
     // the commitments' range is the year's first and last.
     void YearChanged();
@@ -41,12 +38,7 @@ public:
     QComboBox* CBOrdinamento = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaMastroImp);
     void CloseData() override;
     void retranslateUi();
     void changeEvent(QEvent* event) override;

@@ -19,7 +19,6 @@ namespace corvan::expenditure {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 
 QString TextOf(QWidget* w)
 {
@@ -30,12 +29,6 @@ QString TextOf(QWidget* w)
     return QString();
 }
 } // namespace
-
-TRegisterPrintForm::TRegisterPrintForm(const char* objectName, bool customTemplates, const QString& package, QWidget* parent)
-    : print::TPrintForm(objectName, customTemplates, General() ? General()->Session() : nullptr, General() ? General()->Proc() : nullptr, package,
-                        parent)
-{
-}
 
 void TRegisterPrintForm::Pair(QGridLayout* grid, int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* name,
                               int digits, bool mandatory, TDataSource* source, const char* field, QLabel** label, const char* labelName,

@@ -1,10 +1,10 @@
 #pragma once
-// TRegisterPrintForm: what the expenditure registers' print forms share: the print form on the body's
-// session of the general module, "Da"/"A" pairs of edits with their look-ups and descriptions, and
+// TRegisterPrintForm: what the expenditure registers' print forms share: the side's print form,
+// "Da"/"A" pairs of edits with their look-ups and descriptions, and
 // the narrowing of the look-ups to the years of the criteria, and the choice of one act.
 
 #include "core/controls/ControlsFwd.h"
-#include "print/PrintForm.h"
+#include "movements/SidePrintForm.h"
 
 #include <QVariantHash>
 #include <initializer_list>
@@ -12,7 +12,7 @@
 
 namespace corvan::expenditure {
 
-class TRegisterPrintForm : public print::TPrintForm {
+class TRegisterPrintForm : public movements::TSidePrintForm {
     Q_OBJECT
 public:
     // The act's key changed: its description in the memo, none for an empty key.
@@ -27,7 +27,7 @@ public:
     QPushButton* BtnDelCapI = nullptr;
 
 protected:
-    TRegisterPrintForm(const char* objectName, bool customTemplates, const QString& package, QWidget* parent);
+    using TSidePrintForm::TSidePrintForm;
 
     // A look-up link, its edit validated over `source`.`field` and, with `label`, the label that
     // shows the edit's `shown` field.

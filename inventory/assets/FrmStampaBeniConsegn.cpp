@@ -41,10 +41,8 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
     Query2->setObjectName(L("Query2"));
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
-    EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
-    EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgI, "EdtProgI"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgF, "EdtProgF"}, 9, numbers, "PROGRINVENT");
     range->setColumnStretch(4, 1);
     const auto pair = [this](const char* caption, const char* box, const char* edit, const char* combo, int digits, bool mandatory,
                           TDataSource* source, const char* key, const char* shown, controls::TCVEdit*& e, controls::TCVDBLookupCombo*& c) {
@@ -66,9 +64,12 @@ TFormStampaBeniConsegn::TFormStampaBeniConsegn(TCVOraSession* session, TCVStored
     const QList<QCheckBox*> boxes = CustodianKindBoxes(kinds);
     CBFabb = boxes[0], CBTerr = boxes[1], CBOpere = boxes[2], CBRete = boxes[3], CBBM = boxes[4];
     Criteria()->addStretch(1);
+    ClosedAfterPrint({Query2, Query1, PIBeni});
 }
 
 TFormStampaBeniConsegn::~TFormStampaBeniConsegn() { done(QDialog::Rejected); }
+
+QString TFormStampaBeniConsegn::TemplateName() const { return QStringLiteral("RptBeniConsegn.rtm"); }
 
 void TFormStampaBeniConsegn::ShowForm(const QString& caption, const QString& user)
 {
@@ -133,13 +134,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaBeniConsegn::Pipel
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBPpLocal"), Query1));
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBPpSubCons"), Query2));
     return p;
-}
-
-void TFormStampaBeniConsegn::AfterPrint()
-{
-    Query2->close();
-    Query1->close();
-    PIBeni->close();
 }
 
 void TFormStampaBeniConsegn::CloseData()

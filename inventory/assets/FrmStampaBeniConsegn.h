@@ -18,12 +18,8 @@ class TFormStampaBeniConsegn : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaBeniConsegn(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaBeniConsegn() override;
 
     static void ShowForm(const QString& caption, const QString& user);
-
-    void Abbandona() override;
-    QString TemplateName() const override { return QStringLiteral("RptBeniConsegn.rtm"); }
 
     controls::TCVEdit *EdtProgI = nullptr, *EdtProgF = nullptr, *EdtCodCons = nullptr, *EdtCodCdC = nullptr, *EdtCodFunz = nullptr;
     controls::TCVDBLookupCombo *EdtLkpCons = nullptr, *EdtLkpCdC = nullptr, *EdtLkpFunz = nullptr;
@@ -32,12 +28,7 @@ public:
     TCVOraTable *PIBeni = nullptr, *Query1 = nullptr, *Query2 = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaBeniConsegn);
     void CloseData() override;
 
 private:

@@ -34,9 +34,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The kinds of intangible goods the account offers, with the type each stands for.
@@ -106,14 +103,14 @@ TFormStampaGestAgenCont::TFormStampaGestAgenCont(TCVOraSession* session, TCVStor
                                      : QString());
         });
     retranslateUi();
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaGestAgenCont::~TFormStampaGestAgenCont() { done(QDialog::Rejected); }
 
 void TFormStampaGestAgenCont::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaGestAgenCont form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaGestAgenCont>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaGestAgenCont::TemplateName() const { return L("RptGestAgenCont.rtm"); }
@@ -194,8 +191,6 @@ void TFormStampaGestAgenCont::Adapt(report::ReportDefinition& t)
         c->text = EdtEser->GetText().trimmed();
 }
 
-void TFormStampaGestAgenCont::AfterPrint() { Query->close(); }
-
 void TFormStampaGestAgenCont::CloseData()
 {
     Query->close();
@@ -225,10 +220,8 @@ TFormStampaSchedeBeniMob::TFormStampaSchedeBeniMob(TCVOraSession* session, TCVSt
         &types, { L("DESTIPOBENE") }, "IDTIPOBENE");
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgI, numbers, "PROGRINVENT");
-    EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgF, numbers, "PROGRINVENT");
-    EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgI, "EdtProgI"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgF, "EdtProgF"}, 9, numbers, "PROGRINVENT");
     QGridLayout* cls = AddBox(QT_TR_NOOP(" Classe/Categoria "), "GBClasse");
     const auto coded = [&](int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* editName, TCVDBLookupCombo*& combo,
                            const char* comboName, TDataSource* source, const char* key, const char* shown) {
@@ -297,8 +290,7 @@ TFormStampaSchedeBeniMob::~TFormStampaSchedeBeniMob() { done(QDialog::Rejected);
 
 void TFormStampaSchedeBeniMob::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaSchedeBeniMob form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaSchedeBeniMob>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaSchedeBeniMob::TemplateName() const { return L("RptSchedaBeniMobili.rtm"); }
@@ -399,15 +391,9 @@ void TFormStampaSchedeBeniMob::CloseData()
 
 void RegisterAgentAndCardPrints()
 {
-    CommandDispatcher& d = CommandDispatcher::instance();
-    d.RegisterShowForm(L("TFormStampaGestAgenCont.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaGestAgenCont::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaSchedeBeniMob.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaSchedeBeniMob::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaGestAgenCont.ShowForm", &TFormStampaGestAgenCont::ShowForm},
+        {"TFormStampaSchedeBeniMob.ShowForm", &TFormStampaSchedeBeniMob::ShowForm}});
 }
 
 } // namespace corvan::inventory

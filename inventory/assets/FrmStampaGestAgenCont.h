@@ -21,10 +21,7 @@ class TFormStampaGestAgenCont : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaGestAgenCont(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaGestAgenCont() override;
     static void ShowForm(const QString& caption, const QString& user);
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The kind as the function takes it: empty, "7", "8", "9" or "10".
     QString Kind() const;
 
@@ -34,14 +31,9 @@ public:
     TCVOraTable* Query = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaGestAgenCont);
     bool BilingualTemplate() const override;
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
     void retranslateUi();
     void changeEvent(QEvent* event) override;
@@ -54,10 +46,7 @@ class TFormStampaSchedeBeniMob : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaSchedeBeniMob(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaSchedeBeniMob() override;
     static void ShowForm(const QString& caption, const QString& user);
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The cards of the assets the criteria choose, one after the other; null after a message.
     std::shared_ptr<report::Document> Schede();
 
@@ -68,12 +57,8 @@ public:
     TCVOraQuery *QProgressivi = nullptr, *PICategorie = nullptr, *PIClassi = nullptr, *PITipiBene = nullptr;
 
 protected:
-    void OnShow() override;
     // the cards are laid out by Schede(): the form's own run has nothing to print
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaSchedeBeniMob);
     void CloseData() override;
 
 private:

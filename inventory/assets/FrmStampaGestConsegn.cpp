@@ -30,9 +30,6 @@ namespace corvan::inventory {
 
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 } // namespace
@@ -113,14 +110,14 @@ TFormStampaGestConsegn::TFormStampaGestConsegn(TCVOraSession* session, TCVStored
             m_subPass = false;
         });
     }
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaGestConsegn::~TFormStampaGestConsegn() { done(QDialog::Rejected); }
 
 void TFormStampaGestConsegn::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaGestConsegn form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaGestConsegn>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaGestConsegn::TemplateName() const
@@ -211,8 +208,6 @@ std::vector<std::shared_ptr<report::Document>> TFormStampaGestConsegn::Stampe()
     return out;
 }
 
-void TFormStampaGestConsegn::AfterPrint() { Query->close(); }
-
 void TFormStampaGestConsegn::CloseData()
 {
     Query->close();
@@ -221,14 +216,9 @@ void TFormStampaGestConsegn::CloseData()
 
 void RegisterCustodianPrintForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaGestConsegn.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaGestConsegn::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    CommandDispatcher::instance().RegisterShowForm(L("TFormStampaBeniConsegn.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaBeniConsegn::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaGestConsegn.ShowForm", &TFormStampaGestConsegn::ShowForm},
+        {"TFormStampaBeniConsegn.ShowForm", &TFormStampaBeniConsegn::ShowForm}});
 }
 
 } // namespace corvan::inventory

@@ -19,12 +19,9 @@ class TFormStampaGestConsegn : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaGestConsegn(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaGestConsegn() override;
 
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     // The documents of the module chosen, custodians' first; one may be missing ("Dati non trovati").
     std::vector<std::shared_ptr<report::Document>> Stampe();
 
@@ -35,13 +32,8 @@ public:
     TCVOraTable* Query = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaGestConsegn);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

@@ -29,9 +29,6 @@ namespace corvan::inventory
 
 using controls::TCVDBLookupCombo;
 using sql::L;
-using sql::MainProc;
-using sql::MainSession;
-
 namespace
 {
 
@@ -76,15 +73,14 @@ TFormStampaRegistroInv::TFormStampaRegistroInv(const char* objectName, bool cust
         *table = new TCVOraTable(session, QString(), this);
         (*table)->setObjectName(L(name));
     }
+    ClosedAfterPrint({PIConcess, PICdC, PICatasto, PIBeni});
 }
 
 void TFormStampaRegistroInv::AddNumbers()
 {
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblProgI", QT_TR_NOOP("Da"), &EdtProgI, m_numbers, "PROGRINVENT");
-    EdtProgI = AddEdit(range, 0, 1, "EdtProgI", 9, false, m_numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblProgF", QT_TR_NOOP("A"), &EdtProgF, m_numbers, "PROGRINVENT");
-    EdtProgF = AddEdit(range, 0, 3, "EdtProgF", 9, false, m_numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblProgI", QT_TR_NOOP("Da"), &EdtProgI, "EdtProgI"},
+        {"LblProgF", QT_TR_NOOP("A"), &EdtProgF, "EdtProgF"}, 9, m_numbers, "PROGRINVENT");
 }
 
 void TFormStampaRegistroInv::AddCentres(int digits)
@@ -213,12 +209,6 @@ void TFormStampaRegistroInv::Adapt(report::ReportDefinition& t)
         c->text = EdtData->GetText();
 }
 
-void TFormStampaRegistroInv::AfterPrint()
-{
-    for (TCVOraTable* t : { PIConcess, PICdC, PICatasto, PIBeni })
-        t->close();
-}
-
 void TFormStampaRegistroInv::CloseData()
 {
     AfterPrint();
@@ -262,7 +252,7 @@ TFormStampaModulo123::~TFormStampaModulo123()
 
 void TFormStampaModulo123::ShowForm(const QString& caption, const QString& user, int modulo)
 {
-    TFormStampaModulo123 form(modulo, MainSession(), MainProc());
+    TFormStampaModulo123 form(modulo, sql::MainSession(), sql::MainProc());
     Run(form, caption, user);
 }
 
@@ -321,12 +311,9 @@ TFormStampaModuloA1::TFormStampaModuloA1(TCVOraSession* session, TCVStoredProc* 
     QGridLayout* roads
         = AddBox(QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", " Progressivo Registro Vie "),
             "GBProgRegistro");
-    AddRangeLink(roads, 0, 0, "LblProgRI", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "Da"), &EdtProgRI, m_numbers,
-        "PROGRREGISTROVIE");
-    EdtProgRI = AddEdit(roads, 0, 1, "EdtProgRI", 9, false, m_numbers, "PROGRREGISTROVIE");
-    AddRangeLink(roads, 0, 2, "LblProgRF", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "A"), &EdtProgRF, m_numbers,
-        "PROGRREGISTROVIE");
-    EdtProgRF = AddEdit(roads, 0, 3, "EdtProgRF", 9, false, m_numbers, "PROGRREGISTROVIE");
+    AddRange(roads, 0, {"LblProgRI", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "Da"), &EdtProgRI, "EdtProgRI"},
+        {"LblProgRF", QT_TRANSLATE_NOOP("corvan::inventory::TFormStampaRegistroInv", "A"), &EdtProgRF, "EdtProgRF"},
+        9, m_numbers, "PROGRREGISTROVIE");
     AddCentres(9);
     AddNumbers();
     Criteria()->addStretch(1);
@@ -339,8 +326,7 @@ TFormStampaModuloA1::~TFormStampaModuloA1()
 
 void TFormStampaModuloA1::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaModuloA1 form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaModuloA1>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaModuloA1::TemplateName() const { return L("RptModulo1A.rtm"); }
@@ -421,8 +407,7 @@ TFormStampaModulo4::~TFormStampaModulo4()
 
 void TFormStampaModulo4::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaModulo4 form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaModulo4>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaModulo4::TemplateName() const
@@ -486,14 +471,9 @@ void RegisterInventoryFormPrints()
         TFormStampaModulo123::ShowForm(a.caption, a.user, a.constants.value(0).toInt());
         return QVariant();
     });
-    d.RegisterShowForm(L("TFormStampaModuloA1.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaModuloA1::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaModulo4.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaModulo4::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaModuloA1.ShowForm", &TFormStampaModuloA1::ShowForm},
+        {"TFormStampaModulo4.ShowForm", &TFormStampaModulo4::ShowForm}});
 }
 
 } // namespace corvan::inventory

@@ -58,7 +58,6 @@ protected:
     bool HasData() override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
     // The name of the main pipeline in the templates.
     QString MainPipeline = QStringLiteral("DBPpBeni");

@@ -23,9 +23,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The numbers the range offers: titles not out of the inventory, every debt and credit not out of it,
@@ -70,10 +67,8 @@ TFormStampaModuliImmat::TFormStampaModuliImmat(QChar module, TCVOraSession* sess
     PiStampa->setObjectName(L("PiStampa"));
 
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo Inventario "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblDa", QT_TR_NOOP("Da"), &EdtProgIni, numbers, "PROGRINVENT");
-    EdtProgIni = AddEdit(range, 0, 1, "EdtProgIni", 9, false, numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblA", QT_TR_NOOP("A"), &EdtProgFin, numbers, "PROGRINVENT");
-    EdtProgFin = AddEdit(range, 0, 3, "EdtProgFin", 9, false, numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblDa", QT_TR_NOOP("Da"), &EdtProgIni, "EdtProgIni"},
+        {"LblA", QT_TR_NOOP("A"), &EdtProgFin, "EdtProgFin"}, 9, numbers, "PROGRINVENT");
     QGridLayout* date = AddBox(QT_TR_NOOP(" Data di riferimento "), "GBDataRif");
     EdtDataRif = new controls::TCVDBDateTime(date->parentWidget());
     EdtDataRif->setObjectName(L("EdtDataRif"));
@@ -95,13 +90,14 @@ TFormStampaModuliImmat::TFormStampaModuliImmat(QChar module, TCVOraSession* sess
     GBNatBene->setVisible(module == QLatin1Char('6') || module == QLatin1Char('7'));
     GBClasse->setVisible(module == QLatin1Char('9'));
     Criteria()->addStretch(1);
+    ClosedAfterPrint({PiStampa});
 }
 
 TFormStampaModuliImmat::~TFormStampaModuliImmat() { done(QDialog::Rejected); }
 
 void TFormStampaModuliImmat::ShowForm(const QString& caption, const QString& user, QChar module)
 {
-    TFormStampaModuliImmat form(module, MainSession(), MainProc());
+    TFormStampaModuliImmat form(module, sql::MainSession(), sql::MainProc());
     Run(form, caption, user);
 }
 
@@ -183,8 +179,6 @@ void TFormStampaModuliImmat::Adapt(report::ReportDefinition& t)
         if (const report::Component* debts = t.component(L("LblTitoloDebiti")); debts && m_module == QLatin1Char('7'))
             title->text = debts->text;
 }
-
-void TFormStampaModuliImmat::AfterPrint() { PiStampa->close(); }
 
 void TFormStampaModuliImmat::CloseData()
 {

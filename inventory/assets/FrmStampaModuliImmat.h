@@ -16,12 +16,9 @@ class TFormStampaModuliImmat : public print::TPrintForm {
 public:
     // `module`: '5', '6', '7' or '9'.
     TFormStampaModuliImmat(QChar module, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaModuliImmat() override;
 
     static void ShowForm(const QString& caption, const QString& user, QChar module);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     QChar Module() const { return m_module; }
 
     controls::TCVEdit *EdtProgIni = nullptr, *EdtProgFin = nullptr;
@@ -32,13 +29,8 @@ public:
     TCVOraTable* PiStampa = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    CORVAN_PRINT_FORM(TFormStampaModuliImmat);
     void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
     void CloseData() override;
 
 private:

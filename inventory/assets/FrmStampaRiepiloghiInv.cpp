@@ -27,9 +27,6 @@ namespace corvan::inventory {
 using controls::TCVDBLookupCombo;
 using sql::L;
 
-using sql::MainProc;
-using sql::MainSession;
-
 namespace {
 
 // The numbers in use of every kind of asset.
@@ -56,15 +53,14 @@ TFormStampaBeniInv::TFormStampaBeniInv(const char* objectName, bool customTempla
     QProgressivi = sql::Make(this, session, "QProgressivi", AllNumbers(), &m_numbers, {}, "ID", "DSProgressivi");
     Query = new TCVOraTable(session, QString(), this);
     Query->setObjectName(L("Query"));
+    ClosedAfterPrint({Query});
 }
 
 void TFormStampaBeniInv::AddNumbers(const char* first, const char* last)
 {
     QGridLayout* range = AddBox(QT_TR_NOOP(" Progressivo "), "GBProgressivo");
-    AddRangeLink(range, 0, 0, "LblProgrI", QT_TR_NOOP("Da"), &EdtProgrI, m_numbers, "PROGRINVENT");
-    EdtProgrI = AddEdit(range, 0, 1, first, 9, false, m_numbers, "PROGRINVENT");
-    AddRangeLink(range, 0, 2, "LblProgrF", QT_TR_NOOP("A"), &EdtProgrF, m_numbers, "PROGRINVENT");
-    EdtProgrF = AddEdit(range, 0, 3, last, 9, false, m_numbers, "PROGRINVENT");
+    AddRange(range, 0, {"LblProgrI", QT_TR_NOOP("Da"), &EdtProgrI, first},
+        {"LblProgrF", QT_TR_NOOP("A"), &EdtProgrF, last}, 9, m_numbers, "PROGRINVENT");
 }
 
 void TFormStampaBeniInv::AddKinds()
@@ -167,8 +163,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaBeniInv::Pipelines
     return p;
 }
 
-void TFormStampaBeniInv::AfterPrint() { Query->close(); }
-
 void TFormStampaBeniInv::CloseData()
 {
     Query->close();
@@ -204,8 +198,7 @@ TFormStampaQuadroGenInv::~TFormStampaQuadroGenInv() { done(QDialog::Rejected); }
 
 void TFormStampaQuadroGenInv::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaQuadroGenInv form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaQuadroGenInv>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaQuadroGenInv::TemplateName() const { return L("RptQuadroGenInv.rtm"); }
@@ -264,8 +257,7 @@ TFormStampaVarBeni::~TFormStampaVarBeni() { done(QDialog::Rejected); }
 
 void TFormStampaVarBeni::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaVarBeni form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaVarBeni>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaVarBeni::TemplateName() const { return L("RptStampaVarBeni.rtm"); }
@@ -326,8 +318,7 @@ TFormStampaManutenzione::~TFormStampaManutenzione() { done(QDialog::Rejected); }
 
 void TFormStampaManutenzione::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaManutenzione form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaManutenzione>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 bool TFormStampaManutenzione::Straordinaria() const { return RgTipoStampa->GetValue() == QLatin1String("S"); }
@@ -385,8 +376,7 @@ TFormStampaPianiAmm::~TFormStampaPianiAmm() { done(QDialog::Rejected); }
 
 void TFormStampaPianiAmm::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaPianiAmm form(MainSession(), MainProc());
-    Run(form, caption, user);
+    RunForm<TFormStampaPianiAmm>(caption, user, sql::MainSession(), sql::MainProc());
 }
 
 QString TFormStampaPianiAmm::TemplateName() const { return L("RptStampaPianiAmm.rtm"); }
@@ -412,23 +402,11 @@ bool TFormStampaPianiAmm::PreparaDati()
 
 void RegisterInventorySummaryPrints()
 {
-    CommandDispatcher& d = CommandDispatcher::instance();
-    d.RegisterShowForm(L("TFormStampaQuadroGenInv.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaQuadroGenInv::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaVarBeni.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaVarBeni::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaManutenzione.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaManutenzione::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(L("TFormStampaPianiAmm.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaPianiAmm::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    print::RegisterPrintForms({
+        {"TFormStampaQuadroGenInv.ShowForm", &TFormStampaQuadroGenInv::ShowForm},
+        {"TFormStampaVarBeni.ShowForm", &TFormStampaVarBeni::ShowForm},
+        {"TFormStampaManutenzione.ShowForm", &TFormStampaManutenzione::ShowForm},
+        {"TFormStampaPianiAmm.ShowForm", &TFormStampaPianiAmm::ShowForm}});
 }
 
 } // namespace corvan::inventory

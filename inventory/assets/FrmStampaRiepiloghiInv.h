@@ -42,7 +42,6 @@ protected:
     void OnShow() override;
     bool HasData() override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
     void CloseData() override;
     QString MainPipeline = QStringLiteral("DBPipeline");
     std::vector<TCVOraQuery*> m_lookUps;

@@ -159,6 +159,7 @@ TFormStampaCatasto::TFormStampaCatasto(bool urban, const CadastreLookUps& lookUp
     }
     where->setColumnStretch(2, 1);
     Criteria()->addStretch(1);
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaCatasto::~TFormStampaCatasto() { done(QDialog::Rejected); }
@@ -258,7 +259,5 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaCatasto::Pipelines
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), Query));
     return p;
 }
-
-void TFormStampaCatasto::AfterPrint() { Query->close(); }
 
 } // namespace corvan::inventory

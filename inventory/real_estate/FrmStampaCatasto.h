@@ -20,9 +20,6 @@ struct CadastreLookUps {
 class TFormStampaCatasto : public print::TPrintForm {
     Q_OBJECT
 public:
-    ~TFormStampaCatasto() override;
-    void Abbandona() override;
-    QString TemplateName() const override;
     bool Urban() const { return m_urban; }
 
     controls::TCVEdit *EdtCap = nullptr, *EdtCitta = nullptr, *EdtProv = nullptr, *EdtIdCitta = nullptr, *EdtIdCatQuart = nullptr,
@@ -34,12 +31,7 @@ public:
 protected:
     TFormStampaCatasto(bool urban, const CadastreLookUps& lookUps, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent);
     static void Open(TFormStampaCatasto& form, const QString& caption, const QString& user);
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaCatasto);
 
 private:
     void mostraCitta();

@@ -171,8 +171,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaEdifici::Pipelines
     return p;
 }
 
-void TFormStampaEdifici::AfterPrint() { }
-
 void TFormStampaEdifici::CloseData()
 {
     Dati->close();

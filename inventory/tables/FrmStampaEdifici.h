@@ -18,14 +18,11 @@ class TFormStampaEdifici : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaEdifici(bool rooms, TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaEdifici() override;
 
     // "Stampa " and the caller's caption; "Dati non trovati" in place of the form when there is
     // nothing to print.
     static void ShowForm(bool rooms, const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
     bool Rooms() const { return m_rooms; }
 
     // "Codice" or "Descrizione" (of the rooms: "Numero locale" or "Descrizione locale")
@@ -34,12 +31,7 @@ public:
     TCVOraQuery *PIEdifici = nullptr, *PILocali = nullptr, *Dati = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaEdifici);
     void CloseData() override;
     void changeEvent(QEvent* event) override;
 

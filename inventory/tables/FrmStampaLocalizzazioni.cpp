@@ -110,6 +110,7 @@ TFormStampaLocalizzazioni::TFormStampaLocalizzazioni(TCVOraSession* session, TCV
         CBLocale->SetLookupValue(QString());
     });
     Criteria()->addStretch(1);
+    ClosedAfterPrint({Query});
 }
 
 TFormStampaLocalizzazioni::~TFormStampaLocalizzazioni() { done(QDialog::Rejected); }
@@ -194,8 +195,6 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaLocalizzazioni::Pi
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), Query));
     return p;
 }
-
-void TFormStampaLocalizzazioni::AfterPrint() { Query->close(); }
 
 void TFormStampaLocalizzazioni::CloseData()
 {

@@ -17,12 +17,8 @@ class TFormStampaLocalizzazioni : public print::TPrintForm {
     Q_OBJECT
 public:
     TFormStampaLocalizzazioni(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
-    ~TFormStampaLocalizzazioni() override;
 
     static void ShowForm(const QString& caption, const QString& user, TCVOraSession* session, TCVStoredProc* proc);
-
-    void Abbandona() override;
-    QString TemplateName() const override;
 
     // the street's key (hidden, filled by the look-up of "Strada"), emptied by BtnDelStrada
     controls::TCVEdit* EdtIdStrada = nullptr;
@@ -32,12 +28,7 @@ public:
     TCVOraTable* Query = nullptr;
 
 protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void AfterPrint() override;
+    CORVAN_PRINT_FORM(TFormStampaLocalizzazioni);
     void CloseData() override;
     void changeEvent(QEvent* event) override;
 

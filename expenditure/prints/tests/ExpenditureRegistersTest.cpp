@@ -159,6 +159,8 @@ TEST_F(RegistersTest, TheLiquidationsSplitCompetenceAndResiduesAndALiquidationWi
         EXPECT_EQ(doc, k.message == nullptr) << lastText().toStdString();
         if (k.message)
             EXPECT_TRUE(lastText().startsWith(L(k.message))) << lastText().toStdString();
+        else
+            EXPECT_FALSE(spese->CFTestata->active() || spese->CFDettaglio->active()) << "closed after the print";
     }
     // the key "Data" clears every other criterion and spans the years
     form.CVRGRicerca->SetItemIndex(4);
@@ -394,8 +396,36 @@ TEST_F(RegistersTest, TheMenuOpensEachRegister)
 {
     RegisterExpenditurePrintForms();
     for (const char* name : {"TFormStampaElencoLiq.ShowForm", "TFormStampaMastroImp.ShowForm", "TFormStampaElencoOrdini.ShowForm",
-                             "TFormStampaComunicazImp.ShowForm", "TFormStampaSpeseCalc.ShowForm", "TFormStampaEntrateCalc.ShowForm"})
+                             "TFormStampaComunicazImp.ShowForm", "TFormStampaSpeseCalc.ShowForm", "TFormStampaEntrateCalc.ShowForm",
+                             "TFormStampaGiornaleSpese.ShowForm", "TFormStampaMandCodMec.ShowForm", "TFormStampaDispImpegni.ShowForm"})
         EXPECT_TRUE(CommandDispatcher::instance().IsProcedureRegistered(L(name))) << name;
+
+    // the procedure opens its own form with the menu's caption and user
+    const struct {
+        const char *procedure, *form, *menu, *caption;
+    } opened[] = {
+        {"TFormStampaElencoLiq.ShowForm", "FormStampaElencoLiq", "Elenco Liquidazioni", "Elenco Liquidazioni"},
+        {"TFormStampaMastroImp.ShowForm", "FormStampaMastroImp", "Mastro Impegni", "Mastro Impegni"},
+        {"TFormStampaElencoOrdini.ShowForm", "FormStampaElencoOrdini", "Elenco Ordini", "Stampa Elenco Ordini"},
+    };
+    for (const auto& o : opened) {
+        SCOPED_TRACE(o.procedure);
+        QString form, caption, user;
+        const print::TPrintForm::Driver old = print::TPrintForm::SetDriver([&](print::TPrintForm& f) {
+            form = f.objectName();
+            caption = f.Caption();
+            user = f.User();
+            return 0;
+        });
+        ShowFormArgs args;
+        args.caption = L(o.menu);
+        args.user = L("ROSSI");
+        CommandDispatcher::instance().CallProcedure(L(o.procedure), args);
+        print::TPrintForm::SetDriver(old);
+        EXPECT_EQ(form, L(o.form));
+        EXPECT_EQ(caption, L(o.caption));
+        EXPECT_EQ(user, L("ROSSI"));
+    }
 }
 
 } // namespace

@@ -241,6 +241,7 @@ TEST_F(FrmStampaEdificiTest, TheLocationsOfTheBuildingOrRoomChosen)
             EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& l : c.left)
             EXPECT_FALSE(text.contains(l)) << l.toStdString();
+        EXPECT_FALSE(f.Query->active()) << "closed after the print";
     }
     // the server's refusal is shown and nothing of the print before stays to be printed
     f.Abbandona();
