@@ -343,16 +343,7 @@ TEST_F(AssessmentWizardTest, DebtorRowsAreRefusedWithClearMessagesAndKeepWhatWas
 
     // "Cancella" only after "Modifica", and it asks
     EXPECT_FALSE(d->BtnDelImp->isEnabled());
-    d->BtnUpdImpClick();
-    boxes.push(ResultNo);
-    d->BtnDelImpClick();
-    EXPECT_EQ(boxes.last().text, L("Confermi la cancellazione ?"));
-    EXPECT_EQ(details(id), 1);
-    EXPECT_EQ(d->Mode(), L("RICERCA"));
-    d->BtnUpdImpClick();
-    boxes.push(ResultYes);
-    d->BtnDelImpClick();
-    EXPECT_EQ(details(id), 0);
+    movements::testing::DeletionAsksFirst(d, boxes, [&] { return details(id); }, 1);
     EXPECT_EQ(w->PCastelletto->LTotAccDis->GetAmount().cents(), 50000) << "the totals read again";
     EXPECT_FALSE(w->BtnFine->isEnabled());
     w->BtnAnnulla->click();
