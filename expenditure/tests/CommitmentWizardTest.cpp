@@ -355,12 +355,7 @@ TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
     d->BtnInsImpClick();
     d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
     d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
-    boxes.clear();
-    EXPECT_FALSE(d->BtnConfermaImpClick());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
-    EXPECT_EQ(boxes.last().icon, int(IconWarning));
-    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    movements::testing::RefusedAsIncomplete(d, boxes);
     EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
     EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
 

@@ -5,7 +5,6 @@
 // cancelled and payment order 703 that replaces it. The form is opened as its open procedure opens it, on its own
 // data modules, and shown.
 
-#include "core/controls/CVDBLookupCombo.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/tests/MovementFormHost.h"

@@ -1,9 +1,11 @@
 #pragma once
 // The steps a clerk takes in the new-movement wizards of both sides: the chapter chosen on the page
-// by chapter, a subject's row through the detail editor and the removal of a row, which asks first.
+// by chapter, a subject's row through the detail editor, an incomplete row refused and the removal
+// of a row, which asks first.
 
 #include "budget/structure/FramCapArt.h"
 #include "values/Amount.h"
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -40,6 +42,18 @@ inline bool AddDetailRow(expenditure::TFrameDettImp* d, const QString& subject, 
     d->FramCredDebNewImp->EdtIdCredDebChange();
     d->EdtImportoImpImp->SetAmount(Amount::fromCents(cents));
     return d->BtnConfermaImpClick();
+}
+
+// "Conferma" of an incomplete row is refused before any call, with the warning; the row is still
+// being inserted.
+inline void RefusedAsIncomplete(expenditure::TFrameDettImp* d, corvan::testing::ScriptedResponder& boxes)
+{
+    boxes.clear();
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Attenzione : Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().icon, int(IconWarning));
+    EXPECT_EQ(d->Mode(), QStringLiteral("INSERIMENTO"));
 }
 
 // "Cancella" of the row shown asks; "No" keeps the row and goes back to "RICERCA", "Yes" removes it.

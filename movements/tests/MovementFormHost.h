@@ -6,6 +6,7 @@
 // can go through a hook that keeps the dialogs opened. The side's fixture makes its year: the
 // working year's option, its chapter and its movements.
 
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/main/FrmDMMain.h"

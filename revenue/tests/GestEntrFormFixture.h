@@ -6,7 +6,6 @@
 // first. Ids and numbers lie above the demo's. The form is opened as its open procedure opens it, on
 // its own data modules, and shown.
 
-#include "core/controls/CVDBLookupCombo.h"
 #include "movements/tests/MovementFormHost.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/data/DMGestEntrata.h"
