@@ -34,15 +34,7 @@ protected:
     }
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
     // The text of the report's PDF `name`; with CORVAN_KEEP_PRINTS its first page is kept there as a picture too.
-    QString pdfText(const report::Document& doc, const QString& name)
-    {
-        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
-            report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + QStringLiteral(".png"));
-        return PdfText(pdf);
-    }
+    QString pdfText(const report::Document& doc, const QString& name) { return ReportText(doc, dir.filePath(name + QStringLiteral(".pdf"))); }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 
     QTemporaryDir dir;
