@@ -45,16 +45,13 @@
 #include <QTreeWidgetItem>
 #include <functional>
 
-using namespace corvan;
-using namespace corvan::revenue;
-using corvan::revenue::testing::PdfText;
-using corvan::revenue::testing::PreviewUser;
+namespace corvan::revenue::testing {
 
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class RevenuePrintFormsTest : public revenue::testing::RevenuePrintHost {
+class RevenuePrintFormsTest : public RevenuePrintHost {
 protected:
     void SetUp() override
     {
@@ -108,7 +105,7 @@ protected:
 
 // --- the availability of assessments -------------------------------------------------------------
 
-class DispAccTest : public revenue::testing::ShownPrintForm<RevenuePrintFormsTest, TFormStampaDispAccertamenti> {
+class DispAccTest : public ShownPrintForm<RevenuePrintFormsTest, TFormStampaDispAccertamenti> {
 protected:
     void SetUp() override
     {
@@ -275,7 +272,7 @@ TEST_F(DispAccTest, TheCoverGoesWhereTheLastPrintWentAndTheViewsGoWithTheForm)
 
 // --- the treasury list -------------------------------------------------------------------------------
 
-class DistintaTest : public revenue::testing::ShownPrintForm<RevenuePrintFormsTest, TFormStampaDistintaRev> {
+class DistintaTest : public ShownPrintForm<RevenuePrintFormsTest, TFormStampaDistintaRev> {
 protected:
     void SetUp() override
     {
@@ -632,3 +629,5 @@ TEST_F(DistintaTest, TheMenuCommandsOpenBothForms)
 }
 
 } // namespace
+
+} // namespace corvan::revenue::testing
