@@ -26,8 +26,6 @@ namespace corvan::expenditure::testing {
 
 namespace {
 
-using Dialog = TFormGestSpesa::Dialog;
-
 const QString kJournal = QStringLiteral("TFormGestPrimaNota.ShowForm");
 
 class CommitmentOpsTest : public GestSpesaFormTest {
@@ -43,21 +41,12 @@ protected:
     }
     void TearDown() override
     {
-        TFormGestSpesa::SetDialogHook({});
         CommandDispatcher::instance().Unregister(kJournal);
         table::SetDocumentOpener(previousOpener);
         for (auto& [name, original] : spied)
             db::RegisterFunction(original.package, original.name, original.params, original.impl);
         spied.clear();
         GestSpesaFormTest::TearDown();
-    }
-    // Every dialog goes through `hook`; the dialogs opened are kept in order.
-    void dialogs(std::function<int(Dialog, QStringList&)> hook)
-    {
-        TFormGestSpesa::SetDialogHook([this, hook](Dialog which, QStringList& io) {
-            opened << which;
-            return hook(which, io);
-        });
     }
     // Commitment 701 shown on its page, in "RICERCA".
     TFormGestSpesa* showCommitment()
@@ -72,11 +61,6 @@ protected:
     {
         ASSERT_TRUE(data->CFDettImp->locate(L("NUMDETTIMP"), n));
         form->ShowDetailPage();
-    }
-    void option(const char* name, const QString& text)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), text});
     }
     // What a stored function is called with, in `param`, before it does what it did.
     QStringList& spy(const char* package, const char* name, const char* param)
@@ -105,7 +89,6 @@ protected:
         return false;
     }
 
-    QList<Dialog> opened;
     QStringList journal;
     table::DocumentOpener previousOpener = table::SetDocumentOpener({});
     std::vector<std::pair<QString, db::StoredFunction>> spied;

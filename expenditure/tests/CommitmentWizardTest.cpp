@@ -22,6 +22,7 @@
 #include "expenditure/FrmNewImp.h"
 #include "expenditure/FrmNewLiq.h"
 #include "expenditure/PanelCastelletto.h"
+#include "movements/tests/DetailFrameSteps.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -82,18 +83,7 @@ protected:
     void fillHeader(TFormNewImp* w, qint64 cents = 50000)
     {
         w->EdtIdAttoImp->SetText(act);
-        // the chapter as a clerk chooses it on the page by chapter, within the act's centre and manager
-        budget::TFramCapArt* f = w->FramCapArt;
-        for (auto [edit, text] : {std::pair{f->EdtCapImp2, L("12")}, {f->EdtArtImp2, L("1")}}) {
-            edit->SetText(text);
-            edit->Validate();
-            emit edit->OnExit();
-        }
-        for (int i = 0; i < f->EdtUeb2->count(); ++i)
-            if (f->EdtUeb2->itemData(i, Qt::UserRole).toString().startsWith(L("1010203"))) {
-                f->EdtUeb2->setCurrentIndex(i);
-                emit f->EdtUeb2->activated(i);
-            }
+        movements::testing::ChooseChapterIn(w->FramCapArt, L("12"), "1010203");
         w->MOggettoImp->SetMLText(L("Fornitura di cancelleria"));
         w->EdtImpImp->SetAmount(Amount::fromCents(cents));
         QApplication::processEvents();
@@ -112,15 +102,7 @@ protected:
         return w->WizardPages->currentWidget() == w->TS3 ? w : nullptr;
     }
     // A detail of the creditor of the host, through "Inserimento" and "Conferma".
-    bool addDetail(TFormNewImp* w, qint64 cents)
-    {
-        TFrameDettImp* d = w->FrameDettImp;
-        d->BtnInsImpClick();
-        d->FramCredDebNewImp->EdtIdCredDeb->SetText(subject);
-        d->FramCredDebNewImp->EdtIdCredDebChange();
-        d->EdtImportoImpImp->SetAmount(Amount::fromCents(cents));
-        return d->BtnConfermaImpClick();
-    }
+    bool addDetail(TFormNewImp* w, qint64 cents) { return movements::testing::AddDetailRow(w->FrameDettImp, subject, cents); }
     int commitments() { return int(cents(L("SELECT COUNT(*) FROM CFIMPEGNI WHERE ESER = ?"), {year})); }
     int details(const QString& idImp) { return int(cents(L("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {idImp.toLongLong()})); }
     // Another session asks the lock of a liquidation; its diagnostic when refused.
@@ -373,12 +355,7 @@ TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
     d->BtnInsImpClick();
     d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
     d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
-    boxes.clear();
-    EXPECT_FALSE(d->BtnConfermaImpClick());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
-    EXPECT_EQ(boxes.last().icon, int(IconWarning));
-    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    movements::testing::RefusedAsIncomplete(d, boxes);
     EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
     EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
 
@@ -410,16 +387,7 @@ TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
     EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
 
     // "Cancella" asks; "No" keeps the row
-    d->BtnUpdImpClick();
-    boxes.push(ResultNo);
-    d->BtnDelImpClick();
-    EXPECT_EQ(boxes.last().text, L("Confermi la cancellazione ?"));
-    EXPECT_EQ(details(id), 1);
-    EXPECT_EQ(d->Mode(), L("RICERCA"));
-    d->BtnUpdImpClick();
-    boxes.push(ResultYes);
-    d->BtnDelImpClick();
-    EXPECT_EQ(details(id), 0);
+    movements::testing::DeletionAsksFirst(d, boxes, [&] { return details(id); }, 1);
     EXPECT_FALSE(w->BtnFine->isEnabled());
 }
 

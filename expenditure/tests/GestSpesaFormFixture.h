@@ -5,36 +5,21 @@
 // cancelled and payment order 703 that replaces it. The form is opened as its open procedure opens it, on its own
 // data modules, and shown.
 
-#include "core/controls/CVDBLookupCombo.h"
-#include "database/economic/EconomicDatabase.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/tests/MovementFormHost.h"
-
-#include <QDate>
 
 namespace corvan::expenditure::testing {
 
 class GestSpesaFormTest
     : public corvan::movements::testing::MovementFormHost<TFormGestSpesa, TDMGestSpese, TDMVwGestSpese, &TFormGestSpesa::CurrentGrid> {
 protected:
-    static QString L(const char* s) { return QString::fromUtf8(s); }
     static constexpr qint64 kChapter = 9101;
-
-    static void SetUpTestSuite()
-    {
-        MovementHost::SetUpTestSuite();
-        db::RegisterEconomicDatabase();
-    }
 
     void SetUp() override
     {
         MovementHost::SetUp();
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
-        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-               "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 20000, 5000, 'T1')"),
-             {kChapter, year, codCdr.toLongLong()});
+        workingYear(kChapter, "S", 12, "1010203", 100000, 20000, 5000);
         head("CFIMPEGNI", "IDIMP", 101, {{L("NUMIMP"), 701}, {L("DTAIMP"), date("02-01")}, {L("IMPINI"), qint64(30000)}});
         detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(20000)}});
         detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(10000)}});
@@ -47,29 +32,12 @@ protected:
         exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 1, 10000, 3000, 'R1')"));
     }
 
-    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
-    QString date(const char* monthDay) const { return QString::number(year) + L("-") + L(monthDay); }
     void head(const char* table, const char* key, qint64 id, QVariantHash values)
     {
         // a liquidation stands on its commitment's chapter
         if (QLatin1String(table) != QLatin1String("CFLIQUIDAZIONI"))
             values.insert(L("IDCAPITOLO"), kChapter);
-        values.insert(L("OGGETTO"), L("Fornitura di prova"));
-        values.insert(L("IDATTO"), act.toLongLong());
-        values.insert(L("CODCDR"), codCdr.toLongLong());
-        values.insert(L("NUMCDR"), numCdr.toLongLong());
-        values.insert(L("CODRESP"), codResp);
-        values.insert(L("ESER"), year);
-        values.insert(L(key), id);
-        insert(L(table), values);
-    }
-    void detail(const char* table, QVariantHash values)
-    {
-        values.insert(L("IDCREDDEB"), subject.toLongLong());
-        values.insert(L("OGGETTO"), L("Dettaglio di prova"));
-        values.insert(L("IDATTO"), act.toLongLong());
-        values.insert(L("NUMCDR"), numCdr.toLongLong());
-        insert(L(table), values);
+        headOf(table, key, id, values, "Fornitura di prova");
     }
     void order(qint64 id, int number, QVariantHash values)
     {
@@ -88,8 +56,6 @@ protected:
     {
         return openForm(L("Gestione Spese"), function, rights, fromInvoice, eser, num);
     }
-    void chooseChapter() { chooseChapterOf(kChapter); }
-    void showMovement(const char* field, qint64 value) { showMovementOn(kChapter, field, value); }
     int rows(controls::TCVwwDBGrid* grid) const { return grid->model() ? grid->model()->rowCount() : -1; }
     // Another session of the body asks the lock of a commitment; its diagnostic when refused.
     QString otherSessionLocks(qint64 idImp)
@@ -99,8 +65,6 @@ protected:
         const db::CallResult r = call(L("pkGestSpeseImp"), L("fnCFImpCFLiqCfMandRlkDph"), {QString::number(idImp), QString::number(other), stamp, L("?")});
         return r.result >= 1 ? QString() : r.errDiag;
     }
-
-    const int year = QDate::currentDate().year();
 };
 
 } // namespace corvan::expenditure::testing

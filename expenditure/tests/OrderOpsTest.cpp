@@ -20,27 +20,15 @@ namespace corvan::expenditure::testing {
 
 namespace {
 
-using Dialog = TFormGestSpesa::Dialog;
-
 class OrderOpsTest : public GestSpesaFormTest {
 protected:
     void TearDown() override
     {
-        TFormGestSpesa::SetDialogHook({});
         TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
         table::SetLookUpDriver({});
         for (const db::StoredFunction& f : replaced)
             db::RegisterFunction(f.package, f.name, f.params, f.impl);
         GestSpesaFormTest::TearDown();
-    }
-    // Every dialog goes through `hook`; the dialogs opened are kept in order with their arguments.
-    void dialogs(std::function<int(Dialog, QStringList&)> hook)
-    {
-        TFormGestSpesa::SetDialogHook([this, hook](Dialog which, QStringList& io) {
-            opened << which;
-            args << io;
-            return hook(which, io);
-        });
     }
     // A stand-in for a stored function of pkRitenute that records its arguments and succeeds.
     void standIn(const char* name, int arguments)
@@ -94,8 +82,6 @@ protected:
         return f;
     }
 
-    QList<Dialog> opened;
-    QList<QStringList> args;
     std::vector<db::StoredFunction> replaced;
     QHash<QString, QList<QStringList>> stored;
 };

@@ -20,6 +20,7 @@
 #include "creditors/FramCredDeb.h"
 #include "database/engine/Function.h"
 #include "expenditure/FrameDettImp.h"
+#include "movements/tests/DetailFrameSteps.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/FrameGeneraRev.h"
 #include "revenue/FrameTestataAcc.h"
@@ -119,17 +120,7 @@ protected:
     // The chapter as a clerk chooses it on the page by chapter, within the act's centre and manager.
     void chooseChapter(TFrameTestataAcc* h, int cap)
     {
-        budget::TFramCapArt* f = h->FramCapArt;
-        for (auto [edit, text] : {std::pair{f->EdtCapImp2, QString::number(cap)}, {f->EdtArtImp2, L("1")}}) {
-            edit->SetText(text);
-            edit->Validate();
-            emit edit->OnExit();
-        }
-        for (int i = 0; i < f->EdtUeb2->count(); ++i)
-            if (f->EdtUeb2->itemData(i, Qt::UserRole).toString().startsWith(L("1010010"))) {
-                f->EdtUeb2->setCurrentIndex(i);
-                emit f->EdtUeb2->activated(i);
-            }
+        movements::testing::ChooseChapterIn(h->FramCapArt, QString::number(cap), "1010010");
         QApplication::processEvents();
     }
     // The header of a new assessment: act, chapter 12/1, subject and amount.
@@ -154,14 +145,7 @@ protected:
     }
     // A debtor row through "Inserimento" and "Conferma".
     bool addDetail(TFormNewAcc* w, const QString& debtor, qint64 amount) { return addDetail(w->FrameDettAcc, debtor, amount); }
-    bool addDetail(TFrameDettImp* d, const QString& debtor, qint64 amount)
-    {
-        d->BtnInsImpClick();
-        d->FramCredDebNewImp->EdtIdCredDeb->SetText(debtor);
-        d->FramCredDebNewImp->EdtIdCredDebChange();
-        d->EdtImportoImpImp->SetAmount(Amount::fromCents(amount));
-        return d->BtnConfermaImpClick();
-    }
+    bool addDetail(TFrameDettImp* d, const QString& debtor, qint64 amount) { return movements::testing::AddDetailRow(d, debtor, amount); }
     int assessments() { return int(cents(L("SELECT COUNT(*) FROM CFACCERTAMENTI WHERE ESER = ?"), {year})); }
     int details(const QString& idAcc) { return int(cents(L("SELECT COUNT(*) FROM CFDETTACCERTAMENTI WHERE IDACC = ?"), {idAcc.toLongLong()})); }
     int locks() { return int(cents(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFACCERTAMENTI'"))); }

@@ -282,31 +282,20 @@ TEST_F(AssessmentWizardTest, DebtorRowsAreRefusedWithClearMessagesAndKeepWhatWas
     // no debtor: refused before any call
     d->BtnInsImpClick();
     d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
-    boxes.clear();
-    EXPECT_FALSE(d->BtnConfermaImpClick());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
-    EXPECT_EQ(boxes.last().icon, int(IconWarning));
-    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    movements::testing::RefusedAsIncomplete(d, boxes);
     EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
 
     // a creditor that is no debtor is not valid in the debtor frame
     const QString creditor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'C'"));
     d->FramCredDebNewImp->EdtIdCredDeb->SetText(creditor);
     d->FramCredDebNewImp->EdtIdCredDebChange();
-    boxes.clear();
-    EXPECT_FALSE(d->BtnConfermaImpClick());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    movements::testing::RefusedAsIncomplete(d, boxes);
 
     // a cost centre is optional, but one typed must exist
     d->FramCredDebNewImp->EdtIdCredDeb->SetText(debtors.at(0));
     d->FramCredDebNewImp->EdtIdCredDebChange();
     d->EdtLkCdc->SetText(L("9999"));
-    boxes.clear();
-    EXPECT_FALSE(d->BtnConfermaImpClick());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    movements::testing::RefusedAsIncomplete(d, boxes);
     d->EdtLkCdc->SetText(QString());
 
     // more than the assessment holds: the server says what is left
@@ -343,16 +332,7 @@ TEST_F(AssessmentWizardTest, DebtorRowsAreRefusedWithClearMessagesAndKeepWhatWas
 
     // "Cancella" only after "Modifica", and it asks
     EXPECT_FALSE(d->BtnDelImp->isEnabled());
-    d->BtnUpdImpClick();
-    boxes.push(ResultNo);
-    d->BtnDelImpClick();
-    EXPECT_EQ(boxes.last().text, L("Confermi la cancellazione ?"));
-    EXPECT_EQ(details(id), 1);
-    EXPECT_EQ(d->Mode(), L("RICERCA"));
-    d->BtnUpdImpClick();
-    boxes.push(ResultYes);
-    d->BtnDelImpClick();
-    EXPECT_EQ(details(id), 0);
+    movements::testing::DeletionAsksFirst(d, boxes, [&] { return details(id); }, 1);
     EXPECT_EQ(w->PCastelletto->LTotAccDis->GetAmount().cents(), 50000) << "the totals read again";
     EXPECT_FALSE(w->BtnFine->isEnabled());
     w->BtnAnnulla->click();

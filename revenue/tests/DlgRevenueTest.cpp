@@ -1,7 +1,6 @@
 // The revenue attribute dialogs on the test host: the destined-amount dialog by kind (what it shows,
 // the destination it proposes, what "Conferma" hands back), the collection-type dialog and its note,
-// and the replacement-order dialog: what it shows, the rights that let a user link an order, and the
-// list of the orders that replace a cancelled one.
+// and the replacement-order dialog of collection orders (the cases in SubstituteDialogCases.h).
 
 #include "values/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -11,6 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "database/engine/Function.h"
 #include "movements/tests/MovementHost.h"
+#include "movements/tests/SubstituteDialogCases.h"
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmDlgRevSostitutiva.h"
 #include "revenue/FrmDlgTipiRisc.h"
@@ -200,176 +200,49 @@ TEST_F(DlgRevenueTest, TheCollectionTypeRulesTheNoteAndOnlyTheComboAndTheIdChoos
     }
 }
 
-// --- replacement orders -------------------------------------------------------------------------
+// --- replacement orders (the cases in SubstituteDialogCases.h) ----------------------------------
 
-// Order 601 cancelled, 602 replacing it, 501 of no link.
-class RevSostitutivaTest : public DlgRevenueTest {
-protected:
-    void SetUp() override
+struct CollectionOrders {
+    using Dialog = TFormDlgRevSostitutiva;
+    static controls::TCVEdit* linkEdit(Dialog& d) { return d.EdtIdRevAnn; }
+    static TCVOraQuery* orders(Dialog& d) { return d.CFReversali; }
+    static bool canLock() { return db::FindFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFRevCFAccRlkDph")) != nullptr; }
+    static const movements::testing::SubstituteSide& kind()
     {
-        DlgRevenueTest::SetUp();
-        standardMovements();
-        assessmentDetail(S("5000,00"));
-        order(601, 2, 200000, {{S("DTAANN"), S("2026-03-02")}});
-        order(602, 3, 200000, {{S("IDREVSOST"), 601}});
+        static const movements::testing::SubstituteSide side{"CFREVERSALI",
+                                                             "IDREV",
+                                                             "NUMREV",
+                                                             "IDREVSOST",
+                                                             "CFDETTREVERSALI",
+                                                             "NUMDETTREV",
+                                                             {{QStringLiteral("IDACC"), 401}},
+                                                             {{QStringLiteral("IDACC"), 401}, {QStringLiteral("NUMDETTACC"), 1}},
+                                                             true,
+                                                             true,
+                                                             601,
+                                                             602,
+                                                             501,
+                                                             603,
+                                                             604,
+                                                             "Reversale sostitutiva",
+                                                             "Reversali sostitutive",
+                                                             "Reversale",
+                                                             "Reversale N°",
+                                                             "ANNULLATA",
+                                                             "DEBITORI",
+                                                             "REVERSALI SOSTITUTIVE",
+                                                             "Gestione Reversali",
+                                                             "Nessuna reversale selezionata",
+                                                             "E' necessario scegliere una reversale da associare.",
+                                                             "EdtIdRevAnn"};
+        return side;
     }
-    void order(qint64 id, qint64 number, qint64 amount, QVariantHash head)
-    {
-        head.insert(S("NUMREV"), number);
-        head.insert(S("IDACC"), 401);
-        head.insert(S("IDCAPITOLO"), chapterE.toLongLong());
-        head.insert(S("IMPINI"), amount);
-        movement(S("CFREVERSALI"), S("IDREV"), id, head);
-        insert(S("CFDETTREVERSALI"), {{S("IDREV"), id}, {S("NUMDETTREV"), 1}, {S("IDACC"), 401}, {S("NUMDETTACC"), 1}, {S("IMPINI"), amount},
-                                      {S("IDCREDDEB"), subject.toLongLong()}, {S("DTAMOV"), S("2026-03-01")}});
-    }
-    const QString year = S("2026");
-    const QString cancelled = S("601"), replacing = S("602");
-    QString stamp(const QString& id) { return value(S("SELECT TMSLOCK FROM CFREVERSALI WHERE IDREV = ?"), {id.toLongLong()}); }
-    static bool canLock() { return db::FindFunction(S("pkGestEntrateRev"), S("fnCFRevCFAccRlkDph")) != nullptr; }
 };
 
-TEST_F(RevSostitutivaTest, PageZeroShowsTheReplacedOrderAndItsDebtors)
-{
-    drive<TFormDlgRevSostitutiva>([&](TFormDlgRevSostitutiva& d) {
-        EXPECT_EQ(d.PageControl->currentIndex(), 0);
-        EXPECT_EQ(d.windowTitle(), S("Reversale sostitutiva"));
-        EXPECT_EQ(d.State(), TFormDlgRevSostitutiva::StateView);
-        EXPECT_EQ(d.EdtEser->GetText(), year);
-        EXPECT_EQ(d.EdtNum->GetText(), S("2"));
-        EXPECT_EQ(d.EdtImporto->GetText(), S("2.000,00"));
-        EXPECT_EQ(d.LblAnnullata->text(), S("ANNULLATA"));
-        EXPECT_FALSE(d.EdtCap->GetText().isEmpty());
-        EXPECT_EQ(d.StatusBar->Panel(1)->text(), S("UTENTE :  ADMIN"));
-        EXPECT_EQ(d.StatusBar->Panel(2)->text(), S("VISUALIZZAZIONE"));
-        EXPECT_FALSE(d.BtnIns->isEnabled());
-        EXPECT_TRUE(d.BtnUpd->isEnabled());
-        EXPECT_FALSE(d.BtnDel->isEnabled());
-        EXPECT_FALSE(d.BtnConferma->isEnabled());
-        EXPECT_EQ(d.BtnAnnulla->text(), S("Chiudi"));
-        EXPECT_EQ(d.DBTreeCred->topLevelItemCount(), 1);
-        EXPECT_TRUE(d.DBTreeCred->topLevelItem(0)->text(0).contains(S("- Importo 2.000,00"))) << d.DBTreeCred->topLevelItem(0)->text(0).toStdString();
-        d.BtnAnnulla->click();
-        return d.result();
-    });
-    TFormDlgRevSostitutiva::ShowForm(year, replacing, stamp(replacing), cancelled, 0, S("Reversale sostitutiva"), S("ADMIN"), S("11111"));
-}
-
-// Inserting a link needs the insert right and no link yet; changing it the modify or the delete right.
-TEST_F(RevSostitutivaTest, TheRightsDecideWhetherTheLinkMayBeMadeOrChanged)
-{
-    struct Case {
-        const char* name;
-        const char* rights;
-        bool linked;
-        bool update; // "Modifica", else "Inserimento"
-        bool takes;  // the state is taken (needs the server's lock)
-    };
-    const Case cases[] = {
-        {"read and print only cannot link", "10001", false, false, false},
-        {"read and print only cannot change", "10001", true, true, false},
-        {"insert only cannot change a link", "11000", true, true, false},
-        {"insert links an order with none", "11000", false, false, true},
-        {"modify changes the link", "10100", true, true, true},
-        {"delete changes the link", "10010", true, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.takes && !canLock())
-            continue;
-        boxes.clear();
-        QString state;
-        bool deletable = false;
-        drive<TFormDlgRevSostitutiva>([&](TFormDlgRevSostitutiva& d) {
-            c.update ? d.BtnUpdClick() : d.BtnInsClick();
-            state = d.State();
-            deletable = d.BtnDel->isEnabled();
-            d.BtnAnnullaClick();
-            d.BtnAnnullaClick();
-            return d.result();
-        });
-        const QString order = c.linked ? replacing : S("501");
-        TFormDlgRevSostitutiva::ShowForm(year, order, stamp(order), c.linked ? cancelled : QString(), 0, S("Reversale"), S("ADMIN"),
-                                         S(c.rights));
-        if (!c.takes) {
-            EXPECT_EQ(state, S("VISUALIZZAZIONE"));
-            continue;
-        }
-        EXPECT_EQ(state, c.update ? S("MODIFICA") : S("INSERIMENTO"));
-        EXPECT_EQ(deletable, c.update);
-    }
-}
-
-// Under the order's lock: "Conferma" asks for an order first, then writes the link; "Cancella" is
-// reached from "Modifica" and removes it after asking.
-TEST_F(RevSostitutivaTest, TheLinkIsWrittenAndRemovedUnderTheOrdersLock)
-{
-    if (!canLock())
-        GTEST_SKIP() << "the server's order lock is not there yet";
-    order(603, 4, 100000, {{S("DTAANN"), S("2026-03-05")}});
-    const auto link = [&] { return value(S("SELECT IDREVSOST FROM CFREVERSALI WHERE IDREV = 501")); };
-    drive<TFormDlgRevSostitutiva>([&](TFormDlgRevSostitutiva& d) {
-        d.BtnInsClick();
-        EXPECT_EQ(d.State(), S("INSERIMENTO"));
-        EXPECT_EQ(d.BtnAnnulla->text(), S("Annulla"));
-        boxes.clear();
-        d.BtnConfermaClick();
-        EXPECT_EQ(d.State(), S("INSERIMENTO"));
-        EXPECT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text, S("E' necessario scegliere una reversale da associare."));
-        d.EdtIdRevAnn->SetText(S("603")); // as the look-up hands it back
-        d.DisplayLinked();
-        EXPECT_EQ(d.EdtNum->GetText(), S("4"));
-        d.BtnConfermaClick();
-        EXPECT_EQ(d.State(), S("VISUALIZZAZIONE"));
-        EXPECT_EQ(d.StoredLink(), S("603"));
-        EXPECT_EQ(link(), S("603"));
-        EXPECT_TRUE(d.BtnUpd->isEnabled());
-        EXPECT_FALSE(d.BtnIns->isEnabled());
-
-        d.BtnUpdClick();
-        EXPECT_EQ(d.State(), S("MODIFICA"));
-        EXPECT_TRUE(d.BtnDel->isEnabled());
-        boxes.push(ResultNo);
-        d.BtnDelClick();
-        EXPECT_EQ(link(), S("603"));
-        boxes.push(ResultYes);
-        d.BtnDelClick();
-        EXPECT_TRUE(link().isEmpty());
-        EXPECT_EQ(d.State(), S("VISUALIZZAZIONE"));
-        EXPECT_TRUE(d.EdtNum->GetText().isEmpty());
-        EXPECT_TRUE(d.BtnIns->isEnabled());
-        d.BtnAnnullaClick();
-        return d.result();
-    });
-    TFormDlgRevSostitutiva::ShowForm(year, S("501"), stamp(S("501")), QString(), 0, S("Reversale"), S("ADMIN"), S("11111"));
-}
-
-TEST_F(RevSostitutivaTest, WithoutAnOrderTheLockIsNotAskedFor)
-{
-    drive<TFormDlgRevSostitutiva>([](TFormDlgRevSostitutiva& d) {
-        d.BtnInsClick();
-        EXPECT_EQ(d.State(), S("VISUALIZZAZIONE"));
-        return 2;
-    });
-    TFormDlgRevSostitutiva::ShowForm(year, QString(), QString(), QString(), 0, S("Reversale"), S("ADMIN"), S("11111"));
-    ASSERT_GE(boxes.count(), 1);
-    EXPECT_EQ(boxes.boxes().first().caption, S("Gestione Reversali"));
-    EXPECT_EQ(boxes.boxes().first().text, S("Nessuna reversale selezionata"));
-}
-
-TEST_F(RevSostitutivaTest, PageOneListsTheReplacingOrdersWithTheirTotal)
-{
-    drive<TFormDlgRevSostitutiva>([&](TFormDlgRevSostitutiva& d) {
-        EXPECT_EQ(d.PageControl->currentIndex(), 1);
-        EXPECT_EQ(d.CFReversali->recordCount(), 1);
-        EXPECT_EQ(d.CFReversali->fieldByName(S("IDREV"))->asString(), replacing);
-        EXPECT_EQ(d.CFReversali->fieldByName(S("NUMREV"))->displayLabel(), S("N°"));
-        EXPECT_EQ(d.LblTotImporto->text(), FormatCurrency(Amount::fromCents(200000)));
-        EXPECT_EQ(d.DBTreeCredSost->topLevelItemCount(), 1);
-        return 2;
-    });
-    TFormDlgRevSostitutiva::ShowForm(year, cancelled, QString(), QString(), 1, S("Reversali sostitutive"), S("ADMIN"), S("10001"));
-}
-
 } // namespace
+
+namespace corvan::movements::testing {
+namespace {
+INSTANTIATE_TYPED_TEST_SUITE_P(CollectionOrders, SubstituteDialogTest, ::CollectionOrders);
+} // namespace
+} // namespace corvan::movements::testing

@@ -6,37 +6,23 @@
 // first. Ids and numbers lie above the demo's. The form is opened as its open procedure opens it, on
 // its own data modules, and shown.
 
-#include "core/controls/CVDBLookupCombo.h"
-#include "database/economic/EconomicDatabase.h"
 #include "movements/tests/MovementFormHost.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/data/DMGestEntrata.h"
-
-#include <QDate>
 
 namespace corvan::revenue::testing {
 
 class GestEntrFormTest
     : public corvan::movements::testing::MovementFormHost<TFormGestEntr, TDMGestEntrata, TDMVwGestEntrata, &TFormGestEntr::ModeGrid> {
 protected:
-    static QString L(const char* s) { return QString::fromUtf8(s); }
     static constexpr qint64 kChapter = 919201;
     static constexpr qint64 kAcc = 910001, kReserved = 910002;
     static constexpr qint64 kOrder = 910011, kCancelled = 910012, kLastOrder = 910013;
 
-    static void SetUpTestSuite()
-    {
-        MovementHost::SetUpTestSuite();
-        db::RegisterEconomicDatabase();
-    }
-
     void SetUp() override
     {
         MovementHost::SetUp();
-        option("ESERCORSO", QString::number(year));
-        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
-               "VALUES (?, ?, 'E', 812, 1, '3010200', ?, 100000, 0, 0, 'T1')"),
-             {kChapter, year, codCdr.toLongLong()});
+        workingYear(kChapter, "E", 812, "3010200", 100000, 0, 0);
         head("CFACCERTAMENTI", "IDACC", kAcc, {{L("NUMACC"), 71}, {L("DTAACC"), date("02-01")}, {L("IMPINI"), qint64(30000)},
                                                {L("OGGETTO"), L("Canone dell'ente per la sala")}});
         detail("CFDETTACCERTAMENTI", {{L("IDACC"), kAcc}, {L("NUMDETTACC"), 1}, {L("IMPINI"), qint64(20000)}});
@@ -54,33 +40,10 @@ protected:
         MovementFormHost::TearDown();
     }
 
-    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
-    void option(const char* name, const QString& value)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), value});
-    }
-    QString date(const char* monthDay) const { return QString::number(year) + L("-") + L(monthDay); }
     void head(const char* table, const char* key, qint64 id, QVariantHash values)
     {
         values.insert(L("IDCAPITOLO"), kChapter);
-        if (!values.contains(L("OGGETTO")))
-            values.insert(L("OGGETTO"), L("Riscossione di prova"));
-        values.insert(L("IDATTO"), act.toLongLong());
-        values.insert(L("CODCDR"), codCdr.toLongLong());
-        values.insert(L("NUMCDR"), numCdr.toLongLong());
-        values.insert(L("CODRESP"), codResp);
-        values.insert(L("ESER"), year);
-        values.insert(L(key), id);
-        insert(L(table), values);
-    }
-    void detail(const char* table, QVariantHash values)
-    {
-        values.insert(L("IDCREDDEB"), subject.toLongLong());
-        values.insert(L("OGGETTO"), L("Dettaglio di prova"));
-        values.insert(L("IDATTO"), act.toLongLong());
-        values.insert(L("NUMCDR"), numCdr.toLongLong());
-        insert(L(table), values);
+        headOf(table, key, id, values, "Riscossione di prova");
     }
     void order(qint64 id, int number, int numDettAcc, QVariantHash values)
     {
@@ -99,8 +62,6 @@ protected:
     {
         return openForm(L("Gestione Entrate"), mode, rights, fromOtherForm, eser, num);
     }
-    void chooseChapter() { chooseChapterOf(kChapter); }
-    void showMovement(const char* field, qint64 value) { showMovementOn(kChapter, field, value); }
     // The values of `field` in the rows a grid shows.
     QStringList shown(controls::TCVwwDBGrid* grid, const char* field) const
     {
@@ -134,8 +95,6 @@ protected:
         }
         return r.result >= 1 ? QString() : r.errDiag;
     }
-
-    const int year = QDate::currentDate().year();
 };
 
 } // namespace corvan::revenue::testing

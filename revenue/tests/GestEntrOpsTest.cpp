@@ -21,23 +21,8 @@ namespace corvan::revenue::testing {
 
 namespace {
 
-using Dialog = TFormGestEntr::Dialog;
-
 class GestEntrOpsTest : public GestEntrFormTest {
 protected:
-    void TearDown() override
-    {
-        TFormGestEntr::SetDialogHook({});
-        GestEntrFormTest::TearDown();
-    }
-    // Every dialog goes through `hook`; the dialogs opened are counted by kind.
-    void dialogs(std::function<int(Dialog, QStringList&)> hook)
-    {
-        TFormGestEntr::SetDialogHook([this, hook](Dialog which, QStringList& io) {
-            opened << which;
-            return hook(which, io);
-        });
-    }
     // The order page of mode 3 on the order `id`.
     TFormGestEntr* showOrder(qint64 id)
     {
@@ -53,7 +38,6 @@ protected:
     {
         return value(L("SELECT IMPINI FROM CFDETTREVERSALI WHERE IDREV = ? AND NUMDETTREV = ?"), {id, detail});
     }
-    QList<Dialog> opened;
 };
 
 // --- the only detail of an order --------------------------------------------------------------------------

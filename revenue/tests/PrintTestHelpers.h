@@ -1,5 +1,6 @@
 #pragma once
-// What the print tests of the movement forms share: the text of a PDF file, the right to change
+// What the print tests of the movement forms share: the text of a PDF file and of a report written
+// to one, the right to change
 // report layouts, a user of the preview window who prints from it or only looks at it and closes it,
 // keeping the text of what he was shown, and a program folder of the test's own.
 
@@ -15,12 +16,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace corvan::revenue::testing {
@@ -31,6 +34,18 @@ inline QString PdfText(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of `doc` written to the PDF file `pdf`; with CORVAN_KEEP_PRINTS its first page is kept in
+// that folder as a picture too.
+inline QString ReportText(const report::Document& doc, const QString& pdf)
+{
+    QString error;
+    EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + QFileInfo(pdf).completeBaseName() +
+                                                  QStringLiteral(".png"));
+    return PdfText(pdf);
 }
 
 // The user of the session may change report layouts (the personalisation "STPPERS"); the table of

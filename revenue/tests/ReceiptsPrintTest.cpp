@@ -87,12 +87,7 @@ protected:
     }
     QString text(const report::Document& doc, const QString& name)
     {
-        const QString pdf = dir.filePath(name + L(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
-            report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + L(".png"));
-        return revenue::testing::PdfText(pdf).simplified();
+        return revenue::testing::ReportText(doc, dir.filePath(name + L(".pdf"))).simplified();
     }
     // The print of the criteria the steps set, as the menu opens it ("" when nothing is printed).
     QString printFromMenu(const std::function<void(TFormStampaQuietanze&)>& criteria, const QString& name)

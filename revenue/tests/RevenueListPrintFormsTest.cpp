@@ -28,6 +28,7 @@
 #include "revenue/FrmStampeReversali.h"
 #include "revenue/RevenuePrintForms.h"
 #include "revenue/tests/PrintTestHelpers.h"
+#include "revenue/tests/RevenuePrintHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,22 +51,11 @@ QString Money(qint64 cents)
     return QLocale(QLocale::Italian).toString(double(cents) / 100.0, 'f', 2);
 }
 
-class RevenueListPrintFormsTest : public movements::testing::PrintHost {
+class RevenueListPrintFormsTest : public revenue::testing::RevenuePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrintHost::SetUpTestSuite();
-    }
     void SetUp() override
     {
-        PrintHost::SetUp();
-        setOption(S("ESERCORSO"), S("2031"));
-        const qint64 cdrA = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
-        const QString numA = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdrA});
-        const qint64 cdrB = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR <> ?"), {numA.toLongLong()}).toLongLong();
-        other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
-        db::testing::InsertRevenuePrintRows([this](const QString& t, const QVariantHash& v) { insert(t, v); }, cdrA, cdrB,
-                                            subject.toLongLong(), other.toLongLong());
+        RevenuePrintHost::SetUp();
         // the registers hold the fixture's chapters and units, as the body's registers hold its own
         for (const auto& [cap, ueb] : {std::pair{60, "2010010"}, std::pair{61, "2010020"}, std::pair{62, "2010030"}}) {
             insert(S("CFANAGRAFICACAPITOLI"), {{S("APP"), S("E")}, {S("CAP"), cap}, {S("ART"), 1}, {S("ID"), S("E%1/1").arg(cap)},
@@ -81,32 +71,21 @@ protected:
     void TearDown() override
     {
         TRevenueListPrintForm::SetDriver({});
-        report::registerPreviewPlugin(nullptr);
-        PrintHost::TearDown();
+        RevenuePrintHost::TearDown();
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
     qint64 sum(const QString& sql) { return value(sql).toLongLong(); }
-    // The simplified text of the report's PDF; its first page is kept as a picture beside it.
-    QString text(const report::Document& doc, const QString& name)
-    {
-        const QString pdf = dir.filePath(name + L(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
-            report::renderPageImage(doc, 0, 110).save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + L(".png"));
-        return PdfText(pdf).simplified();
-    }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // The simplified text of the report's PDF.
+    QString text(const report::Document& doc, const QString& name) { return pdfText(doc, name).simplified(); }
     // The report of the form's criteria as text ("" when nothing is printed).
     QString printed(print::TPrintForm& form, const QString& name)
     {
         std::shared_ptr<report::Document> doc = form.Report();
         return doc ? text(*doc, name) : QString();
     }
-
-    QTemporaryDir dir;
-    QString other;
 };
+
+template <class F>
+using ListForm = revenue::testing::ShownPrintForm<RevenueListPrintFormsTest, F>;
 
 void ExpectAll(const QString& text, const QStringList& expected, const char* what)
 {
@@ -116,22 +95,14 @@ void ExpectAll(const QString& text, const QStringList& expected, const char* wha
 
 // --- the list of collection orders -------------------------------------------------------------------
 
-class ElencoRevTest : public RevenueListPrintFormsTest {
+class ElencoRevTest : public ListForm<TFormStampaElencoRev> {
 protected:
     void SetUp() override
     {
-        RevenueListPrintFormsTest::SetUp();
-        form = std::make_unique<TFormStampaElencoRev>(entrata.get());
-        form->Setup(L("Elenco Reversali"), L("ADMIN"));
-        form->FormShow();
+        ShownPrintForm::SetUp();
+        show("Elenco Reversali", entrata.get());
         form->CVEData->SetText(L("01/01/2031"));
     }
-    void TearDown() override
-    {
-        form.reset();
-        RevenueListPrintFormsTest::TearDown();
-    }
-    std::unique_ptr<TFormStampaElencoRev> form;
 };
 
 TEST_F(ElencoRevTest, TheListTotalsTheOrdersNetOfTheirReductions)
@@ -307,21 +278,13 @@ TEST_F(RiscCodMecTest, TheGroupingPutsTheChosenCodeOutside)
 
 // --- the journal ---------------------------------------------------------------------------------------
 
-class GiornaleTest : public RevenueListPrintFormsTest {
+class GiornaleTest : public ListForm<TFormStampaGiornaleEntrate> {
 protected:
     void SetUp() override
     {
-        RevenueListPrintFormsTest::SetUp();
-        form = std::make_unique<TFormStampaGiornaleEntrate>(entrata.get());
-        form->Setup(L("Giornale delle Entrate"), L("ADMIN"));
-        form->FormShow();
+        ShownPrintForm::SetUp();
+        show("Giornale delle Entrate", entrata.get());
     }
-    void TearDown() override
-    {
-        form.reset();
-        RevenueListPrintFormsTest::TearDown();
-    }
-    std::unique_ptr<TFormStampaGiornaleEntrate> form;
 };
 
 TEST_F(GiornaleTest, TheJournalSplitsResiduesFromCompetenceAndTotalsWhatIsLeft)
@@ -395,19 +358,12 @@ TEST_F(GiornaleTest, AMissingOrReversedDateDoesNothing)
 
 // --- the list of assessments -------------------------------------------------------------------------
 
-class ElencoAccTest : public RevenueListPrintFormsTest {
+class ElencoAccTest : public ListForm<TFormStampaElencoAcc> {
 protected:
     void SetUp() override
     {
-        RevenueListPrintFormsTest::SetUp();
-        form = std::make_unique<TFormStampaElencoAcc>(entrata.get());
-        form->Setup(L("Elenco Accertamenti"), L("ADMIN"));
-        form->FormShow();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        RevenueListPrintFormsTest::TearDown();
+        ShownPrintForm::SetUp();
+        show("Elenco Accertamenti", entrata.get());
     }
     // What each criterion holds, "-" for a disabled one.
     QStringList criteria() const
@@ -419,7 +375,6 @@ protected:
         out << (form->DEData->isEnabled() ? form->DEData->GetText() : L("-") + form->DEData->GetText());
         return out;
     }
-    std::unique_ptr<TFormStampaElencoAcc> form;
 };
 
 TEST_F(ElencoAccTest, EachSearchKeyEnablesAndFillsOnlyItsCriteria)
@@ -489,21 +444,13 @@ TEST_F(ElencoAccTest, TheListTotalsTheAssessmentsOfTheKindChosen)
 
 // --- the ledger of assessments -----------------------------------------------------------------------
 
-class MastroAccTest : public RevenueListPrintFormsTest {
+class MastroAccTest : public ListForm<TFormStampaMastroAcc> {
 protected:
     void SetUp() override
     {
-        RevenueListPrintFormsTest::SetUp();
-        form = std::make_unique<TFormStampaMastroAcc>(entrata.get());
-        form->Setup(L("Mastro Accertamenti"), L("ADMIN"));
-        form->FormShow();
+        ShownPrintForm::SetUp();
+        show("Mastro Accertamenti", entrata.get());
     }
-    void TearDown() override
-    {
-        form.reset();
-        RevenueListPrintFormsTest::TearDown();
-    }
-    std::unique_ptr<TFormStampaMastroAcc> form;
 };
 
 TEST_F(MastroAccTest, TheLedgerIsInTheOrderChosenWithItsTotals)
@@ -546,11 +493,11 @@ TEST_F(MastroAccTest, ARefusedCallPrintsNothingOfAnEarlierRun)
 
 // --- the destinations of use ---------------------------------------------------------------------------
 
-class DestUsoTest : public RevenueListPrintFormsTest {
+class DestUsoTest : public ListForm<TFormStampaDestUso> {
 protected:
     void SetUp() override
     {
-        RevenueListPrintFormsTest::SetUp();
+        ShownPrintForm::SetUp();
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9311}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 1060}, {S("ART"), 1},
                                     {S("UEB"), S("1010203")}, {S("UEB118"), S("0101.1.103")}});
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9312}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 1070}, {S("ART"), 1},
@@ -574,16 +521,8 @@ protected:
         exec(S("UPDATE CFACCERTAMENTI SET IMPDEST = 3000 WHERE IDACC = 605"));
         exec(S("UPDATE CFREVERSALI SET IMPDEST = 5000 WHERE IDREV = 701"));
         exec(S("UPDATE CFREVERSALI SET IMPDEST = 1000 WHERE IDREV IN (702, 703)"));
-        form = std::make_unique<TFormStampaDestUso>();
-        form->Setup(L("Stampa Destinazioni d'uso"), L("ADMIN"));
-        form->FormShow();
+        show("Stampa Destinazioni d'uso");
     }
-    void TearDown() override
-    {
-        form.reset();
-        RevenueListPrintFormsTest::TearDown();
-    }
-    std::unique_ptr<TFormStampaDestUso> form;
 };
 
 TEST_F(DestUsoTest, TheConditionsBindTheRangesFilledAtBothEnds)
@@ -647,9 +586,7 @@ TEST_F(DestUsoTest, EachLayoutPrintsItsViewWithItsTotals)
         options->close();
         options->open();
         // the option is read when the form is shown
-        form = std::make_unique<TFormStampaDestUso>();
-        form->Setup(L("Stampa Destinazioni d'uso"), L("ADMIN"));
-        form->FormShow();
+        show("Stampa Destinazioni d'uso");
         form->RgTipoStampa->SetItemIndex(k.layout);
         EXPECT_EQ(form->Classification118(), k.option[0] == 'S');
         ExpectAll(printed(*form, L("DestUso%1%2").arg(k.layout).arg(L(k.option))), k.expected, k.option);

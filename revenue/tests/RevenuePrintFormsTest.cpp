@@ -29,6 +29,7 @@
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/RevenuePrintForms.h"
 #include "revenue/tests/PrintTestHelpers.h"
+#include "revenue/tests/RevenuePrintHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,33 +45,18 @@
 #include <QTreeWidgetItem>
 #include <functional>
 
-using namespace corvan;
-using namespace corvan::revenue;
-using corvan::revenue::testing::PdfText;
-using corvan::revenue::testing::PreviewUser;
+namespace corvan::revenue::testing {
 
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class RevenuePrintFormsTest : public movements::testing::PrintHost {
+class RevenuePrintFormsTest : public RevenuePrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrintHost::SetUpTestSuite();
-    }
     void SetUp() override
     {
-        PrintHost::SetUp();
-        setOption(S("ESERCORSO"), S("2031"));
+        RevenuePrintHost::SetUp();
         useSignatures();
-        const qint64 cdrA = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
-        numA = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdrA});
-        const qint64 cdrB = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR <> ?"), {numA.toLongLong()}).toLongLong();
-        numB = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdrB});
-        const qint64 other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
-        db::testing::InsertRevenuePrintRows([this](const QString& t, const QVariantHash& v) { insert(t, v); }, cdrA, cdrB,
-                                            subject.toLongLong(), other);
         debtor = value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {subject.toLongLong()});
         report::setVirtualPrinter([this] {
             jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
@@ -85,20 +71,12 @@ protected:
     {
         report::setVirtualPrinter({});
         report::setPrintDialogHook({});
-        report::registerPreviewPlugin(nullptr);
         TFormStampaDistintaRev::SetFileChooser({});
         TFormStampaDistintaRev::SetDriver({});
         TFormStampaDispAccertamenti::SetDriver({});
-        PrintHost::TearDown();
+        RevenuePrintHost::TearDown();
     }
-    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
-    QString text(const report::Document& doc, const QString& name)
-    {
-        const QString pdf = dir.filePath(name + L(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        return PdfText(pdf);
-    }
+    QString text(const report::Document& doc, const QString& name) { return pdfText(doc, name); }
     // "order list" of the orders of 2031
     QStringList listed()
     {
@@ -108,7 +86,6 @@ protected:
             out << q.value(0).toString() + L(" ") + (q.value(1).isNull() ? L("-") : q.value(1).toString());
         return out;
     }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     // signatures of both roles for the lists of 2031
     void signatures()
     {
@@ -120,28 +97,20 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
     QStringList jobs;
     int dialogs = 0;
     bool dialogAnswer = true;
-    QString numA, numB, debtor;
+    QString debtor;
 };
 
 // --- the availability of assessments -------------------------------------------------------------
 
-class DispAccTest : public RevenuePrintFormsTest {
+class DispAccTest : public ShownPrintForm<RevenuePrintFormsTest, TFormStampaDispAccertamenti> {
 protected:
     void SetUp() override
     {
-        RevenuePrintFormsTest::SetUp();
-        form = std::make_unique<TFormStampaDispAccertamenti>(entrata.get());
-        form->Setup(L("Disponibilità Accertamenti"), L("ADMIN"));
-        form->FormShow();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        RevenuePrintFormsTest::TearDown();
+        ShownPrintForm::SetUp();
+        show("Disponibilità Accertamenti", entrata.get());
     }
     QStringList ranges() const
     {
@@ -151,7 +120,6 @@ protected:
             out << e->GetText() + (e->Valid || e->GetText().isEmpty() ? QString() : L("!"));
         return out;
     }
-    std::unique_ptr<TFormStampaDispAccertamenti> form;
 };
 
 TEST_F(DispAccTest, TheYearsRangesAreProposedAndZeroWithoutChapters)
@@ -304,24 +272,14 @@ TEST_F(DispAccTest, TheCoverGoesWhereTheLastPrintWentAndTheViewsGoWithTheForm)
 
 // --- the treasury list -------------------------------------------------------------------------------
 
-class DistintaTest : public RevenuePrintFormsTest {
+class DistintaTest : public ShownPrintForm<RevenuePrintFormsTest, TFormStampaDistintaRev> {
 protected:
     void SetUp() override
     {
-        RevenuePrintFormsTest::SetUp();
+        ShownPrintForm::SetUp();
         signatures();
     }
-    void TearDown() override
-    {
-        form.reset();
-        RevenuePrintFormsTest::TearDown();
-    }
-    void open()
-    {
-        form = std::make_unique<TFormStampaDistintaRev>(entrata.get());
-        form->Setup(L("Distinta Reversali"), L("ADMIN"));
-        form->FormShow();
-    }
+    void open() { show("Distinta Reversali", entrata.get()); }
     // A new list of every printed order of 2031, prepared.
     void prepared()
     {
@@ -335,7 +293,6 @@ protected:
             if (form->DBTreeDebN->NodeOf(form->DBTreeDebN->NodeAt(i)).values.value(L("NUMREV")).toString() == numRev)
                 form->DBTreeDebN->NodeAt(i)->setSelected(true);
     }
-    std::unique_ptr<TFormStampaDistintaRev> form;
 };
 
 TEST_F(DistintaTest, ThePagesTheirDefaultsAndTheCopies)
@@ -672,3 +629,5 @@ TEST_F(DistintaTest, TheMenuCommandsOpenBothForms)
 }
 
 } // namespace
+
+} // namespace corvan::revenue::testing
