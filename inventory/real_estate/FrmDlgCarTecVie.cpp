@@ -25,17 +25,14 @@ namespace corvan::inventory::dialogs {
 TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, QWidget* parent)
     : TCardDialog("FormDlgCarTecVie", mode, road, KindRoad, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Caratteristiche Tecniche"), tr, CaptionRole::WindowTitle);
     TDMBeniImmob* bi = TDMBeniImmob::instance();
     OpenIfClosed(bi->PICarattTecn);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della caratteristica"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair type = CodeAndCombo(group, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") }, m_syncing);
+    const CardForm card = openForm(QT_TR_NOOP("Caratteristiche Tecniche"), QT_TR_NOOP(" Dati della caratteristica"), tr);
+    QGroupBox* group = card.group;
+    const CodePair type =
+        codeRow(card, QT_TR_NOOP("Tipo"), tr, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") });
     EdtCarattTecn = type.edit;
     CBCarattTecn = type.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo"), tr), type.row);
     auto* value = new QHBoxLayout;
     EdtIntero = Named(new controls::TCVCurrencyEdit(group), "EdtIntero");
     EdtIntero->SetDecimals(0);
@@ -51,9 +48,9 @@ TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, Q
     for (QWidget* w : std::initializer_list<QWidget*> { EdtIntero, EdtDecimale, RGSiNo, MTesto, LbUnita })
         value->addWidget(w);
     LbValore = TrCaption(Named(new QLabel(group), "LbValore"), QT_TR_NOOP("Valore"), tr);
-    form->addRow(LbValore, value);
-    top->addWidget(group);
-    finishLayout(top);
+    card.form->addRow(LbValore, value);
+    card.top->addWidget(group);
+    finishLayout(card.top);
     retranslateUi();
     connect(EdtCarattTecn, &QLineEdit::textChanged, this, [this] { followType(); });
 
@@ -84,11 +81,7 @@ TFormDlgCarTecVie::~TFormDlgCarTecVie()
         bi->PICarattTecn->close();
 }
 
-int TFormDlgCarTecVie::ShowForm(const QString& mode, const QString& road)
-{
-    TFormDlgCarTecVie dialog(mode, road);
-    return dialog.run();
-}
+int TFormDlgCarTecVie::ShowForm(const QString& mode, const QString& road) { return Open<TFormDlgCarTecVie>(mode, road); }
 
 void TFormDlgCarTecVie::retranslateUi()
 {

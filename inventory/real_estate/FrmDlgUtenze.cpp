@@ -25,20 +25,16 @@ namespace corvan::inventory::dialogs {
 TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgUtenze", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Utenza"), tr, CaptionRole::WindowTitle);
-    TDMInventario* dm = inv();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati dell'utenza"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair supplier =
-        CodeAndCombo(group, "EdtEnte", "CBEnte", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") }, m_syncing);
+    setRow("PKInventarioBis", "PIUtenze", "IDUTENZA", [] { return TDMBeniImmob::instance()->PIUtenze; });
+    openAllParties();
+    const CardForm card = openForm(QT_TR_NOOP("Utenza"), QT_TR_NOOP(" Dati dell'utenza"), tr);
+    QGroupBox* group = card.group;
+    QFormLayout* form = card.form;
+    const CodePair supplier = codeRow(card, QT_TR_NOOP("Ente Erogatore"), tr, "EdtEnte", "CBEnte", inv()->DSCredDeb, "IDCREDDEB",
+                                      { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") });
     EdtEnte = supplier.edit;
     CBEnte = supplier.combo;
     EdtEnte->SetMandatory(true);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Ente Erogatore"), tr), supplier.row);
     MIntest = Named(new controls::TCVMemo(group), "MIntest");
     MIntest->setMaximumHeight(50);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Intestatario dell'Utenza"), tr), MIntest);
@@ -51,16 +47,10 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     EdtCodContr = code("EdtCodContr", QT_TR_NOOP("Cod. Contratto"));
     EdtCodCliente = code("EdtCodCliente", QT_TR_NOOP("Cod. Cliente"));
     EdtMatrCont = code("EdtMatrCont", QT_TR_NOOP("Matricola Contatore"));
-    EdtDataI = Named(new controls::TCVDBDateTime(group), "EdtDataI");
-    EdtDataF = Named(new controls::TCVDBDateTime(group), "EdtDataF");
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data inizio"), tr), EdtDataI);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data fine"), tr), EdtDataF);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(60);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
-    top->addWidget(group);
-    finishLayout(top);
+    periodRows(card, EdtDataI, EdtDataF);
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
+    card.top->addWidget(group);
+    finishLayout(card.top);
     // the holder and the notes keep to their columns' sizes as they are typed
     KeepToSize(MIntest, 255);
     KeepToSize(MNote, 500);
@@ -78,11 +68,7 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     }
 }
 
-int TFormDlgUtenze::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgUtenze dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgUtenze::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgUtenze>(mode, key, kind); }
 
 bool TFormDlgUtenze::check() { return table::CheckMandatoryEdits(this); }
 
@@ -92,12 +78,7 @@ bool TFormDlgUtenze::save()
         QStringList { EdtEnte->GetText().trimmed(), MIntest->toPlainText().trimmed(), EdtCodContr->GetText().trimmed(), EdtCodCliente->GetText().trimmed(),
             EdtMatrCont->GetText().trimmed(), BlankEmptyDate(EdtDataI->GetText()), BlankEmptyDate(EdtDataF->GetText()), MNote->GetMLText().trimmed(),
             GetSessionCode() };
-    return insertOrUpdate("PKInventarioBis", "PIUtenze", values, Field(TDMBeniImmob::instance()->PIUtenze, "IDUTENZA"));
-}
-
-bool TFormDlgUtenze::release()
-{
-    return releaseRow("PKInventarioBis", "PIUtenze", Field(TDMBeniImmob::instance()->PIUtenze, "IDUTENZA"));
+    return saveRow(values);
 }
 
 } // namespace corvan::inventory::dialogs

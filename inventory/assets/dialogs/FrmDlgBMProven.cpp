@@ -37,10 +37,10 @@ TFormDlgBMProven::TFormDlgBMProven(const QString& key, const QString& mode, QWid
 {
     TrCaption(this, QT_TR_NOOP("Provenienza"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PkInventario", "PIBeniMobProven", "IDBENEMOBPROVEN", [dm] { return dm->PIBeniMobProven; });
     // every party may have supplied the asset
     m_previousFilter = dm->CFCredDeb->filterSql();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
+    openAllParties();
     OpenIfClosed(dm->CIFatture);
     OpenIfClosed(Acts());
 
@@ -116,11 +116,7 @@ TFormDlgBMProven::~TFormDlgBMProven()
         dm->CFCredDeb->setFilterSql(m_previousFilter);
 }
 
-int TFormDlgBMProven::ShowForm(const QString& key, const QString& mode)
-{
-    TFormDlgBMProven dialog(key, mode);
-    return dialog.run();
-}
+int TFormDlgBMProven::ShowForm(const QString& key, const QString& mode) { return Open<TFormDlgBMProven>(key, mode); }
 
 void TFormDlgBMProven::invoiceChanged()
 {
@@ -172,9 +168,7 @@ bool TFormDlgBMProven::save()
 {
     const QStringList values { AssetKey(), CBForn->LookupValue().trimmed(), EdtIdFatt->GetText().trimmed(), EdtDesFat->GetMLText().trimmed(),
         EdtIdAttoProv->GetText().trimmed(), EdtDesAttoProv->GetMLText().trimmed(), NoteProv->GetMLText().trimmed(), GetSessionCode() };
-    return insertOrUpdate("PkInventario", "PIBeniMobProven", values, Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN"));
+    return saveRow(values);
 }
-
-bool TFormDlgBMProven::release() { return releaseRow("PkInventario", "PIBeniMobProven", Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN")); }
 
 } // namespace corvan::inventory::dialogs

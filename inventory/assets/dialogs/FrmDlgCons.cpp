@@ -60,6 +60,7 @@ QHBoxLayout* Pair(QWidget* edit, QWidget* combo)
 TFormDlgCons::TFormDlgCons(const QString& key, const QString& mode, int kind, QWidget* parent)
     : TCardDialog("FormDlgCons", mode, key, kind, parent)
 {
+    setReleasing(Releasing::BeforeAnnulla);
     TrCaption(this, QT_TR_NOOP("Consegnatari"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
     const AdminUser user = CurrentAdminUser();
@@ -198,11 +199,7 @@ TFormDlgCons::~TFormDlgCons()
         dm->CFCredDeb->setFilterSql(m_previousFilter);
 }
 
-int TFormDlgCons::ShowForm(const QString& key, const QString& mode, int kind)
-{
-    TFormDlgCons dialog(key, mode, kind);
-    return dialog.run();
-}
+int TFormDlgCons::ShowForm(const QString& key, const QString& mode, int kind) { return Open<TFormDlgCons>(key, mode, kind); }
 
 QString TFormDlgCons::rowKey() const { return Field(inv()->PIConsegnatari, "IDCONSEGN"); }
 

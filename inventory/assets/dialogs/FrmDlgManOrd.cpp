@@ -40,6 +40,7 @@ const QString kModifica = QStringLiteral("MODIFICA");
 TFormDlgManOrd::TFormDlgManOrd(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgManOrd", mode, key, kind, parent), m_invoice(invoice.trimmed())
 {
+    setReleasing(Releasing::EveryClose);
     TDMInventario* dm = inv();
     auto* top = new QVBoxLayout(this);
     auto* head = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della manutenzione"), tr);

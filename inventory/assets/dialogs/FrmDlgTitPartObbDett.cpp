@@ -61,6 +61,7 @@ QStringList WriteArguments(bool editing, const QString& key, const QString& row,
 TFormDlgTitPartObbDett::TFormDlgTitPartObbDett(const QString& mode, const QString& key, QWidget* parent)
     : TCardDialog("FormDlgTitPartObbDett", mode, key, 0, parent)
 {
+    setReleasing(Releasing::BeforeAnnulla);
     TrCaption(this, QT_TR_NOOP("Dettaglio Titoli\\Partecipazioni\\Obiettivi"), tr, CaptionRole::WindowTitle);
     auto* top = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
@@ -97,11 +98,7 @@ TFormDlgTitPartObbDett::TFormDlgTitPartObbDett(const QString& mode, const QStrin
     }
 }
 
-int TFormDlgTitPartObbDett::ShowForm(const QString& mode, const QString& key)
-{
-    TFormDlgTitPartObbDett dialog(mode, key);
-    return dialog.run();
-}
+int TFormDlgTitPartObbDett::ShowForm(const QString& mode, const QString& key) { return Open<TFormDlgTitPartObbDett>(mode, key); }
 
 bool TFormDlgTitPartObbDett::check()
 {
@@ -133,6 +130,7 @@ bool TFormDlgTitPartObbDett::release()
 TFormDlgDebCredRate::TFormDlgDebCredRate(const QString& mode, const QString& key, QWidget* parent)
     : TCardDialog("FormDlgDebCredRate", mode, key, 0, parent)
 {
+    setReleasing(Releasing::BeforeAnnulla);
     TrCaption(this, QT_TR_NOOP("Rate Debiti\\Crediti"), tr, CaptionRole::WindowTitle);
     auto* top = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
@@ -161,11 +159,7 @@ TFormDlgDebCredRate::TFormDlgDebCredRate(const QString& mode, const QString& key
     }
 }
 
-int TFormDlgDebCredRate::ShowForm(const QString& mode, const QString& key)
-{
-    TFormDlgDebCredRate dialog(mode, key);
-    return dialog.run();
-}
+int TFormDlgDebCredRate::ShowForm(const QString& mode, const QString& key) { return Open<TFormDlgDebCredRate>(mode, key); }
 
 bool TFormDlgDebCredRate::check()
 {

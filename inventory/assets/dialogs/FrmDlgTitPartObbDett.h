@@ -4,7 +4,6 @@
 // capital and interest shares, collected or paid). The register opens them under the lock of its record
 // and, for a change, of the row; they read the current row of its data module.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
@@ -28,7 +27,6 @@ protected:
     bool check() override;
     bool save() override;
     bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
 
 private:
     QString m_row; // PROGRDETT of the row changed
@@ -48,7 +46,6 @@ protected:
     bool check() override;
     bool save() override;
     bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
 
 private:
     QString m_row; // NUMRATA of the instalment changed

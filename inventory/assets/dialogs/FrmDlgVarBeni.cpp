@@ -33,18 +33,18 @@ TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const 
                                  const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgVarBeni", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Variazioni"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PkInventarioBis", "PIVariazBeni", "IDVARIAZBENE", [dm] { return dm->PIVariazBeni; });
     TDMPatrimonio* pat = TDMPatrimonio::instance();
     OpenIfClosed(pat->PITipiVar);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della variazione"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair type = CodeAndCombo(group, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") }, m_syncing);
+    const CardForm card = openForm(QT_TR_NOOP("Variazioni"), QT_TR_NOOP(" Dati della variazione"), tr);
+    QGroupBox* group = card.group;
+    QFormLayout* form = card.form;
+    QVBoxLayout* top = card.top;
+    const CodePair type =
+        codeRow(card, QT_TR_NOOP("Tipo Variaz."), tr, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") });
     EdtTipoVar = type.edit;
     CBTipoVar = type.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo Variaz."), tr), type.row);
     EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
@@ -59,10 +59,7 @@ TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const 
     RGFLTipoVar->SetColumns(2);
     RGFLTipoVar->Values = { L("F"), L("A") };
     form->addRow(RGFLTipoVar);
-    MNoteVarBen = Named(new controls::TCVMemo(group), "MNoteVarBen");
-    MNoteVarBen->SetMultiLanguage(true);
-    MNoteVarBen->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNoteVarBen);
+    MNoteVarBen = memoRow(card, "MNoteVarBen", QT_TR_NOOP("Note"), 50, tr);
     top->addWidget(group);
 
     auto* bill = new QGroupBox(this);
@@ -143,8 +140,7 @@ int TFormDlgVarBeni::ShowForm(const QString& mode, const QString& key, const QSt
     std::unique_ptr<TDMPatrimonio> own;
     if (!TDMPatrimonio::instance())
         own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
-    TFormDlgVarBeni dialog(mode, key, amount, date, maintenance, invoice, kind);
-    return dialog.run();
+    return Open<TFormDlgVarBeni>(mode, key, amount, date, maintenance, invoice, kind);
 }
 
 void TFormDlgVarBeni::retranslateUi()
@@ -201,9 +197,7 @@ bool TFormDlgVarBeni::save()
         QStringList { CBTipoVar->LookupValue().trimmed(), Fattura.EdtIdFatt->GetText().trimmed(), BlankEmptyDate(EdtData->GetText()),
             EdtImporto->GetText(), EdtImpAmm->GetText(), EdtAnno->GetText().trimmed(), MNoteVarBen->GetMLText().trimmed(), RGFLTipoVar->GetValue(),
             GetSessionCode() };
-    return insertOrUpdate("PkInventarioBis", "PIVariazBeni", values, Field(inv()->PIVariazBeni, "IDVARIAZBENE"));
+    return saveRow(values);
 }
-
-bool TFormDlgVarBeni::release() { return releaseRow("PkInventarioBis", "PIVariazBeni", Field(inv()->PIVariazBeni, "IDVARIAZBENE")); }
 
 } // namespace corvan::inventory::dialogs
