@@ -6,6 +6,9 @@
 // if on its own: one failing leaves the others, and the run ends with one summary of what was done and
 // what was refused.
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QSet>
 #include <functional>
@@ -23,23 +26,9 @@ class QRadioButton;
 class QStackedWidget;
 class QWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-namespace report {
+namespace corvan::report {
 class Document;
 }
-} // namespace corvan
 
 namespace corvan::inventory {
 

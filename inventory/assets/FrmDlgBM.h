@@ -3,6 +3,7 @@
 // recorded. The new row exists from the opening; "Conferma" prepares it (state P, with its origin
 // row naming the invoice and the supplier), "Annulla" deletes it.
 
+#include "inventory/assets/DialogParts.h"
 #include <QCoreApplication>
 #include <QDialog>
 #include <functional>
@@ -17,7 +18,7 @@ namespace corvan::inventory {
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormDlgBM : public QDialog {
+class TFormDlgBM : public TInventoryDialog {
     Q_OBJECT
 public:
     TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
@@ -51,8 +52,6 @@ public:
     QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr, *LblCollConEc = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:

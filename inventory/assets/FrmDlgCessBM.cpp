@@ -47,7 +47,7 @@ TFormDlgCessBM::Driver TFormDlgCessBM::SetDriver(Driver driver)
 }
 
 TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt, TDataSource* assets, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pat(patrimonio), m_idFatt(idFatt.trimmed()),
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pat(patrimonio), m_idFatt(idFatt.trimmed()),
       m_assets(assets)
 {
     setObjectName(L("FormDlgCessBM"));
@@ -118,13 +118,7 @@ TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt,
     actRow->addWidget(BtnCancellaAtto);
     top->addWidget(act);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    top->addLayout(buttons);
+    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } });
 
     m_pat->PIMOTIVICESSAZ->open();
     if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance(); dm && dm->CfAtti && !dm->CfAtti->active())
@@ -225,14 +219,5 @@ void TFormDlgCessBM::Annulla()
 }
 
 void TFormDlgCessBM::reject() { Annulla(); }
-
-void TFormDlgCessBM::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgCessBM::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
 
 } // namespace corvan::inventory

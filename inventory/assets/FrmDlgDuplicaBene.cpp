@@ -45,7 +45,7 @@ TFormDlgDuplicaBene::Driver TFormDlgDuplicaBene::SetDriver(Driver driver)
 }
 
 TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_asset(asset)
 {
     setObjectName(QStringLiteral("FormDlgDuplicaBene"));
@@ -61,13 +61,7 @@ TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
     EdtProgInv = Digits(this, "EdtProgInv", 9);
     grid->addWidget(EdtProgInv, 1, 1);
     top->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnEsci = TrCaption(Named(new QPushButton(this), "BtnEsci"), QT_TR_NOOP("Esci"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnEsci);
-    top->addLayout(buttons);
+    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } });
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { done(2); });
 }
@@ -92,15 +86,6 @@ bool TFormDlgDuplicaBene::Conferma()
         return false;
     done(1);
     return true;
-}
-
-void TFormDlgDuplicaBene::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgDuplicaBene::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::inventory

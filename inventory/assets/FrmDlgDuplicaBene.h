@@ -2,6 +2,7 @@
 // TFormDlgDuplicaBene: copies of a movable asset, how many and from which progressive number; the
 // server makes them. Only "Conferma" and "Esci" close it.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace corvan::inventory {
 
-class TFormDlgDuplicaBene : public QDialog {
+class TFormDlgDuplicaBene : public TInventoryDialog {
     Q_OBJECT
 public:
     explicit TFormDlgDuplicaBene(const QString& asset, QWidget* parent = nullptr);
@@ -26,8 +27,6 @@ public:
     QPushButton *BtnConferma = nullptr, *BtnEsci = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
     // Escape does not close it: only its two buttons do
     void reject() override { }
 

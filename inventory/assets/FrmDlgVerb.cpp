@@ -50,7 +50,7 @@ TFormDlgVerb::Driver TFormDlgVerb::SetDriver(Driver driver)
     return std::exchange(g_driver, std::move(driver));
 }
 
-TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : QDialog(parent), m_inv(inventario), m_mode(mode)
+TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : TInventoryDialog(parent), m_inv(inventario), m_mode(mode)
 {
     setObjectName(L("FormDlgVerb"));
     TrCaption(this, QT_TR_NOOP("Verbali"), tr, CaptionRole::WindowTitle);
@@ -65,13 +65,7 @@ TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent)
     top->addWidget(Scarico.box);
     Carico.box->setVisible(mode == 0 || mode == 2);
     Scarico.box->setVisible(mode == 1 || mode == 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    buttons->addWidget(BtnAnnulla);
-    buttons->addWidget(BtnConferma);
-    top->addLayout(buttons);
+    AddButtonRow(this, top, tr, { { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") }, { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } });
     connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     // both keys start empty and both dates on the working date
@@ -186,15 +180,6 @@ bool TFormDlgVerb::Conferma()
     m_unloadKey = unloadKey;
     accept();
     return true;
-}
-
-void TFormDlgVerb::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgVerb::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::inventory

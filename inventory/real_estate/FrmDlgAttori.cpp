@@ -1,4 +1,5 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
+#include "inventory/assets/DialogParts.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -78,13 +79,7 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
     row->addWidget(CBCredDeb, 1);
     form->addRow(LblAttore, row);
     top->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    top->addLayout(buttons);
+    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } });
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 120)->setText(mode);
     top->addWidget(StatusBar);

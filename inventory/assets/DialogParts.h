@@ -1,0 +1,35 @@
+#pragma once
+// The pieces of the inventory's own dialogs that are no asset card dialog: captions kept by their
+// source text and set again on a change of language, and the row of buttons under the layout.
+
+#include "core/controls/Captions.h"
+
+#include <QDialog>
+#include <initializer_list>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvan::inventory {
+
+// A button of a row: where it goes, its object name and its caption (translated by the row's `tr`).
+struct RowButton {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+};
+// The buttons at the right of a row under `top`, in the order given.
+void AddButtonRow(QWidget* dialog, QVBoxLayout* top, TrFunction tr, std::initializer_list<RowButton> buttons);
+
+class TInventoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    // The captions again in the current language.
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace corvan::inventory
