@@ -5,7 +5,9 @@
 #include "core/controls/Captions.h"
 
 #include <QDialog>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QPushButton;
 class QVBoxLayout;
@@ -20,6 +22,25 @@ struct RowButton {
 };
 // The buttons at the right of a row under `top`, in the order given.
 void AddButtonRow(QWidget* dialog, QVBoxLayout* top, TrFunction tr, std::initializer_list<RowButton> buttons);
+
+// The tests' hand on a form: a driver that runs in place of its modal loop (or beside its showing),
+// set by the tests and put back with what SetDriver answered.
+template <class Form, class Result = int>
+class Driven {
+public:
+    using Driver = std::function<Result(Form&)>;
+    static Driver SetDriver(Driver driver) { return std::exchange(slot(), std::move(driver)); }
+
+protected:
+    static const Driver& driver() { return slot(); }
+
+private:
+    static Driver& slot()
+    {
+        static Driver d;
+        return d;
+    }
+};
 
 class TInventoryDialog : public QDialog {
     Q_OBJECT

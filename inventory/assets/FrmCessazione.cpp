@@ -123,15 +123,9 @@ QPixmap TickPicture(bool on)
     return p;
 }
 
-TFormCessazione::Driver g_driver;
 TFormCessazione::Output g_output;
 
 } // namespace
-
-TFormCessazione::Driver TFormCessazione::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 {
@@ -459,8 +453,8 @@ void TFormCessazione::ShowForm(const QString&, const QString&, const QString&)
         dm->RipristinaQuery();
     TFormCessazione form(dm ? dm->Session() : nullptr, dm ? dm->Proc() : nullptr);
     form.FormShow();
-    if (g_driver)
-        g_driver(form);
+    if (driver())
+        driver()(form);
     else
         form.exec();
 }

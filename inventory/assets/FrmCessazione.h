@@ -6,6 +6,7 @@
 // if on its own: one failing leaves the others, and the run ends with one summary of what was done and
 // what was refused.
 
+#include "inventory/assets/DialogParts.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 
@@ -35,7 +36,7 @@ namespace corvan::inventory {
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormCessazione : public QDialog {
+class TFormCessazione : public QDialog, public Driven<TFormCessazione> {
     Q_OBJECT
 public:
     // The kinds of the wizard, in the order of its combo.
@@ -46,8 +47,6 @@ public:
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // Tests run the form through a driver in place of the modal loop.
-    using Driver = std::function<int(TFormCessazione&)>;
-    static Driver SetDriver(Driver driver);
     // Where "Stampa elenco" sends its document (the preview when none).
     using Output = std::function<void(std::shared_ptr<report::Document>)>;
     static Output SetOutput(Output output);

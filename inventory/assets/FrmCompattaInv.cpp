@@ -22,17 +22,6 @@
 
 namespace corvan::inventory {
 
-namespace {
-
-TFormCompattaInv::Driver g_driver;
-
-} // namespace
-
-TFormCompattaInv::Driver TFormCompattaInv::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDialog(parent), m_proc(proc)
 {
     setObjectName(L("FormCompattaInv"));
@@ -81,8 +70,8 @@ void TFormCompattaInv::ShowForm(const QString& caption, const QString& user, con
     TFormCompattaInv form(dm ? dm->Proc() : nullptr);
     form.Setup(caption, user, rights);
     form.FormShow();
-    if (g_driver)
-        g_driver(form);
+    if (driver())
+        driver()(form);
     else
         form.exec();
 }

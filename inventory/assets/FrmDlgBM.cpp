@@ -31,17 +31,6 @@
 
 namespace corvan::inventory {
 
-namespace {
-
-TFormDlgBM::Driver g_driver;
-
-} // namespace
-
-TFormDlgBM::Driver TFormDlgBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
                        QWidget* parent)
     : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_inv(inventario), m_pat(patrimonio),
@@ -138,8 +127,8 @@ int TFormDlgBM::ShowForm(const QString& idFatt, QString& lastMode, const QString
     TDMPatrimonio patrimonio(dm ? dm->Session() : nullptr);
     TFormDlgBM dialog(&inventario, &patrimonio, idFatt, idCredDeb);
     dialog.Apri();
-    if (g_driver) {
-        const int r = g_driver(dialog);
+    if (driver()) {
+        const int r = driver()(dialog);
         return r == 1 ? 1 : 2;
     }
     return dialog.exec() == 1 ? 1 : 2;

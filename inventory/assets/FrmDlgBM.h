@@ -18,7 +18,7 @@ namespace corvan::inventory {
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormDlgBM : public TInventoryDialog {
+class TFormDlgBM : public TInventoryDialog, public Driven<TFormDlgBM> {
     Q_OBJECT
 public:
     TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
@@ -28,8 +28,6 @@ public:
     // The invoice key, the dialog's own last text (kept, never read), the supplier. 1 prepared, 2 none.
     static int ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb);
     // Tests run the dialog through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormDlgBM&)>;
-    static Driver SetDriver(Driver driver);
 
     // The key of the new row (empty when none could be had).
     void Apri();

@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmDlgCessBM.h"
 
+#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
@@ -28,23 +29,6 @@
 #include <utility>
 
 namespace corvan::inventory {
-
-namespace {
-
-TFormDlgCessBM::Driver g_driver;
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-} // namespace
-
-TFormDlgCessBM::Driver TFormDlgCessBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt, TDataSource* assets, QWidget* parent)
     : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pat(patrimonio), m_idFatt(idFatt.trimmed()),
@@ -152,8 +136,8 @@ int TFormDlgCessBM::ShowForm(const QString& idFatt, TDataSource* assets)
         dm->RipristinaQuery();
     TDMPatrimonio patrimonio(dm ? dm->Session() : nullptr);
     TFormDlgCessBM dialog(&patrimonio, idFatt, assets);
-    if (g_driver)
-        return g_driver(dialog) == 1 ? 1 : 2;
+    if (driver())
+        return driver()(dialog) == 1 ? 1 : 2;
     return dialog.exec() == 1 ? 1 : 2;
 }
 
@@ -174,7 +158,7 @@ void TFormDlgCessBM::showAct()
 
 bool TFormDlgCessBM::Conferma()
 {
-    TCVStoredProc* proc = Proc();
+    TCVStoredProc* proc = sql::MainProc();
     const QString asset = BeneScelto();
     // an empty list leaves nothing to dispose of: say so instead of sending an empty key
     if (asset.isEmpty()) {
@@ -205,7 +189,7 @@ void TFormDlgCessBM::release()
 {
     if (m_locked.isEmpty())
         return;
-    if (TCVStoredProc* proc = Proc()) {
+    if (TCVStoredProc* proc = sql::MainProc()) {
         QStringList args { m_locked, GetSessionCode() };
         CallStoredFunction(proc, L("pkInventario"), L("fnPIBeniMobiliRls"), args);
     }

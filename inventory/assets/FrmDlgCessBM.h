@@ -17,7 +17,7 @@ namespace corvan::inventory {
 
 class TDMPatrimonio;
 
-class TFormDlgCessBM : public TInventoryDialog {
+class TFormDlgCessBM : public TInventoryDialog, public Driven<TFormDlgCessBM> {
     Q_OBJECT
 public:
     // `assets` lists the assets that may be disposed of (the invoice form's list, which it keeps
@@ -27,8 +27,6 @@ public:
 
     // 1 a disposal recorded, 2 none.
     static int ShowForm(const QString& idFatt, TDataSource* assets = nullptr);
-    using Driver = std::function<int(TFormDlgCessBM&)>;
-    static Driver SetDriver(Driver driver);
 
     bool Conferma();
     void Annulla();

@@ -45,7 +45,6 @@ const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
 
-TFormDlgCredDeb::Driver g_driver;
 TFormDlgCredDeb::RolesDialog g_roles;
 
 // the languages of the combo: item text, image index, letter sent
@@ -61,11 +60,6 @@ const QString kMaskHomonym = QStringLiteral(">aaaaaannannannna;_");
 const QString kMaskDigits = QStringLiteral("0000000000000000;_");
 
 } // namespace
-
-TFormDlgCredDeb::Driver TFormDlgCredDeb::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 TFormDlgCredDeb::RolesDialog TFormDlgCredDeb::SetRolesDialog(RolesDialog dialog)
 {
@@ -258,7 +252,7 @@ int TFormDlgCredDeb::ShowForm(QString& id)
     if (!dm)
         return 2;
     TFormDlgCredDeb form(dm, id);
-    const int r = g_driver ? g_driver(form) : form.exec();
+    const int r = driver() ? driver()(form) : form.exec();
     Q_UNUSED(r);
     id = form.HeldId();
     return id.isEmpty() ? 2 : 1;

@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
+#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -21,14 +22,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormDlgDuplicaBene::Driver g_driver;
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
 controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 {
     auto* edit = Named(new controls::TCVEdit(parent), name);
@@ -38,11 +31,6 @@ controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 }
 
 } // namespace
-
-TFormDlgDuplicaBene::Driver TFormDlgDuplicaBene::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
     : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -69,8 +57,8 @@ TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
 int TFormDlgDuplicaBene::ShowForm(const QString& asset)
 {
     TFormDlgDuplicaBene dialog(asset);
-    if (g_driver)
-        return g_driver(dialog) == 1 ? 1 : 2;
+    if (driver())
+        return driver()(dialog) == 1 ? 1 : 2;
     return dialog.exec() == 1 ? 1 : 2;
 }
 
@@ -82,7 +70,7 @@ bool TFormDlgDuplicaBene::Conferma()
         return false;
     }
     QStringList args { m_asset, copies, GetSessionCode(), EdtProgInv->GetText().trimmed() };
-    if (!CallStoredFunction(Proc(), QStringLiteral("PkInventario"), QStringLiteral("fnPIBeniMobiliDuplicazione"), args))
+    if (!CallStoredFunction(sql::MainProc(), QStringLiteral("PkInventario"), QStringLiteral("fnPIBeniMobiliDuplicazione"), args))
         return false;
     done(1);
     return true;

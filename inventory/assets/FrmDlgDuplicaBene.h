@@ -11,15 +11,13 @@ class QPushButton;
 
 namespace corvan::inventory {
 
-class TFormDlgDuplicaBene : public TInventoryDialog {
+class TFormDlgDuplicaBene : public TInventoryDialog, public Driven<TFormDlgDuplicaBene> {
     Q_OBJECT
 public:
     explicit TFormDlgDuplicaBene(const QString& asset, QWidget* parent = nullptr);
 
     // 1 when the copies were made, else 2.
     static int ShowForm(const QString& asset);
-    using Driver = std::function<int(TFormDlgDuplicaBene&)>;
-    static Driver SetDriver(Driver driver);
 
     bool Conferma();
 

@@ -14,7 +14,7 @@ namespace corvan::inventory {
 
 class TDMInventario;
 
-class TFormDlgVerb : public TInventoryDialog {
+class TFormDlgVerb : public TInventoryDialog, public Driven<TFormDlgVerb> {
     Q_OBJECT
 public:
     TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent = nullptr);
@@ -22,8 +22,6 @@ public:
 
     // The dialog over the caller's module; the keys of the reports it wrote, empty when none.
     static int ShowForm(TDMInventario* inventario, int mode, QString& loadKey, QString& unloadKey);
-    using Driver = std::function<int(TFormDlgVerb&)>;
-    static Driver SetDriver(Driver driver);
 
     int Mode() const { return m_mode; }
     // "Calcola primo progressivo disponibile" of the load group (true) or the unload group.

@@ -1,5 +1,4 @@
 #include "inventory/real_estate/FrmDlgAttori.h"
-#include "inventory/assets/DialogParts.h"
 #include "inventory/assets/FormUsings.h"
 #include "inventory/real_estate/deeds/FrmAttiPr.h"
 
@@ -31,9 +30,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormDlgAttori::Driver g_partyDriver;
-TFormDlgDettAttore::Driver g_detailsDriver;
-
 bool Call(const char* function, QStringList& args)
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
@@ -49,11 +45,6 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 }
 
 } // namespace
-
-TFormDlgAttori::Driver TFormDlgAttori::SetDriver(Driver driver)
-{
-    return std::exchange(g_partyDriver, std::move(driver));
-}
 
 TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent)
     : QDialog(parent ? parent : &deeds), m_deeds(deeds), m_mode(mode)
@@ -164,18 +155,13 @@ void TFormDlgAttori::done(int result)
 int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
 {
     TFormDlgAttori dialog(deeds, mode);
-    if (g_partyDriver) {
-        g_partyDriver(dialog);
+    if (driver()) {
+        driver()(dialog);
         if (dialog.isVisible() || dialog.result() == 0)
             dialog.done(2);
         return dialog.result();
     }
     return dialog.exec();
-}
-
-TFormDlgDettAttore::Driver TFormDlgDettAttore::SetDriver(Driver driver)
-{
-    return std::exchange(g_detailsDriver, std::move(driver));
 }
 
 TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QDialog(parent ? parent : &deeds)
@@ -242,8 +228,8 @@ void TFormDlgDettAttore::changeEvent(QEvent* event)
 void TFormDlgDettAttore::ShowForm(TFormAttiPr& deeds)
 {
     TFormDlgDettAttore dialog(deeds);
-    if (g_detailsDriver) {
-        g_detailsDriver(dialog);
+    if (driver()) {
+        driver()(dialog);
         return;
     }
     dialog.exec();

@@ -28,11 +28,8 @@ TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, Q
     TDMBeniImmob* bi = TDMBeniImmob::instance();
     OpenIfClosed(bi->PICarattTecn);
     const CardForm card = openForm(QT_TR_NOOP("Caratteristiche Tecniche"), QT_TR_NOOP(" Dati della caratteristica"), tr);
-    QGroupBox* group = card.group;
-    const CodePair type =
-        codeRow(card, QT_TR_NOOP("Tipo"), tr, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") });
-    EdtCarattTecn = type.edit;
-    CBCarattTecn = type.combo;
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Tipo"), tr, EdtCarattTecn, CBCarattTecn, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") });
     auto* value = new QHBoxLayout;
     EdtIntero = Named(new controls::TCVCurrencyEdit(group), "EdtIntero");
     EdtIntero->SetDecimals(0);
@@ -48,9 +45,9 @@ TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, Q
     for (QWidget* w : std::initializer_list<QWidget*> { EdtIntero, EdtDecimale, RGSiNo, MTesto, LbUnita })
         value->addWidget(w);
     LbValore = TrCaption(Named(new QLabel(group), "LbValore"), QT_TR_NOOP("Valore"), tr);
-    card.form->addRow(LbValore, value);
-    card.top->addWidget(group);
-    finishLayout(card.top);
+    form->addRow(LbValore, value);
+    top->addWidget(group);
+    finishLayout(top);
     retranslateUi();
     connect(EdtCarattTecn, &QLineEdit::textChanged, this, [this] { followType(); });
 

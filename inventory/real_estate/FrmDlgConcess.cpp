@@ -52,8 +52,7 @@ TFormDlgConcess::TFormDlgConcess(const QString& mode, const QString& key, int ki
     dm->CFCredDeb->open();
     OpenIfClosed(dm->PIFunzionari);
     const CardForm card = openForm(QT_TR_NOOP("Gestione Concessioni"), QT_TR_NOOP(" Dati della concessione"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
+    const auto& [top, group, form] = card;
     RGFlag = Radio(group, "RGFlag", { L("A"), L("P") });
     form->addRow(RGFlag);
     auto* contract = new QHBoxLayout;
@@ -91,13 +90,10 @@ TFormDlgConcess::TFormDlgConcess(const QString& mode, const QString& key, int ki
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data scadenza"), tr), EdtDataScad);
     EdtReddito = Named(new controls::TCVCurrencyEdit(group), "EdtReddito");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Reddito"), tr), EdtReddito);
-    const CodePair official = codeRow(card, QT_TR_NOOP("Funzionario"), tr, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO",
-                                      { L("DENOMINAZIONE\t40\tDenominazione"), L("DESMANSIONE\t20\tMansione") });
-    EdtFunz = official.edit;
-    CBFunz = official.combo;
+    codeRow(card, QT_TR_NOOP("Funzionario"), tr, EdtFunz, CBFunz, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione"), L("DESMANSIONE\t20\tMansione") });
     MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 50, tr);
     Atto = actGroup(card, "EdtIdAtto", "MDesAtto", "LblAtto", "BtnDelAtto");
-    finishLayout(card.top);
+    finishLayout(top);
     connect(RGTipo, &controls::TCVRadioGroup::OnChange, this, [this] { followType(); });
     retranslateUi();
 

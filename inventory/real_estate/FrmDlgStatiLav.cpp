@@ -30,9 +30,7 @@ TFormDlgStatiLav::TFormDlgStatiLav(const QString& mode, const QString& key, int 
     TDMInventario* dm = inv();
     OpenIfClosed(dm->CIFatture);
     const CardForm card = openForm(QT_TR_NOOP("Stato lavori"), QT_TR_NOOP(" Dati dello stato di avanzamento"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    QVBoxLayout* top = card.top;
+    const auto& [top, group, form] = card;
     EdtDataAvLav = Named(new controls::TCVDBDateTime(group), "EdtDataAvLav");
     EdtDataAvLav->SetMandatory(true);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtDataAvLav);

@@ -28,12 +28,8 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     setRow("PKInventarioBis", "PIUtenze", "IDUTENZA", [] { return TDMBeniImmob::instance()->PIUtenze; });
     openAllParties();
     const CardForm card = openForm(QT_TR_NOOP("Utenza"), QT_TR_NOOP(" Dati dell'utenza"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    const CodePair supplier = codeRow(card, QT_TR_NOOP("Ente Erogatore"), tr, "EdtEnte", "CBEnte", inv()->DSCredDeb, "IDCREDDEB",
-                                      { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") });
-    EdtEnte = supplier.edit;
-    CBEnte = supplier.combo;
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Ente Erogatore"), tr, EdtEnte, CBEnte, "EdtEnte", "CBEnte", inv()->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") });
     EdtEnte->SetMandatory(true);
     MIntest = Named(new controls::TCVMemo(group), "MIntest");
     MIntest->setMaximumHeight(50);
@@ -49,8 +45,8 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     EdtMatrCont = code("EdtMatrCont", QT_TR_NOOP("Matricola Contatore"));
     periodRows(card, EdtDataI, EdtDataF);
     MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
-    card.top->addWidget(group);
-    finishLayout(card.top);
+    top->addWidget(group);
+    finishLayout(top);
     // the holder and the notes keep to their columns' sizes as they are typed
     KeepToSize(MIntest, 255);
     KeepToSize(MNote, 500);

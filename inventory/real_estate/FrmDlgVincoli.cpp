@@ -32,23 +32,15 @@ TFormDlgVincoli::TFormDlgVincoli(const QString& mode, const QString& key, int ki
     // every registered subject may hold a constraint
     openAllParties();
     const CardForm card = openForm(QT_TR_NOOP("Gestione Vincoli"), QT_TR_NOOP(" Dati del vincolo"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    QVBoxLayout* top = card.top;
+    const auto& [top, group, form] = card;
     RGFLCat = Named(new controls::TCVRadioGroup(group), "RGFLCat");
     RGFLCat->Values = { L("S"), L("G"), L("D") };
     RGFLCat->SetItems(QStringList(3));
     RGFLCat->SetColumns(3);
     form->addRow(RGFLCat);
-    const CodePair type = codeRow(card, QT_TR_NOOP("Cod."), tr, "EdtTipoVinc", "CBTipoVinc", bi->DSTipiVincolo, "IDTIPOVINCOLO",
-                                  { L("DESTIPOVINCOLO\t40\tDescrizione"), L("FLCATEGORIA\t4\tCat.") });
-    EdtTipoVinc = type.edit;
-    CBTipoVinc = type.combo;
+    codeRow(card, QT_TR_NOOP("Cod."), tr, EdtTipoVinc, CBTipoVinc, "EdtTipoVinc", "CBTipoVinc", bi->DSTipiVincolo, "IDTIPOVINCOLO", { L("DESTIPOVINCOLO\t40\tDescrizione"), L("FLCATEGORIA\t4\tCat.") });
     EdtTipoVinc->SetMandatory(true);
-    const CodePair holder =
-        codeRow(card, QT_TR_NOOP("Titolare"), tr, "EdtCredDeb", "CBCredDeb", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
-    EdtCredDeb = holder.edit;
-    CBCredDeb = holder.combo;
+    codeRow(card, QT_TR_NOOP("Titolare"), tr, EdtCredDeb, CBCredDeb, "EdtCredDeb", "CBCredDeb", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
     MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 50, tr);
     top->addWidget(group);
     const auto period = [&](const char* caption, Picker& act, controls::TCVDBDateTime*& date, const char* dateName, const char* keyName,

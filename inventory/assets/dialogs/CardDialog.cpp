@@ -145,11 +145,13 @@ void TCardDialog::periodRows(const CardForm& card, controls::TCVDBDateTime*& fro
     card.form->addRow(TrCaption(new QLabel(card.group), QT_TR_NOOP("Data fine"), tr), to);
 }
 
-CodePair TCardDialog::codeRow(const CardForm& card, const char* caption, TrFunction tr, const char* editName, const char* comboName,
-                              TDataSource* source, const char* key, const QStringList& shown)
+CodePair TCardDialog::codeRow(const CardForm& card, const char* caption, TrFunction tr, controls::TCVEdit*& edit, controls::TCVDBLookupCombo*& combo,
+                              const char* editName, const char* comboName, TDataSource* source, const char* key, const QStringList& shown)
 {
     const CodePair pair = CodeAndCombo(card.group, editName, comboName, source, key, shown, m_syncing);
     card.form->addRow(TrCaption(new QLabel(card.group), caption, tr), pair.row);
+    edit = pair.edit;
+    combo = pair.combo;
     return pair;
 }
 

@@ -90,9 +90,9 @@ protected:
     controls::TCVMemo* memoRow(const CardForm& card, const char* name, const char* caption, int height, TrFunction tr);
     // "Data inizio" and "Data fine" ("EdtDataI", "EdtDataF") on two rows of the form.
     void periodRows(const CardForm& card, controls::TCVDBDateTime*& from, controls::TCVDBDateTime*& to);
-    // A code and its combo on a row of the form.
-    CodePair codeRow(const CardForm& card, const char* caption, TrFunction tr, const char* editName, const char* comboName, TDataSource* source,
-                     const char* key, const QStringList& shown);
+    // A code and its combo on a row of the form, handed to `edit` and `combo`.
+    CodePair codeRow(const CardForm& card, const char* caption, TrFunction tr, controls::TCVEdit*& edit, controls::TCVDBLookupCombo*& combo,
+                     const char* editName, const char* comboName, TDataSource* source, const char* key, const QStringList& shown);
     // The form's group, then the act's group (" Atto (Delibera/Determina)") under it.
     Picker actGroup(const CardForm& card, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName);
     // The parties' shared list with no condition left on it, open.

@@ -31,8 +31,7 @@ TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, 
     // every party may insure: no custodians' condition is left on the shared list
     openAllParties();
     const CardForm card = openForm(QT_TR_NOOP("Assicurazione"), QT_TR_NOOP(" Dati dell'assicurazione"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
+    const auto& [top, group, form] = card;
     EdtEnte = Named(new controls::TCVEdit(group), "EdtEnte");
     EdtEnte->setMaxLength(9);
     EdtEnte->SetMandatory(true);
@@ -53,8 +52,8 @@ TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, 
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Val. Assicurato"), tr), EdtValAss);
     periodRows(card, EdtDataI, EdtDataF);
     MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
-    card.top->addWidget(group);
-    finishLayout(card.top);
+    top->addWidget(group);
+    finishLayout(top);
     MirrorCodeAndCombo(this, EdtEnte, CBEnte, m_syncing);
     // the holder and the notes keep to their columns' sizes as they are typed
     KeepToSize(MAssic, 255);

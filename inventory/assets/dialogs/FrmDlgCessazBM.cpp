@@ -37,9 +37,7 @@ TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWid
     OpenIfClosed(pat->PIMOTIVICESSAZ);
     OpenIfClosed(dm->CIFatture);
     const CardForm card = openForm(QT_TR_NOOP("Cessazione"), QT_TR_NOOP(" Dati della cessazione"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    QVBoxLayout* top = card.top;
+    const auto& [top, group, form] = card;
     EdtDataCess = Named(new controls::TCVDBDateTime(group), "EdtDataCess");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtDataCess);
     EdtQta = Named(new QSpinBox(group), "EdtQta");
@@ -50,10 +48,7 @@ TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWid
     RGTipo->SetColumns(2);
     RGTipo->Values = { L("A"), L("F") };
     form->addRow(RGTipo);
-    const CodePair reason =
-        codeRow(card, QT_TR_NOOP("Motivo"), tr, "EdtMotivo", "CBMotivo", pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescrizione") });
-    EdtMotivo = reason.edit;
-    CBMotivo = reason.combo;
+    codeRow(card, QT_TR_NOOP("Motivo"), tr, EdtMotivo, CBMotivo, "EdtMotivo", "CBMotivo", pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescrizione") });
     NoteCess = memoRow(card, "NoteCess", QT_TR_NOOP("Note"), 50, tr);
     Atto = actGroup(card, "EdtIdAttoCess", "EdtDesAttoCess", "LblAttoCess", "BtnDelAttoCess");
     auto* bill = TrCaption(new QGroupBox(this), QT_TR_NOOP("Fattura"), tr);

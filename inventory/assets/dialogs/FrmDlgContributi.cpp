@@ -25,8 +25,7 @@ TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, 
 {
     setRow("PkInventario", "PIContributi", "IDCONTRIBUTO", [this] { return inv() ? inv()->PIContributi : nullptr; });
     const CardForm card = openForm(QT_TR_NOOP("Contributo"), QT_TR_NOOP(" Dati del contributo"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
+    const auto& [top, group, form] = card;
     EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
@@ -35,8 +34,8 @@ TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, 
     EdtAnno->setMaxLength(4);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Anno inizio ammortamento"), tr), EdtAnno);
     MNoteVarBen = memoRow(card, "MNoteVarBen", QT_TR_NOOP("Descrizione"), 70, tr);
-    card.top->addWidget(group);
-    finishLayout(card.top);
+    top->addWidget(group);
+    finishLayout(top);
 
     TDataSet* row = inv() ? inv()->PIContributi : nullptr;
     if (Editing() && row) {

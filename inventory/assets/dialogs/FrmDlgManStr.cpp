@@ -33,19 +33,12 @@ TFormDlgManStr::TFormDlgManStr(const QString& mode, const QString& key, const QS
     TDMInventario* dm = inv();
     setRow("PKInventario", "PIManutStr", "IDMANUTSTR", [dm] { return dm->PIManuStr; });
     const CardForm card = openForm(QT_TR_NOOP("Manutenzione Straordinaria"), QT_TR_NOOP(" Dati della manutenzione"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    QVBoxLayout* top = card.top;
+    const auto& [top, group, form] = card;
     const CodePair type = MaintenanceTypeRow(group, form, QT_TR_NOOP("Tipo Manut."), tr, m_syncing);
     EdtTipoManut = type.edit;
     CBTipoManut = type.combo;
-    const CodePair executor = codeRow(card, QT_TR_NOOP("Esecutore"), tr, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
-    EdtEsec = executor.edit;
-    CBEsec = executor.combo;
-    const CodePair official =
-        codeRow(card, QT_TR_NOOP("Funzionario"), tr, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione") });
-    EdtFunz = official.edit;
-    CBFunz = official.combo;
+    codeRow(card, QT_TR_NOOP("Esecutore"), tr, EdtEsec, CBEsec, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    codeRow(card, QT_TR_NOOP("Funzionario"), tr, EdtFunz, CBFunz, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione") });
     EdtDataInizioL = Named(new controls::TCVDBDateTime(group), "EdtDataInizioL");
     EdtDataFineL = Named(new controls::TCVDBDateTime(group), "EdtDataFineL");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data Inizio Lavori"), tr), EdtDataInizioL);

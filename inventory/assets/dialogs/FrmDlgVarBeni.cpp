@@ -38,13 +38,8 @@ TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const 
     TDMPatrimonio* pat = TDMPatrimonio::instance();
     OpenIfClosed(pat->PITipiVar);
     const CardForm card = openForm(QT_TR_NOOP("Variazioni"), QT_TR_NOOP(" Dati della variazione"), tr);
-    QGroupBox* group = card.group;
-    QFormLayout* form = card.form;
-    QVBoxLayout* top = card.top;
-    const CodePair type =
-        codeRow(card, QT_TR_NOOP("Tipo Variaz."), tr, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") });
-    EdtTipoVar = type.edit;
-    CBTipoVar = type.combo;
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Tipo Variaz."), tr, EdtTipoVar, CBTipoVar, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") });
     EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
