@@ -5,19 +5,21 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace corvan::inventory {
 
-void AddButtonRow(QWidget* dialog, QVBoxLayout* top, TrFunction tr, std::initializer_list<RowButton> buttons)
+QHBoxLayout* ButtonRow(QWidget* parent, TrFunction tr, std::initializer_list<RowButton> buttons, RowAlign align)
 {
     auto* row = new QHBoxLayout;
-    row->addStretch();
+    if (align == RowAlign::Right)
+        row->addStretch();
     for (const RowButton& b : buttons) {
-        *b.button = TrCaption(movements::dialogs::Named(new QPushButton(dialog), b.name), b.caption, tr);
+        *b.button = TrCaption(movements::dialogs::Named(new QPushButton(parent), b.name), b.caption, tr);
         row->addWidget(*b.button);
     }
-    top->addLayout(row);
+    if (align == RowAlign::Left)
+        row->addStretch();
+    return row;
 }
 
 void TInventoryDialog::retranslateUi() { RetranslateCaptions(this); }

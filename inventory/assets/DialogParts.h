@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+class QHBoxLayout;
 class QPushButton;
-class QVBoxLayout;
 
 namespace corvan::inventory {
 
@@ -20,8 +20,10 @@ struct RowButton {
     const char* name;
     const char* caption;
 };
-// The buttons at the right of a row under `top`, in the order given.
-void AddButtonRow(QWidget* dialog, QVBoxLayout* top, TrFunction tr, std::initializer_list<RowButton> buttons);
+// Where the buttons of a row stand: at its right, at its left, or packed over its width.
+enum class RowAlign { Right, Left, Packed };
+// A row of the buttons in the order given, made children of `parent`.
+QHBoxLayout* ButtonRow(QWidget* parent, TrFunction tr, std::initializer_list<RowButton> buttons, RowAlign align = RowAlign::Right);
 
 // The tests' hand on a form: a driver that runs in place of its modal loop (or beside its showing),
 // set by the tests and put back with what SetDriver answered.

@@ -91,7 +91,7 @@ TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, con
     EdtDataComp = card.date("EdtDataComp");
     card.row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
 
-    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } });
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
 
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });

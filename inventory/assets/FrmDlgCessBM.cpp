@@ -102,7 +102,7 @@ TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt,
     actRow->addWidget(BtnCancellaAtto);
     top->addWidget(act);
 
-    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } });
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
 
     m_pat->PIMOTIVICESSAZ->open();
     if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance(); dm && dm->CfAtti && !dm->CfAtti->active())

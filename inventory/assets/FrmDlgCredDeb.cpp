@@ -178,19 +178,12 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     Note->setMaximumHeight(50);
     top->addWidget(Note);
 
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(Named(new QPushButton(this), name), caption, tr);
-        buttons->addWidget(b);
-    };
-    button(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
-    button(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    button(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
-    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"));
-    button(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
-    button(BtnRuoli, "BtnRuoli", QT_TR_NOOP("Ruoli Inventario"));
-    button(BtnApplica, "BtnApplica", QT_TR_NOOP("Applica"));
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr,
+        { { &BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { &BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
+            { &BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") },
+            { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnRuoli, "BtnRuoli", QT_TR_NOOP("Ruoli Inventario") },
+            { &BtnApplica, "BtnApplica", QT_TR_NOOP("Applica") } },
+        RowAlign::Packed));
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Autorizzazione"), 100);
     StatusBar->AddPanel(L("Utente"), 100);

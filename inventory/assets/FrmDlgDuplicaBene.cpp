@@ -49,7 +49,7 @@ TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
     EdtProgInv = Digits(this, "EdtProgInv", 9);
     grid->addWidget(EdtProgInv, 1, 1);
     top->addLayout(grid);
-    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } });
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { done(2); });
 }

@@ -53,7 +53,7 @@ TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent)
     top->addWidget(Scarico.box);
     Carico.box->setVisible(mode == 0 || mode == 2);
     Scarico.box->setVisible(mode == 1 || mode == 2);
-    AddButtonRow(this, top, tr, { { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") }, { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } });
+    top->addLayout(ButtonRow(this, tr, { { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") }, { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } }));
     connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     // both keys start empty and both dates on the working date

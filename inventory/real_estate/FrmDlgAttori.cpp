@@ -70,7 +70,7 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
     row->addWidget(CBCredDeb, 1);
     form->addRow(LblAttore, row);
     top->addWidget(group);
-    AddButtonRow(this, top, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } });
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 120)->setText(mode);
     top->addWidget(StatusBar);
