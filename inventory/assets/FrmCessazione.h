@@ -20,6 +20,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -99,6 +100,14 @@ private:
     void buildSecondPage();
     QWidget* buildMovablePanel();
     QWidget* buildRealEstatePanel();
+    // The reason (code and combo), the date and the notes of a disposal panel on the first three rows.
+    QGridLayout* disposalRows(QGroupBox* panel, controls::TCVEdit*& reason, const char* reasonName, controls::TCVDBLookupCombo*& reasons,
+                              const char* reasonsName, controls::TCVDBDateTime*& date, const char* dateName, controls::TCVMemo*& notes,
+                              const char* notesName);
+    // A box of `panel` on a row of `g`: a look-up link, the description of what it chose, the hidden key
+    // and the button that clears it.
+    void linkBox(QGroupBox* panel, QGridLayout* g, const char* group, int row, const char* linkName, const char* caption, QPushButton*& link,
+                 const char* keyName, controls::TCVEdit*& key, const char* descName, controls::TCVMemo*& desc, const char* clearName, QPushButton*& clear);
     void pageChanged();
     void kindChanged();
     QString stateFilter() const;
