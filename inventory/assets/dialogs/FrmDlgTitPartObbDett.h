@@ -11,7 +11,22 @@ class QSpinBox;
 
 namespace corvan::inventory::dialogs {
 
-class TFormDlgTitPartObbDett : public TCardDialog {
+// A detail row of an intangible asset: its number within the asset, written and released by the
+// functions of its entity with the asset's key first; the list of such rows read again after a write.
+class TIntangibleDetailDialog : public TCardDialog {
+    Q_OBJECT
+protected:
+    TIntangibleDetailDialog(const char* objectName, const char* entity, const QString& mode, const QString& key, QWidget* parent);
+    bool writeDetail(const QStringList& values, TDataSet* rows);
+    bool release() override;
+
+    QString m_row; // the number of the row changed
+private:
+    const char* m_detailEntity;
+};
+
+// m_row: PROGRDETT of the row changed
+class TFormDlgTitPartObbDett : public TIntangibleDetailDialog {
     Q_OBJECT
 public:
     TFormDlgTitPartObbDett(const QString& mode, const QString& key, QWidget* parent = nullptr);
@@ -26,13 +41,10 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-
-private:
-    QString m_row; // PROGRDETT of the row changed
 };
 
-class TFormDlgDebCredRate : public TCardDialog {
+// m_row: NUMRATA of the instalment changed
+class TFormDlgDebCredRate : public TIntangibleDetailDialog {
     Q_OBJECT
 public:
     TFormDlgDebCredRate(const QString& mode, const QString& key, QWidget* parent = nullptr);
@@ -45,10 +57,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-
-private:
-    QString m_row; // NUMRATA of the instalment changed
 };
 
 // Gives the register of the intangible assets these two dialogs for its detail buttons.
