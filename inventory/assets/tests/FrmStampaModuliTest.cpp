@@ -280,7 +280,7 @@ TEST_F(FrmStampaModuliTest, FormFourValuesAPartlyDisposedAssetForWhatIsLeft)
 {
     const QString pc = savedAsset(42, 3, "1000,00");
     db::CallResult out;
-    disposeOfOne(pc, "10/06/2026", out);
+    ASSERT_NO_FATAL_FAILURE(disposeOfOne(pc, "10/06/2026", out));
     ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     ASSERT_EQ(inv("fnPIBeniMobiliRls", { pc, body->sessionText() }).result, 1);
     const struct {

@@ -146,7 +146,7 @@ TEST_F(FrmStampaModulo8Test, APartlyDisposedMovableAssetCountsForWhatIsLeft)
 {
     const QString pc = savedAsset(42, 3, "1000,00");
     db::CallResult out;
-    disposeOfOne(pc, "10/06/2026", out);
+    ASSERT_NO_FATAL_FAILURE(disposeOfOne(pc, "10/06/2026", out));
     ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     year2026();
     EXPECT_EQ(row(4), S("0/200000"));
