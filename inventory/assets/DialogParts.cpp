@@ -1,5 +1,7 @@
 #include "inventory/assets/DialogParts.h"
 
+#include "core/data/CVOraQuery.h"
+#include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
 #include <QEvent>
@@ -20,6 +22,16 @@ QHBoxLayout* ButtonRow(QWidget* parent, TrFunction tr, std::initializer_list<Row
     if (align == RowAlign::Left)
         row->addStretch();
     return row;
+}
+
+QString ActDescription(const QString& key)
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    if (key.trimmed().isEmpty() || !dm || !dm->CfAtti || !dm->CfAtti->active())
+        return {};
+    if (!dm->CfAtti->locate(QStringLiteral("IDATTO"), key.trimmed().toLongLong()))
+        return {};
+    return dm->CfAtti->languageDisplayText(dm->CfAtti->fieldByName(QStringLiteral("DESESTESA"))->asString());
 }
 
 void TInventoryDialog::retranslateUi() { RetranslateCaptions(this); }

@@ -44,6 +44,10 @@ private:
     }
 };
 
+// The act's description (DESESTESA) in the captions' language from the general acts' list; empty when
+// the key is empty or the act is not listed.
+QString ActDescription(const QString& key);
+
 class TInventoryDialog : public QDialog {
     Q_OBJECT
 public:

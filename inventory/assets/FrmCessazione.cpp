@@ -630,13 +630,7 @@ QStringList TFormCessazione::TickedKeys() const
 
 void TFormCessazione::showAct()
 {
-    EdtDesAtto->SetMLText(QString());
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty() || !dm || !dm->CfAtti || !dm->CfAtti->active())
-        return;
-    if (dm->CfAtti->locate(L("IDATTO"), key.toLongLong()))
-        EdtDesAtto->SetMLText(dm->CfAtti->languageDisplayText(dm->CfAtti->fieldByName(L("DESESTESA"))->asString()));
+    EdtDesAtto->SetMLText(ActDescription(EdtIdAtto->GetText()));
 }
 
 void TFormCessazione::showInvoice()

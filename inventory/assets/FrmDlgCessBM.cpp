@@ -147,13 +147,7 @@ QString TFormDlgCessBM::BeneScelto() const { return Field(assets(), "IDBENEMOBIL
 
 void TFormDlgCessBM::showAct()
 {
-    EdtDesAtto->SetText(QString());
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty() || !dm || !dm->CfAtti || !dm->CfAtti->active())
-        return;
-    if (dm->CfAtti->locate(L("IDATTO"), key.toLongLong()))
-        EdtDesAtto->SetText(dm->CfAtti->languageDisplayText(dm->CfAtti->fieldByName(L("DESESTESA"))->asString()));
+    EdtDesAtto->SetText(ActDescription(EdtIdAtto->GetText()));
 }
 
 bool TFormDlgCessBM::Conferma()

@@ -4,12 +4,14 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
@@ -106,6 +108,20 @@ QString NextStartDate(TCVOraSession* session, const QString& table, int kind, co
 }
 
 void FollowDateColour(controls::TCVDBDateTime* date) { date->SetMandatory(true); }
+
+std::unique_ptr<TDMPatrimonio> OwnPatrimonio()
+{
+    if (TDMPatrimonio::instance())
+        return nullptr;
+    return std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+}
+
+void RetitleRadio(controls::TCVRadioGroup* group, const QStringList& captions)
+{
+    const QString value = group->GetValue();
+    group->SetItems(captions);
+    group->SetValue(value);
+}
 
 TCardDialog::Driver TCardDialog::SetDriver(Driver driver)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <utility>
 #include "core/controls/Captions.h"
 #include "core/controls/ControlsFwd.h"
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace corvan::inventory {
 class TDMInventario;
+class TDMPatrimonio;
 }
 
 namespace corvan::inventory::dialogs {
@@ -41,6 +43,11 @@ QStringList InsuranceOwnerArguments(int kind, const QString& key);
 QString NextStartDate(TCVOraSession* session, const QString& table, int kind, const QString& key);
 // White while the control holds a date, light yellow while it is empty.
 void FollowDateColour(controls::TCVDBDateTime* date);
+// The heritage data module for a dialog's life, made on the inventory's session when none is open;
+// null when one is.
+std::unique_ptr<TDMPatrimonio> OwnPatrimonio();
+// New captions of a radio group's items, the value chosen kept.
+void RetitleRadio(controls::TCVRadioGroup* group, const QStringList& captions);
 
 // Modal results of the open procedures.
 inline constexpr int mrOk = 1;

@@ -78,9 +78,7 @@ TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWid
 
 int TFormDlgCessazBM::ShowForm(const QString& mode, const QString& key, QString& value, QString& date)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgCessazBM dialog(mode, key);
     const int result = dialog.run();
     value = dialog.OutValue();
@@ -91,9 +89,7 @@ int TFormDlgCessazBM::ShowForm(const QString& mode, const QString& key, QString&
 void TFormDlgCessazBM::retranslateUi()
 {
     TCardDialog::retranslateUi();
-    const QString value = RGTipo->GetValue();
-    RGTipo->SetItems({ tr("Attesa di cessazione"), tr("Cessazione") });
-    RGTipo->SetValue(value);
+    RetitleRadio(RGTipo, { tr("Attesa di cessazione"), tr("Cessazione") });
 }
 
 bool TFormDlgCessazBM::check()

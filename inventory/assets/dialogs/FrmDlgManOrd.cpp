@@ -156,9 +156,7 @@ TFormDlgManOrd::~TFormDlgManOrd()
 
 int TFormDlgManOrd::ShowForm(const QString& mode, const QString& key, const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgManOrd dialog(mode, key, invoice, kind);
     const int result = dialog.run();
     return dialog.Saved() ? mrOk : result;

@@ -91,9 +91,7 @@ TFormDlgManStr::~TFormDlgManStr()
 
 int TFormDlgManStr::ShowForm(const QString& mode, const QString& key, const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgManStr dialog(mode, key, invoice, kind);
     return dialog.run();
 }

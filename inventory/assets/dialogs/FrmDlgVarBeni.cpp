@@ -132,18 +132,14 @@ TFormDlgVarBeni::~TFormDlgVarBeni()
 int TFormDlgVarBeni::ShowForm(const QString& mode, const QString& key, const QString& amount, const QString& date, const QString& maintenance,
                               const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     return Open<TFormDlgVarBeni>(mode, key, amount, date, maintenance, invoice, kind);
 }
 
 void TFormDlgVarBeni::retranslateUi()
 {
     TCardDialog::retranslateUi();
-    const QString value = RGFLTipoVar->GetValue();
-    RGFLTipoVar->SetItems({ tr("Finanziaria"), tr("Altre cause") });
-    RGFLTipoVar->SetValue(value);
+    RetitleRadio(RGFLTipoVar, { tr("Finanziaria"), tr("Altre cause") });
 }
 
 void TFormDlgVarBeni::maintenanceChanged()
