@@ -133,7 +133,7 @@ TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 }
 
 TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_session(session), m_proc(proc)
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_session(session), m_proc(proc)
 {
     setObjectName(L("FormCessazione"));
     m_inv = std::make_unique<TDMInventario>(session);
@@ -464,13 +464,6 @@ void TFormCessazione::FormShow()
     WizardPages->setCurrentWidget(TS1);
     pageChanged();
     forms::HideWaitFrame();
-}
-
-void TFormCessazione::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TFormCessazione::retranslateUi()

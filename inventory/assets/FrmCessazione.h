@@ -37,7 +37,7 @@ namespace corvan::inventory {
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormCessazione : public QDialog, public Driven<TFormCessazione> {
+class TFormCessazione : public TInventoryDialog, public Driven<TFormCessazione> {
     Q_OBJECT
 public:
     // The kinds of the wizard, in the order of its combo.
@@ -92,10 +92,9 @@ public:
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     void buildFirstPage();
     void buildSecondPage();
     QWidget* buildMovablePanel();

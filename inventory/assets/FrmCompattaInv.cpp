@@ -22,7 +22,7 @@
 
 namespace corvan::inventory {
 
-TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDialog(parent), m_proc(proc)
+TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : TInventoryDialog(parent), m_proc(proc)
 {
     setObjectName(L("FormCompattaInv"));
     auto* root = new QVBoxLayout(this);
@@ -145,13 +145,6 @@ void TFormCompattaInv::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption.isEmpty() ? tr("Ricompattazione Progressivi di Inventario") : m_caption);
     table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
-}
-
-void TFormCompattaInv::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void RegisterRenumberingForms()

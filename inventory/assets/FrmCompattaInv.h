@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace corvan::inventory {
 
-class TFormCompattaInv : public QDialog, public Driven<TFormCompattaInv> {
+class TFormCompattaInv : public TInventoryDialog, public Driven<TFormCompattaInv> {
     Q_OBJECT
 public:
     TFormCompattaInv(TCVStoredProc* proc, QWidget* parent = nullptr);
@@ -34,10 +34,9 @@ public:
     controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     void enableRun();
     bool mayModify() const;
 
