@@ -47,7 +47,7 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 } // namespace
 
 TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent)
-    : QDialog(parent ? parent : &deeds), m_deeds(deeds), m_mode(mode)
+    : TInventoryDialog(parent ? parent : &deeds), m_deeds(deeds), m_mode(mode)
 {
     setObjectName(L("FormDlgAttori"));
     auto* top = new QVBoxLayout(this);
@@ -87,19 +87,15 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
 
 TFormDlgAttori::~TFormDlgAttori() = default;
 
+// nothing to set before the dialog is built
 void TFormDlgAttori::retranslateUi()
 {
+    if (!RGAttivoPass)
+        return;
     setWindowTitle(tr("Gestione attori"));
     RetranslateCaptions(this);
     RGAttivoPass->ItemButton(0)->setText(tr("Attivo"));
     RGAttivoPass->ItemButton(1)->setText(tr("Passivo"));
-}
-
-void TFormDlgAttori::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && RGAttivoPass)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 bool TFormDlgAttori::codiceValido() const
@@ -164,7 +160,7 @@ int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
     return dialog.exec();
 }
 
-TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QDialog(parent ? parent : &deeds)
+TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : TInventoryDialog(parent ? parent : &deeds)
 {
     setObjectName(L("FormDlgDettAttore"));
     TDMInventario* inv = deeds.Inventario();
@@ -210,19 +206,14 @@ TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QD
 
 void TFormDlgDettAttore::retranslateUi()
 {
+    if (!RGSesso)
+        return;
     setWindowTitle(tr("Dettagli"));
     RetranslateCaptions(this);
     RGSesso->ItemButton(0)->setText(tr("Maschio"));
     RGSesso->ItemButton(1)->setText(tr("Femmina"));
     RGNazionalita->ItemButton(0)->setText(tr("Estera"));
     RGNazionalita->ItemButton(1)->setText(tr("Italiana"));
-}
-
-void TFormDlgDettAttore::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && RGSesso)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TFormDlgDettAttore::ShowForm(TFormAttiPr& deeds)

@@ -16,7 +16,7 @@ namespace corvan::inventory {
 
 class TFormAttiPr;
 
-class TFormDlgAttori : public QDialog, public Driven<TFormDlgAttori, void> {
+class TFormDlgAttori : public TInventoryDialog, public Driven<TFormDlgAttori, void> {
     Q_OBJECT
 public:
     TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent = nullptr);
@@ -37,17 +37,16 @@ public:
 
 protected:
     void done(int result) override;
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     bool codiceValido() const;
     TFormAttiPr& m_deeds;
     QString m_mode;
     bool m_released = false, m_syncing = false;
 };
 
-class TFormDlgDettAttore : public QDialog, public Driven<TFormDlgDettAttore, void> {
+class TFormDlgDettAttore : public TInventoryDialog, public Driven<TFormDlgDettAttore, void> {
     Q_OBJECT
 public:
     explicit TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent = nullptr);
@@ -58,10 +57,7 @@ public:
     controls::TCVDBLookupCombo* CBStatoEstero = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslateUi();
+    void retranslateUi() override;
 };
 
 } // namespace corvan::inventory
