@@ -38870,6 +38870,18 @@ und Wirtschaftsindikatoren</translation>
 <context>
     <name>corvan::inventory::dialogs::TCardDialog</name>
     <message>
+        <source>Data inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source> Atto (Delibera/Determina)</source>
+        <translation> Akt (Beschluss/Verfügung)</translation>
+    </message>
+    <message>
         <source>Conferma</source>
         <translation>Bestätigen</translation>
     </message>

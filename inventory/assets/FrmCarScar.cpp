@@ -83,16 +83,6 @@ const char* const kMissing = QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar"
     "Dati obbligatori non inseriti o errati. Bisogna specificare la data, almeno uno tra Consegnatario e Centro di Costo e selezionare almeno "
     "un Bene.");
 
-bool OptionOn(TCVOraSession* session, const char* name)
-{
-    if (!session)
-        return false;
-    QSqlQuery q(session->database());
-    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
-    q.addBindValue(L(name));
-    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
-}
-
 // The states an asset of the kind is assigned in.
 QString InInventory(int kind) { return kind == 0 ? L("a.CODSTATO = 'I'") : L("a.CODSTATO IN ('I', 'D', 'U')"); }
 
@@ -163,7 +153,7 @@ TFormCarScar::TFormCarScar(const QString& rights, QWidget* parent) : QDialog(par
     m_pat = std::make_unique<TDMPatrimonio>(session);
     m_vw = std::make_unique<TDMVwInventario>(session);
     // moves between custodians: free unless the option restricts them to right 18
-    const bool restricted = OptionOn(session, "FLFILTROCONSEGNBM");
+    const bool restricted = sql::OptionOn(session, "FLFILTROCONSEGNBM");
     m_mayTransfer = !restricted || (rights.size() >= 18 && rights.at(17) == QLatin1Char('1'));
     // no user key has a custody privilege of its own: the option restricts everyone to his links
     m_ownOnly = restricted;

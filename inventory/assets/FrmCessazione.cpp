@@ -123,15 +123,9 @@ QPixmap TickPicture(bool on)
     return p;
 }
 
-TFormCessazione::Driver g_driver;
 TFormCessazione::Output g_output;
 
 } // namespace
-
-TFormCessazione::Driver TFormCessazione::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 {
@@ -139,7 +133,7 @@ TFormCessazione::Output TFormCessazione::SetOutput(Output output)
 }
 
 TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_session(session), m_proc(proc)
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_session(session), m_proc(proc)
 {
     setObjectName(L("FormCessazione"));
     m_inv = std::make_unique<TDMInventario>(session);
@@ -345,45 +339,56 @@ void TFormCessazione::buildSecondPage()
     connect(BtnStampaC, &QPushButton::clicked, this, [this] { StampaElenco(); });
 }
 
+QGridLayout* TFormCessazione::disposalRows(QGroupBox* panel, controls::TCVEdit*& reason, const char* reasonName, controls::TCVDBLookupCombo*& reasons,
+                                           const char* reasonsName, controls::TCVDBDateTime*& date, const char* dateName, controls::TCVMemo*& notes,
+                                           const char* notesName)
+{
+    auto* g = new QGridLayout(panel);
+    reason = Named(new controls::TCVEdit(panel), reasonName);
+    reason->setMaximumWidth(60);
+    reasons = Combo(panel, reasonsName, m_pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescr."), L("IDMOTIVOCESSAZ\t6\tCod.") });
+    date = Named(new controls::TCVDBDateTime(panel), dateName);
+    date->SetMandatory(true);
+    notes = Named(new controls::TCVMemo(panel), notesName);
+    notes->SetMultiLanguage(true);
+    notes->setMaximumHeight(40);
+    g->addWidget(TrCaption(new QLabel(panel), QT_TR_NOOP("Motivo"), tr), 0, 0);
+    g->addWidget(reason, 0, 1);
+    g->addWidget(reasons, 0, 2, 1, 2);
+    g->addWidget(TrCaption(new QLabel(panel), QT_TR_NOOP("Data"), tr), 1, 0);
+    g->addWidget(date, 1, 1, 1, 2);
+    g->addWidget(TrCaption(new QLabel(panel), QT_TR_NOOP("Note"), tr), 2, 0);
+    g->addWidget(notes, 2, 1, 1, 3);
+    return g;
+}
+
+void TFormCessazione::linkBox(QGroupBox* panel, QGridLayout* g, const char* group, int row, const char* linkName, const char* caption, QPushButton*& link,
+                              const char* keyName, controls::TCVEdit*& key, const char* descName, controls::TCVMemo*& desc, const char* clearName,
+                              QPushButton*& clear)
+{
+    auto* box = TrCaption(new QGroupBox(panel), group, tr);
+    auto* h = new QHBoxLayout(box);
+    link = LookUpLink(box, linkName, caption, tr);
+    key = Named(new controls::TCVEdit(box), keyName);
+    key->hide();
+    desc = Named(new controls::TCVMemo(box), descName);
+    desc->setMaximumHeight(34);
+    clear = CommandButton(box, clearName, QT_TR_NOOP("Cancella"), tr);
+    h->addWidget(link);
+    h->addWidget(desc, 1);
+    h->addWidget(key);
+    h->addWidget(clear);
+    g->addWidget(box, row, 0, 1, 4);
+}
+
 QWidget* TFormCessazione::buildMovablePanel()
 {
     PnlCessazBM = TrCaption(Named(new QGroupBox(TS2), "PnlCessazBM"), QT_TR_NOOP("Dati della cessazione"), tr);
-    auto* g = new QGridLayout(PnlCessazBM);
-    EdtMotivo = Named(new controls::TCVEdit(PnlCessazBM), "EdtMotivo");
-    EdtMotivo->setMaximumWidth(60);
-    CBMotivo = Combo(PnlCessazBM, "CBMotivo", m_pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescr."), L("IDMOTIVOCESSAZ\t6\tCod.") });
-    EdtDataCessBM = Named(new controls::TCVDBDateTime(PnlCessazBM), "EdtDataCessBM");
-    EdtDataCessBM->SetMandatory(true);
-    NoteCess = Named(new controls::TCVMemo(PnlCessazBM), "NoteCess");
-    NoteCess->SetMultiLanguage(true);
-    NoteCess->setMaximumHeight(40);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBM), QT_TR_NOOP("Motivo"), tr), 0, 0);
-    g->addWidget(EdtMotivo, 0, 1);
-    g->addWidget(CBMotivo, 0, 2, 1, 2);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBM), QT_TR_NOOP("Data"), tr), 1, 0);
-    g->addWidget(EdtDataCessBM, 1, 1, 1, 2);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBM), QT_TR_NOOP("Note"), tr), 2, 0);
-    g->addWidget(NoteCess, 2, 1, 1, 3);
-    const auto link = [&](const char* group, int row, const char* linkName, const char* caption, QPushButton** linkButton, const char* keyName,
-                          controls::TCVEdit** key, const char* descName, controls::TCVMemo** desc, const char* clearName, QPushButton** clear) {
-        auto* box = TrCaption(new QGroupBox(PnlCessazBM), group, tr);
-        auto* h = new QHBoxLayout(box);
-        *linkButton = LookUpLink(box, linkName, caption, tr);
-        *key = Named(new controls::TCVEdit(box), keyName);
-        (*key)->hide();
-        *desc = Named(new controls::TCVMemo(box), descName);
-        (*desc)->setMaximumHeight(34);
-        *clear = CommandButton(box, clearName, QT_TR_NOOP("Cancella"), tr);
-        h->addWidget(*linkButton);
-        h->addWidget(*desc, 1);
-        h->addWidget(*key);
-        h->addWidget(*clear);
-        g->addWidget(box, row, 0, 1, 4);
-    };
-    link(QT_TR_NOOP("Fattura"), 3, "LbFattCess", QT_TR_NOOP("Fattura"), &LbFattCess, "EdtIdFattCess", &EdtIdFattCess, "EdtDesFattCess", &EdtDesFattCess,
-        "BtnDelFattCess", &BtnDelFattCess);
-    link(QT_TR_NOOP("Atto (Delibera/Determina)"), 4, "LblAtto", QT_TR_NOOP("Atto"), &LblAtto, "EdtIdAtto", &EdtIdAtto, "EdtDesAtto", &EdtDesAtto,
-        "BtnDelAtto", &BtnDelAtto);
+    QGridLayout* g = disposalRows(PnlCessazBM, EdtMotivo, "EdtMotivo", CBMotivo, "CBMotivo", EdtDataCessBM, "EdtDataCessBM", NoteCess, "NoteCess");
+    linkBox(PnlCessazBM, g, QT_TR_NOOP("Fattura"), 3, "LbFattCess", QT_TR_NOOP("Fattura"), LbFattCess, "EdtIdFattCess", EdtIdFattCess, "EdtDesFattCess",
+            EdtDesFattCess, "BtnDelFattCess", BtnDelFattCess);
+    linkBox(PnlCessazBM, g, QT_TR_NOOP("Atto (Delibera/Determina)"), 4, "LblAtto", QT_TR_NOOP("Atto"), LblAtto, "EdtIdAtto", EdtIdAtto, "EdtDesAtto",
+            EdtDesAtto, "BtnDelAtto", BtnDelAtto);
     TrCaption(LblAtto, QT_TR_NOOP("Atto con data esecutivita' avvalorata"), tr, CaptionRole::ToolTip);
     g->setColumnStretch(3, 1);
     MirrorCodeAndCombo(this, EdtMotivo, CBMotivo, m_syncing);
@@ -408,36 +413,10 @@ QWidget* TFormCessazione::buildMovablePanel()
 QWidget* TFormCessazione::buildRealEstatePanel()
 {
     PnlCessazBI = TrCaption(Named(new QGroupBox(TS2), "PnlCessazBI"), QT_TR_NOOP("Dati della cessazione"), tr);
-    auto* g = new QGridLayout(PnlCessazBI);
-    EdtMotCess = Named(new controls::TCVEdit(PnlCessazBI), "EdtMotCess");
-    EdtMotCess->setMaximumWidth(60);
-    CmBMotCess = Combo(PnlCessazBI, "CmBMotCess", m_pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescr."), L("IDMOTIVOCESSAZ\t6\tCod.") });
-    EdtDataCessBI = Named(new controls::TCVDBDateTime(PnlCessazBI), "EdtDataCessBI");
-    EdtDataCessBI->SetMandatory(true);
-    MNoteCess = Named(new controls::TCVMemo(PnlCessazBI), "MNoteCess");
-    MNoteCess->SetMultiLanguage(true);
-    MNoteCess->setMaximumHeight(40);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBI), QT_TR_NOOP("Motivo"), tr), 0, 0);
-    g->addWidget(EdtMotCess, 0, 1);
-    g->addWidget(CmBMotCess, 0, 2, 1, 2);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBI), QT_TR_NOOP("Data"), tr), 1, 0);
-    g->addWidget(EdtDataCessBI, 1, 1, 1, 2);
-    g->addWidget(TrCaption(new QLabel(PnlCessazBI), QT_TR_NOOP("Note"), tr), 2, 0);
-    g->addWidget(MNoteCess, 2, 1, 1, 3);
-    auto* box = TrCaption(new QGroupBox(PnlCessazBI), QT_TR_NOOP("Atto di proprietà"), tr);
-    auto* h = new QHBoxLayout(box);
-    LbAttoCess = LookUpLink(box, "LbAttoCess", QT_TR_NOOP("Atto"), tr);
-    EdtIdAttoPCess = Named(new controls::TCVEdit(box), "EdtIdAttoPCess");
-    EdtIdAttoPCess->hide();
-    EdtDesAttoCess = Named(new controls::TCVMemo(box), "EdtDesAttoCess");
+    QGridLayout* g = disposalRows(PnlCessazBI, EdtMotCess, "EdtMotCess", CmBMotCess, "CmBMotCess", EdtDataCessBI, "EdtDataCessBI", MNoteCess, "MNoteCess");
+    linkBox(PnlCessazBI, g, QT_TR_NOOP("Atto di proprietà"), 3, "LbAttoCess", QT_TR_NOOP("Atto"), LbAttoCess, "EdtIdAttoPCess", EdtIdAttoPCess,
+            "EdtDesAttoCess", EdtDesAttoCess, "BtnDelAttoCess", BtnDelAttoCess);
     EdtDesAttoCess->setReadOnly(true);
-    EdtDesAttoCess->setMaximumHeight(34);
-    BtnDelAttoCess = CommandButton(box, "BtnDelAttoCess", QT_TR_NOOP("Cancella"), tr);
-    h->addWidget(LbAttoCess);
-    h->addWidget(EdtDesAttoCess, 1);
-    h->addWidget(EdtIdAttoPCess);
-    h->addWidget(BtnDelAttoCess);
-    g->addWidget(box, 3, 0, 1, 4);
     g->setColumnStretch(3, 1);
     MirrorCodeAndCombo(this, EdtMotCess, CmBMotCess, m_syncingBI);
     connect(EdtIdAttoPCess, &QLineEdit::textChanged, this, [this] { showDeed(); });
@@ -459,8 +438,8 @@ void TFormCessazione::ShowForm(const QString&, const QString&, const QString&)
         dm->RipristinaQuery();
     TFormCessazione form(dm ? dm->Session() : nullptr, dm ? dm->Proc() : nullptr);
     form.FormShow();
-    if (g_driver)
-        g_driver(form);
+    if (driver())
+        driver()(form);
     else
         form.exec();
 }
@@ -485,13 +464,6 @@ void TFormCessazione::FormShow()
     WizardPages->setCurrentWidget(TS1);
     pageChanged();
     forms::HideWaitFrame();
-}
-
-void TFormCessazione::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TFormCessazione::retranslateUi()
@@ -651,13 +623,7 @@ QStringList TFormCessazione::TickedKeys() const
 
 void TFormCessazione::showAct()
 {
-    EdtDesAtto->SetMLText(QString());
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty() || !dm || !dm->CfAtti || !dm->CfAtti->active())
-        return;
-    if (dm->CfAtti->locate(L("IDATTO"), key.toLongLong()))
-        EdtDesAtto->SetMLText(dm->CfAtti->languageDisplayText(dm->CfAtti->fieldByName(L("DESESTESA"))->asString()));
+    EdtDesAtto->SetMLText(ActDescription(EdtIdAtto->GetText()));
 }
 
 void TFormCessazione::showInvoice()

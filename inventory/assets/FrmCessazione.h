@@ -6,6 +6,10 @@
 // if on its own: one failing leaves the others, and the run ends with one summary of what was done and
 // what was refused.
 
+#include "inventory/assets/DialogParts.h"
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
+
 #include <QDialog>
 #include <QSet>
 #include <functional>
@@ -16,6 +20,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -23,30 +28,16 @@ class QRadioButton;
 class QStackedWidget;
 class QWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TCVOraSession;
-class TCVStoredProc;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-namespace report {
+namespace corvan::report {
 class Document;
 }
-} // namespace corvan
 
 namespace corvan::inventory {
 
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormCessazione : public QDialog {
+class TFormCessazione : public TInventoryDialog, public Driven<TFormCessazione> {
     Q_OBJECT
 public:
     // The kinds of the wizard, in the order of its combo.
@@ -57,8 +48,6 @@ public:
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // Tests run the form through a driver in place of the modal loop.
-    using Driver = std::function<int(TFormCessazione&)>;
-    static Driver SetDriver(Driver driver);
     // Where "Stampa elenco" sends its document (the preview when none).
     using Output = std::function<void(std::shared_ptr<report::Document>)>;
     static Output SetOutput(Output output);
@@ -103,14 +92,21 @@ public:
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     void buildFirstPage();
     void buildSecondPage();
     QWidget* buildMovablePanel();
     QWidget* buildRealEstatePanel();
+    // The reason (code and combo), the date and the notes of a disposal panel on the first three rows.
+    QGridLayout* disposalRows(QGroupBox* panel, controls::TCVEdit*& reason, const char* reasonName, controls::TCVDBLookupCombo*& reasons,
+                              const char* reasonsName, controls::TCVDBDateTime*& date, const char* dateName, controls::TCVMemo*& notes,
+                              const char* notesName);
+    // A box of `panel` on a row of `g`: a look-up link, the description of what it chose, the hidden key
+    // and the button that clears it.
+    void linkBox(QGroupBox* panel, QGridLayout* g, const char* group, int row, const char* linkName, const char* caption, QPushButton*& link,
+                 const char* keyName, controls::TCVEdit*& key, const char* descName, controls::TCVMemo*& desc, const char* clearName, QPushButton*& clear);
     void pageChanged();
     void kindChanged();
     QString stateFilter() const;

@@ -22,18 +22,7 @@
 
 namespace corvan::inventory {
 
-namespace {
-
-TFormCompattaInv::Driver g_driver;
-
-} // namespace
-
-TFormCompattaInv::Driver TFormCompattaInv::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
-TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : QDialog(parent), m_proc(proc)
+TFormCompattaInv::TFormCompattaInv(TCVStoredProc* proc, QWidget* parent) : TInventoryDialog(parent), m_proc(proc)
 {
     setObjectName(L("FormCompattaInv"));
     auto* root = new QVBoxLayout(this);
@@ -81,8 +70,8 @@ void TFormCompattaInv::ShowForm(const QString& caption, const QString& user, con
     TFormCompattaInv form(dm ? dm->Proc() : nullptr);
     form.Setup(caption, user, rights);
     form.FormShow();
-    if (g_driver)
-        g_driver(form);
+    if (driver())
+        driver()(form);
     else
         form.exec();
 }
@@ -156,13 +145,6 @@ void TFormCompattaInv::retranslateUi()
     RetranslateCaptions(this);
     setWindowTitle(m_caption.isEmpty() ? tr("Ricompattazione Progressivi di Inventario") : m_caption);
     table::ShowRightsAndUser(StatusBar, m_rights, m_user, table::UserBlanks::Two);
-}
-
-void TFormCompattaInv::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void RegisterRenumberingForms()

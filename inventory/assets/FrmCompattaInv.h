@@ -2,6 +2,7 @@
 // TFormCompattaInv: asks the server to renumber the inventory numbers of the ticked groups of assets
 // without gaps, one call per group in a fixed order; a group that fails stops the groups after it.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -14,15 +15,13 @@ class QPushButton;
 
 namespace corvan::inventory {
 
-class TFormCompattaInv : public QDialog {
+class TFormCompattaInv : public TInventoryDialog, public Driven<TFormCompattaInv> {
     Q_OBJECT
 public:
     TFormCompattaInv(TCVStoredProc* proc, QWidget* parent = nullptr);
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // Tests run the form through a driver in place of the modal loop.
-    using Driver = std::function<int(TFormCompattaInv&)>;
-    static Driver SetDriver(Driver driver);
 
     void Setup(const QString& caption, const QString& user, const QString& rights);
     void FormShow();
@@ -35,10 +34,9 @@ public:
     controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     void enableRun();
     bool mayModify() const;
 

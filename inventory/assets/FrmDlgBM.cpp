@@ -31,20 +31,9 @@
 
 namespace corvan::inventory {
 
-namespace {
-
-TFormDlgBM::Driver g_driver;
-
-} // namespace
-
-TFormDlgBM::Driver TFormDlgBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_inv(inventario), m_pat(patrimonio),
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_inv(inventario), m_pat(patrimonio),
       m_idFatt(idFatt.trimmed()), m_idCredDeb(idCredDeb.trimmed())
 {
     setObjectName(L("FormDlgBM"));
@@ -102,13 +91,7 @@ TFormDlgBM::TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, con
     EdtDataComp = card.date("EdtDataComp");
     card.row(QT_TR_NOOP("Data Compilaz."), EdtDataComp);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
 
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
@@ -144,8 +127,8 @@ int TFormDlgBM::ShowForm(const QString& idFatt, QString& lastMode, const QString
     TDMPatrimonio patrimonio(dm ? dm->Session() : nullptr);
     TFormDlgBM dialog(&inventario, &patrimonio, idFatt, idCredDeb);
     dialog.Apri();
-    if (g_driver) {
-        const int r = g_driver(dialog);
+    if (driver()) {
+        const int r = driver()(dialog);
         return r == 1 ? 1 : 2;
     }
     return dialog.exec() == 1 ? 1 : 2;
@@ -221,14 +204,5 @@ void TFormDlgBM::Annulla()
 
 // Escape is "Annulla": the new row is never left behind.
 void TFormDlgBM::reject() { Annulla(); }
-
-void TFormDlgBM::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgBM::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
 
 } // namespace corvan::inventory

@@ -3,6 +3,7 @@
 // recorded. The new row exists from the opening; "Conferma" prepares it (state P, with its origin
 // row naming the invoice and the supplier), "Annulla" deletes it.
 
+#include "inventory/assets/DialogParts.h"
 #include <QCoreApplication>
 #include <QDialog>
 #include <functional>
@@ -17,7 +18,7 @@ namespace corvan::inventory {
 class TDMInventario;
 class TDMPatrimonio;
 
-class TFormDlgBM : public QDialog {
+class TFormDlgBM : public TInventoryDialog, public Driven<TFormDlgBM> {
     Q_OBJECT
 public:
     TFormDlgBM(TDMInventario* inventario, TDMPatrimonio* patrimonio, const QString& idFatt, const QString& idCredDeb,
@@ -27,8 +28,6 @@ public:
     // The invoice key, the dialog's own last text (kept, never read), the supplier. 1 prepared, 2 none.
     static int ShowForm(const QString& idFatt, QString& lastMode, const QString& idCredDeb);
     // Tests run the dialog through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormDlgBM&)>;
-    static Driver SetDriver(Driver driver);
 
     // The key of the new row (empty when none could be had).
     void Apri();
@@ -51,8 +50,6 @@ public:
     QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr, *LblCollConEc = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:

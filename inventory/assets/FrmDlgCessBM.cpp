@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmDlgCessBM.h"
 
+#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
@@ -29,25 +30,8 @@
 
 namespace corvan::inventory {
 
-namespace {
-
-TFormDlgCessBM::Driver g_driver;
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-} // namespace
-
-TFormDlgCessBM::Driver TFormDlgCessBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt, TDataSource* assets, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pat(patrimonio), m_idFatt(idFatt.trimmed()),
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pat(patrimonio), m_idFatt(idFatt.trimmed()),
       m_assets(assets)
 {
     setObjectName(L("FormDlgCessBM"));
@@ -118,13 +102,7 @@ TFormDlgCessBM::TFormDlgCessBM(TDMPatrimonio* patrimonio, const QString& idFatt,
     actRow->addWidget(BtnCancellaAtto);
     top->addWidget(act);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
 
     m_pat->PIMOTIVICESSAZ->open();
     if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance(); dm && dm->CfAtti && !dm->CfAtti->active())
@@ -158,8 +136,8 @@ int TFormDlgCessBM::ShowForm(const QString& idFatt, TDataSource* assets)
         dm->RipristinaQuery();
     TDMPatrimonio patrimonio(dm ? dm->Session() : nullptr);
     TFormDlgCessBM dialog(&patrimonio, idFatt, assets);
-    if (g_driver)
-        return g_driver(dialog) == 1 ? 1 : 2;
+    if (driver())
+        return driver()(dialog) == 1 ? 1 : 2;
     return dialog.exec() == 1 ? 1 : 2;
 }
 
@@ -169,18 +147,12 @@ QString TFormDlgCessBM::BeneScelto() const { return Field(assets(), "IDBENEMOBIL
 
 void TFormDlgCessBM::showAct()
 {
-    EdtDesAtto->SetText(QString());
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    const QString key = EdtIdAtto->GetText().trimmed();
-    if (key.isEmpty() || !dm || !dm->CfAtti || !dm->CfAtti->active())
-        return;
-    if (dm->CfAtti->locate(L("IDATTO"), key.toLongLong()))
-        EdtDesAtto->SetText(dm->CfAtti->languageDisplayText(dm->CfAtti->fieldByName(L("DESESTESA"))->asString()));
+    EdtDesAtto->SetText(ActDescription(EdtIdAtto->GetText()));
 }
 
 bool TFormDlgCessBM::Conferma()
 {
-    TCVStoredProc* proc = Proc();
+    TCVStoredProc* proc = sql::MainProc();
     const QString asset = BeneScelto();
     // an empty list leaves nothing to dispose of: say so instead of sending an empty key
     if (asset.isEmpty()) {
@@ -211,7 +183,7 @@ void TFormDlgCessBM::release()
 {
     if (m_locked.isEmpty())
         return;
-    if (TCVStoredProc* proc = Proc()) {
+    if (TCVStoredProc* proc = sql::MainProc()) {
         QStringList args { m_locked, GetSessionCode() };
         CallStoredFunction(proc, L("pkInventario"), L("fnPIBeniMobiliRls"), args);
     }
@@ -225,14 +197,5 @@ void TFormDlgCessBM::Annulla()
 }
 
 void TFormDlgCessBM::reject() { Annulla(); }
-
-void TFormDlgCessBM::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgCessBM::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
 
 } // namespace corvan::inventory

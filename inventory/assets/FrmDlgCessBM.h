@@ -3,6 +3,7 @@
 // the assets in the inventory, gives quantity, date, reason, act and notes; "Conferma" locks the asset,
 // adds the disposal (kind F, tied to the invoice) and releases the lock again.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -16,7 +17,7 @@ namespace corvan::inventory {
 
 class TDMPatrimonio;
 
-class TFormDlgCessBM : public QDialog {
+class TFormDlgCessBM : public TInventoryDialog, public Driven<TFormDlgCessBM> {
     Q_OBJECT
 public:
     // `assets` lists the assets that may be disposed of (the invoice form's list, which it keeps
@@ -26,8 +27,6 @@ public:
 
     // 1 a disposal recorded, 2 none.
     static int ShowForm(const QString& idFatt, TDataSource* assets = nullptr);
-    using Driver = std::function<int(TFormDlgCessBM&)>;
-    static Driver SetDriver(Driver driver);
 
     bool Conferma();
     void Annulla();
@@ -43,8 +42,6 @@ public:
     QPushButton *LblAtto = nullptr, *BtnCancellaAtto = nullptr, *BtnConferma = nullptr, *BtnAnnulla = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <array>
 #include <utility>
 
 namespace corvan::inventory {
@@ -45,7 +46,6 @@ const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
 
-TFormDlgCredDeb::Driver g_driver;
 TFormDlgCredDeb::RolesDialog g_roles;
 
 // the languages of the combo: item text, image index, letter sent
@@ -60,12 +60,27 @@ const QString kMaskPerson = QStringLiteral(">aaaaaa00a00a000a;_");
 const QString kMaskHomonym = QStringLiteral(">aaaaaannannannna;_");
 const QString kMaskDigits = QStringLiteral("0000000000000000;_");
 
-} // namespace
-
-TFormDlgCredDeb::Driver TFormDlgCredDeb::SetDriver(Driver driver)
+// A town on a row of `form`: postcode, town, province and the town's hidden code beside the town's
+// look-up link; `names` are theirs in the order postcode, province, town, code, link.
+QPushButton* PlaceRow(QGroupBox* box, QFormLayout* form, const char* const (&names)[5], const char* caption, TrFunction tr,
+                      const std::array<controls::TCVEdit**, 4>& edits)
 {
-    return std::exchange(g_driver, std::move(driver));
+    for (int i = 0; i < 4; ++i)
+        *edits[i] = Named(new controls::TCVEdit(box), names[i]);
+    (*edits[0])->setMaxLength(10);
+    (*edits[1])->setMaxLength(2);
+    (*edits[3])->hide();
+    auto* row = new QHBoxLayout;
+    row->addWidget(*edits[0]);
+    row->addWidget(*edits[2], 1);
+    row->addWidget(*edits[1]);
+    row->addWidget(*edits[3]);
+    QPushButton* link = LookUpLink(box, names[4], caption, tr);
+    form->addRow(link, row);
+    return link;
 }
+
+} // namespace
 
 TFormDlgCredDeb::RolesDialog TFormDlgCredDeb::SetRolesDialog(RolesDialog dialog)
 {
@@ -128,20 +143,8 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     person->addRow(TrCaption(new QLabel(GBPersona), QT_TR_NOOP(" Sesso "), tr), RGSesso);
     EdtDataNas = Named(new controls::TCVDBDateTime(GBPersona), "EdtDataNas");
     person->addRow(TrCaption(new QLabel(GBPersona), QT_TR_NOOP("Data di Nascita"), tr), EdtDataNas);
-    CVECAPN = Named(new controls::TCVEdit(GBPersona), "CVECAPN");
-    CVECAPN->setMaxLength(10);
-    CVEProvN = Named(new controls::TCVEdit(GBPersona), "CVEProvN");
-    CVEProvN->setMaxLength(2);
-    CVEComN = Named(new controls::TCVEdit(GBPersona), "CVEComN");
-    EdtCodComN = Named(new controls::TCVEdit(GBPersona), "EdtCodComN");
-    EdtCodComN->hide();
-    auto* birth = new QHBoxLayout;
-    birth->addWidget(CVECAPN);
-    birth->addWidget(CVEComN, 1);
-    birth->addWidget(CVEProvN);
-    birth->addWidget(EdtCodComN);
-    LblComN = LookUpLink(GBPersona, "LblComN", QT_TR_NOOP("Comune di Nascita\n( Italiano )"), tr);
-    person->addRow(LblComN, birth);
+    LblComN = PlaceRow(GBPersona, person, { "CVECAPN", "CVEProvN", "CVEComN", "EdtCodComN", "LblComN" }, QT_TR_NOOP("Comune di Nascita\n( Italiano )"), tr,
+                       { &CVECAPN, &CVEProvN, &CVEComN, &EdtCodComN });
     CBStatoEstero = Combo(GBPersona, "CBStatoEstero", m_inv->DSNazioni, "IDRNAZIONE", { L("DESNAZIONE\t40\tNazione") });
     person->addRow(TrCaption(new QLabel(GBPersona), QT_TR_NOOP("Stato Estero"), tr), CBStatoEstero);
     top->addWidget(GBPersona);
@@ -164,39 +167,20 @@ TFormDlgCredDeb::TFormDlgCredDeb(TDMInventario* inventario, const QString& id, Q
     auto* address = new QFormLayout(GBIndirizzo);
     CVEIndRF = Named(new controls::TCVEdit(GBIndirizzo), "CVEIndRF");
     address->addRow(TrCaption(new QLabel(GBIndirizzo), QT_TR_NOOP("Indirizzo"), tr), CVEIndRF);
-    CVECAPRF = Named(new controls::TCVEdit(GBIndirizzo), "CVECAPRF");
-    CVECAPRF->setMaxLength(10);
-    CVEProvRF = Named(new controls::TCVEdit(GBIndirizzo), "CVEProvRF");
-    CVEProvRF->setMaxLength(2);
-    CVEComRF = Named(new controls::TCVEdit(GBIndirizzo), "CVEComRF");
-    EdtCodComRF = Named(new controls::TCVEdit(GBIndirizzo), "EdtCodComRF");
-    EdtCodComRF->hide();
-    auto* residence = new QHBoxLayout;
-    residence->addWidget(CVECAPRF);
-    residence->addWidget(CVEComRF, 1);
-    residence->addWidget(CVEProvRF);
-    residence->addWidget(EdtCodComRF);
-    LblComRF = LookUpLink(GBIndirizzo, "LblComRF", QT_TR_NOOP("Comune"), tr);
-    address->addRow(LblComRF, residence);
+    LblComRF = PlaceRow(GBIndirizzo, address, { "CVECAPRF", "CVEProvRF", "CVEComRF", "EdtCodComRF", "LblComRF" }, QT_TR_NOOP("Comune"), tr,
+                        { &CVECAPRF, &CVEProvRF, &CVEComRF, &EdtCodComRF });
     top->addWidget(GBIndirizzo);
     Note = Named(new controls::TCVMemo(this), "Note");
     Note->SetMultiLanguage(true);
     Note->setMaximumHeight(50);
     top->addWidget(Note);
 
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(Named(new QPushButton(this), name), caption, tr);
-        buttons->addWidget(b);
-    };
-    button(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
-    button(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
-    button(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));
-    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"));
-    button(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"));
-    button(BtnRuoli, "BtnRuoli", QT_TR_NOOP("Ruoli Inventario"));
-    button(BtnApplica, "BtnApplica", QT_TR_NOOP("Applica"));
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr,
+        { { &BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { &BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
+            { &BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") },
+            { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnRuoli, "BtnRuoli", QT_TR_NOOP("Ruoli Inventario") },
+            { &BtnApplica, "BtnApplica", QT_TR_NOOP("Applica") } },
+        RowAlign::Packed));
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Autorizzazione"), 100);
     StatusBar->AddPanel(L("Utente"), 100);
@@ -258,7 +242,7 @@ int TFormDlgCredDeb::ShowForm(QString& id)
     if (!dm)
         return 2;
     TFormDlgCredDeb form(dm, id);
-    const int r = g_driver ? g_driver(form) : form.exec();
+    const int r = driver() ? driver()(form) : form.exec();
     Q_UNUSED(r);
     id = form.HeldId();
     return id.isEmpty() ? 2 : 1;

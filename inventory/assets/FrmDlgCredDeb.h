@@ -4,6 +4,7 @@
 // payment notice, the language and the notes, under the record's lock, written through the register's
 // own entity; "Applica" hands the record's id back.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -19,7 +20,7 @@ namespace corvan::inventory {
 
 class TDMInventario;
 
-class TFormDlgCredDeb : public QDialog {
+class TFormDlgCredDeb : public QDialog, public Driven<TFormDlgCredDeb> {
     Q_OBJECT
 public:
     TFormDlgCredDeb(TDMInventario* inventario, const QString& id, QWidget* parent = nullptr);
@@ -27,8 +28,6 @@ public:
 
     // `id` in and out; 1 (and the id) when an id is held at the close, else 2.
     static int ShowForm(QString& id);
-    using Driver = std::function<int(TFormDlgCredDeb&)>;
-    static Driver SetDriver(Driver driver);
     // The roles dialog on the register's query positioned on the record (1 saved); tests replace it.
     using RolesDialog = std::function<int(TDataSet*)>;
     static RolesDialog SetRolesDialog(RolesDialog dialog);

@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmDlgDuplicaBene.h"
 
+#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -21,14 +22,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormDlgDuplicaBene::Driver g_driver;
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
 controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 {
     auto* edit = Named(new controls::TCVEdit(parent), name);
@@ -39,13 +32,8 @@ controls::TCVEdit* Digits(QWidget* parent, const char* name, int digits)
 
 } // namespace
 
-TFormDlgDuplicaBene::Driver TFormDlgDuplicaBene::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TInventoryDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_asset(asset)
 {
     setObjectName(QStringLiteral("FormDlgDuplicaBene"));
@@ -61,13 +49,7 @@ TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
     EdtProgInv = Digits(this, "EdtProgInv", 9);
     grid->addWidget(EdtProgInv, 1, 1);
     top->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnEsci = TrCaption(Named(new QPushButton(this), "BtnEsci"), QT_TR_NOOP("Esci"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnEsci);
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnEsci, &QPushButton::clicked, this, [this] { done(2); });
 }
@@ -75,8 +57,8 @@ TFormDlgDuplicaBene::TFormDlgDuplicaBene(const QString& asset, QWidget* parent)
 int TFormDlgDuplicaBene::ShowForm(const QString& asset)
 {
     TFormDlgDuplicaBene dialog(asset);
-    if (g_driver)
-        return g_driver(dialog) == 1 ? 1 : 2;
+    if (driver())
+        return driver()(dialog) == 1 ? 1 : 2;
     return dialog.exec() == 1 ? 1 : 2;
 }
 
@@ -88,19 +70,10 @@ bool TFormDlgDuplicaBene::Conferma()
         return false;
     }
     QStringList args { m_asset, copies, GetSessionCode(), EdtProgInv->GetText().trimmed() };
-    if (!CallStoredFunction(Proc(), QStringLiteral("PkInventario"), QStringLiteral("fnPIBeniMobiliDuplicazione"), args))
+    if (!CallStoredFunction(sql::MainProc(), QStringLiteral("PkInventario"), QStringLiteral("fnPIBeniMobiliDuplicazione"), args))
         return false;
     done(1);
     return true;
-}
-
-void TFormDlgDuplicaBene::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgDuplicaBene::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::inventory

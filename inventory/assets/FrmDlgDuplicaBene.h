@@ -2,6 +2,7 @@
 // TFormDlgDuplicaBene: copies of a movable asset, how many and from which progressive number; the
 // server makes them. Only "Conferma" and "Esci" close it.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -10,15 +11,13 @@ class QPushButton;
 
 namespace corvan::inventory {
 
-class TFormDlgDuplicaBene : public QDialog {
+class TFormDlgDuplicaBene : public TInventoryDialog, public Driven<TFormDlgDuplicaBene> {
     Q_OBJECT
 public:
     explicit TFormDlgDuplicaBene(const QString& asset, QWidget* parent = nullptr);
 
     // 1 when the copies were made, else 2.
     static int ShowForm(const QString& asset);
-    using Driver = std::function<int(TFormDlgDuplicaBene&)>;
-    static Driver SetDriver(Driver driver);
 
     bool Conferma();
 
@@ -26,8 +25,6 @@ public:
     QPushButton *BtnConferma = nullptr, *BtnEsci = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
     // Escape does not close it: only its two buttons do
     void reject() override { }
 

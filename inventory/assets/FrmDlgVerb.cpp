@@ -1,5 +1,6 @@
 #include "inventory/assets/FrmDlgVerb.h"
 
+#include "inventory/assets/InventorySql.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -28,14 +29,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormDlgVerb::Driver g_driver;
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
 template <class T>
 T* Side(T* w, const char* name, const char* side)
 {
@@ -45,12 +38,7 @@ T* Side(T* w, const char* name, const char* side)
 
 } // namespace
 
-TFormDlgVerb::Driver TFormDlgVerb::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
-TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : QDialog(parent), m_inv(inventario), m_mode(mode)
+TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent) : TInventoryDialog(parent), m_inv(inventario), m_mode(mode)
 {
     setObjectName(L("FormDlgVerb"));
     TrCaption(this, QT_TR_NOOP("Verbali"), tr, CaptionRole::WindowTitle);
@@ -65,13 +53,7 @@ TFormDlgVerb::TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent)
     top->addWidget(Scarico.box);
     Carico.box->setVisible(mode == 0 || mode == 2);
     Scarico.box->setVisible(mode == 1 || mode == 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    buttons->addWidget(BtnAnnulla);
-    buttons->addWidget(BtnConferma);
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr, { { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") }, { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } }));
     connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     // both keys start empty and both dates on the working date
@@ -131,7 +113,7 @@ void TFormDlgVerb::buildGroup(Group& g, const char* side)
 int TFormDlgVerb::ShowForm(TDMInventario* inventario, int mode, QString& loadKey, QString& unloadKey)
 {
     TFormDlgVerb dialog(inventario, mode);
-    const int result = g_driver ? g_driver(dialog) : dialog.exec();
+    const int result = driver() ? driver()(dialog) : dialog.exec();
     loadKey = dialog.LoadKey();
     unloadKey = dialog.UnloadKey();
     inventario->PITipiVerbale->close();
@@ -155,7 +137,7 @@ void TFormDlgVerb::ProponiNumero(bool load)
     // the other group's number counts even where that group is hidden
     QStringList args { g.CBVerb->LookupValue().trimmed(), g.EdtData->GetText(), other.CBVerb->LookupValue().trimmed(), other.EdtData->GetText(),
         other.EdtNum->GetText().trimmed(), L("?") };
-    const bool ok = Proc() && CallStoredFunction(Proc(), L("PkInventarioBis"), L("fnPIVerbaliMaxSucc"), args);
+    const bool ok = sql::MainProc() && CallStoredFunction(sql::MainProc(), L("PkInventarioBis"), L("fnPIVerbaliMaxSucc"), args);
     g.EdtNum->SetText(ok ? args.value(5) : QString());
 }
 
@@ -166,19 +148,19 @@ bool TFormDlgVerb::Conferma()
         ShowMsgDlg(windowTitle(), tr("Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
         return false;
     }
-    if (!table::CheckMandatoryEdits(this) || !Proc())
+    if (!table::CheckMandatoryEdits(this) || !sql::MainProc())
         return false;
     const QString session = GetSessionCode();
     QString loadKey, unloadKey;
     if (m_mode == 2) {
         QStringList args = values(Carico) + values(Scarico) + QStringList { session, L("?"), L("?") };
-        if (!CallStoredFunction(Proc(), L("PkInventarioBis"), L("fnPIVerbaliCarScar"), args))
+        if (!CallStoredFunction(sql::MainProc(), L("PkInventarioBis"), L("fnPIVerbaliCarScar"), args))
             return false;
         loadKey = args.value(11);
         unloadKey = args.value(12);
     } else {
         QStringList args = values(load ? Carico : Scarico) + QStringList { session, L("?") };
-        if (!CallStoredFunction(Proc(), L("PkInventarioBis"), L("fnPIVerbaliIns"), args))
+        if (!CallStoredFunction(sql::MainProc(), L("PkInventarioBis"), L("fnPIVerbaliIns"), args))
             return false;
         (load ? loadKey : unloadKey) = args.value(6);
     }
@@ -186,15 +168,6 @@ bool TFormDlgVerb::Conferma()
     m_unloadKey = unloadKey;
     accept();
     return true;
-}
-
-void TFormDlgVerb::retranslateUi() { RetranslateCaptions(this); }
-
-void TFormDlgVerb::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::inventory

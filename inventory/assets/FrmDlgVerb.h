@@ -2,6 +2,7 @@
 // TFormDlgVerb: the delivery reports of a run of loads and unloads: the load report (mode 0), the
 // unload report (mode 1) or both (mode 2, written together so that a transfer never keeps only one).
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -13,7 +14,7 @@ namespace corvan::inventory {
 
 class TDMInventario;
 
-class TFormDlgVerb : public QDialog {
+class TFormDlgVerb : public TInventoryDialog, public Driven<TFormDlgVerb> {
     Q_OBJECT
 public:
     TFormDlgVerb(TDMInventario* inventario, int mode, QWidget* parent = nullptr);
@@ -21,8 +22,6 @@ public:
 
     // The dialog over the caller's module; the keys of the reports it wrote, empty when none.
     static int ShowForm(TDMInventario* inventario, int mode, QString& loadKey, QString& unloadKey);
-    using Driver = std::function<int(TFormDlgVerb&)>;
-    static Driver SetDriver(Driver driver);
 
     int Mode() const { return m_mode; }
     // "Calcola primo progressivo disponibile" of the load group (true) or the unload group.
@@ -43,10 +42,6 @@ public:
     };
     Group Carico, Scarico;
     QPushButton *BtnAnnulla = nullptr, *BtnConferma = nullptr;
-
-protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
 
 private:
     void buildGroup(Group& g, const char* side);

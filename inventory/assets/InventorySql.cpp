@@ -1,6 +1,9 @@
 #include "inventory/assets/InventorySql.h"
 
+#include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
+
+#include <QSqlQuery>
 
 namespace corvan::inventory::sql {
 
@@ -67,6 +70,16 @@ TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDa
         L("SELECT d.IDATTOPROPR AS ID, d.IDATTOPROPR, d.NUMATTOPROPR, d.DTAATTOPROPR, ") + Joined("d", "OGGETTO") + L(", ") + Joined("p", "DESTIPOATTOPR") +
             L(" FROM PIATTIPROPR d LEFT JOIN PITIPIATTOPR p ON p.IDTIPOATTOPR = d.IDTIPOATTOPR") + Separator(),
         source, { L("OGGETTO"), L("DESTIPOATTOPR") }, "IDATTOPROPR");
+}
+
+bool OptionOn(TCVOraSession* session, const char* name)
+{
+    if (!session)
+        return false;
+    QSqlQuery q(session->database());
+    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
+    q.addBindValue(L(name));
+    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
 }
 
 } // namespace corvan::inventory::sql

@@ -38,4 +38,7 @@ TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDa
 TCVStoredProc* MainProc();
 TCVOraSession* MainSession();
 
+// Whether the body's option `name` (CFOPZIONI, by its name in capitals) is on ("S"); false without a session.
+bool OptionOn(TCVOraSession* session, const char* name);
+
 } // namespace corvan::inventory::sql

@@ -30,9 +30,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormDlgAttori::Driver g_partyDriver;
-TFormDlgDettAttore::Driver g_detailsDriver;
-
 bool Call(const char* function, QStringList& args)
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
@@ -49,13 +46,8 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 
 } // namespace
 
-TFormDlgAttori::Driver TFormDlgAttori::SetDriver(Driver driver)
-{
-    return std::exchange(g_partyDriver, std::move(driver));
-}
-
 TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent)
-    : QDialog(parent ? parent : &deeds), m_deeds(deeds), m_mode(mode)
+    : TInventoryDialog(parent ? parent : &deeds), m_deeds(deeds), m_mode(mode)
 {
     setObjectName(L("FormDlgAttori"));
     auto* top = new QVBoxLayout(this);
@@ -78,13 +70,7 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
     row->addWidget(CBCredDeb, 1);
     form->addRow(LblAttore, row);
     top->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(Named(new QPushButton(this), "BtnConferma"), QT_TR_NOOP("Conferma"), tr);
-    BtnAnnulla = TrCaption(Named(new QPushButton(this), "BtnAnnulla"), QT_TR_NOOP("Annulla"), tr);
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    top->addLayout(buttons);
+    top->addLayout(ButtonRow(this, tr, { { &BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") }, { &BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla") } }));
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 120)->setText(mode);
     top->addWidget(StatusBar);
@@ -101,19 +87,15 @@ TFormDlgAttori::TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget*
 
 TFormDlgAttori::~TFormDlgAttori() = default;
 
+// nothing to set before the dialog is built
 void TFormDlgAttori::retranslateUi()
 {
+    if (!RGAttivoPass)
+        return;
     setWindowTitle(tr("Gestione attori"));
     RetranslateCaptions(this);
     RGAttivoPass->ItemButton(0)->setText(tr("Attivo"));
     RGAttivoPass->ItemButton(1)->setText(tr("Passivo"));
-}
-
-void TFormDlgAttori::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && RGAttivoPass)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 bool TFormDlgAttori::codiceValido() const
@@ -169,8 +151,8 @@ void TFormDlgAttori::done(int result)
 int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
 {
     TFormDlgAttori dialog(deeds, mode);
-    if (g_partyDriver) {
-        g_partyDriver(dialog);
+    if (driver()) {
+        driver()(dialog);
         if (dialog.isVisible() || dialog.result() == 0)
             dialog.done(2);
         return dialog.result();
@@ -178,12 +160,7 @@ int TFormDlgAttori::ShowForm(TFormAttiPr& deeds, const QString& mode)
     return dialog.exec();
 }
 
-TFormDlgDettAttore::Driver TFormDlgDettAttore::SetDriver(Driver driver)
-{
-    return std::exchange(g_detailsDriver, std::move(driver));
-}
-
-TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QDialog(parent ? parent : &deeds)
+TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : TInventoryDialog(parent ? parent : &deeds)
 {
     setObjectName(L("FormDlgDettAttore"));
     TDMInventario* inv = deeds.Inventario();
@@ -229,6 +206,8 @@ TFormDlgDettAttore::TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent) : QD
 
 void TFormDlgDettAttore::retranslateUi()
 {
+    if (!RGSesso)
+        return;
     setWindowTitle(tr("Dettagli"));
     RetranslateCaptions(this);
     RGSesso->ItemButton(0)->setText(tr("Maschio"));
@@ -237,18 +216,11 @@ void TFormDlgDettAttore::retranslateUi()
     RGNazionalita->ItemButton(1)->setText(tr("Italiana"));
 }
 
-void TFormDlgDettAttore::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && RGSesso)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void TFormDlgDettAttore::ShowForm(TFormAttiPr& deeds)
 {
     TFormDlgDettAttore dialog(deeds);
-    if (g_detailsDriver) {
-        g_detailsDriver(dialog);
+    if (driver()) {
+        driver()(dialog);
         return;
     }
     dialog.exec();

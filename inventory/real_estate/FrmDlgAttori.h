@@ -4,6 +4,7 @@
 // TFormDlgDettAttore ("Dettagli") shows the personal data of a party that is a natural person.
 // Both work on the deeds register's current deed and party.
 
+#include "inventory/assets/DialogParts.h"
 #include <QDialog>
 #include <functional>
 #include "core/controls/ControlsFwd.h"
@@ -15,15 +16,13 @@ namespace corvan::inventory {
 
 class TFormAttiPr;
 
-class TFormDlgAttori : public QDialog {
+class TFormDlgAttori : public TInventoryDialog, public Driven<TFormDlgAttori, void> {
     Q_OBJECT
 public:
     TFormDlgAttori(TFormAttiPr& deeds, const QString& mode, QWidget* parent = nullptr);
     ~TFormDlgAttori() override;
     // 1 when a party was saved, 2 otherwise.
     static int ShowForm(TFormAttiPr& deeds, const QString& mode);
-    using Driver = std::function<void(TFormDlgAttori&)>;
-    static Driver SetDriver(Driver driver);
 
     bool Conferma();
     void Annulla();
@@ -38,33 +37,27 @@ public:
 
 protected:
     void done(int result) override;
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     bool codiceValido() const;
     TFormAttiPr& m_deeds;
     QString m_mode;
     bool m_released = false, m_syncing = false;
 };
 
-class TFormDlgDettAttore : public QDialog {
+class TFormDlgDettAttore : public TInventoryDialog, public Driven<TFormDlgDettAttore, void> {
     Q_OBJECT
 public:
     explicit TFormDlgDettAttore(TFormAttiPr& deeds, QWidget* parent = nullptr);
     static void ShowForm(TFormAttiPr& deeds);
-    using Driver = std::function<void(TFormDlgDettAttore&)>;
-    static Driver SetDriver(Driver driver);
 
     QLabel *LblDataNascita = nullptr, *LblCapNas = nullptr, *LblCittaNas = nullptr, *LblProvNas = nullptr;
     controls::TCVRadioGroup *RGSesso = nullptr, *RGNazionalita = nullptr;
     controls::TCVDBLookupCombo* CBStatoEstero = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslateUi();
+    void retranslateUi() override;
 };
 
 } // namespace corvan::inventory

@@ -25,17 +25,11 @@ namespace corvan::inventory::dialogs {
 TFormDlgCarTecVie::TFormDlgCarTecVie(const QString& mode, const QString& road, QWidget* parent)
     : TCardDialog("FormDlgCarTecVie", mode, road, KindRoad, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Caratteristiche Tecniche"), tr, CaptionRole::WindowTitle);
     TDMBeniImmob* bi = TDMBeniImmob::instance();
     OpenIfClosed(bi->PICarattTecn);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della caratteristica"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair type = CodeAndCombo(group, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") }, m_syncing);
-    EdtCarattTecn = type.edit;
-    CBCarattTecn = type.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo"), tr), type.row);
+    const CardForm card = openForm(QT_TR_NOOP("Caratteristiche Tecniche"), QT_TR_NOOP(" Dati della caratteristica"), tr);
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Tipo"), tr, EdtCarattTecn, CBCarattTecn, "EdtCarattTecn", "CBCarattTecn", bi->DSCarattTecn, "IDCARATTTECN", { L("DESCARATTTECN\t40\tDescrizione") });
     auto* value = new QHBoxLayout;
     EdtIntero = Named(new controls::TCVCurrencyEdit(group), "EdtIntero");
     EdtIntero->SetDecimals(0);
@@ -84,11 +78,7 @@ TFormDlgCarTecVie::~TFormDlgCarTecVie()
         bi->PICarattTecn->close();
 }
 
-int TFormDlgCarTecVie::ShowForm(const QString& mode, const QString& road)
-{
-    TFormDlgCarTecVie dialog(mode, road);
-    return dialog.run();
-}
+int TFormDlgCarTecVie::ShowForm(const QString& mode, const QString& road) { return Open<TFormDlgCarTecVie>(mode, road); }
 
 void TFormDlgCarTecVie::retranslateUi()
 {

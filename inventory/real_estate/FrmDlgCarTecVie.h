@@ -2,7 +2,6 @@
 // TFormDlgCarTecVie: one measured technical characteristic of a road. The value is typed in the
 // editor its measure type asks for: a whole number, a number with two decimals, yes or no, a text.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QLabel;
@@ -37,7 +36,6 @@ private:
     // The editor of the chosen characteristic's type, its unit beside.
     void followType();
     QString m_type;
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -44,17 +44,15 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, const QStringL
 TFormDlgConcess::TFormDlgConcess(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgConcess", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Gestione Concessioni"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PKInventario", "PIConcessioni", "IDCONCESSIONE", [] { return TDMBeniImmob::instance()->PIConcessioni; });
     // only concessionaires are offered
     dm->CFCredDeb->close();
     dm->CFCredDeb->setFilterSql(L("c.FLCONCESSION = 'S'"));
     dm->CFCredDeb->open();
     OpenIfClosed(dm->PIFunzionari);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della concessione"), tr);
-    auto* form = new QFormLayout(group);
+    const CardForm card = openForm(QT_TR_NOOP("Gestione Concessioni"), QT_TR_NOOP(" Dati della concessione"), tr);
+    const auto& [top, group, form] = card;
     RGFlag = Radio(group, "RGFlag", { L("A"), L("P") });
     form->addRow(RGFlag);
     auto* contract = new QHBoxLayout;
@@ -92,19 +90,9 @@ TFormDlgConcess::TFormDlgConcess(const QString& mode, const QString& key, int ki
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data scadenza"), tr), EdtDataScad);
     EdtReddito = Named(new controls::TCVCurrencyEdit(group), "EdtReddito");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Reddito"), tr), EdtReddito);
-    const CodePair official =
-        CodeAndCombo(group, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione"), L("DESMANSIONE\t20\tMansione") }, m_syncing);
-    EdtFunz = official.edit;
-    CBFunz = official.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Funzionario"), tr), official.row);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
-    top->addWidget(group);
-    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
-    Atto = ActPicker(act, "EdtIdAtto", "MDesAtto", "LblAtto", "BtnDelAtto");
-    top->addWidget(act);
+    codeRow(card, QT_TR_NOOP("Funzionario"), tr, EdtFunz, CBFunz, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione"), L("DESMANSIONE\t20\tMansione") });
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 50, tr);
+    Atto = actGroup(card, "EdtIdAtto", "MDesAtto", "LblAtto", "BtnDelAtto");
     finishLayout(top);
     connect(RGTipo, &controls::TCVRadioGroup::OnChange, this, [this] { followType(); });
     retranslateUi();
@@ -187,7 +175,7 @@ bool TFormDlgConcess::save()
             EdtReddito->GetText(), EdtFunz->GetText().trimmed(), MNote->GetMLText().trimmed(), GetSessionCode() };
     TCVOraQuery* list = TDMBeniImmob::instance()->PIConcessioni;
     if (Editing())
-        return insertOrUpdate("PKInventario", "PIConcessioni", values, Field(list, "IDCONCESSIONE"));
+        return saveRow(values);
     values << L("?");
     if (!call("PKInventario", "fnPIConcessioniIns", values))
         return false;
@@ -195,11 +183,6 @@ bool TFormDlgConcess::save()
     table::RefreshKeepingPosition(list);
     list->locate(L("IDCONCESSIONE"), values.last().toLongLong());
     return true;
-}
-
-bool TFormDlgConcess::release()
-{
-    return releaseRow("PKInventario", "PIConcessioni", Field(TDMBeniImmob::instance()->PIConcessioni, "IDCONCESSIONE"));
 }
 
 } // namespace corvan::inventory::dialogs

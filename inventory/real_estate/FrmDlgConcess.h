@@ -2,9 +2,7 @@
 // TFormDlgConcess: one concession of a real-estate asset: active or passive, free or for a fee,
 // permanent or for a period, the concessionaire, the contract, the act, the official, the income.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 namespace corvan::inventory::dialogs {
 
@@ -25,12 +23,10 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
     void retranslateUi() override;
 
 private:
     void followType();
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -26,22 +26,17 @@ namespace corvan::inventory::dialogs {
 TFormDlgStatiLav::TFormDlgStatiLav(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgStatiLav", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Stato lavori"), tr, CaptionRole::WindowTitle);
+    setRow("PkInventarioBis", "PIStatiAvanzLav", "IDSTATOAVANZLAV", [] { return TDMBeniImmob::instance()->PIAvanzLav; });
     TDMInventario* dm = inv();
     OpenIfClosed(dm->CIFatture);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati dello stato di avanzamento"), tr);
-    auto* form = new QFormLayout(group);
+    const CardForm card = openForm(QT_TR_NOOP("Stato lavori"), QT_TR_NOOP(" Dati dello stato di avanzamento"), tr);
+    const auto& [top, group, form] = card;
     EdtDataAvLav = Named(new controls::TCVDBDateTime(group), "EdtDataAvLav");
     EdtDataAvLav->SetMandatory(true);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtDataAvLav);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Importo"), tr), EdtImporto);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(60);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
     top->addWidget(group);
     auto* bill = new QGroupBox(this);
     Fattura = InvoiceByDescription(bill, dm->DSFattureACQ, "EdtIdFatt", "MDesFatt", "LblFattura", "BtnDelFatt");
@@ -69,11 +64,7 @@ TFormDlgStatiLav::TFormDlgStatiLav(const QString& mode, const QString& key, int 
     }
 }
 
-int TFormDlgStatiLav::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgStatiLav dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgStatiLav::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgStatiLav>(mode, key, kind); }
 
 bool TFormDlgStatiLav::check()
 {
@@ -93,12 +84,7 @@ bool TFormDlgStatiLav::save()
     const QStringList values = QStringList { owners.at(0), owners.at(2), owners.at(3) } +
         QStringList { Fattura.key->GetText().trimmed(), BlankEmptyDate(EdtDataAvLav->GetText()), EdtImporto->GetText(),
             Fattura.description->GetMLText().trimmed(), MNote->GetMLText().trimmed(), GetSessionCode() };
-    return insertOrUpdate("PkInventarioBis", "PIStatiAvanzLav", values, Field(TDMBeniImmob::instance()->PIAvanzLav, "IDSTATOAVANZLAV"));
-}
-
-bool TFormDlgStatiLav::release()
-{
-    return releaseRow("PkInventarioBis", "PIStatiAvanzLav", Field(TDMBeniImmob::instance()->PIAvanzLav, "IDSTATOAVANZLAV"));
+    return saveRow(values);
 }
 
 } // namespace corvan::inventory::dialogs

@@ -2,9 +2,7 @@
 // TFormDlgStatiLav: one work-progress state of an asset being built (a building, a road or a public
 // work): its date, amount, the invoice that bills it and notes.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 namespace corvan::inventory::dialogs {
 
@@ -22,7 +20,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -25,20 +25,12 @@ namespace corvan::inventory::dialogs {
 TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgUtenze", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Utenza"), tr, CaptionRole::WindowTitle);
-    TDMInventario* dm = inv();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati dell'utenza"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair supplier =
-        CodeAndCombo(group, "EdtEnte", "CBEnte", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") }, m_syncing);
-    EdtEnte = supplier.edit;
-    CBEnte = supplier.combo;
+    setRow("PKInventarioBis", "PIUtenze", "IDUTENZA", [] { return TDMBeniImmob::instance()->PIUtenze; });
+    openAllParties();
+    const CardForm card = openForm(QT_TR_NOOP("Utenza"), QT_TR_NOOP(" Dati dell'utenza"), tr);
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Ente Erogatore"), tr, EdtEnte, CBEnte, "EdtEnte", "CBEnte", inv()->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione"), L("IDCREDDEB\t10\tCodice") });
     EdtEnte->SetMandatory(true);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Ente Erogatore"), tr), supplier.row);
     MIntest = Named(new controls::TCVMemo(group), "MIntest");
     MIntest->setMaximumHeight(50);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Intestatario dell'Utenza"), tr), MIntest);
@@ -51,14 +43,8 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     EdtCodContr = code("EdtCodContr", QT_TR_NOOP("Cod. Contratto"));
     EdtCodCliente = code("EdtCodCliente", QT_TR_NOOP("Cod. Cliente"));
     EdtMatrCont = code("EdtMatrCont", QT_TR_NOOP("Matricola Contatore"));
-    EdtDataI = Named(new controls::TCVDBDateTime(group), "EdtDataI");
-    EdtDataF = Named(new controls::TCVDBDateTime(group), "EdtDataF");
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data inizio"), tr), EdtDataI);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data fine"), tr), EdtDataF);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(60);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
+    periodRows(card, EdtDataI, EdtDataF);
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
     top->addWidget(group);
     finishLayout(top);
     // the holder and the notes keep to their columns' sizes as they are typed
@@ -78,11 +64,7 @@ TFormDlgUtenze::TFormDlgUtenze(const QString& mode, const QString& key, int kind
     }
 }
 
-int TFormDlgUtenze::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgUtenze dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgUtenze::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgUtenze>(mode, key, kind); }
 
 bool TFormDlgUtenze::check() { return table::CheckMandatoryEdits(this); }
 
@@ -92,12 +74,7 @@ bool TFormDlgUtenze::save()
         QStringList { EdtEnte->GetText().trimmed(), MIntest->toPlainText().trimmed(), EdtCodContr->GetText().trimmed(), EdtCodCliente->GetText().trimmed(),
             EdtMatrCont->GetText().trimmed(), BlankEmptyDate(EdtDataI->GetText()), BlankEmptyDate(EdtDataF->GetText()), MNote->GetMLText().trimmed(),
             GetSessionCode() };
-    return insertOrUpdate("PKInventarioBis", "PIUtenze", values, Field(TDMBeniImmob::instance()->PIUtenze, "IDUTENZA"));
-}
-
-bool TFormDlgUtenze::release()
-{
-    return releaseRow("PKInventarioBis", "PIUtenze", Field(TDMBeniImmob::instance()->PIUtenze, "IDUTENZA"));
+    return saveRow(values);
 }
 
 } // namespace corvan::inventory::dialogs

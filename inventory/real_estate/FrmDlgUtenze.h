@@ -2,7 +2,6 @@
 // TFormDlgUtenze: one utility contract of a real-estate asset: the supplier, the holder, the contract,
 // customer and meter codes, the period and notes.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 namespace corvan::inventory::dialogs {
@@ -21,10 +20,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-
-private:
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -26,34 +26,22 @@ namespace corvan::inventory::dialogs {
 TFormDlgVincoli::TFormDlgVincoli(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgVincoli", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Gestione Vincoli"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
     TDMBeniImmob* bi = TDMBeniImmob::instance();
+    setRow("PKInventarioBis", "PIVincoli", "IDVINCOLO", [] { return TDMBeniImmob::instance()->PIVincoli; });
     // every registered subject may hold a constraint
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati del vincolo"), tr);
-    auto* form = new QFormLayout(group);
+    openAllParties();
+    const CardForm card = openForm(QT_TR_NOOP("Gestione Vincoli"), QT_TR_NOOP(" Dati del vincolo"), tr);
+    const auto& [top, group, form] = card;
     RGFLCat = Named(new controls::TCVRadioGroup(group), "RGFLCat");
     RGFLCat->Values = { L("S"), L("G"), L("D") };
     RGFLCat->SetItems(QStringList(3));
     RGFLCat->SetColumns(3);
     form->addRow(RGFLCat);
-    const CodePair type = CodeAndCombo(group, "EdtTipoVinc", "CBTipoVinc", bi->DSTipiVincolo, "IDTIPOVINCOLO", { L("DESTIPOVINCOLO\t40\tDescrizione"), L("FLCATEGORIA\t4\tCat.") }, m_syncing);
-    EdtTipoVinc = type.edit;
-    CBTipoVinc = type.combo;
+    codeRow(card, QT_TR_NOOP("Cod."), tr, EdtTipoVinc, CBTipoVinc, "EdtTipoVinc", "CBTipoVinc", bi->DSTipiVincolo, "IDTIPOVINCOLO", { L("DESTIPOVINCOLO\t40\tDescrizione"), L("FLCATEGORIA\t4\tCat.") });
     EdtTipoVinc->SetMandatory(true);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Cod."), tr), type.row);
-    const CodePair holder = CodeAndCombo(group, "EdtCredDeb", "CBCredDeb", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") }, m_syncing);
-    EdtCredDeb = holder.edit;
-    CBCredDeb = holder.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Titolare"), tr), holder.row);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
+    codeRow(card, QT_TR_NOOP("Titolare"), tr, EdtCredDeb, CBCredDeb, "EdtCredDeb", "CBCredDeb", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 50, tr);
     top->addWidget(group);
     const auto period = [&](const char* caption, Picker& act, controls::TCVDBDateTime*& date, const char* dateName, const char* keyName,
                             const char* descriptionName, const char* labelName, const char* clearName) {
@@ -105,11 +93,7 @@ TFormDlgVincoli::~TFormDlgVincoli()
     }
 }
 
-int TFormDlgVincoli::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgVincoli dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgVincoli::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgVincoli>(mode, key, kind); }
 
 void TFormDlgVincoli::retranslateUi()
 {
@@ -142,12 +126,7 @@ bool TFormDlgVincoli::save()
         QStringList { EdtTipoVinc->GetText().trimmed(), EdtCredDeb->GetText().trimmed(), AttoInizio.key->GetText().trimmed(),
             AttoInizio.description->GetMLText().trimmed(), AttoFine.key->GetText().trimmed(), AttoFine.description->GetMLText().trimmed(),
             BlankEmptyDate(EdtDataI->GetText()), BlankEmptyDate(EdtDataF->GetText()), MNote->GetMLText().trimmed(), GetSessionCode() };
-    return insertOrUpdate("PKInventarioBis", "PIVincoli", values, Field(TDMBeniImmob::instance()->PIVincoli, "IDVINCOLO"));
-}
-
-bool TFormDlgVincoli::release()
-{
-    return releaseRow("PKInventarioBis", "PIVincoli", Field(TDMBeniImmob::instance()->PIVincoli, "IDVINCOLO"));
+    return saveRow(values);
 }
 
 } // namespace corvan::inventory::dialogs

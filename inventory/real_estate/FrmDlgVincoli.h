@@ -2,9 +2,7 @@
 // TFormDlgVincoli: one constraint on a real-estate asset (a servitude, an encumbrance or a right):
 // its type, holder, the acts and dates that began and ended it, and notes.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 namespace corvan::inventory::dialogs {
 
@@ -25,13 +23,11 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
     void retranslateUi() override;
 
 private:
     // The types of the chosen category only.
     void filterTypes();
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -2,16 +2,24 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/FrmDMPatrimonio.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 
 #include <QDate>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -101,6 +109,20 @@ QString NextStartDate(TCVOraSession* session, const QString& table, int kind, co
 
 void FollowDateColour(controls::TCVDBDateTime* date) { date->SetMandatory(true); }
 
+std::unique_ptr<TDMPatrimonio> OwnPatrimonio()
+{
+    if (TDMPatrimonio::instance())
+        return nullptr;
+    return std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+}
+
+void RetitleRadio(controls::TCVRadioGroup* group, const QStringList& captions)
+{
+    const QString value = group->GetValue();
+    group->SetItems(captions);
+    group->SetValue(value);
+}
+
 TCardDialog::Driver TCardDialog::SetDriver(Driver driver)
 {
     return std::exchange(g_driver, std::move(driver));
@@ -113,6 +135,74 @@ TCardDialog::TCardDialog(const char* objectName, const QString& mode, const QStr
 }
 
 bool TCardDialog::Editing() const { return m_mode == QLatin1String("MODIFICA"); }
+
+TCardDialog::CardForm TCardDialog::openForm(const char* title, const char* groupCaption, TrFunction tr)
+{
+    TrCaption(this, title, tr, CaptionRole::WindowTitle);
+    auto* top = new QVBoxLayout(this);
+    auto* group = TrCaption(new QGroupBox(this), groupCaption, tr);
+    return { top, group, new QFormLayout(group) };
+}
+
+controls::TCVMemo* TCardDialog::memoRow(const CardForm& card, const char* name, const char* caption, int height, TrFunction tr)
+{
+    auto* memo = movements::dialogs::Named(new controls::TCVMemo(card.group), name);
+    memo->SetMultiLanguage(true);
+    memo->setMaximumHeight(height);
+    card.form->addRow(TrCaption(new QLabel(card.group), caption, tr), memo);
+    return memo;
+}
+
+void TCardDialog::periodRows(const CardForm& card, controls::TCVDBDateTime*& from, controls::TCVDBDateTime*& to)
+{
+    from = movements::dialogs::Named(new controls::TCVDBDateTime(card.group), "EdtDataI");
+    to = movements::dialogs::Named(new controls::TCVDBDateTime(card.group), "EdtDataF");
+    card.form->addRow(TrCaption(new QLabel(card.group), QT_TR_NOOP("Data inizio"), tr), from);
+    card.form->addRow(TrCaption(new QLabel(card.group), QT_TR_NOOP("Data fine"), tr), to);
+}
+
+CodePair TCardDialog::codeRow(const CardForm& card, const char* caption, TrFunction tr, controls::TCVEdit*& edit, controls::TCVDBLookupCombo*& combo,
+                              const char* editName, const char* comboName, TDataSource* source, const char* key, const QStringList& shown)
+{
+    const CodePair pair = CodeAndCombo(card.group, editName, comboName, source, key, shown, m_syncing);
+    card.form->addRow(TrCaption(new QLabel(card.group), caption, tr), pair.row);
+    edit = pair.edit;
+    combo = pair.combo;
+    return pair;
+}
+
+Picker TCardDialog::actGroup(const CardForm& card, const char* keyName, const char* descriptionName, const char* labelName, const char* clearName)
+{
+    card.top->addWidget(card.group);
+    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
+    const Picker picker = ActPicker(act, keyName, descriptionName, labelName, clearName);
+    card.top->addWidget(act);
+    return picker;
+}
+
+void TCardDialog::openAllParties()
+{
+    TDMInventario* dm = inv();
+    dm->CFCredDeb->setFilterSql(QString());
+    movements::dialogs::OpenIfClosed(dm->CFCredDeb);
+}
+
+bool TCardDialog::release()
+{
+    return !m_entity || releaseRow(m_package, m_entity, editedKey());
+}
+
+void TCardDialog::setRow(const char* package, const char* entity, const char* keyColumn, std::function<TDataSet*()> rows)
+{
+    m_package = package;
+    m_entity = entity;
+    m_keyColumn = keyColumn;
+    m_rows = std::move(rows);
+}
+
+QString TCardDialog::editedKey() const { return m_rows ? movements::dialogs::Field(m_rows(), m_keyColumn) : QString(); }
+
+bool TCardDialog::saveRow(const QStringList& values) { return insertOrUpdate(m_package, m_entity, values, editedKey()); }
 
 void TCardDialog::finishLayout(QVBoxLayout* body)
 {
@@ -135,7 +225,7 @@ bool TCardDialog::Conferma()
 {
     if (!check() || !save())
         return false;
-    if (releasesOnEveryClose() && !release())
+    if (m_releasing == Releasing::EveryClose && !release())
         return false;
     // the update released the row itself: nothing is left to release on the way out
     m_closing = true;
@@ -146,9 +236,9 @@ bool TCardDialog::Conferma()
 
 bool TCardDialog::Annulla()
 {
-    const bool every = releasesOnEveryClose();
+    const bool every = m_releasing == Releasing::EveryClose;
     const bool released = (!Editing() && !every) || release();
-    if (!released && (annullaNeedsRelease() || every))
+    if (!released && (m_releasing == Releasing::BeforeAnnulla || every))
         return false;
     m_closing = true;
     QDialog::done(mrCancel);
@@ -176,7 +266,7 @@ void TCardDialog::done(int result)
 
 bool TCardDialog::releaseBeforeClose()
 {
-    if (releasesOnEveryClose())
+    if (m_releasing == Releasing::EveryClose)
         return release();
     if (Editing())
         release();

@@ -26,15 +26,12 @@ namespace corvan::inventory::dialogs {
 TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgAssic", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Assicurazione"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PKInventario", "PIAssicuraz", "IDASSICURAZ", [dm] { return dm->PIAssicuraz; });
     // every party may insure: no custodians' condition is left on the shared list
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati dell'assicurazione"), tr);
-    auto* form = new QFormLayout(group);
+    openAllParties();
+    const CardForm card = openForm(QT_TR_NOOP("Assicurazione"), QT_TR_NOOP(" Dati dell'assicurazione"), tr);
+    const auto& [top, group, form] = card;
     EdtEnte = Named(new controls::TCVEdit(group), "EdtEnte");
     EdtEnte->setMaxLength(9);
     EdtEnte->SetMandatory(true);
@@ -53,14 +50,8 @@ TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, 
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Num. Polizza"), tr), EdtPolizza);
     EdtValAss = Named(new controls::TCVCurrencyEdit(group), "EdtValAss");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Val. Assicurato"), tr), EdtValAss);
-    EdtDataI = Named(new controls::TCVDBDateTime(group), "EdtDataI");
-    EdtDataF = Named(new controls::TCVDBDateTime(group), "EdtDataF");
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data inizio"), tr), EdtDataI);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data fine"), tr), EdtDataF);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(60);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
+    periodRows(card, EdtDataI, EdtDataF);
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 60, tr);
     top->addWidget(group);
     finishLayout(top);
     MirrorCodeAndCombo(this, EdtEnte, CBEnte, m_syncing);
@@ -82,11 +73,7 @@ TFormDlgAssic::TFormDlgAssic(const QString& mode, const QString& key, int kind, 
     }
 }
 
-int TFormDlgAssic::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgAssic dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgAssic::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgAssic>(mode, key, kind); }
 
 bool TFormDlgAssic::check() { return table::CheckMandatoryEdits(this); }
 
@@ -95,9 +82,7 @@ bool TFormDlgAssic::save()
     const QStringList values = InsuranceOwnerArguments(Kind(), AssetKey()) +
         QStringList { EdtEnte->GetText().trimmed(), MAssic->toPlainText().trimmed(), EdtPolizza->GetText().trimmed(), EdtValAss->GetText().trimmed(),
             BlankEmptyDate(EdtDataI->GetText()), BlankEmptyDate(EdtDataF->GetText()), MNote->GetMLText().trimmed(), GetSessionCode() };
-    return insertOrUpdate("PkInventario", "PIAssicuraz", values, Field(inv()->PIAssicuraz, "IDASSICURAZ"));
+    return saveRow(values);
 }
-
-bool TFormDlgAssic::release() { return releaseRow("PKInventario", "PIAssicuraz", Field(inv()->PIAssicuraz, "IDASSICURAZ")); }
 
 } // namespace corvan::inventory::dialogs

@@ -2,7 +2,6 @@
 // TFormDlgAssic: one insurance policy of a movable asset, a building or a public work: insurer, holder,
 // policy number, insured value, period and notes.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 namespace corvan::inventory::dialogs {
@@ -22,10 +21,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-
-private:
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

@@ -118,11 +118,7 @@ TFormDlgBMLocalizzaz::TFormDlgBMLocalizzaz(const QString& mode, const QString& k
             w->setEnabled(false);
 }
 
-int TFormDlgBMLocalizzaz::ShowForm(const QString& mode, const QString& key)
-{
-    TFormDlgBMLocalizzaz dialog(mode, key);
-    return dialog.run();
-}
+int TFormDlgBMLocalizzaz::ShowForm(const QString& mode, const QString& key) { return Open<TFormDlgBMLocalizzaz>(mode, key); }
 
 QString TFormDlgBMLocalizzaz::rowKey() const { return Field(inv()->PIBMLocalizzaz, "IDBENEMOBLOCAL"); }
 

@@ -2,7 +2,6 @@
 // TFormDlgBMLocalizzaz: a period in which a quantity of a movable asset stands at one location. The
 // location is chosen from the base table, or made or changed there through the location editor.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QLabel;

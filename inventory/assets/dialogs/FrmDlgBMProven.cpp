@@ -37,10 +37,10 @@ TFormDlgBMProven::TFormDlgBMProven(const QString& key, const QString& mode, QWid
 {
     TrCaption(this, QT_TR_NOOP("Provenienza"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PkInventario", "PIBeniMobProven", "IDBENEMOBPROVEN", [dm] { return dm->PIBeniMobProven; });
     // every party may have supplied the asset
     m_previousFilter = dm->CFCredDeb->filterSql();
-    dm->CFCredDeb->setFilterSql(QString());
-    OpenIfClosed(dm->CFCredDeb);
+    openAllParties();
     OpenIfClosed(dm->CIFatture);
     OpenIfClosed(Acts());
 
@@ -56,20 +56,20 @@ TFormDlgBMProven::TFormDlgBMProven(const QString& key, const QString& mode, QWid
     supplier->addWidget(CBForn, 1);
     top->addLayout(supplier);
 
-    auto* invoice = TrCaption(new QGroupBox(this), QT_TR_NOOP("Fattura"), tr);
-    const Picker invoicePicker = PickerGroup(invoice, "EdtIdFatt", "EdtDesFat", "LbFatt", "BtnDelFat");
-    EdtIdFatt = invoicePicker.key;
-    EdtDesFat = invoicePicker.description;
-    LbFatt = TrCaption(invoicePicker.label, QT_TR_NOOP("Fattura"), tr);
-    BtnDelFat = TrCaption(invoicePicker.clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
-    top->addWidget(invoice);
-    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
-    const Picker actPicker = PickerGroup(act, "EdtIdAttoProv", "EdtDesAttoProv", "LblAttoProv", "BtnDelAtto");
-    EdtIdAttoProv = actPicker.key;
-    EdtDesAttoProv = actPicker.description;
-    LblAttoProv = TrCaption(actPicker.label, QT_TR_NOOP("Atto"), tr);
-    BtnDelAtto = TrCaption(actPicker.clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
-    top->addWidget(act);
+    // a box of its own for the invoice and for the act, each a picker with its label's caption
+    const auto pickerBox = [&](const char* boxCaption, const char* labelCaption, const char* const (&names)[4], controls::TCVEdit*& key,
+                               controls::TCVMemo*& description, QPushButton*& label, QPushButton*& clear) {
+        auto* box = TrCaption(new QGroupBox(this), boxCaption, tr);
+        const Picker picker = PickerGroup(box, names[0], names[1], names[2], names[3]);
+        key = picker.key;
+        description = picker.description;
+        label = TrCaption(picker.label, labelCaption, tr);
+        clear = TrCaption(picker.clear, QT_TR_NOOP("Elimina la selezione"), tr, CaptionRole::ToolTip);
+        top->addWidget(box);
+    };
+    pickerBox(QT_TR_NOOP("Fattura"), QT_TR_NOOP("Fattura"), { "EdtIdFatt", "EdtDesFat", "LbFatt", "BtnDelFat" }, EdtIdFatt, EdtDesFat, LbFatt, BtnDelFat);
+    pickerBox(QT_TR_NOOP(" Atto (Delibera/Determina)"), QT_TR_NOOP("Atto"), { "EdtIdAttoProv", "EdtDesAttoProv", "LblAttoProv", "BtnDelAtto" },
+              EdtIdAttoProv, EdtDesAttoProv, LblAttoProv, BtnDelAtto);
 
     auto* notes = new QFormLayout;
     NoteProv = Named(new controls::TCVMemo(this), "NoteProv");
@@ -116,11 +116,7 @@ TFormDlgBMProven::~TFormDlgBMProven()
         dm->CFCredDeb->setFilterSql(m_previousFilter);
 }
 
-int TFormDlgBMProven::ShowForm(const QString& key, const QString& mode)
-{
-    TFormDlgBMProven dialog(key, mode);
-    return dialog.run();
-}
+int TFormDlgBMProven::ShowForm(const QString& key, const QString& mode) { return Open<TFormDlgBMProven>(key, mode); }
 
 void TFormDlgBMProven::invoiceChanged()
 {
@@ -172,9 +168,7 @@ bool TFormDlgBMProven::save()
 {
     const QStringList values { AssetKey(), CBForn->LookupValue().trimmed(), EdtIdFatt->GetText().trimmed(), EdtDesFat->GetMLText().trimmed(),
         EdtIdAttoProv->GetText().trimmed(), EdtDesAttoProv->GetMLText().trimmed(), NoteProv->GetMLText().trimmed(), GetSessionCode() };
-    return insertOrUpdate("PkInventario", "PIBeniMobProven", values, Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN"));
+    return saveRow(values);
 }
-
-bool TFormDlgBMProven::release() { return releaseRow("PkInventario", "PIBeniMobProven", Field(inv()->PIBeniMobProven, "IDBENEMOBPROVEN")); }
 
 } // namespace corvan::inventory::dialogs

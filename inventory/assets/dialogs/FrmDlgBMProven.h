@@ -3,7 +3,6 @@
 // decided the purchase, and notes. With invoices as linked records the invoice brings its supplier;
 // with acts as linked records the act brings its description.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 namespace corvan::inventory::dialogs {
@@ -27,13 +26,11 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
 
 private:
     void invoiceChanged();
     void actChanged();
 
-    bool m_syncing = false;
     QString m_previousFilter; // the shared parties' condition before the dialog
 };
 

@@ -29,17 +29,15 @@ namespace corvan::inventory::dialogs {
 TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWidget* parent)
     : TCardDialog("FormDlgCessazBM", mode, key, KindMovable, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Cessazione"), tr, CaptionRole::WindowTitle);
     // only "Conferma" and "Annulla" end it
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
     TDMInventario* dm = inv();
+    setRow("PKInventario", "PIBeniMobCessaz", "IDBENEMOBCESSAZ", [dm] { return dm->PIBeniMobCessaz; });
     TDMPatrimonio* pat = TDMPatrimonio::instance();
     OpenIfClosed(pat->PIMOTIVICESSAZ);
     OpenIfClosed(dm->CIFatture);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della cessazione"), tr);
-    auto* form = new QFormLayout(group);
+    const CardForm card = openForm(QT_TR_NOOP("Cessazione"), QT_TR_NOOP(" Dati della cessazione"), tr);
+    const auto& [top, group, form] = card;
     EdtDataCess = Named(new controls::TCVDBDateTime(group), "EdtDataCess");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtDataCess);
     EdtQta = Named(new QSpinBox(group), "EdtQta");
@@ -50,19 +48,9 @@ TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWid
     RGTipo->SetColumns(2);
     RGTipo->Values = { L("A"), L("F") };
     form->addRow(RGTipo);
-    const CodePair reason = CodeAndCombo(group, "EdtMotivo", "CBMotivo", pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ",
-        { L("DESMOTIVOCESSAZ\t40\tDescrizione") }, m_syncing);
-    EdtMotivo = reason.edit;
-    CBMotivo = reason.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Motivo"), tr), reason.row);
-    NoteCess = Named(new controls::TCVMemo(group), "NoteCess");
-    NoteCess->SetMultiLanguage(true);
-    NoteCess->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), NoteCess);
-    top->addWidget(group);
-    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
-    Atto = ActPicker(act, "EdtIdAttoCess", "EdtDesAttoCess", "LblAttoCess", "BtnDelAttoCess");
-    top->addWidget(act);
+    codeRow(card, QT_TR_NOOP("Motivo"), tr, EdtMotivo, CBMotivo, "EdtMotivo", "CBMotivo", pat->DSMOTIVICESSAZ, "IDMOTIVOCESSAZ", { L("DESMOTIVOCESSAZ\t40\tDescrizione") });
+    NoteCess = memoRow(card, "NoteCess", QT_TR_NOOP("Note"), 50, tr);
+    Atto = actGroup(card, "EdtIdAttoCess", "EdtDesAttoCess", "LblAttoCess", "BtnDelAttoCess");
     auto* bill = TrCaption(new QGroupBox(this), QT_TR_NOOP("Fattura"), tr);
     Fattura = InvoiceByDescription(bill, dm->DSFattureVEN, "EdtIdFattCess", "EdtDesFattCess", "LbFattCess", "BtnDelFattCess");
     top->addWidget(bill);
@@ -90,9 +78,7 @@ TFormDlgCessazBM::TFormDlgCessazBM(const QString& mode, const QString& key, QWid
 
 int TFormDlgCessazBM::ShowForm(const QString& mode, const QString& key, QString& value, QString& date)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgCessazBM dialog(mode, key);
     const int result = dialog.run();
     value = dialog.OutValue();
@@ -103,9 +89,7 @@ int TFormDlgCessazBM::ShowForm(const QString& mode, const QString& key, QString&
 void TFormDlgCessazBM::retranslateUi()
 {
     TCardDialog::retranslateUi();
-    const QString value = RGTipo->GetValue();
-    RGTipo->SetItems({ tr("Attesa di cessazione"), tr("Cessazione") });
-    RGTipo->SetValue(value);
+    RetitleRadio(RGTipo, { tr("Attesa di cessazione"), tr("Cessazione") });
 }
 
 bool TFormDlgCessazBM::check()
@@ -123,18 +107,13 @@ bool TFormDlgCessazBM::save()
         Fattura.key->GetText().trimmed(), Fattura.description->GetMLText().trimmed(), Atto.key->GetText().trimmed(),
         Atto.description->GetMLText().trimmed(), NoteCess->GetMLText().trimmed(), GetSessionCode(), L("?") };
     if (Editing())
-        args.prepend(Field(inv()->PIBeniMobCessaz, "IDBENEMOBCESSAZ"));
+        args.prepend(editedKey());
     else
         args << L("?");
     if (!call("PkInventario", Editing() ? "fnPIBeniMobCessazUpd" : "fnPIBeniMobCessazIns", args))
         return false;
     m_value = args.value(12);
     return true;
-}
-
-bool TFormDlgCessazBM::release()
-{
-    return releaseRow("PKInventario", "PIBeniMobCessaz", Field(inv()->PIBeniMobCessaz, "IDBENEMOBCESSAZ"));
 }
 
 } // namespace corvan::inventory::dialogs

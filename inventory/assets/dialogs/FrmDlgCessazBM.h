@@ -3,9 +3,7 @@
 // disposed of (F), the reason, the date, the sale invoice, the act and notes. The state of the asset
 // is the server's answer to the row; the date goes back to the register, which closes the periods.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 class QSpinBox;
 
@@ -32,11 +30,9 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
     void retranslateUi() override;
 
 private:
-    bool m_syncing = false;
     QString m_value;
 };
 

@@ -17,6 +17,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/FrmDMInventario.h"
+#include "inventory/assets/InventorySql.h"
 #include "inventory/assets/FrmDlgCredDeb.h"
 #include "movements/DialogHelpers.h"
 
@@ -37,16 +38,6 @@ const char* const kCustodians = "( FLCONSEGNAT='S' )";
 // the user's own parties; the user's key is bound, never written into the text
 const char* const kOwnList = " AND ( IDCREDDEB IN ( SELECT IDCREDDEB FROM CFUTENTIPERS WHERE IDRUTENTE = :IDRUTENTECONS ) )";
 
-bool OptionOn(TCVOraSession* session, const char* name)
-{
-    if (!session)
-        return false;
-    QSqlQuery q(session->database());
-    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
-    q.addBindValue(L(name));
-    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
-}
-
 QHBoxLayout* Pair(QWidget* edit, QWidget* combo)
 {
     auto* h = new QHBoxLayout;
@@ -60,10 +51,11 @@ QHBoxLayout* Pair(QWidget* edit, QWidget* combo)
 TFormDlgCons::TFormDlgCons(const QString& key, const QString& mode, int kind, QWidget* parent)
     : TCardDialog("FormDlgCons", mode, key, kind, parent)
 {
+    setReleasing(Releasing::BeforeAnnulla);
     TrCaption(this, QT_TR_NOOP("Consegnatari"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
     const AdminUser user = CurrentAdminUser();
-    m_restricted = kind == KindMovable && OptionOn(dm->Session(), "FLFILTROCONSEGNBM") && !IsAdministratorType(user.type);
+    m_restricted = kind == KindMovable && sql::OptionOn(dm->Session(), "FLFILTROCONSEGNBM") && !IsAdministratorType(user.type);
     m_previousFilter = dm->CFCredDeb->filterSql();
     dm->CFCredDeb->setFilterSql(L(kCustodians) + (m_restricted ? L(kOwnList) : QString()));
     if (m_restricted) {
@@ -198,11 +190,7 @@ TFormDlgCons::~TFormDlgCons()
         dm->CFCredDeb->setFilterSql(m_previousFilter);
 }
 
-int TFormDlgCons::ShowForm(const QString& key, const QString& mode, int kind)
-{
-    TFormDlgCons dialog(key, mode, kind);
-    return dialog.run();
-}
+int TFormDlgCons::ShowForm(const QString& key, const QString& mode, int kind) { return Open<TFormDlgCons>(key, mode, kind); }
 
 QString TFormDlgCons::rowKey() const { return Field(inv()->PIConsegnatari, "IDCONSEGN"); }
 

@@ -4,7 +4,6 @@
 // notes, and in "MODIFICA" the delivery reports linked to the row. Where the body restricts custodians,
 // a user who is not an administrator is offered only the parties of their own list.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
@@ -43,7 +42,6 @@ protected:
     bool check() override;
     bool save() override;
     bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
 
 private:
     QString rowKey() const;
@@ -51,7 +49,6 @@ private:
     void openPartyEditor();
 
     bool m_restricted = false;
-    bool m_syncing = false;
     bool m_loading = false;
     QString m_previousFilter; // the shared parties' condition before the dialog
 };

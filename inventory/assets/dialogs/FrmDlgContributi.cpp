@@ -23,10 +23,9 @@ namespace corvan::inventory::dialogs {
 TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TCardDialog("FormDlgContributi", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Contributo"), tr, CaptionRole::WindowTitle);
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati del contributo"), tr);
-    auto* form = new QFormLayout(group);
+    setRow("PkInventario", "PIContributi", "IDCONTRIBUTO", [this] { return inv() ? inv()->PIContributi : nullptr; });
+    const CardForm card = openForm(QT_TR_NOOP("Contributo"), QT_TR_NOOP(" Dati del contributo"), tr);
+    const auto& [top, group, form] = card;
     EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
@@ -34,10 +33,7 @@ TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, 
     EdtAnno = Named(new controls::TCVEdit(group), "EdtAnno");
     EdtAnno->setMaxLength(4);
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Anno inizio ammortamento"), tr), EdtAnno);
-    MNoteVarBen = Named(new controls::TCVMemo(group), "MNoteVarBen");
-    MNoteVarBen->SetMultiLanguage(true);
-    MNoteVarBen->setMaximumHeight(70);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Descrizione"), tr), MNoteVarBen);
+    MNoteVarBen = memoRow(card, "MNoteVarBen", QT_TR_NOOP("Descrizione"), 70, tr);
     top->addWidget(group);
     finishLayout(top);
 
@@ -50,11 +46,7 @@ TFormDlgContributi::TFormDlgContributi(const QString& mode, const QString& key, 
     }
 }
 
-int TFormDlgContributi::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgContributi dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgContributi::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgContributi>(mode, key, kind); }
 
 bool TFormDlgContributi::check()
 {
@@ -70,12 +62,7 @@ bool TFormDlgContributi::save()
     const QStringList values = OwnerArguments(Kind(), AssetKey()) +
         QStringList { BlankEmptyDate(EdtData->GetText()), EdtAnno->GetText().trimmed(), MNoteVarBen->GetMLText().trimmed(),
             EdtImporto->GetText(), GetSessionCode() };
-    return insertOrUpdate("PkInventario", "PIContributi", values, Field(inv()->PIContributi, "IDCONTRIBUTO"));
-}
-
-bool TFormDlgContributi::release()
-{
-    return releaseRow("PkInventario", "PIContributi", Field(inv() ? inv()->PIContributi : nullptr, "IDCONTRIBUTO"));
+    return saveRow(values);
 }
 
 } // namespace corvan::inventory::dialogs

@@ -2,7 +2,6 @@
 // TFormDlgContributi: one contribution that financed an asset of any kind: date, amount, first year of
 // its depreciation and description.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 namespace corvan::inventory::dialogs {
@@ -21,7 +20,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
 };
 
 } // namespace corvan::inventory::dialogs

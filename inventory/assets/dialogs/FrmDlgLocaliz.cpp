@@ -34,6 +34,7 @@ controls::TCVEdit* TextEdit(QWidget* parent, const char* name, int size)
 TFormDlgLocaliz::TFormDlgLocaliz(const QString& mode, const QString& location, QWidget* parent)
     : TCardDialog("FormDlgLocaliz", mode, QString(), -1, parent), m_location(location.trimmed())
 {
+    setReleasing(Releasing::EveryClose);
     TrCaption(this, QT_TR_NOOP("Gestione localizzazioni"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
     OpenIfClosed(dm->PIStrade);

@@ -4,7 +4,6 @@
 // in "MODIFICA", releases what it holds on every close (and stays open when that fails) and hands back
 // the location's key: the new one after an insert, the one the server answers after an update.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QLabel;
@@ -35,7 +34,6 @@ protected:
     bool check() override;
     bool save() override;
     bool release() override;
-    bool releasesOnEveryClose() const override { return true; }
 
 private:
     void streetChanged();
@@ -44,7 +42,6 @@ private:
 
     QString m_location;
     bool m_locked = false;
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

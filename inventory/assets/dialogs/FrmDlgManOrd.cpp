@@ -1,5 +1,6 @@
 #include "inventory/assets/dialogs/FrmDlgManOrd.h"
 
+#include "inventory/assets/DialogParts.h"
 #include "core/base/MsgDlg.h"
 #include "inventory/assets/FormUsings.h"
 #include "values/TextHelpers.h"
@@ -40,6 +41,7 @@ const QString kModifica = QStringLiteral("MODIFICA");
 TFormDlgManOrd::TFormDlgManOrd(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgManOrd", mode, key, kind, parent), m_invoice(invoice.trimmed())
 {
+    setReleasing(Releasing::EveryClose);
     TDMInventario* dm = inv();
     auto* top = new QVBoxLayout(this);
     auto* head = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della manutenzione"), tr);
@@ -81,19 +83,11 @@ TFormDlgManOrd::TFormDlgManOrd(const QString& mode, const QString& key, const QS
         { "DTAFINELAV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fine") }, { "IMPCOSTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Costo") } });
     DBGridDett->setMinimumHeight(90);
     details->addWidget(DBGridDett);
-    auto* commands = new QHBoxLayout;
-    const auto button = [&](const char* name, const char* caption) {
-        auto* b = Named(TrCaption(new QPushButton(panel), caption, tr), name);
-        commands->addWidget(b);
-        return b;
-    };
-    BtnInsDett = button("BtnInsDett", QT_TR_NOOP("Inserimento"));
-    BtnModDett = button("BtnModDett", QT_TR_NOOP("Modifica"));
-    BtnCanDett = button("BtnCanDett", QT_TR_NOOP("Cancella"));
-    BtnAnnDett = button("BtnAnnDett", QT_TR_NOOP("Annulla"));
-    BtnConfDett = button("BtnConfDett", QT_TR_NOOP("Conferma"));
-    commands->addStretch();
-    details->addLayout(commands);
+    details->addLayout(ButtonRow(panel, tr,
+        { { &BtnInsDett, "BtnInsDett", QT_TR_NOOP("Inserimento") }, { &BtnModDett, "BtnModDett", QT_TR_NOOP("Modifica") },
+            { &BtnCanDett, "BtnCanDett", QT_TR_NOOP("Cancella") }, { &BtnAnnDett, "BtnAnnDett", QT_TR_NOOP("Annulla") },
+            { &BtnConfDett, "BtnConfDett", QT_TR_NOOP("Conferma") } },
+        RowAlign::Left));
     auto* data = TrCaption(new QGroupBox(panel), QT_TR_NOOP(" Dati del dettaglio"), tr);
     auto* fields = new QFormLayout(data);
     const CodePair executor = CodeAndCombo(data, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") }, m_syncing);
@@ -162,9 +156,7 @@ TFormDlgManOrd::~TFormDlgManOrd()
 
 int TFormDlgManOrd::ShowForm(const QString& mode, const QString& key, const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgManOrd dialog(mode, key, invoice, kind);
     const int result = dialog.run();
     return dialog.Saved() ? mrOk : result;

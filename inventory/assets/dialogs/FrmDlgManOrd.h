@@ -4,9 +4,7 @@
 // act and invoice. A new maintenance, once saved, stays open in "MODIFICA" under its lock so that its
 // details can be added; details are written at once, each under its own lock.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 class QWidget;
 
@@ -48,7 +46,6 @@ protected:
     bool check() override;
     bool save() override;
     bool release() override;
-    bool releasesOnEveryClose() const override { return true; }
     void retranslateUi() override;
 
 private:
@@ -60,7 +57,7 @@ private:
     QStringList detailValues() const;
 
     QString m_invoice, m_detailMode;
-    bool m_syncing = false, m_saved = false;
+    bool m_saved = false;
 };
 
 } // namespace corvan::inventory::dialogs

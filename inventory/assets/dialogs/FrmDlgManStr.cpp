@@ -29,22 +29,16 @@ namespace corvan::inventory::dialogs {
 TFormDlgManStr::TFormDlgManStr(const QString& mode, const QString& key, const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgManStr", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Manutenzione Straordinaria"), tr, CaptionRole::WindowTitle);
+    setReleasing(Releasing::BeforeAnnulla);
     TDMInventario* dm = inv();
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della manutenzione"), tr);
-    auto* form = new QFormLayout(group);
+    setRow("PKInventario", "PIManutStr", "IDMANUTSTR", [dm] { return dm->PIManuStr; });
+    const CardForm card = openForm(QT_TR_NOOP("Manutenzione Straordinaria"), QT_TR_NOOP(" Dati della manutenzione"), tr);
+    const auto& [top, group, form] = card;
     const CodePair type = MaintenanceTypeRow(group, form, QT_TR_NOOP("Tipo Manut."), tr, m_syncing);
     EdtTipoManut = type.edit;
     CBTipoManut = type.combo;
-    const CodePair executor = CodeAndCombo(group, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") }, m_syncing);
-    EdtEsec = executor.edit;
-    CBEsec = executor.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Esecutore"), tr), executor.row);
-    const CodePair official = CodeAndCombo(group, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione") }, m_syncing);
-    EdtFunz = official.edit;
-    CBFunz = official.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Funzionario"), tr), official.row);
+    codeRow(card, QT_TR_NOOP("Esecutore"), tr, EdtEsec, CBEsec, "EdtEsec", "CBEsec", dm->DSCredDeb, "IDCREDDEB", { L("DENOMINAZIONE\t40\tDenominazione") });
+    codeRow(card, QT_TR_NOOP("Funzionario"), tr, EdtFunz, CBFunz, "EdtFunz", "CBFunz", dm->DSFunzionari, "IDFUNZIONARIO", { L("DENOMINAZIONE\t40\tDenominazione") });
     EdtDataInizioL = Named(new controls::TCVDBDateTime(group), "EdtDataInizioL");
     EdtDataFineL = Named(new controls::TCVDBDateTime(group), "EdtDataFineL");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data Inizio Lavori"), tr), EdtDataInizioL);
@@ -56,14 +50,8 @@ TFormDlgManStr::TFormDlgManStr(const QString& mode, const QString& key, const QS
     EdtPercRiv->SetPercentage(true);
     EdtPercRiv->SetText(L("0,00"));
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Perc. di rivalutazione"), tr), EdtPercRiv);
-    MNote = Named(new controls::TCVMemo(group), "MNote");
-    MNote->SetMultiLanguage(true);
-    MNote->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNote);
-    top->addWidget(group);
-    auto* act = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Atto (Delibera/Determina)"), tr);
-    Atto = ActPicker(act, "EdtIdAttoMS", "EdtDesAttoMS", "LblAttoMS", "BtnDelAtto");
-    top->addWidget(act);
+    MNote = memoRow(card, "MNote", QT_TR_NOOP("Note"), 50, tr);
+    Atto = actGroup(card, "EdtIdAttoMS", "EdtDesAttoMS", "LblAttoMS", "BtnDelAtto");
     auto* bill = new QGroupBox(this);
     Fattura = InvoiceByNumber(bill);
     connect(Fattura.LblFattura, &QPushButton::clicked, this, [this] { Fattura.choose(this); });
@@ -103,9 +91,7 @@ TFormDlgManStr::~TFormDlgManStr()
 
 int TFormDlgManStr::ShowForm(const QString& mode, const QString& key, const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
     TFormDlgManStr dialog(mode, key, invoice, kind);
     return dialog.run();
 }
@@ -119,14 +105,12 @@ bool TFormDlgManStr::save()
             EdtEsec->GetText().trimmed(), Fattura.EdtIdFatt->GetText().trimmed(), BlankEmptyDate(EdtDataInizioL->GetText()),
             BlankEmptyDate(EdtDataFineL->GetText()), EdtImpCosto->GetText(), EdtPercRiv->GetText().trimmed(), EdtFunz->GetText().trimmed(),
             MNote->GetMLText().trimmed(), GetSessionCode() };
-    if (!insertOrUpdate("PKInventario", "PIManutStr", values, Field(inv()->PIManuStr, "IDMANUTSTR")))
+    if (!saveRow(values))
         return false;
     // the caller's list is up to date when the dialog returns
     if (inv()->PIManuStr->active())
         table::RefreshKeepingPosition(inv()->PIManuStr);
     return true;
 }
-
-bool TFormDlgManStr::release() { return releaseRow("PKInventario", "PIManutStr", Field(inv()->PIManuStr, "IDMANUTSTR")); }
 
 } // namespace corvan::inventory::dialogs

@@ -2,9 +2,7 @@
 // TFormDlgManStr: one extraordinary maintenance of an asset of any kind: the work, its executor and
 // official, the dates, the cost, the act, the invoice and the share of the cost that revalues the asset.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 namespace corvan::inventory::dialogs {
 
@@ -26,11 +24,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
-
-private:
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

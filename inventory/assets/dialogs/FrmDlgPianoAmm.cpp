@@ -84,11 +84,7 @@ TFormDlgPianoAmm::TFormDlgPianoAmm(const QString& mode, const QString& key, int 
 {
 }
 
-int TFormDlgPianoAmm::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgPianoAmm dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgPianoAmm::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgPianoAmm>(mode, key, kind); }
 
 TFormDlgPianoAmmContr::TFormDlgPianoAmmContr(const QString& mode, const QString& key, int kind, QWidget* parent)
     : TFormDlgPianoAmmBase({ "FormDlgPianoAmmContr", QT_TRANSLATE_NOOP("corvan::inventory::dialogs::TFormDlgPianoAmmBase", "Piano di Ammortamento Contributi "),
@@ -97,10 +93,6 @@ TFormDlgPianoAmmContr::TFormDlgPianoAmmContr(const QString& mode, const QString&
 {
 }
 
-int TFormDlgPianoAmmContr::ShowForm(const QString& mode, const QString& key, int kind)
-{
-    TFormDlgPianoAmmContr dialog(mode, key, kind);
-    return dialog.run();
-}
+int TFormDlgPianoAmmContr::ShowForm(const QString& mode, const QString& key, int kind) { return Open<TFormDlgPianoAmmContr>(mode, key, kind); }
 
 } // namespace corvan::inventory::dialogs

@@ -4,7 +4,6 @@
 // A booked instalment opened to change shows only its flag editable. The two differ only in captions,
 // package, functions, row key and query.
 
-#include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 

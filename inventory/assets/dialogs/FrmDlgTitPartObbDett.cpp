@@ -58,8 +58,30 @@ QStringList WriteArguments(bool editing, const QString& key, const QString& row,
 
 } // namespace
 
+TIntangibleDetailDialog::TIntangibleDetailDialog(const char* objectName, const char* entity, const QString& mode, const QString& key, QWidget* parent)
+    : TCardDialog(objectName, mode, key, 0, parent), m_detailEntity(entity)
+{
+    setReleasing(Releasing::BeforeAnnulla);
+}
+
+bool TIntangibleDetailDialog::writeDetail(const QStringList& values, TDataSet* rows)
+{
+    QStringList args = WriteArguments(Editing(), AssetKey(), m_row, values);
+    const QByteArray fn = QByteArray("fn") + m_detailEntity + (Editing() ? "Upd" : "Ins");
+    if (!call(kPackage, fn.constData(), args))
+        return false;
+    table::RefreshKeepingPosition(rows);
+    return true;
+}
+
+bool TIntangibleDetailDialog::release()
+{
+    QStringList args { AssetKey(), m_row, GetSessionCode() };
+    return !m_row.isEmpty() && call(kPackage, (QByteArray("fn") + m_detailEntity + "Rls").constData(), args);
+}
+
 TFormDlgTitPartObbDett::TFormDlgTitPartObbDett(const QString& mode, const QString& key, QWidget* parent)
-    : TCardDialog("FormDlgTitPartObbDett", mode, key, 0, parent)
+    : TIntangibleDetailDialog("FormDlgTitPartObbDett", "PITitPartObbDett", mode, key, parent)
 {
     TrCaption(this, QT_TR_NOOP("Dettaglio Titoli\\Partecipazioni\\Obiettivi"), tr, CaptionRole::WindowTitle);
     auto* top = new QVBoxLayout(this);
@@ -97,11 +119,7 @@ TFormDlgTitPartObbDett::TFormDlgTitPartObbDett(const QString& mode, const QStrin
     }
 }
 
-int TFormDlgTitPartObbDett::ShowForm(const QString& mode, const QString& key)
-{
-    TFormDlgTitPartObbDett dialog(mode, key);
-    return dialog.run();
-}
+int TFormDlgTitPartObbDett::ShowForm(const QString& mode, const QString& key) { return Open<TFormDlgTitPartObbDett>(mode, key); }
 
 bool TFormDlgTitPartObbDett::check()
 {
@@ -115,23 +133,13 @@ bool TFormDlgTitPartObbDett::check()
 
 bool TFormDlgTitPartObbDett::save()
 {
-    QStringList args = WriteArguments(Editing(), AssetKey(), m_row,
-        { QString::number(EdtQuantita->value()), EdtImpNomUnit->GetText(), BlankEmptyDate(EdtDtaInizio->GetText()),
-            BlankEmptyDate(EdtDtaFine->GetText()), MNote->GetMLText().trimmed() });
-    if (!call(kPackage, Editing() ? "fnPITitPartObbDettUpd" : "fnPITitPartObbDettIns", args))
-        return false;
-    table::RefreshKeepingPosition(Details());
-    return true;
-}
-
-bool TFormDlgTitPartObbDett::release()
-{
-    QStringList args { AssetKey(), m_row, GetSessionCode() };
-    return !m_row.isEmpty() && call(kPackage, "fnPITitPartObbDettRls", args);
+    return writeDetail({ QString::number(EdtQuantita->value()), EdtImpNomUnit->GetText(), BlankEmptyDate(EdtDtaInizio->GetText()),
+                           BlankEmptyDate(EdtDtaFine->GetText()), MNote->GetMLText().trimmed() },
+                       Details());
 }
 
 TFormDlgDebCredRate::TFormDlgDebCredRate(const QString& mode, const QString& key, QWidget* parent)
-    : TCardDialog("FormDlgDebCredRate", mode, key, 0, parent)
+    : TIntangibleDetailDialog("FormDlgDebCredRate", "PIDebCredRate", mode, key, parent)
 {
     TrCaption(this, QT_TR_NOOP("Rate Debiti\\Crediti"), tr, CaptionRole::WindowTitle);
     auto* top = new QVBoxLayout(this);
@@ -161,11 +169,7 @@ TFormDlgDebCredRate::TFormDlgDebCredRate(const QString& mode, const QString& key
     }
 }
 
-int TFormDlgDebCredRate::ShowForm(const QString& mode, const QString& key)
-{
-    TFormDlgDebCredRate dialog(mode, key);
-    return dialog.run();
-}
+int TFormDlgDebCredRate::ShowForm(const QString& mode, const QString& key) { return Open<TFormDlgDebCredRate>(mode, key); }
 
 bool TFormDlgDebCredRate::check()
 {
@@ -180,19 +184,9 @@ bool TFormDlgDebCredRate::check()
 bool TFormDlgDebCredRate::save()
 {
     // the interest share comes before the capital share
-    QStringList args = WriteArguments(Editing(), AssetKey(), m_row,
-        { ChkFlRiscPag->isChecked() ? L("S") : L("N"), BlankEmptyDate(EdtDtaScadRata->GetText()), EdtImpQuotaInt->GetText(),
-            EdtImpQuotaCap->GetText() });
-    if (!call(kPackage, Editing() ? "fnPIDebCredRateUpd" : "fnPIDebCredRateIns", args))
-        return false;
-    table::RefreshKeepingPosition(Instalments());
-    return true;
-}
-
-bool TFormDlgDebCredRate::release()
-{
-    QStringList args { AssetKey(), m_row, GetSessionCode() };
-    return !m_row.isEmpty() && call(kPackage, "fnPIDebCredRateRls", args);
+    return writeDetail({ ChkFlRiscPag->isChecked() ? L("S") : L("N"), BlankEmptyDate(EdtDtaScadRata->GetText()), EdtImpQuotaInt->GetText(),
+                           EdtImpQuotaCap->GetText() },
+                       Instalments());
 }
 
 void RegisterIntangibleDialogs()

@@ -4,7 +4,6 @@
 // capital and interest shares, collected or paid). The register opens them under the lock of its record
 // and, for a change, of the row; they read the current row of its data module.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
 
 class QCheckBox;
@@ -12,7 +11,22 @@ class QSpinBox;
 
 namespace corvan::inventory::dialogs {
 
-class TFormDlgTitPartObbDett : public TCardDialog {
+// A detail row of an intangible asset: its number within the asset, written and released by the
+// functions of its entity with the asset's key first; the list of such rows read again after a write.
+class TIntangibleDetailDialog : public TCardDialog {
+    Q_OBJECT
+protected:
+    TIntangibleDetailDialog(const char* objectName, const char* entity, const QString& mode, const QString& key, QWidget* parent);
+    bool writeDetail(const QStringList& values, TDataSet* rows);
+    bool release() override;
+
+    QString m_row; // the number of the row changed
+private:
+    const char* m_detailEntity;
+};
+
+// m_row: PROGRDETT of the row changed
+class TFormDlgTitPartObbDett : public TIntangibleDetailDialog {
     Q_OBJECT
 public:
     TFormDlgTitPartObbDett(const QString& mode, const QString& key, QWidget* parent = nullptr);
@@ -27,14 +41,10 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
-
-private:
-    QString m_row; // PROGRDETT of the row changed
 };
 
-class TFormDlgDebCredRate : public TCardDialog {
+// m_row: NUMRATA of the instalment changed
+class TFormDlgDebCredRate : public TIntangibleDetailDialog {
     Q_OBJECT
 public:
     TFormDlgDebCredRate(const QString& mode, const QString& key, QWidget* parent = nullptr);
@@ -47,11 +57,6 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
-    bool annullaNeedsRelease() const override { return true; }
-
-private:
-    QString m_row; // NUMRATA of the instalment changed
 };
 
 // Gives the register of the intangible assets these two dialogs for its detail buttons.

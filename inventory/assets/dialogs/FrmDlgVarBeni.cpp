@@ -33,18 +33,13 @@ TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const 
                                  const QString& invoice, int kind, QWidget* parent)
     : TCardDialog("FormDlgVarBeni", mode, key, kind, parent)
 {
-    TrCaption(this, QT_TR_NOOP("Variazioni"), tr, CaptionRole::WindowTitle);
     TDMInventario* dm = inv();
+    setRow("PkInventarioBis", "PIVariazBeni", "IDVARIAZBENE", [dm] { return dm->PIVariazBeni; });
     TDMPatrimonio* pat = TDMPatrimonio::instance();
     OpenIfClosed(pat->PITipiVar);
-
-    auto* top = new QVBoxLayout(this);
-    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati della variazione"), tr);
-    auto* form = new QFormLayout(group);
-    const CodePair type = CodeAndCombo(group, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") }, m_syncing);
-    EdtTipoVar = type.edit;
-    CBTipoVar = type.combo;
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Tipo Variaz."), tr), type.row);
+    const CardForm card = openForm(QT_TR_NOOP("Variazioni"), QT_TR_NOOP(" Dati della variazione"), tr);
+    const auto& [top, group, form] = card;
+    codeRow(card, QT_TR_NOOP("Tipo Variaz."), tr, EdtTipoVar, CBTipoVar, "EdtTipoVar", "CBTipoVar", pat->DSTipiVar, "IDTIPOVARIAZ", { L("DESTIPOVARIAZ\t40\tDescrizione") });
     EdtData = Named(new controls::TCVDBDateTime(group), "EdtData");
     form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Data"), tr), EdtData);
     EdtImporto = Named(new controls::TCVCurrencyEdit(group), "EdtImporto");
@@ -59,10 +54,7 @@ TFormDlgVarBeni::TFormDlgVarBeni(const QString& mode, const QString& key, const 
     RGFLTipoVar->SetColumns(2);
     RGFLTipoVar->Values = { L("F"), L("A") };
     form->addRow(RGFLTipoVar);
-    MNoteVarBen = Named(new controls::TCVMemo(group), "MNoteVarBen");
-    MNoteVarBen->SetMultiLanguage(true);
-    MNoteVarBen->setMaximumHeight(50);
-    form->addRow(TrCaption(new QLabel(group), QT_TR_NOOP("Note"), tr), MNoteVarBen);
+    MNoteVarBen = memoRow(card, "MNoteVarBen", QT_TR_NOOP("Note"), 50, tr);
     top->addWidget(group);
 
     auto* bill = new QGroupBox(this);
@@ -140,19 +132,14 @@ TFormDlgVarBeni::~TFormDlgVarBeni()
 int TFormDlgVarBeni::ShowForm(const QString& mode, const QString& key, const QString& amount, const QString& date, const QString& maintenance,
                               const QString& invoice, int kind)
 {
-    std::unique_ptr<TDMPatrimonio> own;
-    if (!TDMPatrimonio::instance())
-        own = std::make_unique<TDMPatrimonio>(TDMInventario::instance()->Session());
-    TFormDlgVarBeni dialog(mode, key, amount, date, maintenance, invoice, kind);
-    return dialog.run();
+    const std::unique_ptr<TDMPatrimonio> own = OwnPatrimonio();
+    return Open<TFormDlgVarBeni>(mode, key, amount, date, maintenance, invoice, kind);
 }
 
 void TFormDlgVarBeni::retranslateUi()
 {
     TCardDialog::retranslateUi();
-    const QString value = RGFLTipoVar->GetValue();
-    RGFLTipoVar->SetItems({ tr("Finanziaria"), tr("Altre cause") });
-    RGFLTipoVar->SetValue(value);
+    RetitleRadio(RGFLTipoVar, { tr("Finanziaria"), tr("Altre cause") });
 }
 
 void TFormDlgVarBeni::maintenanceChanged()
@@ -201,9 +188,7 @@ bool TFormDlgVarBeni::save()
         QStringList { CBTipoVar->LookupValue().trimmed(), Fattura.EdtIdFatt->GetText().trimmed(), BlankEmptyDate(EdtData->GetText()),
             EdtImporto->GetText(), EdtImpAmm->GetText(), EdtAnno->GetText().trimmed(), MNoteVarBen->GetMLText().trimmed(), RGFLTipoVar->GetValue(),
             GetSessionCode() };
-    return insertOrUpdate("PkInventarioBis", "PIVariazBeni", values, Field(inv()->PIVariazBeni, "IDVARIAZBENE"));
+    return saveRow(values);
 }
-
-bool TFormDlgVarBeni::release() { return releaseRow("PkInventarioBis", "PIVariazBeni", Field(inv()->PIVariazBeni, "IDVARIAZBENE")); }
 
 } // namespace corvan::inventory::dialogs

@@ -3,9 +3,7 @@
 // value and of the amount to depreciate, the year its depreciation starts, the cause, and the invoice
 // or extraordinary maintenance behind it.
 
-#include "core/controls/ControlsFwd.h"
 #include "inventory/assets/dialogs/CardDialog.h"
-#include "inventory/assets/dialogs/CardPickers.h"
 
 class QGroupBox;
 
@@ -39,13 +37,10 @@ public:
 protected:
     bool check() override;
     bool save() override;
-    bool release() override;
     void retranslateUi() override;
 
 private:
     void maintenanceChanged();
-
-    bool m_syncing = false;
 };
 
 } // namespace corvan::inventory::dialogs

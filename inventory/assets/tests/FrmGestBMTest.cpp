@@ -51,6 +51,17 @@ protected:
             out << d->fieldByName(S("IDBENEMOBILE"))->asString();
         return out;
     }
+    // The keys the list shows after "Applica", sorted.
+    QStringList searched()
+    {
+        form->BtnApplicaRicerca->click();
+        return sorted(keysOf(form->Lista()));
+    }
+    static QStringList sorted(QStringList keys)
+    {
+        keys.sort();
+        return keys;
+    }
     // the card filled for a new asset
     void fill(int number)
     {
@@ -97,12 +108,7 @@ TEST_F(FrmGestBMTest, TheSearchFindsAssetsByEachFieldWithTheValuesBound)
             e->SetText(QString());
         form->RGStatoFlt->button(0)->setChecked(true);
         c.set();
-        form->BtnApplicaRicerca->click();
-        QStringList found = keysOf(form->Lista());
-        found.sort();
-        QStringList expected = c.found;
-        expected.sort();
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(searched(), sorted(c.found));
     }
 }
 
@@ -363,12 +369,7 @@ TEST_F(FrmGestBMTest, TheSearchLookUpsFollowTheirCodesAndNarrowTheListByCustodia
             choose(c.combo, c.code);
         EXPECT_EQ(c.combo->LookupValue(), c.code);
         EXPECT_EQ(c.edit->GetText().trimmed(), c.code);
-        form->BtnApplicaRicerca->click();
-        QStringList found = keysOf(form->Lista());
-        found.sort();
-        QStringList expected = c.found;
-        expected.sort();
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(searched(), sorted(c.found));
     }
     // the custodians' combo offers only subjects who hold assets
     exec(S("UPDATE CFANAGRCREDDEB SET FLCONSEGNAT = 'N' WHERE IDCREDDEB = ?"), { subject.toLongLong() });

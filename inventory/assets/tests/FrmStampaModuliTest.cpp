@@ -279,10 +279,8 @@ namespace {
 TEST_F(FrmStampaModuliTest, FormFourValuesAPartlyDisposedAssetForWhatIsLeft)
 {
     const QString pc = savedAsset(42, 3, "1000,00");
-    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { pc.toLongLong() });
-    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { pc, body->sessionText(), stamp, S("?") }).result, 1);
-    const db::CallResult out = inv("fnPIBeniMobCessazIns", { pc, S("1"), S("F"), S("1"), S("10/06/2026"), QString(), QString(), QString(),
-                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    db::CallResult out;
+    ASSERT_NO_FATAL_FAILURE(disposeOfOne(pc, "10/06/2026", out));
     ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     ASSERT_EQ(inv("fnPIBeniMobiliRls", { pc, body->sessionText() }).result, 1);
     const struct {

@@ -89,6 +89,21 @@ protected:
         ASSERT_TRUE(form->Avanti()) << (responder.count() ? responder.last().text.toStdString() : std::string());
         ASSERT_EQ(form->Page(), 1);
     }
+    // The form printed to the preview through the program's templates; null when nothing was printed.
+    std::shared_ptr<report::Document> preview()
+    {
+        print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+        std::shared_ptr<report::Document> printed;
+        const auto previous = TFormStampaModulo8::SetOutput([&](TFormStampaModulo8& f, bool toPreview) {
+            EXPECT_TRUE(toPreview);
+            printed = f.Documento();
+            return printed != nullptr;
+        });
+        EXPECT_TRUE(form->Stampa(true));
+        TFormStampaModulo8::SetOutput(previous);
+        print::setProgramFolder({});
+        return printed;
+    }
 
     corvan::testing::ScriptedResponder responder;
     std::unique_ptr<TFormStampaModulo8> form;
@@ -113,16 +128,7 @@ TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDi
     EXPECT_EQ(form->Rows()->recordCount(), 8);
 
     // the print reads the rows as they stand, both languages
-    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-    std::shared_ptr<report::Document> printed;
-    const auto previous = TFormStampaModulo8::SetOutput([&](TFormStampaModulo8& f, bool preview) {
-        EXPECT_TRUE(preview);
-        printed = f.Documento();
-        return printed != nullptr;
-    });
-    EXPECT_TRUE(form->Stampa(true));
-    TFormStampaModulo8::SetOutput(previous);
-    print::setProgramFolder({});
+    const std::shared_ptr<report::Document> printed = preview();
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->pageCount(), 1);
     // each side totals its own rows: the liabilities with the net worth make the assets again
@@ -139,23 +145,13 @@ TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDi
 TEST_F(FrmStampaModulo8Test, APartlyDisposedMovableAssetCountsForWhatIsLeft)
 {
     const QString pc = savedAsset(42, 3, "1000,00");
-    const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { pc.toLongLong() });
-    ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { pc, body->sessionText(), stamp, S("?") }).result, 1);
-    const db::CallResult out = inv("fnPIBeniMobCessazIns", { pc, S("1"), S("F"), S("1"), S("10/06/2026"), QString(), QString(), QString(),
-                                                              QString(), QString(), body->sessionText(), S("?"), S("?") });
+    db::CallResult out;
+    ASSERT_NO_FATAL_FAILURE(disposeOfOne(pc, "10/06/2026", out));
     ASSERT_EQ(out.result, 1) << out.errDiag.toStdString();
     year2026();
     EXPECT_EQ(row(4), S("0/200000"));
     EXPECT_EQ(row(8), S("210000/560000"));
-    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
-    std::shared_ptr<report::Document> printed;
-    const auto previous = TFormStampaModulo8::SetOutput([&](TFormStampaModulo8& f, bool) {
-        printed = f.Documento();
-        return printed != nullptr;
-    });
-    EXPECT_TRUE(form->Stampa(true));
-    TFormStampaModulo8::SetOutput(previous);
-    print::setProgramFolder({});
+    const std::shared_ptr<report::Document> printed = preview();
     ASSERT_TRUE(printed);
     const QString text = printed->plainText().remove(QChar(0x20AC));
     EXPECT_TRUE(text.contains(S("4 Beni mobili 0,00 2.000,00"))) << text.toStdString();

@@ -38,6 +38,15 @@ protected:
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         return key;
     }
+    // One unit of the asset disposed of ("F", reason 1) on `date` under this session's lock; the
+    // disposal's answer in `out`.
+    void disposeOfOne(const QString& key, const char* date, db::CallResult& out)
+    {
+        const QString stamp = value(S("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() });
+        ASSERT_EQ(inv("fnPIBeniMobiliRLkDph", { key, body->sessionText(), stamp, S("?") }).result, 1);
+        out = inv("fnPIBeniMobCessazIns", { key, S("1"), S("F"), S("1"), S(date), QString(), QString(), QString(), QString(), QString(),
+                                            body->sessionText(), S("?"), S("?") });
+    }
     QString stateOf(const QString& key) { return value(S("SELECT CODSTATO FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key.toLongLong() }); }
     int locksOf(const QString& key)
     {
@@ -52,6 +61,13 @@ protected:
     {
         InventoryHost::SetUpTestSuite();
         db::RegisterRealEstateDatabase();
+    }
+    // The buildings' type 901 ("Fabbricato") and the street 901 ("Via Roma") the registers' rows stand on.
+    void insertBuildingTypeAndStreet()
+    {
+        insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
+        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
+        insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
     }
 };
 

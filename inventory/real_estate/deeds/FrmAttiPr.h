@@ -8,6 +8,8 @@
 // ImpostaDatiCitta is the one routine of the class that the inventory's record editors call with no
 // register open; it is built apart (this folder) from the register itself (the real-estate folder).
 
+#include "core/controls/ControlsFwd.h"
+#include "core/data/DataFwd.h"
 #include "core/table/Permissions.h"
 #include "inventory/assets/RegisterFrame.h"
 
@@ -23,22 +25,9 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-namespace report {
+namespace corvan::report {
 class Document;
 }
-} // namespace corvan
 
 namespace corvan::inventory {
 

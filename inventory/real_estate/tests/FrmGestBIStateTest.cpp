@@ -43,10 +43,8 @@ protected:
     void SetUp() override
     {
         RealEstateHost::SetUp();
-        insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
+        insertBuildingTypeAndStreet();
         insert(S("PIMOTIVICESSAZ"), { { S("IDMOTIVOCESSAZ"), 901 }, { S("DESMOTIVOCESSAZ"), S("Vendita") } });
-        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
-        insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
     }
     void TearDown() override
     {

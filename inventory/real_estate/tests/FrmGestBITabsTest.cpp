@@ -40,9 +40,7 @@ protected:
     void SetUp() override
     {
         RealEstateHost::SetUp();
-        insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
-        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
-        insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
+        insertBuildingTypeAndStreet();
         // a building in the inventory, one being built and a road
         for (const auto& [id, state] : { std::pair { 9901, "I" }, std::pair { 9902, "C" } })
             insert(S("PIFABBRICATI"), { { S("IDFABBRICATO"), id }, { S("MATRICOLA"), S("B%1").arg(id) }, { S("CODSTATO"), S(state) },

@@ -38,9 +38,7 @@ protected:
     void SetUp() override
     {
         RealEstateHost::SetUp();
-        insert(S("PITIPIBENE"), { { S("IDTIPOBENE"), 901 }, { S("GRUPPOTIPOBENE"), S("BI") }, { S("DESTIPOBENE"), S("Fabbricato") } });
-        insert(S("PITOPONIMI"), { { S("IDTOPONIMO"), 901 }, { S("DESTOPONIMO"), S("Via") } });
-        insert(S("PISTRADE"), { { S("IDSTRADA"), 901 }, { S("IDTOPONIMO"), 901 }, { S("DESSTRADA"), S("Roma") } });
+        insertBuildingTypeAndStreet();
     }
     void TearDown() override
     {
@@ -48,6 +46,14 @@ protected:
         RealEstateHost::TearDown();
     }
     void open(const char* rights = "11111") { form = std::make_unique<TFormGestBI>(S("Beni Immobili"), S("ADMIN"), S(rights)); }
+    // The register open on the card of the list's current building, every building listed.
+    void openOnCard()
+    {
+        open();
+        form->BtnViewAll->setChecked(true);
+        form->Ricerche();
+        ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    }
     db::CallResult save(const char* stem, const char* package, const QStringList& args) { return call(S(package), S("fnPI%1Upd").arg(S(stem)), args); }
     // A building saved by the server with its number, name and state.
     QString building(int number, const QString& name, const char* state = "I")
@@ -281,10 +287,7 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     insert(S("PIAMMCOEFF"), { { S("IDAMMCOEFF"), 901 }, { S("DESAMMCOEFF"), S("Fabbricati") }, { S("PERCAMMCOEFF"), 10 } });
     const QString key = building(1, S("Municipio"));
     exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
-    open();
-    form->BtnViewAll->setChecked(true);
-    form->Ricerche();
-    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    ASSERT_NO_FATAL_FAILURE(openOnCard());
     form->BtnCalcPianoAmmCost->click();
     EXPECT_EQ(value(S("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMORT WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toDouble(), 1000000.0);
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
@@ -327,10 +330,7 @@ TEST_F(FrmGestBITest, BothPlansAreComputedOnTheBuildingAndTheirRowsGoThroughTheP
     exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
     insert(S("PICONTRIBUTI"), { { S("IDCONTRIBUTO"), 9801 }, { S("IDFABBRICATO"), key.toLongLong() }, { S("DTACONTR"), S("2021-01-01") },
                                   { S("ANNOINIAMMORT"), 2021 }, { S("IMPORTO"), 400000 } });
-    open();
-    form->BtnViewAll->setChecked(true);
-    form->Ricerche();
-    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    ASSERT_NO_FATAL_FAILURE(openOnCard());
     EXPECT_EQ(form->EdtCoefAmmContr->GetText(), S("901")) << "the contributions show the asset's coefficient";
     EXPECT_EQ(form->EdtImpContr->GetAmount().cents(), 400000);
     EXPECT_EQ(form->EdtAnnoIniContr->GetText(), S("2021"));
@@ -404,10 +404,7 @@ TEST_F(FrmGestBITest, TheAccountsLinkNamesItsLedgerAndAccount)
     insert(S("PIBMCOLLCONTEC"), { { S("IDBMCOLLCONTEC"), 9901 }, { S("MASTRO"), S("ZP9") }, { S("CONTO"), S("7") } });
     const QString key = building(1, S("Municipio"));
     exec(S("UPDATE PIFABBRICATI SET IDBMCOLLCONTEC = 9901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
-    open();
-    form->BtnViewAll->setChecked(true);
-    form->Ricerche();
-    ASSERT_EQ(form->Mode(), TFormGestBI::ModeRicerca);
+    ASSERT_NO_FATAL_FAILURE(openOnCard());
     EXPECT_EQ(form->EdtCollConEc->GetText(), S("9901"));
     const struct {
         const char *code, *ledger, *account;

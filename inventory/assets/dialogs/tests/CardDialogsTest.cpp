@@ -1,6 +1,7 @@
 // The asset card dialogs over the kinds of asset: what each sends, the start a new period takes, the
 // checks that keep a dialog open, and the release of the caller's lock on every close.
 
+#include "inventory/assets/dialogs/tests/DriveCardDialog.h"
 #include "core/admin/AdminSupport.h"
 #include "database/admin/AdminDatabase.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -41,6 +42,8 @@ using namespace corvan;
 using namespace corvan::inventory;
 using namespace corvan::inventory::dialogs;
 
+using corvan::inventory::testing::drive;
+
 namespace {
 
 class CardDialogsTest : public corvan::inventory::testing::InventoryHost {
@@ -68,16 +71,6 @@ protected:
         dm.reset();
         SetAdminStoredProc(nullptr);
         InventoryHost::TearDown();
-    }
-    // Runs a dialog's open procedure with `steps` in place of the user; the modal result.
-    template <class D>
-    int drive(const std::function<int()>& open, const std::function<void(D&)>& steps)
-    {
-        TCardDialog::SetDriver([&](TCardDialog& d) {
-            steps(dynamic_cast<D&>(d));
-            return d.result();
-        });
-        return open();
     }
     int count(const char* table, const char* where = "1 = 1", const QVariantList& v = {})
     {

@@ -1,6 +1,7 @@
 // The detail-row and instalment dialogs of the intangible assets: what each sends and in which order,
 // the values they refuse and keep open, the row they show and the release of its lock on "Annulla".
 
+#include "inventory/assets/dialogs/tests/DriveCardDialog.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
@@ -17,6 +18,8 @@
 using namespace corvan;
 using namespace corvan::inventory;
 using namespace corvan::inventory::dialogs;
+
+using corvan::inventory::testing::drive;
 
 namespace {
 
@@ -57,15 +60,6 @@ protected:
     QString stamp(const char* table, const char* key, const QString& id, const char* row = nullptr)
     {
         return value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?%3").arg(S(table), S(key), row ? S(" AND ") + S(row) : QString()), { id });
-    }
-    template <class D>
-    int drive(const std::function<int()>& open, const std::function<void(D&)>& steps)
-    {
-        TCardDialog::SetDriver([&](TCardDialog& d) {
-            steps(dynamic_cast<D&>(d));
-            return d.result();
-        });
-        return open();
     }
     int rowLocks(const char* table) { return value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), { S(table) }).toInt(); }
 
