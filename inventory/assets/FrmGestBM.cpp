@@ -66,17 +66,7 @@ TFormGestBM::Driver g_driver;
 CardSatellitesFactory g_satellites;
 TFormGestBM::PrintOutput g_printOutput;
 
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 // the condition on the current row of the tree: a category or a class
 const int KindRole = Qt::UserRole;
@@ -104,34 +94,15 @@ TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QStr
     m_inv = std::make_unique<TDMInventario>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") }, { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") },
-            { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali") }, { BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione") },
+    buildFrame(tr, "Pages", { .searchAfterEdits = true, .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } },
+        { { BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali") }, { BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione") },
             { BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa") } },
-        { { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
-            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
-            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
-    Pages = Named(new QStackedWidget(this), "Pages");
-    top->addWidget(Pages, 1);
-    buildList();
-    buildCard();
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
-        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes)
-            Abbandona();
-    });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
-    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
+        {},
+        [this](QStackedWidget* pages) {
+            Pages = pages;
+            buildList();
+            buildCard();
+        });
     // a row chosen in the grid moves the list: the buttons follow it
     for (TCVOraQuery* list : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
         connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -552,12 +523,6 @@ void TFormGestBM::ApplicaRicerca()
     abilitaNavigazione();
 }
 
-bool TFormGestBM::call(const char* package, const char* function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, L(package), L(function), args);
-}
-
 bool TFormGestBM::ControlloConsegnatari(const QString& key)
 {
     if (key.isEmpty())
@@ -621,15 +586,9 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
 
 void TFormGestBM::abilita()
 {
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
     bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
-    BtnRicerche->setEnabled(browsing);
-    BtnInserimento->setEnabled(m_rights.insert && browsing);
-    BtnModifica->setEnabled(m_rights.modify && browsing);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAbbandona->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
+    abilitaComandi();
     BtnCalcProgr->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && m_mode != ModeInserimento);
     TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
@@ -963,20 +922,20 @@ void TFormGestBM::Cancella()
     ImpostaModo(ModeViste);
 }
 
-bool TFormGestBM::chiudi()
+bool TFormGestBM::chiediAbbandono()
 {
-    if (m_mode == ModeModifica || m_mode == ModeInserimento) {
-        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
-            return false;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+}
+
+void TFormGestBM::abbandonaRichiesta()
+{
+    if (chiediAbbandono())
         Abbandona();
-    }
-    return true;
 }
 
 void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    TFormGestBM form(caption, user, rights);
-    Run(form, g_driver);
+    Show<TFormGestBM>(caption, user, rights, g_driver);
 }
 
 int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
@@ -1010,19 +969,9 @@ void TFormGestBM::retranslateUi()
     abilita();
 }
 
-void TFormGestBM::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void RegisterInventoryAssetsForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBM.ShowForm"), [](const ShowFormArgs& a) {
-        TFormGestBM::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormGestBM.ShowForm", &TFormGestBM::ShowForm);
     CommandDispatcher::instance().RegisterShowForm(L("TFormVerbali.ShowForm"), [](const ShowFormArgs& a) {
         TFormVerbali::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt() != 0);
         return QVariant();

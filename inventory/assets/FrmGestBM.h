@@ -79,12 +79,12 @@ public:
     // The list source: all assets while "Visualizza tutti" is down, else the classified ones.
     TCVOraQuery* Lista() const;
 
-    void Inserimento();
-    void Modifica();
-    void Ricerche();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Inserimento() override;
+    void Modifica() override;
+    void Ricerche() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaProgressivo();
     // The card print of the list's or the card's asset, previewed; the document made (null when none).
     std::shared_ptr<report::Document> Stampa();
@@ -146,14 +146,10 @@ public:
     QLabel* LbCodStato = nullptr;
     QPushButton *BtnCalcProgr = nullptr;
     // commands
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr,
-                *BtnStampa = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnStampa = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return Lista(); }
     void followList() override;
 
@@ -165,9 +161,10 @@ private:
     void svuotaScheda();
     void mostraStato(const QString& code);
     void fillTree();
-    bool call(const char* package, const char* function, QStringList& args);
-    // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then releases or deletes.
-    bool chiudi() override;
+    // Leaving an entered or changed card (asked first on the button; asked on closing) releases or deletes it.
+    bool chiediAbbandono() override;
+    void abbandonaRichiesta() override;
+    void lasciaScheda() override { Abbandona(); }
 
     bool m_invoiceEntry = false;
     QString m_requestedAsset, m_invoice, m_requestedMode;

@@ -22,22 +22,9 @@ class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
 
-namespace corvan {
-class TCVOraQuery;
-namespace creditors {
+namespace corvan::creditors {
 class TFramCredDeb;
 }
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 
@@ -70,12 +57,12 @@ public:
     // The tree of deposited goods on its tab: 0 depositors, 1 categories and their classes.
     void MostraAlberoBeniDepos(int tab);
     void ApplicaRicerca();
-    void Ricerche();
-    void Inserimento();
-    void Modifica();
-    void Cancella();
-    void Abbandona();
-    bool Conferma();
+    void Ricerche() override;
+    void Inserimento() override;
+    void Modifica() override;
+    void Cancella() override;
+    void Abbandona() override;
+    bool Conferma() override;
     void CalcolaProgressivo();
     // The buttons under the detail grid: "INSERIMENTO", "MODIFICA" or "CANCELLA".
     void Dettaglio(const QString& action);
@@ -140,13 +127,9 @@ public:
     QPushButton *LkCategoria = nullptr, *LkClasse = nullptr;
     controls::TCVDBDateTime *EdtDtaDep = nullptr, *EdtDtaRest = nullptr;
     controls::TCVCurrencyEdit* EdtImpValRest = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnEsci = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return Main(); }
     void followList() override { CaricaRecord(); }
     void afterMove() override { abilita(); }
@@ -169,7 +152,8 @@ private:
     QString currentKey() const;
     QStringList valori() const;
     bool controlli();
-    bool chiudi() override;
+    bool chiediAbbandono() override;
+    void lasciaScheda() override;
 
     int m_kind = 0;
     QString m_locked;     // the key locked for MODIFICA

@@ -11,13 +11,21 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class QHBoxLayout;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace corvan::inventory {
+
+struct RegisterCommand {
+    QPushButton*& button;
+    const char* name;
+    const char* caption; // QT_TR_NOOP in the register's own context
+};
 
 class TRegisterForm : public QDialog {
     Q_OBJECT
@@ -32,10 +40,54 @@ public:
     enum class Passo { Primo, Precedente, Successivo, Ultimo };
     void Naviga(Passo passo);
 
+    // The commands every register has, run by the buttons of its row.
+    virtual void Ricerche() = 0;
+    virtual void Inserimento() = 0;
+    virtual void Modifica() = 0;
+    virtual void Cancella() = 0;
+    virtual void Abbandona() = 0;
+    virtual bool Conferma() = 0;
+
+    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr,
+                *BtnAbbandona = nullptr, *BtnConferma = nullptr, *BtnEsci = nullptr;
     QPushButton *BtnFirst = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
     TRegisterForm(const QString& caption, const QString& user, const QString& rights, QWidget* parent);
+
+    // The object names of the standard buttons where a register names them otherwise, and where its
+    // search stands.
+    struct RowNames {
+        const char* search = "BtnRicerche";
+        const char* abandon = "BtnAbbandona";
+        const char* exit = "BtnEsci";
+        bool searchAfterEdits = false; // after "Inserimento" and "Modifica"
+        // the captions of the search, the new card and leaving it, which registers translate each their own way
+        const char* captions[3] = {};
+    };
+    // From the top: the command row (the standard commands, the register's `own`, a stretch, its
+    // `beforeMoves`, the moves and the exit; its own captions by its tr), the register's pages named
+    // `pages` and filled by `build`, and the status bar; the standard commands and the moves are put
+    // on their buttons.
+    QStackedWidget* buildFrame(TrFunction tr, const char* pages, const RowNames& names, std::initializer_list<RegisterCommand> own,
+                               std::initializer_list<RegisterCommand> beforeMoves, const std::function<void(QStackedWidget*)>& build);
+    // What the button "Abbandona" runs: the command itself unless the register asks first.
+    virtual void abbandonaRichiesta() { Abbandona(); }
+    // The commands above by mode and rights: the search and the new or changed card while browsing,
+    // the deletion in "MODIFICA", leaving and saving while a card is entered or changed.
+    void abilitaComandi();
+    // A stored function on the program's session; false when it failed or there is none.
+    static bool call(const QString& package, const QString& function, QStringList& args);
+    static bool call(const char* package, const char* function, QStringList& args);
+
+    // Runs `Form` on its menu entry's arguments, modally or under the tests' driver.
+    template <class Form, class Driver>
+    static void Show(const QString& caption, const QString& user, const QString& rights, const Driver& driver)
+    {
+        Form form(caption, user, rights);
+        Run(form, driver);
+    }
 
     // Runs the form modally, or under the tests' driver in place of the modal loop and then left as a
     // close leaves it.
@@ -59,12 +111,18 @@ protected:
     void abilitaNavigazione();
     void connectMoves();
 
-    // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then leaves the card.
-    virtual bool chiudi() = 0;
+    // Whether the form may close: in "INSERIMENTO" and "MODIFICA" only once the user agrees to leave
+    // the card, which is then left.
+    bool chiudi();
+    virtual bool chiediAbbandono() = 0;
+    virtual void lasciaScheda() = 0;
     // What the register does once it closes.
     virtual void closed() {}
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    // The captions again on a change of language, once the frame is built.
+    virtual void retranslateUi() = 0;
+    void changeEvent(QEvent* event) override;
 
     QString m_caption, m_user, m_rightsText;
     table::TRights m_rights;
@@ -74,18 +132,11 @@ private:
     bool m_closing = false;
 };
 
-struct RegisterCommand {
-    QPushButton*& button;
-    const char* name;
-    const char* caption; // QT_TR_NOOP in the register's own context
-};
-
-// The row: `commands`, a stretch, then `moves`; the captions are translated by the register's tr.
-QHBoxLayout* RegisterCommandRow(QWidget* owner, TrFunction tr, std::initializer_list<RegisterCommand> commands,
-                                std::initializer_list<RegisterCommand> moves);
-
 // "Autorizzazione" and "Utente" of 200 and the mode's panel "Stato" of 120, with the rights on their
 // colour and "UTENTE :  " and the user.
 controls::TCVStatusBar* RegisterStatusBar(QWidget* owner, const QString& rights, const QString& user);
+
+// A menu command's open procedure `name` on a form's ShowForm(caption, user, rights).
+void RegisterMenuForm(const char* name, void (*show)(const QString& caption, const QString& user, const QString& rights));
 
 } // namespace corvan::inventory

@@ -63,17 +63,7 @@ TFormAttiPr::PartyDialog g_party;
 std::function<void(TFormAttiPr&)> g_details;
 TFormAttiPr::PrintOutput g_printOutput;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetText()); }
 
@@ -171,34 +161,16 @@ TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QStr
         for (const char* date : { "DTAATTOPROPR", "DTAREGISTR", "DTATRASCR" })
             q->setColumnType(L(date), FieldType::Date);
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnRicerche, "btnRicerche", QT_TR_NOOP("Visualizza") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
-            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnAttori, "BtnAttori", QT_TR_NOOP("Attori") } },
-        { { BtnStampa, "btnStampa", QT_TR_NOOP("Stampa") }, { BtnAggiorna, "btnAggiorna", QT_TR_NOOP("Aggiorna") },
-            { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
-            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
-            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
-    Pages = Named(new QStackedWidget(this), "PCAttiPr");
-    top->addWidget(Pages, 1);
-    buildList();
-    buildCard();
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    buildFrame(tr, "PCAttiPr", { .search = "btnRicerche", .captions = { QT_TR_NOOP("Visualizza"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } }, { { BtnAttori, "BtnAttori", QT_TR_NOOP("Attori") } },
+        { { BtnStampa, "btnStampa", QT_TR_NOOP("Stampa") }, { BtnAggiorna, "btnAggiorna", QT_TR_NOOP("Aggiorna") } },
+        [this](QStackedWidget* pages) {
+            Pages = pages;
+            buildList();
+            buildCard();
+        });
     connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(BtnAggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnAttori, &QPushButton::clicked, this, [this] { creditors::TFormDebCred::ShowForm(m_caption, m_user, m_rightsText); });
-    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
 
     // the look-ups hold the whole registers
     m_inv->CFCredDeb->setMasterSource(nullptr);
@@ -554,13 +526,6 @@ void TFormAttiPr::retranslateUi()
     RiempiAttore();
 }
 
-void TFormAttiPr::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && StatusBar)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 TCVOraQuery* TFormAttiPr::Lista() const
 {
     if (BtnViewAll->isChecked())
@@ -675,12 +640,6 @@ void TFormAttiPr::Aggiorna()
     ApplicaAlbero();
 }
 
-bool TFormAttiPr::call(const char* package, const char* function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, L(package), L(function), args);
-}
-
 bool TFormAttiPr::blocca()
 {
     const QString id = ChiaveAtto();
@@ -735,12 +694,8 @@ void TFormAttiPr::abilita()
 {
     const bool browse = m_mode == ModeViste || m_mode == ModeRicerca, editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     const bool fields = m_rights.read && editing;
+    abilitaComandi();
     BtnRicerche->setEnabled(m_rights.read && browse);
-    BtnInserimento->setEnabled(m_rights.insert && browse);
-    BtnModifica->setEnabled(m_rights.modify && browse);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAbbandona->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && browse);
     DBGridAtti->setEnabled(browse);
     abilitaNavigazione();
@@ -1197,31 +1152,27 @@ std::shared_ptr<report::Document> TFormAttiPr::Stampa()
     return document;
 }
 
-bool TFormAttiPr::chiudi()
+bool TFormAttiPr::chiediAbbandono()
 {
-    if (m_mode == ModeInserimento || m_mode == ModeModifica) {
-        if (ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
-            return false;
-    }
+    return ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) == ResultOk;
+}
+
+void TFormAttiPr::lasciaScheda()
+{
     rilascia();
     m_mode = ModeViste;
-    return true;
 }
 
 void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    TFormAttiPr form(caption, user, rights);
-    Run(form, g_driver);
+    Show<TFormAttiPr>(caption, user, rights, g_driver);
 }
 
 void RegisterDeedsForms()
 {
     TFormAttiPr::SetPartyDialogs([](TFormAttiPr& deeds, const QString& mode) { return TFormDlgAttori::ShowForm(deeds, mode); },
         [](TFormAttiPr& deeds) { TFormDlgDettAttore::ShowForm(deeds); });
-    CommandDispatcher::instance().RegisterShowForm(L("TFormAttiPr.ShowForm"), [](const ShowFormArgs& a) {
-        TFormAttiPr::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormAttiPr.ShowForm", &TFormAttiPr::ShowForm);
 }
 
 } // namespace corvan::inventory

@@ -68,17 +68,7 @@ namespace {
 
 TFormGestBI::Driver g_driver;
 
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 const int KeyRole = Qt::UserRole;
 
@@ -162,33 +152,16 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     m_pat = std::make_unique<TDMPatrimonio>(Session());
     m_dm = std::make_unique<TDMBeniImmob>(Session());
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
-            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione") } },
-        { { BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna") }, { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") },
-            { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") }, { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") },
-            { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") }, { BtnExit, "BtnExit", QT_TR_NOOP("Esci") } }));
-    PCInventario = Named(new QStackedWidget(this), "PCInventario");
-    top->addWidget(PCInventario, 1);
-    buildList();
-    buildCard();
-    m_stato = new TGestBIStato(*this);
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(false); });
+    buildFrame(tr, "PCInventario", { .abandon = "BtnAnnulla", .exit = "BtnExit", .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } },
+        { { BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione") } }, { { BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna") } },
+        [this](QStackedWidget* pages) {
+            PCInventario = pages;
+            buildList();
+            buildCard();
+            m_stato = new TGestBIStato(*this);
+        });
     connect(BtnImmob, &QPushButton::clicked, this, [this] { Inserimento(true); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnRefresh, &QPushButton::clicked, this, [this] { Aggiorna(); });
-    connect(BtnExit, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
     for (int k = 0; k < 4; ++k)
         for (int which = 0; which < 3; ++which)
             connect(m_dm->Lista(RealEstateKind(k), which), &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -1131,12 +1104,6 @@ void TFormGestBI::ApplicaRicerca()
     abilitaNavigazione();
 }
 
-bool TFormGestBI::call(const QString& package, const QString& function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, package, function, args);
-}
-
 QString TFormGestBI::currentKey() const { return Field(ListaCorrente(), KindInfo(m_kind).key); }
 
 bool TFormGestBI::BeneChiuso() const
@@ -1213,13 +1180,8 @@ void TFormGestBI::abilitaControlli()
     const bool open = m_mode == ModeInserimento || !(state == QLatin1String("F") || state == QLatin1String("A") || state == QLatin1String("X"));
     const bool editable = editing && open;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
-    BtnRicerche->setEnabled(browsing);
-    BtnInserimento->setEnabled(m_rights.insert && browsing);
+    abilitaComandi();
     BtnImmob->setEnabled(m_rights.insert && browsing && m_kind != RealEstateKind::Land);
-    BtnModifica->setEnabled(m_rights.modify && browsing);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAnnulla->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
     const bool rows = m_mode != ModeViste && m_mode != ModeInserimento && open;
     for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnInsPAmmort, BtnUpdPAmmort, BtnDelPAmmort, BtnPIAmmContrRateCost,
@@ -1762,12 +1724,13 @@ void TFormGestBI::Cancella()
         ImpostaModo(ModeRicerca);
 }
 
-bool TFormGestBI::chiudi()
+bool TFormGestBI::chiediAbbandono()
 {
-    if (m_mode != ModeModifica && m_mode != ModeInserimento)
-        return true;
-    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
-        return false;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+}
+
+void TFormGestBI::lasciaScheda()
+{
     if (m_mode == ModeModifica) {
         sbloccaBene();
     } else {
@@ -1776,7 +1739,6 @@ bool TFormGestBI::chiudi()
             cancellaBene(key);
     }
     m_mode = ModeViste;
-    return true;
 }
 
 void TFormGestBI::closed() { m_dm->CloseAll(); }
@@ -1813,19 +1775,9 @@ void TFormGestBI::retranslateUi()
     abilitaControlli();
 }
 
-void TFormGestBI::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void RegisterRealEstateForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBI.ShowForm"), [](const ShowFormArgs& a) {
-        TFormGestBI::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormGestBI.ShowForm", &TFormGestBI::ShowForm);
 }
 
 } // namespace corvan::inventory

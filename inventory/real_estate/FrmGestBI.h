@@ -62,12 +62,13 @@ public:
     void ApplicaRicerca();
     bool BeneChiuso() const;
 
-    void Ricerche();
-    void Inserimento(bool immobilisation = false);
-    void Modifica();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Ricerche() override;
+    void Inserimento() override { Inserimento(false); }
+    void Inserimento(bool immobilisation);
+    void Modifica() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaProgressivo();
     void CalcolaProgressivoVie();
     void Aggiorna();
@@ -142,13 +143,10 @@ public:
     QPushButton *BtnPIAmmContrRateCost = nullptr, *BtnPIAmmContrRateVar = nullptr, *BtnInsPIAmmContr = nullptr, *BtnUpdPIAmmContr = nullptr,
                 *BtnDelPIAmmContr = nullptr;
     // commands
-    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
-                *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnExit = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnImmob = nullptr, *BtnRefresh = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return ListaCorrente(); }
     void followList() override { CaricaScheda(); }
     void closed() override;
@@ -229,12 +227,12 @@ private:
     void mostraStrada();
     void mostraCollegamento();
     void fillTrees();
-    bool call(const QString& package, const QString& function, QStringList& args);
     QString currentKey() const;
     bool bloccaBene();
     void sbloccaBene();
     bool cancellaBene(const QString& key);
-    bool chiudi() override;
+    bool chiediAbbandono() override;
+    void lasciaScheda() override;
 
     RealEstateKind m_kind = RealEstateKind::Buildings;
     bool m_immobilisation = false;

@@ -83,12 +83,12 @@ public:
     void ApplicaAlbero();
     void ApplicaRicerca();
     void Aggiorna();
-    void Ricerche();
-    void Inserimento();
-    void Modifica();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Ricerche() override;
+    void Inserimento() override;
+    void Modifica() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaNumero();
     void CalcolaProgressivo();
     void RiempiAttore();
@@ -130,9 +130,7 @@ public:
     QPushButton *BtnDettagli = nullptr, *BtnInsAttore = nullptr, *BtnModAttore = nullptr, *BtnDelAttore = nullptr;
     QPushButton *BtnInsLoc = nullptr, *BtnModLoc = nullptr, *BtnDelLoc = nullptr, *BtnEsistLoc = nullptr;
     // commands
-    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr, *BtnEsci = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr;
 
     // the deeds with their type, the current deed's parties, the location list, the types
     TCVOraQuery *PIAttiPr = nullptr, *PIAttori = nullptr, *PIAttiPrAttori = nullptr, *PILocalizzaz = nullptr, *PITipiTrans = nullptr,
@@ -145,12 +143,11 @@ protected:
     void followList() override { if (m_mode == ModeRicerca)
             caricaScheda(); }
     void afterMove() override { abilita(); }
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
     void buildList();
     void buildCard();
-    void retranslateUi();
     void abilita();
     void riempiAlberi();
     bool caricaScheda();
@@ -161,8 +158,8 @@ private:
     void rilascia();
     bool bloccaAttore();
     void rilasciaAttore();
-    bool chiudi() override;
-    bool call(const char* package, const char* function, QStringList& args);
+    bool chiediAbbandono() override;
+    void lasciaScheda() override;
     bool localizzazioneDaRicerca();
     void dopoLocalizzazione(bool confirmed);
     QStringList valori() const;
