@@ -82,13 +82,8 @@ TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
 }
 
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegisterForm("FormGestBM", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormGestBM"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_pat = std::make_unique<TDMPatrimonio>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
@@ -159,18 +154,10 @@ void TFormGestBM::buildList()
     EdtNumFlt = DigitsEdit(search, "EdtNumFlt", 9);
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Progr. Inv."), tr), EdtNumFlt);
     RGStatoFlt = new QButtonGroup(search);
-    auto* states = new QHBoxLayout;
-    const std::pair<const char*, const char*> stateItems[] = { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") },
-        { "F", QT_TR_NOOP("Fuori inventario") }, { "P", QT_TR_NOOP("Predisposti da fattura") } };
-    int id = 0;
-    for (const auto& [value, caption] : stateItems) {
-        auto* r = TrCaption(Named(new QRadioButton(search), QStringLiteral("RGStatoFlt%1").arg(id).toLatin1().constData()), caption, tr);
-        r->setProperty("value", L(value));
-        RGStatoFlt->addButton(r, id++);
-        states->addWidget(r);
-    }
-    RGStatoFlt->button(0)->setChecked(true);
-    form->addRow(states);
+    form->addRow(StateFilterRow(search, RGStatoFlt,
+        { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") }, { "F", QT_TR_NOOP("Fuori inventario") },
+            { "P", QT_TR_NOOP("Predisposti da fattura") } },
+        tr));
     // each code edit beside its look-up: either one chooses
     const auto paired = [&](const char* caption, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo) {
         auto* h = new QHBoxLayout;
@@ -191,14 +178,8 @@ void TFormGestBM::buildList()
     paired(QT_TR_NOOP("Fornitore"), EdtFornFlt, CBFornFlt);
     EdtDescr = Named(new controls::TCVEdit(search), "EdtDescr");
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Descr."), tr), EdtDescr);
-    auto* buttons = new QHBoxLayout;
-    BtnVisualizzaTutti = TrCaption(Named(new QPushButton(search), "BtnVisualizzaTutti"), QT_TR_NOOP("Visualizza tutti"), tr);
-    BtnVisualizzaTutti->setCheckable(true);
-    BtnApplicaRicerca = TrCaption(Named(new QPushButton(search), "BtnApplicaRicerca"), QT_TR_NOOP("Applica Ricerca"), tr);
-    buttons->addWidget(BtnVisualizzaTutti);
-    buttons->addStretch();
-    buttons->addWidget(BtnApplicaRicerca);
-    form->addRow(buttons);
+    form->addRow(SearchButtonsRow(search, { BtnVisualizzaTutti, "BtnVisualizzaTutti", QT_TR_NOOP("Visualizza tutti") },
+        { BtnApplicaRicerca, "BtnApplicaRicerca", QT_TR_NOOP("Applica Ricerca") }, tr));
     rl->addWidget(search);
     DBGridBM = Named(new controls::TCVwwDBGrid(right), "DBGridBM");
     DBGridBM->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -480,13 +461,8 @@ void TFormGestBM::ApplicaAlbero() { ApplicaRicerca(); }
 
 void TFormGestBM::ApplicaRicerca()
 {
-    // every value goes in as a parameter: what the user typed never becomes SQL text
-    QStringList where;
-    QVariantHash values;
-    const auto add = [&](const QString& condition, const char* name, const QVariant& value) {
-        where << condition;
-        values.insert(L(name), value);
-    };
+    SearchFilter filter;
+    const auto add = [&](const QString& condition, const char* name, const QVariant& value) { filter.add(condition, name, value); };
     if (QTreeWidgetItem* node = DBTreeBene->currentItem(); node && m_mode == ModeViste) {
         if (node->data(0, KindRole).toInt() == 1)
             add(L("cl.IDBMCATEGORIA = :FLTCATEGORIA"), "FLTCATEGORIA", node->data(0, KeyRole).toLongLong());
@@ -514,12 +490,7 @@ void TFormGestBM::ApplicaRicerca()
     if (const QString supplier = EdtFornFlt->GetText().trimmed(); !supplier.isEmpty())
         add(L("EXISTS (SELECT 1 FROM PIBENIMOBPROVEN p WHERE p.IDBENEMOBILE = b.IDBENEMOBILE AND p.IDCREDDEB = :FLTFORN)"), "FLTFORN",
             supplier.toLongLong());
-    TCVOraQuery* list = Lista();
-    list->close();
-    list->setFilterSql(where.join(L(" AND ")));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list->paramByName(it.key()).setValue(it.value());
-    list->open();
+    filter.apply(Lista());
     abilitaNavigazione();
 }
 

@@ -76,11 +76,8 @@ TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
 
 TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent),
-      m_dm(std::make_unique<TDMImmateriali>(Session()))
+    : TRegisterForm("FormGestBeniImmat", caption, user, rights, parent), m_dm(std::make_unique<TDMImmateriali>(Session()))
 {
-    setObjectName(L("FormGestBeniImmat"));
-    setWindowTitle(caption);
     buildFrame(tr, "PCImmateriali", { .search = "btnRicerche", .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } }, {}, {},
         [this](QStackedWidget* pages) {
             Pages = pages;

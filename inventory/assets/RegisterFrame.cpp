@@ -7,18 +7,29 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/InventorySql.h"
+#include "movements/DMGestGenerale.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace corvan::inventory {
 
-TRegisterForm::TRegisterForm(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
+TRegisterForm::TRegisterForm(const char* name, const QString& caption, const QString& user, const QString& rights, QWidget* parent,
+                             Window window)
     : QDialog(parent), m_caption(caption), m_user(user), m_rightsText(rights), m_rights(table::TRights::FromText(rights))
 {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    if (window == Window::Maximized) {
+        setWindowState(Qt::WindowMaximized);
+        if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
+            dm->RipristinaQuery();
+    }
 }
 
 QStackedWidget* TRegisterForm::buildFrame(TrFunction tr, const char* pages, const RowNames& names, std::initializer_list<RegisterCommand> own,
@@ -169,6 +180,53 @@ void TRegisterForm::reject()
         QDialog::reject();
         m_closing = false;
     }
+}
+
+void SearchFilter::add(const QString& condition, const char* name, const QVariant& value)
+{
+    where << condition;
+    values.insert(QString::fromLatin1(name), value);
+}
+
+void SearchFilter::apply(TCVOraQuery* list) const
+{
+    list->close();
+    list->setFilterSql(where.join(QStringLiteral(" AND ")));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        list->paramByName(it.key()).setValue(it.value());
+    list->open();
+}
+
+QHBoxLayout* StateFilterRow(QWidget* parent, QButtonGroup* group, std::initializer_list<std::pair<const char*, const char*>> states,
+                            TrFunction tr)
+{
+    auto* row = new QHBoxLayout;
+    int id = 0;
+    for (const auto& [value, caption] : states) {
+        auto* r = new QRadioButton(parent);
+        r->setObjectName(QStringLiteral("RGStatoFlt%1").arg(id));
+        TrCaption(r, caption, tr);
+        r->setProperty("value", QString::fromLatin1(value));
+        group->addButton(r, id++);
+        row->addWidget(r);
+    }
+    group->button(0)->setChecked(true);
+    return row;
+}
+
+QHBoxLayout* SearchButtonsRow(QWidget* parent, const RegisterCommand& all, const RegisterCommand& apply, TrFunction tr)
+{
+    auto* row = new QHBoxLayout;
+    for (const RegisterCommand* c : { &all, &apply }) {
+        c->button = new QPushButton(parent);
+        c->button->setObjectName(QString::fromLatin1(c->name));
+        TrCaption(c->button, c->caption, tr);
+    }
+    all.button->setCheckable(true);
+    row->addWidget(all.button);
+    row->addStretch();
+    row->addWidget(apply.button);
+    return row;
 }
 
 controls::TCVStatusBar* RegisterStatusBar(QWidget* owner, const QString& rights, const QString& user)

@@ -11,9 +11,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
+class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
@@ -54,7 +58,11 @@ public:
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    TRegisterForm(const QString& caption, const QString& user, const QString& rights, QWidget* parent);
+    // A register named `name` with the caption as its title; one that fills the screen puts the
+    // general queries back first.
+    enum class Window { Normal, Maximized };
+    TRegisterForm(const char* name, const QString& caption, const QString& user, const QString& rights, QWidget* parent,
+                  Window window = Window::Normal);
 
     // The object names of the standard buttons where a register names them otherwise, and where its
     // search stands.
@@ -131,6 +139,23 @@ protected:
 private:
     bool m_closing = false;
 };
+
+// The conditions of a search on a register's list, every value a bound parameter: what the user typed
+// never becomes SQL text.
+struct SearchFilter {
+    QStringList where;
+    QVariantHash values;
+    void add(const QString& condition, const char* name, const QVariant& value);
+    // The list closed, filtered by the conditions, its parameters bound and opened again.
+    void apply(TCVOraQuery* list) const;
+};
+
+// The search panel's state filter: radio buttons "RGStatoFlt<n>" of `group` in a row, each with its
+// value (caption by the register's tr), the first checked.
+QHBoxLayout* StateFilterRow(QWidget* parent, QButtonGroup* group, std::initializer_list<std::pair<const char*, const char*>> states,
+                            TrFunction tr);
+// "Visualizza tutti" (checkable) and the search's apply button at the two ends of a row.
+QHBoxLayout* SearchButtonsRow(QWidget* parent, const RegisterCommand& all, const RegisterCommand& apply, TrFunction tr);
 
 // "Autorizzazione" and "Utente" of 200 and the mode's panel "Stato" of 120, with the rights on their
 // colour and "UTENTE :  " and the user.

@@ -122,13 +122,8 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegisterForm("FormAttiPr", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormAttiPr"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
     m_vw = std::make_unique<TDMVwPatrimonio>(Session());

@@ -138,13 +138,8 @@ TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
 }
 
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegisterForm("FormGestBI", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormGestBI"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
@@ -246,27 +241,15 @@ void TFormGestBI::buildList()
     rows.add(QT_TR_NOOP("Denominaz."), EdtDenominazione);
     rows.next();
     RGStatoFlt = new QButtonGroup(search);
-    auto* states = new QHBoxLayout;
-    const std::pair<const char*, const char*> stateItems[] = { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") },
-        { "F", QT_TR_NOOP("Fuori inventario") }, { "C", QT_TR_NOOP("Immobilizzazione") }, { "X", QT_TR_NOOP("Cessata Immobiliz.") } };
-    int id = 0;
-    for (const auto& [value, caption] : stateItems) {
-        auto* r = TrCaption(Named(new QRadioButton(search), QStringLiteral("RGStatoFlt%1").arg(id).toLatin1().constData()), caption, tr);
-        r->setProperty("value", L(value));
-        RGStatoFlt->addButton(r, id++);
-        states->addWidget(r);
-    }
-    RGStatoFlt->button(0)->setChecked(true);
-    grid->addLayout(states, rows.row, 0, 1, 3);
+    grid->addLayout(StateFilterRow(search, RGStatoFlt,
+                        { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") }, { "F", QT_TR_NOOP("Fuori inventario") },
+                            { "C", QT_TR_NOOP("Immobilizzazione") }, { "X", QT_TR_NOOP("Cessata Immobiliz.") } },
+                        tr),
+        rows.row, 0, 1, 3);
     rows.next();
-    auto* buttons = new QHBoxLayout;
-    BtnViewAll = TrCaption(Named(new QPushButton(search), "BtnViewAll"), QT_TR_NOOP("Visualizza tutti"), tr);
-    BtnViewAll->setCheckable(true);
-    BtnRicerca = TrCaption(Named(new QPushButton(search), "BtnRicerca"), QT_TR_NOOP("Applica Ricerca"), tr);
-    buttons->addWidget(BtnViewAll);
-    buttons->addStretch();
-    buttons->addWidget(BtnRicerca);
-    grid->addLayout(buttons, rows.row, 0, 1, 3);
+    grid->addLayout(SearchButtonsRow(search, { BtnViewAll, "BtnViewAll", QT_TR_NOOP("Visualizza tutti") },
+                        { BtnRicerca, "BtnRicerca", QT_TR_NOOP("Applica Ricerca") }, tr),
+        rows.row, 0, 1, 3);
     rl->addWidget(search);
     const auto listGrid = [&](controls::TCVwwDBGrid*& g, const char* name, const char* nameColumn, const char* descColumn,
                               std::initializer_list<std::pair<const char*, const char*>> titles) {
@@ -1057,13 +1040,8 @@ TCVOraQuery* TFormGestBI::ListaCorrente() const
 
 void TFormGestBI::ApplicaRicerca()
 {
-    // what was typed goes in as parameters, never as SQL text
-    QStringList where;
-    QVariantHash values;
-    const auto add = [&](const QString& condition, const char* name, const QVariant& value) {
-        where << condition;
-        values.insert(L(name), value);
-    };
+    SearchFilter filter;
+    const auto add = [&](const QString& condition, const char* name, const QVariant& value) { filter.add(condition, name, value); };
     const QString key = L(KindInfo(m_kind).key);
     if (!BtnViewAll->isChecked()) {
         QTreeWidget* tree = PGGestInventario->currentWidget() == TSLocaliz ? DBTreeLocaliz
@@ -1093,11 +1071,7 @@ void TFormGestBI::ApplicaRicerca()
         add(IsRoad(m_kind) ? L("UPPER(a.DESCRVIAESTESA) LIKE :FLTDENOM") : L("UPPER(a.DENOMINAZ) LIKE :FLTDENOM"), "FLTDENOM", L("%") + name.toUpper() + L("%"));
     TCVOraQuery* list = ListaCorrente();
     list->disableControls();
-    list->close();
-    list->setFilterSql(where.join(L(" AND ")));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list->paramByName(it.key()).setValue(it.value());
-    list->open();
+    filter.apply(list);
     list->enableControls();
     controls::TCVwwDBGrid* grids[] = { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere };
     grids[int(m_kind)]->SetDataSource(m_dm->ListaDS(m_kind, list == m_dm->Lista(m_kind, 2) ? 2 : list == m_dm->Lista(m_kind, 0) ? 0 : 1));
