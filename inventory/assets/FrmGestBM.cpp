@@ -62,7 +62,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormGestBM::Driver g_driver;
 CardSatellitesFactory g_satellites;
 TFormGestBM::PrintOutput g_printOutput;
 
@@ -76,13 +75,8 @@ const int KeyRole = Qt::UserRole + 1;
 
 void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_satellites = std::move(factory); }
 
-TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm("FormGestBM", caption, user, rights, parent, Window::Maximized)
+    : TRegister("FormGestBM", caption, user, rights, parent, Window::Maximized)
 {
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_pat = std::make_unique<TDMPatrimonio>(Session());
@@ -904,11 +898,6 @@ void TFormGestBM::abbandonaRichiesta()
         Abbandona();
 }
 
-void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
-{
-    Show<TFormGestBM>(caption, user, rights, g_driver);
-}
-
 int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                  const QString& idBeneMobile, const QString& rights, bool purchase)
 {
@@ -929,7 +918,7 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, co
     } else if (form.m_requestedMode != ModeViste) {
         form.Inserimento();
     }
-    Run(form, g_driver);
+    Run(form, s_driver);
     forms::HideWaitFrame();
     return 1;
 }

@@ -52,23 +52,19 @@ public:
 };
 using CardSatellitesFactory = std::function<TCardSatellites*(TFormGestBM& form, QWidget* parent)>;
 
-class TFormGestBM : public TRegisterForm {
+class TFormGestBM : public TRegister<TFormGestBM, int> {
     Q_OBJECT
 public:
+    // ShowForm is the menu's entry ("INVBMOBILI").
     TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBM() override;
 
-    // The menu's entry ("INVBMOBILI").
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // The invoice form's entry: "INSERIMENTO" (a new asset bought with the invoice), "MODIFICA" (the
     // asset of the invoice given) or "VISTE". 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBeneMobile, const QString& rights, bool purchase = true);
     // Whether the register's tables are there to be read.
     static bool Available() { return true; }
-    // Tests run the form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormGestBM&)>;
-    static Driver SetDriver(Driver driver);
 
     // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
     bool ImpostaModo(const QString& mode);

@@ -52,7 +52,6 @@ using creditors::TFramCredDeb;
 
 namespace {
 
-TFormGestBeniImmat::Driver g_driver;
 TFormGestBeniImmat::DetailDialog g_detail;
 
 TCVOraSession* Session() { return sql::MainSession(); }
@@ -68,15 +67,10 @@ QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetTex
 
 } // namespace
 
-TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
 
 TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm("FormGestBeniImmat", caption, user, rights, parent), m_dm(std::make_unique<TDMImmateriali>(Session()))
+    : TRegister("FormGestBeniImmat", caption, user, rights, parent), m_dm(std::make_unique<TDMImmateriali>(Session()))
 {
     buildFrame(tr, "PCImmateriali", { .search = "btnRicerche", .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } }, {}, {},
         [this](QStackedWidget* pages) {
@@ -1042,11 +1036,6 @@ void TFormGestBeniImmat::lasciaScheda()
 {
     rilascia();
     m_mode = ModeViste;
-}
-
-void TFormGestBeniImmat::ShowForm(const QString& caption, const QString& user, const QString& rights)
-{
-    Show<TFormGestBeniImmat>(caption, user, rights, g_driver);
 }
 
 void RegisterIntangibleAssetsForms()

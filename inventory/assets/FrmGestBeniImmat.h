@@ -30,16 +30,13 @@ namespace corvan::inventory {
 
 class TDMImmateriali;
 
-class TFormGestBeniImmat : public TRegisterForm {
+class TFormGestBeniImmat : public TRegister<TFormGestBeniImmat> {
     Q_OBJECT
 public:
+    // ShowForm is the menu's entry ("INVBIMMAT").
     TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBeniImmat() override;
 
-    // The menu's entry ("INVBIMMAT").
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
-    using Driver = std::function<void(TFormGestBeniImmat&)>;
-    static Driver SetDriver(Driver driver);
     // The dialog of a detail row (kind 0) or an instalment (kind 1) in a mode on the record's key: its
     // modal result (1 saved). Set by the dialogs' folder.
     using DetailDialog = std::function<int(int kind, const QString& mode, const QString& key)>;

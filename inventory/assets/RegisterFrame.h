@@ -89,13 +89,6 @@ protected:
     static bool call(const QString& package, const QString& function, QStringList& args);
     static bool call(const char* package, const char* function, QStringList& args);
 
-    // Runs `Form` on its menu entry's arguments, modally or under the tests' driver.
-    template <class Form, class Driver>
-    static void Show(const QString& caption, const QString& user, const QString& rights, const Driver& driver)
-    {
-        Form form(caption, user, rights);
-        Run(form, driver);
-    }
 
     // Runs the form modally, or under the tests' driver in place of the modal loop and then left as a
     // close leaves it.
@@ -138,6 +131,25 @@ protected:
 
 private:
     bool m_closing = false;
+};
+
+// A register `Form` with its menu entry and the tests' driver, which gives back `Result`.
+template <class Form, class Result = void>
+class TRegister : public TRegisterForm {
+public:
+    // Tests run the form through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<Result(Form&)>;
+    static Driver SetDriver(Driver driver) { return std::exchange(s_driver, std::move(driver)); }
+    // The menu's entry: the form run modally, or under the driver.
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights)
+    {
+        Form form(caption, user, rights);
+        Run(form, s_driver);
+    }
+
+protected:
+    using TRegisterForm::TRegisterForm;
+    static inline Driver s_driver;
 };
 
 // The conditions of a search on a register's list, every value a bound parameter: what the user typed

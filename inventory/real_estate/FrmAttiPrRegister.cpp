@@ -58,7 +58,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormAttiPr::Driver g_driver;
 TFormAttiPr::PartyDialog g_party;
 std::function<void(TFormAttiPr&)> g_details;
 TFormAttiPr::PrintOutput g_printOutput;
@@ -90,11 +89,6 @@ QString PlaceText(TDataSet* q)
 
 } // namespace
 
-TFormAttiPr::Driver TFormAttiPr::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 void TFormAttiPr::SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details)
 {
     g_party = std::move(party);
@@ -122,7 +116,7 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm("FormAttiPr", caption, user, rights, parent, Window::Maximized)
+    : TRegister("FormAttiPr", caption, user, rights, parent, Window::Maximized)
 {
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
@@ -1156,11 +1150,6 @@ void TFormAttiPr::lasciaScheda()
 {
     rilascia();
     m_mode = ModeViste;
-}
-
-void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)
-{
-    Show<TFormAttiPr>(caption, user, rights, g_driver);
 }
 
 void RegisterDeedsForms()

@@ -66,7 +66,6 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormGestBI::Driver g_driver;
 
 TCVOraSession* Session() { return sql::MainSession(); }
 
@@ -132,13 +131,8 @@ void ShowRow(QWidget* control, bool visible)
 
 } // namespace
 
-TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm("FormGestBI", caption, user, rights, parent, Window::Maximized)
+    : TRegister("FormGestBI", caption, user, rights, parent, Window::Maximized)
 {
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
@@ -1721,7 +1715,7 @@ void TFormGestBI::ShowForm(const QString& caption, const QString& user, const QS
 {
     TFormGestBI form(caption, user, rights);
     forms::HideWaitFrame();
-    Run(form, g_driver);
+    Run(form, s_driver);
 }
 
 int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt, const QString& idBene,
@@ -1735,7 +1729,7 @@ int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, co
     if (mode.trimmed().toUpper() == ModeViste)
         form.ImpostaModo(ModeViste);
     forms::HideWaitFrame();
-    Run(form, g_driver);
+    Run(form, s_driver);
     return 1;
 }
 

@@ -34,7 +34,7 @@ class TDMStampeInv;
 class TDMVwInventario;
 class TGestBIStato;
 
-class TFormGestBI : public TRegisterForm {
+class TFormGestBI : public TRegister<TFormGestBI, int> {
     Q_OBJECT
 public:
     TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
@@ -46,9 +46,6 @@ public:
     // tied to the invoice. The asset key and the flag are taken and not used. 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBene, const QString& rights, bool purchase = true);
-    // Tests run the form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormGestBI&)>;
-    static Driver SetDriver(Driver driver);
 
     RealEstateKind Kind() const { return m_kind; }
     void ImpostaGestione(RealEstateKind kind);

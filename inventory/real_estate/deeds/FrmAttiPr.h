@@ -46,7 +46,7 @@ class TDMInventario;
 class TDMStampeInv;
 class TDMVwPatrimonio;
 
-class TFormAttiPr : public TRegisterForm {
+class TFormAttiPr : public TRegister<TFormAttiPr> {
     Q_OBJECT
 public:
     // Locates `idrCitta` in `cities` (the municipalities' query of the inventory, IDRCITTA) and writes
@@ -61,13 +61,10 @@ public:
     // The same text from a deed's values already read (date and texts as shown).
     static QString DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject);
 
+    // ShowForm is the menu's entry (ATTIPROPR).
     TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormAttiPr() override;
 
-    // The menu's entry (ATTIPROPR).
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
-    using Driver = std::function<void(TFormAttiPr&)>;
-    static Driver SetDriver(Driver driver);
     // The party dialog in a mode (its modal result, 1 saved) and the details dialog: set by the
     // register's folder, replaced by tests.
     using PartyDialog = std::function<int(TFormAttiPr&, const QString& mode)>;
