@@ -17,26 +17,7 @@
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace corvan::report {
-class Document;
-}
-
 namespace corvan::inventory {
-
-class TDMInventario;
-class TDMPatrimonio;
-class TDMStampeInv;
-class TDMVwInventario;
 
 class TFormGestBM;
 

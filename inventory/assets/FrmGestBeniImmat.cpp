@@ -690,20 +690,7 @@ bool TFormGestBeniImmat::blocca()
     const QString id = currentKey();
     if (id.isEmpty())
         return false;
-    QStringList args { id, GetSessionCode(), Field(Main(), "TMSLOCK"), L("?") };
-    if (!call(("fn" + entity() + L("RLkDph")).toUtf8().constData(), args))
-        return false;
-    m_locked = id;
-    return true;
-}
-
-void TFormGestBeniImmat::rilascia()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args { m_locked, GetSessionCode() };
-    call(("fn" + entity() + L("Rls")).toUtf8().constData(), args);
-    m_locked.clear();
+    return bloccaRiga("pkInventImmat", entity(), id, Field(Main(), "TMSLOCK"));
 }
 
 bool TFormGestBeniImmat::ImpostaModo(const QString& mode)
@@ -1030,12 +1017,6 @@ void TFormGestBeniImmat::Dettaglio(const QString& action)
 bool TFormGestBeniImmat::chiediAbbandono()
 {
     return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
-}
-
-void TFormGestBeniImmat::lasciaScheda()
-{
-    rilascia();
-    m_mode = ModeViste;
 }
 
 void RegisterIntangibleAssetsForms()

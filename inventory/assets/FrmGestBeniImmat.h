@@ -12,23 +12,11 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-
 namespace corvan::creditors {
 class TFramCredDeb;
 }
 
 namespace corvan::inventory {
-
-class TDMImmateriali;
 
 class TFormGestBeniImmat : public TRegister<TFormGestBeniImmat> {
     Q_OBJECT
@@ -142,7 +130,6 @@ private:
     void buildLinks(int kind, QWidget* group, QFormLayout* form);
     void cercaClasse();
     bool blocca();
-    void rilascia();
     bool call(const char* function, QStringList& args);
     QString entity() const;
     QString key() const;
@@ -150,10 +137,8 @@ private:
     QStringList valori() const;
     bool controlli();
     bool chiediAbbandono() override;
-    void lasciaScheda() override;
 
     int m_kind = 0;
-    QString m_locked;     // the key locked for MODIFICA
     QString m_inserted[3]; // the key the last insert of each kind returned
     bool m_syncing = false;
     std::unique_ptr<TDMImmateriali> m_dm;

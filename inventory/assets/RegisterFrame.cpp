@@ -116,6 +116,32 @@ bool TRegisterForm::chiudi()
     return true;
 }
 
+void TRegisterForm::lasciaScheda()
+{
+    rilascia();
+    m_mode = ModeViste;
+}
+
+bool TRegisterForm::bloccaRiga(const char* package, const QString& entity, const QString& id, const QString& stamp)
+{
+    QStringList args { id, GetSessionCode(), stamp, QStringLiteral("?") };
+    if (!call(QString::fromLatin1(package), QStringLiteral("fn") + entity + QStringLiteral("RLkDph"), args))
+        return false;
+    m_locked = id;
+    m_lockPackage = QString::fromLatin1(package);
+    m_lockEntity = entity;
+    return true;
+}
+
+void TRegisterForm::rilascia()
+{
+    if (m_locked.isEmpty())
+        return;
+    QStringList args { m_locked, GetSessionCode() };
+    call(m_lockPackage, QStringLiteral("fn") + m_lockEntity + QStringLiteral("Rls"), args);
+    m_locked.clear();
+}
+
 void TRegisterForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange && StatusBar)

@@ -17,13 +17,36 @@
 #include <initializer_list>
 #include <utility>
 
+// the widgets the registers' pages are made of
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
 class QHBoxLayout;
+class QLabel;
+class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
+namespace corvan::report {
+class Document;
+}
+
 namespace corvan::inventory {
+
+// the data modules the registers read their lists and look-ups from
+class TDMImmateriali;
+class TDMInventario;
+class TDMPatrimonio;
+class TDMStampeInv;
+class TDMVwInventario;
+class TDMVwPatrimonio;
 
 struct RegisterCommand {
     QPushButton*& button;
@@ -116,7 +139,14 @@ protected:
     // the card, which is then left.
     bool chiudi();
     virtual bool chiediAbbandono() = 0;
-    virtual void lasciaScheda() = 0;
+    // By default the lock held is released and the list shown again.
+    virtual void lasciaScheda();
+
+    // The row `id` locked through `entity`'s RLkDph of `package` with the stamp the form read, held in
+    // m_locked until it is released through the same entity's Rls (or a write of it ends the lock).
+    bool bloccaRiga(const char* package, const QString& entity, const QString& id, const QString& stamp);
+    void rilascia();
+    QString m_locked;
     // What the register does once it closes.
     virtual void closed() {}
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +161,7 @@ protected:
 
 private:
     bool m_closing = false;
+    QString m_lockPackage, m_lockEntity;
 };
 
 // A register `Form` with its menu entry and the tests' driver, which gives back `Result`.

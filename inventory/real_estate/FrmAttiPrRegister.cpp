@@ -638,20 +638,7 @@ bool TFormAttiPr::blocca()
     // a lock is never asked with an empty stamp
     if (stamp.trimmed().isEmpty())
         return false;
-    QStringList args { id, GetSessionCode(), stamp, L("?") };
-    if (!call("PkInventTabBase", "fnPIAttiProprRLkDph", args))
-        return false;
-    m_locked = id;
-    return true;
-}
-
-void TFormAttiPr::rilascia()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args { m_locked, GetSessionCode() };
-    call("PkInventTabBase", "fnPIAttiProprRls", args);
-    m_locked.clear();
+    return bloccaRiga("PkInventTabBase", L("PIAttiPropr"), id, stamp);
 }
 
 bool TFormAttiPr::ImpostaModo(const QString& mode)
@@ -1144,12 +1131,6 @@ std::shared_ptr<report::Document> TFormAttiPr::Stampa()
 bool TFormAttiPr::chiediAbbandono()
 {
     return ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) == ResultOk;
-}
-
-void TFormAttiPr::lasciaScheda()
-{
-    rilascia();
-    m_mode = ModeViste;
 }
 
 void RegisterDeedsForms()

@@ -16,22 +16,8 @@
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-
 namespace corvan::inventory {
 
-class TDMInventario;
-class TDMPatrimonio;
-class TDMStampeInv;
-class TDMVwInventario;
 class TGestBIStato;
 
 class TFormGestBI : public TRegister<TFormGestBI, int> {

@@ -16,35 +16,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-class QWidget;
-
-namespace corvan {
-class TCVOraQuery;
-class TDataSet;
-class TDataSource;
-namespace controls {
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-namespace report {
-class Document;
-}
-} // namespace corvan
-
 namespace corvan::inventory {
-
-class TDMInventario;
-class TDMStampeInv;
-class TDMVwPatrimonio;
 
 class TFormAttiPr : public TRegister<TFormAttiPr> {
     Q_OBJECT
@@ -152,17 +124,14 @@ private:
     void riempiLocalizzazione();
     void mostraAtto();
     bool blocca();
-    void rilascia();
     bool bloccaAttore();
     void rilasciaAttore();
     bool chiediAbbandono() override;
-    void lasciaScheda() override;
     bool localizzazioneDaRicerca();
     void dopoLocalizzazione(bool confirmed);
     QStringList valori() const;
 
     QString m_inserted; // the key of the deed inserted last
-    QString m_locked;   // the deed this form holds the lock of
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMInventario> m_inv;
     std::unique_ptr<TDMVwPatrimonio> m_vw;
