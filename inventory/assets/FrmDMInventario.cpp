@@ -14,12 +14,6 @@ using namespace sql;
 
 namespace {
 
-QList<TDMInventario*>& Instances()
-{
-    static QList<TDMInventario*> instances;
-    return instances;
-}
-
 
 // The columns of PIBENIMOBILI as the card reads them; language columns joined.
 const char* const kAssetColumns = "b.IDBENEMOBILE, b.PROGRINVENT, b.CODSTATO, b.MATRICOLA, b.IDTIPOBENE, b.IDBMCLASSE, b.IDBMCOLLCONTEC, "
@@ -62,12 +56,11 @@ QString TDMInventario::AssetSql(bool allDisposals)
     return s + Separator();
 }
 
-TDMInventario* TDMInventario::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMInventario* TDMInventario::instance() { return ModuleInstances<TDMInventario>::Last(); }
 
 TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
 {
-    setObjectName(L("DMInventario"));
-    Instances().append(this);
+    ModuleInstances<TDMInventario>::Add(this, "DMInventario");
     const auto q = [&](const char* name, const QString& text, TDataSource** source, const QStringList& languages = {}, const char* key = "ID",
                        const char* sourceName = nullptr) { return Make(this, session, name, text, source, languages, key, sourceName); };
     const QString sep = Separator();
@@ -303,7 +296,7 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
 TDMInventario::~TDMInventario()
 {
     CloseAll();
-    Instances().removeAll(this);
+    ModuleInstances<TDMInventario>::Remove(this);
 }
 
 void TDMInventario::ApriSatelliti(const QString& key)

@@ -7,7 +7,33 @@
 #include "core/data/DataFwd.h"
 #include "core/data/DataSet.h"
 
+#include <QList>
 #include <QStringList>
+
+namespace corvan::inventory {
+
+// The data modules of one class alive, in the order made: the last one made answers instance().
+template <class Module>
+class ModuleInstances {
+public:
+    // `module` named `name` and counted until it is destroyed.
+    static void Add(Module* module, const char* name)
+    {
+        module->setObjectName(QString::fromLatin1(name));
+        list().append(module);
+    }
+    static void Remove(Module* module) { list().removeAll(module); }
+    static Module* Last() { return list().isEmpty() ? nullptr : list().last(); }
+
+private:
+    static QList<Module*>& list()
+    {
+        static QList<Module*> modules;
+        return modules;
+    }
+};
+
+} // namespace corvan::inventory
 
 namespace corvan::inventory::sql {
 
