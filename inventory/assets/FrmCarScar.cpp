@@ -49,17 +49,8 @@ TFormCarScar::Driver g_driver;
 // the last reports made, kept for the rest of the program's run
 QString g_lastLoad, g_lastUnload;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
+TCVStoredProc* Proc() { return sql::MainProc(); }
 
 // The wizard's kinds in the order of its combos: table, key, description, grid suffix; and the slot
 // of the kind among the owner arguments of a load (building, land, public work, road, movable).

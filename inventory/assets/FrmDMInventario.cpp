@@ -346,26 +346,18 @@ QString TDMInventario::CalcImportoRivalutazione() const
 
 QString TDMInventario::StateText(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("P"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Predisposto");
-    if (c == QLatin1String("I"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Inventario");
-    if (c == QLatin1String("F"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
-    if (c == QLatin1String("A"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Attesa di Cessazione");
-    return QString();
+    return CodeText(code, "corvan::inventory::TDMInventario",
+        { { "P", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Predisposto") },
+            { "I", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "In Inventario") },
+            { "F", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Fuori Inventario") },
+            { "A", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "In Attesa di Cessazione") } });
 }
 
 QString TDMInventario::DisposalKindText(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("A"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Attesa di Cessazione");
-    if (c == QLatin1String("F"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
-    return QString();
+    return CodeText(code, "corvan::inventory::TDMInventario",
+        { { "A", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Attesa di Cessazione") },
+            { "F", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Fuori Inventario") } });
 }
 
 } // namespace corvan::inventory

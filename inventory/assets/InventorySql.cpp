@@ -2,6 +2,8 @@
 
 #include "movements/DMGestGenerale.h"
 
+#include <QCoreApplication>
+
 namespace corvan::inventory::sql {
 
 QString Joined(const QString& alias, const QString& column, const QString& as)
@@ -47,6 +49,15 @@ TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, co
         QStringLiteral("SELECT t.%1 AS ID, t.%1, %2%3, t.CODSES, t.TMSLOCK FROM %4 t").arg(L(key), Joined(L("t"), L(description)), L(more), L(table)) +
             Separator() + QStringLiteral(" ORDER BY t.%1").arg(L(description)),
         source, { L(description) }, key);
+}
+
+QString CodeText(const QString& code, const char* context, std::initializer_list<CodedText> texts, const QString& otherwise)
+{
+    const QString c = code.trimmed().toUpper();
+    for (const CodedText& t : texts)
+        if (c == QLatin1String(t.code))
+            return QCoreApplication::translate(context, t.text);
+    return otherwise;
 }
 
 TCVStoredProc* MainProc()

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <initializer_list>
 
 namespace corvan::inventory {
 
@@ -58,6 +59,15 @@ TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, co
 
 // The property deeds a disposal names, with their number, date, type and object, keyed by IDATTOPROPR.
 TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDataSource** source);
+
+// A code and its text (QT_TRANSLATE_NOOP in the caller's context).
+struct CodedText {
+    const char* code;
+    const char* text;
+};
+// The text of `code` (trimmed, in any case) among `texts`, translated in `context`; `otherwise` for
+// a code not among them.
+QString CodeText(const QString& code, const char* context, std::initializer_list<CodedText> texts, const QString& otherwise = QString());
 
 // The program's own session and stored-call runner, as the print forms of the inventory open them;
 // null before the general data module exists.

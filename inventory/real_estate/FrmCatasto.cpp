@@ -34,11 +34,7 @@ namespace {
 
 TFormCatasto::Driver g_driver;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 // The body keeps a land book when its option FLTAVOLARE says "S".
 bool LandBook()

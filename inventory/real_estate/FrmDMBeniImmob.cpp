@@ -100,14 +100,11 @@ TDMBeniImmob* TDMBeniImmob::instance() { return ModuleInstances<TDMBeniImmob>::L
 
 QString TDMBeniImmob::DescrizioneUnita(const QString& unit)
 {
-    const QString u = unit.trimmed().toUpper();
-    if (u == QLatin1String("Q"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Metri Quadri");
-    if (u == QLatin1String("C"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Metri Cubi");
-    if (u == QLatin1String("V"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Vani");
-    return L(" ");
+    return CodeText(unit, "corvan::inventory::TDMBeniImmob",
+        { { "Q", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Metri Quadri") },
+            { "C", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Metri Cubi") },
+            { "V", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Vani") } },
+        L(" "));
 }
 
 TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
