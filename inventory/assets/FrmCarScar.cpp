@@ -376,20 +376,17 @@ void TFormCarScar::buildPage(Page& p, bool transfer)
         v->addWidget(grid, 1);
     }
     auto* panels = new QHBoxLayout;
+    const auto side = [&](Panel& panel, bool load, const char* tag, const char* caption) {
+        buildPanel(panel, p.page, load, tag);
+        TrCaption(panel.box, caption, tr);
+        panels->addWidget(panel.box);
+    };
     if (transfer) {
-        buildPanel(PnlScaricoC, p.page, false, "S");
-        buildPanel(PnlCaricoC, p.page, true, "C");
-        TrCaption(PnlScaricoC.box, QT_TR_NOOP("Scarico : Dati del consegnatario"), tr);
-        TrCaption(PnlCaricoC.box, QT_TR_NOOP("Carico : Dati del consegnatario"), tr);
-        panels->addWidget(PnlScaricoC.box);
-        panels->addWidget(PnlCaricoC.box);
+        side(PnlScaricoC, false, "S", QT_TR_NOOP("Scarico : Dati del consegnatario"));
+        side(PnlCaricoC, true, "C", QT_TR_NOOP("Carico : Dati del consegnatario"));
     } else {
-        buildPanel(PnlCarico, p.page, true, "");
-        buildPanel(PnlScarico, p.page, false, "");
-        TrCaption(PnlCarico.box, QT_TR_NOOP("Dati del consegnatario"), tr);
-        TrCaption(PnlScarico.box, QT_TR_NOOP("Dati del consegnatario"), tr);
-        panels->addWidget(PnlCarico.box);
-        panels->addWidget(PnlScarico.box);
+        side(PnlCarico, true, "", QT_TR_NOOP("Dati del consegnatario"));
+        side(PnlScarico, false, "", QT_TR_NOOP("Dati del consegnatario"));
     }
     v->addLayout(panels);
     auto* buttons = new QHBoxLayout;
