@@ -42,6 +42,7 @@
 namespace corvan::inventory {
 
 using sql::Joined;
+using sql::OptionOn;
 
 namespace {
 
@@ -73,16 +74,6 @@ const KindInfo kKinds[] = {
 const char* const kMissing = QT_TRANSLATE_NOOP("corvan::inventory::TFormCarScar",
     "Dati obbligatori non inseriti o errati. Bisogna specificare la data, almeno uno tra Consegnatario e Centro di Costo e selezionare almeno "
     "un Bene.");
-
-bool OptionOn(TCVOraSession* session, const char* name)
-{
-    if (!session)
-        return false;
-    QSqlQuery q(session->database());
-    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
-    q.addBindValue(L(name));
-    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
-}
 
 // The states an asset of the kind is assigned in.
 QString InInventory(int kind) { return kind == 0 ? L("a.CODSTATO = 'I'") : L("a.CODSTATO IN ('I', 'D', 'U')"); }

@@ -3,6 +3,7 @@
 #include "movements/DMGestGenerale.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 namespace corvan::inventory::sql {
 
@@ -58,6 +59,16 @@ QString CodeText(const QString& code, const char* context, std::initializer_list
         if (c == QLatin1String(t.code))
             return QCoreApplication::translate(context, t.text);
     return otherwise;
+}
+
+bool OptionOn(TCVOraSession* session, const char* name)
+{
+    if (!session)
+        return false;
+    QSqlQuery q(session->database());
+    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
+    q.addBindValue(L(name));
+    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
 }
 
 TCVStoredProc* MainProc()

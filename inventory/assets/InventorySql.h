@@ -69,6 +69,9 @@ struct CodedText {
 // a code not among them.
 QString CodeText(const QString& code, const char* context, std::initializer_list<CodedText> texts, const QString& otherwise = QString());
 
+// Whether the body's option `name` (CFOPZIONI) says "S"; false without a session.
+bool OptionOn(TCVOraSession* session, const char* name);
+
 // The program's own session and stored-call runner, as the print forms of the inventory open them;
 // null before the general data module exists.
 TCVStoredProc* MainProc();

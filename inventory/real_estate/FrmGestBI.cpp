@@ -379,17 +379,10 @@ void TFormGestBI::buildCard()
     EdtCollConEc = card.digits("EdtCollConEc", 9);
     EdtCollConEc->setToolTip(tr("Collegamento con la Contabilità Economica"));
     EdtCollConEc->setMaximumWidth(90);
-    {
-        // the ledger and account the link stands for
-        auto* names = new QWidget(GBBene);
-        auto* h = new QHBoxLayout(names);
-        h->setContentsMargins(0, 0, 0, 0);
-        LMastro = Named(new QLabel(names), "LMastro");
-        LConto = Named(new QLabel(names), "LConto");
-        h->addWidget(LMastro, 1);
-        h->addWidget(LConto, 1);
-        LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, names), "LbMastro");
-    }
+    // the ledger and account the link stands for
+    LMastro = Named(new QLabel(GBBene), "LMastro");
+    LConto = Named(new QLabel(GBBene), "LConto");
+    LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, SideBySide(GBBene, { { LMastro, 1 }, { LConto, 1 } })), "LbMastro");
     EdtAnnoCostr = card.digits("EdtAnnoCostr", 4);
     rows.add(QT_TR_NOOP("Anno di costruzione"), EdtAnnoCostr, nullptr, 1);
     rows.next();
