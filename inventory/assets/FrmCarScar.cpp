@@ -848,10 +848,7 @@ void TFormCarScar::changeEvent(QEvent* event)
 
 void RegisterCustodyForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormCarScar.ShowForm"), [](const ShowFormArgs& a) {
-        TFormCarScar::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormCarScar.ShowForm", &TFormCarScar::ShowForm);
 }
 
 } // namespace corvan::inventory

@@ -63,7 +63,6 @@ namespace corvan::inventory {
 namespace {
 
 CardSatellitesFactory g_satellites;
-TFormGestBM::PrintOutput g_printOutput;
 
 TCVOraSession* Session() { return sql::MainSession(); }
 
@@ -688,28 +687,14 @@ bool TFormGestBM::apriBene(const QString& key)
     return OpenAsset(asset, key);
 }
 
-TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
-{
-    return std::exchange(g_printOutput, std::move(output));
-}
-
 std::shared_ptr<report::Document> TFormGestBM::Stampa()
 {
     const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
     if (!m_rights.print || key.isEmpty())
         return {};
-    TCVOraSession* session = Session();
-    const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
     // the register's card is in the chosen language even in an installation of two; the bilingual
     // layout serves the inventory prints that ask for it
-    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption, false);
-    if (!doc)
-        return {};
-    if (g_printOutput)
-        g_printOutput(doc);
-    else
-        report::showPreview(doc, this);
-    return doc;
+    return mostraStampa(StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, SessionLanguage(), m_caption, false));
 }
 
 bool TFormGestBM::BloccaBene()

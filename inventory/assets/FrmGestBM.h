@@ -65,8 +65,6 @@ public:
     void CalcolaProgressivo();
     // The card print of the list's or the card's asset, previewed; the document made (null when none).
     std::shared_ptr<report::Document> Stampa();
-    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
-    static PrintOutput SetPrintOutput(PrintOutput output);
     // Copies of the list's current asset, not of one out of the inventory.
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.

@@ -8,6 +8,8 @@
 #include "core/table/RightsPanel.h"
 #include "inventory/assets/InventorySql.h"
 #include "movements/DMGestGenerale.h"
+#include "platform/report/ReportPreview.h"
+#include "values/MultiLang.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -94,6 +96,14 @@ void TRegisterForm::abilitaComandi()
     BtnAbbandona->setEnabled(editing);
     BtnConferma->setEnabled(editing);
 }
+
+QChar TRegisterForm::SessionLanguage()
+{
+    TCVOraSession* session = sql::MainSession();
+    return session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
+}
+
+void TRegisterForm::preview(const std::shared_ptr<report::Document>& document) { report::showPreview(document, this); }
 
 bool TRegisterForm::call(const QString& package, const QString& function, QStringList& args)
 {

@@ -15,6 +15,7 @@
 #include <QVariantHash>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 // the widgets the registers' pages are made of
@@ -108,6 +109,9 @@ protected:
     // The commands above by mode and rights: the search and the new or changed card while browsing,
     // the deletion in "MODIFICA", leaving and saving while a card is entered or changed.
     void abilitaComandi();
+    // The digit of the session's language for a print ('0' without a session).
+    static QChar SessionLanguage();
+    void preview(const std::shared_ptr<report::Document>& document);
     // A stored function on the program's session; false when it failed or there is none.
     static bool call(const QString& package, const QString& function, QStringList& args);
     static bool call(const char* package, const char* function, QStringList& args);
@@ -171,6 +175,9 @@ public:
     // Tests run the form through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<Result(Form&)>;
     static Driver SetDriver(Driver driver) { return std::exchange(s_driver, std::move(driver)); }
+    // Tests take the register's prints in place of the preview; returns the previous taker.
+    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
+    static PrintOutput SetPrintOutput(PrintOutput output) { return std::exchange(s_printOutput, std::move(output)); }
     // The menu's entry: the form run modally, or under the driver.
     static void ShowForm(const QString& caption, const QString& user, const QString& rights)
     {
@@ -180,7 +187,17 @@ public:
 
 protected:
     using TRegisterForm::TRegisterForm;
+    // A print made (none: nothing to show) to the tests' taker, else to the preview.
+    std::shared_ptr<report::Document> mostraStampa(std::shared_ptr<report::Document> document)
+    {
+        if (document && s_printOutput)
+            s_printOutput(document);
+        else if (document)
+            preview(document);
+        return document;
+    }
     static inline Driver s_driver;
+    static inline PrintOutput s_printOutput;
 };
 
 // The conditions of a search on a register's list, every value a bound parameter: what the user typed

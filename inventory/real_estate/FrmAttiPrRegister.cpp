@@ -60,7 +60,6 @@ namespace {
 
 TFormAttiPr::PartyDialog g_party;
 std::function<void(TFormAttiPr&)> g_details;
-TFormAttiPr::PrintOutput g_printOutput;
 
 TCVOraSession* Session() { return sql::MainSession(); }
 
@@ -1106,26 +1105,14 @@ std::shared_ptr<report::Document> TFormAttiPr::StampaScheda(QChar language)
     return document;
 }
 
-TFormAttiPr::PrintOutput TFormAttiPr::SetPrintOutput(PrintOutput output)
-{
-    return std::exchange(g_printOutput, std::move(output));
-}
-
 std::shared_ptr<report::Document> TFormAttiPr::Stampa()
 {
     if (!m_rights.print || !Lista()->active() || Lista()->isEmpty())
         return {};
     forms::ShowWaitFrame(StatusBar, 2);
-    TCVOraSession* session = Session();
-    std::shared_ptr<report::Document> document = StampaScheda(session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0'));
+    std::shared_ptr<report::Document> document = StampaScheda(SessionLanguage());
     forms::HideWaitFrame();
-    if (!document)
-        return {};
-    if (g_printOutput)
-        g_printOutput(document);
-    else
-        report::showPreview(document, this);
-    return document;
+    return mostraStampa(document);
 }
 
 bool TFormAttiPr::chiediAbbandono()

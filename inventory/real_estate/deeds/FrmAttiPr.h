@@ -71,8 +71,6 @@ public:
     std::shared_ptr<report::Document> StampaScheda(QChar language);
     // The print button: the card in the session's language, to the preview (or to the tests' output).
     std::shared_ptr<report::Document> Stampa();
-    using PrintOutput = std::function<void(std::shared_ptr<report::Document>)>;
-    static PrintOutput SetPrintOutput(PrintOutput output);
 
     // list page
     QStackedWidget* Pages = nullptr;
