@@ -86,6 +86,34 @@ private:
     std::function<void()> m_onClick;
 };
 
+// A plan's grid of yearly instalments at `row` of `grid`, with its column of buttons beside it: the
+// plan of constant and of variable instalments, a new, a changed and a deleted instalment.
+controls::TCVwwDBGrid* PlanGrid(QWidget* page, QGridLayout* grid, int row, const char* name,
+                                const std::array<std::pair<QPushButton**, const char*>, 5>& buttons, TrFunction tr)
+{
+    auto* plan = Named(new controls::TCVwwDBGrid(page), name);
+    plan->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    plan->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
+    plan->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
+        { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
+        { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
+        { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
+    grid->addWidget(plan, row, 0, 1, 4);
+    static const char* const captions[] = { QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Calcolo Piano Rate Costanti"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Calcolo Piano Rate Variabili"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Inserimento"), QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Modifica"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Cancella") };
+    auto* column = new QVBoxLayout;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* b = TrCaption(Named(new QPushButton(page), buttons[i].second), captions[i], tr);
+        *buttons[i].first = b;
+        column->addWidget(b);
+    }
+    column->addStretch();
+    grid->addLayout(column, row, 4, 1, 2);
+    return plan;
+}
+
 bool IsRoad(RealEstateKind k) { return k == RealEstateKind::Roads; }
 
 // A caption and its control in a grid, both hidden or shown together.
@@ -679,26 +707,10 @@ void TFormGestBI::buildCard()
         EdtImpTotAmm = f.amount("EdtImpTotAmm", true);
         r.add(QT_TR_NOOP("Totale"), EdtImpTotAmm);
         r.next();
-        DBGridPianoAmm = Named(new controls::TCVwwDBGrid(t), "DBGridPianoAmm");
-        DBGridPianoAmm->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGridPianoAmm->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
-        DBGridPianoAmm->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
-            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
-            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
-            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
-        g->addWidget(DBGridPianoAmm, r.row, 0, 1, 4);
-        auto* planButtons = new QVBoxLayout;
-        const auto planButton = [&](QPushButton*& b, const char* name, const char* caption) {
-            b = TrCaption(Named(new QPushButton(t), name), caption, tr);
-            planButtons->addWidget(b);
-        };
-        planButton(BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
-        planButton(BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
-        planButton(BtnInsPAmmort, "BtnInsPAmmort", QT_TR_NOOP("Inserimento"));
-        planButton(BtnUpdPAmmort, "BtnUpdPAmmort", QT_TR_NOOP("Modifica"));
-        planButton(BtnDelPAmmort, "BtnDelPAmmort", QT_TR_NOOP("Cancella"));
-        planButtons->addStretch();
-        g->addLayout(planButtons, r.row, 4, 1, 2);
+        DBGridPianoAmm = PlanGrid(t, g, r.row, "DBGridPianoAmm",
+            { { { &BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost" }, { &BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar" }, { &BtnInsPAmmort, "BtnInsPAmmort" },
+                { &BtnUpdPAmmort, "BtnUpdPAmmort" }, { &BtnDelPAmmort, "BtnDelPAmmort" } } },
+            tr);
         MirrorCodeAndCombo(this, EdtCoefAmm, CmBCoefAmm, m_syncing);
 
         // the contributions' plan: its figures are the asset's, shown only
@@ -722,27 +734,11 @@ void TFormGestBI::buildCard()
         for (QWidget* w : std::initializer_list<QWidget*> { EdtAnnoIniContr, EdtImpContr, EdtCoefAmmContr, LkCDesCAContr, EdtPercPrimoAnnoContr })
             w->setEnabled(false);
         rc.next();
-        DBGPianiAmmortContr = Named(new controls::TCVwwDBGrid(c), "DBGPianiAmmortContr");
-        DBGPianiAmmortContr->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGPianiAmmortContr->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
-        DBGPianiAmmortContr->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
-            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
-            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
-            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
-        gc->addWidget(DBGPianiAmmortContr, rc.row, 0, 1, 4);
+        DBGPianiAmmortContr = PlanGrid(c, gc, rc.row, "DBGPianiAmmortContr",
+            { { { &BtnPIAmmContrRateCost, "BtnPIAmmContrRateCost" }, { &BtnPIAmmContrRateVar, "BtnPIAmmContrRateVar" },
+                { &BtnInsPIAmmContr, "BtnInsPIAmmContr" }, { &BtnUpdPIAmmContr, "BtnUpdPIAmmContr" }, { &BtnDelPIAmmContr, "BtnDelPIAmmContr" } } },
+            tr);
         gc->setRowStretch(rc.row, 1);
-        auto* contrButtons = new QVBoxLayout;
-        const auto contrButton = [&](QPushButton*& b, const char* name, const char* caption) {
-            b = TrCaption(Named(new QPushButton(c), name), caption, tr);
-            contrButtons->addWidget(b);
-        };
-        contrButton(BtnPIAmmContrRateCost, "BtnPIAmmContrRateCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
-        contrButton(BtnPIAmmContrRateVar, "BtnPIAmmContrRateVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
-        contrButton(BtnInsPIAmmContr, "BtnInsPIAmmContr", QT_TR_NOOP("Inserimento"));
-        contrButton(BtnUpdPIAmmContr, "BtnUpdPIAmmContr", QT_TR_NOOP("Modifica"));
-        contrButton(BtnDelPIAmmContr, "BtnDelPIAmmContr", QT_TR_NOOP("Cancella"));
-        contrButtons->addStretch();
-        gc->addLayout(contrButtons, rc.row, 4, 1, 2);
         // the contributions show the asset's coefficient, whichever of the two changes
         connect(EdtCoefAmm, &QLineEdit::textChanged, this, [this](const QString& code) {
             EdtCoefAmmContr->SetText(code.trimmed());
