@@ -16,6 +16,16 @@
 
 namespace corvan::inventory {
 
+QWidget* SideBySide(QWidget* parent, std::initializer_list<std::pair<QWidget*, int>> widgets)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [w, stretch] : widgets)
+        h->addWidget(w, stretch);
+    return row;
+}
+
 controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int size)
 {
     auto* e = Named(new controls::TCVEdit(parent), name);

@@ -8,6 +8,8 @@
 #include "core/data/DataFwd.h"
 
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 class QFormLayout;
 class QLabel;
@@ -15,6 +17,9 @@ class QSpinBox;
 class QWidget;
 
 namespace corvan::inventory {
+
+// `widgets` side by side, each with its stretch, in one widget of `parent` without margins.
+QWidget* SideBySide(QWidget* parent, std::initializer_list<std::pair<QWidget*, int>> widgets);
 
 // An edit of at most `size` digits.
 controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int size);

@@ -42,6 +42,7 @@
 namespace corvan::inventory {
 
 using sql::Joined;
+using sql::OptionOn;
 
 namespace {
 
@@ -49,17 +50,8 @@ TFormCarScar::Driver g_driver;
 // the last reports made, kept for the rest of the program's run
 QString g_lastLoad, g_lastUnload;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
+TCVStoredProc* Proc() { return sql::MainProc(); }
 
 // The wizard's kinds in the order of its combos: table, key, description, grid suffix; and the slot
 // of the kind among the owner arguments of a load (building, land, public work, road, movable).
@@ -375,20 +367,17 @@ void TFormCarScar::buildPage(Page& p, bool transfer)
         v->addWidget(grid, 1);
     }
     auto* panels = new QHBoxLayout;
+    const auto side = [&](Panel& panel, bool load, const char* tag, const char* caption) {
+        buildPanel(panel, p.page, load, tag);
+        TrCaption(panel.box, caption, tr);
+        panels->addWidget(panel.box);
+    };
     if (transfer) {
-        buildPanel(PnlScaricoC, p.page, false, "S");
-        buildPanel(PnlCaricoC, p.page, true, "C");
-        TrCaption(PnlScaricoC.box, QT_TR_NOOP("Scarico : Dati del consegnatario"), tr);
-        TrCaption(PnlCaricoC.box, QT_TR_NOOP("Carico : Dati del consegnatario"), tr);
-        panels->addWidget(PnlScaricoC.box);
-        panels->addWidget(PnlCaricoC.box);
+        side(PnlScaricoC, false, "S", QT_TR_NOOP("Scarico : Dati del consegnatario"));
+        side(PnlCaricoC, true, "C", QT_TR_NOOP("Carico : Dati del consegnatario"));
     } else {
-        buildPanel(PnlCarico, p.page, true, "");
-        buildPanel(PnlScarico, p.page, false, "");
-        TrCaption(PnlCarico.box, QT_TR_NOOP("Dati del consegnatario"), tr);
-        TrCaption(PnlScarico.box, QT_TR_NOOP("Dati del consegnatario"), tr);
-        panels->addWidget(PnlCarico.box);
-        panels->addWidget(PnlScarico.box);
+        side(PnlCarico, true, "", QT_TR_NOOP("Dati del consegnatario"));
+        side(PnlScarico, false, "", QT_TR_NOOP("Dati del consegnatario"));
     }
     v->addLayout(panels);
     auto* buttons = new QHBoxLayout;
@@ -859,10 +848,7 @@ void TFormCarScar::changeEvent(QEvent* event)
 
 void RegisterCustodyForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormCarScar.ShowForm"), [](const ShowFormArgs& a) {
-        TFormCarScar::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormCarScar.ShowForm", &TFormCarScar::ShowForm);
 }
 
 } // namespace corvan::inventory

@@ -14,12 +14,6 @@ using namespace sql;
 
 namespace {
 
-QList<TDMInventario*>& Instances()
-{
-    static QList<TDMInventario*> instances;
-    return instances;
-}
-
 
 // The columns of PIBENIMOBILI as the card reads them; language columns joined.
 const char* const kAssetColumns = "b.IDBENEMOBILE, b.PROGRINVENT, b.CODSTATO, b.MATRICOLA, b.IDTIPOBENE, b.IDBMCLASSE, b.IDBMCOLLCONTEC, "
@@ -62,12 +56,11 @@ QString TDMInventario::AssetSql(bool allDisposals)
     return s + Separator();
 }
 
-TDMInventario* TDMInventario::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMInventario* TDMInventario::instance() { return ModuleInstances<TDMInventario>::Last(); }
 
 TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
 {
-    setObjectName(L("DMInventario"));
-    Instances().append(this);
+    ModuleInstances<TDMInventario>::Add(this, "DMInventario");
     const auto q = [&](const char* name, const QString& text, TDataSource** source, const QStringList& languages = {}, const char* key = "ID",
                        const char* sourceName = nullptr) { return Make(this, session, name, text, source, languages, key, sourceName); };
     const QString sep = Separator();
@@ -303,7 +296,7 @@ TDMInventario::TDMInventario(TCVOraSession* session, QObject* parent) : QObject(
 TDMInventario::~TDMInventario()
 {
     CloseAll();
-    Instances().removeAll(this);
+    ModuleInstances<TDMInventario>::Remove(this);
 }
 
 void TDMInventario::ApriSatelliti(const QString& key)
@@ -353,26 +346,18 @@ QString TDMInventario::CalcImportoRivalutazione() const
 
 QString TDMInventario::StateText(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("P"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Predisposto");
-    if (c == QLatin1String("I"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Inventario");
-    if (c == QLatin1String("F"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
-    if (c == QLatin1String("A"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "In Attesa di Cessazione");
-    return QString();
+    return CodeText(code, "corvan::inventory::TDMInventario",
+        { { "P", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Predisposto") },
+            { "I", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "In Inventario") },
+            { "F", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Fuori Inventario") },
+            { "A", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "In Attesa di Cessazione") } });
 }
 
 QString TDMInventario::DisposalKindText(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("A"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Attesa di Cessazione");
-    if (c == QLatin1String("F"))
-        return QCoreApplication::translate("corvan::inventory::TDMInventario", "Fuori Inventario");
-    return QString();
+    return CodeText(code, "corvan::inventory::TDMInventario",
+        { { "A", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Attesa di Cessazione") },
+            { "F", QT_TRANSLATE_NOOP("corvan::inventory::TDMInventario", "Fuori Inventario") } });
 }
 
 } // namespace corvan::inventory

@@ -7,20 +7,11 @@ namespace corvan::inventory {
 
 using namespace sql;
 
-namespace {
-QList<TDMPatrimonio*>& Instances()
-{
-    static QList<TDMPatrimonio*> instances;
-    return instances;
-}
-} // namespace
-
-TDMPatrimonio* TDMPatrimonio::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMPatrimonio* TDMPatrimonio::instance() { return ModuleInstances<TDMPatrimonio>::Last(); }
 
 TDMPatrimonio::TDMPatrimonio(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
-    setObjectName(L("DMPatrimonio"));
-    Instances().append(this);
+    ModuleInstances<TDMPatrimonio>::Add(this, "DMPatrimonio");
     const QString sep = Separator();
     const auto lookUp = [&](const char* name, const char* table, const char* key, const char* description, TDataSource** source,
                             const char* more = "") { return LookUp(this, session, name, table, key, description, source, more); };
@@ -59,7 +50,7 @@ TDMPatrimonio::~TDMPatrimonio()
 {
     for (TCVOraQuery* d : findChildren<TCVOraQuery*>())
         d->close();
-    Instances().removeAll(this);
+    ModuleInstances<TDMPatrimonio>::Remove(this);
 }
 
 } // namespace corvan::inventory

@@ -7,20 +7,11 @@ namespace corvan::inventory {
 
 using namespace sql;
 
-namespace {
-QList<TDMStampeInv*>& Instances()
-{
-    static QList<TDMStampeInv*> instances;
-    return instances;
-}
-} // namespace
-
-TDMStampeInv* TDMStampeInv::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMStampeInv* TDMStampeInv::instance() { return ModuleInstances<TDMStampeInv>::Last(); }
 
 TDMStampeInv::TDMStampeInv(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
-    setObjectName(L("DMStampeInv"));
-    Instances().append(this);
+    ModuleInstances<TDMStampeInv>::Add(this, "DMStampeInv");
     PIEserCons = Make(this, session, "PIEserCons",
         L("SELECT DISTINCT ESER AS ID, ESER FROM (SELECT SUBSTR(DTAINIZIO, 1, 4) AS ESER FROM PICONSEGNATARI WHERE DTAINIZIO IS NOT NULL "
           "UNION SELECT SUBSTR(DTAFINE, 1, 4) FROM PICONSEGNATARI WHERE DTAFINE IS NOT NULL) e ORDER BY ESER"),
@@ -34,7 +25,7 @@ TDMStampeInv::~TDMStampeInv()
 {
     for (TCVOraQuery* d : findChildren<TCVOraQuery*>())
         d->close();
-    Instances().removeAll(this);
+    ModuleInstances<TDMStampeInv>::Remove(this);
 }
 
 } // namespace corvan::inventory

@@ -7,15 +7,7 @@ namespace corvan::inventory {
 
 using namespace sql;
 
-namespace {
-QList<TDMVwInventario*>& Instances()
-{
-    static QList<TDMVwInventario*> instances;
-    return instances;
-}
-} // namespace
-
-TDMVwInventario* TDMVwInventario::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMVwInventario* TDMVwInventario::instance() { return ModuleInstances<TDMVwInventario>::Last(); }
 
 QString TDMVwInventario::ListSql()
 {
@@ -29,8 +21,7 @@ QString TDMVwInventario::ListSql()
 
 TDMVwInventario::TDMVwInventario(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
-    setObjectName(L("DMVwInventario"));
-    Instances().append(this);
+    ModuleInstances<TDMVwInventario>::Add(this, "DMVwInventario");
     const QString sep = Separator();
     // the categories and classes that some asset uses: one probe of the asset's class index each
     PICategorie = Make(this, session, "PICategorie",
@@ -58,7 +49,7 @@ TDMVwInventario::~TDMVwInventario()
 {
     for (TCVOraQuery* d : findChildren<TCVOraQuery*>())
         d->close();
-    Instances().removeAll(this);
+    ModuleInstances<TDMVwInventario>::Remove(this);
 }
 
 } // namespace corvan::inventory

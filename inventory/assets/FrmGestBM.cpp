@@ -62,21 +62,9 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormGestBM::Driver g_driver;
 CardSatellitesFactory g_satellites;
-TFormGestBM::PrintOutput g_printOutput;
 
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 // the condition on the current row of the tree: a category or a class
 const int KindRole = Qt::UserRole;
@@ -86,52 +74,23 @@ const int KeyRole = Qt::UserRole + 1;
 
 void TFormGestBM::SetCardSatellitesFactory(CardSatellitesFactory factory) { g_satellites = std::move(factory); }
 
-TFormGestBM::Driver TFormGestBM::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormGestBM::TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegister("FormGestBM", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormGestBM"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_pat = std::make_unique<TDMPatrimonio>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") }, { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") },
-            { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali") }, { BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione") },
+    buildFrame(tr, "Pages", { .searchAfterEdits = true, .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } },
+        { { BtnVerbali, "BtnVerbali", QT_TR_NOOP("Verbali") }, { BtnDuplicazione, "BtnDuplicazione", QT_TR_NOOP("Duplicazione") },
             { BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa") } },
-        { { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
-            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
-            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
-    Pages = Named(new QStackedWidget(this), "Pages");
-    top->addWidget(Pages, 1);
-    buildList();
-    buildCard();
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
-        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes)
-            Abbandona();
-    });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
-    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
+        {},
+        [this](QStackedWidget* pages) {
+            Pages = pages;
+            buildList();
+            buildCard();
+        });
     // a row chosen in the grid moves the list: the buttons follow it
     for (TCVOraQuery* list : { m_inv->PIAllBeniMobili, m_vw->PIBeniMobili })
         connect(list, &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -188,18 +147,10 @@ void TFormGestBM::buildList()
     EdtNumFlt = DigitsEdit(search, "EdtNumFlt", 9);
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Progr. Inv."), tr), EdtNumFlt);
     RGStatoFlt = new QButtonGroup(search);
-    auto* states = new QHBoxLayout;
-    const std::pair<const char*, const char*> stateItems[] = { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") },
-        { "F", QT_TR_NOOP("Fuori inventario") }, { "P", QT_TR_NOOP("Predisposti da fattura") } };
-    int id = 0;
-    for (const auto& [value, caption] : stateItems) {
-        auto* r = TrCaption(Named(new QRadioButton(search), QStringLiteral("RGStatoFlt%1").arg(id).toLatin1().constData()), caption, tr);
-        r->setProperty("value", L(value));
-        RGStatoFlt->addButton(r, id++);
-        states->addWidget(r);
-    }
-    RGStatoFlt->button(0)->setChecked(true);
-    form->addRow(states);
+    form->addRow(StateFilterRow(search, RGStatoFlt,
+        { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") }, { "F", QT_TR_NOOP("Fuori inventario") },
+            { "P", QT_TR_NOOP("Predisposti da fattura") } },
+        tr));
     // each code edit beside its look-up: either one chooses
     const auto paired = [&](const char* caption, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo) {
         auto* h = new QHBoxLayout;
@@ -220,14 +171,8 @@ void TFormGestBM::buildList()
     paired(QT_TR_NOOP("Fornitore"), EdtFornFlt, CBFornFlt);
     EdtDescr = Named(new controls::TCVEdit(search), "EdtDescr");
     form->addRow(TrCaption(new QLabel(search), QT_TR_NOOP("Descr."), tr), EdtDescr);
-    auto* buttons = new QHBoxLayout;
-    BtnVisualizzaTutti = TrCaption(Named(new QPushButton(search), "BtnVisualizzaTutti"), QT_TR_NOOP("Visualizza tutti"), tr);
-    BtnVisualizzaTutti->setCheckable(true);
-    BtnApplicaRicerca = TrCaption(Named(new QPushButton(search), "BtnApplicaRicerca"), QT_TR_NOOP("Applica Ricerca"), tr);
-    buttons->addWidget(BtnVisualizzaTutti);
-    buttons->addStretch();
-    buttons->addWidget(BtnApplicaRicerca);
-    form->addRow(buttons);
+    form->addRow(SearchButtonsRow(search, { BtnVisualizzaTutti, "BtnVisualizzaTutti", QT_TR_NOOP("Visualizza tutti") },
+        { BtnApplicaRicerca, "BtnApplicaRicerca", QT_TR_NOOP("Applica Ricerca") }, tr));
     rl->addWidget(search);
     DBGridBM = Named(new controls::TCVwwDBGrid(right), "DBGridBM");
     DBGridBM->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -509,13 +454,8 @@ void TFormGestBM::ApplicaAlbero() { ApplicaRicerca(); }
 
 void TFormGestBM::ApplicaRicerca()
 {
-    // every value goes in as a parameter: what the user typed never becomes SQL text
-    QStringList where;
-    QVariantHash values;
-    const auto add = [&](const QString& condition, const char* name, const QVariant& value) {
-        where << condition;
-        values.insert(L(name), value);
-    };
+    SearchFilter filter;
+    const auto add = [&](const QString& condition, const char* name, const QVariant& value) { filter.add(condition, name, value); };
     if (QTreeWidgetItem* node = DBTreeBene->currentItem(); node && m_mode == ModeViste) {
         if (node->data(0, KindRole).toInt() == 1)
             add(L("cl.IDBMCATEGORIA = :FLTCATEGORIA"), "FLTCATEGORIA", node->data(0, KeyRole).toLongLong());
@@ -543,19 +483,8 @@ void TFormGestBM::ApplicaRicerca()
     if (const QString supplier = EdtFornFlt->GetText().trimmed(); !supplier.isEmpty())
         add(L("EXISTS (SELECT 1 FROM PIBENIMOBPROVEN p WHERE p.IDBENEMOBILE = b.IDBENEMOBILE AND p.IDCREDDEB = :FLTFORN)"), "FLTFORN",
             supplier.toLongLong());
-    TCVOraQuery* list = Lista();
-    list->close();
-    list->setFilterSql(where.join(L(" AND ")));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list->paramByName(it.key()).setValue(it.value());
-    list->open();
+    filter.apply(Lista());
     abilitaNavigazione();
-}
-
-bool TFormGestBM::call(const char* package, const char* function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, L(package), L(function), args);
 }
 
 bool TFormGestBM::ControlloConsegnatari(const QString& key)
@@ -621,15 +550,9 @@ bool TFormGestBM::ImpostaModo(const QString& mode)
 
 void TFormGestBM::abilita()
 {
-    const bool browsing = m_mode == ModeViste || m_mode == ModeRicerca;
     bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
-    BtnRicerche->setEnabled(browsing);
-    BtnInserimento->setEnabled(m_rights.insert && browsing);
-    BtnModifica->setEnabled(m_rights.modify && browsing);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAbbandona->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
+    abilitaComandi();
     BtnCalcProgr->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && m_mode != ModeInserimento);
     TabAlbero->tabBar()->setEnabled(m_mode == ModeViste);
@@ -764,28 +687,14 @@ bool TFormGestBM::apriBene(const QString& key)
     return OpenAsset(asset, key);
 }
 
-TFormGestBM::PrintOutput TFormGestBM::SetPrintOutput(PrintOutput output)
-{
-    return std::exchange(g_printOutput, std::move(output));
-}
-
 std::shared_ptr<report::Document> TFormGestBM::Stampa()
 {
     const QString key = m_mode == ModeViste ? Field(Lista(), "IDBENEMOBILE") : EdtNumBene->GetText().trimmed();
     if (!m_rights.print || key.isEmpty())
         return {};
-    TCVOraSession* session = Session();
-    const QChar digit = session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0');
     // the register's card is in the chosen language even in an installation of two; the bilingual
     // layout serves the inventory prints that ask for it
-    std::shared_ptr<report::Document> doc = StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, digit, m_caption, false);
-    if (!doc)
-        return {};
-    if (g_printOutput)
-        g_printOutput(doc);
-    else
-        report::showPreview(doc, this);
-    return doc;
+    return mostraStampa(StampaSchedaBeneMobile(m_inv.get(), m_prints.get(), key, SessionLanguage(), m_caption, false));
 }
 
 bool TFormGestBM::BloccaBene()
@@ -963,20 +872,15 @@ void TFormGestBM::Cancella()
     ImpostaModo(ModeViste);
 }
 
-bool TFormGestBM::chiudi()
+bool TFormGestBM::chiediAbbandono()
 {
-    if (m_mode == ModeModifica || m_mode == ModeInserimento) {
-        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
-            return false;
-        Abbandona();
-    }
-    return true;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
-void TFormGestBM::ShowForm(const QString& caption, const QString& user, const QString& rights)
+void TFormGestBM::abbandonaRichiesta()
 {
-    TFormGestBM form(caption, user, rights);
-    Run(form, g_driver);
+    if (chiediAbbandono())
+        Abbandona();
 }
 
 int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
@@ -999,7 +903,7 @@ int TFormGestBM::ShowFormFattura(const QString& caption, const QString& user, co
     } else if (form.m_requestedMode != ModeViste) {
         form.Inserimento();
     }
-    Run(form, g_driver);
+    Run(form, s_driver);
     forms::HideWaitFrame();
     return 1;
 }
@@ -1010,19 +914,9 @@ void TFormGestBM::retranslateUi()
     abilita();
 }
 
-void TFormGestBM::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void RegisterInventoryAssetsForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBM.ShowForm"), [](const ShowFormArgs& a) {
-        TFormGestBM::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormGestBM.ShowForm", &TFormGestBM::ShowForm);
     CommandDispatcher::instance().RegisterShowForm(L("TFormVerbali.ShowForm"), [](const ShowFormArgs& a) {
         TFormVerbali::ShowForm(a.caption, a.user, a.rights, a.constants.value(0).toInt() != 0);
         return QVariant();

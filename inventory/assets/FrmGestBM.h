@@ -17,26 +17,7 @@
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace corvan::report {
-class Document;
-}
-
 namespace corvan::inventory {
-
-class TDMInventario;
-class TDMPatrimonio;
-class TDMStampeInv;
-class TDMVwInventario;
 
 class TFormGestBM;
 
@@ -52,23 +33,19 @@ public:
 };
 using CardSatellitesFactory = std::function<TCardSatellites*(TFormGestBM& form, QWidget* parent)>;
 
-class TFormGestBM : public TRegisterForm {
+class TFormGestBM : public TRegister<TFormGestBM, int> {
     Q_OBJECT
 public:
+    // ShowForm is the menu's entry ("INVBMOBILI").
     TFormGestBM(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBM() override;
 
-    // The menu's entry ("INVBMOBILI").
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // The invoice form's entry: "INSERIMENTO" (a new asset bought with the invoice), "MODIFICA" (the
     // asset of the invoice given) or "VISTE". 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBeneMobile, const QString& rights, bool purchase = true);
     // Whether the register's tables are there to be read.
     static bool Available() { return true; }
-    // Tests run the form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormGestBM&)>;
-    static Driver SetDriver(Driver driver);
 
     // The requested mode, when the rights and the server allow it; false leaves the mode as it was.
     bool ImpostaModo(const QString& mode);
@@ -79,17 +56,15 @@ public:
     // The list source: all assets while "Visualizza tutti" is down, else the classified ones.
     TCVOraQuery* Lista() const;
 
-    void Inserimento();
-    void Modifica();
-    void Ricerche();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Inserimento() override;
+    void Modifica() override;
+    void Ricerche() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaProgressivo();
     // The card print of the list's or the card's asset, previewed; the document made (null when none).
     std::shared_ptr<report::Document> Stampa();
-    using PrintOutput = std::function<void(const std::shared_ptr<report::Document>&)>;
-    static PrintOutput SetPrintOutput(PrintOutput output);
     // Copies of the list's current asset, not of one out of the inventory.
     void Duplicazione();
     // The card from the asset of PIAllBeniMobili; false when it is not there.
@@ -146,14 +121,10 @@ public:
     QLabel* LbCodStato = nullptr;
     QPushButton *BtnCalcProgr = nullptr;
     // commands
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnEsci = nullptr,
-                *BtnStampa = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnVerbali = nullptr, *BtnDuplicazione = nullptr, *BtnStampa = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return Lista(); }
     void followList() override;
 
@@ -165,9 +136,10 @@ private:
     void svuotaScheda();
     void mostraStato(const QString& code);
     void fillTree();
-    bool call(const char* package, const char* function, QStringList& args);
-    // Whether the form may close: asks in "INSERIMENTO" and "MODIFICA", then releases or deletes.
-    bool chiudi() override;
+    // Leaving an entered or changed card (asked first on the button; asked on closing) releases or deletes it.
+    bool chiediAbbandono() override;
+    void abbandonaRichiesta() override;
+    void lasciaScheda() override { Abbandona(); }
 
     bool m_invoiceEntry = false;
     QString m_requestedAsset, m_invoice, m_requestedMode;

@@ -52,20 +52,9 @@ using creditors::TFramCredDeb;
 
 namespace {
 
-TFormGestBeniImmat::Driver g_driver;
 TFormGestBeniImmat::DetailDialog g_detail;
 
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 // By kind: the entity of pkInventImmat, the key, the subjects' caption.
 const char* const kEntity[] = { "PITitPartObb", "PIDebCred", "PIBeniDepos" };
@@ -78,42 +67,17 @@ QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetTex
 
 } // namespace
 
-TFormGestBeniImmat::Driver TFormGestBeniImmat::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 void TFormGestBeniImmat::SetDetailDialog(DetailDialog dialog) { g_detail = std::move(dialog); }
 
 TFormGestBeniImmat::TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent),
-      m_dm(std::make_unique<TDMImmateriali>(Session()))
+    : TRegister("FormGestBeniImmat", caption, user, rights, parent), m_dm(std::make_unique<TDMImmateriali>(Session()))
 {
-    setObjectName(L("FormGestBeniImmat"));
-    setWindowTitle(caption);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnRicerche, "btnRicerche", QT_TR_NOOP("Ricerche") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
-            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") } },
-        { { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
-            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
-            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
-    Pages = Named(new QStackedWidget(this), "PCImmateriali");
-    top->addWidget(Pages, 1);
-    buildList();
-    buildRecords();
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
-    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
+    buildFrame(tr, "PCImmateriali", { .search = "btnRicerche", .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } }, {}, {},
+        [this](QStackedWidget* pages) {
+            Pages = pages;
+            buildList();
+            buildRecords();
+        });
 
     for (int k = 0; k < 3; ++k) {
         FramCredDeb[k]->SetSession(Session());
@@ -576,13 +540,6 @@ void TFormGestBeniImmat::retranslateUi()
     StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
 }
 
-void TFormGestBeniImmat::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 TCVOraQuery* TFormGestBeniImmat::Main() const
 {
     return m_kind == 0 ? m_dm->PiTitPartObb : m_kind == 1 ? m_dm->PiDebCred : m_dm->PiBeniDepos;
@@ -726,31 +683,14 @@ void TFormGestBeniImmat::ApplicaRicerca()
     abilita();
 }
 
-bool TFormGestBeniImmat::call(const char* function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, L("pkInventImmat"), L(function), args);
-}
+bool TFormGestBeniImmat::call(const char* function, QStringList& args) { return TRegisterForm::call("pkInventImmat", function, args); }
 
 bool TFormGestBeniImmat::blocca()
 {
     const QString id = currentKey();
     if (id.isEmpty())
         return false;
-    QStringList args { id, GetSessionCode(), Field(Main(), "TMSLOCK"), L("?") };
-    if (!call(("fn" + entity() + L("RLkDph")).toUtf8().constData(), args))
-        return false;
-    m_locked = id;
-    return true;
-}
-
-void TFormGestBeniImmat::rilascia()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args { m_locked, GetSessionCode() };
-    call(("fn" + entity() + L("Rls")).toUtf8().constData(), args);
-    m_locked.clear();
+    return bloccaRiga("pkInventImmat", entity(), id, Field(Main(), "TMSLOCK"));
 }
 
 bool TFormGestBeniImmat::ImpostaModo(const QString& mode)
@@ -778,13 +718,8 @@ bool TFormGestBeniImmat::ImpostaModo(const QString& mode)
 
 void TFormGestBeniImmat::abilita()
 {
-    const bool browse = m_mode == ModeViste || m_mode == ModeRicerca, editing = m_mode == ModeInserimento || m_mode == ModeModifica;
-    BtnRicerche->setEnabled(browse);
-    BtnInserimento->setEnabled(m_rights.insert && browse);
-    BtnModifica->setEnabled(m_rights.modify && browse);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAbbandona->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
+    const bool editing = m_mode == ModeInserimento || m_mode == ModeModifica;
+    abilitaComandi();
     abilitaNavigazione();
     CBGestione->setEnabled(m_mode == ModeViste);
     const int k = m_kind;
@@ -1079,29 +1014,14 @@ void TFormGestBeniImmat::Dettaglio(const QString& action)
     ImpostaModo(ModeRicerca);
 }
 
-bool TFormGestBeniImmat::chiudi()
+bool TFormGestBeniImmat::chiediAbbandono()
 {
-    if (m_mode == ModeInserimento || m_mode == ModeModifica) {
-        if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
-            return false;
-    }
-    rilascia();
-    m_mode = ModeViste;
-    return true;
-}
-
-void TFormGestBeniImmat::ShowForm(const QString& caption, const QString& user, const QString& rights)
-{
-    TFormGestBeniImmat form(caption, user, rights);
-    Run(form, g_driver);
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void RegisterIntangibleAssetsForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBeniImmat.ShowForm"), [](const ShowFormArgs& a) {
-        TFormGestBeniImmat::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormGestBeniImmat.ShowForm", &TFormGestBeniImmat::ShowForm);
     RegisterModulo8Form();
 }
 

@@ -12,47 +12,19 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-
-namespace corvan {
-class TCVOraQuery;
-namespace creditors {
+namespace corvan::creditors {
 class TFramCredDeb;
 }
-namespace controls {
-class TCVCurrencyEdit;
-class TCVDBDateTime;
-class TCVDBLookupCombo;
-class TCVEdit;
-class TCVMemo;
-class TCVRadioGroup;
-class TCVStatusBar;
-class TCVwwDBGrid;
-} // namespace controls
-} // namespace corvan
 
 namespace corvan::inventory {
 
-class TDMImmateriali;
-
-class TFormGestBeniImmat : public TRegisterForm {
+class TFormGestBeniImmat : public TRegister<TFormGestBeniImmat> {
     Q_OBJECT
 public:
+    // ShowForm is the menu's entry ("INVBIMMAT").
     TFormGestBeniImmat(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormGestBeniImmat() override;
 
-    // The menu's entry ("INVBIMMAT").
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
-    using Driver = std::function<void(TFormGestBeniImmat&)>;
-    static Driver SetDriver(Driver driver);
     // The dialog of a detail row (kind 0) or an instalment (kind 1) in a mode on the record's key: its
     // modal result (1 saved). Set by the dialogs' folder.
     using DetailDialog = std::function<int(int kind, const QString& mode, const QString& key)>;
@@ -70,12 +42,12 @@ public:
     // The tree of deposited goods on its tab: 0 depositors, 1 categories and their classes.
     void MostraAlberoBeniDepos(int tab);
     void ApplicaRicerca();
-    void Ricerche();
-    void Inserimento();
-    void Modifica();
-    void Cancella();
-    void Abbandona();
-    bool Conferma();
+    void Ricerche() override;
+    void Inserimento() override;
+    void Modifica() override;
+    void Cancella() override;
+    void Abbandona() override;
+    bool Conferma() override;
     void CalcolaProgressivo();
     // The buttons under the detail grid: "INSERIMENTO", "MODIFICA" or "CANCELLA".
     void Dettaglio(const QString& action);
@@ -140,13 +112,9 @@ public:
     QPushButton *LkCategoria = nullptr, *LkClasse = nullptr;
     controls::TCVDBDateTime *EdtDtaDep = nullptr, *EdtDtaRest = nullptr;
     controls::TCVCurrencyEdit* EdtImpValRest = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnRicerche = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnEsci = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return Main(); }
     void followList() override { CaricaRecord(); }
     void afterMove() override { abilita(); }
@@ -162,17 +130,15 @@ private:
     void buildLinks(int kind, QWidget* group, QFormLayout* form);
     void cercaClasse();
     bool blocca();
-    void rilascia();
     bool call(const char* function, QStringList& args);
     QString entity() const;
     QString key() const;
     QString currentKey() const;
     QStringList valori() const;
     bool controlli();
-    bool chiudi() override;
+    bool chiediAbbandono() override;
 
     int m_kind = 0;
-    QString m_locked;     // the key locked for MODIFICA
     QString m_inserted[3]; // the key the last insert of each kind returned
     bool m_syncing = false;
     std::unique_ptr<TDMImmateriali> m_dm;

@@ -3,6 +3,7 @@
 #include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 namespace corvan::inventory::sql {
@@ -52,6 +53,25 @@ TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, co
         source, { L(description) }, key);
 }
 
+QString CodeText(const QString& code, const char* context, std::initializer_list<CodedText> texts, const QString& otherwise)
+{
+    const QString c = code.trimmed().toUpper();
+    for (const CodedText& t : texts)
+        if (c == QLatin1String(t.code))
+            return QCoreApplication::translate(context, t.text);
+    return otherwise;
+}
+
+bool OptionOn(TCVOraSession* session, const char* name)
+{
+    if (!session)
+        return false;
+    QSqlQuery q(session->database());
+    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
+    q.addBindValue(L(name));
+    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
+}
+
 TCVStoredProc* MainProc()
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
@@ -70,16 +90,6 @@ TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDa
         L("SELECT d.IDATTOPROPR AS ID, d.IDATTOPROPR, d.NUMATTOPROPR, d.DTAATTOPROPR, ") + Joined("d", "OGGETTO") + L(", ") + Joined("p", "DESTIPOATTOPR") +
             L(" FROM PIATTIPROPR d LEFT JOIN PITIPIATTOPR p ON p.IDTIPOATTOPR = d.IDTIPOATTOPR") + Separator(),
         source, { L("OGGETTO"), L("DESTIPOATTOPR") }, "IDATTOPROPR");
-}
-
-bool OptionOn(TCVOraSession* session, const char* name)
-{
-    if (!session)
-        return false;
-    QSqlQuery q(session->database());
-    q.prepare(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"));
-    q.addBindValue(L(name));
-    return q.exec() && q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
 }
 
 } // namespace corvan::inventory::sql

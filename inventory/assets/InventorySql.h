@@ -7,7 +7,34 @@
 #include "core/data/DataFwd.h"
 #include "core/data/DataSet.h"
 
+#include <QList>
 #include <QStringList>
+#include <initializer_list>
+
+namespace corvan::inventory {
+
+// The data modules of one class alive, in the order made: the last one made answers instance().
+template <class Module>
+class ModuleInstances {
+public:
+    // `module` named `name` and counted until it is destroyed.
+    static void Add(Module* module, const char* name)
+    {
+        module->setObjectName(QString::fromLatin1(name));
+        list().append(module);
+    }
+    static void Remove(Module* module) { list().removeAll(module); }
+    static Module* Last() { return list().isEmpty() ? nullptr : list().last(); }
+
+private:
+    static QList<Module*>& list()
+    {
+        static QList<Module*> modules;
+        return modules;
+    }
+};
+
+} // namespace corvan::inventory
 
 namespace corvan::inventory::sql {
 
@@ -33,12 +60,21 @@ TCVOraQuery* LookUp(QObject* owner, TCVOraSession* session, const char* name, co
 // The property deeds a disposal names, with their number, date, type and object, keyed by IDATTOPROPR.
 TCVOraQuery* Deeds(QObject* owner, TCVOraSession* session, const char* name, TDataSource** source);
 
+// A code and its text (QT_TRANSLATE_NOOP in the caller's context).
+struct CodedText {
+    const char* code;
+    const char* text;
+};
+// The text of `code` (trimmed, in any case) among `texts`, translated in `context`; `otherwise` for
+// a code not among them.
+QString CodeText(const QString& code, const char* context, std::initializer_list<CodedText> texts, const QString& otherwise = QString());
+
+// Whether the body's option `name` (CFOPZIONI) says "S"; false without a session.
+bool OptionOn(TCVOraSession* session, const char* name);
+
 // The program's own session and stored-call runner, as the print forms of the inventory open them;
 // null before the general data module exists.
 TCVStoredProc* MainProc();
 TCVOraSession* MainSession();
-
-// Whether the body's option `name` (CFOPZIONI, by its name in capitals) is on ("S"); false without a session.
-bool OptionOn(TCVOraSession* session, const char* name);
 
 } // namespace corvan::inventory::sql

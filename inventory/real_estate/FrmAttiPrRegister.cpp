@@ -58,22 +58,10 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormAttiPr::Driver g_driver;
 TFormAttiPr::PartyDialog g_party;
 std::function<void(TFormAttiPr&)> g_details;
-TFormAttiPr::PrintOutput g_printOutput;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
-
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 QString Date(const controls::TCVDBDateTime* d) { return BlankEmptyDate(d->GetText()); }
 
@@ -99,11 +87,6 @@ QString PlaceText(TDataSet* q)
 }
 
 } // namespace
-
-TFormAttiPr::Driver TFormAttiPr::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
 
 void TFormAttiPr::SetPartyDialogs(PartyDialog party, std::function<void(TFormAttiPr&)> details)
 {
@@ -132,13 +115,8 @@ QString TFormAttiPr::DescrizioneAtto(const QString& idAttoPropr)
 }
 
 TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegister("FormAttiPr", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormAttiPr"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
     m_vw = std::make_unique<TDMVwPatrimonio>(Session());
@@ -171,34 +149,16 @@ TFormAttiPr::TFormAttiPr(const QString& caption, const QString& user, const QStr
         for (const char* date : { "DTAATTOPROPR", "DTAREGISTR", "DTATRASCR" })
             q->setColumnType(L(date), FieldType::Date);
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnRicerche, "btnRicerche", QT_TR_NOOP("Visualizza") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
-            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnAttori, "BtnAttori", QT_TR_NOOP("Attori") } },
-        { { BtnStampa, "btnStampa", QT_TR_NOOP("Stampa") }, { BtnAggiorna, "btnAggiorna", QT_TR_NOOP("Aggiorna") },
-            { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") }, { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") },
-            { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") }, { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") },
-            { BtnEsci, "BtnEsci", QT_TR_NOOP("Esci") } }));
-    Pages = Named(new QStackedWidget(this), "PCAttiPr");
-    top->addWidget(Pages, 1);
-    buildList();
-    buildCard();
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    buildFrame(tr, "PCAttiPr", { .search = "btnRicerche", .captions = { QT_TR_NOOP("Visualizza"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } }, { { BtnAttori, "BtnAttori", QT_TR_NOOP("Attori") } },
+        { { BtnStampa, "btnStampa", QT_TR_NOOP("Stampa") }, { BtnAggiorna, "btnAggiorna", QT_TR_NOOP("Aggiorna") } },
+        [this](QStackedWidget* pages) {
+            Pages = pages;
+            buildList();
+            buildCard();
+        });
     connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(BtnAggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
     connect(BtnAttori, &QPushButton::clicked, this, [this] { creditors::TFormDebCred::ShowForm(m_caption, m_user, m_rightsText); });
-    connect(BtnEsci, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
 
     // the look-ups hold the whole registers
     m_inv->CFCredDeb->setMasterSource(nullptr);
@@ -554,13 +514,6 @@ void TFormAttiPr::retranslateUi()
     RiempiAttore();
 }
 
-void TFormAttiPr::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && StatusBar)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 TCVOraQuery* TFormAttiPr::Lista() const
 {
     if (BtnViewAll->isChecked())
@@ -675,12 +628,6 @@ void TFormAttiPr::Aggiorna()
     ApplicaAlbero();
 }
 
-bool TFormAttiPr::call(const char* package, const char* function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, L(package), L(function), args);
-}
-
 bool TFormAttiPr::blocca()
 {
     const QString id = ChiaveAtto();
@@ -690,20 +637,7 @@ bool TFormAttiPr::blocca()
     // a lock is never asked with an empty stamp
     if (stamp.trimmed().isEmpty())
         return false;
-    QStringList args { id, GetSessionCode(), stamp, L("?") };
-    if (!call("PkInventTabBase", "fnPIAttiProprRLkDph", args))
-        return false;
-    m_locked = id;
-    return true;
-}
-
-void TFormAttiPr::rilascia()
-{
-    if (m_locked.isEmpty())
-        return;
-    QStringList args { m_locked, GetSessionCode() };
-    call("PkInventTabBase", "fnPIAttiProprRls", args);
-    m_locked.clear();
+    return bloccaRiga("PkInventTabBase", L("PIAttiPropr"), id, stamp);
 }
 
 bool TFormAttiPr::ImpostaModo(const QString& mode)
@@ -735,12 +669,8 @@ void TFormAttiPr::abilita()
 {
     const bool browse = m_mode == ModeViste || m_mode == ModeRicerca, editing = m_mode == ModeInserimento || m_mode == ModeModifica;
     const bool fields = m_rights.read && editing;
+    abilitaComandi();
     BtnRicerche->setEnabled(m_rights.read && browse);
-    BtnInserimento->setEnabled(m_rights.insert && browse);
-    BtnModifica->setEnabled(m_rights.modify && browse);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAbbandona->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
     BtnStampa->setEnabled(m_rights.print && browse);
     DBGridAtti->setEnabled(browse);
     abilitaNavigazione();
@@ -1175,53 +1105,26 @@ std::shared_ptr<report::Document> TFormAttiPr::StampaScheda(QChar language)
     return document;
 }
 
-TFormAttiPr::PrintOutput TFormAttiPr::SetPrintOutput(PrintOutput output)
-{
-    return std::exchange(g_printOutput, std::move(output));
-}
-
 std::shared_ptr<report::Document> TFormAttiPr::Stampa()
 {
     if (!m_rights.print || !Lista()->active() || Lista()->isEmpty())
         return {};
     forms::ShowWaitFrame(StatusBar, 2);
-    TCVOraSession* session = Session();
-    std::shared_ptr<report::Document> document = StampaScheda(session ? CurrentLanguageDigit(session->multiLangOrd()) : QLatin1Char('0'));
+    std::shared_ptr<report::Document> document = StampaScheda(SessionLanguage());
     forms::HideWaitFrame();
-    if (!document)
-        return {};
-    if (g_printOutput)
-        g_printOutput(document);
-    else
-        report::showPreview(document, this);
-    return document;
+    return mostraStampa(document);
 }
 
-bool TFormAttiPr::chiudi()
+bool TFormAttiPr::chiediAbbandono()
 {
-    if (m_mode == ModeInserimento || m_mode == ModeModifica) {
-        if (ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
-            return false;
-    }
-    rilascia();
-    m_mode = ModeViste;
-    return true;
-}
-
-void TFormAttiPr::ShowForm(const QString& caption, const QString& user, const QString& rights)
-{
-    TFormAttiPr form(caption, user, rights);
-    Run(form, g_driver);
+    return ShowMsgDlg(m_caption, tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) == ResultOk;
 }
 
 void RegisterDeedsForms()
 {
     TFormAttiPr::SetPartyDialogs([](TFormAttiPr& deeds, const QString& mode) { return TFormDlgAttori::ShowForm(deeds, mode); },
         [](TFormAttiPr& deeds) { TFormDlgDettAttore::ShowForm(deeds); });
-    CommandDispatcher::instance().RegisterShowForm(L("TFormAttiPr.ShowForm"), [](const ShowFormArgs& a) {
-        TFormAttiPr::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormAttiPr.ShowForm", &TFormAttiPr::ShowForm);
 }
 
 } // namespace corvan::inventory

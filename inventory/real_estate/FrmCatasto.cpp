@@ -34,20 +34,12 @@ namespace {
 
 TFormCatasto::Driver g_driver;
 
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 // The body keeps a land book when its option FLTAVOLARE says "S".
 bool LandBook()
 {
-    if (!Session())
-        return false;
-    TCVOraQuery q(Session(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLTAVOLARE'"));
-    q.open();
-    return !q.isEmpty() && q.fieldByName(L("OPZIONE"))->asString().trimmed().toUpper() == QLatin1String("S");
+    return sql::OptionOn(Session(), "FLTAVOLARE");
 }
 
 } // namespace
@@ -153,15 +145,9 @@ TFormCatasto::TFormCatasto(int kind, QWidget* parent) : TFormTable(parent), m_ki
     CBCitta->SetMandatory(true);
     {
         // the municipality with its postcode and province beside it
-        auto* place = new QWidget(box);
-        auto* h = new QHBoxLayout(place);
-        h->setContentsMargins(0, 0, 0, 0);
-        LblCap = Named(new QLabel(place), "LblCap");
-        LblProv = Named(new QLabel(place), "LblProv");
-        h->addWidget(CBCitta, 1);
-        h->addWidget(LblCap);
-        h->addWidget(LblProv);
-        add(QT_TR_NOOP("Comune"), place);
+        LblCap = Named(new QLabel(box), "LblCap");
+        LblProv = Named(new QLabel(box), "LblProv");
+        add(QT_TR_NOOP("Comune"), SideBySide(box, { { CBCitta, 1 }, { LblCap, 0 }, { LblProv, 0 } }));
         connect(CBCitta, &controls::TCVDBLookupCombo::OnChange, this, [this, cities] {
             TFormAttiPr::ImpostaDatiCitta(cities->dataSet(), LblCap, nullptr, LblProv, CBCitta->LookupValue().trimmed(), false);
         });

@@ -11,12 +11,6 @@ using namespace sql;
 
 namespace {
 
-QList<TDMBeniImmob*>& Instances()
-{
-    static QList<TDMBeniImmob*> instances;
-    return instances;
-}
-
 const RealEstateKindInfo kKinds[] = {
     { "PIFABBRICATI", "IDFABBRICATO", "DESFABBRICATO", "IMPACQUCOSTR", "Fabbricati", "PkInventario", "Fabbr", "PkInventario", 1 },
     { "PITERRENI", "IDTERRENO", "DESTERRENO", "IMPACQUISTO", "Terreni", "PkInventarioBis", "Terreni", "PkInventarioBis", 2 },
@@ -102,24 +96,20 @@ void Type(TCVOraQuery* q)
 
 const RealEstateKindInfo& KindInfo(RealEstateKind kind) { return kKinds[int(kind)]; }
 
-TDMBeniImmob* TDMBeniImmob::instance() { return Instances().isEmpty() ? nullptr : Instances().last(); }
+TDMBeniImmob* TDMBeniImmob::instance() { return ModuleInstances<TDMBeniImmob>::Last(); }
 
 QString TDMBeniImmob::DescrizioneUnita(const QString& unit)
 {
-    const QString u = unit.trimmed().toUpper();
-    if (u == QLatin1String("Q"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Metri Quadri");
-    if (u == QLatin1String("C"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Metri Cubi");
-    if (u == QLatin1String("V"))
-        return QCoreApplication::translate("corvan::inventory::TDMBeniImmob", "Vani");
-    return L(" ");
+    return CodeText(unit, "corvan::inventory::TDMBeniImmob",
+        { { "Q", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Metri Quadri") },
+            { "C", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Metri Cubi") },
+            { "V", QT_TRANSLATE_NOOP("corvan::inventory::TDMBeniImmob", "Vani") } },
+        L(" "));
 }
 
 TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
 {
-    setObjectName(L("DMBeniImmob"));
-    Instances().append(this);
+    ModuleInstances<TDMBeniImmob>::Add(this, "DMBeniImmob");
     const auto q = [&](const char* name, const QString& text, TDataSource** source, const QStringList& languages, const char* key,
                        const char* sourceName = nullptr) {
         TCVOraQuery* made = Make(this, session, name, text, source, languages, key, sourceName);
@@ -255,7 +245,7 @@ TDMBeniImmob::TDMBeniImmob(TCVOraSession* session, QObject* parent) : QObject(pa
 
 TDMBeniImmob::~TDMBeniImmob()
 {
-    Instances().removeAll(this);
+    ModuleInstances<TDMBeniImmob>::Remove(this);
 }
 
 TCVOraQuery* TDMBeniImmob::Lista(RealEstateKind kind, int which) const

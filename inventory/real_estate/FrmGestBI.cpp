@@ -66,19 +66,8 @@ namespace corvan::inventory {
 
 namespace {
 
-TFormGestBI::Driver g_driver;
 
-TCVStoredProc* Proc()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-TCVOraSession* Session()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Session() : nullptr;
-}
+TCVOraSession* Session() { return sql::MainSession(); }
 
 const int KeyRole = Qt::UserRole;
 
@@ -96,6 +85,34 @@ public:
 private:
     std::function<void()> m_onClick;
 };
+
+// A plan's grid of yearly instalments at `row` of `grid`, with its column of buttons beside it: the
+// plan of constant and of variable instalments, a new, a changed and a deleted instalment.
+controls::TCVwwDBGrid* PlanGrid(QWidget* page, QGridLayout* grid, int row, const char* name,
+                                const std::array<std::pair<QPushButton**, const char*>, 5>& buttons, TrFunction tr)
+{
+    auto* plan = Named(new controls::TCVwwDBGrid(page), name);
+    plan->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    plan->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
+    plan->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
+        { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
+        { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
+        { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
+    grid->addWidget(plan, row, 0, 1, 4);
+    static const char* const captions[] = { QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Calcolo Piano Rate Costanti"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Calcolo Piano Rate Variabili"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Inserimento"), QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Modifica"),
+        QT_TRANSLATE_NOOP("corvan::inventory::TFormGestBI", "Cancella") };
+    auto* column = new QVBoxLayout;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* b = TrCaption(Named(new QPushButton(page), buttons[i].second), captions[i], tr);
+        *buttons[i].first = b;
+        column->addWidget(b);
+    }
+    column->addStretch();
+    grid->addLayout(column, row, 4, 1, 2);
+    return plan;
+}
 
 bool IsRoad(RealEstateKind k) { return k == RealEstateKind::Roads; }
 
@@ -142,19 +159,9 @@ void ShowRow(QWidget* control, bool visible)
 
 } // namespace
 
-TFormGestBI::Driver TFormGestBI::SetDriver(Driver driver)
-{
-    return std::exchange(g_driver, std::move(driver));
-}
-
 TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
-    : TRegisterForm(caption, user, rights, parent)
+    : TRegister("FormGestBI", caption, user, rights, parent, Window::Maximized)
 {
-    setObjectName(L("FormGestBI"));
-    setWindowTitle(caption);
-    setWindowState(Qt::WindowMaximized);
-    if (movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance())
-        dm->RipristinaQuery();
     m_prints = std::make_unique<TDMStampeInv>(Session());
     m_vw = std::make_unique<TDMVwInventario>(Session());
     m_inv = std::make_unique<TDMInventario>(Session());
@@ -162,33 +169,16 @@ TFormGestBI::TFormGestBI(const QString& caption, const QString& user, const QStr
     m_pat = std::make_unique<TDMPatrimonio>(Session());
     m_dm = std::make_unique<TDMBeniImmob>(Session());
 
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(RegisterCommandRow(this, tr,
-        { { BtnRicerche, "BtnRicerche", QT_TR_NOOP("Ricerche") }, { BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento") },
-            { BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica") }, { BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella") },
-            { BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona") }, { BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma") },
-            { BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione") } },
-        { { BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna") }, { BtnFirst, "BtnFirst", QT_TR_NOOP("Primo") },
-            { BtnPrior, "BtnPrior", QT_TR_NOOP("Precedente") }, { BtnNext, "BtnNext", QT_TR_NOOP("Successivo") },
-            { BtnLast, "BtnLast", QT_TR_NOOP("Ultimo") }, { BtnExit, "BtnExit", QT_TR_NOOP("Esci") } }));
-    PCInventario = Named(new QStackedWidget(this), "PCInventario");
-    top->addWidget(PCInventario, 1);
-    buildList();
-    buildCard();
-    m_stato = new TGestBIStato(*this);
-    StatusBar = RegisterStatusBar(this, rights, user);
-    top->addWidget(StatusBar);
-
-    connect(BtnRicerche, &QPushButton::clicked, this, [this] { Ricerche(); });
-    connect(BtnInserimento, &QPushButton::clicked, this, [this] { Inserimento(false); });
+    buildFrame(tr, "PCInventario", { .abandon = "BtnAnnulla", .exit = "BtnExit", .captions = { QT_TR_NOOP("Ricerche"), QT_TR_NOOP("Inserimento"), QT_TR_NOOP("Abbandona") } },
+        { { BtnImmob, "BtnImmob", QT_TR_NOOP("Immobilizzazione") } }, { { BtnRefresh, "BtnRefresh", QT_TR_NOOP("Aggiorna") } },
+        [this](QStackedWidget* pages) {
+            PCInventario = pages;
+            buildList();
+            buildCard();
+            m_stato = new TGestBIStato(*this);
+        });
     connect(BtnImmob, &QPushButton::clicked, this, [this] { Inserimento(true); });
-    connect(BtnModifica, &QPushButton::clicked, this, [this] { Modifica(); });
-    connect(BtnCancella, &QPushButton::clicked, this, [this] { Cancella(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnRefresh, &QPushButton::clicked, this, [this] { Aggiorna(); });
-    connect(BtnExit, &QPushButton::clicked, this, [this] { close(); });
-    connectMoves();
     for (int k = 0; k < 4; ++k)
         for (int which = 0; which < 3; ++which)
             connect(m_dm->Lista(RealEstateKind(k), which), &TDataSet::afterScroll, this, [this] { abilitaNavigazione(); });
@@ -273,27 +263,15 @@ void TFormGestBI::buildList()
     rows.add(QT_TR_NOOP("Denominaz."), EdtDenominazione);
     rows.next();
     RGStatoFlt = new QButtonGroup(search);
-    auto* states = new QHBoxLayout;
-    const std::pair<const char*, const char*> stateItems[] = { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") },
-        { "F", QT_TR_NOOP("Fuori inventario") }, { "C", QT_TR_NOOP("Immobilizzazione") }, { "X", QT_TR_NOOP("Cessata Immobiliz.") } };
-    int id = 0;
-    for (const auto& [value, caption] : stateItems) {
-        auto* r = TrCaption(Named(new QRadioButton(search), QStringLiteral("RGStatoFlt%1").arg(id).toLatin1().constData()), caption, tr);
-        r->setProperty("value", L(value));
-        RGStatoFlt->addButton(r, id++);
-        states->addWidget(r);
-    }
-    RGStatoFlt->button(0)->setChecked(true);
-    grid->addLayout(states, rows.row, 0, 1, 3);
+    grid->addLayout(StateFilterRow(search, RGStatoFlt,
+                        { { "", QT_TR_NOOP("Tutti") }, { "I", QT_TR_NOOP("In inventario") }, { "F", QT_TR_NOOP("Fuori inventario") },
+                            { "C", QT_TR_NOOP("Immobilizzazione") }, { "X", QT_TR_NOOP("Cessata Immobiliz.") } },
+                        tr),
+        rows.row, 0, 1, 3);
     rows.next();
-    auto* buttons = new QHBoxLayout;
-    BtnViewAll = TrCaption(Named(new QPushButton(search), "BtnViewAll"), QT_TR_NOOP("Visualizza tutti"), tr);
-    BtnViewAll->setCheckable(true);
-    BtnRicerca = TrCaption(Named(new QPushButton(search), "BtnRicerca"), QT_TR_NOOP("Applica Ricerca"), tr);
-    buttons->addWidget(BtnViewAll);
-    buttons->addStretch();
-    buttons->addWidget(BtnRicerca);
-    grid->addLayout(buttons, rows.row, 0, 1, 3);
+    grid->addLayout(SearchButtonsRow(search, { BtnViewAll, "BtnViewAll", QT_TR_NOOP("Visualizza tutti") },
+                        { BtnRicerca, "BtnRicerca", QT_TR_NOOP("Applica Ricerca") }, tr),
+        rows.row, 0, 1, 3);
     rl->addWidget(search);
     const auto listGrid = [&](controls::TCVwwDBGrid*& g, const char* name, const char* nameColumn, const char* descColumn,
                               std::initializer_list<std::pair<const char*, const char*>> titles) {
@@ -429,17 +407,10 @@ void TFormGestBI::buildCard()
     EdtCollConEc = card.digits("EdtCollConEc", 9);
     EdtCollConEc->setToolTip(tr("Collegamento con la Contabilità Economica"));
     EdtCollConEc->setMaximumWidth(90);
-    {
-        // the ledger and account the link stands for
-        auto* names = new QWidget(GBBene);
-        auto* h = new QHBoxLayout(names);
-        h->setContentsMargins(0, 0, 0, 0);
-        LMastro = Named(new QLabel(names), "LMastro");
-        LConto = Named(new QLabel(names), "LConto");
-        h->addWidget(LMastro, 1);
-        h->addWidget(LConto, 1);
-        LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, names), "LbMastro");
-    }
+    // the ledger and account the link stands for
+    LMastro = Named(new QLabel(GBBene), "LMastro");
+    LConto = Named(new QLabel(GBBene), "LConto");
+    LbMastro = Named(rows.add(QT_TR_NOOP("Coll.Cont.Ec."), EdtCollConEc, SideBySide(GBBene, { { LMastro, 1 }, { LConto, 1 } })), "LbMastro");
     EdtAnnoCostr = card.digits("EdtAnnoCostr", 4);
     rows.add(QT_TR_NOOP("Anno di costruzione"), EdtAnnoCostr, nullptr, 1);
     rows.next();
@@ -736,26 +707,10 @@ void TFormGestBI::buildCard()
         EdtImpTotAmm = f.amount("EdtImpTotAmm", true);
         r.add(QT_TR_NOOP("Totale"), EdtImpTotAmm);
         r.next();
-        DBGridPianoAmm = Named(new controls::TCVwwDBGrid(t), "DBGridPianoAmm");
-        DBGridPianoAmm->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGridPianoAmm->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
-        DBGridPianoAmm->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
-            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
-            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
-            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
-        g->addWidget(DBGridPianoAmm, r.row, 0, 1, 4);
-        auto* planButtons = new QVBoxLayout;
-        const auto planButton = [&](QPushButton*& b, const char* name, const char* caption) {
-            b = TrCaption(Named(new QPushButton(t), name), caption, tr);
-            planButtons->addWidget(b);
-        };
-        planButton(BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
-        planButton(BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
-        planButton(BtnInsPAmmort, "BtnInsPAmmort", QT_TR_NOOP("Inserimento"));
-        planButton(BtnUpdPAmmort, "BtnUpdPAmmort", QT_TR_NOOP("Modifica"));
-        planButton(BtnDelPAmmort, "BtnDelPAmmort", QT_TR_NOOP("Cancella"));
-        planButtons->addStretch();
-        g->addLayout(planButtons, r.row, 4, 1, 2);
+        DBGridPianoAmm = PlanGrid(t, g, r.row, "DBGridPianoAmm",
+            { { { &BtnCalcPianoAmmCost, "BtnCalcPianoAmmCost" }, { &BtnCalcPianoAmmVar, "BtnCalcPianoAmmVar" }, { &BtnInsPAmmort, "BtnInsPAmmort" },
+                { &BtnUpdPAmmort, "BtnUpdPAmmort" }, { &BtnDelPAmmort, "BtnDelPAmmort" } } },
+            tr);
         MirrorCodeAndCombo(this, EdtCoefAmm, CmBCoefAmm, m_syncing);
 
         // the contributions' plan: its figures are the asset's, shown only
@@ -779,27 +734,11 @@ void TFormGestBI::buildCard()
         for (QWidget* w : std::initializer_list<QWidget*> { EdtAnnoIniContr, EdtImpContr, EdtCoefAmmContr, LkCDesCAContr, EdtPercPrimoAnnoContr })
             w->setEnabled(false);
         rc.next();
-        DBGPianiAmmortContr = Named(new controls::TCVwwDBGrid(c), "DBGPianiAmmortContr");
-        DBGPianiAmmortContr->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGPianiAmmortContr->SetColumns({ L("ANNOAMMORT"), L("PERCAMMCOEFF"), L("IMPAMMORT"), L("FLCONTABIL") });
-        DBGPianiAmmortContr->SetColumnTitles({ { "ANNOAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Ammort.") },
-            { "PERCAMMCOEFF", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Coeff. Amm.") },
-            { "IMPAMMORT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Ammort.") },
-            { "FLCONTABIL", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Contabilizzato") } });
-        gc->addWidget(DBGPianiAmmortContr, rc.row, 0, 1, 4);
+        DBGPianiAmmortContr = PlanGrid(c, gc, rc.row, "DBGPianiAmmortContr",
+            { { { &BtnPIAmmContrRateCost, "BtnPIAmmContrRateCost" }, { &BtnPIAmmContrRateVar, "BtnPIAmmContrRateVar" },
+                { &BtnInsPIAmmContr, "BtnInsPIAmmContr" }, { &BtnUpdPIAmmContr, "BtnUpdPIAmmContr" }, { &BtnDelPIAmmContr, "BtnDelPIAmmContr" } } },
+            tr);
         gc->setRowStretch(rc.row, 1);
-        auto* contrButtons = new QVBoxLayout;
-        const auto contrButton = [&](QPushButton*& b, const char* name, const char* caption) {
-            b = TrCaption(Named(new QPushButton(c), name), caption, tr);
-            contrButtons->addWidget(b);
-        };
-        contrButton(BtnPIAmmContrRateCost, "BtnPIAmmContrRateCost", QT_TR_NOOP("Calcolo Piano Rate Costanti"));
-        contrButton(BtnPIAmmContrRateVar, "BtnPIAmmContrRateVar", QT_TR_NOOP("Calcolo Piano Rate Variabili"));
-        contrButton(BtnInsPIAmmContr, "BtnInsPIAmmContr", QT_TR_NOOP("Inserimento"));
-        contrButton(BtnUpdPIAmmContr, "BtnUpdPIAmmContr", QT_TR_NOOP("Modifica"));
-        contrButton(BtnDelPIAmmContr, "BtnDelPIAmmContr", QT_TR_NOOP("Cancella"));
-        contrButtons->addStretch();
-        gc->addLayout(contrButtons, rc.row, 4, 1, 2);
         // the contributions show the asset's coefficient, whichever of the two changes
         connect(EdtCoefAmm, &QLineEdit::textChanged, this, [this](const QString& code) {
             EdtCoefAmmContr->SetText(code.trimmed());
@@ -1084,13 +1023,8 @@ TCVOraQuery* TFormGestBI::ListaCorrente() const
 
 void TFormGestBI::ApplicaRicerca()
 {
-    // what was typed goes in as parameters, never as SQL text
-    QStringList where;
-    QVariantHash values;
-    const auto add = [&](const QString& condition, const char* name, const QVariant& value) {
-        where << condition;
-        values.insert(L(name), value);
-    };
+    SearchFilter filter;
+    const auto add = [&](const QString& condition, const char* name, const QVariant& value) { filter.add(condition, name, value); };
     const QString key = L(KindInfo(m_kind).key);
     if (!BtnViewAll->isChecked()) {
         QTreeWidget* tree = PGGestInventario->currentWidget() == TSLocaliz ? DBTreeLocaliz
@@ -1120,21 +1054,11 @@ void TFormGestBI::ApplicaRicerca()
         add(IsRoad(m_kind) ? L("UPPER(a.DESCRVIAESTESA) LIKE :FLTDENOM") : L("UPPER(a.DENOMINAZ) LIKE :FLTDENOM"), "FLTDENOM", L("%") + name.toUpper() + L("%"));
     TCVOraQuery* list = ListaCorrente();
     list->disableControls();
-    list->close();
-    list->setFilterSql(where.join(L(" AND ")));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list->paramByName(it.key()).setValue(it.value());
-    list->open();
+    filter.apply(list);
     list->enableControls();
     controls::TCVwwDBGrid* grids[] = { DBGridFabb, DBGridTerr, DBGridRete, DBGridOpere };
     grids[int(m_kind)]->SetDataSource(m_dm->ListaDS(m_kind, list == m_dm->Lista(m_kind, 2) ? 2 : list == m_dm->Lista(m_kind, 0) ? 0 : 1));
     abilitaNavigazione();
-}
-
-bool TFormGestBI::call(const QString& package, const QString& function, QStringList& args)
-{
-    TCVStoredProc* proc = Proc();
-    return proc && CallStoredFunction(proc, package, function, args);
 }
 
 QString TFormGestBI::currentKey() const { return Field(ListaCorrente(), KindInfo(m_kind).key); }
@@ -1213,13 +1137,8 @@ void TFormGestBI::abilitaControlli()
     const bool open = m_mode == ModeInserimento || !(state == QLatin1String("F") || state == QLatin1String("A") || state == QLatin1String("X"));
     const bool editable = editing && open;
     BtnRicerche->setText(m_mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
-    BtnRicerche->setEnabled(browsing);
-    BtnInserimento->setEnabled(m_rights.insert && browsing);
+    abilitaComandi();
     BtnImmob->setEnabled(m_rights.insert && browsing && m_kind != RealEstateKind::Land);
-    BtnModifica->setEnabled(m_rights.modify && browsing);
-    BtnCancella->setEnabled(m_rights.del && m_mode == ModeModifica);
-    BtnAnnulla->setEnabled(editing);
-    BtnConferma->setEnabled(editing);
     BtnRefresh->setEnabled(browsing);
     const bool rows = m_mode != ModeViste && m_mode != ModeInserimento && open;
     for (QPushButton* b : { BtnCalcPianoAmmCost, BtnCalcPianoAmmVar, BtnInsPAmmort, BtnUpdPAmmort, BtnDelPAmmort, BtnPIAmmContrRateCost,
@@ -1762,12 +1681,13 @@ void TFormGestBI::Cancella()
         ImpostaModo(ModeRicerca);
 }
 
-bool TFormGestBI::chiudi()
+bool TFormGestBI::chiediAbbandono()
 {
-    if (m_mode != ModeModifica && m_mode != ModeInserimento)
-        return true;
-    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
-        return false;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+}
+
+void TFormGestBI::lasciaScheda()
+{
     if (m_mode == ModeModifica) {
         sbloccaBene();
     } else {
@@ -1776,7 +1696,6 @@ bool TFormGestBI::chiudi()
             cancellaBene(key);
     }
     m_mode = ModeViste;
-    return true;
 }
 
 void TFormGestBI::closed() { m_dm->CloseAll(); }
@@ -1785,7 +1704,7 @@ void TFormGestBI::ShowForm(const QString& caption, const QString& user, const QS
 {
     TFormGestBI form(caption, user, rights);
     forms::HideWaitFrame();
-    Run(form, g_driver);
+    Run(form, s_driver);
 }
 
 int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt, const QString& idBene,
@@ -1799,7 +1718,7 @@ int TFormGestBI::ShowFormFattura(const QString& caption, const QString& user, co
     if (mode.trimmed().toUpper() == ModeViste)
         form.ImpostaModo(ModeViste);
     forms::HideWaitFrame();
-    Run(form, g_driver);
+    Run(form, s_driver);
     return 1;
 }
 
@@ -1813,19 +1732,9 @@ void TFormGestBI::retranslateUi()
     abilitaControlli();
 }
 
-void TFormGestBI::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void RegisterRealEstateForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestBI.ShowForm"), [](const ShowFormArgs& a) {
-        TFormGestBI::ShowForm(a.caption, a.user, a.rights);
-        return QVariant();
-    });
+    RegisterMenuForm("TFormGestBI.ShowForm", &TFormGestBI::ShowForm);
 }
 
 } // namespace corvan::inventory

@@ -16,25 +16,11 @@
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-
 namespace corvan::inventory {
 
-class TDMInventario;
-class TDMPatrimonio;
-class TDMStampeInv;
-class TDMVwInventario;
 class TGestBIStato;
 
-class TFormGestBI : public TRegisterForm {
+class TFormGestBI : public TRegister<TFormGestBI, int> {
     Q_OBJECT
 public:
     TFormGestBI(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
@@ -46,9 +32,6 @@ public:
     // tied to the invoice. The asset key and the flag are taken and not used. 1 when it was shown.
     static int ShowFormFattura(const QString& caption, const QString& user, const QString& mode, const QString& idFatt,
                                const QString& idBene, const QString& rights, bool purchase = true);
-    // Tests run the form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormGestBI&)>;
-    static Driver SetDriver(Driver driver);
 
     RealEstateKind Kind() const { return m_kind; }
     void ImpostaGestione(RealEstateKind kind);
@@ -62,12 +45,13 @@ public:
     void ApplicaRicerca();
     bool BeneChiuso() const;
 
-    void Ricerche();
-    void Inserimento(bool immobilisation = false);
-    void Modifica();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Ricerche() override;
+    void Inserimento() override { Inserimento(false); }
+    void Inserimento(bool immobilisation);
+    void Modifica() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaProgressivo();
     void CalcolaProgressivoVie();
     void Aggiorna();
@@ -142,13 +126,10 @@ public:
     QPushButton *BtnPIAmmContrRateCost = nullptr, *BtnPIAmmContrRateVar = nullptr, *BtnInsPIAmmContr = nullptr, *BtnUpdPIAmmContr = nullptr,
                 *BtnDelPIAmmContr = nullptr;
     // commands
-    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
-                *BtnConferma = nullptr, *BtnImmob = nullptr, *BtnRefresh = nullptr, *BtnExit = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnImmob = nullptr, *BtnRefresh = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     TCVOraQuery* navigationList() const override { return ListaCorrente(); }
     void followList() override { CaricaScheda(); }
     void closed() override;
@@ -229,12 +210,12 @@ private:
     void mostraStrada();
     void mostraCollegamento();
     void fillTrees();
-    bool call(const QString& package, const QString& function, QStringList& args);
     QString currentKey() const;
     bool bloccaBene();
     void sbloccaBene();
     bool cancellaBene(const QString& key);
-    bool chiudi() override;
+    bool chiediAbbandono() override;
+    void lasciaScheda() override;
 
     RealEstateKind m_kind = RealEstateKind::Buildings;
     bool m_immobilisation = false;

@@ -31,11 +31,7 @@ class Document;
 
 namespace corvan::inventory {
 
-class TDMInventario;
-class TDMStampeInv;
-class TDMVwPatrimonio;
-
-class TFormAttiPr : public TRegisterForm {
+class TFormAttiPr : public TRegister<TFormAttiPr> {
     Q_OBJECT
 public:
     // Locates `idrCitta` in `cities` (the municipalities' query of the inventory, IDRCITTA) and writes
@@ -50,13 +46,10 @@ public:
     // The same text from a deed's values already read (date and texts as shown).
     static QString DescriviAtto(const QString& number, const QString& date, const QString& type, const QString& subject);
 
+    // ShowForm is the menu's entry (ATTIPROPR).
     TFormAttiPr(const QString& caption, const QString& user, const QString& rights, QWidget* parent = nullptr);
     ~TFormAttiPr() override;
 
-    // The menu's entry (ATTIPROPR).
-    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
-    using Driver = std::function<void(TFormAttiPr&)>;
-    static Driver SetDriver(Driver driver);
     // The party dialog in a mode (its modal result, 1 saved) and the details dialog: set by the
     // register's folder, replaced by tests.
     using PartyDialog = std::function<int(TFormAttiPr&, const QString& mode)>;
@@ -72,12 +65,12 @@ public:
     void ApplicaAlbero();
     void ApplicaRicerca();
     void Aggiorna();
-    void Ricerche();
-    void Inserimento();
-    void Modifica();
-    bool Conferma();
-    void Abbandona();
-    void Cancella();
+    void Ricerche() override;
+    void Inserimento() override;
+    void Modifica() override;
+    bool Conferma() override;
+    void Abbandona() override;
+    void Cancella() override;
     void CalcolaNumero();
     void CalcolaProgressivo();
     void RiempiAttore();
@@ -91,8 +84,6 @@ public:
     std::shared_ptr<report::Document> StampaScheda(QChar language);
     // The print button: the card in the session's language, to the preview (or to the tests' output).
     std::shared_ptr<report::Document> Stampa();
-    using PrintOutput = std::function<void(std::shared_ptr<report::Document>)>;
-    static PrintOutput SetPrintOutput(PrintOutput output);
 
     // list page
     QStackedWidget* Pages = nullptr;
@@ -119,9 +110,7 @@ public:
     QPushButton *BtnDettagli = nullptr, *BtnInsAttore = nullptr, *BtnModAttore = nullptr, *BtnDelAttore = nullptr;
     QPushButton *BtnInsLoc = nullptr, *BtnModLoc = nullptr, *BtnDelLoc = nullptr, *BtnEsistLoc = nullptr;
     // commands
-    QPushButton *BtnRicerche = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnAbbandona = nullptr,
-                *BtnConferma = nullptr, *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr, *BtnEsci = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnStampa = nullptr, *BtnAttori = nullptr, *BtnAggiorna = nullptr;
 
     // the deeds with their type, the current deed's parties, the location list, the types
     TCVOraQuery *PIAttiPr = nullptr, *PIAttori = nullptr, *PIAttiPrAttori = nullptr, *PILocalizzaz = nullptr, *PITipiTrans = nullptr,
@@ -134,12 +123,11 @@ protected:
     void followList() override { if (m_mode == ModeRicerca)
             caricaScheda(); }
     void afterMove() override { abilita(); }
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
     void buildList();
     void buildCard();
-    void retranslateUi();
     void abilita();
     void riempiAlberi();
     bool caricaScheda();
@@ -147,17 +135,14 @@ private:
     void riempiLocalizzazione();
     void mostraAtto();
     bool blocca();
-    void rilascia();
     bool bloccaAttore();
     void rilasciaAttore();
-    bool chiudi() override;
-    bool call(const char* package, const char* function, QStringList& args);
+    bool chiediAbbandono() override;
     bool localizzazioneDaRicerca();
     void dopoLocalizzazione(bool confirmed);
     QStringList valori() const;
 
     QString m_inserted; // the key of the deed inserted last
-    QString m_locked;   // the deed this form holds the lock of
     std::unique_ptr<TDMStampeInv> m_prints;
     std::unique_ptr<TDMInventario> m_inv;
     std::unique_ptr<TDMVwPatrimonio> m_vw;

@@ -145,7 +145,7 @@ TEST_F(FrmGestBITest, ANewAssetAbandonedLeavesNoRowAndARefusedSaveKeepsValuesMod
     form->BtnInserimento->click();
     const QString abandoned = form->EdtNum->GetText();
     responder.push(ResultYes);
-    form->BtnAnnulla->click();
+    form->BtnAbbandona->click();
     EXPECT_EQ(form->Mode(), TFormGestBI::ModeViste);
     EXPECT_EQ(rows(abandoned), 0);
     EXPECT_EQ(locks(abandoned), 0);
@@ -218,7 +218,7 @@ TEST_F(FrmGestBITest, TheCardsChecksNameWhatIsMissing)
         EXPECT_EQ(responder.last().text, S(c.says));
         EXPECT_EQ(form->Mode(), TFormGestBI::ModeInserimento);
         responder.push(ResultYes);
-        form->BtnAnnulla->click();
+        form->BtnAbbandona->click();
         EXPECT_EQ(form->Mode(), TFormGestBI::ModeViste);
     }
 }
