@@ -27,6 +27,7 @@
 #include "movements/DetailRowCalls.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/MovementPanel.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -174,19 +175,11 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
     amount->addWidget(EdtImportoImpImp, 1);
     amount->addWidget(Calc);
     g->addLayout(amount, r++, 3);
-    g->addWidget(LAttoImpImp, r, 0, Qt::AlignTop);
-    g->addWidget(EdtAttoImpImp, r++, 1, 1, 3);
-    g->addWidget(LOggettoImpImp, r, 0, Qt::AlignTop);
-    g->addWidget(MOggettoImpImp, r++, 1, 1, 3);
-    g->addWidget(LkCentro, r, 0);
-    g->addWidget(EdtLkCdr, r, 1);
-    g->addWidget(EdtCDRImpImp, r++, 2, 1, 2);
-    g->addWidget(LblLkResp, r, 0);
-    g->addWidget(EdtLkResp, r, 1);
-    g->addWidget(EdtRespImpImp, r++, 2, 1, 2);
-    g->addWidget(LkCdC, r, 0);
-    g->addWidget(EdtLkCdc, r, 1);
-    g->addWidget(EdtCDCImpImp, r++, 2, 1, 2);
+    movements::panel::WideRow(g, r, LAttoImpImp, EdtAttoImpImp);
+    movements::panel::WideRow(g, r, LOggettoImpImp, MOggettoImpImp);
+    movements::panel::CodeRow(g, r, LkCentro, EdtLkCdr, EdtCDRImpImp);
+    movements::panel::CodeRow(g, r, LblLkResp, EdtLkResp, EdtRespImpImp);
+    movements::panel::CodeRow(g, r, LkCdC, EdtLkCdc, EdtCDCImpImp);
     auto* creditor = new QHBoxLayout;
     creditor->setContentsMargins(0, 0, 0, 0);
     creditor->addWidget(FramCredDebNewImp, 1);

@@ -21,6 +21,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/StampDuty.h"
 
 #include <QCheckBox>
@@ -442,26 +443,8 @@ void TFormGestSpesa::ShowCostCentreSplit()
         QTabWidget* tabs = p == TSCentri ? PCDettagliImp : PageControl1;
         tabs->setTabIcon(tabs->indexOf(p), QIcon());
     }
-    bool warning = false;
-    const struct {
-        TDataSet* list;
-        QLabel* total;
-        QLabel* caption;
-        QWidget* tab;
-        int image;
-    } splits[] = {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}};
-    for (const auto& s : splits) {
-        if (!s.list->active())
-            continue;
-        s.total->setText(amountText(s.list, "IMPORTOTOT"));
-        s.caption->setText(fieldText(s.list, "INDPRC") == QLatin1String("S") ? tr("Percentuale") : tr("Importo"));
-        const int n = s.list->isEmpty() ? 0 : s.list->recordCount();
-        const bool notSplit = n == 0 || (n == 1 && fieldText(s.list, "CODCDC") == QLatin1String("0"));
-        s.tab->setProperty("image", notSplit ? 13 : s.image);
-        warning = warning || notSplit;
-    }
-    TSCentri->setProperty("image", warning ? 0 : -1);
+    movements::panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                                                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
 }
 
 // --- detail pages ------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 
 #include <QCheckBox>
@@ -49,6 +50,8 @@ using movements::page::Grid;
 using movements::page::Page;
 using movements::page::Pairs;
 using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 // The pictures of the trees and tabs, by index; their drawing is the form's own.
 QList<QIcon> TreeImages()
@@ -340,25 +343,15 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     GBTestImp = Named(new QGroupBox(page), "GBTestImp");
     {
         Pairs p(GBTestImp, t, 3);
-        EdtEserImp = p.edit("EdtEserImp", QT_TR_NOOP("Esercizio"));
-        EdtNumImp = p.edit("EdtNumImp", QT_TR_NOOP("Numero"));
-        EdtDataImp = p.date("EdtDataImp", QT_TR_NOOP("Data"));
-        EdtIdAttoImp = p.edit("EdtIdAttoImp", nullptr);
-        EdtIdAttoImp->hide();
-        EdtIdCapImp = p.edit("EdtIdCapImp", nullptr);
-        EdtIdCapImp->hide();
-        EdtAttoImp = p.memo("EdtAttoImp", QT_TR_NOOP("Atto"));
-        EdtOggettoImp = p.memo("EdtOggettoImp", QT_TR_NOOP("Oggetto"));
-        EdtCdrImp = p.combo("EdtCdrImp", QT_TR_NOOP("C.d.R."));
-        EdtRespImp = p.combo("EdtRespImp", QT_TR_NOOP("Responsabile"));
-        EdtCapImp = p.edit("EdtCapImp", QT_TR_NOOP("Capitolo"));
-        EdtArtImp = p.edit("EdtArtImp", QT_TR_NOOP("Articolo"));
-        EdtDesArtImp = p.label("EdtDesArtImp", nullptr);
+        panel::NumberRows(p, {EdtEserImp, "EdtEserImp"}, {EdtNumImp, "EdtNumImp"}, {EdtDataImp, "EdtDataImp"});
+        panel::HiddenIds(p, {EdtIdAttoImp, "EdtIdAttoImp"}, {EdtIdCapImp, "EdtIdCapImp"});
+        panel::ActRows(p, {EdtAttoImp, "EdtAttoImp"}, {EdtOggettoImp, "EdtOggettoImp"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCdrImp, "EdtCdrImp"}, {EdtRespImp, "EdtRespImp"});
+        panel::ChapterRows(p, {EdtCapImp, "EdtCapImp"}, {EdtArtImp, "EdtArtImp"}, {EdtDesArtImp, "EdtDesArtImp"});
         LResiduo = p.label("LResiduo", nullptr);
         TrCaption(LResiduo, QT_TR_NOOP("Residuo"), t);
         LResiduo->hide();
-        EdtImpImp = p.amount("EdtImpImp", QT_TR_NOOP("Importo"));
-        EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
+        panel::AmountRows(p, {EdtImpImp, "EdtImpImp"}, {EdtImpIns, "EdtImpIns"});
         LblCodGestImp = p.label("LblCodGestImp", nullptr);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gest. :"), t);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
@@ -380,9 +373,7 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     CIBilancioImp = Panel(CastellettoImp, "CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t);
     {
         Pairs p(CIBilancioImp, t, 1);
-        LblDesCapImp = p.label("LblDesCapImp", nullptr);
-        LUEBImp = p.label("LUEBImp", QT_TR_NOOP("U.E.B."));
-        LTITImp = p.label("LTITImp", QT_TR_NOOP("Titolo"));
+        panel::ClassificationRows(p, {LblDesCapImp, "LblDesCapImp"}, {LUEBImp, "LUEBImp"}, {LTITImp, "LTITImp"});
         LFnzImp = p.label("LFnzImp", QT_TR_NOOP("Funzione"));
         LSerImp = p.label("LSerImp", QT_TR_NOOP("Servizio"));
         LIntImp = p.label("LIntImp", QT_TR_NOOP("Intervento"));
@@ -405,10 +396,8 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     CICapImp = Panel(CastellettoImp, "CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
         Pairs p(CICapImp, t, 1);
-        EdtStanziatoImp = p.amount("EdtStanziatoImp", QT_TR_NOOP("Stanziato"));
-        EdtVarAumImp = p.amount("EdtVarAumImp", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimImp = p.amount("EdtVarDimImp", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAtt = p.amount("EdtStanzAtt", QT_TR_NOOP("Stanz. Attuale"));
+        panel::AllocationRows(p, {EdtStanziatoImp, "EdtStanziatoImp"}, {EdtVarAumImp, "EdtVarAumImp"}, {EdtVarDimImp, "EdtVarDimImp"},
+                              {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotImp = p.amount("EdtTotImp", QT_TR_NOOP("Tot. già impegnato"));
         EdtDisImp = p.amount("EdtDisImp", QT_TR_NOOP("Disp. ad impegnare"));
     }
@@ -432,11 +421,8 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         Pairs p(CIDest, t, 1);
         LDesDestUso = p.label("LDesDestUso", nullptr);
         LDestUsoCap = p.label("LDestUsoCap", nullptr);
-        LTotCapVinc = p.label("LTotCapVinc", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVinc = p.label("LTotAccVinc", QT_TR_NOOP("su accertamenti"));
-        LTotRevVinc = p.label("LTotRevVinc", QT_TR_NOOP("su reversali"));
-        LTotImpVinc = p.label("LTotImpVinc", QT_TR_NOOP("su impegni"));
-        LTotManVinc = p.label("LTotManVinc", QT_TR_NOOP("su mandati"));
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
     CastellettoCdC = Panel(CastellettoImp, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
     {
@@ -457,11 +443,8 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LEmptyImpImp = d.empty("LEmptyImpImp", QT_TR_NOOP("Nessuna imputazione presente"));
         GBImpImp = d.group("GBImpImp");
         Pairs& p = d.pairs();
-        LAttoImpImp = p.label("LAttoImpImp", QT_TR_NOOP("Atto"));
-        LCDRImpImp = p.label("LCDRImpImp", QT_TR_NOOP("C.d.R."));
-        LRespImpImp = p.label("LRespImpImp", QT_TR_NOOP("Responsabile"));
-        LCredImpImp = p.label("LCredImpImp", QT_TR_NOOP("Creditore"));
-        DBText3 = p.label("DBText3", QT_TR_NOOP("Cod. Creditore"));
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpImp, "LAttoImpImp"}, {LCDRImpImp, "LCDRImpImp"}, {LRespImpImp, "LRespImpImp"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpImp, "LCredImpImp"}, {DBText3, "DBText3"});
         DesCupImp = p.label("DesCupImp", QT_TR_NOOP("CUP"));
         DesCigImp = p.label("DesCigImp", QT_TR_NOOP("CIG"));
         LblFlAut = p.label("LblFlAut", nullptr);
@@ -471,9 +454,7 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
         TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnCupCigImp);
-        btnInsImpImp = d.button("btnInsImpImp", QT_TR_NOOP("Inserimento"));
-        BtnUpdImpImp = d.button("BtnUpdImpImp", QT_TR_NOOP("Modifica"));
-        BtnDelImpImp = d.button("BtnDelImpImp", QT_TR_NOOP("Cancella"));
+        panel::RowCommands(d, panel::Rows::Plain, {btnInsImpImp, "btnInsImpImp"}, {BtnUpdImpImp, "BtnUpdImpImp"}, {BtnDelImpImp, "BtnDelImpImp"});
         BtnDettCredDebImp = d.button("BtnDettCredDebImp", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredDebImp, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
@@ -484,13 +465,9 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LEmptyVarImp = d.empty("LEmptyVarImp", QT_TR_NOOP("Nessuna variazione presente"));
         GBVarImp = d.group("GBVarImp");
         Pairs& p = d.pairs();
-        LAttoVarImp = p.label("LAttoVarImp", QT_TR_NOOP("Atto"));
-        LCDRVarImp = p.label("LCDRVarImp", QT_TR_NOOP("C.d.R."));
-        LRespVarImp = p.label("LRespVarImp", QT_TR_NOOP("Responsabile"));
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarImp, "LAttoVarImp"}, {LCDRVarImp, "LCDRVarImp"}, {LRespVarImp, "LRespVarImp"});
         LVarImp = p.label("LVarImp", QT_TR_NOOP("Tipo"));
-        BtnInsImpVar = d.button("BtnInsImpVar", QT_TR_NOOP("Inserimento"));
-        BtnUpdImpVar = d.button("BtnUpdImpVar", QT_TR_NOOP("Modifica"));
-        BtnDelImpVar = d.button("BtnDelImpVar", QT_TR_NOOP("Cancella"));
+        panel::RowCommands(d, panel::Rows::Plain, {BtnInsImpVar, "BtnInsImpVar"}, {BtnUpdImpVar, "BtnUpdImpVar"}, {BtnDelImpVar, "BtnDelImpVar"});
         d.end();
     }
     {
@@ -536,38 +513,24 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        TSCorvan = Page(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t);
-        {
-            auto* cl = new QVBoxLayout(TSCorvan);
-            auto* h = new QHBoxLayout;
-            LbPercCorvan = Named(new QLabel(TSCorvan), "LbPercCorvan");
-            EdtImportoCdC = Named(new QLabel(TSCorvan), "EdtImportoCdC");
-            h->addWidget(LbPercCorvan);
-            h->addWidget(EdtImportoCdC);
-            h->addStretch();
-            BtnUpdCorvan = Button(TSCorvan, h, "BtnUpdCorvan", QT_TR_NOOP("Modifica"), t);
-            TrCaption(BtnUpdCorvan, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
-            cl->addLayout(h);
-            DBGridCdC = Grid(TSCorvan, "DBGridCdC");
-            cl->addWidget(DBGridCdC);
-        }
-        TSZorak = Page(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t);
-        {
-            auto* cl = new QVBoxLayout(TSZorak);
-            auto* h = new QHBoxLayout;
-            LbPercZorak = Named(new QLabel(TSZorak), "LbPercZorak");
-            EdtImportoCdCZORAK = Named(new QLabel(TSZorak), "EdtImportoCdCZORAK");
-            h->addWidget(LbPercZorak);
-            h->addWidget(EdtImportoCdCZORAK);
-            h->addStretch();
-            BtnUpdZorak = Button(TSZorak, h, "BtnUpdZorak", QT_TR_NOOP("Modifica"), t);
-            TrCaption(BtnUpdZorak, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
-            BtnDuplica = Button(TSZorak, h, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
-            TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
-            cl->addLayout(h);
-            DBGridCdCZorak = Grid(TSZorak, "DBGridCdCZorak");
-            cl->addWidget(DBGridCdCZorak);
-        }
+        const panel::CentreTab own =
+            panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t, "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
+        TSCorvan = own.page;
+        LbPercCorvan = own.split;
+        EdtImportoCdC = own.total;
+        BtnUpdCorvan = own.change;
+        DBGridCdC = own.grid;
+        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t, "LbPercZorak",
+                                                              "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
+        TSZorak = sibling.page;
+        LbPercZorak = sibling.split;
+        EdtImportoCdCZORAK = sibling.total;
+        BtnUpdZorak = sibling.change;
+        DBGridCdCZorak = sibling.grid;
+        for (QPushButton* b : {BtnUpdCorvan, BtnUpdZorak})
+            TrCaption(b, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
+        BtnDuplica = Button(TSZorak, sibling.commands, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
+        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
         l->addWidget(PageControl1);
     }
     lower->addWidget(DbTreeCredImp);
@@ -586,21 +549,12 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     TrCaption(GroupBox3, QT_TR_NOOP("Dati della liquidazione"), t);
     {
         Pairs p(GroupBox3, t, 3);
-        EdtEserLiq = p.edit("EdtEserLiq", QT_TR_NOOP("Esercizio"));
-        EdtNumLiq = p.edit("EdtNumLiq", QT_TR_NOOP("Numero"));
-        EdtDataLiq = p.date("EdtDataLiq", QT_TR_NOOP("Data"));
-        EdtIdAttoLiq = p.edit("EdtIdAttoLiq", nullptr);
-        EdtIdAttoLiq->hide();
-        EdtIdCapLiq = p.edit("EdtIdCapLiq", nullptr);
-        EdtIdCapLiq->hide();
-        EdtAttoLiq = p.memo("EdtAttoLiq", QT_TR_NOOP("Atto"));
-        EdtOggettoLiq = p.memo("EdtOggettoLiq", QT_TR_NOOP("Oggetto"));
-        EdtCDRLiq = p.combo("EdtCDRLiq", QT_TR_NOOP("C.d.R."));
-        EdtRespLiq = p.combo("EdtRespLiq", QT_TR_NOOP("Responsabile"));
-        EdtCapLiq = p.edit("EdtCapLiq", QT_TR_NOOP("Capitolo"));
-        EdtArtLiq = p.edit("EdtArtLiq", QT_TR_NOOP("Articolo"));
-        EdtDesArtLiq = p.label("EdtDesArtLiq", nullptr);
-        EdtImpLiq = p.amount("EdtImpLiq", QT_TR_NOOP("Importo"));
+        panel::NumberRows(p, {EdtEserLiq, "EdtEserLiq"}, {EdtNumLiq, "EdtNumLiq"}, {EdtDataLiq, "EdtDataLiq"});
+        panel::HiddenIds(p, {EdtIdAttoLiq, "EdtIdAttoLiq"}, {EdtIdCapLiq, "EdtIdCapLiq"});
+        panel::ActRows(p, {EdtAttoLiq, "EdtAttoLiq"}, {EdtOggettoLiq, "EdtOggettoLiq"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRLiq, "EdtCDRLiq"}, {EdtRespLiq, "EdtRespLiq"});
+        panel::ChapterRows(p, {EdtCapLiq, "EdtCapLiq"}, {EdtArtLiq, "EdtArtLiq"}, {EdtDesArtLiq, "EdtDesArtLiq"});
+        panel::AmountRows(p, {EdtImpLiq, "EdtImpLiq"});
         LContLiq = p.label("LContLiq", nullptr);
         LConTotLiq = p.label("LConTotLiq", nullptr);
         BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("..."), t);
@@ -615,9 +569,7 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     CastellettoLiq->setMinimumWidth(300);
     {
         Pairs p(Panel(CastellettoLiq, "CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        LblDesCapLiq = p.label("LblDesCapLiq", nullptr);
-        LUEBLiq = p.label("LUEBLiq", QT_TR_NOOP("U.E.B."));
-        LTITLiq = p.label("LTITLiq", QT_TR_NOOP("Titolo"));
+        panel::ClassificationRows(p, {LblDesCapLiq, "LblDesCapLiq"}, {LUEBLiq, "LUEBLiq"}, {LTITLiq, "LTITLiq"});
         LCATLiq = p.label("LCATLiq", QT_TR_NOOP("Funzione"));
         LRISLiq = p.label("LRISLiq", QT_TR_NOOP("Servizio"));
         LIntLiq = p.label("LIntLiq", QT_TR_NOOP("Intervento"));
@@ -638,10 +590,8 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     }
     {
         Pairs p(Panel(CastellettoLiq, "CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        EdtStanziatoLiq = p.amount("EdtStanziatoLiq", QT_TR_NOOP("Stanziato"));
-        EdtVarAumLiq = p.amount("EdtVarAumLiq", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimLiq = p.amount("EdtVarDimLiq", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttLiq = p.amount("EdtStanzAttLiq", QT_TR_NOOP("Stanz. Attuale"));
+        panel::AllocationRows(p, {EdtStanziatoLiq, "EdtStanziatoLiq"}, {EdtVarAumLiq, "EdtVarAumLiq"}, {EdtVarDimLiq, "EdtVarDimLiq"},
+                              {EdtStanzAttLiq, "EdtStanzAttLiq"});
         EdtTotLiq = p.amount("EdtTotLiq", QT_TR_NOOP("Tot. già liquidato"));
     }
     {
@@ -663,15 +613,10 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         LEmptyImpLiq = d.empty("LEmptyImpLiq", QT_TR_NOOP("Nessuna imputazione presente"));
         GBImpLiq = d.group("GBImpLiq");
         Pairs& p = d.pairs();
-        LAttoImpLiq = p.label("LAttoImpLiq", QT_TR_NOOP("Atto"));
-        LCDRImpLiq = p.label("LCDRImpLiq", QT_TR_NOOP("C.d.R."));
-        LRespImpLiq = p.label("LRespImpLiq", QT_TR_NOOP("Responsabile"));
-        LCredImpLiq = p.label("LCredImpLiq", QT_TR_NOOP("Creditore"));
-        DBText7 = p.label("DBText7", QT_TR_NOOP("Cod. Creditore"));
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpLiq, "LAttoImpLiq"}, {LCDRImpLiq, "LCDRImpLiq"}, {LRespImpLiq, "LRespImpLiq"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpLiq, "LCredImpLiq"}, {DBText7, "DBText7"});
         LCCDCImpLiq = p.label("LCCDCImpLiq", QT_TR_NOOP("Centro di Costo"));
-        BtnInsLiqImp = d.button("BtnInsLiqImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdLiqImp = d.button("BtnUpdLiqImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelLiqImp = d.button("BtnDelLiqImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsLiqImp, "BtnInsLiqImp"}, {BtnUpdLiqImp, "BtnUpdLiqImp"}, {BtnDelLiqImp, "BtnDelLiqImp"});
         BtnNoteLiq = d.button("BtnNoteLiq", QT_TR_NOOP("Note"));
         BtnDettCredLiq = d.button("BtnDettCredLiq", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredLiq, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
@@ -722,25 +667,16 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         Pairs p(data, t, 4);
         LMan = Named(new QLabel(data), "LMan");
         p.add(nullptr, LMan);
-        EdtEserMan = p.edit("EdtEserMan", QT_TR_NOOP("Esercizio"));
-        EdtNumMan = p.edit("EdtNumMan", QT_TR_NOOP("Numero"));
-        EdtDataMan = p.date("EdtDataMan", QT_TR_NOOP("Data"));
+        panel::NumberRows(p, {EdtEserMan, "EdtEserMan"}, {EdtNumMan, "EdtNumMan"}, {EdtDataMan, "EdtDataMan"});
         EdtDtaScad = Named(new controls::TCVDBDateTime(data), "EdtDtaScad");
         EdtDtaScad->setReadOnly(true);
         CVLabel1 = p.command("CVLabel1", QT_TR_NOOP("Scad."), EdtDtaScad);
         TrCaption(CVLabel1, QT_TR_NOOP("Imposta data scandenza"), t, CaptionRole::ToolTip);
-        EdtIdAttoMan = p.edit("EdtIdAttoMan", nullptr);
-        EdtIdAttoMan->hide();
-        EdtIdCapMan = p.edit("EdtIdCapMan", nullptr);
-        EdtIdCapMan->hide();
-        EdtAttoMan = p.memo("EdtAttoMan", QT_TR_NOOP("Atto"));
-        EdtOggettoMan = p.memo("EdtOggettoMan", QT_TR_NOOP("Oggetto"));
-        EdtCDRMan = p.combo("EdtCDRMan", QT_TR_NOOP("C.d.R."));
-        EdtRespMan = p.combo("EdtRespMan", QT_TR_NOOP("Responsabile"));
-        EdtCapMan = p.edit("EdtCapMan", QT_TR_NOOP("Capitolo"));
-        EdtArtMan = p.edit("EdtArtMan", QT_TR_NOOP("Articolo"));
-        EdtDesArtMan = p.label("EdtDesArtMan", nullptr);
-        EdtImpMan = p.amount("EdtImpMan", QT_TR_NOOP("Importo"));
+        panel::HiddenIds(p, {EdtIdAttoMan, "EdtIdAttoMan"}, {EdtIdCapMan, "EdtIdCapMan"});
+        panel::ActRows(p, {EdtAttoMan, "EdtAttoMan"}, {EdtOggettoMan, "EdtOggettoMan"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRMan, "EdtCDRMan"}, {EdtRespMan, "EdtRespMan"});
+        panel::ChapterRows(p, {EdtCapMan, "EdtCapMan"}, {EdtArtMan, "EdtArtMan"}, {EdtDesArtMan, "EdtDesArtMan"});
+        panel::AmountRows(p, {EdtImpMan, "EdtImpMan"});
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
@@ -762,9 +698,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     CastellettoMan->setMinimumWidth(300);
     {
         Pairs p(Panel(CastellettoMan, "CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        LblDesCapMand = p.label("LblDesCapMand", nullptr);
-        LUEBMan = p.label("LUEBMan", QT_TR_NOOP("U.E.B."));
-        LTITMan = p.label("LTITMan", QT_TR_NOOP("Titolo"));
+        panel::ClassificationRows(p, {LblDesCapMand, "LblDesCapMand"}, {LUEBMan, "LUEBMan"}, {LTITMan, "LTITMan"});
         LCATMan = p.label("LCATMan", QT_TR_NOOP("Funzione"));
         LRISMan = p.label("LRISMan", QT_TR_NOOP("Servizio"));
         LIntMan = p.label("LIntMan", QT_TR_NOOP("Intervento"));
@@ -788,10 +722,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     {
         Pairs p(Panel(CastellettoMan, "CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        EdtStanziatoMan = p.amount("EdtStanziatoMan", QT_TR_NOOP("Stanziato"));
-        EdtVarAumMan = p.amount("EdtVarAumMan", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimMan = p.amount("EdtVarDimMan", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttMand = p.amount("EdtStanzAttMand", QT_TR_NOOP("Stanz. Attuale"));
+        panel::AllocationRows(p, {EdtStanziatoMan, "EdtStanziatoMan"}, {EdtVarAumMan, "EdtVarAumMan"}, {EdtVarDimMan, "EdtVarDimMan"},
+                              {EdtStanzAttMand, "EdtStanzAttMand"});
         EdtTotMan = p.amount("EdtTotMan", QT_TR_NOOP("Tot. già mandato"));
     }
     {
@@ -825,11 +757,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         TSImputazioniMan = d.page();
         GBImpMan = d.group("GBImpMan");
         Pairs& p = d.pairs();
-        LAttoImpMan = p.label("LAttoImpMan", QT_TR_NOOP("Atto"));
-        LCDRImpMan = p.label("LCDRImpMan", QT_TR_NOOP("C.d.R."));
-        LRespImpMan = p.label("LRespImpMan", QT_TR_NOOP("Responsabile"));
-        LCredImpMan = p.label("LCredImpMan", QT_TR_NOOP("Creditore"));
-        DBText10 = p.label("DBText10", QT_TR_NOOP("Cod. Creditore"));
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpMan, "LAttoImpMan"}, {LCDRImpMan, "LCDRImpMan"}, {LRespImpMan, "LRespImpMan"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpMan, "LCredImpMan"}, {DBText10, "DBText10"});
         LCDCImpMan = p.label("LCDCImpMan", QT_TR_NOOP("Centro di Costo"));
         LTipoPagMan = p.label("LTipoPagMan", QT_TR_NOOP("Pagamento"));
         LImportoImpRit = p.label("LImportoImpRit", QT_TR_NOOP("Ritenute"));
@@ -844,9 +773,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkFlSommelex = Named(new QCheckBox(GBImpMan), "ChkFlSommelex");
         ChkFlSommelex->setEnabled(false);
         CVLabel27 = p.command("CVLabel27", QT_TR_NOOP("Utilizzo somme impignorabili:"), ChkFlSommelex);
-        BtnInsManImp = d.button("BtnInsManImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdManImp = d.button("BtnUpdManImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelManImp = d.button("BtnDelManImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsManImp, "BtnInsManImp"}, {BtnUpdManImp, "BtnUpdManImp"}, {BtnDelManImp, "BtnDelManImp"});
         BtnCambiaPag = d.button("BtnCambiaPag", QT_TR_NOOP("Modalità di pagamento"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         BtnImpRit = d.button("BtnImpRit", QT_TR_NOOP("Ritenute"));
@@ -860,15 +787,11 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LEmptyVarMan = d.empty("LEmptyVarMan", QT_TR_NOOP("Nessuno storno presente"));
         GBVarMan = d.group("GBVarMan");
         Pairs& p = d.pairs();
-        LAttoVarMan = p.label("LAttoVarMan", QT_TR_NOOP("Atto"));
-        LCDRVarMan = p.label("LCDRVarMan", QT_TR_NOOP("C.d.R."));
-        LRespVarMan = p.label("LRespVarMan", QT_TR_NOOP("Responsabile"));
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarMan, "LAttoVarMan"}, {LCDRVarMan, "LCDRVarMan"}, {LRespVarMan, "LRespVarMan"});
         LVarMan = p.label("LVarMan", QT_TR_NOOP("Tipo"));
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("Distinta N°"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("del"));
-        BtnInsManVar = d.button("BtnInsManVar", QT_TR_NOOP("Inserisci Storno"));
-        BtnUpdManVar = d.button("BtnUpdManVar", QT_TR_NOOP("Modifica Storno"));
-        BtnDelManVar = d.button("BtnDelManVar", QT_TR_NOOP("Cancella Storno"));
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsManVar, "BtnInsManVar"}, {BtnUpdManVar, "BtnUpdManVar"}, {BtnDelManVar, "BtnDelManVar"});
         d.end();
     }
     {

@@ -13,6 +13,7 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 #include "revenue/data/DMGestEntrata.h"
 
@@ -36,6 +37,8 @@ using movements::page::Grid;
 using movements::page::Page;
 using movements::page::Pairs;
 using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
@@ -79,27 +82,17 @@ void TPanelAccertamento::build()
     GBTestAcc = Named(new QGroupBox(this), "GBTestAcc");
     {
         Pairs p(GBTestAcc, t, 3);
-        EdtEserAcc = p.edit("EdtEserAcc", QT_TR_NOOP("Esercizio"));
-        EdtNumAcc = p.edit("EdtNumAcc", QT_TR_NOOP("Numero"));
-        EdtDataAcc = p.date("EdtDataAcc", QT_TR_NOOP("Data"));
-        EdtIdAttoAcc = p.edit("EdtIdAttoAcc", nullptr);
-        EdtIdAttoAcc->hide();
-        EdtIdCapAcc = p.edit("EdtIdCapAcc", nullptr);
-        EdtIdCapAcc->hide();
+        panel::NumberRows(p, {EdtEserAcc, "EdtEserAcc"}, {EdtNumAcc, "EdtNumAcc"}, {EdtDataAcc, "EdtDataAcc"});
+        panel::HiddenIds(p, {EdtIdAttoAcc, "EdtIdAttoAcc"}, {EdtIdCapAcc, "EdtIdCapAcc"});
         LContAcc = p.label("LContAcc", nullptr);
-        EdtAttoAcc = p.memo("EdtAttoAcc", QT_TR_NOOP("Atto"));
-        MOggettoAcc = p.memo("MOggettoAcc", QT_TR_NOOP("Oggetto"));
+        panel::ActRows(p, {EdtAttoAcc, "EdtAttoAcc"}, {MOggettoAcc, "MOggettoAcc"});
         BtnLkAttoAcc = Button(GBTestAcc, nullptr, "BtnLkAttoAcc", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoAcc);
-        EdtCdrAcc = p.combo("EdtCdrAcc", QT_TR_NOOP("C.d.R."));
-        EdtRespAcc = p.combo("EdtRespAcc", QT_TR_NOOP("Responsabile"));
+        panel::CentreRows(p, Side::Revenue, {EdtCdrAcc, "EdtCdrAcc"}, {EdtRespAcc, "EdtRespAcc"});
         LResiduo = p.label("LResiduo", nullptr);
         LResiduo->hide();
-        EdtCapAcc = p.edit("EdtCapAcc", QT_TR_NOOP("Capitolo"));
-        EdtArtAcc = p.edit("EdtArtAcc", QT_TR_NOOP("Articolo"));
-        EdtDesArtAcc = p.label("EdtDesArtAcc", nullptr);
-        EdtImpAcc = p.amount("EdtImpAcc", QT_TR_NOOP("Importo"));
-        EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
+        panel::ChapterRows(p, {EdtCapAcc, "EdtCapAcc"}, {EdtArtAcc, "EdtArtAcc"}, {EdtDesArtAcc, "EdtDesArtAcc"});
+        panel::AmountRows(p, {EdtImpAcc, "EdtImpAcc"}, {EdtImpIns, "EdtImpIns"});
         LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
         LDestSpecAcc->hide();
         LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
@@ -115,9 +108,7 @@ void TPanelAccertamento::build()
     CIBilancioAcc = Panel(Castelletto, "CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t);
     {
         Pairs p(CIBilancioAcc, t, 1);
-        LblDesCapAcc = p.label("LblDesCapAcc", nullptr);
-        LUEB = p.label("LUEB", QT_TR_NOOP("U.E.B."));
-        LTIT = p.label("LTIT", QT_TR_NOOP("Titolo"));
+        panel::ClassificationRows(p, {LblDesCapAcc, "LblDesCapAcc"}, {LUEB, "LUEB"}, {LTIT, "LTIT"});
         LCAT = p.label("LCAT", QT_TR_NOOP("Categoria"));
         LRIS = p.label("LRIS", QT_TR_NOOP("Risorsa"));
         LVE = p.label("LVE", QT_TR_NOOP("Voce Econ."));
@@ -138,10 +129,7 @@ void TPanelAccertamento::build()
     CICapAcc = Panel(Castelletto, "CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
         Pairs p(CICapAcc, t, 1);
-        EdtStanziato = p.amount("EdtStanziato", QT_TR_NOOP("Stanziato"));
-        EdtVarAum = p.amount("EdtVarAum", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDim = p.amount("EdtVarDim", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAtt = p.amount("EdtStanzAtt", QT_TR_NOOP("Stanz. Attuale"));
+        panel::AllocationRows(p, {EdtStanziato, "EdtStanziato"}, {EdtVarAum, "EdtVarAum"}, {EdtVarDim, "EdtVarDim"}, {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotAcc = p.amount("EdtTotAcc", QT_TR_NOOP("Tot. già accertato"));
         EdtDisAcc = p.amount("EdtDisAcc", QT_TR_NOOP("Disp. ad accertare"));
     }
@@ -160,11 +148,8 @@ void TPanelAccertamento::build()
     CIDestAcc = Panel(Castelletto, "CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t);
     {
         Pairs p(CIDestAcc, t, 1);
-        LTotCapVinc = p.label("LTotCapVinc", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVinc = p.label("LTotAccVinc", QT_TR_NOOP("su accertamenti"));
-        LTotRevVinc = p.label("LTotRevVinc", QT_TR_NOOP("su reversali"));
-        LTotImpVinc = p.label("LTotImpVinc", QT_TR_NOOP("su impegni"));
-        LTotManVinc = p.label("LTotManVinc", QT_TR_NOOP("su mandati"));
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
     CastellettoCdC = Panel(Castelletto, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
     {
@@ -185,16 +170,11 @@ void TPanelAccertamento::build()
         LEmptyImpAcc = d.empty("LEmptyImpAcc", QT_TR_NOOP("Nessuna imputazione presente "));
         GBImpAcc = d.group("GBImpAcc");
         Pairs& p = d.pairs();
-        LAttoImpAcc = p.label("LAttoImpAcc", QT_TR_NOOP("Atto"));
-        LCDRImpAcc = p.label("LCDRImpAcc", QT_TR_NOOP("C.d.R."));
-        LRespImpAcc = p.label("LRespImpAcc", QT_TR_NOOP("Responsabile"));
-        LDebImpAcc = p.label("LDebImpAcc", QT_TR_NOOP("Debitore"));
-        DBTextDebAcc = p.label("DBTextDebAcc", QT_TR_NOOP("Cod. Debitore"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpAcc, "LAttoImpAcc"}, {LCDRImpAcc, "LCDRImpAcc"}, {LRespImpAcc, "LRespImpAcc"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpAcc, "LDebImpAcc"}, {DBTextDebAcc, "DBTextDebAcc"});
         LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
         LblFlAut = p.label("LblFlAut", nullptr);
-        btnInsAccImp = d.button("btnInsAccImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdAccImp = d.button("BtnUpdAccImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelAccImp = d.button("BtnDelAccImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {btnInsAccImp, "btnInsAccImp"}, {BtnUpdAccImp, "BtnUpdAccImp"}, {BtnDelAccImp, "BtnDelAccImp"});
         BtnDettCredAcc = d.button("BtnDettCredAcc", QT_TR_NOOP("Debitore"));
         d.end();
     }
@@ -205,12 +185,8 @@ void TPanelAccertamento::build()
         GBVarAcc = d.group("GBVarAcc");
         Pairs& p = d.pairs();
         LVarAcc = p.label("LVarAcc", nullptr);
-        LAttoVarAcc = p.label("LAttoVarAcc", QT_TR_NOOP("Atto"));
-        LCDRVarAcc = p.label("LCDRVarAcc", QT_TR_NOOP("C.d.R."));
-        LRespVarAcc = p.label("LRespVarAcc", QT_TR_NOOP("Responsabile"));
-        BtnInsAccVar = d.button("BtnInsAccVar", QT_TR_NOOP("Inserisci Variazione"));
-        BtnUpdAccVar = d.button("BtnUpdAccVar", QT_TR_NOOP("Modifica Variazione"));
-        BtnDelAccVar = d.button("BtnDelAccVar", QT_TR_NOOP("Cancella Variazione"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarAcc, "LAttoVarAcc"}, {LCDRVarAcc, "LCDRVarAcc"}, {LRespVarAcc, "LRespVarAcc"});
+        panel::RowCommands(d, panel::Rows::Variations, {BtnInsAccVar, "BtnInsAccVar"}, {BtnUpdAccVar, "BtnUpdAccVar"}, {BtnDelAccVar, "BtnDelAccVar"});
         d.end();
     }
     {
@@ -229,26 +205,20 @@ void TPanelAccertamento::build()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const auto centres = [&](QWidget*& tab, const char* name, const char* caption, QLabel*& perc, const char* percName, QLabel*& total,
-                                 const char* totalName, controls::TCVwwDBGrid*& grid, const char* gridName, QPushButton*& button,
-                                 const char* buttonName) {
-            tab = Page(PageControl1, name, caption, t);
-            auto* cl = new QVBoxLayout(tab);
-            auto* h = new QHBoxLayout;
-            perc = Named(new QLabel(tab), percName);
-            total = Named(new QLabel(tab), totalName);
-            h->addWidget(perc);
-            h->addWidget(total);
-            h->addStretch();
-            button = Button(tab, h, buttonName, QT_TR_NOOP("Modifica"), t);
-            cl->addLayout(h);
-            grid = Grid(tab, gridName);
-            cl->addWidget(grid);
+        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total, controls::TCVwwDBGrid*& grid,
+                                 QPushButton*& change) {
+            tab = c.page;
+            split = c.split;
+            total = c.total;
+            grid = c.grid;
+            change = c.change;
         };
-        centres(TSCorvan, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), LbPercCorvan, "LbPercCorvan", EdtImportoCdC, "EdtImportoCdC",
-                DBGridCdCCorvan, "DBGridCdCCorvan", BtnUpdCorvan, "BtnUpdCorvan");
-        centres(TSZorak, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), LbPercZorak, "LbPercZorak", EdtImportoCdCZORAK, "EdtImportoCdCZORAK",
-                DBGridCdCZorak, "DBGridCdCZorak", BtnUpdZorak, "BtnUpdZorak");
+        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t, "LbPercCorvan", "EdtImportoCdC",
+                                     "BtnUpdCorvan", "DBGridCdCCorvan"),
+                TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
+        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t, "LbPercZorak", "EdtImportoCdCZORAK",
+                                     "BtnUpdZorak", "DBGridCdCZorak"),
+                TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
         l->addWidget(PageControl1);
     }
     lower->addWidget(DbTreeDebAcc);
@@ -490,26 +460,8 @@ void TPanelAccertamento::showCostCentreTotals()
 
 void TPanelAccertamento::showCostCentreSplit()
 {
-    bool warning = false;
-    const struct {
-        TDataSet* list;
-        QLabel* total;
-        QLabel* caption;
-        QWidget* tab;
-        int image;
-    } splits[] = {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}};
-    for (const auto& s : splits) {
-        if (!s.list || !s.list->active())
-            continue;
-        s.total->setText(HasRows(s.list) ? FormatCurrency(movements::dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
-        s.caption->setText(Field(s.list, "INDPRC") == QLatin1String("S") ? tr("Percentuale") : tr("Importo"));
-        const int n = s.list->isEmpty() ? 0 : s.list->recordCount();
-        const bool notSplit = n == 0 || (n == 1 && Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
-        s.tab->setProperty("image", notSplit ? 13 : s.image);
-        warning = warning || notSplit;
-    }
-    TSCentri->setProperty("image", warning ? 0 : -1);
+    panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                                       {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
 }
 
 void TPanelAccertamento::showVariation()

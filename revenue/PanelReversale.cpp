@@ -12,6 +12,7 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 #include "movements/StampDuty.h"
 #include "revenue/data/DMGestEntrata.h"
@@ -37,6 +38,8 @@ using movements::page::Grid;
 using movements::page::Page;
 using movements::page::Pairs;
 using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
@@ -94,13 +97,8 @@ void TPanelReversale::build()
         auto* gl = new QVBoxLayout(GrpDatiRev);
         auto* fields = new QWidget(GrpDatiRev);
         Pairs p(fields, t, 3);
-        EdtEserRev = p.edit("EdtEserRev", QT_TR_NOOP("Esercizio"));
-        EdtNumRev = p.edit("EdtNumRev", QT_TR_NOOP("Numero"));
-        EdtDataRev = p.date("EdtDataRev", QT_TR_NOOP("Data"));
-        EdtIdAttoRev = p.edit("EdtIdAttoRev", nullptr);
-        EdtIdAttoRev->hide();
-        EdtIdCapRev = p.edit("EdtIdCapRev", nullptr);
-        EdtIdCapRev->hide();
+        panel::NumberRows(p, {EdtEserRev, "EdtEserRev"}, {EdtNumRev, "EdtNumRev"}, {EdtDataRev, "EdtDataRev"});
+        panel::HiddenIds(p, {EdtIdAttoRev, "EdtIdAttoRev"}, {EdtIdCapRev, "EdtIdCapRev"});
         LContRev = p.label("LContRev", nullptr);
         LConTotRev = p.label("LConTotRev", nullptr);
         LConTotRev->hide();
@@ -111,16 +109,13 @@ void TPanelReversale::build()
         MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
         BtnReversaleSost = Button(fields, nullptr, "BtnReversaleSost", QT_TR_NOOP("Sostitutiva"), t);
         p.add(nullptr, BtnReversaleSost);
-        EdtAttoRev = p.memo("EdtAttoRev", QT_TR_NOOP("Atto"));
-        MOggettoRev = p.memo("MOggettoRev", QT_TR_NOOP("Oggetto"));
+        panel::ActRows(p, {EdtAttoRev, "EdtAttoRev"}, {MOggettoRev, "MOggettoRev"});
         BtnLkAttoRev = Button(fields, nullptr, "BtnLkAttoRev", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoRev);
-        EdtCapRev = p.edit("EdtCapRev", QT_TR_NOOP("Capitolo"));
-        EdtArtRev = p.edit("EdtArtRev", QT_TR_NOOP("Articolo"));
+        panel::ChapterRows(p, {EdtCapRev, "EdtCapRev"}, {EdtArtRev, "EdtArtRev"});
         LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gest."));
-        EdtCDRRev = p.combo("EdtCDRRev", QT_TR_NOOP("C.d.R."));
-        EdtRespRev = p.combo("EdtRespRev", QT_TR_NOOP("Responsabile"));
-        EdtImpRev = p.amount("EdtImpRev", QT_TR_NOOP("Importo"));
+        panel::CentreRows(p, Side::Revenue, {EdtCDRRev, "EdtCDRRev"}, {EdtRespRev, "EdtRespRev"});
+        panel::AmountRows(p, {EdtImpRev, "EdtImpRev"});
         LblBollo = p.label("LblBollo", nullptr);
         BtnBollo = Button(fields, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnBollo);
@@ -141,9 +136,7 @@ void TPanelReversale::build()
     CIBilancioRev = Panel(CastellettoRev, "CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t);
     {
         Pairs p(CIBilancioRev, t, 1);
-        LblDesCapRev = p.label("LblDesCapRev", nullptr);
-        LUEBRev = p.label("LUEBRev", QT_TR_NOOP("U.E.B."));
-        LTITRev = p.label("LTITRev", QT_TR_NOOP("Titolo"));
+        panel::ClassificationRows(p, {LblDesCapRev, "LblDesCapRev"}, {LUEBRev, "LUEBRev"}, {LTITRev, "LTITRev"});
         LCATRev = p.label("LCATRev", QT_TR_NOOP("Categoria"));
         LRISREV = p.label("LRISREV", QT_TR_NOOP("Risorsa"));
         LVERev = p.label("LVERev", QT_TR_NOOP("Voce Econ."));
@@ -164,10 +157,8 @@ void TPanelReversale::build()
     CICapRev = Panel(CastellettoRev, "CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
         Pairs p(CICapRev, t, 1);
-        EdtStanziatoRev = p.amount("EdtStanziatoRev", QT_TR_NOOP("Stanziato"));
-        EdtVarAumRev = p.amount("EdtVarAumRev", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimRev = p.amount("EdtVarDimRev", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttRev = p.amount("EdtStanzAttRev", QT_TR_NOOP("Stanz. Attuale"));
+        panel::AllocationRows(p, {EdtStanziatoRev, "EdtStanziatoRev"}, {EdtVarAumRev, "EdtVarAumRev"}, {EdtVarDimRev, "EdtVarDimRev"},
+                              {EdtStanzAttRev, "EdtStanzAttRev"});
         EdtTotRev = p.amount("EdtTotRev", QT_TR_NOOP("Tot. già reversato"));
     }
     CITotRev = Panel(CastellettoRev, "CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t);
@@ -187,11 +178,8 @@ void TPanelReversale::build()
         auto* l = new QVBoxLayout(CIDestRev);
         m_destTotals = new QWidget(CIDestRev);
         Pairs p(m_destTotals, t, 1);
-        LTotCapVincRev = p.label("LTotCapVincRev", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVincRev = p.label("LTotAccVincRev", QT_TR_NOOP("su accertamenti"));
-        LTotRevVincRev = p.label("LTotRevVincRev", QT_TR_NOOP("su reversali"));
-        LTotImpVincRev = p.label("LTotImpVincRev", QT_TR_NOOP("su impegni"));
-        LTotManVincRev = p.label("LTotManVincRev", QT_TR_NOOP("su mandati"));
+        panel::DestinedRows(p, {LTotCapVincRev, "LTotCapVincRev"}, {LTotAccVincRev, "LTotAccVincRev"}, {LTotRevVincRev, "LTotRevVincRev"},
+                            {LTotImpVincRev, "LTotImpVincRev"}, {LTotManVincRev, "LTotManVincRev"});
         l->addWidget(m_destTotals);
         auto* h = new QHBoxLayout;
         LbldestLkpRev = Named(new QLabel(CIDestRev), "LbldestLkpRev");
@@ -229,14 +217,9 @@ void TPanelReversale::build()
         LEmptyImpRev = d.empty("LEmptyImpRev", QT_TR_NOOP("Nessuna imputazione presente "));
         GBImpRev = d.group("GBImpRev");
         Pairs& p = d.pairs();
-        LAttoImpRev = p.label("LAttoImpRev", QT_TR_NOOP("Atto"));
-        LCDRImpRev = p.label("LCDRImpRev", QT_TR_NOOP("C.d.R."));
-        LRespImpRev = p.label("LRespImpRev", QT_TR_NOOP("Responsabile"));
-        LDebImpRev = p.label("LDebImpRev", QT_TR_NOOP("Debitore"));
-        DBTextDebRev = p.label("DBTextDebRev", QT_TR_NOOP("Cod. Debitore"));
-        BtnInsRevImp = d.button("BtnInsRevImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdRevImp = d.button("BtnUpdRevImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelRevImp = d.button("BtnDelRevImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpRev, "LAttoImpRev"}, {LCDRImpRev, "LCDRImpRev"}, {LRespImpRev, "LRespImpRev"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpRev, "LDebImpRev"}, {DBTextDebRev, "DBTextDebRev"});
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsRevImp, "BtnInsRevImp"}, {BtnUpdRevImp, "BtnUpdRevImp"}, {BtnDelRevImp, "BtnDelRevImp"});
         BtnDettCredRev = d.button("BtnDettCredRev", QT_TR_NOOP("Debitore"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         d.end();
@@ -248,14 +231,10 @@ void TPanelReversale::build()
         GBVarRev = d.group("GBVarRev");
         Pairs& p = d.pairs();
         LVarRev = p.label("LVarRev", nullptr);
-        LAttoVarRev = p.label("LAttoVarRev", QT_TR_NOOP("Atto"));
-        LCDRVarRev = p.label("LCDRVarRev", QT_TR_NOOP("C.d.R."));
-        LRespVarRev = p.label("LRespVarRev", QT_TR_NOOP("Responsabile"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarRev, "LAttoVarRev"}, {LCDRVarRev, "LCDRVarRev"}, {LRespVarRev, "LRespVarRev"});
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
-        BtnInsRevVar = d.button("BtnInsRevVar", QT_TR_NOOP("Inserisci Storno"));
-        BtnUpdRevVar = d.button("BtnUpdRevVar", QT_TR_NOOP("Modifica Storno"));
-        BtnDelRevVar = d.button("BtnDelRevVar", QT_TR_NOOP("Cancella Storno"));
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsRevVar, "BtnInsRevVar"}, {BtnUpdRevVar, "BtnUpdRevVar"}, {BtnDelRevVar, "BtnDelRevVar"});
         d.end();
     }
     {

@@ -1,0 +1,235 @@
+// The rows, tabs and centre split that the movement pages of both sides lay out and show alike.
+
+#include "movements/MovementPanel.h"
+
+#include "values/Formats.h"
+#include "core/data/DataSet.h"
+#include "movements/DialogHelpers.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QVBoxLayout>
+
+namespace corvan::movements::panel {
+
+namespace {
+
+constexpr const char* kContext = "corvan::movements::panel";
+
+QString Tr(const char* source, const char* disambiguation, int n)
+{
+    return QCoreApplication::translate(kContext, source, disambiguation, n);
+}
+
+constexpr const char* kExpenditureContext = "corvan::movements::panel::expenditure";
+
+QString TrExpenditure(const char* source, const char* disambiguation, int n)
+{
+    return QCoreApplication::translate(kExpenditureContext, source, disambiguation, n);
+}
+
+// The rows of a block are captioned in this file's context; the page's own rows after it keep theirs.
+class OwnCaptions {
+public:
+    explicit OwnCaptions(page::Pairs& p, TrFunction tr = &Tr) : m_pairs(p), m_before(p.useTr(tr)) {}
+    ~OwnCaptions() { m_pairs.useTr(m_before); }
+    OwnCaptions(const OwnCaptions&) = delete;
+    OwnCaptions& operator=(const OwnCaptions&) = delete;
+
+private:
+    page::Pairs& m_pairs;
+    TrFunction m_before;
+};
+
+// The centre of responsibility's row: the expenditure pages read it with their own German.
+template <class W, class Make>
+void CentreRow(page::Pairs& p, Side side, Slot<W> centre, Make make)
+{
+    const bool expenditure = side == Side::Expenditure;
+    OwnCaptions own(p, expenditure ? &TrExpenditure : &Tr);
+    centre.widget = (p.*make)(centre.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel::expenditure", "C.d.R.")
+                                                       : QT_TRANSLATE_NOOP("corvan::movements::panel", "C.d.R."));
+}
+
+} // namespace
+
+void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCVEdit> number, Slot<controls::TCVDBDateTime> date)
+{
+    OwnCaptions own(p);
+    year.widget = p.edit(year.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Esercizio"));
+    number.widget = p.edit(number.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Numero"));
+    date.widget = p.date(date.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Data"));
+}
+
+void HiddenIds(page::Pairs& p, Slot<controls::TCVEdit> actId, Slot<controls::TCVEdit> chapterId)
+{
+    for (Slot<controls::TCVEdit> hidden : {actId, chapterId}) {
+        hidden.widget = p.edit(hidden.name, nullptr);
+        hidden.widget->hide();
+    }
+}
+
+void ActRows(page::Pairs& p, Slot<controls::TCVMemo> act, Slot<controls::TCVMemo> subject)
+{
+    OwnCaptions own(p);
+    act.widget = p.memo(act.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Atto"));
+    subject.widget = p.memo(subject.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Oggetto"));
+}
+
+void CentreRows(page::Pairs& p, Side side, Slot<controls::TCVDBLookupCombo> centre, Slot<controls::TCVDBLookupCombo> manager)
+{
+    CentreRow(p, side, centre, &page::Pairs::combo);
+    OwnCaptions own(p);
+    manager.widget = p.combo(manager.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Responsabile"));
+}
+
+void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article)
+{
+    OwnCaptions own(p);
+    chapter.widget = p.edit(chapter.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Capitolo"));
+    article.widget = p.edit(article.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Articolo"));
+}
+
+void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article, Slot<QLabel> description)
+{
+    ChapterRows(p, chapter, article);
+    description.widget = p.label(description.name, nullptr);
+}
+
+void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount)
+{
+    OwnCaptions own(p);
+    amount.widget = p.amount(amount.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Importo"));
+}
+
+void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change)
+{
+    AmountRows(p, amount);
+    OwnCaptions own(p);
+    change.widget = p.amount(change.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Variazione"));
+}
+
+void ClassificationRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title)
+{
+    OwnCaptions own(p);
+    chapter.widget = p.label(chapter.name, nullptr);
+    ueb.widget = p.label(ueb.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "U.E.B."));
+    title.widget = p.label(title.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo"));
+}
+
+void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated, Slot<controls::TCVCurrencyEdit> increases,
+                    Slot<controls::TCVCurrencyEdit> decreases, Slot<controls::TCVCurrencyEdit> current)
+{
+    OwnCaptions own(p);
+    allocated.widget = p.amount(allocated.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Stanziato"));
+    increases.widget = p.amount(increases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Aumento"));
+    decreases.widget = p.amount(decreases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Diminuzione"));
+    current.widget = p.amount(current.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Stanz. Attuale"));
+}
+
+void DestinedRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> assessments, Slot<QLabel> collections, Slot<QLabel> commitments,
+                  Slot<QLabel> payments)
+{
+    OwnCaptions own(p);
+    chapter.widget = p.label(chapter.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale destinato su capitolo"));
+    assessments.widget = p.label(assessments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su accertamenti"));
+    collections.widget = p.label(collections.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su reversali"));
+    commitments.widget = p.label(commitments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su impegni"));
+    payments.widget = p.label(payments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su mandati"));
+}
+
+void ActCentreManagerRows(page::Pairs& p, Side side, Slot<QLabel> act, Slot<QLabel> centre, Slot<QLabel> manager)
+{
+    {
+        OwnCaptions own(p);
+        act.widget = p.label(act.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Atto"));
+    }
+    CentreRow(p, side, centre, &page::Pairs::label);
+    OwnCaptions own(p);
+    manager.widget = p.label(manager.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Responsabile"));
+}
+
+void SubjectRows(page::Pairs& p, Side side, Slot<QLabel> name, Slot<QLabel> code)
+{
+    OwnCaptions own(p);
+    const bool expenditure = side == Side::Expenditure;
+    name.widget = p.label(name.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Creditore")
+                                                 : QT_TRANSLATE_NOOP("corvan::movements::panel", "Debitore"));
+    code.widget = p.label(code.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Creditore")
+                                                 : QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Debitore"));
+}
+
+void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<QPushButton> update, Slot<QPushButton> remove)
+{
+    static const char* const kCaptions[][3] = {
+        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserimento"), QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella")},
+        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Imputazione"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Imputazione"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Imputazione")},
+        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Variazione"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Variazione"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Variazione")},
+        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Storno"), QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Storno"),
+         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Storno")},
+    };
+    const auto* captions = kCaptions[static_cast<int>(rows)];
+    insert.widget = d.button(insert.name, captions[0], &Tr);
+    update.widget = d.button(update.name, captions[1], &Tr);
+    remove.widget = d.button(remove.name, captions[2], &Tr);
+}
+
+CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr, const char* split, const char* total,
+                        const char* change, const char* grid)
+{
+    CentreTab c;
+    c.page = page::Page(tabs, name, caption, tr);
+    auto* l = new QVBoxLayout(c.page);
+    c.commands = new QHBoxLayout;
+    c.split = dialogs::Named(new QLabel(c.page), split);
+    c.total = dialogs::Named(new QLabel(c.page), total);
+    c.commands->addWidget(c.split);
+    c.commands->addWidget(c.total);
+    c.commands->addStretch();
+    c.change = page::Button(c.page, c.commands, change, QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"), &Tr);
+    l->addLayout(c.commands);
+    c.grid = page::Grid(c.page, grid);
+    l->addWidget(c.grid);
+    return c;
+}
+
+void WideRow(QGridLayout* g, int& row, QWidget* caption, QWidget* field, Qt::Alignment captionAlignment)
+{
+    g->addWidget(caption, row, 0, captionAlignment);
+    g->addWidget(field, row++, 1, 1, 3);
+}
+
+void CodeRow(QGridLayout* g, int& row, QWidget* caption, QWidget* code, QWidget* description)
+{
+    g->addWidget(caption, row, 0);
+    g->addWidget(code, row, 1);
+    g->addWidget(description, row++, 2, 1, 2);
+}
+
+void ShowCentreSplits(QWidget* centres, std::initializer_list<CentreSplit> splits)
+{
+    bool warning = false;
+    for (const CentreSplit& s : splits) {
+        if (!s.list || !s.list->active())
+            continue;
+        const bool rows = !s.list->isEmpty();
+        s.total->setText(rows ? FormatCurrency(dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
+        s.caption->setText(dialogs::Field(s.list, "INDPRC").trimmed() == QLatin1String("S")
+                               ? QCoreApplication::translate("corvan::movements::panel", "Percentuale")
+                               : QCoreApplication::translate("corvan::movements::panel", "Importo"));
+        const int n = rows ? s.list->recordCount() : 0;
+        const bool notSplit = n == 0 || (n == 1 && dialogs::Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
+        s.tab->setProperty("image", notSplit ? 13 : s.image);
+        warning = warning || notSplit;
+    }
+    centres->setProperty("image", warning ? 0 : -1);
+}
+
+} // namespace corvan::movements::panel
