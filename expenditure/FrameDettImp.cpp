@@ -1,6 +1,5 @@
 #include "expenditure/FrameDettImp.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -15,8 +14,8 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "creditors/FrmDettCredDeb.h"
@@ -28,6 +27,7 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementPanel.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>

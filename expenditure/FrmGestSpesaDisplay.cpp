@@ -4,9 +4,6 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
-#include "values/Amount.h"
-#include "values/Formats.h"
-#include "movements/PagePairs.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -22,7 +19,10 @@
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
 #include "movements/MovementPanel.h"
+#include "movements/PagePairs.h"
 #include "movements/StampDuty.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -443,8 +443,9 @@ void TFormGestSpesa::ShowCostCentreSplit()
         QTabWidget* tabs = p == TSCentri ? PCDettagliImp : PageControl1;
         tabs->setTabIcon(tabs->indexOf(p), QIcon());
     }
-    movements::panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                                                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
+    movements::panel::ShowCentreSplits(TSCentri,
+        { { m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11 },
+            { m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12 } });
 }
 
 // --- detail pages ------------------------------------------------------------------------------------------

@@ -338,20 +338,21 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSImpegni");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
-    GBTestImp = Named(new QGroupBox(page), "GBTestImp");
+    panel::PageFrame frame(page);
+    GBTestImp = frame.head("GBTestImp");
     {
         Pairs p(GBTestImp, t, 3);
-        panel::NumberRows(p, {EdtEserImp, "EdtEserImp"}, {EdtNumImp, "EdtNumImp"}, {EdtDataImp, "EdtDataImp"});
-        panel::HiddenIds(p, {EdtIdAttoImp, "EdtIdAttoImp"}, {EdtIdCapImp, "EdtIdCapImp"});
-        panel::ActRows(p, {EdtAttoImp, "EdtAttoImp"}, {EdtOggettoImp, "EdtOggettoImp"});
-        panel::CentreRows(p, Side::Expenditure, {EdtCdrImp, "EdtCdrImp"}, {EdtRespImp, "EdtRespImp"});
-        panel::ChapterRows(p, {EdtCapImp, "EdtCapImp"}, {EdtArtImp, "EdtArtImp"}, {EdtDesArtImp, "EdtDesArtImp"});
+        panel::NumberRows(
+            p, { EdtEserImp, "EdtEserImp" }, { EdtNumImp, "EdtNumImp" }, { EdtDataImp, "EdtDataImp" });
+        panel::HiddenIds(p, { EdtIdAttoImp, "EdtIdAttoImp" }, { EdtIdCapImp, "EdtIdCapImp" });
+        panel::ActRows(p, { EdtAttoImp, "EdtAttoImp" }, { EdtOggettoImp, "EdtOggettoImp" });
+        panel::CentreRows(p, Side::Expenditure, { EdtCdrImp, "EdtCdrImp" }, { EdtRespImp, "EdtRespImp" });
+        panel::ChapterRows(
+            p, { EdtCapImp, "EdtCapImp" }, { EdtArtImp, "EdtArtImp" }, { EdtDesArtImp, "EdtDesArtImp" });
         LResiduo = p.label("LResiduo", nullptr);
         TrCaption(LResiduo, QT_TR_NOOP("Residuo"), t);
         LResiduo->hide();
-        panel::AmountRows(p, {EdtImpImp, "EdtImpImp"}, {EdtImpIns, "EdtImpIns"});
+        panel::AmountRows(p, { EdtImpImp, "EdtImpImp" }, { EdtImpIns, "EdtImpIns" });
         LblCodGestImp = p.label("LblCodGestImp", nullptr);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gest. :"), t);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
@@ -367,21 +368,18 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         p.add(nullptr, BtnModificaOggettoImp);
         p.add(nullptr, BtnStornaTest);
     }
-    upper->addWidget(GBTestImp, 1);
-    CastellettoImp = Named(new QToolBox(page), "CastellettoImp");
-    CastellettoImp->setMinimumWidth(300);
-    CIBilancioImp = Panel(CastellettoImp, "CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t);
+    CastellettoImp = frame.budgetBar("CastellettoImp");
     {
-        Pairs p(CIBilancioImp, t, 1);
-        panel::ClassificationRows(p, {LblDesCapImp, "LblDesCapImp"}, {LUEBImp, "LUEBImp"}, {LTITImp, "LTITImp"});
+        Pairs p = frame.budgetPanel("CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioImp);
+        panel::ClassificationRows(
+            p, { LblDesCapImp, "LblDesCapImp" }, { LUEBImp, "LUEBImp" }, { LTITImp, "LTITImp" });
         LFnzImp = p.label("LFnzImp", QT_TR_NOOP("Funzione"));
         LSerImp = p.label("LSerImp", QT_TR_NOOP("Servizio"));
         LIntImp = p.label("LIntImp", QT_TR_NOOP("Intervento"));
         LVEImp = p.label("LVEImp", QT_TR_NOOP("Voce Econ."));
     }
-    CI118Imp = Panel(CastellettoImp, "CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Imp, t, 1);
+        Pairs p = frame.budgetPanel("CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Imp);
         lUEB118 = p.label("lUEB118", QT_TR_NOOP("U.E.B. 118"));
         lMiss = p.label("lMiss", QT_TR_NOOP("Missione"));
         lProgr = p.label("lProgr", QT_TR_NOOP("Programma"));
@@ -393,17 +391,15 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         lFPV = p.label("lFPV", QT_TR_NOOP("F.P.V."));
         EdtAssestCassa = p.amount("EdtAssestCassa", QT_TR_NOOP("Assestato di Cassa"));
     }
-    CICapImp = Panel(CastellettoImp, "CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapImp, t, 1);
-        panel::AllocationRows(p, {EdtStanziatoImp, "EdtStanziatoImp"}, {EdtVarAumImp, "EdtVarAumImp"}, {EdtVarDimImp, "EdtVarDimImp"},
-                              {EdtStanzAtt, "EdtStanzAtt"});
+        Pairs p = frame.budgetPanel("CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapImp);
+        panel::AllocationRows(p, { EdtStanziatoImp, "EdtStanziatoImp" }, { EdtVarAumImp, "EdtVarAumImp" },
+            { EdtVarDimImp, "EdtVarDimImp" }, { EdtStanzAtt, "EdtStanzAtt" });
         EdtTotImp = p.amount("EdtTotImp", QT_TR_NOOP("Tot. già impegnato"));
         EdtDisImp = p.amount("EdtDisImp", QT_TR_NOOP("Disp. ad impegnare"));
     }
-    CITotImp = Panel(CastellettoImp, "CITotImp", QT_TR_NOOP("Totali sull' impegno corrente"), t);
     {
-        Pairs p(CITotImp, t, 1);
+        Pairs p = frame.budgetPanel("CITotImp", QT_TR_NOOP("Totali sull' impegno corrente"), t, &CITotImp);
         LImpIniImp = p.label("LImpIniImp", QT_TR_NOOP("Imp. attuale"));
         LTotImpImp = p.label("LTotImpImp", QT_TR_NOOP("Tot. impegni imputati"));
         LblBecImp = Named(new QLabel(CITotImp), "LblBecImp");
@@ -416,35 +412,23 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LTotImpEm = p.label("LTotImpEm", QT_TR_NOOP("Tot. mandati emessi"));
         LTotImpDaEm = p.label("LTotImpDaEm", QT_TR_NOOP("Tot. mand. da emettere"));
     }
-    CIDest = Panel(CastellettoImp, "CIDest", QT_TR_NOOP("Totali Spese Vincolate"), t);
     {
-        Pairs p(CIDest, t, 1);
+        Pairs p = frame.budgetPanel("CIDest", QT_TR_NOOP("Totali Spese Vincolate"), t, &CIDest);
         LDesDestUso = p.label("LDesDestUso", nullptr);
         LDestUsoCap = p.label("LDestUsoCap", nullptr);
-        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
-                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
+        panel::DestinedRows(p, { LTotCapVinc, "LTotCapVinc" }, { LTotAccVinc, "LTotAccVinc" },
+            { LTotRevVinc, "LTotRevVinc" }, { LTotImpVinc, "LTotImpVinc" }, { LTotManVinc, "LTotManVinc" });
     }
-    CastellettoCdC = Panel(CastellettoImp, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
-    {
-        Pairs p(CastellettoCdC, t, 1);
-        LblAssCdc = p.label("LblAssCdc", QT_TR_NOOP("Totale Assestato"));
-        LblImpCdC = p.label("LblImpCdC", QT_TR_NOOP("Totale Impegnato"));
-        LblDispImpCdc = p.label("LblDispImpCdc", QT_TR_NOOP("Disponibilità ad Impegnare"));
-    }
-    upper->addWidget(CastellettoImp);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DbTreeCredImp = Named(new controls::TCVDBTreeView(lower), "DbTreeCredImp");
-    PCDettagliImp = Named(new QTabWidget(lower), "PCDettagliImp");
+    CastellettoCdC = panel::CostCentrePanel(frame, Side::Expenditure, { LblAssCdc, "LblAssCdc" },
+        { LblImpCdC, "LblImpCdC" }, { LblDispImpCdc, "LblDispImpCdc" });
+    frame.lower({ DbTreeCredImp, "DbTreeCredImp" }, { PCDettagliImp, "PCDettagliImp" });
     {
         movements::page::DetailTab d(PCDettagliImp, "TSImputazioniImp", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniImp = d.page();
-        LEmptyImpImp = d.empty("LEmptyImpImp", QT_TR_NOOP("Nessuna imputazione presente"));
-        GBImpImp = d.group("GBImpImp");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpImp, "LAttoImpImp"}, {LCDRImpImp, "LCDRImpImp"}, {LRespImpImp, "LRespImpImp"});
-        panel::SubjectRows(p, Side::Expenditure, {LCredImpImp, "LCredImpImp"}, {DBText3, "DBText3"});
+        Pairs& p = panel::DetailHead(d, TSImputazioniImp, { LEmptyImpImp, "LEmptyImpImp" },
+            QT_TR_NOOP("Nessuna imputazione presente"), { GBImpImp, "GBImpImp" });
+        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpImp, "LAttoImpImp" },
+            { LCDRImpImp, "LCDRImpImp" }, { LRespImpImp, "LRespImpImp" });
+        panel::SubjectRows(p, Side::Expenditure, { LCredImpImp, "LCredImpImp" }, { DBText3, "DBText3" });
         DesCupImp = p.label("DesCupImp", QT_TR_NOOP("CUP"));
         DesCigImp = p.label("DesCigImp", QT_TR_NOOP("CIG"));
         LblFlAut = p.label("LblFlAut", nullptr);
@@ -454,33 +438,27 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
         TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnCupCigImp);
-        panel::RowCommands(d, panel::Rows::Plain, {btnInsImpImp, "btnInsImpImp"}, {BtnUpdImpImp, "BtnUpdImpImp"}, {BtnDelImpImp, "BtnDelImpImp"});
+        panel::RowCommands(d, panel::Rows::Plain, { btnInsImpImp, "btnInsImpImp" },
+            { BtnUpdImpImp, "BtnUpdImpImp" }, { BtnDelImpImp, "BtnDelImpImp" });
         BtnDettCredDebImp = d.button("BtnDettCredDebImp", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredDebImp, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliImp, "TSVariazioniImp", QT_TR_NOOP("Variazioni"), t);
-        TSVariazioniImp = d.page();
-        LEmptyVarImp = d.empty("LEmptyVarImp", QT_TR_NOOP("Nessuna variazione presente"));
-        GBVarImp = d.group("GBVarImp");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarImp, "LAttoVarImp"}, {LCDRVarImp, "LCDRVarImp"}, {LRespVarImp, "LRespVarImp"});
+        Pairs& p = panel::DetailHead(d, TSVariazioniImp, { LEmptyVarImp, "LEmptyVarImp" },
+            QT_TR_NOOP("Nessuna variazione presente"), { GBVarImp, "GBVarImp" });
+        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoVarImp, "LAttoVarImp" },
+            { LCDRVarImp, "LCDRVarImp" }, { LRespVarImp, "LRespVarImp" });
         LVarImp = p.label("LVarImp", QT_TR_NOOP("Tipo"));
-        panel::RowCommands(d, panel::Rows::Plain, {BtnInsImpVar, "BtnInsImpVar"}, {BtnUpdImpVar, "BtnUpdImpVar"}, {BtnDelImpVar, "BtnDelImpVar"});
+        panel::RowCommands(d, panel::Rows::Plain, { BtnInsImpVar, "BtnInsImpVar" },
+            { BtnUpdImpVar, "BtnUpdImpVar" }, { BtnDelImpVar, "BtnDelImpVar" });
         d.end();
     }
     {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliImp, "Imp");
-        TSFatImp = f.page;
-        LFattImp = f.title;
-        LEmptyFattImp = f.empty;
-        DBGridFattImp = f.invoices;
-        DBGridNoteImp = f.notes;
-        LTotFattImp = f.total;
-        BtnInsImpFat = f.insert;
-        BtnUpdImpFat = f.update;
-        BtnDelImpFat = f.remove;
+        const movements::page::InvoiceTab f
+            = panel::InvoiceTab(PCDettagliImp, "Imp", TSFatImp, LFattImp, LEmptyFattImp, DBGridFattImp,
+                DBGridNoteImp, LTotFattImp, BtnInsImpFat, BtnUpdImpFat, BtnDelImpFat);
         BtnViewXMLImp = Button(TSFatImp, f.buttons, "BtnViewXMLImp", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLImp, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
@@ -513,29 +491,28 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const panel::CentreTab own =
-            panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t, "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
+        const panel::CentreTab own = panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t,
+            "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
         TSCorvan = own.page;
         LbPercCorvan = own.split;
         EdtImportoCdC = own.total;
         BtnUpdCorvan = own.change;
         DBGridCdC = own.grid;
-        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t, "LbPercZorak",
-                                                              "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
+        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t,
+            "LbPercZorak", "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
         TSZorak = sibling.page;
         LbPercZorak = sibling.split;
         EdtImportoCdCZORAK = sibling.total;
         BtnUpdZorak = sibling.change;
         DBGridCdCZorak = sibling.grid;
-        for (QPushButton* b : {BtnUpdCorvan, BtnUpdZorak})
+        for (QPushButton* b : { BtnUpdCorvan, BtnUpdZorak })
             TrCaption(b, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
         BtnDuplica = Button(TSZorak, sibling.commands, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
-        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
+        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t,
+            CaptionRole::ToolTip);
         l->addWidget(PageControl1);
     }
-    lower->addWidget(DbTreeCredImp);
-    lower->addWidget(PCDettagliImp);
-    v->addWidget(lower, 1);
+    frame.close(false);
     return page;
 }
 
@@ -543,18 +520,19 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSLiquidazioni");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
-    GroupBox3 = Named(new QGroupBox(page), "GroupBox3");
+    panel::PageFrame frame(page);
+    GroupBox3 = frame.head("GroupBox3");
     TrCaption(GroupBox3, QT_TR_NOOP("Dati della liquidazione"), t);
     {
         Pairs p(GroupBox3, t, 3);
-        panel::NumberRows(p, {EdtEserLiq, "EdtEserLiq"}, {EdtNumLiq, "EdtNumLiq"}, {EdtDataLiq, "EdtDataLiq"});
-        panel::HiddenIds(p, {EdtIdAttoLiq, "EdtIdAttoLiq"}, {EdtIdCapLiq, "EdtIdCapLiq"});
-        panel::ActRows(p, {EdtAttoLiq, "EdtAttoLiq"}, {EdtOggettoLiq, "EdtOggettoLiq"});
-        panel::CentreRows(p, Side::Expenditure, {EdtCDRLiq, "EdtCDRLiq"}, {EdtRespLiq, "EdtRespLiq"});
-        panel::ChapterRows(p, {EdtCapLiq, "EdtCapLiq"}, {EdtArtLiq, "EdtArtLiq"}, {EdtDesArtLiq, "EdtDesArtLiq"});
-        panel::AmountRows(p, {EdtImpLiq, "EdtImpLiq"});
+        panel::NumberRows(
+            p, { EdtEserLiq, "EdtEserLiq" }, { EdtNumLiq, "EdtNumLiq" }, { EdtDataLiq, "EdtDataLiq" });
+        panel::HiddenIds(p, { EdtIdAttoLiq, "EdtIdAttoLiq" }, { EdtIdCapLiq, "EdtIdCapLiq" });
+        panel::ActRows(p, { EdtAttoLiq, "EdtAttoLiq" }, { EdtOggettoLiq, "EdtOggettoLiq" });
+        panel::CentreRows(p, Side::Expenditure, { EdtCDRLiq, "EdtCDRLiq" }, { EdtRespLiq, "EdtRespLiq" });
+        panel::ChapterRows(
+            p, { EdtCapLiq, "EdtCapLiq" }, { EdtArtLiq, "EdtArtLiq" }, { EdtDesArtLiq, "EdtDesArtLiq" });
+        panel::AmountRows(p, { EdtImpLiq, "EdtImpLiq" });
         LContLiq = p.label("LContLiq", nullptr);
         LConTotLiq = p.label("LConTotLiq", nullptr);
         BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("..."), t);
@@ -564,19 +542,18 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         TrCaption(BtnLkAttoLiq, QT_TR_NOOP("Visualizza l'oggetto"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnLkAttoLiq);
     }
-    upper->addWidget(GroupBox3, 1);
-    CastellettoLiq = Named(new QToolBox(page), "CastellettoLiq");
-    CastellettoLiq->setMinimumWidth(300);
+    CastellettoLiq = frame.budgetBar("CastellettoLiq");
     {
-        Pairs p(Panel(CastellettoLiq, "CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        panel::ClassificationRows(p, {LblDesCapLiq, "LblDesCapLiq"}, {LUEBLiq, "LUEBLiq"}, {LTITLiq, "LTITLiq"});
+        Pairs p = frame.budgetPanel("CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t);
+        panel::ClassificationRows(
+            p, { LblDesCapLiq, "LblDesCapLiq" }, { LUEBLiq, "LUEBLiq" }, { LTITLiq, "LTITLiq" });
         LCATLiq = p.label("LCATLiq", QT_TR_NOOP("Funzione"));
         LRISLiq = p.label("LRISLiq", QT_TR_NOOP("Servizio"));
         LIntLiq = p.label("LIntLiq", QT_TR_NOOP("Intervento"));
         LVELiq = p.label("LVELiq", QT_TR_NOOP("Voce Econ."));
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t), t, 1);
+        Pairs p = frame.budgetPanel("CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
         lUEB118L = p.label("lUEB118L", QT_TR_NOOP("U.E.B. 118"));
         lMissL = p.label("lMissL", QT_TR_NOOP("Missione"));
         lProgrL = p.label("lProgrL", QT_TR_NOOP("Programma"));
@@ -589,54 +566,38 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         EdtAssestCassaL = p.amount("EdtAssestCassaL", QT_TR_NOOP("Assestato di Cassa"));
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        panel::AllocationRows(p, {EdtStanziatoLiq, "EdtStanziatoLiq"}, {EdtVarAumLiq, "EdtVarAumLiq"}, {EdtVarDimLiq, "EdtVarDimLiq"},
-                              {EdtStanzAttLiq, "EdtStanzAttLiq"});
+        Pairs p = frame.budgetPanel("CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+        panel::AllocationRows(p, { EdtStanziatoLiq, "EdtStanziatoLiq" }, { EdtVarAumLiq, "EdtVarAumLiq" },
+            { EdtVarDimLiq, "EdtVarDimLiq" }, { EdtStanzAttLiq, "EdtStanzAttLiq" });
         EdtTotLiq = p.amount("EdtTotLiq", QT_TR_NOOP("Tot. già liquidato"));
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CITotLiq", QT_TR_NOOP("Totali sulla liquidazione corrente"), t), t, 1);
+        Pairs p = frame.budgetPanel("CITotLiq", QT_TR_NOOP("Totali sulla liquidazione corrente"), t);
         LImpIniLiq = p.label("LImpIniLiq", QT_TR_NOOP("Liq. attuale"));
         LTotLiqImp = p.label("LTotLiqImp", QT_TR_NOOP("Tot. liquidazioni imputate"));
         LTotLiqDis = p.label("LTotLiqDis", QT_TR_NOOP("Disponibilita' liquidazioni"));
         LTotImpEmLiq = p.label("LTotImpEmLiq", QT_TR_NOOP("Tot. impegni emessi"));
         LTotLiqDaEmLiq = p.label("LTotLiqDaEmLiq", QT_TR_NOOP("Tot. liq. da emettere"));
     }
-    upper->addWidget(CastellettoLiq);
-    v->addLayout(upper);
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DBTreeCredLiq = Named(new controls::TCVDBTreeView(lower), "DBTreeCredLiq");
-    PCDettagliLiq = Named(new QTabWidget(lower), "PCDettagliLiq");
+    frame.lower({ DBTreeCredLiq, "DBTreeCredLiq" }, { PCDettagliLiq, "PCDettagliLiq" });
     {
         movements::page::DetailTab d(PCDettagliLiq, "TSImputazioniLiq", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniLiq = d.page();
-        LEmptyImpLiq = d.empty("LEmptyImpLiq", QT_TR_NOOP("Nessuna imputazione presente"));
-        GBImpLiq = d.group("GBImpLiq");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpLiq, "LAttoImpLiq"}, {LCDRImpLiq, "LCDRImpLiq"}, {LRespImpLiq, "LRespImpLiq"});
-        panel::SubjectRows(p, Side::Expenditure, {LCredImpLiq, "LCredImpLiq"}, {DBText7, "DBText7"});
+        Pairs& p = panel::DetailHead(d, TSImputazioniLiq, { LEmptyImpLiq, "LEmptyImpLiq" },
+            QT_TR_NOOP("Nessuna imputazione presente"), { GBImpLiq, "GBImpLiq" });
+        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpLiq, "LAttoImpLiq" },
+            { LCDRImpLiq, "LCDRImpLiq" }, { LRespImpLiq, "LRespImpLiq" });
+        panel::SubjectRows(p, Side::Expenditure, { LCredImpLiq, "LCredImpLiq" }, { DBText7, "DBText7" });
         LCCDCImpLiq = p.label("LCCDCImpLiq", QT_TR_NOOP("Centro di Costo"));
-        panel::RowCommands(d, panel::Rows::Details, {BtnInsLiqImp, "BtnInsLiqImp"}, {BtnUpdLiqImp, "BtnUpdLiqImp"}, {BtnDelLiqImp, "BtnDelLiqImp"});
+        panel::RowCommands(d, panel::Rows::Details, { BtnInsLiqImp, "BtnInsLiqImp" },
+            { BtnUpdLiqImp, "BtnUpdLiqImp" }, { BtnDelLiqImp, "BtnDelLiqImp" });
         BtnNoteLiq = d.button("BtnNoteLiq", QT_TR_NOOP("Note"));
         BtnDettCredLiq = d.button("BtnDettCredLiq", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredLiq, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliLiq, "Liq");
-        TSFatLiq = f.page;
-        LFattLiq = f.title;
-        LEmptyFattLiq = f.empty;
-        DBGridFattLiq = f.invoices;
-        DBGridNoteLiq = f.notes;
-        LTotFattLiq = f.total;
-        BtnInsLiqFat = f.insert;
-        BtnUpdLiqFat = f.update;
-        BtnDelLiqFat = f.remove;
-    }
-    lower->addWidget(DBTreeCredLiq);
-    lower->addWidget(PCDettagliLiq);
-    v->addWidget(lower, 1);
+    panel::InvoiceTab(PCDettagliLiq, "Liq", TSFatLiq, LFattLiq, LEmptyFattLiq, DBGridFattLiq, DBGridNoteLiq,
+        LTotFattLiq, BtnInsLiqFat, BtnUpdLiqFat, BtnDelLiqFat);
+    frame.close(false);
     return page;
 }
 
@@ -644,8 +605,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSMandati");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
+    panel::PageFrame frame(page);
     auto* header = new QVBoxLayout;
     // the list data and the note line; its height grows by the line when there is one
     GrpDatiMand = Named(new QGroupBox(page), "GrpDatiMand");
@@ -667,16 +627,18 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         Pairs p(data, t, 4);
         LMan = Named(new QLabel(data), "LMan");
         p.add(nullptr, LMan);
-        panel::NumberRows(p, {EdtEserMan, "EdtEserMan"}, {EdtNumMan, "EdtNumMan"}, {EdtDataMan, "EdtDataMan"});
+        panel::NumberRows(
+            p, { EdtEserMan, "EdtEserMan" }, { EdtNumMan, "EdtNumMan" }, { EdtDataMan, "EdtDataMan" });
         EdtDtaScad = Named(new controls::TCVDBDateTime(data), "EdtDtaScad");
         EdtDtaScad->setReadOnly(true);
         CVLabel1 = p.command("CVLabel1", QT_TR_NOOP("Scad."), EdtDtaScad);
         TrCaption(CVLabel1, QT_TR_NOOP("Imposta data scandenza"), t, CaptionRole::ToolTip);
-        panel::HiddenIds(p, {EdtIdAttoMan, "EdtIdAttoMan"}, {EdtIdCapMan, "EdtIdCapMan"});
-        panel::ActRows(p, {EdtAttoMan, "EdtAttoMan"}, {EdtOggettoMan, "EdtOggettoMan"});
-        panel::CentreRows(p, Side::Expenditure, {EdtCDRMan, "EdtCDRMan"}, {EdtRespMan, "EdtRespMan"});
-        panel::ChapterRows(p, {EdtCapMan, "EdtCapMan"}, {EdtArtMan, "EdtArtMan"}, {EdtDesArtMan, "EdtDesArtMan"});
-        panel::AmountRows(p, {EdtImpMan, "EdtImpMan"});
+        panel::HiddenIds(p, { EdtIdAttoMan, "EdtIdAttoMan" }, { EdtIdCapMan, "EdtIdCapMan" });
+        panel::ActRows(p, { EdtAttoMan, "EdtAttoMan" }, { EdtOggettoMan, "EdtOggettoMan" });
+        panel::CentreRows(p, Side::Expenditure, { EdtCDRMan, "EdtCDRMan" }, { EdtRespMan, "EdtRespMan" });
+        panel::ChapterRows(
+            p, { EdtCapMan, "EdtCapMan" }, { EdtArtMan, "EdtArtMan" }, { EdtDesArtMan, "EdtDesArtMan" });
+        panel::AmountRows(p, { EdtImpMan, "EdtImpMan" });
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
@@ -693,19 +655,19 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     header->addWidget(data);
     header->addWidget(GrpDatiMand);
-    upper->addLayout(header, 1);
-    CastellettoMan = Named(new QToolBox(page), "CastellettoMan");
-    CastellettoMan->setMinimumWidth(300);
+    frame.upper()->addLayout(header, 1);
+    CastellettoMan = frame.budgetBar("CastellettoMan");
     {
-        Pairs p(Panel(CastellettoMan, "CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        panel::ClassificationRows(p, {LblDesCapMand, "LblDesCapMand"}, {LUEBMan, "LUEBMan"}, {LTITMan, "LTITMan"});
+        Pairs p = frame.budgetPanel("CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t);
+        panel::ClassificationRows(
+            p, { LblDesCapMand, "LblDesCapMand" }, { LUEBMan, "LUEBMan" }, { LTITMan, "LTITMan" });
         LCATMan = p.label("LCATMan", QT_TR_NOOP("Funzione"));
         LRISMan = p.label("LRISMan", QT_TR_NOOP("Servizio"));
         LIntMan = p.label("LIntMan", QT_TR_NOOP("Intervento"));
         LVEMan = p.label("LVEMan", QT_TR_NOOP("Voce Econ."));
     }
     {
-        Pairs p(Panel(CastellettoMan, "CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t), t, 1);
+        Pairs p = frame.budgetPanel("CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
         lUEB118M = p.label("lUEB118M", QT_TR_NOOP("U.E.B. 118"));
         lMissM = p.label("lMissM", QT_TR_NOOP("Missione"));
         lProgrM = p.label("lProgrM", QT_TR_NOOP("Programma"));
@@ -721,13 +683,13 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         TrCaption(LbCofog, QT_TR_NOOP("Modifica Cofog del dettaglio"), t, CaptionRole::ToolTip);
     }
     {
-        Pairs p(Panel(CastellettoMan, "CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        panel::AllocationRows(p, {EdtStanziatoMan, "EdtStanziatoMan"}, {EdtVarAumMan, "EdtVarAumMan"}, {EdtVarDimMan, "EdtVarDimMan"},
-                              {EdtStanzAttMand, "EdtStanzAttMand"});
+        Pairs p = frame.budgetPanel("CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+        panel::AllocationRows(p, { EdtStanziatoMan, "EdtStanziatoMan" }, { EdtVarAumMan, "EdtVarAumMan" },
+            { EdtVarDimMan, "EdtVarDimMan" }, { EdtStanzAttMand, "EdtStanzAttMand" });
         EdtTotMan = p.amount("EdtTotMan", QT_TR_NOOP("Tot. già mandato"));
     }
     {
-        Pairs p(Panel(CastellettoMan, "CITotMan", QT_TR_NOOP("Totali sul mandato corrente"), t), t, 1);
+        Pairs p = frame.budgetPanel("CITotMan", QT_TR_NOOP("Totali sul mandato corrente"), t);
         LManIniMan = p.label("LManIniMan", QT_TR_NOOP("Mand. attuale"));
         LTotManMan = p.label("LTotManMan", QT_TR_NOOP("Tot. mandati imputati"));
         LTotManVarD = p.label("LTotManVarD", QT_TR_NOOP("Tot. mandati stornati (-)"));
@@ -736,7 +698,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LTotManDaEmMan = p.label("LTotManDaEmMan", QT_TR_NOOP("Tot. mand. da emettere"));
     }
     {
-        Pairs p(Panel(CastellettoMan, "CIAggMan", QT_TR_NOOP("Dati aggiuntivi"), t), t, 1);
+        Pairs p = frame.budgetPanel("CIAggMan", QT_TR_NOOP("Dati aggiuntivi"), t);
         LblBollo = p.label("LblBollo", QT_TR_NOOP("Bollo"));
         LblCodSpese = p.label("LblCodSpese", QT_TR_NOOP("Cod. Spesa"));
         LblTipoImputaz = p.label("LblTipoImputaz", QT_TR_NOOP("Imputazione"));
@@ -747,18 +709,13 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkMandCop->setEnabled(false);
         LblMandCopertura = p.command("LblMandCopertura", QT_TR_NOOP("Mandato a copertura  :"), ChkMandCop);
     }
-    upper->addWidget(CastellettoMan);
-    v->addLayout(upper);
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DBTreeCredMan = Named(new controls::TCVDBTreeView(lower), "DBTreeCredMan");
-    PCDettagliMan = Named(new QTabWidget(lower), "PCDettagliMan");
+    frame.lower({ DBTreeCredMan, "DBTreeCredMan" }, { PCDettagliMan, "PCDettagliMan" });
     {
         movements::page::DetailTab d(PCDettagliMan, "TSImputazioniMan", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniMan = d.page();
-        GBImpMan = d.group("GBImpMan");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpMan, "LAttoImpMan"}, {LCDRImpMan, "LCDRImpMan"}, {LRespImpMan, "LRespImpMan"});
-        panel::SubjectRows(p, Side::Expenditure, {LCredImpMan, "LCredImpMan"}, {DBText10, "DBText10"});
+        Pairs& p = panel::DetailHead(d, TSImputazioniMan, { GBImpMan, "GBImpMan" });
+        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpMan, "LAttoImpMan" },
+            { LCDRImpMan, "LCDRImpMan" }, { LRespImpMan, "LRespImpMan" });
+        panel::SubjectRows(p, Side::Expenditure, { LCredImpMan, "LCredImpMan" }, { DBText10, "DBText10" });
         LCDCImpMan = p.label("LCDCImpMan", QT_TR_NOOP("Centro di Costo"));
         LTipoPagMan = p.label("LTipoPagMan", QT_TR_NOOP("Pagamento"));
         LImportoImpRit = p.label("LImportoImpRit", QT_TR_NOOP("Ritenute"));
@@ -773,7 +730,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkFlSommelex = Named(new QCheckBox(GBImpMan), "ChkFlSommelex");
         ChkFlSommelex->setEnabled(false);
         CVLabel27 = p.command("CVLabel27", QT_TR_NOOP("Utilizzo somme impignorabili:"), ChkFlSommelex);
-        panel::RowCommands(d, panel::Rows::Details, {BtnInsManImp, "BtnInsManImp"}, {BtnUpdManImp, "BtnUpdManImp"}, {BtnDelManImp, "BtnDelManImp"});
+        panel::RowCommands(d, panel::Rows::Details, { BtnInsManImp, "BtnInsManImp" },
+            { BtnUpdManImp, "BtnUpdManImp" }, { BtnDelManImp, "BtnDelManImp" });
         BtnCambiaPag = d.button("BtnCambiaPag", QT_TR_NOOP("Modalità di pagamento"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         BtnImpRit = d.button("BtnImpRit", QT_TR_NOOP("Ritenute"));
@@ -783,28 +741,21 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     {
         movements::page::DetailTab d(PCDettagliMan, "TSVariazioniMan", QT_TR_NOOP("Storni"), t);
-        TSVariazioniMan = d.page();
-        LEmptyVarMan = d.empty("LEmptyVarMan", QT_TR_NOOP("Nessuno storno presente"));
-        GBVarMan = d.group("GBVarMan");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarMan, "LAttoVarMan"}, {LCDRVarMan, "LCDRVarMan"}, {LRespVarMan, "LRespVarMan"});
+        Pairs& p = panel::DetailHead(d, TSVariazioniMan, { LEmptyVarMan, "LEmptyVarMan" },
+            QT_TR_NOOP("Nessuno storno presente"), { GBVarMan, "GBVarMan" });
+        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoVarMan, "LAttoVarMan" },
+            { LCDRVarMan, "LCDRVarMan" }, { LRespVarMan, "LRespVarMan" });
         LVarMan = p.label("LVarMan", QT_TR_NOOP("Tipo"));
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("Distinta N°"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("del"));
-        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsManVar, "BtnInsManVar"}, {BtnUpdManVar, "BtnUpdManVar"}, {BtnDelManVar, "BtnDelManVar"});
+        panel::RowCommands(d, panel::Rows::Reversals, { BtnInsManVar, "BtnInsManVar" },
+            { BtnUpdManVar, "BtnUpdManVar" }, { BtnDelManVar, "BtnDelManVar" });
         d.end();
     }
     {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliMan, "Man");
-        TSFatMan = f.page;
-        LFattMan = f.title;
-        LEmptyFattMan = f.empty;
-        DBGridFattMan = f.invoices;
-        DBGridNoteMan = f.notes;
-        LTotFattMan = f.total;
-        BtnInsManFat = f.insert;
-        BtnUpdManFat = f.update;
-        BtnDelManFat = f.remove;
+        const movements::page::InvoiceTab f
+            = panel::InvoiceTab(PCDettagliMan, "Man", TSFatMan, LFattMan, LEmptyFattMan, DBGridFattMan,
+                DBGridNoteMan, LTotFattMan, BtnInsManFat, BtnUpdManFat, BtnDelManFat);
         BtnViewXMLMan = Button(TSFatMan, f.buttons, "BtnViewXMLMan", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLMan, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
@@ -834,9 +785,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         b->addStretch();
         l->addLayout(b);
     }
-    lower->addWidget(DBTreeCredMan);
-    lower->addWidget(PCDettagliMan);
-    v->addWidget(lower, 1);
+    frame.close(false);
     return page;
 }
 

@@ -24530,6 +24530,30 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
 <context>
     <name>corvan::movements::panel</name>
     <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Impegnato</source>
+        <translation>Summe zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Impegnare</source>
+        <translation>Frei zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
     </message>

@@ -2,19 +2,25 @@
 
 #include "movements/MovementPanel.h"
 
-#include "values/Formats.h"
 #include "core/data/DataSet.h"
+#include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "values/Formats.h"
+
+#include "core/controls/CVDBTreeView.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QSplitter>
 #include <QVBoxLayout>
 
-namespace corvan::movements::panel {
+namespace corvan::movements::panel
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kContext = "corvan::movements::panel";
 
@@ -31,9 +37,14 @@ QString TrExpenditure(const char* source, const char* disambiguation, int n)
 }
 
 // The rows of a block are captioned in this file's context; the page's own rows after it keep theirs.
-class OwnCaptions {
+class OwnCaptions
+{
 public:
-    explicit OwnCaptions(page::Pairs& p, TrFunction tr = &Tr) : m_pairs(p), m_before(p.useTr(tr)) {}
+    explicit OwnCaptions(page::Pairs& p, TrFunction tr = &Tr)
+        : m_pairs(p)
+        , m_before(p.useTr(tr))
+    {
+    }
     ~OwnCaptions() { m_pairs.useTr(m_before); }
     OwnCaptions(const OwnCaptions&) = delete;
     OwnCaptions& operator=(const OwnCaptions&) = delete;
@@ -44,18 +55,19 @@ private:
 };
 
 // The centre of responsibility's row: the expenditure pages read it with their own German.
-template <class W, class Make>
-void CentreRow(page::Pairs& p, Side side, Slot<W> centre, Make make)
+template <class W, class Make> void CentreRow(page::Pairs& p, Side side, Slot<W> centre, Make make)
 {
     const bool expenditure = side == Side::Expenditure;
     OwnCaptions own(p, expenditure ? &TrExpenditure : &Tr);
-    centre.widget = (p.*make)(centre.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel::expenditure", "C.d.R.")
-                                                       : QT_TRANSLATE_NOOP("corvan::movements::panel", "C.d.R."));
+    centre.widget = (p.*make)(centre.name,
+        expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel::expenditure", "C.d.R.")
+                    : QT_TRANSLATE_NOOP("corvan::movements::panel", "C.d.R."));
 }
 
 } // namespace
 
-void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCVEdit> number, Slot<controls::TCVDBDateTime> date)
+void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCVEdit> number,
+    Slot<controls::TCVDBDateTime> date)
 {
     OwnCaptions own(p);
     year.widget = p.edit(year.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Esercizio"));
@@ -65,7 +77,7 @@ void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCV
 
 void HiddenIds(page::Pairs& p, Slot<controls::TCVEdit> actId, Slot<controls::TCVEdit> chapterId)
 {
-    for (Slot<controls::TCVEdit> hidden : {actId, chapterId}) {
+    for (Slot<controls::TCVEdit> hidden : { actId, chapterId }) {
         hidden.widget = p.edit(hidden.name, nullptr);
         hidden.widget->hide();
     }
@@ -78,7 +90,8 @@ void ActRows(page::Pairs& p, Slot<controls::TCVMemo> act, Slot<controls::TCVMemo
     subject.widget = p.memo(subject.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Oggetto"));
 }
 
-void CentreRows(page::Pairs& p, Side side, Slot<controls::TCVDBLookupCombo> centre, Slot<controls::TCVDBLookupCombo> manager)
+void CentreRows(page::Pairs& p, Side side, Slot<controls::TCVDBLookupCombo> centre,
+    Slot<controls::TCVDBLookupCombo> manager)
 {
     CentreRow(p, side, centre, &page::Pairs::combo);
     OwnCaptions own(p);
@@ -92,7 +105,8 @@ void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls:
     article.widget = p.edit(article.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Articolo"));
 }
 
-void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article, Slot<QLabel> description)
+void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article,
+    Slot<QLabel> description)
 {
     ChapterRows(p, chapter, article);
     description.widget = p.label(description.name, nullptr);
@@ -104,7 +118,8 @@ void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount)
     amount.widget = p.amount(amount.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Importo"));
 }
 
-void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change)
+void AmountRows(
+    page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change)
 {
     AmountRows(p, amount);
     OwnCaptions own(p);
@@ -119,28 +134,36 @@ void ClassificationRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> ueb, 
     title.widget = p.label(title.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo"));
 }
 
-void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated, Slot<controls::TCVCurrencyEdit> increases,
-                    Slot<controls::TCVCurrencyEdit> decreases, Slot<controls::TCVCurrencyEdit> current)
+void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated,
+    Slot<controls::TCVCurrencyEdit> increases, Slot<controls::TCVCurrencyEdit> decreases,
+    Slot<controls::TCVCurrencyEdit> current)
 {
     OwnCaptions own(p);
     allocated.widget = p.amount(allocated.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Stanziato"));
-    increases.widget = p.amount(increases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Aumento"));
-    decreases.widget = p.amount(decreases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Diminuzione"));
+    increases.widget
+        = p.amount(increases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Aumento"));
+    decreases.widget
+        = p.amount(decreases.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Var. Diminuzione"));
     current.widget = p.amount(current.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Stanz. Attuale"));
 }
 
-void DestinedRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> assessments, Slot<QLabel> collections, Slot<QLabel> commitments,
-                  Slot<QLabel> payments)
+void DestinedRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> assessments, Slot<QLabel> collections,
+    Slot<QLabel> commitments, Slot<QLabel> payments)
 {
     OwnCaptions own(p);
-    chapter.widget = p.label(chapter.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale destinato su capitolo"));
-    assessments.widget = p.label(assessments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su accertamenti"));
-    collections.widget = p.label(collections.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su reversali"));
-    commitments.widget = p.label(commitments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su impegni"));
+    chapter.widget = p.label(
+        chapter.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale destinato su capitolo"));
+    assessments.widget
+        = p.label(assessments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su accertamenti"));
+    collections.widget
+        = p.label(collections.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su reversali"));
+    commitments.widget
+        = p.label(commitments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su impegni"));
     payments.widget = p.label(payments.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "su mandati"));
 }
 
-void ActCentreManagerRows(page::Pairs& p, Side side, Slot<QLabel> act, Slot<QLabel> centre, Slot<QLabel> manager)
+void ActCentreManagerRows(
+    page::Pairs& p, Side side, Slot<QLabel> act, Slot<QLabel> centre, Slot<QLabel> manager)
 {
     {
         OwnCaptions own(p);
@@ -155,25 +178,30 @@ void SubjectRows(page::Pairs& p, Side side, Slot<QLabel> name, Slot<QLabel> code
 {
     OwnCaptions own(p);
     const bool expenditure = side == Side::Expenditure;
-    name.widget = p.label(name.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Creditore")
-                                                 : QT_TRANSLATE_NOOP("corvan::movements::panel", "Debitore"));
-    code.widget = p.label(code.name, expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Creditore")
-                                                 : QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Debitore"));
+    name.widget = p.label(name.name,
+        expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Creditore")
+                    : QT_TRANSLATE_NOOP("corvan::movements::panel", "Debitore"));
+    code.widget = p.label(code.name,
+        expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Creditore")
+                    : QT_TRANSLATE_NOOP("corvan::movements::panel", "Cod. Debitore"));
 }
 
-void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<QPushButton> update, Slot<QPushButton> remove)
+void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<QPushButton> update,
+    Slot<QPushButton> remove)
 {
     static const char* const kCaptions[][3] = {
-        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserimento"), QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella")},
-        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Imputazione"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Imputazione"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Imputazione")},
-        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Variazione"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Variazione"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Variazione")},
-        {QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Storno"), QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Storno"),
-         QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Storno")},
+        { QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserimento"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella") },
+        { QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Imputazione"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Imputazione"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Imputazione") },
+        { QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Variazione"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Variazione"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Variazione") },
+        { QT_TRANSLATE_NOOP("corvan::movements::panel", "Inserisci Storno"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica Storno"),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Cancella Storno") },
     };
     const auto* captions = kCaptions[static_cast<int>(rows)];
     insert.widget = d.button(insert.name, captions[0], &Tr);
@@ -181,8 +209,123 @@ void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<Q
     remove.widget = d.button(remove.name, captions[2], &Tr);
 }
 
-CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr, const char* split, const char* total,
-                        const char* change, const char* grid)
+PageFrame::PageFrame(QWidget* page)
+    : m_page(page)
+    , m_layout(new QVBoxLayout(page))
+    , m_upper(new QHBoxLayout)
+{
+}
+
+QGroupBox* PageFrame::head(const char* name)
+{
+    auto* g = dialogs::Named(new QGroupBox(m_page), name);
+    m_upper->addWidget(g, 1);
+    return g;
+}
+
+QToolBox* PageFrame::budgetBar(const char* name)
+{
+    m_bar = dialogs::Named(new QToolBox(m_page), name);
+    m_bar->setMinimumWidth(300);
+    return m_bar;
+}
+
+page::Pairs PageFrame::budgetPanel(const char* name, const char* caption, TrFunction tr, QWidget** panel)
+{
+    QWidget* w = page::Panel(m_bar, name, caption, tr);
+    if (panel)
+        *panel = w;
+    return page::Pairs(w, tr, 1);
+}
+
+void PageFrame::lower(Slot<controls::TCVDBTreeView> tree, Slot<QTabWidget> tabs)
+{
+    if (m_bar)
+        m_upper->addWidget(m_bar);
+    m_layout->addLayout(m_upper);
+    m_lower = new QSplitter(Qt::Horizontal, m_page);
+    tree.widget = dialogs::Named(new controls::TCVDBTreeView(m_lower), tree.name);
+    tabs.widget = dialogs::Named(new QTabWidget(m_lower), tabs.name);
+    m_tree = tree.widget;
+    m_tabs = tabs.widget;
+}
+
+void PageFrame::close(bool roomForNames)
+{
+    m_lower->addWidget(m_tree);
+    m_lower->addWidget(m_tabs);
+    if (roomForNames) {
+        m_lower->setStretchFactor(0, 2);
+        m_lower->setStretchFactor(1, 3);
+    }
+    m_layout->addWidget(m_lower, 1);
+}
+
+page::Pairs& DetailHead(
+    page::DetailTab& d, QWidget*& tab, Slot<QLabel> empty, const char* emptyCaption, Slot<QGroupBox> group)
+{
+    tab = d.page();
+    empty.widget = d.empty(empty.name, emptyCaption);
+    return DetailHead(d, tab, group);
+}
+
+page::Pairs& DetailHead(page::DetailTab& d, QWidget*& tab, Slot<QGroupBox> group)
+{
+    tab = d.page();
+    group.widget = d.group(group.name);
+    return d.pairs();
+}
+
+page::InvoiceTab InvoiceTab(QTabWidget* tabs, const char* movement, QWidget*& page, QLabel*& title,
+    QLabel*& empty, controls::TCVwwDBGrid*& invoices, controls::TCVwwDBGrid*& notes, QLabel*& total,
+    QPushButton*& insert, QPushButton*& update, QPushButton*& remove)
+{
+    page::InvoiceTab f = page::MakeInvoiceTab(tabs, movement);
+    page = f.page;
+    title = f.title;
+    empty = f.empty;
+    invoices = f.invoices;
+    notes = f.notes;
+    total = f.total;
+    insert = f.insert;
+    update = f.update;
+    remove = f.remove;
+    return f;
+}
+
+void BindCentreCombos(controls::TCVDBLookupCombo* centre, controls::TCVDBLookupCombo* manager)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g)
+        return;
+    centre->SetLookupTable(g->DSCentriResp);
+    centre->SetLookupField(QStringLiteral("NUMCDR"));
+    centre->SetSelected({ QStringLiteral("DESCDR\t40\tC.d.R.") });
+    manager->SetLookupTable(g->DSResponsabili);
+    manager->SetLookupField(QStringLiteral("CODRESP"));
+    manager->SetSelected({ QStringLiteral("DESRESP\t40\tResponsabile") });
+}
+
+QWidget* CostCentrePanel(
+    PageFrame& frame, Side side, Slot<QLabel> allocated, Slot<QLabel> taken, Slot<QLabel> available)
+{
+    QWidget* panel = nullptr;
+    page::Pairs p = frame.budgetPanel(
+        "CastellettoCdC", QT_TRANSLATE_NOOP("corvan::movements::panel", "Centro di Costo"), &Tr, &panel);
+    const bool expenditure = side == Side::Expenditure;
+    allocated.widget
+        = p.label(allocated.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale Assestato"));
+    taken.widget = p.label(taken.name,
+        expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale Impegnato")
+                    : QT_TRANSLATE_NOOP("corvan::movements::panel", "Totale Accertato"));
+    available.widget = p.label(available.name,
+        expenditure ? QT_TRANSLATE_NOOP("corvan::movements::panel", "Disponibilità ad Impegnare")
+                    : QT_TRANSLATE_NOOP("corvan::movements::panel", "Disponibilità ad Accertare"));
+    return panel;
+}
+
+CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr,
+    const char* split, const char* total, const char* change, const char* grid)
 {
     CentreTab c;
     c.page = page::Page(tabs, name, caption, tr);
@@ -193,7 +336,8 @@ CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption,
     c.commands->addWidget(c.split);
     c.commands->addWidget(c.total);
     c.commands->addStretch();
-    c.change = page::Button(c.page, c.commands, change, QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"), &Tr);
+    c.change = page::Button(
+        c.page, c.commands, change, QT_TRANSLATE_NOOP("corvan::movements::panel", "Modifica"), &Tr);
     l->addLayout(c.commands);
     c.grid = page::Grid(c.page, grid);
     l->addWidget(c.grid);
@@ -222,10 +366,11 @@ void ShowCentreSplits(QWidget* centres, std::initializer_list<CentreSplit> split
         const bool rows = !s.list->isEmpty();
         s.total->setText(rows ? FormatCurrency(dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
         s.caption->setText(dialogs::Field(s.list, "INDPRC").trimmed() == QLatin1String("S")
-                               ? QCoreApplication::translate("corvan::movements::panel", "Percentuale")
-                               : QCoreApplication::translate("corvan::movements::panel", "Importo"));
+                ? QCoreApplication::translate("corvan::movements::panel", "Percentuale")
+                : QCoreApplication::translate("corvan::movements::panel", "Importo"));
         const int n = rows ? s.list->recordCount() : 0;
-        const bool notSplit = n == 0 || (n == 1 && dialogs::Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
+        const bool notSplit
+            = n == 0 || (n == 1 && dialogs::Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
         s.tab->setProperty("image", notSplit ? 13 : s.image);
         warning = warning || notSplit;
     }

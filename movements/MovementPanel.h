@@ -8,6 +8,7 @@
 
 #include "movements/PagePairs.h"
 
+#include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 
 #include <initializer_list>
@@ -16,14 +17,17 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
+class QToolBox;
+class QVBoxLayout;
 class QWidget;
 
-namespace corvan::movements::panel {
+namespace corvan::movements::panel
+{
 
 // A control of the page that a row makes, and its object name.
-template <class W>
-struct Slot {
+template <class W> struct Slot {
     W*& widget;
     const char* name;
 };
@@ -31,35 +35,88 @@ struct Slot {
 enum class Side { Expenditure, Revenue };
 
 // "Esercizio", "Numero", "Data"; and, hidden, the ids of the movement's act and chapter.
-void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCVEdit> number, Slot<controls::TCVDBDateTime> date);
+void NumberRows(page::Pairs& p, Slot<controls::TCVEdit> year, Slot<controls::TCVEdit> number,
+    Slot<controls::TCVDBDateTime> date);
 void HiddenIds(page::Pairs& p, Slot<controls::TCVEdit> actId, Slot<controls::TCVEdit> chapterId);
 // "Atto" and "Oggetto".
 void ActRows(page::Pairs& p, Slot<controls::TCVMemo> act, Slot<controls::TCVMemo> subject);
 // "C.d.R." (by side: its German differs) and "Responsabile".
-void CentreRows(page::Pairs& p, Side side, Slot<controls::TCVDBLookupCombo> centre, Slot<controls::TCVDBLookupCombo> manager);
+void CentreRows(page::Pairs& p, Side side, Slot<controls::TCVDBLookupCombo> centre,
+    Slot<controls::TCVDBLookupCombo> manager);
 // "Capitolo" and "Articolo"; the article's description after them, without a caption.
 void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article);
-void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article, Slot<QLabel> description);
+void ChapterRows(page::Pairs& p, Slot<controls::TCVEdit> chapter, Slot<controls::TCVEdit> article,
+    Slot<QLabel> description);
 // "Importo", and "Variazione" after it where the head shows its change.
 void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount);
-void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change);
+void AmountRows(
+    page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change);
 
 // The budget bar: the chapter's description and "U.E.B.", "Titolo"; "U.E.B. 118"; the chapter's
 // "Stanziato", "Var. Aumento", "Var. Diminuzione", "Stanz. Attuale"; the chapter's destined totals.
 void ClassificationRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title);
-void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated, Slot<controls::TCVCurrencyEdit> increases,
-                    Slot<controls::TCVCurrencyEdit> decreases, Slot<controls::TCVCurrencyEdit> current);
-void DestinedRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> assessments, Slot<QLabel> collections, Slot<QLabel> commitments,
-                  Slot<QLabel> payments);
+void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated,
+    Slot<controls::TCVCurrencyEdit> increases, Slot<controls::TCVCurrencyEdit> decreases,
+    Slot<controls::TCVCurrencyEdit> current);
+void DestinedRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> assessments, Slot<QLabel> collections,
+    Slot<QLabel> commitments, Slot<QLabel> payments);
 
-// A detail's or variation's "Atto", "C.d.R." (by side: its German differs) and "Responsabile"; its creditor (expenditure) or
-// debtor (revenue) by name and code.
-void ActCentreManagerRows(page::Pairs& p, Side side, Slot<QLabel> act, Slot<QLabel> centre, Slot<QLabel> manager);
+// A detail's or variation's "Atto", "C.d.R." (by side: its German differs) and "Responsabile"; its creditor
+// (expenditure) or debtor (revenue) by name and code.
+void ActCentreManagerRows(
+    page::Pairs& p, Side side, Slot<QLabel> act, Slot<QLabel> centre, Slot<QLabel> manager);
 void SubjectRows(page::Pairs& p, Side side, Slot<QLabel> name, Slot<QLabel> code);
 // The three commands of a tab of rows: "Inserimento", "Modifica", "Cancella", or of details
 // ("... Imputazione"), variations ("... Variazione") or reversals ("... Storno").
 enum class Rows { Plain, Details, Variations, Reversals };
-void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<QPushButton> update, Slot<QPushButton> remove);
+void RowCommands(page::DetailTab& d, Rows rows, Slot<QPushButton> insert, Slot<QPushButton> update,
+    Slot<QPushButton> remove);
+
+// The frame of a movement page: its head group beside the budget bar, over the tree of its
+// creditors or debtors beside its tabs of details.
+class PageFrame
+{
+public:
+    explicit PageFrame(QWidget* page);
+    // The head group, wide, first in the upper row.
+    QGroupBox* head(const char* name);
+    QHBoxLayout* upper() const { return m_upper; }
+    // The budget bar beside the head, and one panel of it laid out as a column of pairs.
+    QToolBox* budgetBar(const char* name);
+    page::Pairs budgetPanel(const char* name, const char* caption, TrFunction tr, QWidget** panel = nullptr);
+    // The lower row: the tree and the tabs of details, which the page fills before close().
+    void lower(Slot<controls::TCVDBTreeView> tree, Slot<QTabWidget> tabs);
+    // With `roomForNames` the tree takes two parts of the width to the tabs' three.
+    void close(bool roomForNames);
+
+private:
+    QWidget* m_page;
+    QVBoxLayout* m_layout;
+    QHBoxLayout* m_upper;
+    QToolBox* m_bar = nullptr;
+    QSplitter* m_lower = nullptr;
+    QWidget *m_tree = nullptr, *m_tabs = nullptr;
+};
+
+// The head of a tab of detail rows: its page, the label shown while it has none (caption in the
+// page's tr) and the group of the row's values, whose pairs it gives.
+page::Pairs& DetailHead(
+    page::DetailTab& d, QWidget*& tab, Slot<QLabel> empty, const char* emptyCaption, Slot<QGroupBox> group);
+page::Pairs& DetailHead(page::DetailTab& d, QWidget*& tab, Slot<QGroupBox> group);
+
+// The invoices tab of a movement (page::MakeInvoiceTab) into the page's controls; the page may add
+// commands of its own on its `buttons`.
+page::InvoiceTab InvoiceTab(QTabWidget* tabs, const char* movement, QWidget*& page, QLabel*& title,
+    QLabel*& empty, controls::TCVwwDBGrid*& invoices, controls::TCVwwDBGrid*& notes, QLabel*& total,
+    QPushButton*& insert, QPushButton*& update, QPushButton*& remove);
+
+// The head's centre and manager combos over the shared centres and managers of the general module.
+void BindCentreCombos(controls::TCVDBLookupCombo* centre, controls::TCVDBLookupCombo* manager);
+
+// The "Centro di Costo" panel of the budget bar: the centre's allocation, what the side took on it
+// ("Totale Impegnato" or "Totale Accertato") and what is left.
+QWidget* CostCentrePanel(
+    PageFrame& frame, Side side, Slot<QLabel> allocated, Slot<QLabel> taken, Slot<QLabel> available);
 
 // One tab of a cost-centre split: the caption of how it is split and its total, the command to
 // change it (more commands go on `commands`), and the grid of the centres.
@@ -70,12 +127,13 @@ struct CentreTab {
     controls::TCVwwDBGrid* grid = nullptr;
     QHBoxLayout* commands = nullptr;
 };
-CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr, const char* split, const char* total,
-                        const char* change, const char* grid);
+CentreTab MakeCentreTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr,
+    const char* split, const char* total, const char* change, const char* grid);
 
 // Grid rows of an edit frame: a caption and its field over the three columns after it; a caption,
 // the code typed and the combo that shows the code's description over the two last columns.
-void WideRow(QGridLayout* g, int& row, QWidget* caption, QWidget* field, Qt::Alignment captionAlignment = Qt::AlignTop);
+void WideRow(QGridLayout* g, int& row, QWidget* caption, QWidget* field,
+    Qt::Alignment captionAlignment = Qt::AlignTop);
 void CodeRow(QGridLayout* g, int& row, QWidget* caption, QWidget* code, QWidget* description);
 
 // The centre split of a movement's detail shown: each list's total ("" without rows), whether it

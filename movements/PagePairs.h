@@ -13,13 +13,13 @@
 #include "movements/DialogHelpers.h"
 
 #include <QBoxLayout>
-#include <QGroupBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBox>
 #include <memory>
@@ -242,7 +242,10 @@ public:
     }
     Pairs& pairs() { return *m_pairs; }
     QPushButton* button(const char* name, const char* caption) { return Button(m_page, m_buttons, name, caption, m_tr); }
-    QPushButton* button(const char* name, const char* caption, TrFunction tr) { return Button(m_page, m_buttons, name, caption, tr); }
+    QPushButton* button(const char* name, const char* caption, TrFunction tr)
+    {
+        return Button(m_page, m_buttons, name, caption, tr);
+    }
     void end()
     {
         m_layout->addLayout(m_buttons);

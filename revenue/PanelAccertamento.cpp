@@ -3,7 +3,6 @@
 
 #include "revenue/PanelAccertamento.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -16,6 +15,7 @@
 #include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -30,13 +30,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+using namespace movements::page;
 using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Pairs;
-using movements::page::Panel;
 using movements::panel::Side;
 namespace panel = movements::panel;
 
@@ -77,22 +72,23 @@ TCVStoredProc* TPanelAccertamento::proc() const
 void TPanelAccertamento::build()
 {
     const TrFunction t = &TPanelAccertamento::tr;
-    auto* v = new QVBoxLayout(this);
-    auto* upper = new QHBoxLayout;
-    GBTestAcc = Named(new QGroupBox(this), "GBTestAcc");
+    panel::PageFrame frame(this);
+    GBTestAcc = frame.head("GBTestAcc");
     {
         Pairs p(GBTestAcc, t, 3);
-        panel::NumberRows(p, {EdtEserAcc, "EdtEserAcc"}, {EdtNumAcc, "EdtNumAcc"}, {EdtDataAcc, "EdtDataAcc"});
-        panel::HiddenIds(p, {EdtIdAttoAcc, "EdtIdAttoAcc"}, {EdtIdCapAcc, "EdtIdCapAcc"});
+        panel::NumberRows(
+            p, { EdtEserAcc, "EdtEserAcc" }, { EdtNumAcc, "EdtNumAcc" }, { EdtDataAcc, "EdtDataAcc" });
+        panel::HiddenIds(p, { EdtIdAttoAcc, "EdtIdAttoAcc" }, { EdtIdCapAcc, "EdtIdCapAcc" });
         LContAcc = p.label("LContAcc", nullptr);
-        panel::ActRows(p, {EdtAttoAcc, "EdtAttoAcc"}, {MOggettoAcc, "MOggettoAcc"});
+        panel::ActRows(p, { EdtAttoAcc, "EdtAttoAcc" }, { MOggettoAcc, "MOggettoAcc" });
         BtnLkAttoAcc = Button(GBTestAcc, nullptr, "BtnLkAttoAcc", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoAcc);
-        panel::CentreRows(p, Side::Revenue, {EdtCdrAcc, "EdtCdrAcc"}, {EdtRespAcc, "EdtRespAcc"});
+        panel::CentreRows(p, Side::Revenue, { EdtCdrAcc, "EdtCdrAcc" }, { EdtRespAcc, "EdtRespAcc" });
         LResiduo = p.label("LResiduo", nullptr);
         LResiduo->hide();
-        panel::ChapterRows(p, {EdtCapAcc, "EdtCapAcc"}, {EdtArtAcc, "EdtArtAcc"}, {EdtDesArtAcc, "EdtDesArtAcc"});
-        panel::AmountRows(p, {EdtImpAcc, "EdtImpAcc"}, {EdtImpIns, "EdtImpIns"});
+        panel::ChapterRows(
+            p, { EdtCapAcc, "EdtCapAcc" }, { EdtArtAcc, "EdtArtAcc" }, { EdtDesArtAcc, "EdtDesArtAcc" });
+        panel::AmountRows(p, { EdtImpAcc, "EdtImpAcc" }, { EdtImpIns, "EdtImpIns" });
         LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
         LDestSpecAcc->hide();
         LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
@@ -101,22 +97,18 @@ void TPanelAccertamento::build()
         p.add(nullptr, BtnModificaOggetto);
         p.add(nullptr, BtnStornaTest);
     }
-    upper->addWidget(GBTestAcc, 1);
 
-    Castelletto = Named(new QToolBox(this), "Castelletto");
-    Castelletto->setMinimumWidth(300);
-    CIBilancioAcc = Panel(Castelletto, "CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t);
+    Castelletto = frame.budgetBar("Castelletto");
     {
-        Pairs p(CIBilancioAcc, t, 1);
-        panel::ClassificationRows(p, {LblDesCapAcc, "LblDesCapAcc"}, {LUEB, "LUEB"}, {LTIT, "LTIT"});
+        Pairs p = frame.budgetPanel("CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioAcc);
+        panel::ClassificationRows(p, { LblDesCapAcc, "LblDesCapAcc" }, { LUEB, "LUEB" }, { LTIT, "LTIT" });
         LCAT = p.label("LCAT", QT_TR_NOOP("Categoria"));
         LRIS = p.label("LRIS", QT_TR_NOOP("Risorsa"));
         LVE = p.label("LVE", QT_TR_NOOP("Voce Econ."));
         LblCodGestAcc = p.command("LblCodGestAcc", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestAcc, "LblDesCodGestAcc");
     }
-    CI118Acc = Panel(Castelletto, "CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Acc, t, 1);
+        Pairs p = frame.budgetPanel("CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Acc);
         lUEB118A = p.label("lUEB118A", QT_TR_NOOP("U.E.B. 118"));
         lTit118A = p.label("lTit118A", QT_TR_NOOP("Titolo"));
         lTipologA = p.label("lTipologA", QT_TR_NOOP("Tipologia"));
@@ -126,16 +118,16 @@ void TPanelAccertamento::build()
         lEntrNoRicorA = p.label("lEntrNoRicorA", QT_TR_NOOP("Ricorrenza"));
         EdtAssestCassaA = p.amount("EdtAssestCassaA", QT_TR_NOOP("Assestato di Cassa"));
     }
-    CICapAcc = Panel(Castelletto, "CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapAcc, t, 1);
-        panel::AllocationRows(p, {EdtStanziato, "EdtStanziato"}, {EdtVarAum, "EdtVarAum"}, {EdtVarDim, "EdtVarDim"}, {EdtStanzAtt, "EdtStanzAtt"});
+        Pairs p = frame.budgetPanel("CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapAcc);
+        panel::AllocationRows(p, { EdtStanziato, "EdtStanziato" }, { EdtVarAum, "EdtVarAum" },
+            { EdtVarDim, "EdtVarDim" }, { EdtStanzAtt, "EdtStanzAtt" });
         EdtTotAcc = p.amount("EdtTotAcc", QT_TR_NOOP("Tot. già accertato"));
         EdtDisAcc = p.amount("EdtDisAcc", QT_TR_NOOP("Disp. ad accertare"));
     }
-    CITotAcc = Panel(Castelletto, "CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t);
     {
-        Pairs p(CITotAcc, t, 1);
+        Pairs p
+            = frame.budgetPanel("CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t, &CITotAcc);
         LImpIniAcc = p.label("LImpIniAcc", QT_TR_NOOP("Acc. attuale"));
         LTotAccImp = p.label("LTotAccImp", QT_TR_NOOP("Tot. imputato"));
         LTotAccVarA = p.label("LTotAccVarA", QT_TR_NOOP("Tot. Var. in aumento"));
@@ -145,88 +137,63 @@ void TPanelAccertamento::build()
         LTotAccDaEm = p.label("LTotAccDaEm", QT_TR_NOOP("Tot. rev. da emettere"));
         LTotBecImp = p.label("LTotBecImp", QT_TR_NOOP("Tot. Buoni Ec. Imputati"));
     }
-    CIDestAcc = Panel(Castelletto, "CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t);
     {
-        Pairs p(CIDestAcc, t, 1);
-        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
-                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
+        Pairs p = frame.budgetPanel("CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t, &CIDestAcc);
+        panel::DestinedRows(p, { LTotCapVinc, "LTotCapVinc" }, { LTotAccVinc, "LTotAccVinc" },
+            { LTotRevVinc, "LTotRevVinc" }, { LTotImpVinc, "LTotImpVinc" }, { LTotManVinc, "LTotManVinc" });
     }
-    CastellettoCdC = Panel(Castelletto, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
-    {
-        Pairs p(CastellettoCdC, t, 1);
-        LblAssCdC = p.label("LblAssCdC", QT_TR_NOOP("Totale Assestato"));
-        LblImpCdC = p.label("LblImpCdC", QT_TR_NOOP("Totale Accertato"));
-        LblDispAccCdc = p.label("LblDispAccCdc", QT_TR_NOOP("Disponibilità ad Accertare"));
-    }
-    upper->addWidget(Castelletto);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    DbTreeDebAcc = Named(new controls::TCVDBTreeView(lower), "DbTreeDebAcc");
-    PCDettagliAcc = Named(new QTabWidget(lower), "PCDettagliAcc");
+    CastellettoCdC = panel::CostCentrePanel(frame, Side::Revenue, { LblAssCdC, "LblAssCdC" },
+        { LblImpCdC, "LblImpCdC" }, { LblDispAccCdc, "LblDispAccCdc" });
+    frame.lower({ DbTreeDebAcc, "DbTreeDebAcc" }, { PCDettagliAcc, "PCDettagliAcc" });
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniAcc = d.page();
-        LEmptyImpAcc = d.empty("LEmptyImpAcc", QT_TR_NOOP("Nessuna imputazione presente "));
-        GBImpAcc = d.group("GBImpAcc");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpAcc, "LAttoImpAcc"}, {LCDRImpAcc, "LCDRImpAcc"}, {LRespImpAcc, "LRespImpAcc"});
-        panel::SubjectRows(p, Side::Revenue, {LDebImpAcc, "LDebImpAcc"}, {DBTextDebAcc, "DBTextDebAcc"});
+        Pairs& p = panel::DetailHead(d, TSImputazioniAcc, { LEmptyImpAcc, "LEmptyImpAcc" },
+            QT_TR_NOOP("Nessuna imputazione presente "), { GBImpAcc, "GBImpAcc" });
+        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoImpAcc, "LAttoImpAcc" },
+            { LCDRImpAcc, "LCDRImpAcc" }, { LRespImpAcc, "LRespImpAcc" });
+        panel::SubjectRows(p, Side::Revenue, { LDebImpAcc, "LDebImpAcc" }, { DBTextDebAcc, "DBTextDebAcc" });
         LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
         LblFlAut = p.label("LblFlAut", nullptr);
-        panel::RowCommands(d, panel::Rows::Details, {btnInsAccImp, "btnInsAccImp"}, {BtnUpdAccImp, "BtnUpdAccImp"}, {BtnDelAccImp, "BtnDelAccImp"});
+        panel::RowCommands(d, panel::Rows::Details, { btnInsAccImp, "btnInsAccImp" },
+            { BtnUpdAccImp, "BtnUpdAccImp" }, { BtnDelAccImp, "BtnDelAccImp" });
         BtnDettCredAcc = d.button("BtnDettCredAcc", QT_TR_NOOP("Debitore"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
-        TSVariazioniAcc = d.page();
-        LEmptyVarAcc = d.empty("LEmptyVarAcc", QT_TR_NOOP("Nessuna variazione presente"));
-        GBVarAcc = d.group("GBVarAcc");
-        Pairs& p = d.pairs();
+        Pairs& p = panel::DetailHead(d, TSVariazioniAcc, { LEmptyVarAcc, "LEmptyVarAcc" },
+            QT_TR_NOOP("Nessuna variazione presente"), { GBVarAcc, "GBVarAcc" });
         LVarAcc = p.label("LVarAcc", nullptr);
-        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarAcc, "LAttoVarAcc"}, {LCDRVarAcc, "LCDRVarAcc"}, {LRespVarAcc, "LRespVarAcc"});
-        panel::RowCommands(d, panel::Rows::Variations, {BtnInsAccVar, "BtnInsAccVar"}, {BtnUpdAccVar, "BtnUpdAccVar"}, {BtnDelAccVar, "BtnDelAccVar"});
+        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoVarAcc, "LAttoVarAcc" },
+            { LCDRVarAcc, "LCDRVarAcc" }, { LRespVarAcc, "LRespVarAcc" });
+        panel::RowCommands(d, panel::Rows::Variations, { BtnInsAccVar, "BtnInsAccVar" },
+            { BtnUpdAccVar, "BtnUpdAccVar" }, { BtnDelAccVar, "BtnDelAccVar" });
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliAcc, "Acc");
-        TSFatAcc = f.page;
-        LFattAcc = f.title;
-        LEmptyFattAcc = f.empty;
-        DBGridFattAcc = f.invoices;
-        DBGridNoteAcc = f.notes;
-        LTotFattAcc = f.total;
-        BtnInsAccFat = f.insert;
-        BtnUpdAccFat = f.update;
-        BtnDelAccFat = f.remove;
-    }
+    panel::InvoiceTab(PCDettagliAcc, "Acc", TSFatAcc, LFattAcc, LEmptyFattAcc, DBGridFattAcc, DBGridNoteAcc,
+        LTotFattAcc, BtnInsAccFat, BtnUpdAccFat, BtnDelAccFat);
     TSCentri = Page(PCDettagliAcc, "TSCentri", QT_TR_NOOP("Centri"), t);
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total, controls::TCVwwDBGrid*& grid,
-                                 QPushButton*& change) {
+        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total,
+                                 controls::TCVwwDBGrid*& grid, QPushButton*& change) {
             tab = c.page;
             split = c.split;
             total = c.total;
             grid = c.grid;
             change = c.change;
         };
-        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t, "LbPercCorvan", "EdtImportoCdC",
-                                     "BtnUpdCorvan", "DBGridCdCCorvan"),
-                TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
-        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t, "LbPercZorak", "EdtImportoCdCZORAK",
-                                     "BtnUpdZorak", "DBGridCdCZorak"),
-                TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
+        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t,
+                    "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdCCorvan"),
+            TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
+        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t,
+                    "LbPercZorak", "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak"),
+            TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
         l->addWidget(PageControl1);
     }
-    lower->addWidget(DbTreeDebAcc);
-    lower->addWidget(PCDettagliAcc);
     // the debtors' names have room beside the detail pages
-    lower->setStretchFactor(0, 2);
-    lower->setStretchFactor(1, 3);
-    v->addWidget(lower, 1);
+    frame.close(true);
 
     for (QLabel* c : {LbldestLkpAcc, LblCodGestAcc})
         c->installEventFilter(this);
@@ -249,14 +216,7 @@ void TPanelAccertamento::bind()
     DBGridCdCCorvan->SetColumns({L("CODCDC"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
     DBGridCdCZorak->SetDataSource(m_data->DSDettFinPerCdCZORAK);
     DBGridCdCZorak->SetColumns({L("CODCDCZORAK"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
-        EdtCdrAcc->SetLookupTable(g->DSCentriResp);
-        EdtCdrAcc->SetLookupField(L("NUMCDR"));
-        EdtCdrAcc->SetSelected({L("DESCDR\t40\tC.d.R.")});
-        EdtRespAcc->SetLookupTable(g->DSResponsabili);
-        EdtRespAcc->SetLookupField(L("CODRESP"));
-        EdtRespAcc->SetSelected({L("DESRESP\t40\tResponsabile")});
-    }
+    panel::BindCentreCombos(EdtCdrAcc, EdtRespAcc);
 }
 
 bool TPanelAccertamento::eventFilter(QObject* watched, QEvent* event)
@@ -460,8 +420,9 @@ void TPanelAccertamento::showCostCentreTotals()
 
 void TPanelAccertamento::showCostCentreSplit()
 {
-    panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                                       {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
+    panel::ShowCentreSplits(TSCentri,
+        { { m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11 },
+            { m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12 } });
 }
 
 void TPanelAccertamento::showVariation()

@@ -3,7 +3,6 @@
 
 #include "revenue/PanelReversale.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -16,6 +15,7 @@
 #include "movements/PagePairs.h"
 #include "movements/StampDuty.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -31,13 +31,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+using namespace movements::page;
 using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Pairs;
-using movements::page::Panel;
 using movements::panel::Side;
 namespace panel = movements::panel;
 
@@ -90,15 +85,15 @@ QString TPanelReversale::StampDutyText(const QString& code) { return movements::
 void TPanelReversale::build()
 {
     const TrFunction t = &TPanelReversale::tr;
-    auto* v = new QVBoxLayout(this);
-    auto* upper = new QHBoxLayout;
-    GrpDatiRev = Named(new QGroupBox(this), "GrpDatiRev");
+    panel::PageFrame frame(this);
+    GrpDatiRev = frame.head("GrpDatiRev");
     {
         auto* gl = new QVBoxLayout(GrpDatiRev);
         auto* fields = new QWidget(GrpDatiRev);
         Pairs p(fields, t, 3);
-        panel::NumberRows(p, {EdtEserRev, "EdtEserRev"}, {EdtNumRev, "EdtNumRev"}, {EdtDataRev, "EdtDataRev"});
-        panel::HiddenIds(p, {EdtIdAttoRev, "EdtIdAttoRev"}, {EdtIdCapRev, "EdtIdCapRev"});
+        panel::NumberRows(
+            p, { EdtEserRev, "EdtEserRev" }, { EdtNumRev, "EdtNumRev" }, { EdtDataRev, "EdtDataRev" });
+        panel::HiddenIds(p, { EdtIdAttoRev, "EdtIdAttoRev" }, { EdtIdCapRev, "EdtIdCapRev" });
         LContRev = p.label("LContRev", nullptr);
         LConTotRev = p.label("LConTotRev", nullptr);
         LConTotRev->hide();
@@ -109,13 +104,13 @@ void TPanelReversale::build()
         MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
         BtnReversaleSost = Button(fields, nullptr, "BtnReversaleSost", QT_TR_NOOP("Sostitutiva"), t);
         p.add(nullptr, BtnReversaleSost);
-        panel::ActRows(p, {EdtAttoRev, "EdtAttoRev"}, {MOggettoRev, "MOggettoRev"});
+        panel::ActRows(p, { EdtAttoRev, "EdtAttoRev" }, { MOggettoRev, "MOggettoRev" });
         BtnLkAttoRev = Button(fields, nullptr, "BtnLkAttoRev", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoRev);
-        panel::ChapterRows(p, {EdtCapRev, "EdtCapRev"}, {EdtArtRev, "EdtArtRev"});
+        panel::ChapterRows(p, { EdtCapRev, "EdtCapRev" }, { EdtArtRev, "EdtArtRev" });
         LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gest."));
-        panel::CentreRows(p, Side::Revenue, {EdtCDRRev, "EdtCDRRev"}, {EdtRespRev, "EdtRespRev"});
-        panel::AmountRows(p, {EdtImpRev, "EdtImpRev"});
+        panel::CentreRows(p, Side::Revenue, { EdtCDRRev, "EdtCDRRev" }, { EdtRespRev, "EdtRespRev" });
+        panel::AmountRows(p, { EdtImpRev, "EdtImpRev" });
         LblBollo = p.label("LblBollo", nullptr);
         BtnBollo = Button(fields, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnBollo);
@@ -129,22 +124,19 @@ void TPanelReversale::build()
         gl->addWidget(LblNoteAggRev);
     }
     movements::page::FitHeight(GrpDatiRev, 112);
-    upper->addWidget(GrpDatiRev, 1);
 
-    CastellettoRev = Named(new QToolBox(this), "CastellettoRev");
-    CastellettoRev->setMinimumWidth(300);
-    CIBilancioRev = Panel(CastellettoRev, "CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t);
+    CastellettoRev = frame.budgetBar("CastellettoRev");
     {
-        Pairs p(CIBilancioRev, t, 1);
-        panel::ClassificationRows(p, {LblDesCapRev, "LblDesCapRev"}, {LUEBRev, "LUEBRev"}, {LTITRev, "LTITRev"});
+        Pairs p = frame.budgetPanel("CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioRev);
+        panel::ClassificationRows(
+            p, { LblDesCapRev, "LblDesCapRev" }, { LUEBRev, "LUEBRev" }, { LTITRev, "LTITRev" });
         LCATRev = p.label("LCATRev", QT_TR_NOOP("Categoria"));
         LRISREV = p.label("LRISREV", QT_TR_NOOP("Risorsa"));
         LVERev = p.label("LVERev", QT_TR_NOOP("Voce Econ."));
         LblCodGestRev = p.command("LblCodGestRev", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestRev, "LblDesCodGestRev");
     }
-    CI118Rev = Panel(CastellettoRev, "CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Rev, t, 1);
+        Pairs p = frame.budgetPanel("CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Rev);
         lUEB118R = p.label("lUEB118R", QT_TR_NOOP("U.E.B. 118"));
         lTit118R = p.label("lTit118R", QT_TR_NOOP("Titolo"));
         lTipologR = p.label("lTipologR", QT_TR_NOOP("Tipologia"));
@@ -154,16 +146,14 @@ void TPanelReversale::build()
         lEntrNoRicorR = p.label("lEntrNoRicorR", QT_TR_NOOP("Ricorrenza"));
         EdtAssestCassaR = p.amount("EdtAssestCassaR", QT_TR_NOOP("Assestato di Cassa"));
     }
-    CICapRev = Panel(CastellettoRev, "CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapRev, t, 1);
-        panel::AllocationRows(p, {EdtStanziatoRev, "EdtStanziatoRev"}, {EdtVarAumRev, "EdtVarAumRev"}, {EdtVarDimRev, "EdtVarDimRev"},
-                              {EdtStanzAttRev, "EdtStanzAttRev"});
+        Pairs p = frame.budgetPanel("CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapRev);
+        panel::AllocationRows(p, { EdtStanziatoRev, "EdtStanziatoRev" }, { EdtVarAumRev, "EdtVarAumRev" },
+            { EdtVarDimRev, "EdtVarDimRev" }, { EdtStanzAttRev, "EdtStanzAttRev" });
         EdtTotRev = p.amount("EdtTotRev", QT_TR_NOOP("Tot. già reversato"));
     }
-    CITotRev = Panel(CastellettoRev, "CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t);
     {
-        Pairs p(CITotRev, t, 1);
+        Pairs p = frame.budgetPanel("CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t, &CITotRev);
         LImpIniRev = p.label("LImpIniRev", QT_TR_NOOP("Rev. attuale"));
         LTotRevImp = p.label("LTotRevImp", QT_TR_NOOP("Tot. imputato"));
         LTotRevVarD = p.label("LTotRevVarD", QT_TR_NOOP("Tot. stornato"));
@@ -178,8 +168,9 @@ void TPanelReversale::build()
         auto* l = new QVBoxLayout(CIDestRev);
         m_destTotals = new QWidget(CIDestRev);
         Pairs p(m_destTotals, t, 1);
-        panel::DestinedRows(p, {LTotCapVincRev, "LTotCapVincRev"}, {LTotAccVincRev, "LTotAccVincRev"}, {LTotRevVincRev, "LTotRevVincRev"},
-                            {LTotImpVincRev, "LTotImpVincRev"}, {LTotManVincRev, "LTotManVincRev"});
+        panel::DestinedRows(p, { LTotCapVincRev, "LTotCapVincRev" }, { LTotAccVincRev, "LTotAccVincRev" },
+            { LTotRevVincRev, "LTotRevVincRev" }, { LTotImpVincRev, "LTotImpVincRev" },
+            { LTotManVincRev, "LTotManVincRev" });
         l->addWidget(m_destTotals);
         auto* h = new QHBoxLayout;
         LbldestLkpRev = Named(new QLabel(CIDestRev), "LbldestLkpRev");
@@ -193,9 +184,8 @@ void TPanelReversale::build()
         l->addWidget(LblDesDestRev);
         l->addStretch();
     }
-    CIAggRev = Panel(CastellettoRev, "CIAggRev", QT_TR_NOOP("Dati Aggiuntivi"), t);
     {
-        Pairs p(CIAggRev, t, 1);
+        Pairs p = frame.budgetPanel("CIAggRev", QT_TR_NOOP("Dati Aggiuntivi"), t, &CIAggRev);
         ChkMandCop = Named(new QCheckBox(CIAggRev), "ChkMandCop");
         ChkMandCop->setEnabled(false);
         QLabel* unused = nullptr;
@@ -205,50 +195,35 @@ void TPanelReversale::build()
         LblContoTesor = p.command("LblContoTesor", QT_TR_NOOP("Conto di Tesoreria :"), &LblDesContoTesor, "LblDesContoTesor");
         LblTipiRisc = p.command("LblTipiRisc", QT_TR_NOOP("Tipi di Riscossione:"), &LblDesTipiRisc, "LblDesTipiRisc");
     }
-    upper->addWidget(CastellettoRev);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    DBTreeDebRev = Named(new controls::TCVDBTreeView(lower), "DBTreeDebRev");
-    PCDettagliRev = Named(new QTabWidget(lower), "PCDettagliRev");
+    frame.lower({ DBTreeDebRev, "DBTreeDebRev" }, { PCDettagliRev, "PCDettagliRev" });
     {
         movements::page::DetailTab d(PCDettagliRev, "TSImputazioniRev", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniRev = d.page();
-        LEmptyImpRev = d.empty("LEmptyImpRev", QT_TR_NOOP("Nessuna imputazione presente "));
-        GBImpRev = d.group("GBImpRev");
-        Pairs& p = d.pairs();
-        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpRev, "LAttoImpRev"}, {LCDRImpRev, "LCDRImpRev"}, {LRespImpRev, "LRespImpRev"});
-        panel::SubjectRows(p, Side::Revenue, {LDebImpRev, "LDebImpRev"}, {DBTextDebRev, "DBTextDebRev"});
-        panel::RowCommands(d, panel::Rows::Details, {BtnInsRevImp, "BtnInsRevImp"}, {BtnUpdRevImp, "BtnUpdRevImp"}, {BtnDelRevImp, "BtnDelRevImp"});
+        Pairs& p = panel::DetailHead(d, TSImputazioniRev, { LEmptyImpRev, "LEmptyImpRev" },
+            QT_TR_NOOP("Nessuna imputazione presente "), { GBImpRev, "GBImpRev" });
+        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoImpRev, "LAttoImpRev" },
+            { LCDRImpRev, "LCDRImpRev" }, { LRespImpRev, "LRespImpRev" });
+        panel::SubjectRows(p, Side::Revenue, { LDebImpRev, "LDebImpRev" }, { DBTextDebRev, "DBTextDebRev" });
+        panel::RowCommands(d, panel::Rows::Details, { BtnInsRevImp, "BtnInsRevImp" },
+            { BtnUpdRevImp, "BtnUpdRevImp" }, { BtnDelRevImp, "BtnDelRevImp" });
         BtnDettCredRev = d.button("BtnDettCredRev", QT_TR_NOOP("Debitore"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliRev, "TSStorniRev", QT_TR_NOOP("Storni"), t);
-        TSStorniRev = d.page();
-        LEmptyVarRev = d.empty("LEmptyVarRev", QT_TR_NOOP("Nessuno storno presente"));
-        GBVarRev = d.group("GBVarRev");
-        Pairs& p = d.pairs();
+        Pairs& p = panel::DetailHead(d, TSStorniRev, { LEmptyVarRev, "LEmptyVarRev" },
+            QT_TR_NOOP("Nessuno storno presente"), { GBVarRev, "GBVarRev" });
         LVarRev = p.label("LVarRev", nullptr);
-        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarRev, "LAttoVarRev"}, {LCDRVarRev, "LCDRVarRev"}, {LRespVarRev, "LRespVarRev"});
+        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoVarRev, "LAttoVarRev" },
+            { LCDRVarRev, "LCDRVarRev" }, { LRespVarRev, "LRespVarRev" });
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
-        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsRevVar, "BtnInsRevVar"}, {BtnUpdRevVar, "BtnUpdRevVar"}, {BtnDelRevVar, "BtnDelRevVar"});
+        panel::RowCommands(d, panel::Rows::Reversals, { BtnInsRevVar, "BtnInsRevVar" },
+            { BtnUpdRevVar, "BtnUpdRevVar" }, { BtnDelRevVar, "BtnDelRevVar" });
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliRev, "Rev");
-        TSFatRev = f.page;
-        LFattRev = f.title;
-        LEmptyFattRev = f.empty;
-        DBGridFattRev = f.invoices;
-        DBGridNoteRev = f.notes;
-        LTotFattRev = f.total;
-        BtnInsRevFat = f.insert;
-        BtnUpdRevFat = f.update;
-        BtnDelRevFat = f.remove;
-    }
+    panel::InvoiceTab(PCDettagliRev, "Rev", TSFatRev, LFattRev, LEmptyFattRev, DBGridFattRev, DBGridNoteRev,
+        LTotFattRev, BtnInsRevFat, BtnUpdRevFat, BtnDelRevFat);
     TSMandCollegato = Page(PCDettagliRev, "TSMandCollegato", QT_TR_NOOP("Mandato Collegato"), t);
     {
         auto* l = new QVBoxLayout(TSMandCollegato);
@@ -269,12 +244,8 @@ void TPanelReversale::build()
         DBGridQuietanze = Grid(TSQuietanze, "DBGridQuietanze");
         l->addWidget(DBGridQuietanze);
     }
-    lower->addWidget(DBTreeDebRev);
-    lower->addWidget(PCDettagliRev);
     // the debtors' names have room beside the detail pages
-    lower->setStretchFactor(0, 2);
-    lower->setStretchFactor(1, 3);
-    v->addWidget(lower, 1);
+    frame.close(true);
 
     for (QLabel* c : {LbldestLkpRev, LblCodGestRev, LblCodPFinR, LblCopertura, LblContoTesor, LblTipiRisc})
         c->installEventFilter(this);
@@ -299,14 +270,7 @@ void TPanelReversale::bind()
     DBGridQuietanze->SetDataSource(m_data->DSQuietanze);
     DBGridQuietanze->SetColumns({L("ESER"), L("NUMQUIET"), L("DTAPAGINC"), L("DESPAGINC"), L("DENOMINAZIONETES"), L("IMPORTO"), L("IMPCOLL"),
                                  L("AGGANC")});
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
-        EdtCDRRev->SetLookupTable(g->DSCentriResp);
-        EdtCDRRev->SetLookupField(L("NUMCDR"));
-        EdtCDRRev->SetSelected({L("DESCDR\t40\tC.d.R.")});
-        EdtRespRev->SetLookupTable(g->DSResponsabili);
-        EdtRespRev->SetLookupField(L("CODRESP"));
-        EdtRespRev->SetSelected({L("DESRESP\t40\tResponsabile")});
-    }
+    panel::BindCentreCombos(EdtCDRRev, EdtRespRev);
 }
 
 bool TPanelReversale::eventFilter(QObject* watched, QEvent* event)
