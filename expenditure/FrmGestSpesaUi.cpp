@@ -371,25 +371,18 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     CastellettoImp = frame.budgetBar("CastellettoImp");
     {
         Pairs p = frame.budgetPanel("CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioImp);
-        panel::ClassificationRows(
-            p, { LblDesCapImp, "LblDesCapImp" }, { LUEBImp, "LUEBImp" }, { LTITImp, "LTITImp" });
-        LFnzImp = p.label("LFnzImp", QT_TR_NOOP("Funzione"));
-        LSerImp = p.label("LSerImp", QT_TR_NOOP("Servizio"));
-        LIntImp = p.label("LIntImp", QT_TR_NOOP("Intervento"));
-        LVEImp = p.label("LVEImp", QT_TR_NOOP("Voce Econ."));
+        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapImp, "LblDesCapImp" },
+            { LUEBImp, "LUEBImp" }, { LTITImp, "LTITImp" },
+            { { LFnzImp, "LFnzImp" }, { LSerImp, "LSerImp" }, { LIntImp, "LIntImp" }, { LVEImp, "LVEImp" } });
     }
     {
         Pairs p = frame.budgetPanel("CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Imp);
-        lUEB118 = p.label("lUEB118", QT_TR_NOOP("U.E.B. 118"));
-        lMiss = p.label("lMiss", QT_TR_NOOP("Missione"));
-        lProgr = p.label("lProgr", QT_TR_NOOP("Programma"));
-        lTit118 = p.label("lTit118", QT_TR_NOOP("Titolo"));
-        lMacraggr = p.label("lMacraggr", QT_TR_NOOP("Macroaggr"));
-        lCodPFin = p.label("lCodPFin", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFin = p.label("lDesPFin", nullptr);
-        lCopFPV = p.label("lCopFPV", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPV = p.label("lFPV", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassa = p.amount("EdtAssestCassa", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedRows(p, Side::Expenditure,
+            { { lUEB118, "lUEB118" }, { lMiss, "lMiss" }, { lProgr, "lProgr" }, { lTit118, "lTit118" },
+                { lMacraggr, "lMacraggr" } });
+        panel::PlanRow(p, { lCodPFin, "lCodPFin" });
+        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFin, "lDesPFin" },
+            { { lCopFPV, "lCopFPV" }, { lFPV, "lFPV" } }, { EdtAssestCassa, "EdtAssestCassa" });
     }
     {
         Pairs p = frame.budgetPanel("CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapImp);
@@ -545,25 +538,18 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     CastellettoLiq = frame.budgetBar("CastellettoLiq");
     {
         Pairs p = frame.budgetPanel("CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t);
-        panel::ClassificationRows(
-            p, { LblDesCapLiq, "LblDesCapLiq" }, { LUEBLiq, "LUEBLiq" }, { LTITLiq, "LTITLiq" });
-        LCATLiq = p.label("LCATLiq", QT_TR_NOOP("Funzione"));
-        LRISLiq = p.label("LRISLiq", QT_TR_NOOP("Servizio"));
-        LIntLiq = p.label("LIntLiq", QT_TR_NOOP("Intervento"));
-        LVELiq = p.label("LVELiq", QT_TR_NOOP("Voce Econ."));
+        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapLiq, "LblDesCapLiq" },
+            { LUEBLiq, "LUEBLiq" }, { LTITLiq, "LTITLiq" },
+            { { LCATLiq, "LCATLiq" }, { LRISLiq, "LRISLiq" }, { LIntLiq, "LIntLiq" }, { LVELiq, "LVELiq" } });
     }
     {
         Pairs p = frame.budgetPanel("CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
-        lUEB118L = p.label("lUEB118L", QT_TR_NOOP("U.E.B. 118"));
-        lMissL = p.label("lMissL", QT_TR_NOOP("Missione"));
-        lProgrL = p.label("lProgrL", QT_TR_NOOP("Programma"));
-        lTit118L = p.label("lTit118L", QT_TR_NOOP("Titolo"));
-        lMacraggrL = p.label("lMacraggrL", QT_TR_NOOP("Macroaggr"));
-        lCodPFinL = p.label("lCodPFinL", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFinL = p.label("lDesPFinL", nullptr);
-        lCopFPVL = p.label("lCopFPVL", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPVL = p.label("lFPVL", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassaL = p.amount("EdtAssestCassaL", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedRows(p, Side::Expenditure,
+            { { lUEB118L, "lUEB118L" }, { lMissL, "lMissL" }, { lProgrL, "lProgrL" },
+                { lTit118L, "lTit118L" }, { lMacraggrL, "lMacraggrL" } });
+        panel::PlanRow(p, { lCodPFinL, "lCodPFinL" });
+        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFinL, "lDesPFinL" },
+            { { lCopFPVL, "lCopFPVL" }, { lFPVL, "lFPVL" } }, { EdtAssestCassaL, "EdtAssestCassaL" });
     }
     {
         Pairs p = frame.budgetPanel("CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
@@ -659,26 +645,19 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     CastellettoMan = frame.budgetBar("CastellettoMan");
     {
         Pairs p = frame.budgetPanel("CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t);
-        panel::ClassificationRows(
-            p, { LblDesCapMand, "LblDesCapMand" }, { LUEBMan, "LUEBMan" }, { LTITMan, "LTITMan" });
-        LCATMan = p.label("LCATMan", QT_TR_NOOP("Funzione"));
-        LRISMan = p.label("LRISMan", QT_TR_NOOP("Servizio"));
-        LIntMan = p.label("LIntMan", QT_TR_NOOP("Intervento"));
-        LVEMan = p.label("LVEMan", QT_TR_NOOP("Voce Econ."));
+        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapMand, "LblDesCapMand" },
+            { LUEBMan, "LUEBMan" }, { LTITMan, "LTITMan" },
+            { { LCATMan, "LCATMan" }, { LRISMan, "LRISMan" }, { LIntMan, "LIntMan" }, { LVEMan, "LVEMan" } });
     }
     {
         Pairs p = frame.budgetPanel("CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
-        lUEB118M = p.label("lUEB118M", QT_TR_NOOP("U.E.B. 118"));
-        lMissM = p.label("lMissM", QT_TR_NOOP("Missione"));
-        lProgrM = p.label("lProgrM", QT_TR_NOOP("Programma"));
-        lTit118M = p.label("lTit118M", QT_TR_NOOP("Titolo"));
-        lMacraggrM = p.label("lMacraggrM", QT_TR_NOOP("Macroaggr"));
+        panel::HarmonisedRows(p, Side::Expenditure,
+            { { lUEB118M, "lUEB118M" }, { lMissM, "lMissM" }, { lProgrM, "lProgrM" },
+                { lTit118M, "lTit118M" }, { lMacraggrM, "lMacraggrM" } });
         LBPFinMan = p.command("LBPFinMan", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinM, "lCodPFinM");
         TrCaption(LBPFinMan, QT_TR_NOOP("Modifica Piano Finanziario del dettaglio"), t, CaptionRole::ToolTip);
-        lDesPFinM = p.label("lDesPFinM", nullptr);
-        lCopFPVM = p.label("lCopFPVM", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPVM = p.label("lFPVM", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassaM = p.amount("EdtAssestCassaM", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFinM, "lDesPFinM" },
+            { { lCopFPVM, "lCopFPVM" }, { lFPVM, "lFPVM" } }, { EdtAssestCassaM, "EdtAssestCassaM" });
         LbCofog = p.command("LbCofog", QT_TR_NOOP("Cofog         :"), &lCofog, "lCofog");
         TrCaption(LbCofog, QT_TR_NOOP("Modifica Cofog del dettaglio"), t, CaptionRole::ToolTip);
     }

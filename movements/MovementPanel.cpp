@@ -126,12 +126,74 @@ void AmountRows(
     change.widget = p.amount(change.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Variazione"));
 }
 
-void ClassificationRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title)
+namespace
+{
+
+// The side's captions of a list of labels, in order; a caption missing leaves the label without one.
+void CaptionedLabels(
+    page::Pairs& p, std::initializer_list<Slot<QLabel>> labels, std::initializer_list<const char*> captions)
 {
     OwnCaptions own(p);
-    chapter.widget = p.label(chapter.name, nullptr);
-    ueb.widget = p.label(ueb.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "U.E.B."));
-    title.widget = p.label(title.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo"));
+    auto caption = captions.begin();
+    for (const Slot<QLabel>& l : labels)
+        l.widget = p.label(l.name, caption != captions.end() ? *caption++ : nullptr);
+}
+
+} // namespace
+
+void ClassificationRows(page::Pairs& p, Side side, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title,
+    std::initializer_list<Slot<QLabel>> levels)
+{
+    CaptionedLabels(p, { chapter, ueb, title },
+        { nullptr, QT_TRANSLATE_NOOP("corvan::movements::panel", "U.E.B."),
+            QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo") });
+    if (side == Side::Expenditure)
+        CaptionedLabels(p, levels,
+            { QT_TRANSLATE_NOOP("corvan::movements::panel", "Funzione"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Servizio"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Intervento"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Voce Econ.") });
+    else
+        CaptionedLabels(p, levels,
+            { QT_TRANSLATE_NOOP("corvan::movements::panel", "Categoria"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Risorsa"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Voce Econ.") });
+}
+
+void HarmonisedRows(page::Pairs& p, Side side, std::initializer_list<Slot<QLabel>> levels)
+{
+    if (side == Side::Expenditure)
+        CaptionedLabels(p, levels,
+            { QT_TRANSLATE_NOOP("corvan::movements::panel", "U.E.B. 118"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Missione"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Programma"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Macroaggr") });
+    else
+        CaptionedLabels(p, levels,
+            { QT_TRANSLATE_NOOP("corvan::movements::panel", "U.E.B. 118"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Titolo"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Tipologia"),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "Categoria") });
+}
+
+void PlanRow(page::Pairs& p, Slot<QLabel> plan)
+{
+    CaptionedLabels(p, { plan }, { QT_TRANSLATE_NOOP("corvan::movements::panel", "cod. P. Fin.") });
+}
+
+void HarmonisedTail(page::Pairs& p, Side side, Slot<QLabel> planDescription,
+    std::initializer_list<Slot<QLabel>> flags, Slot<controls::TCVCurrencyEdit> cash)
+{
+    CaptionedLabels(p, { planDescription }, {});
+    if (side == Side::Expenditure)
+        CaptionedLabels(p, flags,
+            { QT_TRANSLATE_NOOP("corvan::movements::panel", "Coperto da F.P.V."),
+                QT_TRANSLATE_NOOP("corvan::movements::panel", "F.P.V.") });
+    else
+        CaptionedLabels(p, flags, { QT_TRANSLATE_NOOP("corvan::movements::panel", "Ricorrenza") });
+    OwnCaptions own(p);
+    cash.widget = p.amount(cash.name, QT_TRANSLATE_NOOP("corvan::movements::panel", "Assestato di Cassa"));
 }
 
 void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated,

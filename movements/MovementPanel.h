@@ -52,9 +52,20 @@ void AmountRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount);
 void AmountRows(
     page::Pairs& p, Slot<controls::TCVCurrencyEdit> amount, Slot<controls::TCVCurrencyEdit> change);
 
-// The budget bar: the chapter's description and "U.E.B.", "Titolo"; "U.E.B. 118"; the chapter's
-// "Stanziato", "Var. Aumento", "Var. Diminuzione", "Stanz. Attuale"; the chapter's destined totals.
-void ClassificationRows(page::Pairs& p, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title);
+// The budget bar: the chapter's description, "U.E.B.", "Titolo" and the side's levels of the
+// chapter's classification (expenditure "Funzione", "Servizio", "Intervento", "Voce Econ.";
+// revenue "Categoria", "Risorsa", "Voce Econ."); the chapter's harmonised classification ("U.E.B. 118"
+// and expenditure's "Missione", "Programma", "Titolo", "Macroaggr" or revenue's "Titolo", "Tipologia",
+// "Categoria"), its financial plan ("cod. P. Fin." where it is not a command) and, after the plan, its
+// description, the side's flags (expenditure "Coperto da F.P.V.", "F.P.V."; revenue "Ricorrenza") and
+// "Assestato di Cassa"; the chapter's "Stanziato", "Var. Aumento", "Var. Diminuzione", "Stanz.
+// Attuale"; the chapter's destined totals.
+void ClassificationRows(page::Pairs& p, Side side, Slot<QLabel> chapter, Slot<QLabel> ueb, Slot<QLabel> title,
+    std::initializer_list<Slot<QLabel>> levels);
+void HarmonisedRows(page::Pairs& p, Side side, std::initializer_list<Slot<QLabel>> levels);
+void PlanRow(page::Pairs& p, Slot<QLabel> plan);
+void HarmonisedTail(page::Pairs& p, Side side, Slot<QLabel> planDescription,
+    std::initializer_list<Slot<QLabel>> flags, Slot<controls::TCVCurrencyEdit> cash);
 void AllocationRows(page::Pairs& p, Slot<controls::TCVCurrencyEdit> allocated,
     Slot<controls::TCVCurrencyEdit> increases, Slot<controls::TCVCurrencyEdit> decreases,
     Slot<controls::TCVCurrencyEdit> current);

@@ -101,22 +101,18 @@ void TPanelAccertamento::build()
     Castelletto = frame.budgetBar("Castelletto");
     {
         Pairs p = frame.budgetPanel("CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioAcc);
-        panel::ClassificationRows(p, { LblDesCapAcc, "LblDesCapAcc" }, { LUEB, "LUEB" }, { LTIT, "LTIT" });
-        LCAT = p.label("LCAT", QT_TR_NOOP("Categoria"));
-        LRIS = p.label("LRIS", QT_TR_NOOP("Risorsa"));
-        LVE = p.label("LVE", QT_TR_NOOP("Voce Econ."));
+        panel::ClassificationRows(p, Side::Revenue, { LblDesCapAcc, "LblDesCapAcc" }, { LUEB, "LUEB" },
+            { LTIT, "LTIT" }, { { LCAT, "LCAT" }, { LRIS, "LRIS" }, { LVE, "LVE" } });
         LblCodGestAcc = p.command("LblCodGestAcc", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestAcc, "LblDesCodGestAcc");
     }
     {
         Pairs p = frame.budgetPanel("CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Acc);
-        lUEB118A = p.label("lUEB118A", QT_TR_NOOP("U.E.B. 118"));
-        lTit118A = p.label("lTit118A", QT_TR_NOOP("Titolo"));
-        lTipologA = p.label("lTipologA", QT_TR_NOOP("Tipologia"));
-        lCategA = p.label("lCategA", QT_TR_NOOP("Categoria"));
-        lCodPFinA = p.label("lCodPFinA", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFinA = p.label("lDesPFinA", nullptr);
-        lEntrNoRicorA = p.label("lEntrNoRicorA", QT_TR_NOOP("Ricorrenza"));
-        EdtAssestCassaA = p.amount("EdtAssestCassaA", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedRows(p, Side::Revenue,
+            { { lUEB118A, "lUEB118A" }, { lTit118A, "lTit118A" }, { lTipologA, "lTipologA" },
+                { lCategA, "lCategA" } });
+        panel::PlanRow(p, { lCodPFinA, "lCodPFinA" });
+        panel::HarmonisedTail(p, Side::Revenue, { lDesPFinA, "lDesPFinA" },
+            { { lEntrNoRicorA, "lEntrNoRicorA" } }, { EdtAssestCassaA, "EdtAssestCassaA" });
     }
     {
         Pairs p = frame.budgetPanel("CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapAcc);

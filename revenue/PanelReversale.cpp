@@ -128,23 +128,18 @@ void TPanelReversale::build()
     CastellettoRev = frame.budgetBar("CastellettoRev");
     {
         Pairs p = frame.budgetPanel("CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioRev);
-        panel::ClassificationRows(
-            p, { LblDesCapRev, "LblDesCapRev" }, { LUEBRev, "LUEBRev" }, { LTITRev, "LTITRev" });
-        LCATRev = p.label("LCATRev", QT_TR_NOOP("Categoria"));
-        LRISREV = p.label("LRISREV", QT_TR_NOOP("Risorsa"));
-        LVERev = p.label("LVERev", QT_TR_NOOP("Voce Econ."));
+        panel::ClassificationRows(p, Side::Revenue, { LblDesCapRev, "LblDesCapRev" }, { LUEBRev, "LUEBRev" },
+            { LTITRev, "LTITRev" }, { { LCATRev, "LCATRev" }, { LRISREV, "LRISREV" }, { LVERev, "LVERev" } });
         LblCodGestRev = p.command("LblCodGestRev", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestRev, "LblDesCodGestRev");
     }
     {
         Pairs p = frame.budgetPanel("CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Rev);
-        lUEB118R = p.label("lUEB118R", QT_TR_NOOP("U.E.B. 118"));
-        lTit118R = p.label("lTit118R", QT_TR_NOOP("Titolo"));
-        lTipologR = p.label("lTipologR", QT_TR_NOOP("Tipologia"));
-        lCategR = p.label("lCategR", QT_TR_NOOP("Categoria"));
+        panel::HarmonisedRows(p, Side::Revenue,
+            { { lUEB118R, "lUEB118R" }, { lTit118R, "lTit118R" }, { lTipologR, "lTipologR" },
+                { lCategR, "lCategR" } });
         LblCodPFinR = p.command("LblCodPFinR", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinR, "lCodPFinR");
-        lDesPFinR = p.label("lDesPFinR", nullptr);
-        lEntrNoRicorR = p.label("lEntrNoRicorR", QT_TR_NOOP("Ricorrenza"));
-        EdtAssestCassaR = p.amount("EdtAssestCassaR", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedTail(p, Side::Revenue, { lDesPFinR, "lDesPFinR" },
+            { { lEntrNoRicorR, "lEntrNoRicorR" } }, { EdtAssestCassaR, "EdtAssestCassaR" });
     }
     {
         Pairs p = frame.budgetPanel("CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapRev);
