@@ -342,17 +342,15 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     GBTestImp = frame.head("GBTestImp");
     {
         Pairs p(GBTestImp, t, 3);
-        panel::NumberRows(
-            p, { EdtEserImp, "EdtEserImp" }, { EdtNumImp, "EdtNumImp" }, { EdtDataImp, "EdtDataImp" });
-        panel::HiddenIds(p, { EdtIdAttoImp, "EdtIdAttoImp" }, { EdtIdCapImp, "EdtIdCapImp" });
-        panel::ActRows(p, { EdtAttoImp, "EdtAttoImp" }, { EdtOggettoImp, "EdtOggettoImp" });
-        panel::CentreRows(p, Side::Expenditure, { EdtCdrImp, "EdtCdrImp" }, { EdtRespImp, "EdtRespImp" });
-        panel::ChapterRows(
-            p, { EdtCapImp, "EdtCapImp" }, { EdtArtImp, "EdtArtImp" }, { EdtDesArtImp, "EdtDesArtImp" });
+        panel::NumberRows(p, {EdtEserImp, "EdtEserImp"}, {EdtNumImp, "EdtNumImp"}, {EdtDataImp, "EdtDataImp"});
+        panel::HiddenIds(p, {EdtIdAttoImp, "EdtIdAttoImp"}, {EdtIdCapImp, "EdtIdCapImp"});
+        panel::ActRows(p, {EdtAttoImp, "EdtAttoImp"}, {EdtOggettoImp, "EdtOggettoImp"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCdrImp, "EdtCdrImp"}, {EdtRespImp, "EdtRespImp"});
+        panel::ChapterRows(p, {EdtCapImp, "EdtCapImp"}, {EdtArtImp, "EdtArtImp"}, {EdtDesArtImp, "EdtDesArtImp"});
         LResiduo = p.label("LResiduo", nullptr);
         TrCaption(LResiduo, QT_TR_NOOP("Residuo"), t);
         LResiduo->hide();
-        panel::AmountRows(p, { EdtImpImp, "EdtImpImp" }, { EdtImpIns, "EdtImpIns" });
+        panel::AmountRows(p, {EdtImpImp, "EdtImpImp"}, {EdtImpIns, "EdtImpIns"});
         LblCodGestImp = p.label("LblCodGestImp", nullptr);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gest. :"), t);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
@@ -371,23 +369,21 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     CastellettoImp = frame.budgetBar("CastellettoImp");
     {
         Pairs p = frame.budgetPanel("CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioImp);
-        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapImp, "LblDesCapImp" },
-            { LUEBImp, "LUEBImp" }, { LTITImp, "LTITImp" },
-            { { LFnzImp, "LFnzImp" }, { LSerImp, "LSerImp" }, { LIntImp, "LIntImp" }, { LVEImp, "LVEImp" } });
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapImp, "LblDesCapImp"}, {LUEBImp, "LUEBImp"}, {LTITImp, "LTITImp"},
+                                  {{LFnzImp, "LFnzImp"}, {LSerImp, "LSerImp"}, {LIntImp, "LIntImp"}, {LVEImp, "LVEImp"}});
     }
     {
         Pairs p = frame.budgetPanel("CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Imp);
         panel::HarmonisedRows(p, Side::Expenditure,
-            { { lUEB118, "lUEB118" }, { lMiss, "lMiss" }, { lProgr, "lProgr" }, { lTit118, "lTit118" },
-                { lMacraggr, "lMacraggr" } });
-        panel::PlanRow(p, { lCodPFin, "lCodPFin" });
-        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFin, "lDesPFin" },
-            { { lCopFPV, "lCopFPV" }, { lFPV, "lFPV" } }, { EdtAssestCassa, "EdtAssestCassa" });
+                              {{lUEB118, "lUEB118"}, {lMiss, "lMiss"}, {lProgr, "lProgr"}, {lTit118, "lTit118"}, {lMacraggr, "lMacraggr"}});
+        panel::PlanRow(p, {lCodPFin, "lCodPFin"});
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFin, "lDesPFin"}, {{lCopFPV, "lCopFPV"}, {lFPV, "lFPV"}},
+                              {EdtAssestCassa, "EdtAssestCassa"});
     }
     {
         Pairs p = frame.budgetPanel("CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapImp);
-        panel::AllocationRows(p, { EdtStanziatoImp, "EdtStanziatoImp" }, { EdtVarAumImp, "EdtVarAumImp" },
-            { EdtVarDimImp, "EdtVarDimImp" }, { EdtStanzAtt, "EdtStanzAtt" });
+        panel::AllocationRows(p, {EdtStanziatoImp, "EdtStanziatoImp"}, {EdtVarAumImp, "EdtVarAumImp"}, {EdtVarDimImp, "EdtVarDimImp"},
+                              {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotImp = p.amount("EdtTotImp", QT_TR_NOOP("Tot. già impegnato"));
         EdtDisImp = p.amount("EdtDisImp", QT_TR_NOOP("Disp. ad impegnare"));
     }
@@ -409,19 +405,19 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         Pairs p = frame.budgetPanel("CIDest", QT_TR_NOOP("Totali Spese Vincolate"), t, &CIDest);
         LDesDestUso = p.label("LDesDestUso", nullptr);
         LDestUsoCap = p.label("LDestUsoCap", nullptr);
-        panel::DestinedRows(p, { LTotCapVinc, "LTotCapVinc" }, { LTotAccVinc, "LTotAccVinc" },
-            { LTotRevVinc, "LTotRevVinc" }, { LTotImpVinc, "LTotImpVinc" }, { LTotManVinc, "LTotManVinc" });
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
-    CastellettoCdC = panel::CostCentrePanel(frame, Side::Expenditure, { LblAssCdc, "LblAssCdc" },
-        { LblImpCdC, "LblImpCdC" }, { LblDispImpCdc, "LblDispImpCdc" });
-    frame.lower({ DbTreeCredImp, "DbTreeCredImp" }, { PCDettagliImp, "PCDettagliImp" });
+    CastellettoCdC = panel::CostCentrePanel(frame, Side::Expenditure, {LblAssCdc, "LblAssCdc"}, {LblImpCdC, "LblImpCdC"},
+                                            {LblDispImpCdc, "LblDispImpCdc"});
+    frame.lower({DbTreeCredImp, "DbTreeCredImp"}, {PCDettagliImp, "PCDettagliImp"});
     {
         movements::page::DetailTab d(PCDettagliImp, "TSImputazioniImp", QT_TR_NOOP("Imputazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSImputazioniImp, { LEmptyImpImp, "LEmptyImpImp" },
-            QT_TR_NOOP("Nessuna imputazione presente"), { GBImpImp, "GBImpImp" });
-        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpImp, "LAttoImpImp" },
-            { LCDRImpImp, "LCDRImpImp" }, { LRespImpImp, "LRespImpImp" });
-        panel::SubjectRows(p, Side::Expenditure, { LCredImpImp, "LCredImpImp" }, { DBText3, "DBText3" });
+        Pairs& p = panel::DetailHead(d, TSImputazioniImp, {LEmptyImpImp, "LEmptyImpImp"}, QT_TR_NOOP("Nessuna imputazione presente"),
+                                     {GBImpImp, "GBImpImp"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpImp, "LAttoImpImp"}, {LCDRImpImp, "LCDRImpImp"},
+                                    {LRespImpImp, "LRespImpImp"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpImp, "LCredImpImp"}, {DBText3, "DBText3"});
         DesCupImp = p.label("DesCupImp", QT_TR_NOOP("CUP"));
         DesCigImp = p.label("DesCigImp", QT_TR_NOOP("CIG"));
         LblFlAut = p.label("LblFlAut", nullptr);
@@ -431,27 +427,26 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
         TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnCupCigImp);
-        panel::RowCommands(d, panel::Rows::Plain, { btnInsImpImp, "btnInsImpImp" },
-            { BtnUpdImpImp, "BtnUpdImpImp" }, { BtnDelImpImp, "BtnDelImpImp" });
+        panel::RowCommands(d, panel::Rows::Plain, {btnInsImpImp, "btnInsImpImp"}, {BtnUpdImpImp, "BtnUpdImpImp"},
+                           {BtnDelImpImp, "BtnDelImpImp"});
         BtnDettCredDebImp = d.button("BtnDettCredDebImp", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredDebImp, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliImp, "TSVariazioniImp", QT_TR_NOOP("Variazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSVariazioniImp, { LEmptyVarImp, "LEmptyVarImp" },
-            QT_TR_NOOP("Nessuna variazione presente"), { GBVarImp, "GBVarImp" });
-        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoVarImp, "LAttoVarImp" },
-            { LCDRVarImp, "LCDRVarImp" }, { LRespVarImp, "LRespVarImp" });
+        Pairs& p = panel::DetailHead(d, TSVariazioniImp, {LEmptyVarImp, "LEmptyVarImp"}, QT_TR_NOOP("Nessuna variazione presente"),
+                                     {GBVarImp, "GBVarImp"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarImp, "LAttoVarImp"}, {LCDRVarImp, "LCDRVarImp"},
+                                    {LRespVarImp, "LRespVarImp"});
         LVarImp = p.label("LVarImp", QT_TR_NOOP("Tipo"));
-        panel::RowCommands(d, panel::Rows::Plain, { BtnInsImpVar, "BtnInsImpVar" },
-            { BtnUpdImpVar, "BtnUpdImpVar" }, { BtnDelImpVar, "BtnDelImpVar" });
+        panel::RowCommands(d, panel::Rows::Plain, {BtnInsImpVar, "BtnInsImpVar"}, {BtnUpdImpVar, "BtnUpdImpVar"},
+                           {BtnDelImpVar, "BtnDelImpVar"});
         d.end();
     }
     {
-        const movements::page::InvoiceTab f
-            = panel::InvoiceTab(PCDettagliImp, "Imp", TSFatImp, LFattImp, LEmptyFattImp, DBGridFattImp,
-                DBGridNoteImp, LTotFattImp, BtnInsImpFat, BtnUpdImpFat, BtnDelImpFat);
+        const movements::page::InvoiceTab f = panel::InvoiceTab(PCDettagliImp, "Imp", TSFatImp, LFattImp, LEmptyFattImp, DBGridFattImp,
+                                                                DBGridNoteImp, LTotFattImp, BtnInsImpFat, BtnUpdImpFat, BtnDelImpFat);
         BtnViewXMLImp = Button(TSFatImp, f.buttons, "BtnViewXMLImp", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLImp, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
@@ -484,25 +479,24 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const panel::CentreTab own = panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t,
-            "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
+        const panel::CentreTab own = panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t, "LbPercCorvan",
+                                                          "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
         TSCorvan = own.page;
         LbPercCorvan = own.split;
         EdtImportoCdC = own.total;
         BtnUpdCorvan = own.change;
         DBGridCdC = own.grid;
-        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t,
-            "LbPercZorak", "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
+        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t, "LbPercZorak",
+                                                              "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
         TSZorak = sibling.page;
         LbPercZorak = sibling.split;
         EdtImportoCdCZORAK = sibling.total;
         BtnUpdZorak = sibling.change;
         DBGridCdCZorak = sibling.grid;
-        for (QPushButton* b : { BtnUpdCorvan, BtnUpdZorak })
+        for (QPushButton* b : {BtnUpdCorvan, BtnUpdZorak})
             TrCaption(b, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
         BtnDuplica = Button(TSZorak, sibling.commands, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
-        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t,
-            CaptionRole::ToolTip);
+        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
         l->addWidget(PageControl1);
     }
     frame.close(false);
@@ -518,14 +512,12 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     TrCaption(GroupBox3, QT_TR_NOOP("Dati della liquidazione"), t);
     {
         Pairs p(GroupBox3, t, 3);
-        panel::NumberRows(
-            p, { EdtEserLiq, "EdtEserLiq" }, { EdtNumLiq, "EdtNumLiq" }, { EdtDataLiq, "EdtDataLiq" });
-        panel::HiddenIds(p, { EdtIdAttoLiq, "EdtIdAttoLiq" }, { EdtIdCapLiq, "EdtIdCapLiq" });
-        panel::ActRows(p, { EdtAttoLiq, "EdtAttoLiq" }, { EdtOggettoLiq, "EdtOggettoLiq" });
-        panel::CentreRows(p, Side::Expenditure, { EdtCDRLiq, "EdtCDRLiq" }, { EdtRespLiq, "EdtRespLiq" });
-        panel::ChapterRows(
-            p, { EdtCapLiq, "EdtCapLiq" }, { EdtArtLiq, "EdtArtLiq" }, { EdtDesArtLiq, "EdtDesArtLiq" });
-        panel::AmountRows(p, { EdtImpLiq, "EdtImpLiq" });
+        panel::NumberRows(p, {EdtEserLiq, "EdtEserLiq"}, {EdtNumLiq, "EdtNumLiq"}, {EdtDataLiq, "EdtDataLiq"});
+        panel::HiddenIds(p, {EdtIdAttoLiq, "EdtIdAttoLiq"}, {EdtIdCapLiq, "EdtIdCapLiq"});
+        panel::ActRows(p, {EdtAttoLiq, "EdtAttoLiq"}, {EdtOggettoLiq, "EdtOggettoLiq"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRLiq, "EdtCDRLiq"}, {EdtRespLiq, "EdtRespLiq"});
+        panel::ChapterRows(p, {EdtCapLiq, "EdtCapLiq"}, {EdtArtLiq, "EdtArtLiq"}, {EdtDesArtLiq, "EdtDesArtLiq"});
+        panel::AmountRows(p, {EdtImpLiq, "EdtImpLiq"});
         LContLiq = p.label("LContLiq", nullptr);
         LConTotLiq = p.label("LConTotLiq", nullptr);
         BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("..."), t);
@@ -538,23 +530,22 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
     CastellettoLiq = frame.budgetBar("CastellettoLiq");
     {
         Pairs p = frame.budgetPanel("CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t);
-        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapLiq, "LblDesCapLiq" },
-            { LUEBLiq, "LUEBLiq" }, { LTITLiq, "LTITLiq" },
-            { { LCATLiq, "LCATLiq" }, { LRISLiq, "LRISLiq" }, { LIntLiq, "LIntLiq" }, { LVELiq, "LVELiq" } });
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapLiq, "LblDesCapLiq"}, {LUEBLiq, "LUEBLiq"}, {LTITLiq, "LTITLiq"},
+                                  {{LCATLiq, "LCATLiq"}, {LRISLiq, "LRISLiq"}, {LIntLiq, "LIntLiq"}, {LVELiq, "LVELiq"}});
     }
     {
         Pairs p = frame.budgetPanel("CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
-        panel::HarmonisedRows(p, Side::Expenditure,
-            { { lUEB118L, "lUEB118L" }, { lMissL, "lMissL" }, { lProgrL, "lProgrL" },
-                { lTit118L, "lTit118L" }, { lMacraggrL, "lMacraggrL" } });
-        panel::PlanRow(p, { lCodPFinL, "lCodPFinL" });
-        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFinL, "lDesPFinL" },
-            { { lCopFPVL, "lCopFPVL" }, { lFPVL, "lFPVL" } }, { EdtAssestCassaL, "EdtAssestCassaL" });
+        panel::HarmonisedRows(
+            p, Side::Expenditure,
+            {{lUEB118L, "lUEB118L"}, {lMissL, "lMissL"}, {lProgrL, "lProgrL"}, {lTit118L, "lTit118L"}, {lMacraggrL, "lMacraggrL"}});
+        panel::PlanRow(p, {lCodPFinL, "lCodPFinL"});
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFinL, "lDesPFinL"}, {{lCopFPVL, "lCopFPVL"}, {lFPVL, "lFPVL"}},
+                              {EdtAssestCassaL, "EdtAssestCassaL"});
     }
     {
         Pairs p = frame.budgetPanel("CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
-        panel::AllocationRows(p, { EdtStanziatoLiq, "EdtStanziatoLiq" }, { EdtVarAumLiq, "EdtVarAumLiq" },
-            { EdtVarDimLiq, "EdtVarDimLiq" }, { EdtStanzAttLiq, "EdtStanzAttLiq" });
+        panel::AllocationRows(p, {EdtStanziatoLiq, "EdtStanziatoLiq"}, {EdtVarAumLiq, "EdtVarAumLiq"}, {EdtVarDimLiq, "EdtVarDimLiq"},
+                              {EdtStanzAttLiq, "EdtStanzAttLiq"});
         EdtTotLiq = p.amount("EdtTotLiq", QT_TR_NOOP("Tot. già liquidato"));
     }
     {
@@ -565,24 +556,24 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         LTotImpEmLiq = p.label("LTotImpEmLiq", QT_TR_NOOP("Tot. impegni emessi"));
         LTotLiqDaEmLiq = p.label("LTotLiqDaEmLiq", QT_TR_NOOP("Tot. liq. da emettere"));
     }
-    frame.lower({ DBTreeCredLiq, "DBTreeCredLiq" }, { PCDettagliLiq, "PCDettagliLiq" });
+    frame.lower({DBTreeCredLiq, "DBTreeCredLiq"}, {PCDettagliLiq, "PCDettagliLiq"});
     {
         movements::page::DetailTab d(PCDettagliLiq, "TSImputazioniLiq", QT_TR_NOOP("Imputazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSImputazioniLiq, { LEmptyImpLiq, "LEmptyImpLiq" },
-            QT_TR_NOOP("Nessuna imputazione presente"), { GBImpLiq, "GBImpLiq" });
-        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpLiq, "LAttoImpLiq" },
-            { LCDRImpLiq, "LCDRImpLiq" }, { LRespImpLiq, "LRespImpLiq" });
-        panel::SubjectRows(p, Side::Expenditure, { LCredImpLiq, "LCredImpLiq" }, { DBText7, "DBText7" });
+        Pairs& p = panel::DetailHead(d, TSImputazioniLiq, {LEmptyImpLiq, "LEmptyImpLiq"}, QT_TR_NOOP("Nessuna imputazione presente"),
+                                     {GBImpLiq, "GBImpLiq"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpLiq, "LAttoImpLiq"}, {LCDRImpLiq, "LCDRImpLiq"},
+                                    {LRespImpLiq, "LRespImpLiq"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpLiq, "LCredImpLiq"}, {DBText7, "DBText7"});
         LCCDCImpLiq = p.label("LCCDCImpLiq", QT_TR_NOOP("Centro di Costo"));
-        panel::RowCommands(d, panel::Rows::Details, { BtnInsLiqImp, "BtnInsLiqImp" },
-            { BtnUpdLiqImp, "BtnUpdLiqImp" }, { BtnDelLiqImp, "BtnDelLiqImp" });
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsLiqImp, "BtnInsLiqImp"}, {BtnUpdLiqImp, "BtnUpdLiqImp"},
+                           {BtnDelLiqImp, "BtnDelLiqImp"});
         BtnNoteLiq = d.button("BtnNoteLiq", QT_TR_NOOP("Note"));
         BtnDettCredLiq = d.button("BtnDettCredLiq", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredLiq, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
-    panel::InvoiceTab(PCDettagliLiq, "Liq", TSFatLiq, LFattLiq, LEmptyFattLiq, DBGridFattLiq, DBGridNoteLiq,
-        LTotFattLiq, BtnInsLiqFat, BtnUpdLiqFat, BtnDelLiqFat);
+    panel::InvoiceTab(PCDettagliLiq, "Liq", TSFatLiq, LFattLiq, LEmptyFattLiq, DBGridFattLiq, DBGridNoteLiq, LTotFattLiq, BtnInsLiqFat,
+                      BtnUpdLiqFat, BtnDelLiqFat);
     frame.close(false);
     return page;
 }
@@ -613,18 +604,16 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         Pairs p(data, t, 4);
         LMan = Named(new QLabel(data), "LMan");
         p.add(nullptr, LMan);
-        panel::NumberRows(
-            p, { EdtEserMan, "EdtEserMan" }, { EdtNumMan, "EdtNumMan" }, { EdtDataMan, "EdtDataMan" });
+        panel::NumberRows(p, {EdtEserMan, "EdtEserMan"}, {EdtNumMan, "EdtNumMan"}, {EdtDataMan, "EdtDataMan"});
         EdtDtaScad = Named(new controls::TCVDBDateTime(data), "EdtDtaScad");
         EdtDtaScad->setReadOnly(true);
         CVLabel1 = p.command("CVLabel1", QT_TR_NOOP("Scad."), EdtDtaScad);
         TrCaption(CVLabel1, QT_TR_NOOP("Imposta data scandenza"), t, CaptionRole::ToolTip);
-        panel::HiddenIds(p, { EdtIdAttoMan, "EdtIdAttoMan" }, { EdtIdCapMan, "EdtIdCapMan" });
-        panel::ActRows(p, { EdtAttoMan, "EdtAttoMan" }, { EdtOggettoMan, "EdtOggettoMan" });
-        panel::CentreRows(p, Side::Expenditure, { EdtCDRMan, "EdtCDRMan" }, { EdtRespMan, "EdtRespMan" });
-        panel::ChapterRows(
-            p, { EdtCapMan, "EdtCapMan" }, { EdtArtMan, "EdtArtMan" }, { EdtDesArtMan, "EdtDesArtMan" });
-        panel::AmountRows(p, { EdtImpMan, "EdtImpMan" });
+        panel::HiddenIds(p, {EdtIdAttoMan, "EdtIdAttoMan"}, {EdtIdCapMan, "EdtIdCapMan"});
+        panel::ActRows(p, {EdtAttoMan, "EdtAttoMan"}, {EdtOggettoMan, "EdtOggettoMan"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRMan, "EdtCDRMan"}, {EdtRespMan, "EdtRespMan"});
+        panel::ChapterRows(p, {EdtCapMan, "EdtCapMan"}, {EdtArtMan, "EdtArtMan"}, {EdtDesArtMan, "EdtDesArtMan"});
+        panel::AmountRows(p, {EdtImpMan, "EdtImpMan"});
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
@@ -645,26 +634,25 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     CastellettoMan = frame.budgetBar("CastellettoMan");
     {
         Pairs p = frame.budgetPanel("CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t);
-        panel::ClassificationRows(p, Side::Expenditure, { LblDesCapMand, "LblDesCapMand" },
-            { LUEBMan, "LUEBMan" }, { LTITMan, "LTITMan" },
-            { { LCATMan, "LCATMan" }, { LRISMan, "LRISMan" }, { LIntMan, "LIntMan" }, { LVEMan, "LVEMan" } });
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapMand, "LblDesCapMand"}, {LUEBMan, "LUEBMan"}, {LTITMan, "LTITMan"},
+                                  {{LCATMan, "LCATMan"}, {LRISMan, "LRISMan"}, {LIntMan, "LIntMan"}, {LVEMan, "LVEMan"}});
     }
     {
         Pairs p = frame.budgetPanel("CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
-        panel::HarmonisedRows(p, Side::Expenditure,
-            { { lUEB118M, "lUEB118M" }, { lMissM, "lMissM" }, { lProgrM, "lProgrM" },
-                { lTit118M, "lTit118M" }, { lMacraggrM, "lMacraggrM" } });
+        panel::HarmonisedRows(
+            p, Side::Expenditure,
+            {{lUEB118M, "lUEB118M"}, {lMissM, "lMissM"}, {lProgrM, "lProgrM"}, {lTit118M, "lTit118M"}, {lMacraggrM, "lMacraggrM"}});
         LBPFinMan = p.command("LBPFinMan", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinM, "lCodPFinM");
         TrCaption(LBPFinMan, QT_TR_NOOP("Modifica Piano Finanziario del dettaglio"), t, CaptionRole::ToolTip);
-        panel::HarmonisedTail(p, Side::Expenditure, { lDesPFinM, "lDesPFinM" },
-            { { lCopFPVM, "lCopFPVM" }, { lFPVM, "lFPVM" } }, { EdtAssestCassaM, "EdtAssestCassaM" });
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFinM, "lDesPFinM"}, {{lCopFPVM, "lCopFPVM"}, {lFPVM, "lFPVM"}},
+                              {EdtAssestCassaM, "EdtAssestCassaM"});
         LbCofog = p.command("LbCofog", QT_TR_NOOP("Cofog         :"), &lCofog, "lCofog");
         TrCaption(LbCofog, QT_TR_NOOP("Modifica Cofog del dettaglio"), t, CaptionRole::ToolTip);
     }
     {
         Pairs p = frame.budgetPanel("CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
-        panel::AllocationRows(p, { EdtStanziatoMan, "EdtStanziatoMan" }, { EdtVarAumMan, "EdtVarAumMan" },
-            { EdtVarDimMan, "EdtVarDimMan" }, { EdtStanzAttMand, "EdtStanzAttMand" });
+        panel::AllocationRows(p, {EdtStanziatoMan, "EdtStanziatoMan"}, {EdtVarAumMan, "EdtVarAumMan"}, {EdtVarDimMan, "EdtVarDimMan"},
+                              {EdtStanzAttMand, "EdtStanzAttMand"});
         EdtTotMan = p.amount("EdtTotMan", QT_TR_NOOP("Tot. già mandato"));
     }
     {
@@ -688,13 +676,13 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkMandCop->setEnabled(false);
         LblMandCopertura = p.command("LblMandCopertura", QT_TR_NOOP("Mandato a copertura  :"), ChkMandCop);
     }
-    frame.lower({ DBTreeCredMan, "DBTreeCredMan" }, { PCDettagliMan, "PCDettagliMan" });
+    frame.lower({DBTreeCredMan, "DBTreeCredMan"}, {PCDettagliMan, "PCDettagliMan"});
     {
         movements::page::DetailTab d(PCDettagliMan, "TSImputazioniMan", QT_TR_NOOP("Imputazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSImputazioniMan, { GBImpMan, "GBImpMan" });
-        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoImpMan, "LAttoImpMan" },
-            { LCDRImpMan, "LCDRImpMan" }, { LRespImpMan, "LRespImpMan" });
-        panel::SubjectRows(p, Side::Expenditure, { LCredImpMan, "LCredImpMan" }, { DBText10, "DBText10" });
+        Pairs& p = panel::DetailHead(d, TSImputazioniMan, {GBImpMan, "GBImpMan"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpMan, "LAttoImpMan"}, {LCDRImpMan, "LCDRImpMan"},
+                                    {LRespImpMan, "LRespImpMan"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpMan, "LCredImpMan"}, {DBText10, "DBText10"});
         LCDCImpMan = p.label("LCDCImpMan", QT_TR_NOOP("Centro di Costo"));
         LTipoPagMan = p.label("LTipoPagMan", QT_TR_NOOP("Pagamento"));
         LImportoImpRit = p.label("LImportoImpRit", QT_TR_NOOP("Ritenute"));
@@ -709,8 +697,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkFlSommelex = Named(new QCheckBox(GBImpMan), "ChkFlSommelex");
         ChkFlSommelex->setEnabled(false);
         CVLabel27 = p.command("CVLabel27", QT_TR_NOOP("Utilizzo somme impignorabili:"), ChkFlSommelex);
-        panel::RowCommands(d, panel::Rows::Details, { BtnInsManImp, "BtnInsManImp" },
-            { BtnUpdManImp, "BtnUpdManImp" }, { BtnDelManImp, "BtnDelManImp" });
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsManImp, "BtnInsManImp"}, {BtnUpdManImp, "BtnUpdManImp"},
+                           {BtnDelManImp, "BtnDelManImp"});
         BtnCambiaPag = d.button("BtnCambiaPag", QT_TR_NOOP("Modalità di pagamento"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         BtnImpRit = d.button("BtnImpRit", QT_TR_NOOP("Ritenute"));
@@ -720,21 +708,20 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     {
         movements::page::DetailTab d(PCDettagliMan, "TSVariazioniMan", QT_TR_NOOP("Storni"), t);
-        Pairs& p = panel::DetailHead(d, TSVariazioniMan, { LEmptyVarMan, "LEmptyVarMan" },
-            QT_TR_NOOP("Nessuno storno presente"), { GBVarMan, "GBVarMan" });
-        panel::ActCentreManagerRows(p, Side::Expenditure, { LAttoVarMan, "LAttoVarMan" },
-            { LCDRVarMan, "LCDRVarMan" }, { LRespVarMan, "LRespVarMan" });
+        Pairs& p = panel::DetailHead(d, TSVariazioniMan, {LEmptyVarMan, "LEmptyVarMan"}, QT_TR_NOOP("Nessuno storno presente"),
+                                     {GBVarMan, "GBVarMan"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarMan, "LAttoVarMan"}, {LCDRVarMan, "LCDRVarMan"},
+                                    {LRespVarMan, "LRespVarMan"});
         LVarMan = p.label("LVarMan", QT_TR_NOOP("Tipo"));
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("Distinta N°"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("del"));
-        panel::RowCommands(d, panel::Rows::Reversals, { BtnInsManVar, "BtnInsManVar" },
-            { BtnUpdManVar, "BtnUpdManVar" }, { BtnDelManVar, "BtnDelManVar" });
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsManVar, "BtnInsManVar"}, {BtnUpdManVar, "BtnUpdManVar"},
+                           {BtnDelManVar, "BtnDelManVar"});
         d.end();
     }
     {
-        const movements::page::InvoiceTab f
-            = panel::InvoiceTab(PCDettagliMan, "Man", TSFatMan, LFattMan, LEmptyFattMan, DBGridFattMan,
-                DBGridNoteMan, LTotFattMan, BtnInsManFat, BtnUpdManFat, BtnDelManFat);
+        const movements::page::InvoiceTab f = panel::InvoiceTab(PCDettagliMan, "Man", TSFatMan, LFattMan, LEmptyFattMan, DBGridFattMan,
+                                                                DBGridNoteMan, LTotFattMan, BtnInsManFat, BtnUpdManFat, BtnDelManFat);
         BtnViewXMLMan = Button(TSFatMan, f.buttons, "BtnViewXMLMan", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLMan, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }

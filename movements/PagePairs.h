@@ -242,10 +242,7 @@ public:
     }
     Pairs& pairs() { return *m_pairs; }
     QPushButton* button(const char* name, const char* caption) { return Button(m_page, m_buttons, name, caption, m_tr); }
-    QPushButton* button(const char* name, const char* caption, TrFunction tr)
-    {
-        return Button(m_page, m_buttons, name, caption, tr);
-    }
+    QPushButton* button(const char* name, const char* caption, TrFunction tr) { return Button(m_page, m_buttons, name, caption, tr); }
     void end()
     {
         m_layout->addLayout(m_buttons);

@@ -76,19 +76,17 @@ void TPanelAccertamento::build()
     GBTestAcc = frame.head("GBTestAcc");
     {
         Pairs p(GBTestAcc, t, 3);
-        panel::NumberRows(
-            p, { EdtEserAcc, "EdtEserAcc" }, { EdtNumAcc, "EdtNumAcc" }, { EdtDataAcc, "EdtDataAcc" });
-        panel::HiddenIds(p, { EdtIdAttoAcc, "EdtIdAttoAcc" }, { EdtIdCapAcc, "EdtIdCapAcc" });
+        panel::NumberRows(p, {EdtEserAcc, "EdtEserAcc"}, {EdtNumAcc, "EdtNumAcc"}, {EdtDataAcc, "EdtDataAcc"});
+        panel::HiddenIds(p, {EdtIdAttoAcc, "EdtIdAttoAcc"}, {EdtIdCapAcc, "EdtIdCapAcc"});
         LContAcc = p.label("LContAcc", nullptr);
-        panel::ActRows(p, { EdtAttoAcc, "EdtAttoAcc" }, { MOggettoAcc, "MOggettoAcc" });
+        panel::ActRows(p, {EdtAttoAcc, "EdtAttoAcc"}, {MOggettoAcc, "MOggettoAcc"});
         BtnLkAttoAcc = Button(GBTestAcc, nullptr, "BtnLkAttoAcc", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoAcc);
-        panel::CentreRows(p, Side::Revenue, { EdtCdrAcc, "EdtCdrAcc" }, { EdtRespAcc, "EdtRespAcc" });
+        panel::CentreRows(p, Side::Revenue, {EdtCdrAcc, "EdtCdrAcc"}, {EdtRespAcc, "EdtRespAcc"});
         LResiduo = p.label("LResiduo", nullptr);
         LResiduo->hide();
-        panel::ChapterRows(
-            p, { EdtCapAcc, "EdtCapAcc" }, { EdtArtAcc, "EdtArtAcc" }, { EdtDesArtAcc, "EdtDesArtAcc" });
-        panel::AmountRows(p, { EdtImpAcc, "EdtImpAcc" }, { EdtImpIns, "EdtImpIns" });
+        panel::ChapterRows(p, {EdtCapAcc, "EdtCapAcc"}, {EdtArtAcc, "EdtArtAcc"}, {EdtDesArtAcc, "EdtDesArtAcc"});
+        panel::AmountRows(p, {EdtImpAcc, "EdtImpAcc"}, {EdtImpIns, "EdtImpIns"});
         LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
         LDestSpecAcc->hide();
         LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
@@ -101,29 +99,27 @@ void TPanelAccertamento::build()
     Castelletto = frame.budgetBar("Castelletto");
     {
         Pairs p = frame.budgetPanel("CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioAcc);
-        panel::ClassificationRows(p, Side::Revenue, { LblDesCapAcc, "LblDesCapAcc" }, { LUEB, "LUEB" },
-            { LTIT, "LTIT" }, { { LCAT, "LCAT" }, { LRIS, "LRIS" }, { LVE, "LVE" } });
+        panel::ClassificationRows(p, Side::Revenue, {LblDesCapAcc, "LblDesCapAcc"}, {LUEB, "LUEB"}, {LTIT, "LTIT"},
+                                  {{LCAT, "LCAT"}, {LRIS, "LRIS"}, {LVE, "LVE"}});
         LblCodGestAcc = p.command("LblCodGestAcc", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestAcc, "LblDesCodGestAcc");
     }
     {
         Pairs p = frame.budgetPanel("CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Acc);
         panel::HarmonisedRows(p, Side::Revenue,
-            { { lUEB118A, "lUEB118A" }, { lTit118A, "lTit118A" }, { lTipologA, "lTipologA" },
-                { lCategA, "lCategA" } });
-        panel::PlanRow(p, { lCodPFinA, "lCodPFinA" });
-        panel::HarmonisedTail(p, Side::Revenue, { lDesPFinA, "lDesPFinA" },
-            { { lEntrNoRicorA, "lEntrNoRicorA" } }, { EdtAssestCassaA, "EdtAssestCassaA" });
+                              {{lUEB118A, "lUEB118A"}, {lTit118A, "lTit118A"}, {lTipologA, "lTipologA"}, {lCategA, "lCategA"}});
+        panel::PlanRow(p, {lCodPFinA, "lCodPFinA"});
+        panel::HarmonisedTail(p, Side::Revenue, {lDesPFinA, "lDesPFinA"}, {{lEntrNoRicorA, "lEntrNoRicorA"}},
+                              {EdtAssestCassaA, "EdtAssestCassaA"});
     }
     {
         Pairs p = frame.budgetPanel("CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapAcc);
-        panel::AllocationRows(p, { EdtStanziato, "EdtStanziato" }, { EdtVarAum, "EdtVarAum" },
-            { EdtVarDim, "EdtVarDim" }, { EdtStanzAtt, "EdtStanzAtt" });
+        panel::AllocationRows(p, {EdtStanziato, "EdtStanziato"}, {EdtVarAum, "EdtVarAum"}, {EdtVarDim, "EdtVarDim"},
+                              {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotAcc = p.amount("EdtTotAcc", QT_TR_NOOP("Tot. già accertato"));
         EdtDisAcc = p.amount("EdtDisAcc", QT_TR_NOOP("Disp. ad accertare"));
     }
     {
-        Pairs p
-            = frame.budgetPanel("CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t, &CITotAcc);
+        Pairs p = frame.budgetPanel("CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t, &CITotAcc);
         LImpIniAcc = p.label("LImpIniAcc", QT_TR_NOOP("Acc. attuale"));
         LTotAccImp = p.label("LTotAccImp", QT_TR_NOOP("Tot. imputato"));
         LTotAccVarA = p.label("LTotAccVarA", QT_TR_NOOP("Tot. Var. in aumento"));
@@ -135,57 +131,57 @@ void TPanelAccertamento::build()
     }
     {
         Pairs p = frame.budgetPanel("CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t, &CIDestAcc);
-        panel::DestinedRows(p, { LTotCapVinc, "LTotCapVinc" }, { LTotAccVinc, "LTotAccVinc" },
-            { LTotRevVinc, "LTotRevVinc" }, { LTotImpVinc, "LTotImpVinc" }, { LTotManVinc, "LTotManVinc" });
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
-    CastellettoCdC = panel::CostCentrePanel(frame, Side::Revenue, { LblAssCdC, "LblAssCdC" },
-        { LblImpCdC, "LblImpCdC" }, { LblDispAccCdc, "LblDispAccCdc" });
-    frame.lower({ DbTreeDebAcc, "DbTreeDebAcc" }, { PCDettagliAcc, "PCDettagliAcc" });
+    CastellettoCdC =
+        panel::CostCentrePanel(frame, Side::Revenue, {LblAssCdC, "LblAssCdC"}, {LblImpCdC, "LblImpCdC"}, {LblDispAccCdc, "LblDispAccCdc"});
+    frame.lower({DbTreeDebAcc, "DbTreeDebAcc"}, {PCDettagliAcc, "PCDettagliAcc"});
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSImputazioniAcc, { LEmptyImpAcc, "LEmptyImpAcc" },
-            QT_TR_NOOP("Nessuna imputazione presente "), { GBImpAcc, "GBImpAcc" });
-        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoImpAcc, "LAttoImpAcc" },
-            { LCDRImpAcc, "LCDRImpAcc" }, { LRespImpAcc, "LRespImpAcc" });
-        panel::SubjectRows(p, Side::Revenue, { LDebImpAcc, "LDebImpAcc" }, { DBTextDebAcc, "DBTextDebAcc" });
+        Pairs& p = panel::DetailHead(d, TSImputazioniAcc, {LEmptyImpAcc, "LEmptyImpAcc"}, QT_TR_NOOP("Nessuna imputazione presente "),
+                                     {GBImpAcc, "GBImpAcc"});
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpAcc, "LAttoImpAcc"}, {LCDRImpAcc, "LCDRImpAcc"},
+                                    {LRespImpAcc, "LRespImpAcc"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpAcc, "LDebImpAcc"}, {DBTextDebAcc, "DBTextDebAcc"});
         LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
         LblFlAut = p.label("LblFlAut", nullptr);
-        panel::RowCommands(d, panel::Rows::Details, { btnInsAccImp, "btnInsAccImp" },
-            { BtnUpdAccImp, "BtnUpdAccImp" }, { BtnDelAccImp, "BtnDelAccImp" });
+        panel::RowCommands(d, panel::Rows::Details, {btnInsAccImp, "btnInsAccImp"}, {BtnUpdAccImp, "BtnUpdAccImp"},
+                           {BtnDelAccImp, "BtnDelAccImp"});
         BtnDettCredAcc = d.button("BtnDettCredAcc", QT_TR_NOOP("Debitore"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSVariazioniAcc, { LEmptyVarAcc, "LEmptyVarAcc" },
-            QT_TR_NOOP("Nessuna variazione presente"), { GBVarAcc, "GBVarAcc" });
+        Pairs& p = panel::DetailHead(d, TSVariazioniAcc, {LEmptyVarAcc, "LEmptyVarAcc"}, QT_TR_NOOP("Nessuna variazione presente"),
+                                     {GBVarAcc, "GBVarAcc"});
         LVarAcc = p.label("LVarAcc", nullptr);
-        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoVarAcc, "LAttoVarAcc" },
-            { LCDRVarAcc, "LCDRVarAcc" }, { LRespVarAcc, "LRespVarAcc" });
-        panel::RowCommands(d, panel::Rows::Variations, { BtnInsAccVar, "BtnInsAccVar" },
-            { BtnUpdAccVar, "BtnUpdAccVar" }, { BtnDelAccVar, "BtnDelAccVar" });
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarAcc, "LAttoVarAcc"}, {LCDRVarAcc, "LCDRVarAcc"},
+                                    {LRespVarAcc, "LRespVarAcc"});
+        panel::RowCommands(d, panel::Rows::Variations, {BtnInsAccVar, "BtnInsAccVar"}, {BtnUpdAccVar, "BtnUpdAccVar"},
+                           {BtnDelAccVar, "BtnDelAccVar"});
         d.end();
     }
-    panel::InvoiceTab(PCDettagliAcc, "Acc", TSFatAcc, LFattAcc, LEmptyFattAcc, DBGridFattAcc, DBGridNoteAcc,
-        LTotFattAcc, BtnInsAccFat, BtnUpdAccFat, BtnDelAccFat);
+    panel::InvoiceTab(PCDettagliAcc, "Acc", TSFatAcc, LFattAcc, LEmptyFattAcc, DBGridFattAcc, DBGridNoteAcc, LTotFattAcc, BtnInsAccFat,
+                      BtnUpdAccFat, BtnDelAccFat);
     TSCentri = Page(PCDettagliAcc, "TSCentri", QT_TR_NOOP("Centri"), t);
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total,
-                                 controls::TCVwwDBGrid*& grid, QPushButton*& change) {
+        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total, controls::TCVwwDBGrid*& grid,
+                                 QPushButton*& change) {
             tab = c.page;
             split = c.split;
             total = c.total;
             grid = c.grid;
             change = c.change;
         };
-        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t,
-                    "LbPercCorvan", "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdCCorvan"),
-            TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
-        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t,
-                    "LbPercZorak", "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak"),
-            TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
+        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t, "LbPercCorvan", "EdtImportoCdC",
+                                     "BtnUpdCorvan", "DBGridCdCCorvan"),
+                TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
+        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t, "LbPercZorak", "EdtImportoCdCZORAK",
+                                     "BtnUpdZorak", "DBGridCdCZorak"),
+                TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
         l->addWidget(PageControl1);
     }
     // the debtors' names have room beside the detail pages
@@ -260,24 +256,11 @@ bool TPanelAccertamento::ShowCurrent()
 void TPanelAccertamento::showHeader()
 {
     TCVOraQuery* head = m_data->CfAccertamenti;
-    const bool rows = HasRows(head);
     const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
-    EdtEserAcc->SetText(text("ESER"));
-    EdtIdAttoAcc->SetText(text("IDATTO"));
-    EdtIdCapAcc->SetText(text("IDCAPITOLO"));
-    EdtNumAcc->SetText(text("NUMACC"));
-    EdtDataAcc->SetDate(rows && head->findField(L("DTAACC")) && !head->fieldByName(L("DTAACC"))->isNull()
-                            ? head->fieldByName(L("DTAACC"))->asDate()
-                            : QDate());
-    EdtAttoAcc->SetMLText(Field(head, "DESESTESA"));
-    MOggettoAcc->SetMLText(Field(head, "OGGETTO"));
-    EdtCdrAcc->SetLookupValue(text("NUMCDR"));
-    EdtRespAcc->SetLookupValue(text("CODRESP"));
-    EdtCapAcc->SetText(text("CAP"));
-    EdtArtAcc->SetText(text("ART"));
-    EdtImpAcc->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
+    LockStampAcc = panel::ShowHead(head, "NUMACC", "DTAACC",
+                                   {EdtEserAcc, EdtNumAcc, EdtIdAttoAcc, EdtIdCapAcc, EdtDataAcc, EdtAttoAcc, MOggettoAcc, EdtCdrAcc,
+                                    EdtRespAcc, EdtCapAcc, EdtArtAcc, EdtImpAcc});
     EdtImpIns->SetAmount(movements::dialogs::AmountOf(head, "IMPSTORNO"));
-    LockStampAcc = text("TMSLOCK");
     LContAcc->setText(text("COUNT"));
 
     // the chapter: its article's description, and "Residuo" or "Pluriennale" for another year's
@@ -315,16 +298,7 @@ void TPanelAccertamento::showHeader()
 void TPanelAccertamento::showDestinations()
 {
     const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
-    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-        try {
-            g->VwFrmCfDestUso->close();
-            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-            g->VwFrmCfDestUso->open();
-        } catch (const EDatabaseError&) {
-        }
-    }
+    panel::FollowChapterDestinations(chapter);
     const bool destinations = !movements::ChapterDestinationOfUse(m_data->CfAccertamenti->session(), chapter).isEmpty();
     ShowPage(Castelletto, CIDestAcc, destinations, CIBilancioAcc);
 }
@@ -340,12 +314,7 @@ void TPanelAccertamento::ShowChapterAndTotals()
             const QList<QLabel*> labels{LUEB, LTIT, LCAT, LRIS, LVE};
             for (int i = 0; i < labels.size(); ++i)
                 labels[i]->setText(p->classification.value(i));
-            movements::ShowWireAmount(EdtStanziato, p->stanziato);
-            movements::ShowWireAmount(EdtVarAum, p->aumenti);
-            movements::ShowWireAmount(EdtVarDim, p->diminuzioni);
-            movements::ShowWireAmount(EdtTotAcc, p->totale);
-            if (const auto a = p->Attuale())
-                EdtStanzAtt->SetAmount(*a);
+            panel::ShowAllocation(*p, EdtStanziato, EdtVarAum, EdtVarDim, EdtStanzAtt, EdtTotAcc);
             if (const auto d = p->Disponibile())
                 EdtDisAcc->SetAmount(*d);
             const QString cap = Field(head, "CAP").trimmed();
@@ -377,14 +346,11 @@ void TPanelAccertamento::ShowDetailPanels()
 void TPanelAccertamento::showDetail()
 {
     TDataSet* d = m_data->CFDettAcc;
-    const bool rows = HasRows(d);
-    GBImpAcc->setVisible(rows);
-    LEmptyImpAcc->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBImpAcc, LEmptyImpAcc, d);
     NumDettAcc = Field(d, "NUMDETTACC").trimmed();
     TCVOraSession* s = m_data->CfAccertamenti->session();
-    movements::ShowActCentreManager(d, rows, s, LAttoImpAcc, LCDRImpAcc, LRespImpAcc);
-    DBTextDebAcc->setText(Field(d, "IDCREDDEB").trimmed());
-    LDebImpAcc->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    panel::ShowActCentreManager(d, s, LAttoImpAcc, LCDRImpAcc, LRespImpAcc);
+    panel::ShowSubject(d, s, LDebImpAcc, DBTextDebAcc);
     const QString cdc = Field(d, "CODCDC").trimmed();
     LCDCImpAcc->setText(cdc);
     const bool automatic = Field(d, "FLAUT") == QLatin1String("S");
@@ -416,20 +382,16 @@ void TPanelAccertamento::showCostCentreTotals()
 
 void TPanelAccertamento::showCostCentreSplit()
 {
-    panel::ShowCentreSplits(TSCentri,
-        { { m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11 },
-            { m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12 } });
+    panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                                       {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
 }
 
 void TPanelAccertamento::showVariation()
 {
     TDataSet* v = m_data->CFVarAcc;
-    const bool rows = HasRows(v);
-    GBVarAcc->setVisible(rows);
-    LEmptyVarAcc->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBVarAcc, LEmptyVarAcc, v);
     NumVarAcc = Field(v, "NUMVARACC").trimmed();
-    TCVOraSession* s = m_data->CfAccertamenti->session();
-    movements::ShowActCentreManager(v, rows, s, LAttoVarAcc, LCDRVarAcc, LRespVarAcc);
+    panel::ShowActCentreManager(v, m_data->CfAccertamenti->session(), LAttoVarAcc, LCDRVarAcc, LRespVarAcc);
     if (rows) {
         const bool competence = Field(v, "ESER").trimmed() == Field(m_data->CfAccertamenti, "ESER").trimmed();
         QString type = movements::VariationTypeDescription(Field(v, "IDTIPOVAR"));
@@ -443,22 +405,17 @@ void TPanelAccertamento::showVariation()
 
 void TPanelAccertamento::showInvoices()
 {
-    PCDettagliAcc->setTabVisible(PCDettagliAcc->indexOf(TSFatAcc), HasRows(m_data->CFDettAcc));
-    const bool invoices = HasRows(m_data->CFFattAcc);
-    DBGridFattAcc->setVisible(invoices);
-    LFattAcc->setVisible(invoices);
-    LEmptyFattAcc->setVisible(!invoices);
-    LTotFattAcc->setText(FormatCurrency(movements::SumColumn(m_data->CFFattAcc, L("IMPFIN"))));
+    panel::ShowInvoices({PCDettagliAcc, TSFatAcc, DBGridFattAcc, LFattAcc, LEmptyFattAcc, LTotFattAcc}, m_data->CFDettAcc,
+                        m_data->CFFattAcc);
 }
 
 void TPanelAccertamento::onNodeChosen()
 {
     if (m_showing || !m_data)
         return;
-    QTreeWidgetItem* item = DbTreeDebAcc->currentItem();
-    if (!item)
+    const int level = panel::ChosenLevel(DbTreeDebAcc);
+    if (level < 0)
         return;
-    const int level = DbTreeDebAcc->NodeOf(item).level;
     ShowDetailPanels();
     PCDettagliAcc->setCurrentWidget(level == 0 ? TSImputazioniAcc : TSVariazioniAcc);
     emit nodeChosen(level);

@@ -91,9 +91,8 @@ void TPanelReversale::build()
         auto* gl = new QVBoxLayout(GrpDatiRev);
         auto* fields = new QWidget(GrpDatiRev);
         Pairs p(fields, t, 3);
-        panel::NumberRows(
-            p, { EdtEserRev, "EdtEserRev" }, { EdtNumRev, "EdtNumRev" }, { EdtDataRev, "EdtDataRev" });
-        panel::HiddenIds(p, { EdtIdAttoRev, "EdtIdAttoRev" }, { EdtIdCapRev, "EdtIdCapRev" });
+        panel::NumberRows(p, {EdtEserRev, "EdtEserRev"}, {EdtNumRev, "EdtNumRev"}, {EdtDataRev, "EdtDataRev"});
+        panel::HiddenIds(p, {EdtIdAttoRev, "EdtIdAttoRev"}, {EdtIdCapRev, "EdtIdCapRev"});
         LContRev = p.label("LContRev", nullptr);
         LConTotRev = p.label("LConTotRev", nullptr);
         LConTotRev->hide();
@@ -104,13 +103,13 @@ void TPanelReversale::build()
         MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
         BtnReversaleSost = Button(fields, nullptr, "BtnReversaleSost", QT_TR_NOOP("Sostitutiva"), t);
         p.add(nullptr, BtnReversaleSost);
-        panel::ActRows(p, { EdtAttoRev, "EdtAttoRev" }, { MOggettoRev, "MOggettoRev" });
+        panel::ActRows(p, {EdtAttoRev, "EdtAttoRev"}, {MOggettoRev, "MOggettoRev"});
         BtnLkAttoRev = Button(fields, nullptr, "BtnLkAttoRev", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoRev);
-        panel::ChapterRows(p, { EdtCapRev, "EdtCapRev" }, { EdtArtRev, "EdtArtRev" });
+        panel::ChapterRows(p, {EdtCapRev, "EdtCapRev"}, {EdtArtRev, "EdtArtRev"});
         LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gest."));
-        panel::CentreRows(p, Side::Revenue, { EdtCDRRev, "EdtCDRRev" }, { EdtRespRev, "EdtRespRev" });
-        panel::AmountRows(p, { EdtImpRev, "EdtImpRev" });
+        panel::CentreRows(p, Side::Revenue, {EdtCDRRev, "EdtCDRRev"}, {EdtRespRev, "EdtRespRev"});
+        panel::AmountRows(p, {EdtImpRev, "EdtImpRev"});
         LblBollo = p.label("LblBollo", nullptr);
         BtnBollo = Button(fields, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnBollo);
@@ -128,23 +127,22 @@ void TPanelReversale::build()
     CastellettoRev = frame.budgetBar("CastellettoRev");
     {
         Pairs p = frame.budgetPanel("CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioRev);
-        panel::ClassificationRows(p, Side::Revenue, { LblDesCapRev, "LblDesCapRev" }, { LUEBRev, "LUEBRev" },
-            { LTITRev, "LTITRev" }, { { LCATRev, "LCATRev" }, { LRISREV, "LRISREV" }, { LVERev, "LVERev" } });
+        panel::ClassificationRows(p, Side::Revenue, {LblDesCapRev, "LblDesCapRev"}, {LUEBRev, "LUEBRev"}, {LTITRev, "LTITRev"},
+                                  {{LCATRev, "LCATRev"}, {LRISREV, "LRISREV"}, {LVERev, "LVERev"}});
         LblCodGestRev = p.command("LblCodGestRev", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestRev, "LblDesCodGestRev");
     }
     {
         Pairs p = frame.budgetPanel("CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Rev);
         panel::HarmonisedRows(p, Side::Revenue,
-            { { lUEB118R, "lUEB118R" }, { lTit118R, "lTit118R" }, { lTipologR, "lTipologR" },
-                { lCategR, "lCategR" } });
+                              {{lUEB118R, "lUEB118R"}, {lTit118R, "lTit118R"}, {lTipologR, "lTipologR"}, {lCategR, "lCategR"}});
         LblCodPFinR = p.command("LblCodPFinR", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinR, "lCodPFinR");
-        panel::HarmonisedTail(p, Side::Revenue, { lDesPFinR, "lDesPFinR" },
-            { { lEntrNoRicorR, "lEntrNoRicorR" } }, { EdtAssestCassaR, "EdtAssestCassaR" });
+        panel::HarmonisedTail(p, Side::Revenue, {lDesPFinR, "lDesPFinR"}, {{lEntrNoRicorR, "lEntrNoRicorR"}},
+                              {EdtAssestCassaR, "EdtAssestCassaR"});
     }
     {
         Pairs p = frame.budgetPanel("CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapRev);
-        panel::AllocationRows(p, { EdtStanziatoRev, "EdtStanziatoRev" }, { EdtVarAumRev, "EdtVarAumRev" },
-            { EdtVarDimRev, "EdtVarDimRev" }, { EdtStanzAttRev, "EdtStanzAttRev" });
+        panel::AllocationRows(p, {EdtStanziatoRev, "EdtStanziatoRev"}, {EdtVarAumRev, "EdtVarAumRev"}, {EdtVarDimRev, "EdtVarDimRev"},
+                              {EdtStanzAttRev, "EdtStanzAttRev"});
         EdtTotRev = p.amount("EdtTotRev", QT_TR_NOOP("Tot. già reversato"));
     }
     {
@@ -163,9 +161,8 @@ void TPanelReversale::build()
         auto* l = new QVBoxLayout(CIDestRev);
         m_destTotals = new QWidget(CIDestRev);
         Pairs p(m_destTotals, t, 1);
-        panel::DestinedRows(p, { LTotCapVincRev, "LTotCapVincRev" }, { LTotAccVincRev, "LTotAccVincRev" },
-            { LTotRevVincRev, "LTotRevVincRev" }, { LTotImpVincRev, "LTotImpVincRev" },
-            { LTotManVincRev, "LTotManVincRev" });
+        panel::DestinedRows(p, {LTotCapVincRev, "LTotCapVincRev"}, {LTotAccVincRev, "LTotAccVincRev"}, {LTotRevVincRev, "LTotRevVincRev"},
+                            {LTotImpVincRev, "LTotImpVincRev"}, {LTotManVincRev, "LTotManVincRev"});
         l->addWidget(m_destTotals);
         auto* h = new QHBoxLayout;
         LbldestLkpRev = Named(new QLabel(CIDestRev), "LbldestLkpRev");
@@ -190,35 +187,35 @@ void TPanelReversale::build()
         LblContoTesor = p.command("LblContoTesor", QT_TR_NOOP("Conto di Tesoreria :"), &LblDesContoTesor, "LblDesContoTesor");
         LblTipiRisc = p.command("LblTipiRisc", QT_TR_NOOP("Tipi di Riscossione:"), &LblDesTipiRisc, "LblDesTipiRisc");
     }
-    frame.lower({ DBTreeDebRev, "DBTreeDebRev" }, { PCDettagliRev, "PCDettagliRev" });
+    frame.lower({DBTreeDebRev, "DBTreeDebRev"}, {PCDettagliRev, "PCDettagliRev"});
     {
         movements::page::DetailTab d(PCDettagliRev, "TSImputazioniRev", QT_TR_NOOP("Imputazioni"), t);
-        Pairs& p = panel::DetailHead(d, TSImputazioniRev, { LEmptyImpRev, "LEmptyImpRev" },
-            QT_TR_NOOP("Nessuna imputazione presente "), { GBImpRev, "GBImpRev" });
-        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoImpRev, "LAttoImpRev" },
-            { LCDRImpRev, "LCDRImpRev" }, { LRespImpRev, "LRespImpRev" });
-        panel::SubjectRows(p, Side::Revenue, { LDebImpRev, "LDebImpRev" }, { DBTextDebRev, "DBTextDebRev" });
-        panel::RowCommands(d, panel::Rows::Details, { BtnInsRevImp, "BtnInsRevImp" },
-            { BtnUpdRevImp, "BtnUpdRevImp" }, { BtnDelRevImp, "BtnDelRevImp" });
+        Pairs& p = panel::DetailHead(d, TSImputazioniRev, {LEmptyImpRev, "LEmptyImpRev"}, QT_TR_NOOP("Nessuna imputazione presente "),
+                                     {GBImpRev, "GBImpRev"});
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpRev, "LAttoImpRev"}, {LCDRImpRev, "LCDRImpRev"},
+                                    {LRespImpRev, "LRespImpRev"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpRev, "LDebImpRev"}, {DBTextDebRev, "DBTextDebRev"});
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsRevImp, "BtnInsRevImp"}, {BtnUpdRevImp, "BtnUpdRevImp"},
+                           {BtnDelRevImp, "BtnDelRevImp"});
         BtnDettCredRev = d.button("BtnDettCredRev", QT_TR_NOOP("Debitore"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliRev, "TSStorniRev", QT_TR_NOOP("Storni"), t);
-        Pairs& p = panel::DetailHead(d, TSStorniRev, { LEmptyVarRev, "LEmptyVarRev" },
-            QT_TR_NOOP("Nessuno storno presente"), { GBVarRev, "GBVarRev" });
+        Pairs& p = panel::DetailHead(d, TSStorniRev, {LEmptyVarRev, "LEmptyVarRev"}, QT_TR_NOOP("Nessuno storno presente"),
+                                     {GBVarRev, "GBVarRev"});
         LVarRev = p.label("LVarRev", nullptr);
-        panel::ActCentreManagerRows(p, Side::Revenue, { LAttoVarRev, "LAttoVarRev" },
-            { LCDRVarRev, "LCDRVarRev" }, { LRespVarRev, "LRespVarRev" });
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarRev, "LAttoVarRev"}, {LCDRVarRev, "LCDRVarRev"},
+                                    {LRespVarRev, "LRespVarRev"});
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
-        panel::RowCommands(d, panel::Rows::Reversals, { BtnInsRevVar, "BtnInsRevVar" },
-            { BtnUpdRevVar, "BtnUpdRevVar" }, { BtnDelRevVar, "BtnDelRevVar" });
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsRevVar, "BtnInsRevVar"}, {BtnUpdRevVar, "BtnUpdRevVar"},
+                           {BtnDelRevVar, "BtnDelRevVar"});
         d.end();
     }
-    panel::InvoiceTab(PCDettagliRev, "Rev", TSFatRev, LFattRev, LEmptyFattRev, DBGridFattRev, DBGridNoteRev,
-        LTotFattRev, BtnInsRevFat, BtnUpdRevFat, BtnDelRevFat);
+    panel::InvoiceTab(PCDettagliRev, "Rev", TSFatRev, LFattRev, LEmptyFattRev, DBGridFattRev, DBGridNoteRev, LTotFattRev, BtnInsRevFat,
+                      BtnUpdRevFat, BtnDelRevFat);
     TSMandCollegato = Page(PCDettagliRev, "TSMandCollegato", QT_TR_NOOP("Mandato Collegato"), t);
     {
         auto* l = new QVBoxLayout(TSMandCollegato);
@@ -325,24 +322,14 @@ void TPanelReversale::showHeader()
     TCVOraQuery* head = m_data->CfReversali;
     const bool rows = HasRows(head);
     const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
-    EdtEserRev->SetText(text("ESER"));
-    EdtIdAttoRev->SetText(text("IDATTO"));
-    EdtIdCapRev->SetText(text("IDCAPITOLO"));
-    EdtNumRev->SetText(text("NUMREV"));
+    LockStampRev = panel::ShowHead(head, "NUMREV", "DTAREV",
+                                   {EdtEserRev, EdtNumRev, EdtIdAttoRev, EdtIdCapRev, EdtDataRev, EdtAttoRev, MOggettoRev, EdtCDRRev,
+                                    EdtRespRev, EdtCapRev, EdtArtRev, EdtImpRev});
     EdtNumDis->SetText(text("NUMDISTINTA"));
-    SetDate(EdtDataRev, head, "DTAREV");
     SetDate(EdtDataDistinta, head, "DTADISTINTA");
     SetDate(EdtDataStampa, head, "DTASTAMPA");
     SetDate(EdtDataAnn, head, "DTAANN");
     MMotivAnn->SetMLText(Field(head, "MOTIVAZANN"));
-    EdtAttoRev->SetMLText(Field(head, "DESESTESA"));
-    MOggettoRev->SetMLText(Field(head, "OGGETTO"));
-    EdtCapRev->SetText(text("CAP"));
-    EdtArtRev->SetText(text("ART"));
-    EdtCDRRev->SetLookupValue(text("NUMCDR"));
-    EdtRespRev->SetLookupValue(text("CODRESP"));
-    EdtImpRev->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
-    LockStampRev = text("TMSLOCK");
     LContRev->setText(text("COUNT"));
     LCodGest->setText(rows ? text("CODGESTREV") + L(" - ") + Shown(head, "DESGESTREV") : QString());
     LblDesCodGestRev->setText(HasRows(m_data->CfCodGestRev) ? Field(m_data->CfCodGestRev, "CODGESTREV").trimmed() + L(" - ") +
@@ -395,16 +382,7 @@ void TPanelReversale::showDestinationCaptions()
 void TPanelReversale::showDestinations()
 {
     const QString chapter = Field(m_data->CfReversali, "IDCAPITOLO").trimmed();
-    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-        try {
-            g->VwFrmCfDestUso->close();
-            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-            g->VwFrmCfDestUso->open();
-        } catch (const EDatabaseError&) {
-        }
-    }
+    panel::FollowChapterDestinations(chapter);
     m_hasDestinations = !movements::ChapterDestinationOfUse(m_data->CfReversali->session(), chapter).isEmpty();
     m_destTotals->setVisible(m_hasDestinations);
     LImpDestRev->setVisible(m_hasDestinations);
@@ -432,12 +410,7 @@ void TPanelReversale::ShowChapterAndTotals()
             const QList<QLabel*> labels{LUEBRev, LTITRev, LCATRev, LRISREV, LVERev};
             for (int i = 0; i < labels.size(); ++i)
                 labels[i]->setText(p->classification.value(i));
-            movements::ShowWireAmount(EdtStanziatoRev, p->stanziato);
-            movements::ShowWireAmount(EdtVarAumRev, p->aumenti);
-            movements::ShowWireAmount(EdtVarDimRev, p->diminuzioni);
-            movements::ShowWireAmount(EdtTotRev, p->totale);
-            if (const auto a = p->Attuale())
-                EdtStanzAttRev->SetAmount(*a);
+            panel::ShowAllocation(*p, EdtStanziatoRev, EdtVarAumRev, EdtVarDimRev, EdtStanzAttRev, EdtTotRev);
             QString description;
             if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
                 g && g->CfCapitoliPeg->active() && g->CfCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong()))
@@ -481,14 +454,11 @@ void TPanelReversale::ShowDetailPanels()
 void TPanelReversale::showDetail()
 {
     TDataSet* d = m_data->CFDettRev;
-    const bool rows = HasRows(d);
-    GBImpRev->setVisible(rows);
-    LEmptyImpRev->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBImpRev, LEmptyImpRev, d);
     NumDettRev = Field(d, "NUMDETTREV").trimmed();
     TCVOraSession* s = m_data->CfReversali->session();
-    movements::ShowActCentreManager(d, rows, s, LAttoImpRev, LCDRImpRev, LRespImpRev);
-    DBTextDebRev->setText(Field(d, "IDCREDDEB").trimmed());
-    LDebImpRev->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    panel::ShowActCentreManager(d, s, LAttoImpRev, LCDRImpRev, LRespImpRev);
+    panel::ShowSubject(d, s, LDebImpRev, DBTextDebRev);
     QString type;
     if (rows && !Field(d, "CODTIPORISC").trimmed().isEmpty()) {
         type = Field(d, "CODTIPORISC").trimmed() + L(" - ") + Shown(d, "DESTIPORISC");
@@ -506,11 +476,9 @@ void TPanelReversale::showReduction()
     NumStornoRev = Field(v, "NUMSTORNOREV").trimmed();
     if (!PCDettagliRev->isTabVisible(PCDettagliRev->indexOf(TSStorniRev)))
         return;
-    const bool rows = HasRows(v);
-    GBVarRev->setVisible(rows);
-    LEmptyVarRev->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBVarRev, LEmptyVarRev, v);
     TCVOraSession* s = m_data->CfReversali->session();
-    movements::ShowActCentreManager(v, rows, s, LAttoVarRev, LCDRVarRev, LRespVarRev);
+    panel::ShowActCentreManager(v, s, LAttoVarRev, LCDRVarRev, LRespVarRev);
     // the reduction carries no manager code: the manager of its centre
     LRespVarRev->setText(rows ? movements::ManagerDescription(s, Field(v, "CODCDR")) : QString());
     LbNumDistStor->setText(Field(v, "NUMDISSTOR").trimmed());
@@ -521,22 +489,17 @@ void TPanelReversale::showReduction()
 
 void TPanelReversale::showInvoices()
 {
-    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSFatRev), HasRows(m_data->CFDettRev));
-    const bool invoices = HasRows(m_data->CFFattRev);
-    DBGridFattRev->setVisible(invoices);
-    LFattRev->setVisible(invoices);
-    LEmptyFattRev->setVisible(!invoices);
-    LTotFattRev->setText(FormatCurrency(movements::SumColumn(m_data->CFFattRev, L("IMPFIN"))));
+    panel::ShowInvoices({PCDettagliRev, TSFatRev, DBGridFattRev, LFattRev, LEmptyFattRev, LTotFattRev}, m_data->CFDettRev,
+                        m_data->CFFattRev);
 }
 
 void TPanelReversale::onNodeChosen()
 {
     if (m_showing || !m_data)
         return;
-    QTreeWidgetItem* item = DBTreeDebRev->currentItem();
-    if (!item)
+    const int level = panel::ChosenLevel(DBTreeDebRev);
+    if (level < 0)
         return;
-    const int level = DBTreeDebRev->NodeOf(item).level;
     ShowDetailPanels();
     PCDettagliRev->setCurrentWidget(level == 0 ? TSImputazioniRev : TSStorniRev);
     emit nodeChosen(level);
