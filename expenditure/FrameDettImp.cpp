@@ -1,6 +1,5 @@
 #include "expenditure/FrameDettImp.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -15,8 +14,8 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "creditors/FrmDettCredDeb.h"
@@ -27,6 +26,8 @@
 #include "movements/DetailRowCalls.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/MovementPanel.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -174,19 +175,11 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
     amount->addWidget(EdtImportoImpImp, 1);
     amount->addWidget(Calc);
     g->addLayout(amount, r++, 3);
-    g->addWidget(LAttoImpImp, r, 0, Qt::AlignTop);
-    g->addWidget(EdtAttoImpImp, r++, 1, 1, 3);
-    g->addWidget(LOggettoImpImp, r, 0, Qt::AlignTop);
-    g->addWidget(MOggettoImpImp, r++, 1, 1, 3);
-    g->addWidget(LkCentro, r, 0);
-    g->addWidget(EdtLkCdr, r, 1);
-    g->addWidget(EdtCDRImpImp, r++, 2, 1, 2);
-    g->addWidget(LblLkResp, r, 0);
-    g->addWidget(EdtLkResp, r, 1);
-    g->addWidget(EdtRespImpImp, r++, 2, 1, 2);
-    g->addWidget(LkCdC, r, 0);
-    g->addWidget(EdtLkCdc, r, 1);
-    g->addWidget(EdtCDCImpImp, r++, 2, 1, 2);
+    movements::panel::WideRow(g, r, LAttoImpImp, EdtAttoImpImp);
+    movements::panel::WideRow(g, r, LOggettoImpImp, MOggettoImpImp);
+    movements::panel::CodeRow(g, r, LkCentro, EdtLkCdr, EdtCDRImpImp);
+    movements::panel::CodeRow(g, r, LblLkResp, EdtLkResp, EdtRespImpImp);
+    movements::panel::CodeRow(g, r, LkCdC, EdtLkCdc, EdtCDCImpImp);
     auto* creditor = new QHBoxLayout;
     creditor->setContentsMargins(0, 0, 0, 0);
     creditor->addWidget(FramCredDebNewImp, 1);

@@ -4,9 +4,6 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
-#include "values/Amount.h"
-#include "values/Formats.h"
-#include "movements/PagePairs.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -21,7 +18,11 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
+#include "movements/PagePairs.h"
 #include "movements/StampDuty.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -137,20 +138,10 @@ bool TFormGestSpesa::ShowCommitmentHeader()
     LContImp->setText(RecordPosition(head));
     const bool rows = hasRows(head);
     auto text = [&](const char* f) { return rows ? fieldText(head, f) : QString(); };
-    EdtDataImp->SetDate(rows && head->findField(L("DTAIMP")) ? head->fieldByName(L("DTAIMP"))->asDate() : QDate());
-    EdtEserImp->SetText(text("ESER"));
-    EdtIdAttoImp->SetText(text("IDATTO"));
-    EdtIdCapImp->SetText(text("IDCAPITOLO"));
-    EdtNumImp->SetText(text("NUMIMP"));
-    EdtAttoImp->SetMLText(rows ? head->fieldByName(L("DESESTESA"))->asString() : QString());
-    EdtOggettoImp->SetMLText(rows ? head->fieldByName(L("OGGETTO"))->asString() : QString());
-    EdtCdrImp->SetLookupValue(text("NUMCDR"));
-    EdtRespImp->SetLookupValue(text("CODRESP"));
-    EdtCapImp->SetText(text("CAP"));
-    EdtArtImp->SetText(text("ART"));
-    EdtImpImp->SetAmount(rows ? head->fieldByName(L("IMPINI"))->asAmount() : Amount());
+    LockStampImp = movements::panel::ShowHead(head, "NUMIMP", "DTAIMP",
+                                              {EdtEserImp, EdtNumImp, EdtIdAttoImp, EdtIdCapImp, EdtDataImp, EdtAttoImp, EdtOggettoImp,
+                                               EdtCdrImp, EdtRespImp, EdtCapImp, EdtArtImp, EdtImpImp});
     EdtImpIns->SetAmount(rows ? head->fieldByName(L("IMPSTORNO"))->asAmount() : Amount());
-    LockStampImp = text("TMSLOCK");
     IdDestUsoImp = text("IDDESTUSO");
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     // the chapter's description, and "Residuo" when the chapter is of another year than the commitment
@@ -200,21 +191,9 @@ bool TFormGestSpesa::ShowLiquidationHeader()
         LContLiq->setText(RecordPosition(head));
         LConTotLiq->setText(RecordTotal(head));
     }
-    const bool rows = hasRows(head);
-    auto text = [&](const char* f) { return rows ? fieldText(head, f) : QString(); };
-    EdtEserLiq->SetText(text("ESER"));
-    EdtIdAttoLiq->SetText(text("IDATTO"));
-    EdtIdCapLiq->SetText(text("IDCAPITOLO"));
-    EdtNumLiq->SetText(text("NUMLIQ"));
-    EdtDataLiq->SetDate(rows ? head->fieldByName(L("DTALIQ"))->asDate() : QDate());
-    EdtAttoLiq->SetMLText(rows ? head->fieldByName(L("DESESTESA"))->asString() : QString());
-    EdtOggettoLiq->SetMLText(rows ? head->fieldByName(L("OGGETTO"))->asString() : QString());
-    EdtCapLiq->SetText(text("CAP"));
-    EdtArtLiq->SetText(text("ART"));
-    EdtCDRLiq->SetLookupValue(text("NUMCDR"));
-    EdtRespLiq->SetLookupValue(text("CODRESP"));
-    EdtImpLiq->SetAmount(rows ? head->fieldByName(L("IMPINI"))->asAmount() : Amount());
-    LockStampLiq = text("TMSLOCK");
+    LockStampLiq = movements::panel::ShowHead(head, "NUMLIQ", "DTALIQ",
+                                              {EdtEserLiq, EdtNumLiq, EdtIdAttoLiq, EdtIdCapLiq, EdtDataLiq, EdtAttoLiq, EdtOggettoLiq,
+                                               EdtCDRLiq, EdtRespLiq, EdtCapLiq, EdtArtLiq, EdtImpLiq});
     return found;
 }
 
@@ -232,13 +211,11 @@ bool TFormGestSpesa::ShowPaymentOrderHeader()
     const bool rows = hasRows(head);
     auto text = [&](const char* f) { return rows ? fieldText(head, f) : QString(); };
     auto field = [&](const char* f) { return rows ? head->findField(L(f)) : nullptr; };
-    EdtEserMan->SetText(text("ESER"));
-    EdtIdAttoMan->SetText(text("IDATTO"));
-    EdtIdCapMan->SetText(text("IDCAPITOLO"));
-    EdtNumMan->SetText(text("NUMMAND"));
+    LockStampMand = movements::panel::ShowHead(head, "NUMMAND", "DTAMAND",
+                                               {EdtEserMan, EdtNumMan, EdtIdAttoMan, EdtIdCapMan, EdtDataMan, EdtAttoMan, EdtOggettoMan,
+                                                EdtCDRMan, EdtRespMan, EdtCapMan, EdtArtMan, EdtImpMan});
     EdtNumDis->SetText(text("NUMDISTINTA"));
     SetDate(EdtDtaScad, field("DTASCAD"));
-    SetDate(EdtDataMan, field("DTAMAND"));
     SetDate(EdtDataDistinta, field("DTADISTINTA"));
     SetDate(EdtDataStampa, field("DTASTAMPA"));
     SetDate(EdtDataAnn, field("DTAANN"));
@@ -278,14 +255,6 @@ bool TFormGestSpesa::ShowPaymentOrderHeader()
     movements::page::FitHeight(GrpDatiMand, note.isEmpty() ? 112 : 128);
     LMan->setText(tr("Mandato"));
     PCDettagliMan->setTabVisible(PCDettagliMan->indexOf(TSVariazioniMan), !text("NUMDISTINTA").isEmpty() && hasRows(m_data->CfVarMan));
-    EdtAttoMan->SetMLText(rows ? head->fieldByName(L("DESESTESA"))->asString() : QString());
-    EdtOggettoMan->SetMLText(rows ? head->fieldByName(L("OGGETTO"))->asString() : QString());
-    EdtCapMan->SetText(text("CAP"));
-    EdtArtMan->SetText(text("ART"));
-    EdtCDRMan->SetLookupValue(text("NUMCDR"));
-    EdtRespMan->SetLookupValue(text("CODRESP"));
-    EdtImpMan->SetAmount(rows ? head->fieldByName(L("IMPINI"))->asAmount() : Amount());
-    LockStampMand = text("TMSLOCK");
     LCodGest->setText(hasRows(m_data->CfCodGestMand)
                           ? fieldText(m_data->CfCodGestMand, "CODGESTMAND") + L(" - ") + fieldText(m_data->CfCodGestMand, "DESGESTMAND")
                           : QString());
@@ -442,26 +411,8 @@ void TFormGestSpesa::ShowCostCentreSplit()
         QTabWidget* tabs = p == TSCentri ? PCDettagliImp : PageControl1;
         tabs->setTabIcon(tabs->indexOf(p), QIcon());
     }
-    bool warning = false;
-    const struct {
-        TDataSet* list;
-        QLabel* total;
-        QLabel* caption;
-        QWidget* tab;
-        int image;
-    } splits[] = {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}};
-    for (const auto& s : splits) {
-        if (!s.list->active())
-            continue;
-        s.total->setText(amountText(s.list, "IMPORTOTOT"));
-        s.caption->setText(fieldText(s.list, "INDPRC") == QLatin1String("S") ? tr("Percentuale") : tr("Importo"));
-        const int n = s.list->isEmpty() ? 0 : s.list->recordCount();
-        const bool notSplit = n == 0 || (n == 1 && fieldText(s.list, "CODCDC") == QLatin1String("0"));
-        s.tab->setProperty("image", notSplit ? 13 : s.image);
-        warning = warning || notSplit;
-    }
-    TSCentri->setProperty("image", warning ? 0 : -1);
+    movements::panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                                                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
 }
 
 // --- detail pages ------------------------------------------------------------------------------------------
@@ -608,19 +559,11 @@ void TFormGestSpesa::ShowInvoicePage()
                         : k == KindPaymentOrder ? static_cast<TDataSet*>(m_data->CfDettMan)
                                                 : static_cast<TDataSet*>(m_data->CFDettImp);
     QTabWidget* tabs = k == KindLiquidation ? PCDettagliLiq : k == KindPaymentOrder ? PCDettagliMan : PCDettagliImp;
-    QWidget* page = k == KindLiquidation ? TSFatLiq : k == KindPaymentOrder ? TSFatMan : TSFatImp;
-    controls::TCVwwDBGrid* grid = k == KindLiquidation ? DBGridFattLiq : k == KindPaymentOrder ? DBGridFattMan : DBGridFattImp;
-    QLabel* caption = k == KindLiquidation ? LFattLiq : k == KindPaymentOrder ? LFattMan : LFattImp;
-    QLabel* empty = k == KindLiquidation ? LEmptyFattLiq : k == KindPaymentOrder ? LEmptyFattMan : LEmptyFattImp;
-    QLabel* total = k == KindLiquidation ? LTotFattLiq : k == KindPaymentOrder ? LTotFattMan : LTotFattImp;
-    tabs->setTabVisible(tabs->indexOf(page), hasRows(details));
-    const bool invoices = hasRows(list);
-    grid->setVisible(invoices);
-    caption->setVisible(invoices);
-    empty->setVisible(!invoices);
-    // the linked total of the detail's invoices
-    const qint64 linked = form::SumAmount(list, "IMPFIN");
-    total->setText(FormatCurrency(Amount::fromCents(linked)));
+    const movements::panel::InvoiceView view =
+        k == KindLiquidation    ? movements::panel::InvoiceView{tabs, TSFatLiq, DBGridFattLiq, LFattLiq, LEmptyFattLiq, LTotFattLiq}
+        : k == KindPaymentOrder ? movements::panel::InvoiceView{tabs, TSFatMan, DBGridFattMan, LFattMan, LEmptyFattMan, LTotFattMan}
+                                : movements::panel::InvoiceView{tabs, TSFatImp, DBGridFattImp, LFattImp, LEmptyFattImp, LTotFattImp};
+    movements::panel::ShowInvoices(view, details, list);
     if (k == KindPaymentOrder)
         UpdateWithholdingPage();
     UpdateVariationInvoiceButtons();

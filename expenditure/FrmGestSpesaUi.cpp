@@ -18,6 +18,7 @@
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 
 #include <QCheckBox>
@@ -49,6 +50,8 @@ using movements::page::Grid;
 using movements::page::Page;
 using movements::page::Pairs;
 using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 // The pictures of the trees and tabs, by index; their drawing is the form's own.
 QList<QIcon> TreeImages()
@@ -335,30 +338,19 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSImpegni");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
-    GBTestImp = Named(new QGroupBox(page), "GBTestImp");
+    panel::PageFrame frame(page);
+    GBTestImp = frame.head("GBTestImp");
     {
         Pairs p(GBTestImp, t, 3);
-        EdtEserImp = p.edit("EdtEserImp", QT_TR_NOOP("Esercizio"));
-        EdtNumImp = p.edit("EdtNumImp", QT_TR_NOOP("Numero"));
-        EdtDataImp = p.date("EdtDataImp", QT_TR_NOOP("Data"));
-        EdtIdAttoImp = p.edit("EdtIdAttoImp", nullptr);
-        EdtIdAttoImp->hide();
-        EdtIdCapImp = p.edit("EdtIdCapImp", nullptr);
-        EdtIdCapImp->hide();
-        EdtAttoImp = p.memo("EdtAttoImp", QT_TR_NOOP("Atto"));
-        EdtOggettoImp = p.memo("EdtOggettoImp", QT_TR_NOOP("Oggetto"));
-        EdtCdrImp = p.combo("EdtCdrImp", QT_TR_NOOP("C.d.R."));
-        EdtRespImp = p.combo("EdtRespImp", QT_TR_NOOP("Responsabile"));
-        EdtCapImp = p.edit("EdtCapImp", QT_TR_NOOP("Capitolo"));
-        EdtArtImp = p.edit("EdtArtImp", QT_TR_NOOP("Articolo"));
-        EdtDesArtImp = p.label("EdtDesArtImp", nullptr);
+        panel::NumberRows(p, {EdtEserImp, "EdtEserImp"}, {EdtNumImp, "EdtNumImp"}, {EdtDataImp, "EdtDataImp"});
+        panel::HiddenIds(p, {EdtIdAttoImp, "EdtIdAttoImp"}, {EdtIdCapImp, "EdtIdCapImp"});
+        panel::ActRows(p, {EdtAttoImp, "EdtAttoImp"}, {EdtOggettoImp, "EdtOggettoImp"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCdrImp, "EdtCdrImp"}, {EdtRespImp, "EdtRespImp"});
+        panel::ChapterRows(p, {EdtCapImp, "EdtCapImp"}, {EdtArtImp, "EdtArtImp"}, {EdtDesArtImp, "EdtDesArtImp"});
         LResiduo = p.label("LResiduo", nullptr);
         TrCaption(LResiduo, QT_TR_NOOP("Residuo"), t);
         LResiduo->hide();
-        EdtImpImp = p.amount("EdtImpImp", QT_TR_NOOP("Importo"));
-        EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
+        panel::AmountRows(p, {EdtImpImp, "EdtImpImp"}, {EdtImpIns, "EdtImpIns"});
         LblCodGestImp = p.label("LblCodGestImp", nullptr);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gest. :"), t);
         TrCaption(LblCodGestImp, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
@@ -374,47 +366,29 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         p.add(nullptr, BtnModificaOggettoImp);
         p.add(nullptr, BtnStornaTest);
     }
-    upper->addWidget(GBTestImp, 1);
-    CastellettoImp = Named(new QToolBox(page), "CastellettoImp");
-    CastellettoImp->setMinimumWidth(300);
-    CIBilancioImp = Panel(CastellettoImp, "CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t);
+    CastellettoImp = frame.budgetBar("CastellettoImp");
     {
-        Pairs p(CIBilancioImp, t, 1);
-        LblDesCapImp = p.label("LblDesCapImp", nullptr);
-        LUEBImp = p.label("LUEBImp", QT_TR_NOOP("U.E.B."));
-        LTITImp = p.label("LTITImp", QT_TR_NOOP("Titolo"));
-        LFnzImp = p.label("LFnzImp", QT_TR_NOOP("Funzione"));
-        LSerImp = p.label("LSerImp", QT_TR_NOOP("Servizio"));
-        LIntImp = p.label("LIntImp", QT_TR_NOOP("Intervento"));
-        LVEImp = p.label("LVEImp", QT_TR_NOOP("Voce Econ."));
+        Pairs p = frame.budgetPanel("CIBilancioImp", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioImp);
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapImp, "LblDesCapImp"}, {LUEBImp, "LUEBImp"}, {LTITImp, "LTITImp"},
+                                  {{LFnzImp, "LFnzImp"}, {LSerImp, "LSerImp"}, {LIntImp, "LIntImp"}, {LVEImp, "LVEImp"}});
     }
-    CI118Imp = Panel(CastellettoImp, "CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Imp, t, 1);
-        lUEB118 = p.label("lUEB118", QT_TR_NOOP("U.E.B. 118"));
-        lMiss = p.label("lMiss", QT_TR_NOOP("Missione"));
-        lProgr = p.label("lProgr", QT_TR_NOOP("Programma"));
-        lTit118 = p.label("lTit118", QT_TR_NOOP("Titolo"));
-        lMacraggr = p.label("lMacraggr", QT_TR_NOOP("Macroaggr"));
-        lCodPFin = p.label("lCodPFin", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFin = p.label("lDesPFin", nullptr);
-        lCopFPV = p.label("lCopFPV", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPV = p.label("lFPV", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassa = p.amount("EdtAssestCassa", QT_TR_NOOP("Assestato di Cassa"));
+        Pairs p = frame.budgetPanel("CI118Imp", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Imp);
+        panel::HarmonisedRows(p, Side::Expenditure,
+                              {{lUEB118, "lUEB118"}, {lMiss, "lMiss"}, {lProgr, "lProgr"}, {lTit118, "lTit118"}, {lMacraggr, "lMacraggr"}});
+        panel::PlanRow(p, {lCodPFin, "lCodPFin"});
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFin, "lDesPFin"}, {{lCopFPV, "lCopFPV"}, {lFPV, "lFPV"}},
+                              {EdtAssestCassa, "EdtAssestCassa"});
     }
-    CICapImp = Panel(CastellettoImp, "CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapImp, t, 1);
-        EdtStanziatoImp = p.amount("EdtStanziatoImp", QT_TR_NOOP("Stanziato"));
-        EdtVarAumImp = p.amount("EdtVarAumImp", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimImp = p.amount("EdtVarDimImp", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAtt = p.amount("EdtStanzAtt", QT_TR_NOOP("Stanz. Attuale"));
+        Pairs p = frame.budgetPanel("CICapImp", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapImp);
+        panel::AllocationRows(p, {EdtStanziatoImp, "EdtStanziatoImp"}, {EdtVarAumImp, "EdtVarAumImp"}, {EdtVarDimImp, "EdtVarDimImp"},
+                              {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotImp = p.amount("EdtTotImp", QT_TR_NOOP("Tot. già impegnato"));
         EdtDisImp = p.amount("EdtDisImp", QT_TR_NOOP("Disp. ad impegnare"));
     }
-    CITotImp = Panel(CastellettoImp, "CITotImp", QT_TR_NOOP("Totali sull' impegno corrente"), t);
     {
-        Pairs p(CITotImp, t, 1);
+        Pairs p = frame.budgetPanel("CITotImp", QT_TR_NOOP("Totali sull' impegno corrente"), t, &CITotImp);
         LImpIniImp = p.label("LImpIniImp", QT_TR_NOOP("Imp. attuale"));
         LTotImpImp = p.label("LTotImpImp", QT_TR_NOOP("Tot. impegni imputati"));
         LblBecImp = Named(new QLabel(CITotImp), "LblBecImp");
@@ -427,41 +401,23 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LTotImpEm = p.label("LTotImpEm", QT_TR_NOOP("Tot. mandati emessi"));
         LTotImpDaEm = p.label("LTotImpDaEm", QT_TR_NOOP("Tot. mand. da emettere"));
     }
-    CIDest = Panel(CastellettoImp, "CIDest", QT_TR_NOOP("Totali Spese Vincolate"), t);
     {
-        Pairs p(CIDest, t, 1);
+        Pairs p = frame.budgetPanel("CIDest", QT_TR_NOOP("Totali Spese Vincolate"), t, &CIDest);
         LDesDestUso = p.label("LDesDestUso", nullptr);
         LDestUsoCap = p.label("LDestUsoCap", nullptr);
-        LTotCapVinc = p.label("LTotCapVinc", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVinc = p.label("LTotAccVinc", QT_TR_NOOP("su accertamenti"));
-        LTotRevVinc = p.label("LTotRevVinc", QT_TR_NOOP("su reversali"));
-        LTotImpVinc = p.label("LTotImpVinc", QT_TR_NOOP("su impegni"));
-        LTotManVinc = p.label("LTotManVinc", QT_TR_NOOP("su mandati"));
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
-    CastellettoCdC = Panel(CastellettoImp, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
-    {
-        Pairs p(CastellettoCdC, t, 1);
-        LblAssCdc = p.label("LblAssCdc", QT_TR_NOOP("Totale Assestato"));
-        LblImpCdC = p.label("LblImpCdC", QT_TR_NOOP("Totale Impegnato"));
-        LblDispImpCdc = p.label("LblDispImpCdc", QT_TR_NOOP("Disponibilità ad Impegnare"));
-    }
-    upper->addWidget(CastellettoImp);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DbTreeCredImp = Named(new controls::TCVDBTreeView(lower), "DbTreeCredImp");
-    PCDettagliImp = Named(new QTabWidget(lower), "PCDettagliImp");
+    CastellettoCdC = panel::CostCentrePanel(frame, Side::Expenditure, {LblAssCdc, "LblAssCdc"}, {LblImpCdC, "LblImpCdC"},
+                                            {LblDispImpCdc, "LblDispImpCdc"});
+    frame.lower({DbTreeCredImp, "DbTreeCredImp"}, {PCDettagliImp, "PCDettagliImp"});
     {
         movements::page::DetailTab d(PCDettagliImp, "TSImputazioniImp", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniImp = d.page();
-        LEmptyImpImp = d.empty("LEmptyImpImp", QT_TR_NOOP("Nessuna imputazione presente"));
-        GBImpImp = d.group("GBImpImp");
-        Pairs& p = d.pairs();
-        LAttoImpImp = p.label("LAttoImpImp", QT_TR_NOOP("Atto"));
-        LCDRImpImp = p.label("LCDRImpImp", QT_TR_NOOP("C.d.R."));
-        LRespImpImp = p.label("LRespImpImp", QT_TR_NOOP("Responsabile"));
-        LCredImpImp = p.label("LCredImpImp", QT_TR_NOOP("Creditore"));
-        DBText3 = p.label("DBText3", QT_TR_NOOP("Cod. Creditore"));
+        Pairs& p = panel::DetailHead(d, TSImputazioniImp, {LEmptyImpImp, "LEmptyImpImp"}, QT_TR_NOOP("Nessuna imputazione presente"),
+                                     {GBImpImp, "GBImpImp"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpImp, "LAttoImpImp"}, {LCDRImpImp, "LCDRImpImp"},
+                                    {LRespImpImp, "LRespImpImp"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpImp, "LCredImpImp"}, {DBText3, "DBText3"});
         DesCupImp = p.label("DesCupImp", QT_TR_NOOP("CUP"));
         DesCigImp = p.label("DesCigImp", QT_TR_NOOP("CIG"));
         LblFlAut = p.label("LblFlAut", nullptr);
@@ -471,39 +427,26 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
         TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnCupCigImp);
-        btnInsImpImp = d.button("btnInsImpImp", QT_TR_NOOP("Inserimento"));
-        BtnUpdImpImp = d.button("BtnUpdImpImp", QT_TR_NOOP("Modifica"));
-        BtnDelImpImp = d.button("BtnDelImpImp", QT_TR_NOOP("Cancella"));
+        panel::RowCommands(d, panel::Rows::Plain, {btnInsImpImp, "btnInsImpImp"}, {BtnUpdImpImp, "BtnUpdImpImp"},
+                           {BtnDelImpImp, "BtnDelImpImp"});
         BtnDettCredDebImp = d.button("BtnDettCredDebImp", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredDebImp, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliImp, "TSVariazioniImp", QT_TR_NOOP("Variazioni"), t);
-        TSVariazioniImp = d.page();
-        LEmptyVarImp = d.empty("LEmptyVarImp", QT_TR_NOOP("Nessuna variazione presente"));
-        GBVarImp = d.group("GBVarImp");
-        Pairs& p = d.pairs();
-        LAttoVarImp = p.label("LAttoVarImp", QT_TR_NOOP("Atto"));
-        LCDRVarImp = p.label("LCDRVarImp", QT_TR_NOOP("C.d.R."));
-        LRespVarImp = p.label("LRespVarImp", QT_TR_NOOP("Responsabile"));
+        Pairs& p = panel::DetailHead(d, TSVariazioniImp, {LEmptyVarImp, "LEmptyVarImp"}, QT_TR_NOOP("Nessuna variazione presente"),
+                                     {GBVarImp, "GBVarImp"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarImp, "LAttoVarImp"}, {LCDRVarImp, "LCDRVarImp"},
+                                    {LRespVarImp, "LRespVarImp"});
         LVarImp = p.label("LVarImp", QT_TR_NOOP("Tipo"));
-        BtnInsImpVar = d.button("BtnInsImpVar", QT_TR_NOOP("Inserimento"));
-        BtnUpdImpVar = d.button("BtnUpdImpVar", QT_TR_NOOP("Modifica"));
-        BtnDelImpVar = d.button("BtnDelImpVar", QT_TR_NOOP("Cancella"));
+        panel::RowCommands(d, panel::Rows::Plain, {BtnInsImpVar, "BtnInsImpVar"}, {BtnUpdImpVar, "BtnUpdImpVar"},
+                           {BtnDelImpVar, "BtnDelImpVar"});
         d.end();
     }
     {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliImp, "Imp");
-        TSFatImp = f.page;
-        LFattImp = f.title;
-        LEmptyFattImp = f.empty;
-        DBGridFattImp = f.invoices;
-        DBGridNoteImp = f.notes;
-        LTotFattImp = f.total;
-        BtnInsImpFat = f.insert;
-        BtnUpdImpFat = f.update;
-        BtnDelImpFat = f.remove;
+        const movements::page::InvoiceTab f = panel::InvoiceTab(PCDettagliImp, "Imp", TSFatImp, LFattImp, LEmptyFattImp, DBGridFattImp,
+                                                                DBGridNoteImp, LTotFattImp, BtnInsImpFat, BtnUpdImpFat, BtnDelImpFat);
         BtnViewXMLImp = Button(TSFatImp, f.buttons, "BtnViewXMLImp", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLImp, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
@@ -536,43 +479,27 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        TSCorvan = Page(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t);
-        {
-            auto* cl = new QVBoxLayout(TSCorvan);
-            auto* h = new QHBoxLayout;
-            LbPercCorvan = Named(new QLabel(TSCorvan), "LbPercCorvan");
-            EdtImportoCdC = Named(new QLabel(TSCorvan), "EdtImportoCdC");
-            h->addWidget(LbPercCorvan);
-            h->addWidget(EdtImportoCdC);
-            h->addStretch();
-            BtnUpdCorvan = Button(TSCorvan, h, "BtnUpdCorvan", QT_TR_NOOP("Modifica"), t);
-            TrCaption(BtnUpdCorvan, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
-            cl->addLayout(h);
-            DBGridCdC = Grid(TSCorvan, "DBGridCdC");
-            cl->addWidget(DBGridCdC);
-        }
-        TSZorak = Page(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t);
-        {
-            auto* cl = new QVBoxLayout(TSZorak);
-            auto* h = new QHBoxLayout;
-            LbPercZorak = Named(new QLabel(TSZorak), "LbPercZorak");
-            EdtImportoCdCZORAK = Named(new QLabel(TSZorak), "EdtImportoCdCZORAK");
-            h->addWidget(LbPercZorak);
-            h->addWidget(EdtImportoCdCZORAK);
-            h->addStretch();
-            BtnUpdZorak = Button(TSZorak, h, "BtnUpdZorak", QT_TR_NOOP("Modifica"), t);
-            TrCaption(BtnUpdZorak, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
-            BtnDuplica = Button(TSZorak, h, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
-            TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
-            cl->addLayout(h);
-            DBGridCdCZorak = Grid(TSZorak, "DBGridCdCZorak");
-            cl->addWidget(DBGridCdCZorak);
-        }
+        const panel::CentreTab own = panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t, "LbPercCorvan",
+                                                          "EdtImportoCdC", "BtnUpdCorvan", "DBGridCdC");
+        TSCorvan = own.page;
+        LbPercCorvan = own.split;
+        EdtImportoCdC = own.total;
+        BtnUpdCorvan = own.change;
+        DBGridCdC = own.grid;
+        const panel::CentreTab sibling = panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t, "LbPercZorak",
+                                                              "EdtImportoCdCZORAK", "BtnUpdZorak", "DBGridCdCZorak");
+        TSZorak = sibling.page;
+        LbPercZorak = sibling.split;
+        EdtImportoCdCZORAK = sibling.total;
+        BtnUpdZorak = sibling.change;
+        DBGridCdCZorak = sibling.grid;
+        for (QPushButton* b : {BtnUpdCorvan, BtnUpdZorak})
+            TrCaption(b, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
+        BtnDuplica = Button(TSZorak, sibling.commands, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
+        TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
         l->addWidget(PageControl1);
     }
-    lower->addWidget(DbTreeCredImp);
-    lower->addWidget(PCDettagliImp);
-    v->addWidget(lower, 1);
+    frame.close(false);
     return page;
 }
 
@@ -580,27 +507,17 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSLiquidazioni");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
-    GroupBox3 = Named(new QGroupBox(page), "GroupBox3");
+    panel::PageFrame frame(page);
+    GroupBox3 = frame.head("GroupBox3");
     TrCaption(GroupBox3, QT_TR_NOOP("Dati della liquidazione"), t);
     {
         Pairs p(GroupBox3, t, 3);
-        EdtEserLiq = p.edit("EdtEserLiq", QT_TR_NOOP("Esercizio"));
-        EdtNumLiq = p.edit("EdtNumLiq", QT_TR_NOOP("Numero"));
-        EdtDataLiq = p.date("EdtDataLiq", QT_TR_NOOP("Data"));
-        EdtIdAttoLiq = p.edit("EdtIdAttoLiq", nullptr);
-        EdtIdAttoLiq->hide();
-        EdtIdCapLiq = p.edit("EdtIdCapLiq", nullptr);
-        EdtIdCapLiq->hide();
-        EdtAttoLiq = p.memo("EdtAttoLiq", QT_TR_NOOP("Atto"));
-        EdtOggettoLiq = p.memo("EdtOggettoLiq", QT_TR_NOOP("Oggetto"));
-        EdtCDRLiq = p.combo("EdtCDRLiq", QT_TR_NOOP("C.d.R."));
-        EdtRespLiq = p.combo("EdtRespLiq", QT_TR_NOOP("Responsabile"));
-        EdtCapLiq = p.edit("EdtCapLiq", QT_TR_NOOP("Capitolo"));
-        EdtArtLiq = p.edit("EdtArtLiq", QT_TR_NOOP("Articolo"));
-        EdtDesArtLiq = p.label("EdtDesArtLiq", nullptr);
-        EdtImpLiq = p.amount("EdtImpLiq", QT_TR_NOOP("Importo"));
+        panel::NumberRows(p, {EdtEserLiq, "EdtEserLiq"}, {EdtNumLiq, "EdtNumLiq"}, {EdtDataLiq, "EdtDataLiq"});
+        panel::HiddenIds(p, {EdtIdAttoLiq, "EdtIdAttoLiq"}, {EdtIdCapLiq, "EdtIdCapLiq"});
+        panel::ActRows(p, {EdtAttoLiq, "EdtAttoLiq"}, {EdtOggettoLiq, "EdtOggettoLiq"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRLiq, "EdtCDRLiq"}, {EdtRespLiq, "EdtRespLiq"});
+        panel::ChapterRows(p, {EdtCapLiq, "EdtCapLiq"}, {EdtArtLiq, "EdtArtLiq"}, {EdtDesArtLiq, "EdtDesArtLiq"});
+        panel::AmountRows(p, {EdtImpLiq, "EdtImpLiq"});
         LContLiq = p.label("LContLiq", nullptr);
         LConTotLiq = p.label("LConTotLiq", nullptr);
         BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("..."), t);
@@ -610,88 +527,54 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         TrCaption(BtnLkAttoLiq, QT_TR_NOOP("Visualizza l'oggetto"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnLkAttoLiq);
     }
-    upper->addWidget(GroupBox3, 1);
-    CastellettoLiq = Named(new QToolBox(page), "CastellettoLiq");
-    CastellettoLiq->setMinimumWidth(300);
+    CastellettoLiq = frame.budgetBar("CastellettoLiq");
     {
-        Pairs p(Panel(CastellettoLiq, "CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        LblDesCapLiq = p.label("LblDesCapLiq", nullptr);
-        LUEBLiq = p.label("LUEBLiq", QT_TR_NOOP("U.E.B."));
-        LTITLiq = p.label("LTITLiq", QT_TR_NOOP("Titolo"));
-        LCATLiq = p.label("LCATLiq", QT_TR_NOOP("Funzione"));
-        LRISLiq = p.label("LRISLiq", QT_TR_NOOP("Servizio"));
-        LIntLiq = p.label("LIntLiq", QT_TR_NOOP("Intervento"));
-        LVELiq = p.label("LVELiq", QT_TR_NOOP("Voce Econ."));
+        Pairs p = frame.budgetPanel("CIBilancioLiq", QT_TR_NOOP("Dati di Bilancio"), t);
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapLiq, "LblDesCapLiq"}, {LUEBLiq, "LUEBLiq"}, {LTITLiq, "LTITLiq"},
+                                  {{LCATLiq, "LCATLiq"}, {LRISLiq, "LRISLiq"}, {LIntLiq, "LIntLiq"}, {LVELiq, "LVELiq"}});
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t), t, 1);
-        lUEB118L = p.label("lUEB118L", QT_TR_NOOP("U.E.B. 118"));
-        lMissL = p.label("lMissL", QT_TR_NOOP("Missione"));
-        lProgrL = p.label("lProgrL", QT_TR_NOOP("Programma"));
-        lTit118L = p.label("lTit118L", QT_TR_NOOP("Titolo"));
-        lMacraggrL = p.label("lMacraggrL", QT_TR_NOOP("Macroaggr"));
-        lCodPFinL = p.label("lCodPFinL", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFinL = p.label("lDesPFinL", nullptr);
-        lCopFPVL = p.label("lCopFPVL", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPVL = p.label("lFPVL", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassaL = p.amount("EdtAssestCassaL", QT_TR_NOOP("Assestato di Cassa"));
+        Pairs p = frame.budgetPanel("CI118Liq", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
+        panel::HarmonisedRows(
+            p, Side::Expenditure,
+            {{lUEB118L, "lUEB118L"}, {lMissL, "lMissL"}, {lProgrL, "lProgrL"}, {lTit118L, "lTit118L"}, {lMacraggrL, "lMacraggrL"}});
+        panel::PlanRow(p, {lCodPFinL, "lCodPFinL"});
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFinL, "lDesPFinL"}, {{lCopFPVL, "lCopFPVL"}, {lFPVL, "lFPVL"}},
+                              {EdtAssestCassaL, "EdtAssestCassaL"});
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        EdtStanziatoLiq = p.amount("EdtStanziatoLiq", QT_TR_NOOP("Stanziato"));
-        EdtVarAumLiq = p.amount("EdtVarAumLiq", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimLiq = p.amount("EdtVarDimLiq", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttLiq = p.amount("EdtStanzAttLiq", QT_TR_NOOP("Stanz. Attuale"));
+        Pairs p = frame.budgetPanel("CICapLiq", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+        panel::AllocationRows(p, {EdtStanziatoLiq, "EdtStanziatoLiq"}, {EdtVarAumLiq, "EdtVarAumLiq"}, {EdtVarDimLiq, "EdtVarDimLiq"},
+                              {EdtStanzAttLiq, "EdtStanzAttLiq"});
         EdtTotLiq = p.amount("EdtTotLiq", QT_TR_NOOP("Tot. già liquidato"));
     }
     {
-        Pairs p(Panel(CastellettoLiq, "CITotLiq", QT_TR_NOOP("Totali sulla liquidazione corrente"), t), t, 1);
+        Pairs p = frame.budgetPanel("CITotLiq", QT_TR_NOOP("Totali sulla liquidazione corrente"), t);
         LImpIniLiq = p.label("LImpIniLiq", QT_TR_NOOP("Liq. attuale"));
         LTotLiqImp = p.label("LTotLiqImp", QT_TR_NOOP("Tot. liquidazioni imputate"));
         LTotLiqDis = p.label("LTotLiqDis", QT_TR_NOOP("Disponibilita' liquidazioni"));
         LTotImpEmLiq = p.label("LTotImpEmLiq", QT_TR_NOOP("Tot. impegni emessi"));
         LTotLiqDaEmLiq = p.label("LTotLiqDaEmLiq", QT_TR_NOOP("Tot. liq. da emettere"));
     }
-    upper->addWidget(CastellettoLiq);
-    v->addLayout(upper);
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DBTreeCredLiq = Named(new controls::TCVDBTreeView(lower), "DBTreeCredLiq");
-    PCDettagliLiq = Named(new QTabWidget(lower), "PCDettagliLiq");
+    frame.lower({DBTreeCredLiq, "DBTreeCredLiq"}, {PCDettagliLiq, "PCDettagliLiq"});
     {
         movements::page::DetailTab d(PCDettagliLiq, "TSImputazioniLiq", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniLiq = d.page();
-        LEmptyImpLiq = d.empty("LEmptyImpLiq", QT_TR_NOOP("Nessuna imputazione presente"));
-        GBImpLiq = d.group("GBImpLiq");
-        Pairs& p = d.pairs();
-        LAttoImpLiq = p.label("LAttoImpLiq", QT_TR_NOOP("Atto"));
-        LCDRImpLiq = p.label("LCDRImpLiq", QT_TR_NOOP("C.d.R."));
-        LRespImpLiq = p.label("LRespImpLiq", QT_TR_NOOP("Responsabile"));
-        LCredImpLiq = p.label("LCredImpLiq", QT_TR_NOOP("Creditore"));
-        DBText7 = p.label("DBText7", QT_TR_NOOP("Cod. Creditore"));
+        Pairs& p = panel::DetailHead(d, TSImputazioniLiq, {LEmptyImpLiq, "LEmptyImpLiq"}, QT_TR_NOOP("Nessuna imputazione presente"),
+                                     {GBImpLiq, "GBImpLiq"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpLiq, "LAttoImpLiq"}, {LCDRImpLiq, "LCDRImpLiq"},
+                                    {LRespImpLiq, "LRespImpLiq"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpLiq, "LCredImpLiq"}, {DBText7, "DBText7"});
         LCCDCImpLiq = p.label("LCCDCImpLiq", QT_TR_NOOP("Centro di Costo"));
-        BtnInsLiqImp = d.button("BtnInsLiqImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdLiqImp = d.button("BtnUpdLiqImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelLiqImp = d.button("BtnDelLiqImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsLiqImp, "BtnInsLiqImp"}, {BtnUpdLiqImp, "BtnUpdLiqImp"},
+                           {BtnDelLiqImp, "BtnDelLiqImp"});
         BtnNoteLiq = d.button("BtnNoteLiq", QT_TR_NOOP("Note"));
         BtnDettCredLiq = d.button("BtnDettCredLiq", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredLiq, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliLiq, "Liq");
-        TSFatLiq = f.page;
-        LFattLiq = f.title;
-        LEmptyFattLiq = f.empty;
-        DBGridFattLiq = f.invoices;
-        DBGridNoteLiq = f.notes;
-        LTotFattLiq = f.total;
-        BtnInsLiqFat = f.insert;
-        BtnUpdLiqFat = f.update;
-        BtnDelLiqFat = f.remove;
-    }
-    lower->addWidget(DBTreeCredLiq);
-    lower->addWidget(PCDettagliLiq);
-    v->addWidget(lower, 1);
+    panel::InvoiceTab(PCDettagliLiq, "Liq", TSFatLiq, LFattLiq, LEmptyFattLiq, DBGridFattLiq, DBGridNoteLiq, LTotFattLiq, BtnInsLiqFat,
+                      BtnUpdLiqFat, BtnDelLiqFat);
+    frame.close(false);
     return page;
 }
 
@@ -699,8 +582,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     auto* page = Named(new QWidget(this), "TSMandati");
-    auto* v = new QVBoxLayout(page);
-    auto* upper = new QHBoxLayout;
+    panel::PageFrame frame(page);
     auto* header = new QVBoxLayout;
     // the list data and the note line; its height grows by the line when there is one
     GrpDatiMand = Named(new QGroupBox(page), "GrpDatiMand");
@@ -722,25 +604,16 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         Pairs p(data, t, 4);
         LMan = Named(new QLabel(data), "LMan");
         p.add(nullptr, LMan);
-        EdtEserMan = p.edit("EdtEserMan", QT_TR_NOOP("Esercizio"));
-        EdtNumMan = p.edit("EdtNumMan", QT_TR_NOOP("Numero"));
-        EdtDataMan = p.date("EdtDataMan", QT_TR_NOOP("Data"));
+        panel::NumberRows(p, {EdtEserMan, "EdtEserMan"}, {EdtNumMan, "EdtNumMan"}, {EdtDataMan, "EdtDataMan"});
         EdtDtaScad = Named(new controls::TCVDBDateTime(data), "EdtDtaScad");
         EdtDtaScad->setReadOnly(true);
         CVLabel1 = p.command("CVLabel1", QT_TR_NOOP("Scad."), EdtDtaScad);
         TrCaption(CVLabel1, QT_TR_NOOP("Imposta data scandenza"), t, CaptionRole::ToolTip);
-        EdtIdAttoMan = p.edit("EdtIdAttoMan", nullptr);
-        EdtIdAttoMan->hide();
-        EdtIdCapMan = p.edit("EdtIdCapMan", nullptr);
-        EdtIdCapMan->hide();
-        EdtAttoMan = p.memo("EdtAttoMan", QT_TR_NOOP("Atto"));
-        EdtOggettoMan = p.memo("EdtOggettoMan", QT_TR_NOOP("Oggetto"));
-        EdtCDRMan = p.combo("EdtCDRMan", QT_TR_NOOP("C.d.R."));
-        EdtRespMan = p.combo("EdtRespMan", QT_TR_NOOP("Responsabile"));
-        EdtCapMan = p.edit("EdtCapMan", QT_TR_NOOP("Capitolo"));
-        EdtArtMan = p.edit("EdtArtMan", QT_TR_NOOP("Articolo"));
-        EdtDesArtMan = p.label("EdtDesArtMan", nullptr);
-        EdtImpMan = p.amount("EdtImpMan", QT_TR_NOOP("Importo"));
+        panel::HiddenIds(p, {EdtIdAttoMan, "EdtIdAttoMan"}, {EdtIdCapMan, "EdtIdCapMan"});
+        panel::ActRows(p, {EdtAttoMan, "EdtAttoMan"}, {EdtOggettoMan, "EdtOggettoMan"});
+        panel::CentreRows(p, Side::Expenditure, {EdtCDRMan, "EdtCDRMan"}, {EdtRespMan, "EdtRespMan"});
+        panel::ChapterRows(p, {EdtCapMan, "EdtCapMan"}, {EdtArtMan, "EdtArtMan"}, {EdtDesArtMan, "EdtDesArtMan"});
+        panel::AmountRows(p, {EdtImpMan, "EdtImpMan"});
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
@@ -757,45 +630,33 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     header->addWidget(data);
     header->addWidget(GrpDatiMand);
-    upper->addLayout(header, 1);
-    CastellettoMan = Named(new QToolBox(page), "CastellettoMan");
-    CastellettoMan->setMinimumWidth(300);
+    frame.upper()->addLayout(header, 1);
+    CastellettoMan = frame.budgetBar("CastellettoMan");
     {
-        Pairs p(Panel(CastellettoMan, "CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t), t, 1);
-        LblDesCapMand = p.label("LblDesCapMand", nullptr);
-        LUEBMan = p.label("LUEBMan", QT_TR_NOOP("U.E.B."));
-        LTITMan = p.label("LTITMan", QT_TR_NOOP("Titolo"));
-        LCATMan = p.label("LCATMan", QT_TR_NOOP("Funzione"));
-        LRISMan = p.label("LRISMan", QT_TR_NOOP("Servizio"));
-        LIntMan = p.label("LIntMan", QT_TR_NOOP("Intervento"));
-        LVEMan = p.label("LVEMan", QT_TR_NOOP("Voce Econ."));
+        Pairs p = frame.budgetPanel("CIBilancioMan", QT_TR_NOOP("Dati di Bilancio"), t);
+        panel::ClassificationRows(p, Side::Expenditure, {LblDesCapMand, "LblDesCapMand"}, {LUEBMan, "LUEBMan"}, {LTITMan, "LTITMan"},
+                                  {{LCATMan, "LCATMan"}, {LRISMan, "LRISMan"}, {LIntMan, "LIntMan"}, {LVEMan, "LVEMan"}});
     }
     {
-        Pairs p(Panel(CastellettoMan, "CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t), t, 1);
-        lUEB118M = p.label("lUEB118M", QT_TR_NOOP("U.E.B. 118"));
-        lMissM = p.label("lMissM", QT_TR_NOOP("Missione"));
-        lProgrM = p.label("lProgrM", QT_TR_NOOP("Programma"));
-        lTit118M = p.label("lTit118M", QT_TR_NOOP("Titolo"));
-        lMacraggrM = p.label("lMacraggrM", QT_TR_NOOP("Macroaggr"));
+        Pairs p = frame.budgetPanel("CI118Man", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
+        panel::HarmonisedRows(
+            p, Side::Expenditure,
+            {{lUEB118M, "lUEB118M"}, {lMissM, "lMissM"}, {lProgrM, "lProgrM"}, {lTit118M, "lTit118M"}, {lMacraggrM, "lMacraggrM"}});
         LBPFinMan = p.command("LBPFinMan", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinM, "lCodPFinM");
         TrCaption(LBPFinMan, QT_TR_NOOP("Modifica Piano Finanziario del dettaglio"), t, CaptionRole::ToolTip);
-        lDesPFinM = p.label("lDesPFinM", nullptr);
-        lCopFPVM = p.label("lCopFPVM", QT_TR_NOOP("Coperto da F.P.V."));
-        lFPVM = p.label("lFPVM", QT_TR_NOOP("F.P.V."));
-        EdtAssestCassaM = p.amount("EdtAssestCassaM", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedTail(p, Side::Expenditure, {lDesPFinM, "lDesPFinM"}, {{lCopFPVM, "lCopFPVM"}, {lFPVM, "lFPVM"}},
+                              {EdtAssestCassaM, "EdtAssestCassaM"});
         LbCofog = p.command("LbCofog", QT_TR_NOOP("Cofog         :"), &lCofog, "lCofog");
         TrCaption(LbCofog, QT_TR_NOOP("Modifica Cofog del dettaglio"), t, CaptionRole::ToolTip);
     }
     {
-        Pairs p(Panel(CastellettoMan, "CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
-        EdtStanziatoMan = p.amount("EdtStanziatoMan", QT_TR_NOOP("Stanziato"));
-        EdtVarAumMan = p.amount("EdtVarAumMan", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimMan = p.amount("EdtVarDimMan", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttMand = p.amount("EdtStanzAttMand", QT_TR_NOOP("Stanz. Attuale"));
+        Pairs p = frame.budgetPanel("CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+        panel::AllocationRows(p, {EdtStanziatoMan, "EdtStanziatoMan"}, {EdtVarAumMan, "EdtVarAumMan"}, {EdtVarDimMan, "EdtVarDimMan"},
+                              {EdtStanzAttMand, "EdtStanzAttMand"});
         EdtTotMan = p.amount("EdtTotMan", QT_TR_NOOP("Tot. già mandato"));
     }
     {
-        Pairs p(Panel(CastellettoMan, "CITotMan", QT_TR_NOOP("Totali sul mandato corrente"), t), t, 1);
+        Pairs p = frame.budgetPanel("CITotMan", QT_TR_NOOP("Totali sul mandato corrente"), t);
         LManIniMan = p.label("LManIniMan", QT_TR_NOOP("Mand. attuale"));
         LTotManMan = p.label("LTotManMan", QT_TR_NOOP("Tot. mandati imputati"));
         LTotManVarD = p.label("LTotManVarD", QT_TR_NOOP("Tot. mandati stornati (-)"));
@@ -804,7 +665,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LTotManDaEmMan = p.label("LTotManDaEmMan", QT_TR_NOOP("Tot. mand. da emettere"));
     }
     {
-        Pairs p(Panel(CastellettoMan, "CIAggMan", QT_TR_NOOP("Dati aggiuntivi"), t), t, 1);
+        Pairs p = frame.budgetPanel("CIAggMan", QT_TR_NOOP("Dati aggiuntivi"), t);
         LblBollo = p.label("LblBollo", QT_TR_NOOP("Bollo"));
         LblCodSpese = p.label("LblCodSpese", QT_TR_NOOP("Cod. Spesa"));
         LblTipoImputaz = p.label("LblTipoImputaz", QT_TR_NOOP("Imputazione"));
@@ -815,21 +676,13 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkMandCop->setEnabled(false);
         LblMandCopertura = p.command("LblMandCopertura", QT_TR_NOOP("Mandato a copertura  :"), ChkMandCop);
     }
-    upper->addWidget(CastellettoMan);
-    v->addLayout(upper);
-    auto* lower = new QSplitter(Qt::Horizontal, page);
-    DBTreeCredMan = Named(new controls::TCVDBTreeView(lower), "DBTreeCredMan");
-    PCDettagliMan = Named(new QTabWidget(lower), "PCDettagliMan");
+    frame.lower({DBTreeCredMan, "DBTreeCredMan"}, {PCDettagliMan, "PCDettagliMan"});
     {
         movements::page::DetailTab d(PCDettagliMan, "TSImputazioniMan", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniMan = d.page();
-        GBImpMan = d.group("GBImpMan");
-        Pairs& p = d.pairs();
-        LAttoImpMan = p.label("LAttoImpMan", QT_TR_NOOP("Atto"));
-        LCDRImpMan = p.label("LCDRImpMan", QT_TR_NOOP("C.d.R."));
-        LRespImpMan = p.label("LRespImpMan", QT_TR_NOOP("Responsabile"));
-        LCredImpMan = p.label("LCredImpMan", QT_TR_NOOP("Creditore"));
-        DBText10 = p.label("DBText10", QT_TR_NOOP("Cod. Creditore"));
+        Pairs& p = panel::DetailHead(d, TSImputazioniMan, {GBImpMan, "GBImpMan"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoImpMan, "LAttoImpMan"}, {LCDRImpMan, "LCDRImpMan"},
+                                    {LRespImpMan, "LRespImpMan"});
+        panel::SubjectRows(p, Side::Expenditure, {LCredImpMan, "LCredImpMan"}, {DBText10, "DBText10"});
         LCDCImpMan = p.label("LCDCImpMan", QT_TR_NOOP("Centro di Costo"));
         LTipoPagMan = p.label("LTipoPagMan", QT_TR_NOOP("Pagamento"));
         LImportoImpRit = p.label("LImportoImpRit", QT_TR_NOOP("Ritenute"));
@@ -844,9 +697,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         ChkFlSommelex = Named(new QCheckBox(GBImpMan), "ChkFlSommelex");
         ChkFlSommelex->setEnabled(false);
         CVLabel27 = p.command("CVLabel27", QT_TR_NOOP("Utilizzo somme impignorabili:"), ChkFlSommelex);
-        BtnInsManImp = d.button("BtnInsManImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdManImp = d.button("BtnUpdManImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelManImp = d.button("BtnDelManImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsManImp, "BtnInsManImp"}, {BtnUpdManImp, "BtnUpdManImp"},
+                           {BtnDelManImp, "BtnDelManImp"});
         BtnCambiaPag = d.button("BtnCambiaPag", QT_TR_NOOP("Modalità di pagamento"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         BtnImpRit = d.button("BtnImpRit", QT_TR_NOOP("Ritenute"));
@@ -856,32 +708,20 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     }
     {
         movements::page::DetailTab d(PCDettagliMan, "TSVariazioniMan", QT_TR_NOOP("Storni"), t);
-        TSVariazioniMan = d.page();
-        LEmptyVarMan = d.empty("LEmptyVarMan", QT_TR_NOOP("Nessuno storno presente"));
-        GBVarMan = d.group("GBVarMan");
-        Pairs& p = d.pairs();
-        LAttoVarMan = p.label("LAttoVarMan", QT_TR_NOOP("Atto"));
-        LCDRVarMan = p.label("LCDRVarMan", QT_TR_NOOP("C.d.R."));
-        LRespVarMan = p.label("LRespVarMan", QT_TR_NOOP("Responsabile"));
+        Pairs& p = panel::DetailHead(d, TSVariazioniMan, {LEmptyVarMan, "LEmptyVarMan"}, QT_TR_NOOP("Nessuno storno presente"),
+                                     {GBVarMan, "GBVarMan"});
+        panel::ActCentreManagerRows(p, Side::Expenditure, {LAttoVarMan, "LAttoVarMan"}, {LCDRVarMan, "LCDRVarMan"},
+                                    {LRespVarMan, "LRespVarMan"});
         LVarMan = p.label("LVarMan", QT_TR_NOOP("Tipo"));
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("Distinta N°"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("del"));
-        BtnInsManVar = d.button("BtnInsManVar", QT_TR_NOOP("Inserisci Storno"));
-        BtnUpdManVar = d.button("BtnUpdManVar", QT_TR_NOOP("Modifica Storno"));
-        BtnDelManVar = d.button("BtnDelManVar", QT_TR_NOOP("Cancella Storno"));
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsManVar, "BtnInsManVar"}, {BtnUpdManVar, "BtnUpdManVar"},
+                           {BtnDelManVar, "BtnDelManVar"});
         d.end();
     }
     {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliMan, "Man");
-        TSFatMan = f.page;
-        LFattMan = f.title;
-        LEmptyFattMan = f.empty;
-        DBGridFattMan = f.invoices;
-        DBGridNoteMan = f.notes;
-        LTotFattMan = f.total;
-        BtnInsManFat = f.insert;
-        BtnUpdManFat = f.update;
-        BtnDelManFat = f.remove;
+        const movements::page::InvoiceTab f = panel::InvoiceTab(PCDettagliMan, "Man", TSFatMan, LFattMan, LEmptyFattMan, DBGridFattMan,
+                                                                DBGridNoteMan, LTotFattMan, BtnInsManFat, BtnUpdManFat, BtnDelManFat);
         BtnViewXMLMan = Button(TSFatMan, f.buttons, "BtnViewXMLMan", QT_TR_NOOP("Visualizza"), t);
         TrCaption(BtnViewXMLMan, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
@@ -911,9 +751,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         b->addStretch();
         l->addLayout(b);
     }
-    lower->addWidget(DBTreeCredMan);
-    lower->addWidget(PCDettagliMan);
-    v->addWidget(lower, 1);
+    frame.close(false);
     return page;
 }
 

@@ -13,16 +13,17 @@
 #include "movements/DialogHelpers.h"
 
 #include <QBoxLayout>
-#include <QGroupBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBox>
 #include <memory>
+#include <utility>
 
 namespace corvan::movements::page {
 
@@ -145,6 +146,8 @@ public:
         return c;
     }
     void skip() { ++m_n; }
+    // The captions of the rows that follow are translated by `tr`; gives the one used before.
+    TrFunction useTr(TrFunction tr) { return std::exchange(m_tr, tr); }
 
 private:
     QWidget* m_parent;
@@ -239,6 +242,7 @@ public:
     }
     Pairs& pairs() { return *m_pairs; }
     QPushButton* button(const char* name, const char* caption) { return Button(m_page, m_buttons, name, caption, m_tr); }
+    QPushButton* button(const char* name, const char* caption, TrFunction tr) { return Button(m_page, m_buttons, name, caption, tr); }
     void end()
     {
         m_layout->addLayout(m_buttons);

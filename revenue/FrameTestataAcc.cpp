@@ -17,6 +17,7 @@
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 #include "revenue/FrmNewAccPanel.h"
@@ -105,18 +106,14 @@ TFrameTestataAcc::TFrameTestataAcc(Host host, QWidget* parent) : QGroupBox(paren
         first->addWidget(w);
     first->addStretch();
     g->addLayout(first, r++, 0, 1, 4);
-    g->addWidget(LKAttoAcc, r, 0, Qt::AlignTop);
-    g->addWidget(EdtAtto, r++, 1, 1, 3);
-    g->addWidget(LOggetto, r, 0, Qt::AlignTop);
-    g->addWidget(MOggetto, r++, 1, 1, 3);
+    movements::panel::WideRow(g, r, LKAttoAcc, EdtAtto);
+    movements::panel::WideRow(g, r, LOggetto, MOggetto);
     g->addWidget(LImp, r, 0);
     g->addWidget(EdtImp, r, 1);
     g->addWidget(LblImpDest, r, 2, Qt::AlignRight);
     g->addWidget(EdtImpDest, r++, 3, Qt::AlignLeft);
     g->addWidget(FramCapArt, r++, 0, 1, 4);
-    g->addWidget(LCodGestAcc, r, 0);
-    g->addWidget(EdtCodGestAcc, r, 1);
-    g->addWidget(EdtDesCodGestAcc, r++, 2, 1, 2);
+    movements::panel::CodeRow(g, r, LCodGestAcc, EdtCodGestAcc, EdtDesCodGestAcc);
     g->setColumnStretch(3, 1);
     g->setRowStretch(r, 1);
 

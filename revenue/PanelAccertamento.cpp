@@ -3,7 +3,6 @@
 
 #include "revenue/PanelAccertamento.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -13,8 +12,10 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -29,13 +30,10 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+using namespace movements::page;
 using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Pairs;
-using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
@@ -74,32 +72,21 @@ TCVStoredProc* TPanelAccertamento::proc() const
 void TPanelAccertamento::build()
 {
     const TrFunction t = &TPanelAccertamento::tr;
-    auto* v = new QVBoxLayout(this);
-    auto* upper = new QHBoxLayout;
-    GBTestAcc = Named(new QGroupBox(this), "GBTestAcc");
+    panel::PageFrame frame(this);
+    GBTestAcc = frame.head("GBTestAcc");
     {
         Pairs p(GBTestAcc, t, 3);
-        EdtEserAcc = p.edit("EdtEserAcc", QT_TR_NOOP("Esercizio"));
-        EdtNumAcc = p.edit("EdtNumAcc", QT_TR_NOOP("Numero"));
-        EdtDataAcc = p.date("EdtDataAcc", QT_TR_NOOP("Data"));
-        EdtIdAttoAcc = p.edit("EdtIdAttoAcc", nullptr);
-        EdtIdAttoAcc->hide();
-        EdtIdCapAcc = p.edit("EdtIdCapAcc", nullptr);
-        EdtIdCapAcc->hide();
+        panel::NumberRows(p, {EdtEserAcc, "EdtEserAcc"}, {EdtNumAcc, "EdtNumAcc"}, {EdtDataAcc, "EdtDataAcc"});
+        panel::HiddenIds(p, {EdtIdAttoAcc, "EdtIdAttoAcc"}, {EdtIdCapAcc, "EdtIdCapAcc"});
         LContAcc = p.label("LContAcc", nullptr);
-        EdtAttoAcc = p.memo("EdtAttoAcc", QT_TR_NOOP("Atto"));
-        MOggettoAcc = p.memo("MOggettoAcc", QT_TR_NOOP("Oggetto"));
+        panel::ActRows(p, {EdtAttoAcc, "EdtAttoAcc"}, {MOggettoAcc, "MOggettoAcc"});
         BtnLkAttoAcc = Button(GBTestAcc, nullptr, "BtnLkAttoAcc", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoAcc);
-        EdtCdrAcc = p.combo("EdtCdrAcc", QT_TR_NOOP("C.d.R."));
-        EdtRespAcc = p.combo("EdtRespAcc", QT_TR_NOOP("Responsabile"));
+        panel::CentreRows(p, Side::Revenue, {EdtCdrAcc, "EdtCdrAcc"}, {EdtRespAcc, "EdtRespAcc"});
         LResiduo = p.label("LResiduo", nullptr);
         LResiduo->hide();
-        EdtCapAcc = p.edit("EdtCapAcc", QT_TR_NOOP("Capitolo"));
-        EdtArtAcc = p.edit("EdtArtAcc", QT_TR_NOOP("Articolo"));
-        EdtDesArtAcc = p.label("EdtDesArtAcc", nullptr);
-        EdtImpAcc = p.amount("EdtImpAcc", QT_TR_NOOP("Importo"));
-        EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
+        panel::ChapterRows(p, {EdtCapAcc, "EdtCapAcc"}, {EdtArtAcc, "EdtArtAcc"}, {EdtDesArtAcc, "EdtDesArtAcc"});
+        panel::AmountRows(p, {EdtImpAcc, "EdtImpAcc"}, {EdtImpIns, "EdtImpIns"});
         LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
         LDestSpecAcc->hide();
         LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
@@ -108,46 +95,31 @@ void TPanelAccertamento::build()
         p.add(nullptr, BtnModificaOggetto);
         p.add(nullptr, BtnStornaTest);
     }
-    upper->addWidget(GBTestAcc, 1);
 
-    Castelletto = Named(new QToolBox(this), "Castelletto");
-    Castelletto->setMinimumWidth(300);
-    CIBilancioAcc = Panel(Castelletto, "CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t);
+    Castelletto = frame.budgetBar("Castelletto");
     {
-        Pairs p(CIBilancioAcc, t, 1);
-        LblDesCapAcc = p.label("LblDesCapAcc", nullptr);
-        LUEB = p.label("LUEB", QT_TR_NOOP("U.E.B."));
-        LTIT = p.label("LTIT", QT_TR_NOOP("Titolo"));
-        LCAT = p.label("LCAT", QT_TR_NOOP("Categoria"));
-        LRIS = p.label("LRIS", QT_TR_NOOP("Risorsa"));
-        LVE = p.label("LVE", QT_TR_NOOP("Voce Econ."));
+        Pairs p = frame.budgetPanel("CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioAcc);
+        panel::ClassificationRows(p, Side::Revenue, {LblDesCapAcc, "LblDesCapAcc"}, {LUEB, "LUEB"}, {LTIT, "LTIT"},
+                                  {{LCAT, "LCAT"}, {LRIS, "LRIS"}, {LVE, "LVE"}});
         LblCodGestAcc = p.command("LblCodGestAcc", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestAcc, "LblDesCodGestAcc");
     }
-    CI118Acc = Panel(Castelletto, "CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Acc, t, 1);
-        lUEB118A = p.label("lUEB118A", QT_TR_NOOP("U.E.B. 118"));
-        lTit118A = p.label("lTit118A", QT_TR_NOOP("Titolo"));
-        lTipologA = p.label("lTipologA", QT_TR_NOOP("Tipologia"));
-        lCategA = p.label("lCategA", QT_TR_NOOP("Categoria"));
-        lCodPFinA = p.label("lCodPFinA", QT_TR_NOOP("cod. P. Fin."));
-        lDesPFinA = p.label("lDesPFinA", nullptr);
-        lEntrNoRicorA = p.label("lEntrNoRicorA", QT_TR_NOOP("Ricorrenza"));
-        EdtAssestCassaA = p.amount("EdtAssestCassaA", QT_TR_NOOP("Assestato di Cassa"));
+        Pairs p = frame.budgetPanel("CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Acc);
+        panel::HarmonisedRows(p, Side::Revenue,
+                              {{lUEB118A, "lUEB118A"}, {lTit118A, "lTit118A"}, {lTipologA, "lTipologA"}, {lCategA, "lCategA"}});
+        panel::PlanRow(p, {lCodPFinA, "lCodPFinA"});
+        panel::HarmonisedTail(p, Side::Revenue, {lDesPFinA, "lDesPFinA"}, {{lEntrNoRicorA, "lEntrNoRicorA"}},
+                              {EdtAssestCassaA, "EdtAssestCassaA"});
     }
-    CICapAcc = Panel(Castelletto, "CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapAcc, t, 1);
-        EdtStanziato = p.amount("EdtStanziato", QT_TR_NOOP("Stanziato"));
-        EdtVarAum = p.amount("EdtVarAum", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDim = p.amount("EdtVarDim", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAtt = p.amount("EdtStanzAtt", QT_TR_NOOP("Stanz. Attuale"));
+        Pairs p = frame.budgetPanel("CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapAcc);
+        panel::AllocationRows(p, {EdtStanziato, "EdtStanziato"}, {EdtVarAum, "EdtVarAum"}, {EdtVarDim, "EdtVarDim"},
+                              {EdtStanzAtt, "EdtStanzAtt"});
         EdtTotAcc = p.amount("EdtTotAcc", QT_TR_NOOP("Tot. già accertato"));
         EdtDisAcc = p.amount("EdtDisAcc", QT_TR_NOOP("Disp. ad accertare"));
     }
-    CITotAcc = Panel(Castelletto, "CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t);
     {
-        Pairs p(CITotAcc, t, 1);
+        Pairs p = frame.budgetPanel("CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t, &CITotAcc);
         LImpIniAcc = p.label("LImpIniAcc", QT_TR_NOOP("Acc. attuale"));
         LTotAccImp = p.label("LTotAccImp", QT_TR_NOOP("Tot. imputato"));
         LTotAccVarA = p.label("LTotAccVarA", QT_TR_NOOP("Tot. Var. in aumento"));
@@ -157,106 +129,63 @@ void TPanelAccertamento::build()
         LTotAccDaEm = p.label("LTotAccDaEm", QT_TR_NOOP("Tot. rev. da emettere"));
         LTotBecImp = p.label("LTotBecImp", QT_TR_NOOP("Tot. Buoni Ec. Imputati"));
     }
-    CIDestAcc = Panel(Castelletto, "CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t);
     {
-        Pairs p(CIDestAcc, t, 1);
-        LTotCapVinc = p.label("LTotCapVinc", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVinc = p.label("LTotAccVinc", QT_TR_NOOP("su accertamenti"));
-        LTotRevVinc = p.label("LTotRevVinc", QT_TR_NOOP("su reversali"));
-        LTotImpVinc = p.label("LTotImpVinc", QT_TR_NOOP("su impegni"));
-        LTotManVinc = p.label("LTotManVinc", QT_TR_NOOP("su mandati"));
+        Pairs p = frame.budgetPanel("CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t, &CIDestAcc);
+        panel::DestinedRows(p, {LTotCapVinc, "LTotCapVinc"}, {LTotAccVinc, "LTotAccVinc"}, {LTotRevVinc, "LTotRevVinc"},
+                            {LTotImpVinc, "LTotImpVinc"}, {LTotManVinc, "LTotManVinc"});
     }
-    CastellettoCdC = Panel(Castelletto, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
-    {
-        Pairs p(CastellettoCdC, t, 1);
-        LblAssCdC = p.label("LblAssCdC", QT_TR_NOOP("Totale Assestato"));
-        LblImpCdC = p.label("LblImpCdC", QT_TR_NOOP("Totale Accertato"));
-        LblDispAccCdc = p.label("LblDispAccCdc", QT_TR_NOOP("Disponibilità ad Accertare"));
-    }
-    upper->addWidget(Castelletto);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    DbTreeDebAcc = Named(new controls::TCVDBTreeView(lower), "DbTreeDebAcc");
-    PCDettagliAcc = Named(new QTabWidget(lower), "PCDettagliAcc");
+    CastellettoCdC =
+        panel::CostCentrePanel(frame, Side::Revenue, {LblAssCdC, "LblAssCdC"}, {LblImpCdC, "LblImpCdC"}, {LblDispAccCdc, "LblDispAccCdc"});
+    frame.lower({DbTreeDebAcc, "DbTreeDebAcc"}, {PCDettagliAcc, "PCDettagliAcc"});
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniAcc = d.page();
-        LEmptyImpAcc = d.empty("LEmptyImpAcc", QT_TR_NOOP("Nessuna imputazione presente "));
-        GBImpAcc = d.group("GBImpAcc");
-        Pairs& p = d.pairs();
-        LAttoImpAcc = p.label("LAttoImpAcc", QT_TR_NOOP("Atto"));
-        LCDRImpAcc = p.label("LCDRImpAcc", QT_TR_NOOP("C.d.R."));
-        LRespImpAcc = p.label("LRespImpAcc", QT_TR_NOOP("Responsabile"));
-        LDebImpAcc = p.label("LDebImpAcc", QT_TR_NOOP("Debitore"));
-        DBTextDebAcc = p.label("DBTextDebAcc", QT_TR_NOOP("Cod. Debitore"));
+        Pairs& p = panel::DetailHead(d, TSImputazioniAcc, {LEmptyImpAcc, "LEmptyImpAcc"}, QT_TR_NOOP("Nessuna imputazione presente "),
+                                     {GBImpAcc, "GBImpAcc"});
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpAcc, "LAttoImpAcc"}, {LCDRImpAcc, "LCDRImpAcc"},
+                                    {LRespImpAcc, "LRespImpAcc"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpAcc, "LDebImpAcc"}, {DBTextDebAcc, "DBTextDebAcc"});
         LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
         LblFlAut = p.label("LblFlAut", nullptr);
-        btnInsAccImp = d.button("btnInsAccImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdAccImp = d.button("BtnUpdAccImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelAccImp = d.button("BtnDelAccImp", QT_TR_NOOP("Cancella Imputazione"));
+        panel::RowCommands(d, panel::Rows::Details, {btnInsAccImp, "btnInsAccImp"}, {BtnUpdAccImp, "BtnUpdAccImp"},
+                           {BtnDelAccImp, "BtnDelAccImp"});
         BtnDettCredAcc = d.button("BtnDettCredAcc", QT_TR_NOOP("Debitore"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
-        TSVariazioniAcc = d.page();
-        LEmptyVarAcc = d.empty("LEmptyVarAcc", QT_TR_NOOP("Nessuna variazione presente"));
-        GBVarAcc = d.group("GBVarAcc");
-        Pairs& p = d.pairs();
+        Pairs& p = panel::DetailHead(d, TSVariazioniAcc, {LEmptyVarAcc, "LEmptyVarAcc"}, QT_TR_NOOP("Nessuna variazione presente"),
+                                     {GBVarAcc, "GBVarAcc"});
         LVarAcc = p.label("LVarAcc", nullptr);
-        LAttoVarAcc = p.label("LAttoVarAcc", QT_TR_NOOP("Atto"));
-        LCDRVarAcc = p.label("LCDRVarAcc", QT_TR_NOOP("C.d.R."));
-        LRespVarAcc = p.label("LRespVarAcc", QT_TR_NOOP("Responsabile"));
-        BtnInsAccVar = d.button("BtnInsAccVar", QT_TR_NOOP("Inserisci Variazione"));
-        BtnUpdAccVar = d.button("BtnUpdAccVar", QT_TR_NOOP("Modifica Variazione"));
-        BtnDelAccVar = d.button("BtnDelAccVar", QT_TR_NOOP("Cancella Variazione"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarAcc, "LAttoVarAcc"}, {LCDRVarAcc, "LCDRVarAcc"},
+                                    {LRespVarAcc, "LRespVarAcc"});
+        panel::RowCommands(d, panel::Rows::Variations, {BtnInsAccVar, "BtnInsAccVar"}, {BtnUpdAccVar, "BtnUpdAccVar"},
+                           {BtnDelAccVar, "BtnDelAccVar"});
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliAcc, "Acc");
-        TSFatAcc = f.page;
-        LFattAcc = f.title;
-        LEmptyFattAcc = f.empty;
-        DBGridFattAcc = f.invoices;
-        DBGridNoteAcc = f.notes;
-        LTotFattAcc = f.total;
-        BtnInsAccFat = f.insert;
-        BtnUpdAccFat = f.update;
-        BtnDelAccFat = f.remove;
-    }
+    panel::InvoiceTab(PCDettagliAcc, "Acc", TSFatAcc, LFattAcc, LEmptyFattAcc, DBGridFattAcc, DBGridNoteAcc, LTotFattAcc, BtnInsAccFat,
+                      BtnUpdAccFat, BtnDelAccFat);
     TSCentri = Page(PCDettagliAcc, "TSCentri", QT_TR_NOOP("Centri"), t);
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        const auto centres = [&](QWidget*& tab, const char* name, const char* caption, QLabel*& perc, const char* percName, QLabel*& total,
-                                 const char* totalName, controls::TCVwwDBGrid*& grid, const char* gridName, QPushButton*& button,
-                                 const char* buttonName) {
-            tab = Page(PageControl1, name, caption, t);
-            auto* cl = new QVBoxLayout(tab);
-            auto* h = new QHBoxLayout;
-            perc = Named(new QLabel(tab), percName);
-            total = Named(new QLabel(tab), totalName);
-            h->addWidget(perc);
-            h->addWidget(total);
-            h->addStretch();
-            button = Button(tab, h, buttonName, QT_TR_NOOP("Modifica"), t);
-            cl->addLayout(h);
-            grid = Grid(tab, gridName);
-            cl->addWidget(grid);
+        const auto centres = [&](const panel::CentreTab& c, QWidget*& tab, QLabel*& split, QLabel*& total, controls::TCVwwDBGrid*& grid,
+                                 QPushButton*& change) {
+            tab = c.page;
+            split = c.split;
+            total = c.total;
+            grid = c.grid;
+            change = c.change;
         };
-        centres(TSCorvan, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), LbPercCorvan, "LbPercCorvan", EdtImportoCdC, "EdtImportoCdC",
-                DBGridCdCCorvan, "DBGridCdCCorvan", BtnUpdCorvan, "BtnUpdCorvan");
-        centres(TSZorak, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), LbPercZorak, "LbPercZorak", EdtImportoCdCZORAK, "EdtImportoCdCZORAK",
-                DBGridCdCZorak, "DBGridCdCZorak", BtnUpdZorak, "BtnUpdZorak");
+        centres(panel::MakeCentreTab(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t, "LbPercCorvan", "EdtImportoCdC",
+                                     "BtnUpdCorvan", "DBGridCdCCorvan"),
+                TSCorvan, LbPercCorvan, EdtImportoCdC, DBGridCdCCorvan, BtnUpdCorvan);
+        centres(panel::MakeCentreTab(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t, "LbPercZorak", "EdtImportoCdCZORAK",
+                                     "BtnUpdZorak", "DBGridCdCZorak"),
+                TSZorak, LbPercZorak, EdtImportoCdCZORAK, DBGridCdCZorak, BtnUpdZorak);
         l->addWidget(PageControl1);
     }
-    lower->addWidget(DbTreeDebAcc);
-    lower->addWidget(PCDettagliAcc);
     // the debtors' names have room beside the detail pages
-    lower->setStretchFactor(0, 2);
-    lower->setStretchFactor(1, 3);
-    v->addWidget(lower, 1);
+    frame.close(true);
 
     for (QLabel* c : {LbldestLkpAcc, LblCodGestAcc})
         c->installEventFilter(this);
@@ -279,14 +208,7 @@ void TPanelAccertamento::bind()
     DBGridCdCCorvan->SetColumns({L("CODCDC"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
     DBGridCdCZorak->SetDataSource(m_data->DSDettFinPerCdCZORAK);
     DBGridCdCZorak->SetColumns({L("CODCDCZORAK"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
-        EdtCdrAcc->SetLookupTable(g->DSCentriResp);
-        EdtCdrAcc->SetLookupField(L("NUMCDR"));
-        EdtCdrAcc->SetSelected({L("DESCDR\t40\tC.d.R.")});
-        EdtRespAcc->SetLookupTable(g->DSResponsabili);
-        EdtRespAcc->SetLookupField(L("CODRESP"));
-        EdtRespAcc->SetSelected({L("DESRESP\t40\tResponsabile")});
-    }
+    panel::BindCentreCombos(EdtCdrAcc, EdtRespAcc);
 }
 
 bool TPanelAccertamento::eventFilter(QObject* watched, QEvent* event)
@@ -334,24 +256,11 @@ bool TPanelAccertamento::ShowCurrent()
 void TPanelAccertamento::showHeader()
 {
     TCVOraQuery* head = m_data->CfAccertamenti;
-    const bool rows = HasRows(head);
     const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
-    EdtEserAcc->SetText(text("ESER"));
-    EdtIdAttoAcc->SetText(text("IDATTO"));
-    EdtIdCapAcc->SetText(text("IDCAPITOLO"));
-    EdtNumAcc->SetText(text("NUMACC"));
-    EdtDataAcc->SetDate(rows && head->findField(L("DTAACC")) && !head->fieldByName(L("DTAACC"))->isNull()
-                            ? head->fieldByName(L("DTAACC"))->asDate()
-                            : QDate());
-    EdtAttoAcc->SetMLText(Field(head, "DESESTESA"));
-    MOggettoAcc->SetMLText(Field(head, "OGGETTO"));
-    EdtCdrAcc->SetLookupValue(text("NUMCDR"));
-    EdtRespAcc->SetLookupValue(text("CODRESP"));
-    EdtCapAcc->SetText(text("CAP"));
-    EdtArtAcc->SetText(text("ART"));
-    EdtImpAcc->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
+    LockStampAcc = panel::ShowHead(head, "NUMACC", "DTAACC",
+                                   {EdtEserAcc, EdtNumAcc, EdtIdAttoAcc, EdtIdCapAcc, EdtDataAcc, EdtAttoAcc, MOggettoAcc, EdtCdrAcc,
+                                    EdtRespAcc, EdtCapAcc, EdtArtAcc, EdtImpAcc});
     EdtImpIns->SetAmount(movements::dialogs::AmountOf(head, "IMPSTORNO"));
-    LockStampAcc = text("TMSLOCK");
     LContAcc->setText(text("COUNT"));
 
     // the chapter: its article's description, and "Residuo" or "Pluriennale" for another year's
@@ -389,16 +298,7 @@ void TPanelAccertamento::showHeader()
 void TPanelAccertamento::showDestinations()
 {
     const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
-    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-        try {
-            g->VwFrmCfDestUso->close();
-            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-            g->VwFrmCfDestUso->open();
-        } catch (const EDatabaseError&) {
-        }
-    }
+    panel::FollowChapterDestinations(chapter);
     const bool destinations = !movements::ChapterDestinationOfUse(m_data->CfAccertamenti->session(), chapter).isEmpty();
     ShowPage(Castelletto, CIDestAcc, destinations, CIBilancioAcc);
 }
@@ -414,12 +314,7 @@ void TPanelAccertamento::ShowChapterAndTotals()
             const QList<QLabel*> labels{LUEB, LTIT, LCAT, LRIS, LVE};
             for (int i = 0; i < labels.size(); ++i)
                 labels[i]->setText(p->classification.value(i));
-            movements::ShowWireAmount(EdtStanziato, p->stanziato);
-            movements::ShowWireAmount(EdtVarAum, p->aumenti);
-            movements::ShowWireAmount(EdtVarDim, p->diminuzioni);
-            movements::ShowWireAmount(EdtTotAcc, p->totale);
-            if (const auto a = p->Attuale())
-                EdtStanzAtt->SetAmount(*a);
+            panel::ShowAllocation(*p, EdtStanziato, EdtVarAum, EdtVarDim, EdtStanzAtt, EdtTotAcc);
             if (const auto d = p->Disponibile())
                 EdtDisAcc->SetAmount(*d);
             const QString cap = Field(head, "CAP").trimmed();
@@ -451,14 +346,11 @@ void TPanelAccertamento::ShowDetailPanels()
 void TPanelAccertamento::showDetail()
 {
     TDataSet* d = m_data->CFDettAcc;
-    const bool rows = HasRows(d);
-    GBImpAcc->setVisible(rows);
-    LEmptyImpAcc->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBImpAcc, LEmptyImpAcc, d);
     NumDettAcc = Field(d, "NUMDETTACC").trimmed();
     TCVOraSession* s = m_data->CfAccertamenti->session();
-    movements::ShowActCentreManager(d, rows, s, LAttoImpAcc, LCDRImpAcc, LRespImpAcc);
-    DBTextDebAcc->setText(Field(d, "IDCREDDEB").trimmed());
-    LDebImpAcc->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    panel::ShowActCentreManager(d, s, LAttoImpAcc, LCDRImpAcc, LRespImpAcc);
+    panel::ShowSubject(d, s, LDebImpAcc, DBTextDebAcc);
     const QString cdc = Field(d, "CODCDC").trimmed();
     LCDCImpAcc->setText(cdc);
     const bool automatic = Field(d, "FLAUT") == QLatin1String("S");
@@ -490,37 +382,16 @@ void TPanelAccertamento::showCostCentreTotals()
 
 void TPanelAccertamento::showCostCentreSplit()
 {
-    bool warning = false;
-    const struct {
-        TDataSet* list;
-        QLabel* total;
-        QLabel* caption;
-        QWidget* tab;
-        int image;
-    } splits[] = {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
-                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}};
-    for (const auto& s : splits) {
-        if (!s.list || !s.list->active())
-            continue;
-        s.total->setText(HasRows(s.list) ? FormatCurrency(movements::dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
-        s.caption->setText(Field(s.list, "INDPRC") == QLatin1String("S") ? tr("Percentuale") : tr("Importo"));
-        const int n = s.list->isEmpty() ? 0 : s.list->recordCount();
-        const bool notSplit = n == 0 || (n == 1 && Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
-        s.tab->setProperty("image", notSplit ? 13 : s.image);
-        warning = warning || notSplit;
-    }
-    TSCentri->setProperty("image", warning ? 0 : -1);
+    panel::ShowCentreSplits(TSCentri, {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                                       {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}});
 }
 
 void TPanelAccertamento::showVariation()
 {
     TDataSet* v = m_data->CFVarAcc;
-    const bool rows = HasRows(v);
-    GBVarAcc->setVisible(rows);
-    LEmptyVarAcc->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBVarAcc, LEmptyVarAcc, v);
     NumVarAcc = Field(v, "NUMVARACC").trimmed();
-    TCVOraSession* s = m_data->CfAccertamenti->session();
-    movements::ShowActCentreManager(v, rows, s, LAttoVarAcc, LCDRVarAcc, LRespVarAcc);
+    panel::ShowActCentreManager(v, m_data->CfAccertamenti->session(), LAttoVarAcc, LCDRVarAcc, LRespVarAcc);
     if (rows) {
         const bool competence = Field(v, "ESER").trimmed() == Field(m_data->CfAccertamenti, "ESER").trimmed();
         QString type = movements::VariationTypeDescription(Field(v, "IDTIPOVAR"));
@@ -534,22 +405,17 @@ void TPanelAccertamento::showVariation()
 
 void TPanelAccertamento::showInvoices()
 {
-    PCDettagliAcc->setTabVisible(PCDettagliAcc->indexOf(TSFatAcc), HasRows(m_data->CFDettAcc));
-    const bool invoices = HasRows(m_data->CFFattAcc);
-    DBGridFattAcc->setVisible(invoices);
-    LFattAcc->setVisible(invoices);
-    LEmptyFattAcc->setVisible(!invoices);
-    LTotFattAcc->setText(FormatCurrency(movements::SumColumn(m_data->CFFattAcc, L("IMPFIN"))));
+    panel::ShowInvoices({PCDettagliAcc, TSFatAcc, DBGridFattAcc, LFattAcc, LEmptyFattAcc, LTotFattAcc}, m_data->CFDettAcc,
+                        m_data->CFFattAcc);
 }
 
 void TPanelAccertamento::onNodeChosen()
 {
     if (m_showing || !m_data)
         return;
-    QTreeWidgetItem* item = DbTreeDebAcc->currentItem();
-    if (!item)
+    const int level = panel::ChosenLevel(DbTreeDebAcc);
+    if (level < 0)
         return;
-    const int level = DbTreeDebAcc->NodeOf(item).level;
     ShowDetailPanels();
     PCDettagliAcc->setCurrentWidget(level == 0 ? TSImputazioniAcc : TSVariazioniAcc);
     emit nodeChosen(level);

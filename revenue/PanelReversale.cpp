@@ -3,7 +3,6 @@
 
 #include "revenue/PanelReversale.h"
 
-#include "values/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -12,9 +11,11 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementLabels.h"
+#include "movements/MovementPanel.h"
 #include "movements/PagePairs.h"
 #include "movements/StampDuty.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -30,13 +31,10 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+using namespace movements::page;
 using movements::dialogs::Field;
-using movements::dialogs::Named;
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Pairs;
-using movements::page::Panel;
+using movements::panel::Side;
+namespace panel = movements::panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
@@ -87,20 +85,14 @@ QString TPanelReversale::StampDutyText(const QString& code) { return movements::
 void TPanelReversale::build()
 {
     const TrFunction t = &TPanelReversale::tr;
-    auto* v = new QVBoxLayout(this);
-    auto* upper = new QHBoxLayout;
-    GrpDatiRev = Named(new QGroupBox(this), "GrpDatiRev");
+    panel::PageFrame frame(this);
+    GrpDatiRev = frame.head("GrpDatiRev");
     {
         auto* gl = new QVBoxLayout(GrpDatiRev);
         auto* fields = new QWidget(GrpDatiRev);
         Pairs p(fields, t, 3);
-        EdtEserRev = p.edit("EdtEserRev", QT_TR_NOOP("Esercizio"));
-        EdtNumRev = p.edit("EdtNumRev", QT_TR_NOOP("Numero"));
-        EdtDataRev = p.date("EdtDataRev", QT_TR_NOOP("Data"));
-        EdtIdAttoRev = p.edit("EdtIdAttoRev", nullptr);
-        EdtIdAttoRev->hide();
-        EdtIdCapRev = p.edit("EdtIdCapRev", nullptr);
-        EdtIdCapRev->hide();
+        panel::NumberRows(p, {EdtEserRev, "EdtEserRev"}, {EdtNumRev, "EdtNumRev"}, {EdtDataRev, "EdtDataRev"});
+        panel::HiddenIds(p, {EdtIdAttoRev, "EdtIdAttoRev"}, {EdtIdCapRev, "EdtIdCapRev"});
         LContRev = p.label("LContRev", nullptr);
         LConTotRev = p.label("LConTotRev", nullptr);
         LConTotRev->hide();
@@ -111,16 +103,13 @@ void TPanelReversale::build()
         MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
         BtnReversaleSost = Button(fields, nullptr, "BtnReversaleSost", QT_TR_NOOP("Sostitutiva"), t);
         p.add(nullptr, BtnReversaleSost);
-        EdtAttoRev = p.memo("EdtAttoRev", QT_TR_NOOP("Atto"));
-        MOggettoRev = p.memo("MOggettoRev", QT_TR_NOOP("Oggetto"));
+        panel::ActRows(p, {EdtAttoRev, "EdtAttoRev"}, {MOggettoRev, "MOggettoRev"});
         BtnLkAttoRev = Button(fields, nullptr, "BtnLkAttoRev", QT_TR_NOOP("Atto"), t);
         p.add(nullptr, BtnLkAttoRev);
-        EdtCapRev = p.edit("EdtCapRev", QT_TR_NOOP("Capitolo"));
-        EdtArtRev = p.edit("EdtArtRev", QT_TR_NOOP("Articolo"));
+        panel::ChapterRows(p, {EdtCapRev, "EdtCapRev"}, {EdtArtRev, "EdtArtRev"});
         LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gest."));
-        EdtCDRRev = p.combo("EdtCDRRev", QT_TR_NOOP("C.d.R."));
-        EdtRespRev = p.combo("EdtRespRev", QT_TR_NOOP("Responsabile"));
-        EdtImpRev = p.amount("EdtImpRev", QT_TR_NOOP("Importo"));
+        panel::CentreRows(p, Side::Revenue, {EdtCDRRev, "EdtCDRRev"}, {EdtRespRev, "EdtRespRev"});
+        panel::AmountRows(p, {EdtImpRev, "EdtImpRev"});
         LblBollo = p.label("LblBollo", nullptr);
         BtnBollo = Button(fields, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnBollo);
@@ -134,45 +123,30 @@ void TPanelReversale::build()
         gl->addWidget(LblNoteAggRev);
     }
     movements::page::FitHeight(GrpDatiRev, 112);
-    upper->addWidget(GrpDatiRev, 1);
 
-    CastellettoRev = Named(new QToolBox(this), "CastellettoRev");
-    CastellettoRev->setMinimumWidth(300);
-    CIBilancioRev = Panel(CastellettoRev, "CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t);
+    CastellettoRev = frame.budgetBar("CastellettoRev");
     {
-        Pairs p(CIBilancioRev, t, 1);
-        LblDesCapRev = p.label("LblDesCapRev", nullptr);
-        LUEBRev = p.label("LUEBRev", QT_TR_NOOP("U.E.B."));
-        LTITRev = p.label("LTITRev", QT_TR_NOOP("Titolo"));
-        LCATRev = p.label("LCATRev", QT_TR_NOOP("Categoria"));
-        LRISREV = p.label("LRISREV", QT_TR_NOOP("Risorsa"));
-        LVERev = p.label("LVERev", QT_TR_NOOP("Voce Econ."));
+        Pairs p = frame.budgetPanel("CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t, &CIBilancioRev);
+        panel::ClassificationRows(p, Side::Revenue, {LblDesCapRev, "LblDesCapRev"}, {LUEBRev, "LUEBRev"}, {LTITRev, "LTITRev"},
+                                  {{LCATRev, "LCATRev"}, {LRISREV, "LRISREV"}, {LVERev, "LVERev"}});
         LblCodGestRev = p.command("LblCodGestRev", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestRev, "LblDesCodGestRev");
     }
-    CI118Rev = Panel(CastellettoRev, "CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
     {
-        Pairs p(CI118Rev, t, 1);
-        lUEB118R = p.label("lUEB118R", QT_TR_NOOP("U.E.B. 118"));
-        lTit118R = p.label("lTit118R", QT_TR_NOOP("Titolo"));
-        lTipologR = p.label("lTipologR", QT_TR_NOOP("Tipologia"));
-        lCategR = p.label("lCategR", QT_TR_NOOP("Categoria"));
+        Pairs p = frame.budgetPanel("CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t, &CI118Rev);
+        panel::HarmonisedRows(p, Side::Revenue,
+                              {{lUEB118R, "lUEB118R"}, {lTit118R, "lTit118R"}, {lTipologR, "lTipologR"}, {lCategR, "lCategR"}});
         LblCodPFinR = p.command("LblCodPFinR", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinR, "lCodPFinR");
-        lDesPFinR = p.label("lDesPFinR", nullptr);
-        lEntrNoRicorR = p.label("lEntrNoRicorR", QT_TR_NOOP("Ricorrenza"));
-        EdtAssestCassaR = p.amount("EdtAssestCassaR", QT_TR_NOOP("Assestato di Cassa"));
+        panel::HarmonisedTail(p, Side::Revenue, {lDesPFinR, "lDesPFinR"}, {{lEntrNoRicorR, "lEntrNoRicorR"}},
+                              {EdtAssestCassaR, "EdtAssestCassaR"});
     }
-    CICapRev = Panel(CastellettoRev, "CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
     {
-        Pairs p(CICapRev, t, 1);
-        EdtStanziatoRev = p.amount("EdtStanziatoRev", QT_TR_NOOP("Stanziato"));
-        EdtVarAumRev = p.amount("EdtVarAumRev", QT_TR_NOOP("Var. Aumento"));
-        EdtVarDimRev = p.amount("EdtVarDimRev", QT_TR_NOOP("Var. Diminuzione"));
-        EdtStanzAttRev = p.amount("EdtStanzAttRev", QT_TR_NOOP("Stanz. Attuale"));
+        Pairs p = frame.budgetPanel("CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t, &CICapRev);
+        panel::AllocationRows(p, {EdtStanziatoRev, "EdtStanziatoRev"}, {EdtVarAumRev, "EdtVarAumRev"}, {EdtVarDimRev, "EdtVarDimRev"},
+                              {EdtStanzAttRev, "EdtStanzAttRev"});
         EdtTotRev = p.amount("EdtTotRev", QT_TR_NOOP("Tot. già reversato"));
     }
-    CITotRev = Panel(CastellettoRev, "CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t);
     {
-        Pairs p(CITotRev, t, 1);
+        Pairs p = frame.budgetPanel("CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t, &CITotRev);
         LImpIniRev = p.label("LImpIniRev", QT_TR_NOOP("Rev. attuale"));
         LTotRevImp = p.label("LTotRevImp", QT_TR_NOOP("Tot. imputato"));
         LTotRevVarD = p.label("LTotRevVarD", QT_TR_NOOP("Tot. stornato"));
@@ -187,11 +161,8 @@ void TPanelReversale::build()
         auto* l = new QVBoxLayout(CIDestRev);
         m_destTotals = new QWidget(CIDestRev);
         Pairs p(m_destTotals, t, 1);
-        LTotCapVincRev = p.label("LTotCapVincRev", QT_TR_NOOP("Totale destinato su capitolo"));
-        LTotAccVincRev = p.label("LTotAccVincRev", QT_TR_NOOP("su accertamenti"));
-        LTotRevVincRev = p.label("LTotRevVincRev", QT_TR_NOOP("su reversali"));
-        LTotImpVincRev = p.label("LTotImpVincRev", QT_TR_NOOP("su impegni"));
-        LTotManVincRev = p.label("LTotManVincRev", QT_TR_NOOP("su mandati"));
+        panel::DestinedRows(p, {LTotCapVincRev, "LTotCapVincRev"}, {LTotAccVincRev, "LTotAccVincRev"}, {LTotRevVincRev, "LTotRevVincRev"},
+                            {LTotImpVincRev, "LTotImpVincRev"}, {LTotManVincRev, "LTotManVincRev"});
         l->addWidget(m_destTotals);
         auto* h = new QHBoxLayout;
         LbldestLkpRev = Named(new QLabel(CIDestRev), "LbldestLkpRev");
@@ -205,9 +176,8 @@ void TPanelReversale::build()
         l->addWidget(LblDesDestRev);
         l->addStretch();
     }
-    CIAggRev = Panel(CastellettoRev, "CIAggRev", QT_TR_NOOP("Dati Aggiuntivi"), t);
     {
-        Pairs p(CIAggRev, t, 1);
+        Pairs p = frame.budgetPanel("CIAggRev", QT_TR_NOOP("Dati Aggiuntivi"), t, &CIAggRev);
         ChkMandCop = Named(new QCheckBox(CIAggRev), "ChkMandCop");
         ChkMandCop->setEnabled(false);
         QLabel* unused = nullptr;
@@ -217,59 +187,35 @@ void TPanelReversale::build()
         LblContoTesor = p.command("LblContoTesor", QT_TR_NOOP("Conto di Tesoreria :"), &LblDesContoTesor, "LblDesContoTesor");
         LblTipiRisc = p.command("LblTipiRisc", QT_TR_NOOP("Tipi di Riscossione:"), &LblDesTipiRisc, "LblDesTipiRisc");
     }
-    upper->addWidget(CastellettoRev);
-    v->addLayout(upper);
-
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    DBTreeDebRev = Named(new controls::TCVDBTreeView(lower), "DBTreeDebRev");
-    PCDettagliRev = Named(new QTabWidget(lower), "PCDettagliRev");
+    frame.lower({DBTreeDebRev, "DBTreeDebRev"}, {PCDettagliRev, "PCDettagliRev"});
     {
         movements::page::DetailTab d(PCDettagliRev, "TSImputazioniRev", QT_TR_NOOP("Imputazioni"), t);
-        TSImputazioniRev = d.page();
-        LEmptyImpRev = d.empty("LEmptyImpRev", QT_TR_NOOP("Nessuna imputazione presente "));
-        GBImpRev = d.group("GBImpRev");
-        Pairs& p = d.pairs();
-        LAttoImpRev = p.label("LAttoImpRev", QT_TR_NOOP("Atto"));
-        LCDRImpRev = p.label("LCDRImpRev", QT_TR_NOOP("C.d.R."));
-        LRespImpRev = p.label("LRespImpRev", QT_TR_NOOP("Responsabile"));
-        LDebImpRev = p.label("LDebImpRev", QT_TR_NOOP("Debitore"));
-        DBTextDebRev = p.label("DBTextDebRev", QT_TR_NOOP("Cod. Debitore"));
-        BtnInsRevImp = d.button("BtnInsRevImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdRevImp = d.button("BtnUpdRevImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelRevImp = d.button("BtnDelRevImp", QT_TR_NOOP("Cancella Imputazione"));
+        Pairs& p = panel::DetailHead(d, TSImputazioniRev, {LEmptyImpRev, "LEmptyImpRev"}, QT_TR_NOOP("Nessuna imputazione presente "),
+                                     {GBImpRev, "GBImpRev"});
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoImpRev, "LAttoImpRev"}, {LCDRImpRev, "LCDRImpRev"},
+                                    {LRespImpRev, "LRespImpRev"});
+        panel::SubjectRows(p, Side::Revenue, {LDebImpRev, "LDebImpRev"}, {DBTextDebRev, "DBTextDebRev"});
+        panel::RowCommands(d, panel::Rows::Details, {BtnInsRevImp, "BtnInsRevImp"}, {BtnUpdRevImp, "BtnUpdRevImp"},
+                           {BtnDelRevImp, "BtnDelRevImp"});
         BtnDettCredRev = d.button("BtnDettCredRev", QT_TR_NOOP("Debitore"));
         BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         d.end();
     }
     {
         movements::page::DetailTab d(PCDettagliRev, "TSStorniRev", QT_TR_NOOP("Storni"), t);
-        TSStorniRev = d.page();
-        LEmptyVarRev = d.empty("LEmptyVarRev", QT_TR_NOOP("Nessuno storno presente"));
-        GBVarRev = d.group("GBVarRev");
-        Pairs& p = d.pairs();
+        Pairs& p = panel::DetailHead(d, TSStorniRev, {LEmptyVarRev, "LEmptyVarRev"}, QT_TR_NOOP("Nessuno storno presente"),
+                                     {GBVarRev, "GBVarRev"});
         LVarRev = p.label("LVarRev", nullptr);
-        LAttoVarRev = p.label("LAttoVarRev", QT_TR_NOOP("Atto"));
-        LCDRVarRev = p.label("LCDRVarRev", QT_TR_NOOP("C.d.R."));
-        LRespVarRev = p.label("LRespVarRev", QT_TR_NOOP("Responsabile"));
+        panel::ActCentreManagerRows(p, Side::Revenue, {LAttoVarRev, "LAttoVarRev"}, {LCDRVarRev, "LCDRVarRev"},
+                                    {LRespVarRev, "LRespVarRev"});
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
-        BtnInsRevVar = d.button("BtnInsRevVar", QT_TR_NOOP("Inserisci Storno"));
-        BtnUpdRevVar = d.button("BtnUpdRevVar", QT_TR_NOOP("Modifica Storno"));
-        BtnDelRevVar = d.button("BtnDelRevVar", QT_TR_NOOP("Cancella Storno"));
+        panel::RowCommands(d, panel::Rows::Reversals, {BtnInsRevVar, "BtnInsRevVar"}, {BtnUpdRevVar, "BtnUpdRevVar"},
+                           {BtnDelRevVar, "BtnDelRevVar"});
         d.end();
     }
-    {
-        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliRev, "Rev");
-        TSFatRev = f.page;
-        LFattRev = f.title;
-        LEmptyFattRev = f.empty;
-        DBGridFattRev = f.invoices;
-        DBGridNoteRev = f.notes;
-        LTotFattRev = f.total;
-        BtnInsRevFat = f.insert;
-        BtnUpdRevFat = f.update;
-        BtnDelRevFat = f.remove;
-    }
+    panel::InvoiceTab(PCDettagliRev, "Rev", TSFatRev, LFattRev, LEmptyFattRev, DBGridFattRev, DBGridNoteRev, LTotFattRev, BtnInsRevFat,
+                      BtnUpdRevFat, BtnDelRevFat);
     TSMandCollegato = Page(PCDettagliRev, "TSMandCollegato", QT_TR_NOOP("Mandato Collegato"), t);
     {
         auto* l = new QVBoxLayout(TSMandCollegato);
@@ -290,12 +236,8 @@ void TPanelReversale::build()
         DBGridQuietanze = Grid(TSQuietanze, "DBGridQuietanze");
         l->addWidget(DBGridQuietanze);
     }
-    lower->addWidget(DBTreeDebRev);
-    lower->addWidget(PCDettagliRev);
     // the debtors' names have room beside the detail pages
-    lower->setStretchFactor(0, 2);
-    lower->setStretchFactor(1, 3);
-    v->addWidget(lower, 1);
+    frame.close(true);
 
     for (QLabel* c : {LbldestLkpRev, LblCodGestRev, LblCodPFinR, LblCopertura, LblContoTesor, LblTipiRisc})
         c->installEventFilter(this);
@@ -320,14 +262,7 @@ void TPanelReversale::bind()
     DBGridQuietanze->SetDataSource(m_data->DSQuietanze);
     DBGridQuietanze->SetColumns({L("ESER"), L("NUMQUIET"), L("DTAPAGINC"), L("DESPAGINC"), L("DENOMINAZIONETES"), L("IMPORTO"), L("IMPCOLL"),
                                  L("AGGANC")});
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
-        EdtCDRRev->SetLookupTable(g->DSCentriResp);
-        EdtCDRRev->SetLookupField(L("NUMCDR"));
-        EdtCDRRev->SetSelected({L("DESCDR\t40\tC.d.R.")});
-        EdtRespRev->SetLookupTable(g->DSResponsabili);
-        EdtRespRev->SetLookupField(L("CODRESP"));
-        EdtRespRev->SetSelected({L("DESRESP\t40\tResponsabile")});
-    }
+    panel::BindCentreCombos(EdtCDRRev, EdtRespRev);
 }
 
 bool TPanelReversale::eventFilter(QObject* watched, QEvent* event)
@@ -387,24 +322,14 @@ void TPanelReversale::showHeader()
     TCVOraQuery* head = m_data->CfReversali;
     const bool rows = HasRows(head);
     const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
-    EdtEserRev->SetText(text("ESER"));
-    EdtIdAttoRev->SetText(text("IDATTO"));
-    EdtIdCapRev->SetText(text("IDCAPITOLO"));
-    EdtNumRev->SetText(text("NUMREV"));
+    LockStampRev = panel::ShowHead(head, "NUMREV", "DTAREV",
+                                   {EdtEserRev, EdtNumRev, EdtIdAttoRev, EdtIdCapRev, EdtDataRev, EdtAttoRev, MOggettoRev, EdtCDRRev,
+                                    EdtRespRev, EdtCapRev, EdtArtRev, EdtImpRev});
     EdtNumDis->SetText(text("NUMDISTINTA"));
-    SetDate(EdtDataRev, head, "DTAREV");
     SetDate(EdtDataDistinta, head, "DTADISTINTA");
     SetDate(EdtDataStampa, head, "DTASTAMPA");
     SetDate(EdtDataAnn, head, "DTAANN");
     MMotivAnn->SetMLText(Field(head, "MOTIVAZANN"));
-    EdtAttoRev->SetMLText(Field(head, "DESESTESA"));
-    MOggettoRev->SetMLText(Field(head, "OGGETTO"));
-    EdtCapRev->SetText(text("CAP"));
-    EdtArtRev->SetText(text("ART"));
-    EdtCDRRev->SetLookupValue(text("NUMCDR"));
-    EdtRespRev->SetLookupValue(text("CODRESP"));
-    EdtImpRev->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
-    LockStampRev = text("TMSLOCK");
     LContRev->setText(text("COUNT"));
     LCodGest->setText(rows ? text("CODGESTREV") + L(" - ") + Shown(head, "DESGESTREV") : QString());
     LblDesCodGestRev->setText(HasRows(m_data->CfCodGestRev) ? Field(m_data->CfCodGestRev, "CODGESTREV").trimmed() + L(" - ") +
@@ -457,16 +382,7 @@ void TPanelReversale::showDestinationCaptions()
 void TPanelReversale::showDestinations()
 {
     const QString chapter = Field(m_data->CfReversali, "IDCAPITOLO").trimmed();
-    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-        try {
-            g->VwFrmCfDestUso->close();
-            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-            g->VwFrmCfDestUso->open();
-        } catch (const EDatabaseError&) {
-        }
-    }
+    panel::FollowChapterDestinations(chapter);
     m_hasDestinations = !movements::ChapterDestinationOfUse(m_data->CfReversali->session(), chapter).isEmpty();
     m_destTotals->setVisible(m_hasDestinations);
     LImpDestRev->setVisible(m_hasDestinations);
@@ -494,12 +410,7 @@ void TPanelReversale::ShowChapterAndTotals()
             const QList<QLabel*> labels{LUEBRev, LTITRev, LCATRev, LRISREV, LVERev};
             for (int i = 0; i < labels.size(); ++i)
                 labels[i]->setText(p->classification.value(i));
-            movements::ShowWireAmount(EdtStanziatoRev, p->stanziato);
-            movements::ShowWireAmount(EdtVarAumRev, p->aumenti);
-            movements::ShowWireAmount(EdtVarDimRev, p->diminuzioni);
-            movements::ShowWireAmount(EdtTotRev, p->totale);
-            if (const auto a = p->Attuale())
-                EdtStanzAttRev->SetAmount(*a);
+            panel::ShowAllocation(*p, EdtStanziatoRev, EdtVarAumRev, EdtVarDimRev, EdtStanzAttRev, EdtTotRev);
             QString description;
             if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
                 g && g->CfCapitoliPeg->active() && g->CfCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong()))
@@ -543,14 +454,11 @@ void TPanelReversale::ShowDetailPanels()
 void TPanelReversale::showDetail()
 {
     TDataSet* d = m_data->CFDettRev;
-    const bool rows = HasRows(d);
-    GBImpRev->setVisible(rows);
-    LEmptyImpRev->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBImpRev, LEmptyImpRev, d);
     NumDettRev = Field(d, "NUMDETTREV").trimmed();
     TCVOraSession* s = m_data->CfReversali->session();
-    movements::ShowActCentreManager(d, rows, s, LAttoImpRev, LCDRImpRev, LRespImpRev);
-    DBTextDebRev->setText(Field(d, "IDCREDDEB").trimmed());
-    LDebImpRev->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    panel::ShowActCentreManager(d, s, LAttoImpRev, LCDRImpRev, LRespImpRev);
+    panel::ShowSubject(d, s, LDebImpRev, DBTextDebRev);
     QString type;
     if (rows && !Field(d, "CODTIPORISC").trimmed().isEmpty()) {
         type = Field(d, "CODTIPORISC").trimmed() + L(" - ") + Shown(d, "DESTIPORISC");
@@ -568,11 +476,9 @@ void TPanelReversale::showReduction()
     NumStornoRev = Field(v, "NUMSTORNOREV").trimmed();
     if (!PCDettagliRev->isTabVisible(PCDettagliRev->indexOf(TSStorniRev)))
         return;
-    const bool rows = HasRows(v);
-    GBVarRev->setVisible(rows);
-    LEmptyVarRev->setVisible(!rows);
+    const bool rows = panel::ShowRowGroup(GBVarRev, LEmptyVarRev, v);
     TCVOraSession* s = m_data->CfReversali->session();
-    movements::ShowActCentreManager(v, rows, s, LAttoVarRev, LCDRVarRev, LRespVarRev);
+    panel::ShowActCentreManager(v, s, LAttoVarRev, LCDRVarRev, LRespVarRev);
     // the reduction carries no manager code: the manager of its centre
     LRespVarRev->setText(rows ? movements::ManagerDescription(s, Field(v, "CODCDR")) : QString());
     LbNumDistStor->setText(Field(v, "NUMDISSTOR").trimmed());
@@ -583,22 +489,17 @@ void TPanelReversale::showReduction()
 
 void TPanelReversale::showInvoices()
 {
-    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSFatRev), HasRows(m_data->CFDettRev));
-    const bool invoices = HasRows(m_data->CFFattRev);
-    DBGridFattRev->setVisible(invoices);
-    LFattRev->setVisible(invoices);
-    LEmptyFattRev->setVisible(!invoices);
-    LTotFattRev->setText(FormatCurrency(movements::SumColumn(m_data->CFFattRev, L("IMPFIN"))));
+    panel::ShowInvoices({PCDettagliRev, TSFatRev, DBGridFattRev, LFattRev, LEmptyFattRev, LTotFattRev}, m_data->CFDettRev,
+                        m_data->CFFattRev);
 }
 
 void TPanelReversale::onNodeChosen()
 {
     if (m_showing || !m_data)
         return;
-    QTreeWidgetItem* item = DBTreeDebRev->currentItem();
-    if (!item)
+    const int level = panel::ChosenLevel(DBTreeDebRev);
+    if (level < 0)
         return;
-    const int level = DBTreeDebRev->NodeOf(item).level;
     ShowDetailPanels();
     PCDettagliRev->setCurrentWidget(level == 0 ? TSImputazioniRev : TSStorniRev);
     emit nodeChosen(level);
