@@ -389,7 +389,7 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
         row->addWidget(LConto[k], 1);
         form->addRow(LkCollConEc[k], row);
         const QString control = EdtCollConEc[k]->objectName();
-        connect(LkCollConEc[k], &QPushButton::clicked, this, [=] { lookUp(control.toUtf8().constData(), "IDBMCOLLCONTEC", m_dm->DSBMSpecie, "INOUT"); });
+        connect(LkCollConEc[k], &QPushButton::clicked, this, [=, this] { lookUp(control.toUtf8().constData(), "IDBMCOLLCONTEC", m_dm->DSBMSpecie, "INOUT"); });
         connect(EdtCollConEc[k], &QLineEdit::textChanged, this, [this, k] {
             LMastro[k]->clear();
             LConto[k]->clear();
@@ -465,7 +465,7 @@ void TFormGestBeniImmat::buildLinks(int k, QWidget* group, QFormLayout* form)
     // a new category empties the class
     movements::dialogs::MirrorCodeAndCombo(this, EdtCategoria, EdtLkpCategoria, syncing, [this] { EdtLkpClasse->SetLookupValue(QString()); });
     movements::dialogs::MirrorCodeAndCombo(this, EdtClasse, EdtLkpClasse, syncing);
-    connect(LkCategoria, &QPushButton::clicked, this, [=] { lookUp("EdtCategoria", "IDBMCATEGORIA", m_dm->DSCategorie, "OUT"); });
+    connect(LkCategoria, &QPushButton::clicked, this, [=, this] { lookUp("EdtCategoria", "IDBMCATEGORIA", m_dm->DSCategorie, "OUT"); });
     connect(LkClasse, &QPushButton::clicked, this, [this] { cercaClasse(); });
     EdtIdAttoProprDep = deed(AttoDep, "EdtIdAttoProprDep", "LkAttoProprDep", QT_TR_NOOP("Atto Prop.Dep"), "MAttoProprDep", "BtnDelAttoPrDep");
     EdtIdAttoPropRest = deed(AttoRes, "EdtIdAttoPropRest", "LkAttoProprRes", QT_TR_NOOP("Atto Prop.Res"), "MAttoProprRes", "BtnDelAttoRes");

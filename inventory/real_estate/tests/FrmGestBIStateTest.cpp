@@ -278,9 +278,10 @@ TEST_F(FrmGestBIStateTest, AVariationIsMadeFromTheMaintenanceWithItsRevaluedCost
         state().BtnVarMan->click();
         dialogs::TCardDialog::SetDriver(restore);
         EXPECT_EQ(responder.count(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(responder.last().text,
                 S("Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l'importo della variazione"));
+        }
         EXPECT_EQ(preset, S(c.amount));
         EXPECT_EQ(presetDate, S("15/03/2024"));
         EXPECT_EQ(maintenance, QString::number(row));

@@ -209,8 +209,9 @@ TEST_F(FrmGestBITabsTest, EachTabAddsChangesUnderTheRowsLockAndDeletesItsAssetsR
         tab.buttons[1]->click();
         EXPECT_EQ(stored(), S(c.changed));
         EXPECT_EQ(locks(c.table), 0) << "the update let the row go";
-        if (*c.footer)
+        if (*c.footer) {
             EXPECT_EQ(tab.footer->text(), S(c.footer)) << "summed as amounts";
+        }
 
         // a change cancelled lets the row go too
         TCardDialog::SetDriver([](TCardDialog& d) {
