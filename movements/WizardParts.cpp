@@ -6,6 +6,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "print/PrintClass.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QDate>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -212,6 +214,102 @@ void TMovementWizard::goForward(int page)
 {
     m_path.forward(WizardPages, page);
     PageChange();
+}
+
+void TMovementWizard::BtnNextClick()
+{
+    if (!BtnNext->isEnabled())
+        return;
+    m_path.back = false;
+    nextFrom(CurrentPage());
+    UpdateButtons();
+}
+
+void TMovementWizard::BtnPriorClick()
+{
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
+        return;
+    leaveBackwards(CurrentPage());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
+    PageChange();
+}
+
+void TMovementWizard::leaveBackwards(int) {}
+
+void TMovementWizard::BtnAnnullaClick()
+{
+    if (!BtnAnnulla->isEnabled())
+        return;
+    cancelOn(CurrentPage());
+    done(2);
+}
+
+bool TMovementWizard::finishAllowed() const { return BtnFine->isEnabled(); }
+
+void TMovementWizard::BtnFineClick()
+{
+    if (!finishAllowed() || !finishRun())
+        return;
+    if (!m_cyclic) {
+        done(1);
+        return;
+    }
+    nextRun();
+}
+
+void TMovementWizard::closeRun(int) {}
+
+void TMovementWizard::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        closeRun(result);
+    }
+    QDialog::done(result);
+}
+
+void TMovementWizard::reject()
+{
+    if (BtnAnnulla->isEnabled())
+        BtnAnnullaClick();
+}
+
+void TMovementWizard::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        if (m_shown)
+            UpdateButtons();
+    }
+    QDialog::changeEvent(event);
+}
+
+void TMovementWizard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMovementWizard::runShown(const std::function<int()>& driver)
+{
+    if (!driver) {
+        exec();
+        return;
+    }
+    show();
+    const int result = driver();
+    if (!m_closed)
+        done(result == 1 ? 1 : 2);
+}
+
+QString WizardYear(const QString& chosen)
+{
+    const QString year = chosen.trimmed();
+    return year.isEmpty() ? QString::number(CurrentWorkDate().year()) : year;
 }
 
 } // namespace corvan::movements

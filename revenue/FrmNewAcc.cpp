@@ -33,7 +33,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -133,13 +132,6 @@ void TFormNewAcc::setCaption()
                                : tr("Autocomposizione Accertamenti Passo - ") + QString::number(WizardPages->currentIndex() + 1));
 }
 
-void TFormNewAcc::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void TFormNewAcc::connectControls()
 {
     connectWizardButtons();
@@ -165,10 +157,8 @@ const QString& TFormNewAcc::DetailMode() const { return FrameDettAcc->Mode(); }
 
 QString TFormNewAcc::workingYear() const
 {
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        if (!f->ChosenYear().trimmed().isEmpty())
-            return f->ChosenYear().trimmed();
-    return QString::number(CurrentWorkDate().year());
+    TFormGestEntr* f = TFormGestEntr::instance();
+    return movements::WizardYear(f ? f->ChosenYear() : QString());
 }
 
 void TFormNewAcc::Setup(int mode, bool cyclic)
@@ -185,15 +175,6 @@ void TFormNewAcc::Setup(int mode, bool cyclic)
     WizardPages->setCurrentWidget(TS1);
     if (TFormGestEntr* f = TFormGestEntr::instance())
         FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
-}
-
-void TFormNewAcc::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormNewAcc::FormShow()
@@ -232,14 +213,7 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
             form.m_hold.idAcc = IdAcc.trimmed();
             form.WizardPages->setCurrentWidget(form.TS4);
         }
-        if (g_driver) {
-            form.show();
-            result = g_driver(form);
-            if (!form.m_closed)
-                form.done(result == 1 ? 1 : 2);
-        } else {
-            form.exec();
-        }
+        form.runShown(g_driver ? std::function<int()>([&form] { return g_driver(form); }) : std::function<int()>());
         result = form.result() == 1 ? 1 : 2;
         IdAcc = form.m_hold.idAcc;
         IdRev = form.m_idRev;
@@ -356,12 +330,9 @@ void TFormNewAcc::PageChange()
     UpdateButtons();
 }
 
-void TFormNewAcc::BtnNextClick()
+void TFormNewAcc::nextFrom(int page)
 {
-    if (!BtnNext->isEnabled())
-        return;
-    m_path.back = false;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageKind:
         goForward(PageHeader);
         break;
@@ -384,60 +355,39 @@ void TFormNewAcc::BtnNextClick()
     default:
         break;
     }
-    UpdateButtons();
 }
 
-void TFormNewAcc::BtnPriorClick()
+void TFormNewAcc::leaveBackwards(int page)
 {
-    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
-        return;
     // leaving the generation backwards: its rows and invoice locks go, the assessment stays held
-    if (CurrentPage() == PageGeneration)
+    if (page == PageGeneration)
         FrameGenera->Leave();
-    m_path.stepBack(WizardPages);
-    BtnPrior->setEnabled(!m_path.history.isEmpty());
-    PageChange();
 }
 
-void TFormNewAcc::BtnAnnullaClick()
+void TFormNewAcc::cancelOn(int page)
 {
-    if (!BtnAnnulla->isEnabled())
-        return;
-    if (CurrentPage() == PageGeneration)
+    if (page == PageGeneration)
         FrameGenera->Leave();
     // the assessment this run made goes with it; mode 1's was there before
-    if (m_mode == 0 && (CurrentPage() == PageDetails || CurrentPage() == PageGeneration))
+    if (m_mode == 0 && (page == PageDetails || page == PageGeneration))
         deleteAssessment();
-    done(2);
 }
 
-void TFormNewAcc::reject()
+bool TFormNewAcc::finishRun()
 {
-    // Esc is "Annulla", and only while it is allowed
-    if (BtnAnnulla->isEnabled())
-        BtnAnnullaClick();
-}
-
-void TFormNewAcc::BtnFineClick()
-{
-    if (!BtnFine->isEnabled())
-        return;
-    bool ok = false;
     if (CurrentPage() == PageGeneration) {
         m_idRev = FrameGenera->ResultId();
-        ok = m_hold.Release();
-    } else if (m_mode == 1)
-        ok = true;
-    else if (CurrentPage() == PageHeader)
-        ok = insertHeader(); // booked or on residues: the header alone, without a lock
-    else
-        ok = m_hold.Release();
-    if (!ok)
-        return;
-    if (!m_cyclic) {
-        done(1);
-        return;
+        return m_hold.Release();
     }
+    if (m_mode == 1)
+        return true;
+    if (CurrentPage() == PageHeader)
+        return insertHeader(); // booked or on residues: the header alone, without a lock
+    return m_hold.Release();
+}
+
+void TFormNewAcc::nextRun()
+{
     if (m_mode == 1) {
         // another generation on the same assessment
         FrameGenera->ClearFlags();
@@ -498,17 +448,8 @@ bool TFormNewAcc::deleteAssessment()
 
 // --- closing ----------------------------------------------------------------------------------------
 
-void TFormNewAcc::done(int result)
-{
-    closeRun(result);
-    QDialog::done(result);
-}
-
 void TFormNewAcc::closeRun(int result)
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     // the session rows and invoice locks of the generation never outlive the window
     if (!FrameGenera->Confirmed())
         FrameGenera->Leave();

@@ -61,12 +61,10 @@ public:
 
     // The opening before the show (mode 0: the kind page).
     void Setup(int mode, bool cyclic);
-    // The show handler.
-    void FormShow();
+    void FormShow() override;
 
     // --- state of the run
     int Mode() const { return m_mode; }
-    bool Cyclic() const { return m_cyclic; }
     bool ResidueYear() const { return m_residueYear; }
     int Kind() const;
     const QString& IdAcc() const { return m_hold.idAcc; }
@@ -80,10 +78,6 @@ public:
     // --- navigation and buttons
     void UpdateButtons() override;
     void PageChange() override;
-    void BtnNextClick() override;
-    void BtnPriorClick() override;
-    void BtnAnnullaClick() override;
-    void BtnFineClick() override;
     void RGTipoAccChange();
 
     // --- controls (object names as the layout names them)
@@ -117,13 +111,14 @@ public:
     TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
     TDataSource *DSCodGestCap = nullptr, *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
-    // Closing runs the clean-up of the run once, whatever closed the form.
-    void done(int result) override;
-
 protected:
-    void reject() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
+    void nextFrom(int page) override;
+    void leaveBackwards(int page) override;
+    void cancelOn(int page) override;
+    bool finishRun() override;
+    void nextRun() override;
+    void closeRun(int result) override;
 
 private:
     void buildUi();
@@ -131,24 +126,19 @@ private:
     QWidget* buildHeaderPage();
     QWidget* buildDetailPage();
     void connectControls();
-    void retranslateUi();
     void setCaption();
     void placePanel(bool onDetails);
     QString workingYear() const;
     bool insertHeader();
     bool deleteAssessment();
     void showAssessment();
-    void closeRun(int result);
 
     int m_mode = 0;
-    bool m_cyclic = false;
     bool m_residueYear = false;
     TAssessmentHold m_hold; // the assessment of the run and its lock
     QString m_idRev;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
-    bool m_shown = false;
-    bool m_closed = false;
 };
 
 } // namespace corvan::revenue

@@ -34,7 +34,6 @@
 #include "revenue/data/RevenueQueries.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -225,13 +224,6 @@ void TFormNewRev::setCaption()
     setWindowTitle(tr("Autocomposizione Reversali Passo - ") + L(steps[qBound(0, CurrentPage(), 4)]));
 }
 
-void TFormNewRev::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- opening ----------------------------------------------------------------------------------------
 
 int TFormNewRev::Kind() const { return RGTipoRev->ItemIndex(); }
@@ -240,10 +232,8 @@ const QString& TFormNewRev::DetailMode() const { return FrameDettAcc->Mode(); }
 
 QString TFormNewRev::workingYear() const
 {
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        if (!f->ChosenYear().trimmed().isEmpty())
-            return f->ChosenYear().trimmed();
-    return QString::number(CurrentWorkDate().year());
+    TFormGestEntr* f = TFormGestEntr::instance();
+    return movements::WizardYear(f ? f->ChosenYear() : QString());
 }
 
 void TFormNewRev::Setup(bool cyclic)
@@ -261,15 +251,6 @@ void TFormNewRev::Setup(bool cyclic)
         FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
     PageChange();
-}
-
-void TFormNewRev::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormNewRev::FormShow()
@@ -292,14 +273,7 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
     {
         TFormNewRev form;
         form.Setup(Cyclic);
-        if (g_driver) {
-            form.show();
-            result = g_driver(form);
-            if (!form.m_closed)
-                form.done(result == 1 ? 1 : 2);
-        } else {
-            form.exec();
-        }
+        form.runShown(g_driver ? std::function<int()>([&form] { return g_driver(form); }) : std::function<int()>());
         result = form.result();
         idRev = form.m_idRev;
     }
@@ -399,12 +373,9 @@ void TFormNewRev::PageChange()
     UpdateButtons();
 }
 
-void TFormNewRev::BtnNextClick()
+void TFormNewRev::nextFrom(int page)
 {
-    if (!BtnNext->isEnabled())
-        return;
-    m_path.back = false;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageKind:
         startKind();
         break;
@@ -424,54 +395,40 @@ void TFormNewRev::BtnNextClick()
     default:
         break;
     }
-    UpdateButtons();
 }
 
-void TFormNewRev::BtnPriorClick()
+void TFormNewRev::leaveBackwards(int page)
 {
-    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
-        return;
-    if (CurrentPage() == PageGeneration) {
+    if (page == PageGeneration) {
         // the generation's rows go; the list of kind 0 gives the assessment back too
         FrameGenera->Leave();
         if (m_path.history.last() == PageAssessment)
             m_hold.Release();
     }
-    m_path.stepBack(WizardPages);
-    PageChange();
 }
 
-void TFormNewRev::BtnAnnullaClick()
+void TFormNewRev::cancelOn(int page)
 {
-    if (!BtnAnnulla->isEnabled())
-        return;
-    if (CurrentPage() == PageDetails) {
+    if (page == PageDetails) {
         // the assessment this run made goes with it
         deleteAssessment();
-    } else if (CurrentPage() == PageGeneration) {
+    } else if (page == PageGeneration) {
         FrameGenera->Leave();
         m_hold.Release();
     }
-    done(2);
 }
 
-void TFormNewRev::reject()
-{
-    // Esc is "Annulla", and only while it is allowed
-    if (BtnAnnulla->isEnabled())
-        BtnAnnullaClick();
-}
+bool TFormNewRev::finishAllowed() const { return BtnFine->isEnabled() && CurrentPage() == PageGeneration; }
 
-void TFormNewRev::BtnFineClick()
+bool TFormNewRev::finishRun()
 {
-    if (!BtnFine->isEnabled() || CurrentPage() != PageGeneration)
-        return;
     m_idRev = FrameGenera->ResultId();
     m_hold.Release();
-    if (!m_cyclic) {
-        done(1);
-        return;
-    }
+    return true;
+}
+
+void TFormNewRev::nextRun()
+{
     // the next order, of the same kind, from an empty history
     FrameGenera->ClearFlags();
     m_hold.idAcc.clear();
@@ -610,17 +567,8 @@ bool TFormNewRev::deleteAssessment()
 
 // --- closing ----------------------------------------------------------------------------------------
 
-void TFormNewRev::done(int result)
-{
-    closeRun(result);
-    QDialog::done(result);
-}
-
 void TFormNewRev::closeRun(int result)
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     // nothing the run took outlives the window
     if (!FrameGenera->Confirmed())
         FrameGenera->Leave();

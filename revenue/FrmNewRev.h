@@ -57,7 +57,7 @@ public:
 
     // The opening before the show, and the show handler.
     void Setup(bool cyclic);
-    void FormShow();
+    void FormShow() override;
 
     int Kind() const;
     bool PageValid(int page) const;
@@ -70,10 +70,6 @@ public:
 
     void UpdateButtons() override;
     void PageChange() override;
-    void BtnNextClick() override;
-    void BtnPriorClick() override;
-    void BtnAnnullaClick() override;
-    void BtnFineClick() override;
 
     // --- TS2: the choice of an existing assessment
     void DBLKEserCloseUp();
@@ -103,19 +99,22 @@ public:
     TCVOraQuery *CFAccertamenti = nullptr, *CfDettAcc = nullptr;
     TDataSource *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
-    void done(int result) override;
-
 protected:
-    void reject() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
+    void nextFrom(int page) override;
+    void leaveBackwards(int page) override;
+    void cancelOn(int page) override;
+    // Only the generation page ends a run.
+    bool finishAllowed() const override;
+    bool finishRun() override;
+    void nextRun() override;
+    void closeRun(int result) override;
 
 private:
     void buildUi();
     QWidget* buildKindPage();
     QWidget* buildAssessmentPage();
     QWidget* buildDetailPage();
-    void retranslateUi();
     void setCaption();
     // "Avanti" on TS1: the list of the kind, and its page.
     void startKind();
@@ -125,11 +124,7 @@ private:
     bool deleteAssessment();
     void showAssessment();
     QString workingYear() const;
-    void closeRun(int result);
 
-    bool m_cyclic = false;
-    bool m_closed = false;
-    bool m_shown = false;
     bool m_syncing = false;
     bool m_destinationsFollowHeader = false;
     TAssessmentHold m_hold; // the assessment of the run and its lock
