@@ -48,8 +48,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 
-TFormNewImp::Driver g_driver;
-
 TCVOraQuery* Query(QObject* parent, const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {})
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
@@ -70,18 +68,9 @@ void RegisterCommitmentWizard()
     });
 }
 
-TFormNewImp::Driver TFormNewImp::SetDriver(Driver driver)
-{
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
-}
 
-TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizard(parent)
+TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizardOf(parent, "FormNewImp")
 {
-    setObjectName(L("FormNewImp"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CfImpegni = Query(this, "CfImpegni", L("SELECT * FROM VWFRMCFIMP WHERE IDIMP = :IDIMP"), &DSImpegni, {L("DESESTESA"), L("OGGETTO")});
     CfLiq = Query(this, "CfLiq", QString(), &DSLiq, {L("DESESTESA"), L("OGGETTO")});
     CFEser = Query(this, "CFEser", L("SELECT * FROM VWFRMESERPEG ORDER BY ESER DESC"), &DSEser);
@@ -328,7 +317,7 @@ int TFormNewImp::ShowForm(QString& IdImp, QString& ResultId, int Generation, int
                 ResultId.clear();
                 return 2;
             }
-            form.runShown(g_driver ? std::function<int()>([&form] { return g_driver(form); }) : std::function<int()>());
+            form.run();
         } catch (...) {
             form.abandon();
             throw;

@@ -44,7 +44,7 @@ class TPanelCastelletto;
 // Registers the wizard with the expenditure form ("TFormNewImp.ShowForm").
 void RegisterCommitmentWizard();
 
-class TFormNewImp : public movements::TMovementWizard {
+class TFormNewImp : public movements::TMovementWizardOf<TFormNewImp> {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -58,9 +58,6 @@ public:
     // order confirmed (in mode 6 with kind 1 the payment order made from the liquidation confirmed).
     // Returns 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
     static int ShowForm(QString& IdImp, QString& ResultId, int Generation, int Mode, bool Cyclic);
-    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormNewImp&)>;
-    static Driver SetDriver(Driver driver);
 
     // The opening before the show: false when the generation has nothing to work on (the warning
     // was shown).

@@ -194,6 +194,12 @@ bool WizardPath::stepBack(QStackedWidget* pages)
     return true;
 }
 
+TMovementWizard::TMovementWizard(QWidget* parent, const char* name) : QDialog(parent)
+{
+    setObjectName(L(name));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 int TMovementWizard::CurrentPage() const { return WizardPages->currentIndex(); }
 
 void TMovementWizard::connectWizardButtons()

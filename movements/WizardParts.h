@@ -74,7 +74,8 @@ struct WizardPath {
 // says what each page and button does.
 class TMovementWizard : public QDialog {
 public:
-    using QDialog::QDialog;
+    // Named `name`, without border icons: the run ends through its own buttons.
+    TMovementWizard(QWidget* parent, const char* name);
 
     int CurrentPage() const;
     const QList<int>& History() const { return m_path.history; }
@@ -130,6 +131,29 @@ protected:
     bool m_cyclic = false;
     bool m_shown = false;
     bool m_closed = false;
+};
+
+// The wizard `W` with the tests' way in: a driver that runs the shown form in place of the modal loop.
+template <class W>
+class TMovementWizardOf : public TMovementWizard {
+public:
+    using TMovementWizard::TMovementWizard;
+    using Driver = std::function<int(W&)>;
+    // Returns the previous one.
+    static Driver SetDriver(Driver driver)
+    {
+        std::swap(s_driver, driver);
+        return driver;
+    }
+
+protected:
+    void run()
+    {
+        runShown(s_driver ? std::function<int()>([this] { return s_driver(static_cast<W&>(*this)); }) : std::function<int()>());
+    }
+
+private:
+    static inline Driver s_driver;
 };
 
 // The year a new movement of the wizard starts in: the one the management form chose, else the

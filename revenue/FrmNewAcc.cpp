@@ -48,8 +48,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 
-TFormNewAcc::Driver g_driver;
-
 // The last year whose final account is closed (option ESERCONSCHIUSO), 0 when none is given.
 int ClosedYear(TCVOraSession* session)
 {
@@ -65,18 +63,9 @@ int ClosedYear(TCVOraSession* session)
 
 } // namespace
 
-TFormNewAcc::Driver TFormNewAcc::SetDriver(Driver driver)
-{
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
-}
 
-TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
+TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAcc")
 {
-    setObjectName(L("FormNewAcc"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     TCVOraSession* session = dm ? dm->Session() : nullptr;
     // The wizard's own assessment and its details: the revenue form's list may stand on another year
@@ -213,7 +202,7 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
             form.m_hold.idAcc = IdAcc.trimmed();
             form.WizardPages->setCurrentWidget(form.TS4);
         }
-        form.runShown(g_driver ? std::function<int()>([&form] { return g_driver(form); }) : std::function<int()>());
+        form.run();
         result = form.result() == 1 ? 1 : 2;
         IdAcc = form.m_hold.idAcc;
         IdRev = form.m_idRev;

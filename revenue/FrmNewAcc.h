@@ -40,7 +40,7 @@ class TPanelCastellettoAcc;
 class TFrameGeneraRev;
 class TFrameTestataAcc;
 
-class TFormNewAcc : public movements::TMovementWizard {
+class TFormNewAcc : public movements::TMovementWizardOf<TFormNewAcc> {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -55,9 +55,6 @@ public:
     // the assessment of the run. `IdRev`: out, the collection order confirmed in mode 1. Returns
     // 1 after "Fine", 2 after "Annulla".
     static int ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic);
-    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormNewAcc&)>;
-    static Driver SetDriver(Driver driver);
 
     // The opening before the show (mode 0: the kind page).
     void Setup(int mode, bool cyclic);

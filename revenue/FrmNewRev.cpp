@@ -51,8 +51,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 
-TFormNewRev::Driver g_driver;
-
 TCVOraSession* Session()
 {
     TDMGestGenerale* g = TDMGestGenerale::instance();
@@ -65,11 +63,8 @@ const QString kMadeSql = QStringLiteral("SELECT * FROM VWFRMCFACC WHERE IDACC = 
 
 } // namespace
 
-TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizard(parent)
+TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRev")
 {
-    setObjectName(L("FormNewRev"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CFAccertamenti = TypedRevenue(expenditure::AddMovementQuery(this, Session(), L("CFAccertamenti"), kToCollectSql, &DSAccertamenti,
                                                                 {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
     CfDettAcc = TypedRevenue(expenditure::AddMovementQuery(
@@ -96,12 +91,6 @@ TFormNewRev::~TFormNewRev()
             delete child;
 }
 
-TFormNewRev::Driver TFormNewRev::SetDriver(Driver driver)
-{
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
-}
 
 // --- layout -----------------------------------------------------------------------------------------
 
@@ -273,7 +262,7 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
     {
         TFormNewRev form;
         form.Setup(Cyclic);
-        form.runShown(g_driver ? std::function<int()>([&form] { return g_driver(form); }) : std::function<int()>());
+        form.run();
         result = form.result();
         idRev = form.m_idRev;
     }

@@ -39,7 +39,7 @@ class TFrameGeneraRev;
 class TFrameTestataAcc;
 class TPanelCastellettoAcc;
 
-class TFormNewRev : public movements::TMovementWizard {
+class TFormNewRev : public movements::TMovementWizardOf<TFormNewRev> {
     Q_OBJECT
 public:
     enum Page { PageKind = 0, PageAssessment = 1, PageHeader = 2, PageDetails = 3, PageGeneration = 4 };
@@ -51,9 +51,6 @@ public:
     // Creates the form, runs it modally and frees it. `IdRev`: out on 1, the collection order
     // confirmed. Returns 1 after "Fine", 2 after "Annulla".
     static int ShowForm(QString& IdRev, bool Cyclic);
-    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormNewRev&)>;
-    static Driver SetDriver(Driver driver);
 
     // The opening before the show, and the show handler.
     void Setup(bool cyclic);
