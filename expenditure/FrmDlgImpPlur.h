@@ -3,24 +3,11 @@
 // a multi-year commitment, for a range of years or every year of the plan. The calling form holds
 // the lock of the reference number; the writes are pkGestPlur's.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
-
-class QGroupBox;
-class QPushButton;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-namespace movements {
-class TDMGestGenerale;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -3,21 +3,11 @@
 // changes them (the range, or every year of the plan). It writes through pkGestPlur; a change runs
 // under the lock of the reference number that the calling form holds, an insertion takes none.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
-
-class QGroupBox;
-class QPushButton;
-
-namespace corvan {
-namespace movements {
-class TDMGestGenerale;
-}
-}
 
 namespace corvan::expenditure {
 

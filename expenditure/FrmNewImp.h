@@ -7,33 +7,13 @@
 // commitment or liquidation it works on while it runs, and undoes what a run created when the user
 // goes back over it or cancels.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
-
-namespace corvan {
-namespace budget {
-class TFramCapArt;
-}
-namespace forms {
-class TFrmFramLang;
-}
-namespace movements {
-class TMovementChoicePage;
-}
-}
 
 namespace corvan::expenditure {
 

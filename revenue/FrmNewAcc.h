@@ -7,8 +7,7 @@
 // the details to the generation page (TS4), which mode 1 shows alone for an existing assessment.
 // The header is the revenue wizards' one (TFrameTestataAcc).
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
@@ -17,20 +16,9 @@
 #include <QString>
 #include <functional>
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-
 namespace corvan {
-namespace budget {
-class TFramCapArt;
-}
 namespace expenditure {
 class TFrameDettImp;
-}
-namespace forms {
-class TFrmFramLang;
 }
 }
 

@@ -6,8 +6,7 @@
 // The generation page locks the assessment while it is shown; going back over a page undoes what
 // leaving it made, and cancelling gives back everything the run took.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
 
@@ -17,19 +16,9 @@
 #include <QVariantHash>
 #include <functional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-
 namespace corvan {
 namespace expenditure {
 class TFrameDettImp;
-}
-namespace forms {
-class TFrmFramLang;
-}
-namespace movements {
-class TMovementChoicePage;
 }
 }
 
