@@ -71,16 +71,13 @@ public:
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVRadioGroup* RGTipoAcc = nullptr;
-    // TS2: the header, and its controls by the names of the page
+    // TS2: the header, and the controls of it that the run reads by the names of the page
     TFrameTestataAcc* Testata = nullptr;
-    QGroupBox* GBTestata = nullptr;
-    QLabel *LEserAcc = nullptr, *LNumAcc = nullptr, *LDataAcc = nullptr, *LKAttoAcc = nullptr, *LOggettoAcc = nullptr, *LImpAcc = nullptr,
-           *LblImpDest = nullptr, *LCodGestAcc = nullptr;
+    QLabel* LblImpDest = nullptr;
     controls::TCVEdit *EdtEserAcc = nullptr, *EdtNumAcc = nullptr, *EdtIdAtto = nullptr, *EdtCodGestAcc = nullptr;
     controls::TCVDBDateTime* EdtDataAcc = nullptr;
     controls::TCVMemo *EdtAttoAcc = nullptr, *MOggettoAcc = nullptr;
     controls::TCVCurrencyEdit *EdtImpAcc = nullptr, *EdtImpDest = nullptr;
-    controls::TCVDBLookupCombo* EdtDesCodGestAcc = nullptr;
     budget::TFramCapArt* FramCapArt = nullptr;
     // the budget panel, on TS2 and on P3 of TS3
     TPanelCastellettoAcc* PCastelletto = nullptr;
@@ -94,7 +91,7 @@ public:
 
     // --- data sets of the form: the management codes of the chapter (the header's), the assessment made and its details
     TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
-    TDataSource *DSCodGestCap = nullptr, *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
+    TDataSource *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
 protected:
     void retranslateUi() override;

@@ -64,15 +64,7 @@ QWidget* TFormNewAcc::buildHeaderPage()
     auto* row = new QHBoxLayout(page);
     Testata = new TFrameTestataAcc(TFrameTestataAcc::Host::AssessmentWizard, page);
     row->addWidget(Testata, 1);
-    GBTestata = Testata;
-    LEserAcc = Testata->LEser;
-    LNumAcc = Testata->LNum;
-    LDataAcc = Testata->LData;
-    LKAttoAcc = Testata->LKAttoAcc;
-    LOggettoAcc = Testata->LOggetto;
-    LImpAcc = Testata->LImp;
     LblImpDest = Testata->LblImpDest;
-    LCodGestAcc = Testata->LCodGestAcc;
     EdtEserAcc = Testata->EdtEser;
     EdtNumAcc = Testata->EdtNum;
     EdtIdAtto = Testata->EdtIdAtto;
@@ -82,10 +74,8 @@ QWidget* TFormNewAcc::buildHeaderPage()
     MOggettoAcc = Testata->MOggetto;
     EdtImpAcc = Testata->EdtImp;
     EdtImpDest = Testata->EdtImpDest;
-    EdtDesCodGestAcc = Testata->EdtDesCodGestAcc;
     FramCapArt = Testata->FramCapArt;
     CFCodGestCap = Testata->CFCodGestCap;
-    DSCodGestCap = Testata->DSCodGestCap;
 
     PCastelletto = new TPanelCastellettoAcc(page);
     Testata->SetPanel(PCastelletto);
