@@ -133,11 +133,12 @@ protected:
     bool m_closed = false;
 };
 
-// The wizard `W` with the tests' way in: a driver that runs the shown form in place of the modal loop.
-template <class W>
-class TMovementWizardOf : public TMovementWizard {
+// The wizard `W` on `Base` with the tests' way in: a driver that runs the shown form in place of the
+// modal loop.
+template <class W, class Base = TMovementWizard>
+class TMovementWizardOf : public Base {
 public:
-    using TMovementWizard::TMovementWizard;
+    using Base::Base;
     using Driver = std::function<int(W&)>;
     // Returns the previous one.
     static Driver SetDriver(Driver driver)
@@ -149,7 +150,7 @@ public:
 protected:
     void run()
     {
-        runShown(s_driver ? std::function<int()>([this] { return s_driver(static_cast<W&>(*this)); }) : std::function<int()>());
+        this->runShown(s_driver ? std::function<int()>([this] { return s_driver(static_cast<W&>(*this)); }) : std::function<int()>());
     }
 
 private:

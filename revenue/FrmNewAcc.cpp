@@ -23,6 +23,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrmGestEntr.h"
@@ -64,6 +65,133 @@ int ClosedYear(TCVOraSession* session)
 } // namespace
 
 
+// --- the run of a new assessment -------------------------------------------------------------------
+
+const QString& TAssessmentRun::DetailMode() const { return FrameDettAcc->Mode(); }
+
+void TAssessmentRun::startRun(bool cyclic)
+{
+    m_cyclic = cyclic;
+    m_path.restart();
+    m_hold.Clear();
+    m_idRev.clear();
+    FrameDettAcc->SetMovement(QString(), QString());
+    FrameDettAcc->SetMode(table::ModeRicerca);
+    if (TFormGestEntr* f = TFormGestEntr::instance())
+        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
+}
+
+void TAssessmentRun::connectRun()
+{
+    connectWizardButtons();
+    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
+    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
+    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
+        UpdateButtons();
+        BtnFineClick();
+    });
+}
+
+QString TAssessmentRun::workingYear() const
+{
+    TFormGestEntr* f = TFormGestEntr::instance();
+    return movements::WizardYear(f ? f->ChosenYear() : QString());
+}
+
+void TAssessmentRun::placePanel(bool onDetails)
+{
+    PCastelletto->PlaceOn(onDetails ? m_detailColumn : m_headerPage, onDetails);
+    if (!onDetails) {
+        Testata->LblImpDest->hide();
+        Testata->EdtImpDest->hide();
+    }
+}
+
+void TAssessmentRun::followHeaderDestinations()
+{
+    m_destinationsFollowHeader = true;
+    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(Testata->FramCapArt->GetDSCapitoliPeg());
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+}
+
+void TAssessmentRun::enterDetails()
+{
+    placePanel(true);
+    FrameDettAcc->SetMode(table::ModeRicerca);
+    if (!m_path.back) {
+        Testata->RefreshChapterFigures();
+        FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
+        FrameDettAcc->CaricaDaDettaglio();
+    }
+}
+
+bool TAssessmentRun::insertHeader()
+{
+    const QString id = Testata->Insert();
+    if (id.isEmpty())
+        return false;
+    m_hold.idAcc = id;
+    m_hold.locked = false;
+    showAssessment();
+    return true;
+}
+
+bool TAssessmentRun::holdHeader()
+{
+    if (!insertHeader())
+        return false;
+    if (!m_hold.Lock()) {
+        deleteAssessment();
+        return false;
+    }
+    PCastelletto->RefreshAssessment(m_hold.idAcc, Testata->EdtImp->GetAmount());
+    Testata->RefreshChapterFigures();
+    return true;
+}
+
+bool TAssessmentRun::deleteAssessment()
+{
+    // only the assessment this run made and still holds
+    if (m_hold.idAcc.isEmpty() || !madeHere())
+        return true;
+    if (!m_hold.Delete())
+        return false;
+    showAssessment();
+    return true;
+}
+
+// The assessment made is the wizard's current one, with its debtor rows.
+void TAssessmentRun::showAssessment() { ReadAssessment(m_head, m_rows, m_hold, FrameDettAcc, Testata->IdCapitolo()); }
+
+void TAssessmentRun::closeRun(int result)
+{
+    // nothing the run took outlives the window: the session rows and invoice locks of the
+    // generation, the lock on the assessment
+    if (!FrameGenera->Confirmed())
+        FrameGenera->Leave();
+    m_hold.Release();
+    FrameDettAcc->Close();
+    closeOwn();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (dm && m_destinationsFollowHeader) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+    if (result != 1)
+        if (TFormGestEntr* f = TFormGestEntr::instance())
+            f->PositionOnShownMovement();
+    m_rows->close();
+    m_head->close();
+}
+
+// --- the assessment wizard --------------------------------------------------------------------------
+
 TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAcc")
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
@@ -76,6 +204,8 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAc
     CFDettAcc = TypedRevenue(expenditure::AddMovementQuery(
         this, session, L("CFDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
         {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    m_head = CfAccertamenti;
+    m_rows = CFDettAcc;
     buildUi();
     FrameDettAcc->SetDetails(CFDettAcc, DSDettAcc);
     // a new detail starts from the header; the acts offered are those of the chapter's centre
@@ -94,9 +224,7 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAc
 TFormNewAcc::~TFormNewAcc()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 void TFormNewAcc::retranslateUi()
@@ -123,47 +251,21 @@ void TFormNewAcc::setCaption()
 
 void TFormNewAcc::connectControls()
 {
-    connectWizardButtons();
+    connectRun();
     connect(RGTipoAcc, &controls::TCVRadioGroup::OnChange, this, [this] { RGTipoAccChange(); });
-    // the header
-    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
-    // the details
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
-    // the generation
-    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
-        UpdateButtons();
-        BtnFineClick();
-    });
 }
 
 // --- opening ----------------------------------------------------------------------------------------
 
 int TFormNewAcc::Kind() const { return RGTipoAcc->ItemIndex(); }
 
-const QString& TFormNewAcc::DetailMode() const { return FrameDettAcc->Mode(); }
-
-QString TFormNewAcc::workingYear() const
-{
-    TFormGestEntr* f = TFormGestEntr::instance();
-    return movements::WizardYear(f ? f->ChosenYear() : QString());
-}
-
 void TFormNewAcc::Setup(int mode, bool cyclic)
 {
     m_mode = mode;
-    m_cyclic = cyclic;
-    m_path.restart();
-    m_hold.Clear();
-    m_idRev.clear();
-    FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(table::ModeRicerca);
+    startRun(cyclic);
     BtnNext->setVisible(m_mode == 0);
     BtnPrior->setVisible(m_mode == 0);
     WizardPages->setCurrentWidget(TS1);
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
 }
 
 void TFormNewAcc::FormShow()
@@ -181,11 +283,7 @@ void TFormNewAcc::FormShow()
         m_listFiltered = data->CfAccertamenti->filtered();
         data->CfAccertamenti->setFiltered(false);
     }
-    if (dm) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(FramCapArt->GetDSCapitoliPeg());
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
+    followHeaderDestinations();
     if (m_mode == 1)
         showAssessment(); // the stamp to lock it on
     PageChange();
@@ -292,13 +390,7 @@ void TFormNewAcc::PageChange()
         break;
     }
     case PageDetails:
-        placePanel(true);
-        FrameDettAcc->SetMode(table::ModeRicerca);
-        if (!m_path.back) {
-            Testata->RefreshChapterFigures();
-            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
-            FrameDettAcc->CaricaDaDettaglio();
-        }
+        enterDetails();
         break;
     case PageGeneration:
         if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
@@ -330,16 +422,8 @@ void TFormNewAcc::nextFrom(int page)
         break;
     case PageHeader:
         EdtImpAcc->setFocus();
-        if (!insertHeader())
-            break;
-        if (!m_hold.Lock()) {
-            // an assessment that cannot be held is not left behind
-            deleteAssessment();
-            break;
-        }
-        PCastelletto->RefreshAssessment(m_hold.idAcc, EdtImpAcc->GetAmount());
-        Testata->RefreshChapterFigures();
-        goForward(PageDetails);
+        if (holdHeader())
+            goForward(PageDetails);
         break;
     default:
         break;
@@ -389,29 +473,7 @@ void TFormNewAcc::nextRun()
     goTo(PageHeader);
 }
 
-// --- the header -------------------------------------------------------------------------------------
-
-void TFormNewAcc::placePanel(bool onDetails)
-{
-    PCastelletto->PlaceOn(onDetails ? P3 : TS2, onDetails);
-    if (!onDetails) {
-        LblImpDest->hide();
-        EdtImpDest->hide();
-    }
-}
-
 // --- the assessment ---------------------------------------------------------------------------------
-
-bool TFormNewAcc::insertHeader()
-{
-    const QString id = Testata->Insert();
-    if (id.isEmpty())
-        return false;
-    m_hold.idAcc = id;
-    m_hold.locked = false;
-    showAssessment();
-    return true;
-}
 
 // The assessment made is the wizard's current one, and the revenue form's list stands on it.
 void TFormNewAcc::showAssessment()
@@ -421,44 +483,14 @@ void TFormNewAcc::showAssessment()
         if (data->CfAccertamenti->active())
             data->CfAccertamenti->locate(L("IDACC"), m_hold.idAcc.toLongLong());
     }
-    ReadAssessment(CfAccertamenti, CFDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
+    TAssessmentRun::showAssessment();
 }
 
-bool TFormNewAcc::deleteAssessment()
+void TFormNewAcc::closeOwn()
 {
-    // only the assessment this run made and still holds
-    if (m_hold.idAcc.isEmpty())
-        return true;
-    if (!m_hold.Delete())
-        return false;
-    showAssessment();
-    return true;
-}
-
-// --- closing ----------------------------------------------------------------------------------------
-
-void TFormNewAcc::closeRun(int result)
-{
-    // the session rows and invoice locks of the generation never outlive the window
-    if (!FrameGenera->Confirmed())
-        FrameGenera->Leave();
-    // a lock the run still holds goes back with it
-    m_hold.Release();
-    FrameDettAcc->Close();
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (dm) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
     if (TDMGestEntrata* data = TDMGestEntrata::instance())
         data->CfAccertamenti->setFiltered(m_listFiltered);
-    if (result != 1)
-        if (TFormGestEntr* f = TFormGestEntr::instance())
-            f->PositionOnShownMovement();
     CFCodGestCap->close();
-    CFDettAcc->close();
-    CfAccertamenti->close();
 }
 
 } // namespace corvan::revenue

@@ -28,7 +28,60 @@ class TPanelCastellettoAcc;
 class TFrameGeneraRev;
 class TFrameTestataAcc;
 
-class TFormNewAcc : public movements::TMovementWizardOf<TFormNewAcc> {
+// What the revenue wizards that make an assessment share: its header, its debtor rows, the budget
+// panel that moves between them, the generation of its collection orders and the hold on it, and
+// the giving back of all of it when the run closes.
+class TAssessmentRun : public movements::TMovementWizard {
+public:
+    using TMovementWizard::TMovementWizard;
+
+    const QString& IdAcc() const { return m_hold.idAcc; }
+    bool Locked() const { return m_hold.locked; }
+    const QString& DetailMode() const;
+    // The collection order the run confirmed.
+    const QString& IdRev() const { return m_idRev; }
+
+    // The header, the budget panel beside header and details, the debtor rows and the generation.
+    TFrameTestataAcc* Testata = nullptr;
+    TPanelCastellettoAcc* PCastelletto = nullptr;
+    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
+    TFrameGeneraRev* FrameGenera = nullptr;
+
+protected:
+    // A new run: nothing held, the rows empty.
+    void startRun(bool cyclic);
+    // The buttons follow the header, the rows and the generation.
+    void connectRun();
+    QString workingYear() const;
+    // The panel beside the header page or on the rows' column (the destined amount is the rows').
+    void placePanel(bool onDetails);
+    // The destinations of use follow the chapter of the header until the run closes.
+    void followHeaderDestinations();
+    // The rows' page entered; going forward they start from the header's chapter.
+    void enterDetails();
+    // The header made an assessment of the run; holdHeader also locks it for its rows (one that
+    // cannot be held is not left behind) and shows its figures.
+    bool insertHeader();
+    bool holdHeader();
+    // The run's own assessment deleted (madeHere says whether the one held is).
+    bool deleteAssessment();
+    virtual bool madeHere() const { return true; }
+    virtual void showAssessment();
+    // What the wizard gives back of its own when the run closes, before the lists.
+    virtual void closeOwn() {}
+    void closeRun(int result) override;
+
+    QWidget *m_headerPage = nullptr, *m_detailColumn = nullptr;
+    // The wizard's assessment and its debtor rows.
+    TCVOraQuery *m_head = nullptr, *m_rows = nullptr;
+    TAssessmentHold m_hold; // the assessment of the run and its lock
+    QString m_idRev;
+
+private:
+    bool m_destinationsFollowHeader = false;
+};
+
+class TFormNewAcc : public movements::TMovementWizardOf<TFormNewAcc, TAssessmentRun> {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -52,10 +105,7 @@ public:
     int Mode() const { return m_mode; }
     bool ResidueYear() const { return m_residueYear; }
     int Kind() const;
-    const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& LockStamp() const { return m_hold.lockStamp; }
-    bool Locked() const { return m_hold.locked; }
-    const QString& DetailMode() const;
     // The page that ends the run of the kind.
     int LastPage() const;
     bool PageValid(int page) const;
@@ -71,23 +121,15 @@ public:
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVRadioGroup* RGTipoAcc = nullptr;
-    // TS2: the header, and the controls of it that the run reads by the names of the page
-    TFrameTestataAcc* Testata = nullptr;
+    // TS2: the header's controls that the run reads, by the names of the page
     QLabel* LblImpDest = nullptr;
     controls::TCVEdit *EdtEserAcc = nullptr, *EdtNumAcc = nullptr, *EdtIdAtto = nullptr, *EdtCodGestAcc = nullptr;
     controls::TCVDBDateTime* EdtDataAcc = nullptr;
     controls::TCVMemo *EdtAttoAcc = nullptr, *MOggettoAcc = nullptr;
     controls::TCVCurrencyEdit *EdtImpAcc = nullptr, *EdtImpDest = nullptr;
     budget::TFramCapArt* FramCapArt = nullptr;
-    // the budget panel, on TS2 and on P3 of TS3
-    TPanelCastellettoAcc* PCastelletto = nullptr;
-    // TS3
+    // TS3: the column the budget panel moves onto beside the rows
     QWidget* P3 = nullptr;
-    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
-    // TS4: the generation of collection orders
-    TFrameGeneraRev* FrameGenera = nullptr;
-    // The collection order the run confirmed.
-    const QString& IdRev() const { return m_idRev; }
 
     // --- data sets of the form: the management codes of the chapter (the header's), the assessment made and its details
     TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
@@ -100,7 +142,8 @@ protected:
     void cancelOn(int page) override;
     bool finishRun() override;
     void nextRun() override;
-    void closeRun(int result) override;
+    void showAssessment() override;
+    void closeOwn() override;
 
 private:
     void buildUi();
@@ -109,16 +152,9 @@ private:
     QWidget* buildDetailPage();
     void connectControls();
     void setCaption();
-    void placePanel(bool onDetails);
-    QString workingYear() const;
-    bool insertHeader();
-    bool deleteAssessment();
-    void showAssessment();
 
     int m_mode = 0;
     bool m_residueYear = false;
-    TAssessmentHold m_hold; // the assessment of the run and its lock
-    QString m_idRev;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
 };

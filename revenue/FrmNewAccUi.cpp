@@ -42,6 +42,8 @@ void TFormNewAcc::buildUi()
     TS4 = movements::NewWizardFramePage(WizardPages, "TS4", FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4})
         WizardPages->addWidget(p);
+    m_headerPage = TS2;
+    m_detailColumn = P3;
     top->addWidget(WizardPages, 1);
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);

@@ -70,6 +70,8 @@ TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRe
     CfDettAcc = TypedRevenue(expenditure::AddMovementQuery(
         this, Session(), L("CfDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
         {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    m_head = CFAccertamenti;
+    m_rows = CfDettAcc;
     buildUi();
     FrameDettAcc->SetDetails(CfDettAcc, DSDettAcc);
     // a new debtor row starts from the header of TS3 and the chapter's centre and manager
@@ -85,10 +87,7 @@ TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRe
 TFormNewRev::~TFormNewRev()
 {
     // the widgets go before the data sets they are bound to
-    const QObjectList kids = children();
-    for (QObject* child : kids)
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 
@@ -113,17 +112,11 @@ void TFormNewRev::buildUi()
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
+    m_headerPage = TS3;
+    m_detailColumn = P4;
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
-    connectWizardButtons();
-    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
-        UpdateButtons();
-        BtnFineClick();
-    });
+    connectRun();
     resize(1000, 660);
 }
 
@@ -217,27 +210,12 @@ void TFormNewRev::setCaption()
 
 int TFormNewRev::Kind() const { return RGTipoRev->ItemIndex(); }
 
-const QString& TFormNewRev::DetailMode() const { return FrameDettAcc->Mode(); }
-
-QString TFormNewRev::workingYear() const
-{
-    TFormGestEntr* f = TFormGestEntr::instance();
-    return movements::WizardYear(f ? f->ChosenYear() : QString());
-}
-
 void TFormNewRev::Setup(bool cyclic)
 {
-    m_cyclic = cyclic;
-    m_path.restart();
-    m_hold.Clear();
-    m_idRev.clear();
+    startRun(cyclic);
     m_chapterCondition.clear();
     m_chapter.clear();
     FrameGenera->ClearFlags();
-    FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(table::ModeRicerca);
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
     PageChange();
 }
@@ -337,15 +315,9 @@ void TFormNewRev::PageChange()
         }
         break;
     case PageDetails:
-        placePanel(true);
-        FrameDettAcc->SetMode(table::ModeRicerca);
-        if (m_path.back) {
+        enterDetails();
+        if (m_path.back)
             table::RefreshKeepingPosition(CfDettAcc);
-        } else {
-            Testata->RefreshChapterFigures();
-            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
-            FrameDettAcc->CaricaDaDettaglio();
-        }
         break;
     case PageGeneration:
         if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
@@ -493,88 +465,26 @@ void TFormNewRev::CFAccertamentiRowChange()
 
 // --- TS3 and TS4: the new assessment ----------------------------------------------------------------
 
-void TFormNewRev::placePanel(bool onDetails)
-{
-    PCastelletto->PlaceOn(onDetails ? P4 : TS3, onDetails);
-    if (!onDetails) {
-        Testata->LblImpDest->hide();
-        Testata->EdtImpDest->hide();
-    }
-}
-
 void TFormNewRev::enterHeader()
 {
     const QString year = workingYear();
     PCastelletto->Clear();
     PCastelletto->ClearHarmonised();
     PCastelletto->SetYear(year);
-    // the destinations of use follow the chapter of the header while the run lasts
-    m_destinationsFollowHeader = true;
-    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(Testata->FramCapArt->GetDSCapitoliPeg());
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
+    followHeaderDestinations();
     Testata->Initialize(year);
 }
 
 bool TFormNewRev::createAssessment()
 {
     m_hold.idAcc.clear();
-    const QString id = Testata->Insert();
-    if (id.isEmpty())
-        return false;
-    m_hold.idAcc = id;
-    m_hold.locked = false;
-    showAssessment();
-    if (!m_hold.Lock()) {
-        // an assessment that cannot be held is not left behind
-        deleteAssessment();
-        return false;
-    }
-    PCastelletto->RefreshAssessment(m_hold.idAcc, Testata->EdtImp->GetAmount());
-    Testata->RefreshChapterFigures();
-    return true;
+    return holdHeader();
 }
 
-// The assessment made is the list's row, with its debtor rows.
-void TFormNewRev::showAssessment()
-{
-    ReadAssessment(CFAccertamenti, CfDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
-}
-
-bool TFormNewRev::deleteAssessment()
-{
-    // only the assessment this run made
-    if (m_hold.idAcc.isEmpty() || Kind() != KindNewAssessment)
-        return true;
-    if (!m_hold.Delete())
-        return false;
-    showAssessment();
-    return true;
-}
+bool TFormNewRev::madeHere() const { return Kind() == KindNewAssessment; }
 
 // --- closing ----------------------------------------------------------------------------------------
 
-void TFormNewRev::closeRun(int result)
-{
-    // nothing the run took outlives the window
-    if (!FrameGenera->Confirmed())
-        FrameGenera->Leave();
-    m_hold.Release();
-    FrameDettAcc->Close();
-    Testata->FramCapArt->ChiudiDataset();
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (dm && m_destinationsFollowHeader) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
-    if (result != 1)
-        if (TFormGestEntr* f = TFormGestEntr::instance())
-            f->PositionOnShownMovement();
-    CfDettAcc->close();
-    CFAccertamenti->close();
-}
+void TFormNewRev::closeOwn() { Testata->FramCapArt->ChiudiDataset(); }
 
 } // namespace corvan::revenue

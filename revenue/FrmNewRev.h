@@ -9,6 +9,7 @@
 #include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
+#include "revenue/FrmNewAcc.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,7 +29,7 @@ class TFrameGeneraRev;
 class TFrameTestataAcc;
 class TPanelCastellettoAcc;
 
-class TFormNewRev : public movements::TMovementWizardOf<TFormNewRev> {
+class TFormNewRev : public movements::TMovementWizardOf<TFormNewRev, TAssessmentRun> {
     Q_OBJECT
 public:
     enum Page { PageKind = 0, PageAssessment = 1, PageHeader = 2, PageDetails = 3, PageGeneration = 4 };
@@ -47,10 +48,6 @@ public:
 
     int Kind() const;
     bool PageValid(int page) const;
-    const QString& IdAcc() const { return m_hold.idAcc; }
-    const QString& IdRev() const { return m_idRev; }
-    bool Locked() const { return m_hold.locked; }
-    const QString& DetailMode() const;
     // The condition of the chapter chosen in the tree of TS2 (empty for none).
     const QString& ChapterCondition() const { return m_chapterCondition; }
 
@@ -73,13 +70,8 @@ public:
     movements::TMovementChoicePage* PSceltaAcc = nullptr;
     controls::TCVwwDBGrid* DBGridAcc = nullptr;
     controls::TCVEdit* EdtIdAtto = nullptr; // the act of the row chosen, hidden
-    // TS3 and TS4: the new assessment's header, its debtor rows and the budget panel beside them
-    TFrameTestataAcc* Testata = nullptr;
+    // TS4: the column the budget panel moves onto beside the rows
     QWidget* P4 = nullptr;
-    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
-    TPanelCastellettoAcc* PCastelletto = nullptr;
-    // TS5
-    TFrameGeneraRev* FrameGenera = nullptr;
 
     // The assessments of the run's kind, and the debtor rows of the one made.
     TCVOraQuery *CFAccertamenti = nullptr, *CfDettAcc = nullptr;
@@ -94,7 +86,9 @@ protected:
     bool finishAllowed() const override;
     bool finishRun() override;
     void nextRun() override;
-    void closeRun(int result) override;
+    // Only the assessment of kind 1 is the run's own.
+    bool madeHere() const override;
+    void closeOwn() override;
 
 private:
     void buildUi();
@@ -104,17 +98,11 @@ private:
     void setCaption();
     // "Avanti" on TS1: the list of the kind, and its page.
     void startKind();
-    void placePanel(bool onDetails);
     void enterHeader();
     bool createAssessment();
-    bool deleteAssessment();
-    void showAssessment();
-    QString workingYear() const;
 
     bool m_syncing = false;
-    bool m_destinationsFollowHeader = false;
-    TAssessmentHold m_hold; // the assessment of the run and its lock
-    QString m_idRev, m_chapterCondition;
+    QString m_chapterCondition;
     QVariantHash m_chapter; // the row of the chapter chosen in the tree
 };
 
