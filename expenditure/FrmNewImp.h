@@ -84,8 +84,7 @@ public:
     // --- controls (object names as the layout names them)
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
     // TS1
-    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoImp = nullptr, *LblTipoMand = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QLabel *LblTipoImp = nullptr, *LblTipoMand = nullptr;
     QGroupBox *GBTipoImp = nullptr, *GBTipoMand = nullptr;
     controls::TCVRadioGroup *RGTipoImp = nullptr, *RGTipoMand = nullptr;
     // TS2

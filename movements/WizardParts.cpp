@@ -210,6 +210,17 @@ void TMovementWizard::connectWizardButtons()
     connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
 }
 
+QWidget* TMovementWizard::addKindPage(const char* introName, const char* kindsName, QLabel*& intro, controls::TCVRadioGroup*& kinds)
+{
+    const WizardKindPage k = NewWizardKindPage(WizardPages, introName, kindsName);
+    Image1 = k.Image1;
+    fcLabel10 = k.fcLabel10;
+    FrmFramLang1 = k.FrmFramLang1;
+    intro = k.intro;
+    kinds = k.kinds;
+    return k.page;
+}
+
 void TMovementWizard::goTo(int page)
 {
     WizardPages->setCurrentIndex(page);

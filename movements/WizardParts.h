@@ -101,6 +101,9 @@ public:
 
     QStackedWidget* WizardPages = nullptr;
     QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
+    // the first page's picture, its title and language frame
+    QLabel *Image1 = nullptr, *fcLabel10 = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
 
 protected:
     virtual void retranslateUi() = 0;
@@ -122,6 +125,9 @@ protected:
     // tests), modally otherwise. A driver that leaves the form open has it closed with its answer.
     void runShown(const std::function<int()>& driver);
 
+    // The first page offering one group of kinds (NewWizardKindPage), its intro and kinds named
+    // `introName` and `kindsName`.
+    QWidget* addKindPage(const char* introName, const char* kindsName, QLabel*& intro, controls::TCVRadioGroup*& kinds);
     // The four buttons of the row to their handlers.
     void connectWizardButtons();
     void goTo(int page);

@@ -154,6 +154,8 @@ bool TAssessmentRun::holdHeader()
     return true;
 }
 
+bool TAssessmentRun::enterGeneration() { return FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked); }
+
 bool TAssessmentRun::deleteAssessment()
 {
     // only the assessment this run made and still holds
@@ -393,7 +395,7 @@ void TFormNewAcc::PageChange()
         enterDetails();
         break;
     case PageGeneration:
-        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
+        if (!enterGeneration()) {
             // held by someone else: back where the run came from, or nothing to do in mode 1
             if (m_mode == 1) {
                 done(2);

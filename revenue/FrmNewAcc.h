@@ -63,6 +63,8 @@ protected:
     // cannot be held is not left behind) and shows its figures.
     bool insertHeader();
     bool holdHeader();
+    // The generation page entered on the assessment held; false when another session holds it.
+    bool enterGeneration();
     // The run's own assessment deleted (madeHere says whether the one held is).
     bool deleteAssessment();
     virtual bool madeHere() const { return true; }
@@ -118,8 +120,7 @@ public:
     // --- controls (object names as the layout names them)
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr;
     // TS1
-    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QLabel* LblTipoAcc = nullptr;
     controls::TCVRadioGroup* RGTipoAcc = nullptr;
     // TS2: the header's controls that the run reads, by the names of the page
     QLabel* LblImpDest = nullptr;
@@ -147,7 +148,6 @@ protected:
 
 private:
     void buildUi();
-    QWidget* buildKindPage();
     QWidget* buildHeaderPage();
     QWidget* buildDetailPage();
     void connectControls();

@@ -35,7 +35,7 @@ void TFormNewAcc::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
-    TS1 = buildKindPage();
+    TS1 = addKindPage("LblTipoAcc", "RGTipoAcc", LblTipoAcc, RGTipoAcc);
     TS2 = buildHeaderPage();
     TS3 = buildDetailPage();
     FrameGenera = new TFrameGeneraRev(WizardPages);
@@ -47,17 +47,6 @@ void TFormNewAcc::buildUi()
     top->addWidget(WizardPages, 1);
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
-}
-
-QWidget* TFormNewAcc::buildKindPage()
-{
-    const movements::WizardKindPage k = movements::NewWizardKindPage(WizardPages, "LblTipoAcc", "RGTipoAcc");
-    Image1 = k.Image1;
-    fcLabel10 = k.fcLabel10;
-    FrmFramLang1 = k.FrmFramLang1;
-    LblTipoAcc = k.intro;
-    RGTipoAcc = k.kinds;
-    return k.page;
 }
 
 QWidget* TFormNewAcc::buildHeaderPage()

@@ -97,7 +97,7 @@ void TFormNewRev::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
-    TS1 = buildKindPage();
+    TS1 = addKindPage("LblTipoRev", "RGTipoRev", LblTipoRev, RGTipoRev);
     TS2 = buildAssessmentPage();
     TS3 = Named(new QWidget(WizardPages), "TS3");
     auto* header = new QHBoxLayout(TS3);
@@ -118,17 +118,6 @@ void TFormNewRev::buildUi()
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
     connectRun();
     resize(1000, 660);
-}
-
-QWidget* TFormNewRev::buildKindPage()
-{
-    const movements::WizardKindPage k = movements::NewWizardKindPage(WizardPages, "LblTipoRev", "RGTipoRev");
-    Image1 = k.Image1;
-    fcLabel10 = k.fcLabel10;
-    FrmFramLang1 = k.FrmFramLang1;
-    LblTipoRev = k.intro;
-    RGTipoRev = k.kinds;
-    return k.page;
 }
 
 QWidget* TFormNewRev::buildAssessmentPage()
@@ -320,7 +309,7 @@ void TFormNewRev::PageChange()
             table::RefreshKeepingPosition(CfDettAcc);
         break;
     case PageGeneration:
-        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
+        if (!enterGeneration()) {
             // held by someone else: back where the run came from
             m_path.back = true;
             WizardPages->setCurrentIndex(m_path.history.isEmpty() ? int(PageKind) : m_path.history.takeLast());

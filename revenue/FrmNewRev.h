@@ -63,8 +63,7 @@ public:
 
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
     // TS1
-    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoRev = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QLabel* LblTipoRev = nullptr;
     controls::TCVRadioGroup* RGTipoRev = nullptr;
     // TS2
     movements::TMovementChoicePage* PSceltaAcc = nullptr;
@@ -92,7 +91,6 @@ protected:
 
 private:
     void buildUi();
-    QWidget* buildKindPage();
     QWidget* buildAssessmentPage();
     QWidget* buildDetailPage();
     void setCaption();
