@@ -10,6 +10,7 @@
 #include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
+#include "revenue/FrameTestataAcc.h"
 
 #include <QDialog>
 #include <QList>
@@ -48,6 +49,11 @@ public:
     TFrameGeneraRev* FrameGenera = nullptr;
 
 protected:
+    // The pages of the run: the header with the budget panel beside it, the debtor rows with the
+    // column the panel moves onto (`columnName`), the generation.
+    QWidget* addHeaderPage(const char* name, TFrameTestataAcc::Host host);
+    QWidget* addDetailPage(const char* name, const char* columnName, expenditure::TFrameDettImp::Host host);
+    QWidget* addGenerationPage(const char* name);
     // A new run: nothing held, the rows empty.
     void startRun(bool cyclic);
     // The buttons follow the header, the rows and the generation.
@@ -148,8 +154,8 @@ protected:
 
 private:
     void buildUi();
-    QWidget* buildHeaderPage();
-    QWidget* buildDetailPage();
+    // The header's controls under the names of the page.
+    void nameHeaderControls();
     void connectControls();
     void setCaption();
 

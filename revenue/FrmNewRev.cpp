@@ -99,21 +99,13 @@ void TFormNewRev::buildUi()
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
     TS1 = addKindPage("LblTipoRev", "RGTipoRev", LblTipoRev, RGTipoRev);
     TS2 = buildAssessmentPage();
-    TS3 = Named(new QWidget(WizardPages), "TS3");
-    auto* header = new QHBoxLayout(TS3);
-    Testata = new TFrameTestataAcc(TFrameTestataAcc::Host::CollectionOrderWizard, TS3);
-    header->addWidget(Testata, 1);
-    PCastelletto = new TPanelCastellettoAcc(TS3);
-    Testata->SetPanel(PCastelletto);
-    header->addWidget(PCastelletto, 0, Qt::AlignTop);
-    TS4 = buildDetailPage();
-    FrameGenera = new TFrameGeneraRev(WizardPages);
-    TS5 = movements::NewWizardFramePage(WizardPages, "TS5", FrameGenera);
+    TS3 = addHeaderPage("TS3", TFrameTestataAcc::Host::CollectionOrderWizard);
+    TS4 = addDetailPage("TS4", "P4", expenditure::TFrameDettImp::Host::CollectionOrderWizard);
+    P4 = m_detailColumn;
+    TS5 = addGenerationPage("TS5");
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
-    m_headerPage = TS3;
-    m_detailColumn = P4;
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
     connectRun();
@@ -163,14 +155,6 @@ QWidget* TFormNewRev::buildAssessmentPage()
     connect(DSAccertamenti, &TDataSource::scrolled, this, [this] { CFAccertamentiRowChange(); });
     connect(DSAccertamenti, &TDataSource::activeChanged, this, [this] { CFAccertamentiRowChange(); });
     return page;
-}
-
-QWidget* TFormNewRev::buildDetailPage()
-{
-    const DebtorRowsPage d = NewDebtorRowsPage(WizardPages, "TS4", "P4", expenditure::TFrameDettImp::Host::CollectionOrderWizard, PCastelletto);
-    P4 = d.column;
-    FrameDettAcc = d.rows;
-    return d.page;
 }
 
 void TFormNewRev::retranslateUi()

@@ -92,7 +92,6 @@ protected:
 private:
     void buildUi();
     QWidget* buildAssessmentPage();
-    QWidget* buildDetailPage();
     void setCaption();
     // "Avanti" on TS1: the list of the kind, and its page.
     void startKind();
