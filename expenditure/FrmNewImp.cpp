@@ -108,8 +108,7 @@ TCVStoredProc* TFormNewImp::proc() const
 
 void TFormNewImp::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(m_mode == 6 ? tr("Inserimento Mandato") : tr("Inserimento Impegno"));
     RGTipoImp->setTitle(tr(" Tipologia Impegno "));
     LblTipoImp->setText(tr("Inserimento guidato per l' impegno : Specificare la tipologia e andare avanti"));

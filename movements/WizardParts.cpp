@@ -1,6 +1,7 @@
 #include "movements/WizardParts.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -219,6 +220,12 @@ QWidget* TMovementWizard::addKindPage(const char* introName, const char* kindsNa
     intro = k.intro;
     kinds = k.kinds;
     return k.page;
+}
+
+void TMovementWizard::retranslateFrame()
+{
+    RetranslateCaptions(this);
+    RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
 }
 
 void TMovementWizard::goTo(int page)

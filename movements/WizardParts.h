@@ -128,6 +128,8 @@ protected:
     // The first page offering one group of kinds (NewWizardKindPage), its intro and kinds named
     // `introName` and `kindsName`.
     QWidget* addKindPage(const char* introName, const char* kindsName, QLabel*& intro, controls::TCVRadioGroup*& kinds);
+    // The captions the form's layout set and those of the button row, in the language now loaded.
+    void retranslateFrame();
     // The four buttons of the row to their handlers.
     void connectWizardButtons();
     void goTo(int page);

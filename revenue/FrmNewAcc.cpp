@@ -67,6 +67,14 @@ int ClosedYear(TCVOraSession* session)
 
 // --- the run of a new assessment -------------------------------------------------------------------
 
+TCVOraQuery* TAssessmentRun::addRowsQuery(const char* name, TDataSource* head, TDataSource** source)
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    return TypedRevenue(expenditure::AddMovementQuery(
+        this, dm ? dm->Session() : nullptr, L(name), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), source,
+        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, head, L("IDACC;NUMDETTACC")));
+}
+
 const QString& TAssessmentRun::DetailMode() const { return FrameDettAcc->Mode(); }
 
 void TAssessmentRun::startRun(bool cyclic)
@@ -203,9 +211,7 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAc
     CfAccertamenti = TypedRevenue(expenditure::AddMovementQuery(
         this, session, L("CfAccertamenti"), L("SELECT ") + AssessmentHeadColumns() + L(" FROM VWFRMCFACC WHERE IDACC = :IDACC"),
         &DSAccertamenti, {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
-    CFDettAcc = TypedRevenue(expenditure::AddMovementQuery(
-        this, session, L("CFDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
-        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    CFDettAcc = addRowsQuery("CFDettAcc", DSAccertamenti, &DSDettAcc);
     m_head = CfAccertamenti;
     m_rows = CFDettAcc;
     buildUi();
@@ -231,8 +237,7 @@ TFormNewAcc::~TFormNewAcc()
 
 void TFormNewAcc::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(tr("Accertamenti"));
     LblTipoAcc->setText(tr("Inserimento guidato per l'accertamento : Specificare la tipologia e andare avanti"));
     RGTipoAcc->setTitle(tr(" Tipologia Accertamento "));

@@ -54,6 +54,8 @@ protected:
     QWidget* addHeaderPage(const char* name, TFrameTestataAcc::Host host);
     QWidget* addDetailPage(const char* name, const char* columnName, expenditure::TFrameDettImp::Host host);
     QWidget* addGenerationPage(const char* name);
+    // The debtor rows of the wizard's assessment, following `head`.
+    TCVOraQuery* addRowsQuery(const char* name, TDataSource* head, TDataSource** source);
     // A new run: nothing held, the rows empty.
     void startRun(bool cyclic);
     // The buttons follow the header, the rows and the generation.

@@ -67,9 +67,7 @@ TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRe
 {
     CFAccertamenti = TypedRevenue(expenditure::AddMovementQuery(this, Session(), L("CFAccertamenti"), kToCollectSql, &DSAccertamenti,
                                                                 {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
-    CfDettAcc = TypedRevenue(expenditure::AddMovementQuery(
-        this, Session(), L("CfDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
-        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    CfDettAcc = addRowsQuery("CfDettAcc", DSAccertamenti, &DSDettAcc);
     m_head = CFAccertamenti;
     m_rows = CfDettAcc;
     buildUi();
@@ -159,8 +157,7 @@ QWidget* TFormNewRev::buildAssessmentPage()
 
 void TFormNewRev::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(tr("Inserimento Reversale"));
     LblTipoRev->setText(tr("Inserimento guidato per la reversale : Specificare la tipologia e andare avanti"));
     RGTipoRev->setTitle(tr(" Tipologia Reversale "));
