@@ -9,26 +9,11 @@
 // assessment wizards host it; the host says what a new row starts from and which centre restricts
 // the acts.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-namespace movements {
-class TBudgetPanel;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -20,16 +20,13 @@ TFormDlgDelDettImpPlur::Driver g_driver;
 
 TFormDlgDelDettImpPlur::Driver TFormDlgDelDettImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
-TFormDlgDelDettImpPlur::TFormDlgDelDettImpPlur(QWidget* parent) : QDialog(parent)
+TFormDlgDelDettImpPlur::TFormDlgDelDettImpPlur(QWidget* parent) : TPlurDialog(parent, "FormDlgDelDettImpPlur")
 {
-    setObjectName(QStringLiteral("FormDlgDelDettImpPlur"));
     auto* main = new QVBoxLayout(this);
-    GBEsercizio = new TPlurYearsBox(this);
-    main->addWidget(GBEsercizio);
+    addYearsBox(main);
     main->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), &TFormDlgDelDettImpPlur::tr, &BtnConferma,
                                      &BtnAnnulla));
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { BtnConfermaClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
+    connectButtons();
     retranslateUi();
     forms::ApplySessionLanguage(this);
 }
@@ -42,13 +39,6 @@ void TFormDlgDelDettImpPlur::retranslateUi()
     setWindowTitle(tr("Cancella dettaglio impegni pluriennali"));
 }
 
-void TFormDlgDelDettImpPlur::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 bool TFormDlgDelDettImpPlur::BtnConfermaClick()
 {
     if (!GBEsercizio->BothOrAll())
@@ -56,8 +46,6 @@ bool TFormDlgDelDettImpPlur::BtnConfermaClick()
     done(1);
     return true;
 }
-
-void TFormDlgDelDettImpPlur::BtnAnnullaClick() { done(2); }
 
 int TFormDlgDelDettImpPlur::ShowForm(QString& AllYears, QString& FirstYear, QString& LastYear)
 {

@@ -2,17 +2,14 @@
 // TFormDlgDelDettImpPlur: asks the years a deletion of the multi-year plan acts on, a range or every
 // year of the plan.
 
-#include <QDialog>
+#include "expenditure/PlurDialogs.h"
+
 #include <QString>
 #include <functional>
 
-class QPushButton;
-
 namespace corvan::expenditure {
 
-class TPlurYearsBox;
-
-class TFormDlgDelDettImpPlur : public QDialog {
+class TFormDlgDelDettImpPlur : public TPlurDialog {
     Q_OBJECT
 public:
     explicit TFormDlgDelDettImpPlur(QWidget* parent = nullptr);
@@ -25,17 +22,10 @@ public:
     static Driver SetDriver(Driver driver);
 
     // Closes with OK only when both years are given or every year is ticked.
-    bool BtnConfermaClick();
-    void BtnAnnullaClick();
-
-    TPlurYearsBox* GBEsercizio = nullptr;
-    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
+    bool BtnConfermaClick() override;
 
 protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslateUi();
+    void retranslateUi() override;
 };
 
 } // namespace corvan::expenditure

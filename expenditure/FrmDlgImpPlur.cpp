@@ -46,10 +46,8 @@ TFormDlgImpPlur::Driver g_driver;
 
 TFormDlgImpPlur::Driver TFormDlgImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
-TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent)
-    : QDialog(parent), m_data(TDMGestPlur::instance()), m_dm(movements::TDMGestGenerale::instance())
+TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent) : TPlurDialog(parent, "FormDlgImpPlur")
 {
-    setObjectName(L("FormDlgImpPlur"));
     const TrFunction t = &TFormDlgImpPlur::tr;
     auto* main = new QVBoxLayout(this);
     GBImputazione = new QGroupBox(this);
@@ -91,12 +89,10 @@ TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent)
     g->addLayout(amount, r++, 1, 1, 3);
     g->setColumnStretch(3, 1);
     main->addWidget(GBImputazione);
-    GBEsercizio = new TPlurYearsBox(this);
-    main->addWidget(GBEsercizio);
+    addYearsBox(main);
     main->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), t, &BtnConferma, &BtnAnnulla));
 
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { BtnConfermaClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
+    connectButtons();
     connect(LCDC, &QPushButton::clicked, this, [this] { LCDCClick(); });
     MirrorCodeAndCombo(this, EdtLkCdc, EdtCDCImp, m_syncing);
 
@@ -114,13 +110,6 @@ void TFormDlgImpPlur::retranslateUi()
 {
     RetranslateCaptions(this);
     setWindowTitle(m_creditorName.isNull() ? tr("Gestione Imputazioni") : tr("Gestione dettaglio - ") + m_creditorName);
-}
-
-void TFormDlgImpPlur::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TFormDlgImpPlur::done(int result)
@@ -187,23 +176,11 @@ bool TFormDlgImpPlur::BtnConfermaClick()
         ShowMsgDlg(windowTitle(), tr("Attenzione. Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
         return false;
     }
-    QStringList args{GBEsercizio->First(), GBEsercizio->Last(), m_numRif, EdtOggettoImp->GetMLText(), creditor->GetText().trimmed(),
-                     EdtCDCImp->LookupValue(), EdtImportoImp->GetAmount().toWireText(), GetSessionCode()};
-    const bool inserting = m_mode == table::ModeInserimento;
-    if (inserting)
-        args << L("?");
-    else
-        args.prepend(GBEsercizio->AllYearsFlag());
-    TCVStoredProc* proc = m_dm ? m_dm->Proc() : nullptr;
-    if (!proc || !CallStoredFunction(proc, L("PkGestPlur"), inserting ? L("fnCFImpPlurDettIns") : L("fnCFImpPlurDettUpd"), args))
-        return false;
-    if (inserting)
-        m_numDett = args.value(8);
-    done(1);
-    return true;
+    return writeRange("fnCFImpPlurDettIns", "fnCFImpPlurDettUpd",
+                      {GBEsercizio->First(), GBEsercizio->Last(), m_numRif, EdtOggettoImp->GetMLText(), creditor->GetText().trimmed(),
+                       EdtCDCImp->LookupValue(), EdtImportoImp->GetAmount().toWireText(), GetSessionCode()},
+                      m_numDett);
 }
-
-void TFormDlgImpPlur::BtnAnnullaClick() { done(2); }
 
 int TFormDlgImpPlur::ShowForm(const QString& NumRif, const QString& Year, const QString& Mode, QString& NumDett)
 {

@@ -3,31 +3,15 @@
 // a multi-year commitment, for a range of years or every year of the plan. The calling form holds
 // the lock of the reference number; the writes are pkGestPlur's.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "expenditure/PlurDialogs.h"
+#include "movements/MovementFwd.h"
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QGroupBox;
-class QPushButton;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-namespace movements {
-class TDMGestGenerale;
-}
-}
-
 namespace corvan::expenditure {
 
-class TDMGestPlur;
-class TPlurYearsBox;
-
-class TFormDlgImpPlur : public QDialog {
+class TFormDlgImpPlur : public TPlurDialog {
     Q_OBJECT
 public:
     explicit TFormDlgImpPlur(QWidget* parent = nullptr);
@@ -39,10 +23,7 @@ public:
     using Driver = std::function<int(TFormDlgImpPlur&)>;
     static Driver SetDriver(Driver driver);
 
-    const QString& Mode() const { return m_mode; }
-
-    bool BtnConfermaClick();
-    void BtnAnnullaClick();
+    bool BtnConfermaClick() override;
     void LCDCClick();
 
     QGroupBox* GBImputazione = nullptr;
@@ -53,24 +34,18 @@ public:
     controls::TCVEdit* EdtLkCdc = nullptr;
     controls::TCVDBLookupCombo* EdtCDCImp = nullptr;
     creditors::TFramCredDeb* FramCredDebDlgImp = nullptr;
-    TPlurYearsBox* GBEsercizio = nullptr;
-    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
     void done(int result) override;
 
 private:
-    void retranslateUi();
     void prepare(const QString& numRif, const QString& year, const QString& mode);
     // The yearly row the detail belongs to: the plan's row of the year, else the list's current one.
     TDataSet* yearlyRow() const;
 
-    TDMGestPlur* m_data;
-    movements::TDMGestGenerale* m_dm;
-    QString m_numRif, m_year, m_mode, m_numDett;
+    QString m_numRif, m_year, m_numDett;
     QString m_creditorName; // null until a detail was read
-    bool m_syncing = false;
     bool m_closed = false;
 };
 

@@ -54,10 +54,8 @@ void Follow(TDataSet* list, const char* field, const QString& value, TDataSet* d
 
 TFormDlgTestImpPlur::Driver TFormDlgTestImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
-TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent)
-    : QDialog(parent), m_data(TDMGestPlur::instance()), m_dm(movements::TDMGestGenerale::instance())
+TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent) : TPlurDialog(parent, "FormDlgTestImpPlur")
 {
-    setObjectName(L("FormDlgTestImpPlur"));
     const TrFunction t = &TFormDlgTestImpPlur::tr;
     auto* main = new QVBoxLayout(this);
     GBDati = new QGroupBox(this);
@@ -165,12 +163,10 @@ TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent)
     g->setColumnStretch(3, 1);
     main->addWidget(GBDati);
 
-    GBEsercizio = new TPlurYearsBox(this);
-    main->addWidget(GBEsercizio);
+    addYearsBox(main);
     main->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), t, &BtnConferma, &BtnAnnulla));
 
-    connect(BtnConferma, &QPushButton::clicked, this, [this] { BtnConfermaClick(); });
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
+    connectButtons();
     connect(BtnMaxNRif, &QPushButton::clicked, this, [this] { BtnMaxNRifClick(); });
     connect(LAttoImp, &QPushButton::clicked, this, [this] { LAttoImpClick(); });
     connect(LKCapAcc, &QPushButton::clicked, this, [this] { LKCapAccClick(); });
@@ -195,13 +191,6 @@ void TFormDlgTestImpPlur::retranslateUi()
 {
     RetranslateCaptions(this);
     setWindowTitle(tr("Gestione Imputazioni"));
-}
-
-void TFormDlgTestImpPlur::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 // --- cascades -------------------------------------------------------------------------------------------
@@ -366,36 +355,25 @@ bool TFormDlgTestImpPlur::BtnConfermaClick()
         ShowMsgDlg(windowTitle(), tr("Attenzione. Dati obbligatori non inseriti o errati"), IconWarning, BtnOk);
         return false;
     }
-    QStringList args{GBEsercizio->First(),
-                     GBEsercizio->Last(),
-                     EdtNumRif->GetText().trimmed(),
-                     EdtIdAttoImp->GetText().trimmed(),
-                     codCdr(),
-                     EdtUeb->LookupValue().trimmed(),
-                     EdtCapitolo->GetText().trimmed(),
-                     EdtArticolo->GetText().trimmed(),
-                     EdtCodVoce->LookupValue(),
-                     EdtCodGestImp->GetText().trimmed(),
-                     EdtImportoImp->GetAmount().toWireText(),
-                     EdtDataCessaz->GetText(),
-                     MOggettoImp->GetMLText(),
-                     MNote->GetMLText(),
-                     GetSessionCode()};
-    const bool inserting = m_mode == table::ModeInserimento;
-    if (inserting)
-        args << L("?");
-    else
-        args.prepend(GBEsercizio->AllYearsFlag());
-    TCVStoredProc* proc = m_dm ? m_dm->Proc() : nullptr;
-    if (!proc || !CallStoredFunction(proc, L("PkGestPlur"), inserting ? L("fnCFImpPlurTestIns") : L("fnCFImpPlurTestUpd"), args))
-        return false; // the diagnostic was shown; what was typed stays
-    if (inserting)
-        m_id = args.value(15);
-    done(1);
-    return true;
+    // the diagnostic of a refused write was shown; what was typed stays
+    return writeRange("fnCFImpPlurTestIns", "fnCFImpPlurTestUpd",
+                      {GBEsercizio->First(),
+                       GBEsercizio->Last(),
+                       EdtNumRif->GetText().trimmed(),
+                       EdtIdAttoImp->GetText().trimmed(),
+                       codCdr(),
+                       EdtUeb->LookupValue().trimmed(),
+                       EdtCapitolo->GetText().trimmed(),
+                       EdtArticolo->GetText().trimmed(),
+                       EdtCodVoce->LookupValue(),
+                       EdtCodGestImp->GetText().trimmed(),
+                       EdtImportoImp->GetAmount().toWireText(),
+                       EdtDataCessaz->GetText(),
+                       MOggettoImp->GetMLText(),
+                       MNote->GetMLText(),
+                       GetSessionCode()},
+                      m_id);
 }
-
-void TFormDlgTestImpPlur::BtnAnnullaClick() { done(2); }
 
 int TFormDlgTestImpPlur::ShowForm(QString& id, const QString& year, const QString& mode)
 {

@@ -3,28 +3,15 @@
 // changes them (the range, or every year of the plan). It writes through pkGestPlur; a change runs
 // under the lock of the reference number that the calling form holds, an insertion takes none.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "expenditure/PlurDialogs.h"
+#include "movements/MovementFwd.h"
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QGroupBox;
-class QPushButton;
-
-namespace corvan {
-namespace movements {
-class TDMGestGenerale;
-}
-}
-
 namespace corvan::expenditure {
 
-class TDMGestPlur;
-class TPlurYearsBox;
-
-class TFormDlgTestImpPlur : public QDialog {
+class TFormDlgTestImpPlur : public TPlurDialog {
     Q_OBJECT
 public:
     explicit TFormDlgTestImpPlur(QWidget* parent = nullptr);
@@ -37,12 +24,9 @@ public:
     using Driver = std::function<int(TFormDlgTestImpPlur&)>;
     static Driver SetDriver(Driver driver);
 
-    const QString& Mode() const { return m_mode; }
     const QString& IdImpPlur() const { return m_id; }
 
-    // "Conferma": false (the dialog stays open) when the data are incomplete or the write failed.
-    bool BtnConfermaClick();
-    void BtnAnnullaClick();
+    bool BtnConfermaClick() override;
     // The next free reference number into EdtNumRif.
     void BtnMaxNRifClick();
     void LAttoImpClick();
@@ -57,14 +41,11 @@ public:
                                *EdtDesCodGestImp = nullptr;
     controls::TCVDBDateTime* EdtDataCessaz = nullptr;
     controls::TCVCurrencyEdit* EdtImportoImp = nullptr;
-    TPlurYearsBox* GBEsercizio = nullptr;
-    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
 
 private:
-    void retranslateUi();
     void prepare(const QString& id, const QString& year, const QString& mode);
     void fill();
     void actChanged();
@@ -76,10 +57,7 @@ private:
     bool chapterValid();
     bool complete();
 
-    TDMGestPlur* m_data;
-    movements::TDMGestGenerale* m_dm;
-    QString m_id, m_mode;
-    bool m_syncing = false;
+    QString m_id;
 };
 
 } // namespace corvan::expenditure

@@ -31,7 +31,6 @@
 #include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -48,8 +47,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-
-TFormNewImp::Driver g_driver;
 
 TCVOraQuery* Query(QObject* parent, const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {})
 {
@@ -71,18 +68,9 @@ void RegisterCommitmentWizard()
     });
 }
 
-TFormNewImp::Driver TFormNewImp::SetDriver(Driver driver)
-{
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
-}
 
-TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizard(parent)
+TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizardOf(parent, "FormNewImp")
 {
-    setObjectName(L("FormNewImp"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CfImpegni = Query(this, "CfImpegni", L("SELECT * FROM VWFRMCFIMP WHERE IDIMP = :IDIMP"), &DSImpegni, {L("DESESTESA"), L("OGGETTO")});
     CfLiq = Query(this, "CfLiq", QString(), &DSLiq, {L("DESESTESA"), L("OGGETTO")});
     CFEser = Query(this, "CFEser", L("SELECT * FROM VWFRMESERPEG ORDER BY ESER DESC"), &DSEser);
@@ -120,8 +108,7 @@ TCVStoredProc* TFormNewImp::proc() const
 
 void TFormNewImp::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(m_mode == 6 ? tr("Inserimento Mandato") : tr("Inserimento Impegno"));
     RGTipoImp->setTitle(tr(" Tipologia Impegno "));
     LblTipoImp->setText(tr("Inserimento guidato per l' impegno : Specificare la tipologia e andare avanti"));
@@ -158,16 +145,6 @@ void TFormNewImp::retranslateUi()
             f->setDisplayLabel(tr(title));
     if (CfLiq->active())
         DBGrid->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("CAP"), L("ART"), L("OGGETTO"), L("IMPINI")}, {6, 6, 12, 5, 4, 28, 12});
-}
-
-void TFormNewImp::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        retranslateUi();
-        if (m_shown)
-            UpdateButtons();
-    }
-    QDialog::changeEvent(event);
 }
 
 void TFormNewImp::connectControls()
@@ -221,10 +198,8 @@ int TFormNewImp::Kind() const { return m_mode == 6 ? RGTipoMand->ItemIndex() : R
 
 QString TFormNewImp::workingYear() const
 {
-    if (TFormGestSpesa* f = TFormGestSpesa::instance())
-        if (!f->ChosenYear().isEmpty())
-            return f->ChosenYear();
-    return QString::number(CurrentWorkDate().year());
+    TFormGestSpesa* f = TFormGestSpesa::instance();
+    return movements::WizardYear(f ? f->ChosenYear() : QString());
 }
 
 bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyclic)
@@ -279,15 +254,6 @@ bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyc
         m_prepared = true;
     }
     return true;
-}
-
-void TFormNewImp::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormNewImp::FormShow()
@@ -346,18 +312,11 @@ int TFormNewImp::ShowForm(QString& IdImp, QString& ResultId, int Generation, int
         TFormNewImp form;
         try {
             if (!form.Setup(IdImp, Generation, Mode, Cyclic)) {
-                form.closeRun();
+                form.closeLists();
                 ResultId.clear();
                 return 2;
             }
-            if (g_driver) {
-                form.show();
-                result = g_driver(form);
-                if (!form.m_closed)
-                    form.done(result == 1 ? 1 : 2);
-            } else {
-                result = form.exec();
-            }
+            form.run();
         } catch (...) {
             form.abandon();
             throw;
@@ -492,12 +451,9 @@ void TFormNewImp::PageChange()
     UpdateButtons();
 }
 
-void TFormNewImp::BtnNextClick()
+void TFormNewImp::nextFrom(int page)
 {
-    if (!BtnNext->isEnabled())
-        return;
-    m_path.back = false;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageKind:
         goForward(m_mode == 6 && Kind() == 0 ? PageLiquidation : PageHeader);
         break;
@@ -532,20 +488,9 @@ void TFormNewImp::BtnNextClick()
     }
 }
 
-void TFormNewImp::BtnPriorClick()
+void TFormNewImp::cancelOn(int page)
 {
-    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
-        return;
-    m_path.stepBack(WizardPages);
-    BtnPrior->setEnabled(!m_path.history.isEmpty());
-    PageChange();
-}
-
-void TFormNewImp::BtnAnnullaClick()
-{
-    if (!BtnAnnulla->isEnabled())
-        return;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageDetails:
         deleteCommitment();
         break;
@@ -561,35 +506,23 @@ void TFormNewImp::BtnAnnullaClick()
     default:
         break;
     }
-    done(2);
 }
 
-void TFormNewImp::reject()
-{
-    // Esc is "Annulla", and only while it is allowed
-    if (BtnAnnulla->isEnabled())
-        BtnAnnullaClick();
-}
+bool TFormNewImp::finishAllowed() const { return BtnFine->isEnabled() || FrameGenera->Confirmed(); }
 
-void TFormNewImp::BtnFineClick()
+bool TFormNewImp::finishRun()
 {
-    if (!BtnFine->isEnabled() && !FrameGenera->Confirmed())
-        return;
-    bool ok = false;
     if (m_generation)
-        ok = true;
-    else if (CurrentPage() == PageHeader)
-        ok = insertHeader(); // the reservation: the header alone, without a lock
-    else if (m_mode == 6 && Kind() == 0)
-        ok = releaseLiquidation();
-    else
-        ok = releaseCommitment();
-    if (!ok)
-        return;
-    if (!m_cyclic) {
-        done(1);
-        return;
-    }
+        return true;
+    if (CurrentPage() == PageHeader)
+        return insertHeader(); // the reservation: the header alone, without a lock
+    if (m_mode == 6 && Kind() == 0)
+        return releaseLiquidation();
+    return releaseCommitment();
+}
+
+void TFormNewImp::nextRun()
+{
     // a new run from the first page after the kind
     FrameGenera->ClearFlags();
     if (m_mode == 6)

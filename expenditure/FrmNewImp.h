@@ -7,33 +7,13 @@
 // commitment or liquidation it works on while it runs, and undoes what a run created when the user
 // goes back over it or cancels.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
-
-namespace corvan {
-namespace budget {
-class TFramCapArt;
-}
-namespace forms {
-class TFrmFramLang;
-}
-namespace movements {
-class TMovementChoicePage;
-}
-}
 
 namespace corvan::expenditure {
 
@@ -44,7 +24,7 @@ class TPanelCastelletto;
 // Registers the wizard with the expenditure form ("TFormNewImp.ShowForm").
 void RegisterCommitmentWizard();
 
-class TFormNewImp : public movements::TMovementWizard {
+class TFormNewImp : public movements::TMovementWizardOf<TFormNewImp> {
     Q_OBJECT
 public:
     // Pages of WizardPages, in order.
@@ -58,20 +38,15 @@ public:
     // order confirmed (in mode 6 with kind 1 the payment order made from the liquidation confirmed).
     // Returns 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
     static int ShowForm(QString& IdImp, QString& ResultId, int Generation, int Mode, bool Cyclic);
-    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormNewImp&)>;
-    static Driver SetDriver(Driver driver);
 
     // The opening before the show: false when the generation has nothing to work on (the warning
     // was shown).
     bool Setup(const QString& idImp, int generation, int mode, bool cyclic);
-    // The show handler.
-    void FormShow();
+    void FormShow() override;
 
     // --- state of the run
     int Mode() const { return m_mode; }
     bool GenerationFlag() const { return m_generation; }
-    bool Cyclic() const { return m_cyclic; }
     int Kind() const; // the index of the kind group of the mode
     const QString& IdImp() const { return m_idImp; }
     const QString& IdLiq() const { return m_idLiq; }
@@ -87,10 +62,6 @@ public:
     // --- navigation and buttons
     void UpdateButtons() override;
     void PageChange() override;
-    void BtnNextClick() override;
-    void BtnPriorClick() override;
-    void BtnAnnullaClick() override;
-    void BtnFineClick() override;
 
     // --- the header page
     void LAttoImpClick();
@@ -113,8 +84,7 @@ public:
     // --- controls (object names as the layout names them)
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
     // TS1
-    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoImp = nullptr, *LblTipoMand = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QLabel *LblTipoImp = nullptr, *LblTipoMand = nullptr;
     QGroupBox *GBTipoImp = nullptr, *GBTipoMand = nullptr;
     controls::TCVRadioGroup *RGTipoImp = nullptr, *RGTipoMand = nullptr;
     // TS2
@@ -157,13 +127,17 @@ public:
     TCVOraQuery *CfImpegni = nullptr, *CfLiq = nullptr, *CFEser = nullptr, *CFLiqCDR = nullptr, *CFCodGestCap = nullptr;
     TDataSource *DSImpegni = nullptr, *DSLiq = nullptr, *DSEser = nullptr, *DSLiqCDR = nullptr, *DSCodGestCap = nullptr;
 
-    // Closing runs the clean-up of the run once, whatever closed the form.
+    // Locks go back before the form closes; the lists are given back after.
     void done(int result) override;
 
 protected:
-    void reject() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
+    void nextFrom(int page) override;
+    void cancelOn(int page) override;
+    // The confirmation on the generation page ends the run whatever the buttons show.
+    bool finishAllowed() const override;
+    bool finishRun() override;
+    void nextRun() override;
 
 private:
     void buildUi();
@@ -172,7 +146,6 @@ private:
     QWidget* buildDetailPage();
     QWidget* buildLiquidationPage();
     void connectControls();
-    void retranslateUi();
     TCVStoredProc* proc() const;
     void initHeader();
     void placePanel(bool onDetails);
@@ -189,13 +162,12 @@ private:
     void openLiquidationList(const QString& sql);
     void showCommitment(const QString& idImp);
     QString workingYear() const;
-    void closeRun();
+    void closeLists();
     // A run that failed on its way: closed as a cancel closes it, its staging rows and locks given back.
     void abandon();
 
     int m_mode = 4;
     bool m_generation = false;
-    bool m_cyclic = false;
     QString m_idImp, m_idLiq, m_resultId;
     QString m_lockStampImp, m_lockStampLiq;
     bool m_impLocked = false, m_liqLocked = false;
@@ -206,8 +178,6 @@ private:
     // stands on, then the last one chosen in the run.
     QString m_proposedChapter;
     bool m_syncing = false;
-    bool m_shown = false;
-    bool m_closed = false;
     bool m_stagingMade = false;
 };
 

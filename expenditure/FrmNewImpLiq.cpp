@@ -176,7 +176,7 @@ void TFormNewImp::done(int result)
             q.open();
             m_resultId = q.isEmpty() ? QString() : Field(&q, "IDMAND");
         }
-        closeRun();
+        closeLists();
         if (result != 1)
             if (TFormGestSpesa* form = TFormGestSpesa::instance())
                 form->PositionOnShownMovement();
@@ -185,7 +185,7 @@ void TFormNewImp::done(int result)
     QDialog::done(result);
 }
 
-void TFormNewImp::closeRun()
+void TFormNewImp::closeLists()
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     TDMGestSpese* data = TDMGestSpese::instance();

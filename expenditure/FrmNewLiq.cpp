@@ -23,6 +23,7 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 #include "movements/WizardParts.h"
 #include "print/PrintClass.h"
 
@@ -185,17 +186,12 @@ void TFormNewLiq::buildUi()
     outer->addWidget(WizardPages, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BtnInfo = button("BtnInfo");
-    BtnAnnulla = button("BtnAnnulla");
-    BtnPrior = button("BtnPrior");
-    BtnNext = button("BtnNext");
-    BtnFine = button("BtnFine");
+    using movements::dialogs::PlainButton;
+    BtnInfo = PlainButton(this, "BtnInfo");
+    BtnAnnulla = PlainButton(this, "BtnAnnulla");
+    BtnPrior = PlainButton(this, "BtnPrior");
+    BtnNext = PlainButton(this, "BtnNext");
+    BtnFine = PlainButton(this, "BtnFine");
     buttons->addWidget(BtnInfo);
     buttons->addStretch();
     for (QPushButton* b : {BtnAnnulla, BtnPrior, BtnNext, BtnFine})

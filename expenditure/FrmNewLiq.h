@@ -4,27 +4,12 @@
 // and budget position, step 4 the generation page. The commitment is locked from step 2 on; the
 // selection lives in staging rows of the session on the server; every write is a stored call.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
-
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QToolButton;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-namespace forms {
-class TFrmFramLang;
-}
-}
 
 namespace corvan::expenditure {
 

@@ -109,6 +109,15 @@ inline QLabel* NewLabel(QWidget* parent, const char* name)
     return l;
 }
 
+// A button of a dialog's row that Return does not press unless it has the focus.
+inline QPushButton* PlainButton(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 // "Conferma" and "Annulla" at the bottom right, then the status bar of three panels (empty, the
 // kind of movement, the mode).
 inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton*& conferma, QPushButton*& annulla,

@@ -7,19 +7,12 @@
 // The page lays these out and shows the row; what the tree, the list and the filters do is the
 // wizard's.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
 #include "movements/BoundCondition.h"
+#include "movements/MovementFwd.h"
 
 #include <QByteArray>
 #include <QWidget>
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 class QVBoxLayout;
 
 namespace corvan::movements {

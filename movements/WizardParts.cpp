@@ -1,11 +1,13 @@
 #include "movements/WizardParts.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "print/PrintClass.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QDate>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -192,6 +195,12 @@ bool WizardPath::stepBack(QStackedWidget* pages)
     return true;
 }
 
+TMovementWizard::TMovementWizard(QWidget* parent, const char* name) : QDialog(parent)
+{
+    setObjectName(L(name));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 int TMovementWizard::CurrentPage() const { return WizardPages->currentIndex(); }
 
 void TMovementWizard::connectWizardButtons()
@@ -200,6 +209,23 @@ void TMovementWizard::connectWizardButtons()
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
     connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+}
+
+QWidget* TMovementWizard::addKindPage(const char* introName, const char* kindsName, QLabel*& intro, controls::TCVRadioGroup*& kinds)
+{
+    const WizardKindPage k = NewWizardKindPage(WizardPages, introName, kindsName);
+    Image1 = k.Image1;
+    fcLabel10 = k.fcLabel10;
+    FrmFramLang1 = k.FrmFramLang1;
+    intro = k.intro;
+    kinds = k.kinds;
+    return k.page;
+}
+
+void TMovementWizard::retranslateFrame()
+{
+    RetranslateCaptions(this);
+    RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
 }
 
 void TMovementWizard::goTo(int page)
@@ -212,6 +238,102 @@ void TMovementWizard::goForward(int page)
 {
     m_path.forward(WizardPages, page);
     PageChange();
+}
+
+void TMovementWizard::BtnNextClick()
+{
+    if (!BtnNext->isEnabled())
+        return;
+    m_path.back = false;
+    nextFrom(CurrentPage());
+    UpdateButtons();
+}
+
+void TMovementWizard::BtnPriorClick()
+{
+    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
+        return;
+    leaveBackwards(CurrentPage());
+    m_path.stepBack(WizardPages);
+    BtnPrior->setEnabled(!m_path.history.isEmpty());
+    PageChange();
+}
+
+void TMovementWizard::leaveBackwards(int) {}
+
+void TMovementWizard::BtnAnnullaClick()
+{
+    if (!BtnAnnulla->isEnabled())
+        return;
+    cancelOn(CurrentPage());
+    done(2);
+}
+
+bool TMovementWizard::finishAllowed() const { return BtnFine->isEnabled(); }
+
+void TMovementWizard::BtnFineClick()
+{
+    if (!finishAllowed() || !finishRun())
+        return;
+    if (!m_cyclic) {
+        done(1);
+        return;
+    }
+    nextRun();
+}
+
+void TMovementWizard::closeRun(int) {}
+
+void TMovementWizard::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        closeRun(result);
+    }
+    QDialog::done(result);
+}
+
+void TMovementWizard::reject()
+{
+    if (BtnAnnulla->isEnabled())
+        BtnAnnullaClick();
+}
+
+void TMovementWizard::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        if (m_shown)
+            UpdateButtons();
+    }
+    QDialog::changeEvent(event);
+}
+
+void TMovementWizard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMovementWizard::runShown(const std::function<int()>& driver)
+{
+    if (!driver) {
+        exec();
+        return;
+    }
+    show();
+    const int result = driver();
+    if (!m_closed)
+        done(result == 1 ? 1 : 2);
+}
+
+QString WizardYear(const QString& chosen)
+{
+    const QString year = chosen.trimmed();
+    return year.isEmpty() ? QString::number(CurrentWorkDate().year()) : year;
 }
 
 } // namespace corvan::movements

@@ -23,6 +23,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrmGestEntr.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -48,8 +48,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-
-TFormNewAcc::Driver g_driver;
 
 // The last year whose final account is closed (option ESERCONSCHIUSO), 0 when none is given.
 int ClosedYear(TCVOraSession* session)
@@ -66,18 +64,146 @@ int ClosedYear(TCVOraSession* session)
 
 } // namespace
 
-TFormNewAcc::Driver TFormNewAcc::SetDriver(Driver driver)
+
+// --- the run of a new assessment -------------------------------------------------------------------
+
+TCVOraQuery* TAssessmentRun::addRowsQuery(const char* name, TDataSource* head, TDataSource** source)
 {
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    return TypedRevenue(expenditure::AddMovementQuery(
+        this, dm ? dm->Session() : nullptr, L(name), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), source,
+        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, head, L("IDACC;NUMDETTACC")));
 }
 
-TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
+const QString& TAssessmentRun::DetailMode() const { return FrameDettAcc->Mode(); }
+
+void TAssessmentRun::startRun(bool cyclic)
 {
-    setObjectName(L("FormNewAcc"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_cyclic = cyclic;
+    m_path.restart();
+    m_hold.Clear();
+    m_idRev.clear();
+    FrameDettAcc->SetMovement(QString(), QString());
+    FrameDettAcc->SetMode(table::ModeRicerca);
+    if (TFormGestEntr* f = TFormGestEntr::instance())
+        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
+}
+
+void TAssessmentRun::connectRun()
+{
+    connectWizardButtons();
+    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
+    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
+    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
+        UpdateButtons();
+        BtnFineClick();
+    });
+}
+
+QString TAssessmentRun::workingYear() const
+{
+    TFormGestEntr* f = TFormGestEntr::instance();
+    return movements::WizardYear(f ? f->ChosenYear() : QString());
+}
+
+void TAssessmentRun::placePanel(bool onDetails)
+{
+    PCastelletto->PlaceOn(onDetails ? m_detailColumn : m_headerPage, onDetails);
+    if (!onDetails) {
+        Testata->LblImpDest->hide();
+        Testata->EdtImpDest->hide();
+    }
+}
+
+void TAssessmentRun::followHeaderDestinations()
+{
+    m_destinationsFollowHeader = true;
+    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(Testata->FramCapArt->GetDSCapitoliPeg());
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+}
+
+void TAssessmentRun::enterDetails()
+{
+    placePanel(true);
+    FrameDettAcc->SetMode(table::ModeRicerca);
+    if (!m_path.back) {
+        Testata->RefreshChapterFigures();
+        FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
+        FrameDettAcc->CaricaDaDettaglio();
+    }
+}
+
+bool TAssessmentRun::insertHeader()
+{
+    const QString id = Testata->Insert();
+    if (id.isEmpty())
+        return false;
+    m_hold.idAcc = id;
+    m_hold.locked = false;
+    showAssessment();
+    return true;
+}
+
+bool TAssessmentRun::holdHeader()
+{
+    if (!insertHeader())
+        return false;
+    if (!m_hold.Lock()) {
+        deleteAssessment();
+        return false;
+    }
+    PCastelletto->RefreshAssessment(m_hold.idAcc, Testata->EdtImp->GetAmount());
+    Testata->RefreshChapterFigures();
+    return true;
+}
+
+bool TAssessmentRun::enterGeneration() { return FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked); }
+
+bool TAssessmentRun::deleteAssessment()
+{
+    // only the assessment this run made and still holds
+    if (m_hold.idAcc.isEmpty() || !madeHere())
+        return true;
+    if (!m_hold.Delete())
+        return false;
+    showAssessment();
+    return true;
+}
+
+// The assessment made is the wizard's current one, with its debtor rows.
+void TAssessmentRun::showAssessment() { ReadAssessment(m_head, m_rows, m_hold, FrameDettAcc, Testata->IdCapitolo()); }
+
+void TAssessmentRun::closeRun(int result)
+{
+    // nothing the run took outlives the window: the session rows and invoice locks of the
+    // generation, the lock on the assessment
+    if (!FrameGenera->Confirmed())
+        FrameGenera->Leave();
+    m_hold.Release();
+    FrameDettAcc->Close();
+    closeOwn();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (dm && m_destinationsFollowHeader) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+    if (result != 1)
+        if (TFormGestEntr* f = TFormGestEntr::instance())
+            f->PositionOnShownMovement();
+    m_rows->close();
+    m_head->close();
+}
+
+// --- the assessment wizard --------------------------------------------------------------------------
+
+TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAcc")
+{
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     TCVOraSession* session = dm ? dm->Session() : nullptr;
     // The wizard's own assessment and its details: the revenue form's list may stand on another year
@@ -85,9 +211,9 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
     CfAccertamenti = TypedRevenue(expenditure::AddMovementQuery(
         this, session, L("CfAccertamenti"), L("SELECT ") + AssessmentHeadColumns() + L(" FROM VWFRMCFACC WHERE IDACC = :IDACC"),
         &DSAccertamenti, {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
-    CFDettAcc = TypedRevenue(expenditure::AddMovementQuery(
-        this, session, L("CFDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
-        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    CFDettAcc = addRowsQuery("CFDettAcc", DSAccertamenti, &DSDettAcc);
+    m_head = CfAccertamenti;
+    m_rows = CFDettAcc;
     buildUi();
     FrameDettAcc->SetDetails(CFDettAcc, DSDettAcc);
     // a new detail starts from the header; the acts offered are those of the chapter's centre
@@ -106,15 +232,12 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizard(parent)
 TFormNewAcc::~TFormNewAcc()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
 void TFormNewAcc::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(tr("Accertamenti"));
     LblTipoAcc->setText(tr("Inserimento guidato per l'accertamento : Specificare la tipologia e andare avanti"));
     RGTipoAcc->setTitle(tr(" Tipologia Accertamento "));
@@ -133,67 +256,23 @@ void TFormNewAcc::setCaption()
                                : tr("Autocomposizione Accertamenti Passo - ") + QString::number(WizardPages->currentIndex() + 1));
 }
 
-void TFormNewAcc::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 void TFormNewAcc::connectControls()
 {
-    connectWizardButtons();
+    connectRun();
     connect(RGTipoAcc, &controls::TCVRadioGroup::OnChange, this, [this] { RGTipoAccChange(); });
-    // the header
-    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
-    // the details
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
-    // the generation
-    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
-        UpdateButtons();
-        BtnFineClick();
-    });
 }
 
 // --- opening ----------------------------------------------------------------------------------------
 
 int TFormNewAcc::Kind() const { return RGTipoAcc->ItemIndex(); }
 
-const QString& TFormNewAcc::DetailMode() const { return FrameDettAcc->Mode(); }
-
-QString TFormNewAcc::workingYear() const
-{
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        if (!f->ChosenYear().trimmed().isEmpty())
-            return f->ChosenYear().trimmed();
-    return QString::number(CurrentWorkDate().year());
-}
-
 void TFormNewAcc::Setup(int mode, bool cyclic)
 {
     m_mode = mode;
-    m_cyclic = cyclic;
-    m_path.restart();
-    m_hold.Clear();
-    m_idRev.clear();
-    FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(table::ModeRicerca);
+    startRun(cyclic);
     BtnNext->setVisible(m_mode == 0);
     BtnPrior->setVisible(m_mode == 0);
     WizardPages->setCurrentWidget(TS1);
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
-}
-
-void TFormNewAcc::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormNewAcc::FormShow()
@@ -211,11 +290,7 @@ void TFormNewAcc::FormShow()
         m_listFiltered = data->CfAccertamenti->filtered();
         data->CfAccertamenti->setFiltered(false);
     }
-    if (dm) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(FramCapArt->GetDSCapitoliPeg());
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
+    followHeaderDestinations();
     if (m_mode == 1)
         showAssessment(); // the stamp to lock it on
     PageChange();
@@ -232,14 +307,7 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
             form.m_hold.idAcc = IdAcc.trimmed();
             form.WizardPages->setCurrentWidget(form.TS4);
         }
-        if (g_driver) {
-            form.show();
-            result = g_driver(form);
-            if (!form.m_closed)
-                form.done(result == 1 ? 1 : 2);
-        } else {
-            form.exec();
-        }
+        form.run();
         result = form.result() == 1 ? 1 : 2;
         IdAcc = form.m_hold.idAcc;
         IdRev = form.m_idRev;
@@ -329,16 +397,10 @@ void TFormNewAcc::PageChange()
         break;
     }
     case PageDetails:
-        placePanel(true);
-        FrameDettAcc->SetMode(table::ModeRicerca);
-        if (!m_path.back) {
-            Testata->RefreshChapterFigures();
-            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
-            FrameDettAcc->CaricaDaDettaglio();
-        }
+        enterDetails();
         break;
     case PageGeneration:
-        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
+        if (!enterGeneration()) {
             // held by someone else: back where the run came from, or nothing to do in mode 1
             if (m_mode == 1) {
                 done(2);
@@ -356,12 +418,9 @@ void TFormNewAcc::PageChange()
     UpdateButtons();
 }
 
-void TFormNewAcc::BtnNextClick()
+void TFormNewAcc::nextFrom(int page)
 {
-    if (!BtnNext->isEnabled())
-        return;
-    m_path.back = false;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageKind:
         goForward(PageHeader);
         break;
@@ -370,74 +429,45 @@ void TFormNewAcc::BtnNextClick()
         break;
     case PageHeader:
         EdtImpAcc->setFocus();
-        if (!insertHeader())
-            break;
-        if (!m_hold.Lock()) {
-            // an assessment that cannot be held is not left behind
-            deleteAssessment();
-            break;
-        }
-        PCastelletto->RefreshAssessment(m_hold.idAcc, EdtImpAcc->GetAmount());
-        Testata->RefreshChapterFigures();
-        goForward(PageDetails);
+        if (holdHeader())
+            goForward(PageDetails);
         break;
     default:
         break;
     }
-    UpdateButtons();
 }
 
-void TFormNewAcc::BtnPriorClick()
+void TFormNewAcc::leaveBackwards(int page)
 {
-    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
-        return;
     // leaving the generation backwards: its rows and invoice locks go, the assessment stays held
-    if (CurrentPage() == PageGeneration)
+    if (page == PageGeneration)
         FrameGenera->Leave();
-    m_path.stepBack(WizardPages);
-    BtnPrior->setEnabled(!m_path.history.isEmpty());
-    PageChange();
 }
 
-void TFormNewAcc::BtnAnnullaClick()
+void TFormNewAcc::cancelOn(int page)
 {
-    if (!BtnAnnulla->isEnabled())
-        return;
-    if (CurrentPage() == PageGeneration)
+    if (page == PageGeneration)
         FrameGenera->Leave();
     // the assessment this run made goes with it; mode 1's was there before
-    if (m_mode == 0 && (CurrentPage() == PageDetails || CurrentPage() == PageGeneration))
+    if (m_mode == 0 && (page == PageDetails || page == PageGeneration))
         deleteAssessment();
-    done(2);
 }
 
-void TFormNewAcc::reject()
+bool TFormNewAcc::finishRun()
 {
-    // Esc is "Annulla", and only while it is allowed
-    if (BtnAnnulla->isEnabled())
-        BtnAnnullaClick();
-}
-
-void TFormNewAcc::BtnFineClick()
-{
-    if (!BtnFine->isEnabled())
-        return;
-    bool ok = false;
     if (CurrentPage() == PageGeneration) {
         m_idRev = FrameGenera->ResultId();
-        ok = m_hold.Release();
-    } else if (m_mode == 1)
-        ok = true;
-    else if (CurrentPage() == PageHeader)
-        ok = insertHeader(); // booked or on residues: the header alone, without a lock
-    else
-        ok = m_hold.Release();
-    if (!ok)
-        return;
-    if (!m_cyclic) {
-        done(1);
-        return;
+        return m_hold.Release();
     }
+    if (m_mode == 1)
+        return true;
+    if (CurrentPage() == PageHeader)
+        return insertHeader(); // booked or on residues: the header alone, without a lock
+    return m_hold.Release();
+}
+
+void TFormNewAcc::nextRun()
+{
     if (m_mode == 1) {
         // another generation on the same assessment
         FrameGenera->ClearFlags();
@@ -450,29 +480,7 @@ void TFormNewAcc::BtnFineClick()
     goTo(PageHeader);
 }
 
-// --- the header -------------------------------------------------------------------------------------
-
-void TFormNewAcc::placePanel(bool onDetails)
-{
-    PCastelletto->PlaceOn(onDetails ? P3 : TS2, onDetails);
-    if (!onDetails) {
-        LblImpDest->hide();
-        EdtImpDest->hide();
-    }
-}
-
 // --- the assessment ---------------------------------------------------------------------------------
-
-bool TFormNewAcc::insertHeader()
-{
-    const QString id = Testata->Insert();
-    if (id.isEmpty())
-        return false;
-    m_hold.idAcc = id;
-    m_hold.locked = false;
-    showAssessment();
-    return true;
-}
 
 // The assessment made is the wizard's current one, and the revenue form's list stands on it.
 void TFormNewAcc::showAssessment()
@@ -482,53 +490,14 @@ void TFormNewAcc::showAssessment()
         if (data->CfAccertamenti->active())
             data->CfAccertamenti->locate(L("IDACC"), m_hold.idAcc.toLongLong());
     }
-    ReadAssessment(CfAccertamenti, CFDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
+    TAssessmentRun::showAssessment();
 }
 
-bool TFormNewAcc::deleteAssessment()
+void TFormNewAcc::closeOwn()
 {
-    // only the assessment this run made and still holds
-    if (m_hold.idAcc.isEmpty())
-        return true;
-    if (!m_hold.Delete())
-        return false;
-    showAssessment();
-    return true;
-}
-
-// --- closing ----------------------------------------------------------------------------------------
-
-void TFormNewAcc::done(int result)
-{
-    closeRun(result);
-    QDialog::done(result);
-}
-
-void TFormNewAcc::closeRun(int result)
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    // the session rows and invoice locks of the generation never outlive the window
-    if (!FrameGenera->Confirmed())
-        FrameGenera->Leave();
-    // a lock the run still holds goes back with it
-    m_hold.Release();
-    FrameDettAcc->Close();
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (dm) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
     if (TDMGestEntrata* data = TDMGestEntrata::instance())
         data->CfAccertamenti->setFiltered(m_listFiltered);
-    if (result != 1)
-        if (TFormGestEntr* f = TFormGestEntr::instance())
-            f->PositionOnShownMovement();
     CFCodGestCap->close();
-    CFDettAcc->close();
-    CfAccertamenti->close();
 }
 
 } // namespace corvan::revenue

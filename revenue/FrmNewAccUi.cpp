@@ -35,11 +35,12 @@ void TFormNewAcc::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
-    TS1 = buildKindPage();
-    TS2 = buildHeaderPage();
-    TS3 = buildDetailPage();
-    FrameGenera = new TFrameGeneraRev(WizardPages);
-    TS4 = movements::NewWizardFramePage(WizardPages, "TS4", FrameGenera);
+    TS1 = addKindPage("LblTipoAcc", "RGTipoAcc", LblTipoAcc, RGTipoAcc);
+    TS2 = addHeaderPage("TS2", TFrameTestataAcc::Host::AssessmentWizard);
+    nameHeaderControls();
+    TS3 = addDetailPage("TS3", "P3", expenditure::TFrameDettImp::Host::AssessmentWizard);
+    P3 = m_detailColumn;
+    TS4 = addGenerationPage("TS4");
     for (QWidget* p : {TS1, TS2, TS3, TS4})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
@@ -47,32 +48,35 @@ void TFormNewAcc::buildUi()
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
 }
 
-QWidget* TFormNewAcc::buildKindPage()
+QWidget* TAssessmentRun::addHeaderPage(const char* name, TFrameTestataAcc::Host host)
 {
-    const movements::WizardKindPage k = movements::NewWizardKindPage(WizardPages, "LblTipoAcc", "RGTipoAcc");
-    Image1 = k.Image1;
-    fcLabel10 = k.fcLabel10;
-    FrmFramLang1 = k.FrmFramLang1;
-    LblTipoAcc = k.intro;
-    RGTipoAcc = k.kinds;
-    return k.page;
+    m_headerPage = Named(new QWidget(WizardPages), name);
+    auto* row = new QHBoxLayout(m_headerPage);
+    Testata = new TFrameTestataAcc(host, m_headerPage);
+    row->addWidget(Testata, 1);
+    PCastelletto = new TPanelCastellettoAcc(m_headerPage);
+    Testata->SetPanel(PCastelletto);
+    row->addWidget(PCastelletto, 0, Qt::AlignTop);
+    return m_headerPage;
 }
 
-QWidget* TFormNewAcc::buildHeaderPage()
+QWidget* TAssessmentRun::addDetailPage(const char* name, const char* columnName, expenditure::TFrameDettImp::Host host)
 {
-    auto* page = Named(new QWidget(WizardPages), "TS2");
-    auto* row = new QHBoxLayout(page);
-    Testata = new TFrameTestataAcc(TFrameTestataAcc::Host::AssessmentWizard, page);
-    row->addWidget(Testata, 1);
-    GBTestata = Testata;
-    LEserAcc = Testata->LEser;
-    LNumAcc = Testata->LNum;
-    LDataAcc = Testata->LData;
-    LKAttoAcc = Testata->LKAttoAcc;
-    LOggettoAcc = Testata->LOggetto;
-    LImpAcc = Testata->LImp;
+    const DebtorRowsPage d = NewDebtorRowsPage(WizardPages, name, columnName, host, PCastelletto);
+    m_detailColumn = d.column;
+    FrameDettAcc = d.rows;
+    return d.page;
+}
+
+QWidget* TAssessmentRun::addGenerationPage(const char* name)
+{
+    FrameGenera = new TFrameGeneraRev(WizardPages);
+    return movements::NewWizardFramePage(WizardPages, name, FrameGenera);
+}
+
+void TFormNewAcc::nameHeaderControls()
+{
     LblImpDest = Testata->LblImpDest;
-    LCodGestAcc = Testata->LCodGestAcc;
     EdtEserAcc = Testata->EdtEser;
     EdtNumAcc = Testata->EdtNum;
     EdtIdAtto = Testata->EdtIdAtto;
@@ -82,23 +86,8 @@ QWidget* TFormNewAcc::buildHeaderPage()
     MOggettoAcc = Testata->MOggetto;
     EdtImpAcc = Testata->EdtImp;
     EdtImpDest = Testata->EdtImpDest;
-    EdtDesCodGestAcc = Testata->EdtDesCodGestAcc;
     FramCapArt = Testata->FramCapArt;
     CFCodGestCap = Testata->CFCodGestCap;
-    DSCodGestCap = Testata->DSCodGestCap;
-
-    PCastelletto = new TPanelCastellettoAcc(page);
-    Testata->SetPanel(PCastelletto);
-    row->addWidget(PCastelletto, 0, Qt::AlignTop);
-    return page;
-}
-
-QWidget* TFormNewAcc::buildDetailPage()
-{
-    const DebtorRowsPage d = NewDebtorRowsPage(WizardPages, "TS3", "P3", expenditure::TFrameDettImp::Host::AssessmentWizard, PCastelletto);
-    P3 = d.column;
-    FrameDettAcc = d.rows;
-    return d.page;
 }
 
 } // namespace corvan::revenue

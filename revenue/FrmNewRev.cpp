@@ -34,7 +34,6 @@
 #include "revenue/data/RevenueQueries.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -52,8 +51,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 
-TFormNewRev::Driver g_driver;
-
 TCVOraSession* Session()
 {
     TDMGestGenerale* g = TDMGestGenerale::instance();
@@ -66,16 +63,13 @@ const QString kMadeSql = QStringLiteral("SELECT * FROM VWFRMCFACC WHERE IDACC = 
 
 } // namespace
 
-TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizard(parent)
+TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRev")
 {
-    setObjectName(L("FormNewRev"));
-    // no border icons: the run ends through its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CFAccertamenti = TypedRevenue(expenditure::AddMovementQuery(this, Session(), L("CFAccertamenti"), kToCollectSql, &DSAccertamenti,
                                                                 {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
-    CfDettAcc = TypedRevenue(expenditure::AddMovementQuery(
-        this, Session(), L("CfDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
-        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
+    CfDettAcc = addRowsQuery("CfDettAcc", DSAccertamenti, &DSDettAcc);
+    m_head = CFAccertamenti;
+    m_rows = CfDettAcc;
     buildUi();
     FrameDettAcc->SetDetails(CfDettAcc, DSDettAcc);
     // a new debtor row starts from the header of TS3 and the chapter's centre and manager
@@ -91,18 +85,9 @@ TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizard(parent)
 TFormNewRev::~TFormNewRev()
 {
     // the widgets go before the data sets they are bound to
-    const QObjectList kids = children();
-    for (QObject* child : kids)
-        if (child->isWidgetType())
-            delete child;
+    movements::form::DeleteChildWidgets(this);
 }
 
-TFormNewRev::Driver TFormNewRev::SetDriver(Driver driver)
-{
-    Driver previous = std::move(g_driver);
-    g_driver = std::move(driver);
-    return previous;
-}
 
 // --- layout -----------------------------------------------------------------------------------------
 
@@ -110,44 +95,19 @@ void TFormNewRev::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
-    TS1 = buildKindPage();
+    TS1 = addKindPage("LblTipoRev", "RGTipoRev", LblTipoRev, RGTipoRev);
     TS2 = buildAssessmentPage();
-    TS3 = Named(new QWidget(WizardPages), "TS3");
-    auto* header = new QHBoxLayout(TS3);
-    Testata = new TFrameTestataAcc(TFrameTestataAcc::Host::CollectionOrderWizard, TS3);
-    header->addWidget(Testata, 1);
-    PCastelletto = new TPanelCastellettoAcc(TS3);
-    Testata->SetPanel(PCastelletto);
-    header->addWidget(PCastelletto, 0, Qt::AlignTop);
-    TS4 = buildDetailPage();
-    FrameGenera = new TFrameGeneraRev(WizardPages);
-    TS5 = movements::NewWizardFramePage(WizardPages, "TS5", FrameGenera);
+    TS3 = addHeaderPage("TS3", TFrameTestataAcc::Host::CollectionOrderWizard);
+    TS4 = addDetailPage("TS4", "P4", expenditure::TFrameDettImp::Host::CollectionOrderWizard);
+    P4 = m_detailColumn;
+    TS5 = addGenerationPage("TS5");
     for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
     movements::AddWizardButtons(this, top, BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine);
-    connectWizardButtons();
-    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
-    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
-    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
-        UpdateButtons();
-        BtnFineClick();
-    });
+    connectRun();
     resize(1000, 660);
-}
-
-QWidget* TFormNewRev::buildKindPage()
-{
-    const movements::WizardKindPage k = movements::NewWizardKindPage(WizardPages, "LblTipoRev", "RGTipoRev");
-    Image1 = k.Image1;
-    fcLabel10 = k.fcLabel10;
-    FrmFramLang1 = k.FrmFramLang1;
-    LblTipoRev = k.intro;
-    RGTipoRev = k.kinds;
-    return k.page;
 }
 
 QWidget* TFormNewRev::buildAssessmentPage()
@@ -195,18 +155,9 @@ QWidget* TFormNewRev::buildAssessmentPage()
     return page;
 }
 
-QWidget* TFormNewRev::buildDetailPage()
-{
-    const DebtorRowsPage d = NewDebtorRowsPage(WizardPages, "TS4", "P4", expenditure::TFrameDettImp::Host::CollectionOrderWizard, PCastelletto);
-    P4 = d.column;
-    FrameDettAcc = d.rows;
-    return d.page;
-}
-
 void TFormNewRev::retranslateUi()
 {
-    RetranslateCaptions(this);
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateFrame();
     fcLabel10->setText(tr("Inserimento Reversale"));
     LblTipoRev->setText(tr("Inserimento guidato per la reversale : Specificare la tipologia e andare avanti"));
     RGTipoRev->setTitle(tr(" Tipologia Reversale "));
@@ -225,51 +176,18 @@ void TFormNewRev::setCaption()
     setWindowTitle(tr("Autocomposizione Reversali Passo - ") + L(steps[qBound(0, CurrentPage(), 4)]));
 }
 
-void TFormNewRev::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- opening ----------------------------------------------------------------------------------------
 
 int TFormNewRev::Kind() const { return RGTipoRev->ItemIndex(); }
 
-const QString& TFormNewRev::DetailMode() const { return FrameDettAcc->Mode(); }
-
-QString TFormNewRev::workingYear() const
-{
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        if (!f->ChosenYear().trimmed().isEmpty())
-            return f->ChosenYear().trimmed();
-    return QString::number(CurrentWorkDate().year());
-}
-
 void TFormNewRev::Setup(bool cyclic)
 {
-    m_cyclic = cyclic;
-    m_path.restart();
-    m_hold.Clear();
-    m_idRev.clear();
+    startRun(cyclic);
     m_chapterCondition.clear();
     m_chapter.clear();
     FrameGenera->ClearFlags();
-    FrameDettAcc->SetMovement(QString(), QString());
-    FrameDettAcc->SetMode(table::ModeRicerca);
-    if (TFormGestEntr* f = TFormGestEntr::instance())
-        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
     PageChange();
-}
-
-void TFormNewRev::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormNewRev::FormShow()
@@ -292,14 +210,7 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
     {
         TFormNewRev form;
         form.Setup(Cyclic);
-        if (g_driver) {
-            form.show();
-            result = g_driver(form);
-            if (!form.m_closed)
-                form.done(result == 1 ? 1 : 2);
-        } else {
-            form.exec();
-        }
+        form.run();
         result = form.result();
         idRev = form.m_idRev;
     }
@@ -374,18 +285,12 @@ void TFormNewRev::PageChange()
         }
         break;
     case PageDetails:
-        placePanel(true);
-        FrameDettAcc->SetMode(table::ModeRicerca);
-        if (m_path.back) {
+        enterDetails();
+        if (m_path.back)
             table::RefreshKeepingPosition(CfDettAcc);
-        } else {
-            Testata->RefreshChapterFigures();
-            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
-            FrameDettAcc->CaricaDaDettaglio();
-        }
         break;
     case PageGeneration:
-        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
+        if (!enterGeneration()) {
             // held by someone else: back where the run came from
             m_path.back = true;
             WizardPages->setCurrentIndex(m_path.history.isEmpty() ? int(PageKind) : m_path.history.takeLast());
@@ -399,12 +304,9 @@ void TFormNewRev::PageChange()
     UpdateButtons();
 }
 
-void TFormNewRev::BtnNextClick()
+void TFormNewRev::nextFrom(int page)
 {
-    if (!BtnNext->isEnabled())
-        return;
-    m_path.back = false;
-    switch (CurrentPage()) {
+    switch (page) {
     case PageKind:
         startKind();
         break;
@@ -424,54 +326,40 @@ void TFormNewRev::BtnNextClick()
     default:
         break;
     }
-    UpdateButtons();
 }
 
-void TFormNewRev::BtnPriorClick()
+void TFormNewRev::leaveBackwards(int page)
 {
-    if (m_path.history.isEmpty() || !BtnPrior->isEnabled())
-        return;
-    if (CurrentPage() == PageGeneration) {
+    if (page == PageGeneration) {
         // the generation's rows go; the list of kind 0 gives the assessment back too
         FrameGenera->Leave();
         if (m_path.history.last() == PageAssessment)
             m_hold.Release();
     }
-    m_path.stepBack(WizardPages);
-    PageChange();
 }
 
-void TFormNewRev::BtnAnnullaClick()
+void TFormNewRev::cancelOn(int page)
 {
-    if (!BtnAnnulla->isEnabled())
-        return;
-    if (CurrentPage() == PageDetails) {
+    if (page == PageDetails) {
         // the assessment this run made goes with it
         deleteAssessment();
-    } else if (CurrentPage() == PageGeneration) {
+    } else if (page == PageGeneration) {
         FrameGenera->Leave();
         m_hold.Release();
     }
-    done(2);
 }
 
-void TFormNewRev::reject()
-{
-    // Esc is "Annulla", and only while it is allowed
-    if (BtnAnnulla->isEnabled())
-        BtnAnnullaClick();
-}
+bool TFormNewRev::finishAllowed() const { return BtnFine->isEnabled() && CurrentPage() == PageGeneration; }
 
-void TFormNewRev::BtnFineClick()
+bool TFormNewRev::finishRun()
 {
-    if (!BtnFine->isEnabled() || CurrentPage() != PageGeneration)
-        return;
     m_idRev = FrameGenera->ResultId();
     m_hold.Release();
-    if (!m_cyclic) {
-        done(1);
-        return;
-    }
+    return true;
+}
+
+void TFormNewRev::nextRun()
+{
     // the next order, of the same kind, from an empty history
     FrameGenera->ClearFlags();
     m_hold.idAcc.clear();
@@ -547,97 +435,26 @@ void TFormNewRev::CFAccertamentiRowChange()
 
 // --- TS3 and TS4: the new assessment ----------------------------------------------------------------
 
-void TFormNewRev::placePanel(bool onDetails)
-{
-    PCastelletto->PlaceOn(onDetails ? P4 : TS3, onDetails);
-    if (!onDetails) {
-        Testata->LblImpDest->hide();
-        Testata->EdtImpDest->hide();
-    }
-}
-
 void TFormNewRev::enterHeader()
 {
     const QString year = workingYear();
     PCastelletto->Clear();
     PCastelletto->ClearHarmonised();
     PCastelletto->SetYear(year);
-    // the destinations of use follow the chapter of the header while the run lasts
-    m_destinationsFollowHeader = true;
-    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(Testata->FramCapArt->GetDSCapitoliPeg());
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
+    followHeaderDestinations();
     Testata->Initialize(year);
 }
 
 bool TFormNewRev::createAssessment()
 {
     m_hold.idAcc.clear();
-    const QString id = Testata->Insert();
-    if (id.isEmpty())
-        return false;
-    m_hold.idAcc = id;
-    m_hold.locked = false;
-    showAssessment();
-    if (!m_hold.Lock()) {
-        // an assessment that cannot be held is not left behind
-        deleteAssessment();
-        return false;
-    }
-    PCastelletto->RefreshAssessment(m_hold.idAcc, Testata->EdtImp->GetAmount());
-    Testata->RefreshChapterFigures();
-    return true;
+    return holdHeader();
 }
 
-// The assessment made is the list's row, with its debtor rows.
-void TFormNewRev::showAssessment()
-{
-    ReadAssessment(CFAccertamenti, CfDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
-}
-
-bool TFormNewRev::deleteAssessment()
-{
-    // only the assessment this run made
-    if (m_hold.idAcc.isEmpty() || Kind() != KindNewAssessment)
-        return true;
-    if (!m_hold.Delete())
-        return false;
-    showAssessment();
-    return true;
-}
+bool TFormNewRev::madeHere() const { return Kind() == KindNewAssessment; }
 
 // --- closing ----------------------------------------------------------------------------------------
 
-void TFormNewRev::done(int result)
-{
-    closeRun(result);
-    QDialog::done(result);
-}
-
-void TFormNewRev::closeRun(int result)
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    // nothing the run took outlives the window
-    if (!FrameGenera->Confirmed())
-        FrameGenera->Leave();
-    m_hold.Release();
-    FrameDettAcc->Close();
-    Testata->FramCapArt->ChiudiDataset();
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (dm && m_destinationsFollowHeader) {
-        dm->VwFrmCfDestUso->close();
-        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
-        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
-    }
-    if (result != 1)
-        if (TFormGestEntr* f = TFormGestEntr::instance())
-            f->PositionOnShownMovement();
-    CfDettAcc->close();
-    CFAccertamenti->close();
-}
+void TFormNewRev::closeOwn() { Testata->FramCapArt->ChiudiDataset(); }
 
 } // namespace corvan::revenue

@@ -6,10 +6,10 @@
 // The generation page locks the assessment while it is shown; going back over a page undoes what
 // leaving it made, and cancelling gives back everything the run took.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/WizardParts.h"
 #include "revenue/AssessmentHold.h"
+#include "revenue/FrmNewAcc.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,19 +17,9 @@
 #include <QVariantHash>
 #include <functional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-
 namespace corvan {
 namespace expenditure {
 class TFrameDettImp;
-}
-namespace forms {
-class TFrmFramLang;
-}
-namespace movements {
-class TMovementChoicePage;
 }
 }
 
@@ -39,7 +29,7 @@ class TFrameGeneraRev;
 class TFrameTestataAcc;
 class TPanelCastellettoAcc;
 
-class TFormNewRev : public movements::TMovementWizard {
+class TFormNewRev : public movements::TMovementWizardOf<TFormNewRev, TAssessmentRun> {
     Q_OBJECT
 public:
     enum Page { PageKind = 0, PageAssessment = 1, PageHeader = 2, PageDetails = 3, PageGeneration = 4 };
@@ -51,29 +41,18 @@ public:
     // Creates the form, runs it modally and frees it. `IdRev`: out on 1, the collection order
     // confirmed. Returns 1 after "Fine", 2 after "Annulla".
     static int ShowForm(QString& IdRev, bool Cyclic);
-    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
-    using Driver = std::function<int(TFormNewRev&)>;
-    static Driver SetDriver(Driver driver);
 
     // The opening before the show, and the show handler.
     void Setup(bool cyclic);
-    void FormShow();
+    void FormShow() override;
 
     int Kind() const;
     bool PageValid(int page) const;
-    const QString& IdAcc() const { return m_hold.idAcc; }
-    const QString& IdRev() const { return m_idRev; }
-    bool Locked() const { return m_hold.locked; }
-    const QString& DetailMode() const;
     // The condition of the chapter chosen in the tree of TS2 (empty for none).
     const QString& ChapterCondition() const { return m_chapterCondition; }
 
     void UpdateButtons() override;
     void PageChange() override;
-    void BtnNextClick() override;
-    void BtnPriorClick() override;
-    void BtnAnnullaClick() override;
-    void BtnFineClick() override;
 
     // --- TS2: the choice of an existing assessment
     void DBLKEserCloseUp();
@@ -84,56 +63,43 @@ public:
 
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
     // TS1
-    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoRev = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QLabel* LblTipoRev = nullptr;
     controls::TCVRadioGroup* RGTipoRev = nullptr;
     // TS2
     movements::TMovementChoicePage* PSceltaAcc = nullptr;
     controls::TCVwwDBGrid* DBGridAcc = nullptr;
     controls::TCVEdit* EdtIdAtto = nullptr; // the act of the row chosen, hidden
-    // TS3 and TS4: the new assessment's header, its debtor rows and the budget panel beside them
-    TFrameTestataAcc* Testata = nullptr;
+    // TS4: the column the budget panel moves onto beside the rows
     QWidget* P4 = nullptr;
-    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
-    TPanelCastellettoAcc* PCastelletto = nullptr;
-    // TS5
-    TFrameGeneraRev* FrameGenera = nullptr;
 
     // The assessments of the run's kind, and the debtor rows of the one made.
     TCVOraQuery *CFAccertamenti = nullptr, *CfDettAcc = nullptr;
     TDataSource *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
-    void done(int result) override;
-
 protected:
-    void reject() override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
+    void nextFrom(int page) override;
+    void leaveBackwards(int page) override;
+    void cancelOn(int page) override;
+    // Only the generation page ends a run.
+    bool finishAllowed() const override;
+    bool finishRun() override;
+    void nextRun() override;
+    // Only the assessment of kind 1 is the run's own.
+    bool madeHere() const override;
+    void closeOwn() override;
 
 private:
     void buildUi();
-    QWidget* buildKindPage();
     QWidget* buildAssessmentPage();
-    QWidget* buildDetailPage();
-    void retranslateUi();
     void setCaption();
     // "Avanti" on TS1: the list of the kind, and its page.
     void startKind();
-    void placePanel(bool onDetails);
     void enterHeader();
     bool createAssessment();
-    bool deleteAssessment();
-    void showAssessment();
-    QString workingYear() const;
-    void closeRun(int result);
 
-    bool m_cyclic = false;
-    bool m_closed = false;
-    bool m_shown = false;
     bool m_syncing = false;
-    bool m_destinationsFollowHeader = false;
-    TAssessmentHold m_hold; // the assessment of the run and its lock
-    QString m_idRev, m_chapterCondition;
+    QString m_chapterCondition;
     QVariantHash m_chapter; // the row of the chapter chosen in the tree
 };
 

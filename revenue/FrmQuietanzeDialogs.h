@@ -4,23 +4,8 @@
 // just generated, and the chapter given to several receipts at once. Each is modal; the tests run
 // them through the attribute dialogs' driver.
 
-#include "core/controls/ControlsFwd.h"
-#include "core/data/DataFwd.h"
+#include "movements/MovementFwd.h"
 #include "movements/AttributeDialog.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-namespace corvan {
-namespace budget {
-class TFramCapArt;
-}
-namespace creditors {
-class TFramCredDeb;
-}
-}
 
 namespace corvan::revenue {
 
