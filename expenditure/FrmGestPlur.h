@@ -7,21 +7,11 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/ManagementForm.h"
 
-#include <QDialog>
-#include <QString>
 #include <QVariantHash>
 
-class QAction;
-class QCheckBox;
-class QGroupBox;
 class QHeaderView;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 
 namespace corvan::expenditure {
 
@@ -30,7 +20,7 @@ class TDMGestPlur;
 // The open procedure of the menu code IMPEGNIPLUR.
 void RegisterMultiYearForms();
 
-class TFormGestPlur : public QDialog {
+class TFormGestPlur : public movements::form::TManagementForm {
     Q_OBJECT
 public:
     enum class ExportFormat { Html, Excel, Text };
@@ -44,18 +34,15 @@ public:
 
     // The open procedure's part before showing, the show handler and the closing question.
     void Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights);
-    void FormShow();
-    // false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestPlur* Data() const { return m_data; }
 
     // --- state
-    QString FormMode, FormRights, FormCaption, FormUser;
+    QString FormMode;
     QString LockStamp; // the stamp of the row shown, renewed by each lock
     QString LastId;    // the IDIMPPLUR of the last insertion or change
-    // Position (1-based) of the rights holds "1".
-    bool Right(int position) const;
 
     // --- the list
     // The data set of the grid: the chapter's rows, or the year's while "Visualizza tutti" is down.
@@ -160,11 +147,7 @@ public:
     controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
 
 private:
     void buildUi();
@@ -194,8 +177,6 @@ private:
 
     TDMGestPlur* m_data = nullptr;
     QMenuBar* m_menuBar = nullptr;
-    bool m_shown = false;
-    bool m_closing = false;
     bool m_settingMode = false;
     bool m_syncing = false;   // the responsible's edit and combo
     bool m_filtering = false; // the chapter filter empties the article

@@ -16,6 +16,7 @@
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "movements/DialogHelpers.h"
 #include "movements/ActPage.h"
 
 #include <QCheckBox>
@@ -40,12 +41,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
+using movements::dialogs::Named;
 
 // A read-only edit of the page.
 template <class T>

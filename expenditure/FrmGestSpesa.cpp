@@ -88,7 +88,7 @@ int TFormGestSpesa::ShowForm(const QString& caption, const QString& user, const 
 
 TFormGestSpesa* TFormGestSpesa::instance() { return g_form; }
 
-TFormGestSpesa::TFormGestSpesa(QWidget* parent) : QDialog(parent)
+TFormGestSpesa::TFormGestSpesa(QWidget* parent) : TManagementForm(parent)
 {
     setObjectName(L("FormGestSpesa"));
     g_form = this;
@@ -105,14 +105,6 @@ TFormGestSpesa::~TFormGestSpesa()
         g_form = nullptr;
     form::DeleteChildWidgets(this);
 }
-
-TCVOraSession* TFormGestSpesa::session() const { return form::GeneralSession(); }
-
-TCVStoredProc* TFormGestSpesa::proc() const { return form::GeneralProc(); }
-
-void TFormGestSpesa::readOptions() { m_options = form::ReadOptions(session()); }
-
-QString TFormGestSpesa::option(const QString& name) const { return m_options.value(name.toUpper()); }
 
 void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user,
                            const QString& rights, int function, bool fromInvoice, const QString& year, const QString& number)
@@ -165,15 +157,6 @@ void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QStr
         AutoPrimaNota = option(L("CARICAMENTOPN")).trimmed() == QLatin1String("A");
     if (m_options.contains(L("FLCAMBIOCAP")))
         OptCambioCap = option(L("FLCAMBIOCAP")).trimmed();
-}
-
-void TFormGestSpesa::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFormGestSpesa::FormShow()
@@ -326,29 +309,6 @@ bool TFormGestSpesa::FormClose()
     return true;
 }
 
-void TFormGestSpesa::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestSpesa::reject()
-{
-    if (!m_closing && !FormClose())
-        return;
-    QDialog::reject();
-}
-
-void TFormGestSpesa::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- helpers ------------------------------------------------------------------------------------------
 
 bool TFormGestSpesa::hasRows(TDataSet* d) const { return form::HasRows(d); }
@@ -376,8 +336,6 @@ QString TFormGestSpesa::fieldText(TDataSet* d, const char* field) const
 }
 
 // --- rights -------------------------------------------------------------------------------------------
-
-bool TFormGestSpesa::Right(int position) const { return form::RightAt(FormRights, position); }
 
 bool TFormGestSpesa::CommitmentRight() const
 {

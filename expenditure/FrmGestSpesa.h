@@ -7,31 +7,11 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/ManagementForm.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QList>
-#include <QString>
 #include <QVariantHash>
 #include <functional>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolBox;
-class QToolButton;
-class QWidget;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-}
 
 namespace corvan::expenditure {
 
@@ -42,7 +22,7 @@ class TDMVwGestSpese;
 // that show one movement; also the multi-year form's (IMPEGNIPLUR).
 void RegisterExpenditureForms();
 
-class TFormGestSpesa : public QDialog {
+class TFormGestSpesa : public movements::form::TManagementForm {
     Q_OBJECT
 public:
     enum Function { FunctionCommitments = 4, FunctionLiquidations = 5, FunctionPaymentOrders = 6 };
@@ -74,9 +54,8 @@ public:
     // The open procedure's part before showing, and the show handler.
     void Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user, const QString& rights,
                int function, bool fromInvoice, const QString& year, const QString& number);
-    void FormShow();
-    // The closing question and the releases; false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestSpese* Data() const { return m_data; }
     TDMVwGestSpese* Views() const { return m_views; }
@@ -84,8 +63,6 @@ public:
     // --- state of the form (names of the form's own variables)
     int FormFunction = 0;
     QString FormMode;
-    QString FormRights;
-    QString FormCaption, FormUser;
     bool FromInvoice = false;
     QString OpenEser, OpenNum;
     bool AutoPrimaNota = false;
@@ -96,8 +73,6 @@ public:
     QString IdDestUsoImp;
 
     // --- rights
-    // Position `position` (1-based) of the rights holds "1"; a shorter string does not grant it.
-    bool Right(int position) const;
     // Position 10 on the commitment page or a commitments form; granted elsewhere.
     bool CommitmentRight() const;
 
@@ -536,11 +511,7 @@ public:
     TCVOraQuery* CfLastMand = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
 
 private:
     void buildUi();
@@ -551,10 +522,6 @@ private:
     QWidget* buildSideBar();
     void buildMenu();
     void connectCommands();
-    QString option(const QString& name) const;
-    TCVOraSession* session() const;
-    TCVStoredProc* proc() const;
-    void readOptions();
     // Opens a data set unless it has no text; a failure is shown and leaves it closed.
     bool openSafe(TDataSet* dataSet);
     void reopen(TDataSet* dataSet);
@@ -585,15 +552,12 @@ private:
 
     TDMGestSpese* m_data = nullptr;
     TDMVwGestSpese* m_views = nullptr;
-    bool m_shown = false;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_lastPage = nullptr;
-    bool m_closing = false;
     bool m_settingMode = false;
     bool m_changingPage = false;
     QString m_lockedKindId; // the id locked on entering "MODIFICA"
     int m_lockedKind = -1;
-    QHash<QString, QString> m_options;
 
 public:
     // The values bound to the parameters of BuildSearchCondition (":FLT..."), by name.

@@ -118,7 +118,7 @@ int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const Q
 
 TFormGestEntr* TFormGestEntr::instance() { return g_form; }
 
-TFormGestEntr::TFormGestEntr(QWidget* parent) : QDialog(parent)
+TFormGestEntr::TFormGestEntr(QWidget* parent) : TManagementForm(parent)
 {
     setObjectName(L("FormGestEntr"));
     g_form = this;
@@ -135,14 +135,6 @@ TFormGestEntr::~TFormGestEntr()
         g_form = nullptr;
     form::DeleteChildWidgets(this);
 }
-
-TCVOraSession* TFormGestEntr::session() const { return form::GeneralSession(); }
-
-TCVStoredProc* TFormGestEntr::proc() const { return form::GeneralProc(); }
-
-void TFormGestEntr::readOptions() { m_options = form::ReadOptions(session()); }
-
-QString TFormGestEntr::option(const QString& name) const { return m_options.value(name.toUpper()); }
 
 bool TFormGestEntr::openSafe(TDataSet* d) { return form::OpenSafe(d, tr("Gestione Entrate")); }
 
@@ -190,13 +182,6 @@ void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const Q
     ApplyChapterTreeFilter();
     AutoPrimaNota = option(L("CARICAMENTOPN")).trimmed() == QLatin1String("A");
     OptCambioCap = option(L("FLCAMBIOCAP")).trimmed();
-}
-
-void TFormGestEntr::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
 }
 
 void TFormGestEntr::FormShow()
@@ -323,32 +308,7 @@ bool TFormGestEntr::FormClose()
     return true;
 }
 
-void TFormGestEntr::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestEntr::reject()
-{
-    if (!m_closing && !FormClose())
-        return;
-    QDialog::reject();
-}
-
-void TFormGestEntr::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- rights -------------------------------------------------------------------------------------------
-
-bool TFormGestEntr::Right(int position) const { return form::RightAt(FormRights, position); }
 
 QString TFormGestEntr::YearRights() const
 {

@@ -8,30 +8,10 @@
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 #include "movements/BoundCondition.h"
+#include "movements/ManagementForm.h"
 #include "movements/MovementFormTools.h"
 
-#include <QDialog>
-#include <QHash>
-#include <QString>
 #include <functional>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolBox;
-class QToolButton;
-class QWidget;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-}
 
 namespace corvan::revenue {
 
@@ -44,7 +24,7 @@ struct RevenueSearchInput;
 // The open procedure of the menu codes ACCERT and RISCOSS and of the forms that show one movement.
 void RegisterRevenueForms();
 
-class TFormGestEntr : public QDialog {
+class TFormGestEntr : public movements::form::TManagementForm {
     Q_OBJECT
 public:
     enum Mode { ModeAssessments = 2, ModeCollectionOrders = 3 };
@@ -70,9 +50,8 @@ public:
     // The open procedure's part before showing, and the show handler.
     void Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const QString& caption, const QString& user, const QString& rights,
                int mode, bool fromOtherForm, const QString& year, const QString& number);
-    void FormShow();
-    // The closing question and the releases; false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestEntrata* Data() const { return m_data; }
     TDMVwGestEntrata* Views() const { return m_views; }
@@ -80,7 +59,6 @@ public:
     // --- what the form keeps while it is open
     int FormMode = ModeAssessments; // 2 or 3, for the life of the form
     QString State;                  // "VISTE", "RICERCA", "MODIFICA", "INSERIMENTO"
-    QString FormRights, FormCaption, FormUser;
     bool FromOtherForm = false;
     QString OpenEser, OpenNum;
     bool AutoPrimaNota = false; // option CARICAMENTOPN is "A"
@@ -88,7 +66,6 @@ public:
     QString HeadView = QStringLiteral("VWFRMCFACC"); // the assessments' view, or the residual session view
 
     // --- rights
-    bool Right(int position) const;
     // The form's rights, or "11110" for a year whose final account is closed (assessments only).
     QString YearRights() const;
     bool YearRight(int position) const;
@@ -319,11 +296,7 @@ public:
     TCVOraQuery* CfLastRev = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
 
 private:
     void afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements, const char* key,
@@ -336,10 +309,6 @@ private:
     void connectCommands();
     void connectOperations();
     void setGridColumns();
-    void readOptions();
-    QString option(const QString& name) const;
-    TCVOraSession* session() const;
-    TCVStoredProc* proc() const;
     bool openSafe(TDataSet* dataSet);
     void refreshKeep(TDataSet* dataSet);
     void setPage(int page);
@@ -373,14 +342,11 @@ private:
 
     TDMGestEntrata* m_data = nullptr;
     TDMVwGestEntrata* m_views = nullptr;
-    bool m_shown = false;
     bool m_loading = false; // FormShow fills the lists itself
-    bool m_closing = false;
     bool m_settingState = false;
     bool m_changingPage = false;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_lastPage = nullptr;
-    QHash<QString, QString> m_options;
     QHash<TCVOraQuery*, QString> m_baseTexts;
     // the movement locked on entering "MODIFICA": 0 assessment, 1 collection order
     int m_lockedPage = -1;
