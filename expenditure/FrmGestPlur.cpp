@@ -833,21 +833,11 @@ void TFormGestPlur::LoopInsClick()
     BtnInserimentoClick();
 }
 
-void TFormGestPlur::moveGrid(void (TDataSet::*step)())
+void TFormGestPlur::afterNavigation()
 {
-    if (TDataSet* d = GridDataSet(); hasRows(d))
-        (d->*step)();
     RiempiCampiImp();
     RiempiCampiDettImp();
 }
-
-void TFormGestPlur::BtnFirstClick() { moveGrid(&TDataSet::first); }
-
-void TFormGestPlur::BtnPriorClick() { moveGrid(&TDataSet::prior); }
-
-void TFormGestPlur::BtnNextClick() { moveGrid(&TDataSet::next); }
-
-void TFormGestPlur::BtnLastClick() { moveGrid(&TDataSet::last); }
 
 void TFormGestPlur::BtnRefreshClick()
 {

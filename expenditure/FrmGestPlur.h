@@ -89,10 +89,6 @@ public:
     void BtnUpdDettClick();
     void BtnDelDettClick();
     void LoopInsClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     void BtnGenLiqClick();
     void BtnDettCredDebImpClick();
@@ -148,6 +144,8 @@ public:
 
 protected:
     void retranslateUi() override;
+    TDataSet* navigationList() const override { return GridDataSet(); }
+    void afterNavigation() override;
 
 private:
     void buildUi();
@@ -171,8 +169,6 @@ private:
     void afterHeaderWrite(const QString& id);
     void afterDelete();
     bool enterModifica();
-    // The navigator's step on the grid's list, and the page filled again.
-    void moveGrid(void (TDataSet::*step)());
     bool hasRows(TDataSet* dataSet) const;
 
     TDMGestPlur* m_data = nullptr;

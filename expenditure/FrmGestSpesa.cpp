@@ -712,34 +712,8 @@ void TFormGestSpesa::GridDblClick()
         SetFormMode(ModeRicerca);
 }
 
-void TFormGestSpesa::BtnFirstClick()
+void TFormGestSpesa::afterNavigation()
 {
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->first();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnPriorClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->prior();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnNextClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->next();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnLastClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->last();
     ShowCurrentMovement();
     UpdateControls();
 }

@@ -113,10 +113,6 @@ public:
     void BtnAnnullaClick();
     void BtnRicercheClick();
     void GridDblClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     // `newMovement`: called after a wizard, without the button's checks, unless AutoPrimaNota.
     void BtnPrimaNotaClick(bool newMovement = false);
@@ -512,6 +508,8 @@ public:
 
 protected:
     void retranslateUi() override;
+    TDataSet* navigationList() const override { return CurrentDataSet(); }
+    void afterNavigation() override;
 
 private:
     void buildUi();

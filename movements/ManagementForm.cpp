@@ -2,12 +2,48 @@
 
 #include "movements/MovementFormTools.h"
 
+#include "core/data/DataSet.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 
 namespace corvan::movements::form {
 
 bool TManagementForm::Right(int position) const { return RightAt(FormRights, position); }
+
+namespace {
+
+void Move(TDataSet* list, void (TDataSet::*step)())
+{
+    if (HasRows(list))
+        (list->*step)();
+}
+
+} // namespace
+
+void TManagementForm::BtnFirstClick()
+{
+    Move(navigationList(), &TDataSet::first);
+    afterNavigation();
+}
+
+void TManagementForm::BtnPriorClick()
+{
+    Move(navigationList(), &TDataSet::prior);
+    afterNavigation();
+}
+
+void TManagementForm::BtnNextClick()
+{
+    Move(navigationList(), &TDataSet::next);
+    afterNavigation();
+}
+
+void TManagementForm::BtnLastClick()
+{
+    Move(navigationList(), &TDataSet::last);
+    afterNavigation();
+}
 
 void TManagementForm::showEvent(QShowEvent* event)
 {

@@ -43,8 +43,17 @@ public:
     // Position `position` (1-based) of the rights holds "1"; a shorter string does not grant it.
     bool Right(int position) const;
 
+    // The navigation buttons: the list that navigation moves goes to its first, prior, next or last
+    // row (an empty one stays), then the form shows where it stands.
+    void BtnFirstClick();
+    void BtnPriorClick();
+    void BtnNextClick();
+    void BtnLastClick();
+
 protected:
     virtual void retranslateUi() = 0;
+    virtual TDataSet* navigationList() const = 0;
+    virtual void afterNavigation() = 0;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

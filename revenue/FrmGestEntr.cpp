@@ -663,40 +663,8 @@ void TFormGestEntr::GridDblClick()
         SetRevenueState(table::ModeRicerca);
 }
 
-namespace {
-
-void Move(TDataSet* d, void (TDataSet::*step)())
+void TFormGestEntr::afterNavigation()
 {
-    if (form::HasRows(d))
-        (d->*step)();
-}
-
-} // namespace
-
-void TFormGestEntr::BtnFirstClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::first);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnPriorClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::prior);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnNextClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::next);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnLastClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::last);
     ShowCurrentRevenueMovement();
     SetRevenueButtonStates();
 }

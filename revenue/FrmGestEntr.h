@@ -102,10 +102,6 @@ public:
     void BtnAnnullaClick();
     void BtnRicercheClick();
     void GridDblClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     // Who runs the journal entries: the button (with its guard), the menu or a save that has just
     // happened (both without the guard, and not when they load by themselves).
@@ -297,6 +293,8 @@ public:
 
 protected:
     void retranslateUi() override;
+    TDataSet* navigationList() const override { return CurrentRevenueDataSet(); }
+    void afterNavigation() override;
 
 private:
     void afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements, const char* key,
