@@ -94,22 +94,12 @@ public:
     void BtnDettCredDebImpClick();
 
     // --- list face
-    QWidget* PView = nullptr;
-    QLabel* LblEser = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
     QCheckBox* ChkTuttiEser = nullptr;
     controls::TCVDBTreeView* DBTreeCapitoliPlur = nullptr;
     QHeaderView* HeaderCapitoliPlur = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr;
     QGroupBox* GBRicerca = nullptr;
-    controls::TCVEdit *EdtRespCap = nullptr, *EdtNumRifImpPlur = nullptr, *EdtNote = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
+    controls::TCVEdit* EdtNumRifImpPlur = nullptr;
     controls::TCVwwDBGrid* DBGridImpegniPlur = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- the page
     QTabWidget* PCImpPlur = nullptr;
@@ -133,14 +123,9 @@ public:
     QPushButton *btnInsImpImp = nullptr, *BtnUpdImpImp = nullptr, *BtnDelImpImp = nullptr, *BtnDettCredDebImp = nullptr;
 
     // --- side bar, tool bar, menu, status
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
-                *BtnAnagrCred = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
-                *btnNext = nullptr, *btnLast = nullptr, *BtnGenLiq = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    QAction *NewImp = nullptr, *Esc1 = nullptr, *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr,
-            *Abbandona1 = nullptr, *LoopIns = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton* BtnAnagrCred = nullptr;
+    QToolButton* BtnGenLiq = nullptr;
+    QAction* NewImp = nullptr;
 
 protected:
     void retranslateUi() override;
@@ -172,7 +157,6 @@ private:
     bool hasRows(TDataSet* dataSet) const;
 
     TDMGestPlur* m_data = nullptr;
-    QMenuBar* m_menuBar = nullptr;
     bool m_settingMode = false;
     bool m_syncing = false;   // the responsible's edit and combo
     bool m_filtering = false; // the chapter filter empties the article

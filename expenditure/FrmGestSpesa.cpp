@@ -88,7 +88,7 @@ int TFormGestSpesa::ShowForm(const QString& caption, const QString& user, const 
 
 TFormGestSpesa* TFormGestSpesa::instance() { return g_form; }
 
-TFormGestSpesa::TFormGestSpesa(QWidget* parent) : TManagementForm(parent)
+TFormGestSpesa::TFormGestSpesa(QWidget* parent) : TMovementManagementForm(parent)
 {
     setObjectName(L("FormGestSpesa"));
     g_form = this;

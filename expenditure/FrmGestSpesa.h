@@ -22,7 +22,7 @@ class TDMVwGestSpese;
 // that show one movement; also the multi-year form's (IMPEGNIPLUR).
 void RegisterExpenditureForms();
 
-class TFormGestSpesa : public movements::form::TManagementForm {
+class TFormGestSpesa : public movements::form::TMovementManagementForm {
     Q_OBJECT
 public:
     enum Function { FunctionCommitments = 4, FunctionLiquidations = 5, FunctionPaymentOrders = 6 };
@@ -64,9 +64,6 @@ public:
     int FormFunction = 0;
     QString FormMode;
     bool FromInvoice = false;
-    QString OpenEser, OpenNum;
-    bool AutoPrimaNota = false;
-    QString OptCambioCap;
     QString LockStampImp, LockStampLiq, LockStampMand;
     QString NumDettImp, NumStornoImp, NumDettLiq, NumDettMand, NumStornoMand;
     QString ViewImp, ViewLiq, ViewMand;
@@ -336,30 +333,14 @@ public:
     void LoopInsClick();
 
     // --- view face
-    QWidget* PView = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
-    QLabel *LblEser = nullptr, *LTitle = nullptr, *ImgFlt = nullptr;
-    QToolButton* BtnResidui = nullptr;
+    QLabel* ImgFlt = nullptr;
     QTabWidget* PCViste = nullptr;
     QWidget *TSCapitoli = nullptr, *TSResp = nullptr, *Panel21 = nullptr;
-    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    QCheckBox* ChkFiltroCollegati = nullptr;
-    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
     // the search panel
     QGroupBox* GroupBox6 = nullptr;
-    controls::TCVEdit *EdtNumImpLiqManFlt = nullptr, *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr, *EdtNote = nullptr;
-    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    controls::TCVEdit* EdtNumImpLiqManFlt = nullptr;
     creditors::TFramCredDeb* FramCredDeb1 = nullptr;
-    controls::TCVRadioGroup* RGFlt = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
     controls::TCVwwDBGrid *DBGridImp = nullptr, *DBGridLiq = nullptr, *DBGridMan = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- movement face
     QTabWidget* PCImpLiqMan = nullptr;
@@ -484,24 +465,14 @@ public:
                 *BtnMandatoSost = nullptr, *BtnBollo = nullptr;
 
     // --- side bar, tool bars, menu, status
-    QToolBox* MainBar = nullptr;
-    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr,
-                *BtnAnnulla = nullptr, *BtnPrimaNota = nullptr;
-    QPushButton *BtnAnnMan = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnClassificazioni = nullptr,
-                *BtnCambioCap = nullptr, *BtnCambioImpegno = nullptr;
+    QPushButton *BtnAnnMan = nullptr, *BtnClassificazioni = nullptr, *BtnCambioImpegno = nullptr;
     QPushButton* BtnAnagrCred = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr,
-                *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *BtnGenLiq = nullptr, *btnGenMan = nullptr,
-                *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
-    QAction *StampaPers = nullptr, *StampaStd = nullptr, *ModificaReport = nullptr, *StampaOrdPers = nullptr,
-            *StampaOrdStd = nullptr, *ModificaReportOrd = nullptr;
-    QAction *NewImp = nullptr, *NewLiq = nullptr, *NewMan = nullptr, *NewFatt = nullptr, *Esc1 = nullptr;
-    QAction *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
-            *Conferma1 = nullptr, *Visualizzatutti1 = nullptr;
-    QAction *GeneraLiquidazione1 = nullptr, *GeneraMandato1 = nullptr, *LoopIns = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
+    QToolButton *BtnGenLiq = nullptr, *btnGenMan = nullptr;
+    QAction *StampaOrdPers = nullptr, *StampaOrdStd = nullptr, *ModificaReportOrd = nullptr;
+    QAction *NewImp = nullptr, *NewLiq = nullptr, *NewMan = nullptr;
+    QAction* Visualizzatutti1 = nullptr;
+    QAction *GeneraLiquidazione1 = nullptr, *GeneraMandato1 = nullptr;
+    controls::TCVStatusBar* fcStatusBar = nullptr;
 
     // --- queries of the form itself
     TCVOraQuery* CfLastMand = nullptr;
@@ -550,10 +521,7 @@ private:
 
     TDMGestSpese* m_data = nullptr;
     TDMVwGestSpese* m_views = nullptr;
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_lastPage = nullptr;
     bool m_settingMode = false;
-    bool m_changingPage = false;
     QString m_lockedKindId; // the id locked on entering "MODIFICA"
     int m_lockedKind = -1;
 

@@ -50,6 +50,27 @@ public:
     void BtnNextClick();
     void BtnLastClick();
 
+    // --- the list face: the year, the chapter and responsible search, the grid's export menu
+    QWidget* PView = nullptr;
+    QLabel* LblEser = nullptr;
+    controls::TCVDBLookupCombo* DBLKEser = nullptr;
+    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr, *EdtNote = nullptr;
+    controls::TCVDBLookupCombo* CbDesResp = nullptr;
+    controls::TCVCurrencyEdit* EdtImporto = nullptr;
+    QPushButton* BtnRicerca = nullptr;
+    QToolButton* BtnViewAll = nullptr;
+    QMenu* PMExport = nullptr;
+    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
+
+    // --- the commands of the side bar, the tool bar and the menu; the status bar
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr;
+    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
+                *btnNext = nullptr, *btnLast = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
+    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
+    QAction *Esc1 = nullptr, *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
+            *LoopIns = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
 protected:
     virtual void retranslateUi() = 0;
     virtual TDataSet* navigationList() const = 0;
@@ -66,10 +87,48 @@ protected:
     void readOptions();
     QString option(const QString& name) const;
 
+    QMenuBar* m_menuBar = nullptr;
     bool m_shown = false;
     // set by FormClose once it lets the form go: the close that follows asks nothing again
     bool m_closing = false;
     QHash<QString, QString> m_options;
+};
+
+// The frame of the two sides' movement forms (expenditure and revenue): beside the common frame, the
+// chapter and responsible trees, the act search, the side bar's groups, the journal entry, the print
+// menu of the movement and the movement the form was opened on.
+class TMovementManagementForm : public TManagementForm {
+    Q_OBJECT
+public:
+    using TManagementForm::TManagementForm;
+
+    QString OpenEser, OpenNum;
+    bool AutoPrimaNota = false; // option CARICAMENTOPN is "A"
+    QString OptCambioCap;       // option FLCAMBIOCAP
+
+    // --- the list face
+    QLabel* LTitle = nullptr;
+    QToolButton* BtnResidui = nullptr;
+    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
+    QCheckBox* ChkFiltroCollegati = nullptr;
+    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
+    controls::TCVEdit *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr;
+    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr;
+    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    controls::TCVRadioGroup* RGFlt = nullptr;
+
+    // --- side bar, tool bar and menu
+    QToolBox* MainBar = nullptr;
+    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
+    QPushButton *BtnPrimaNota = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnCambioCap = nullptr;
+    QToolButton *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr;
+    QAction *StampaStd = nullptr, *StampaPers = nullptr, *ModificaReport = nullptr;
+    QAction *NewFatt = nullptr, *Conferma1 = nullptr;
+
+protected:
+    // the movement page the form stood on; a change of page outside "RICERCA" goes back to it
+    QWidget* m_lastPage = nullptr;
+    bool m_changingPage = false;
 };
 
 } // namespace corvan::movements::form

@@ -118,7 +118,7 @@ int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const Q
 
 TFormGestEntr* TFormGestEntr::instance() { return g_form; }
 
-TFormGestEntr::TFormGestEntr(QWidget* parent) : TManagementForm(parent)
+TFormGestEntr::TFormGestEntr(QWidget* parent) : TMovementManagementForm(parent)
 {
     setObjectName(L("FormGestEntr"));
     g_form = this;

@@ -24,7 +24,7 @@ struct RevenueSearchInput;
 // The open procedure of the menu codes ACCERT and RISCOSS and of the forms that show one movement.
 void RegisterRevenueForms();
 
-class TFormGestEntr : public movements::form::TManagementForm {
+class TFormGestEntr : public movements::form::TMovementManagementForm {
     Q_OBJECT
 public:
     enum Mode { ModeAssessments = 2, ModeCollectionOrders = 3 };
@@ -60,9 +60,6 @@ public:
     int FormMode = ModeAssessments; // 2 or 3, for the life of the form
     QString State;                  // "VISTE", "RICERCA", "MODIFICA", "INSERIMENTO"
     bool FromOtherForm = false;
-    QString OpenEser, OpenNum;
-    bool AutoPrimaNota = false; // option CARICAMENTOPN is "A"
-    QString OptCambioCap;       // option FLCAMBIOCAP
     QString HeadView = QStringLiteral("VWFRMCFACC"); // the assessments' view, or the residual session view
 
     // --- rights
@@ -240,30 +237,15 @@ public:
     void BtnDettCredClick(int page);
 
     // --- view face
-    QWidget* PView = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
-    QLabel *LblEser = nullptr, *LTitle = nullptr;
-    QToolButton* BtnResidui = nullptr;
     QTabWidget* PGGestEntr = nullptr;
     QWidget *TSCapitolo = nullptr, *TSResponsabili = nullptr;
-    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    QCheckBox* ChkFiltroCollegati = nullptr;
-    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
     // the search group
     QGroupBox* GroupBox4 = nullptr;
-    controls::TCVEdit *EdtNumFlt = nullptr, *EdtNote = nullptr, *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr, *EdtNumDistFlt = nullptr;
-    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr, *EdtDataStampaFlt = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    controls::TCVEdit *EdtNumFlt = nullptr, *EdtNumDistFlt = nullptr;
+    controls::TCVDBDateTime* EdtDataStampaFlt = nullptr;
     creditors::TFramCredDeb* FramCredDebGestEntr = nullptr;
-    controls::TCVRadioGroup *RGPrenotati = nullptr, *RGFlt = nullptr, *RGDistFlt = nullptr, *RGStampaFlt = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
+    controls::TCVRadioGroup *RGPrenotati = nullptr, *RGDistFlt = nullptr, *RGStampaFlt = nullptr;
     controls::TCVwwDBGrid *DBGridAcc = nullptr, *DBGridRev = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- movement face
     QTabWidget* PCAccRev = nullptr;
@@ -272,21 +254,10 @@ public:
     QWidget *TSAccertamenti = nullptr, *TSReversali = nullptr;
 
     // --- side bar, tool bars, menu, status
-    QToolBox* MainBar = nullptr;
-    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr,
-                *BtnAnnulla = nullptr, *BtnPrimaNota = nullptr;
-    QPushButton *BtnAnnRev = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnCambioCap = nullptr,
-                *BtnCambioAccertamento = nullptr, *BtnAnagrDeb = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
-                *btnNext = nullptr, *btnLast = nullptr, *BtnGenRev = nullptr, *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr,
-                *btnExit = nullptr, *BtnHelp = nullptr;
-    QAction *StampaStd = nullptr, *StampaPers = nullptr, *ModificaReport = nullptr;
-    QAction *NewAcc = nullptr, *NewRev = nullptr, *NewFatt = nullptr, *Esc1 = nullptr;
-    QAction *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
-            *Conferma1 = nullptr, *GeneraNuovaReversale1 = nullptr, *LoopIns = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnAnnRev = nullptr, *BtnCambioAccertamento = nullptr, *BtnAnagrDeb = nullptr;
+    QToolButton* BtnGenRev = nullptr;
+    QAction *NewAcc = nullptr, *NewRev = nullptr;
+    QAction* GeneraNuovaReversale1 = nullptr;
 
     // --- queries of the form itself
     TCVOraQuery* CfLastRev = nullptr;
@@ -342,9 +313,6 @@ private:
     TDMVwGestEntrata* m_views = nullptr;
     bool m_loading = false; // FormShow fills the lists itself
     bool m_settingState = false;
-    bool m_changingPage = false;
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_lastPage = nullptr;
     QHash<TCVOraQuery*, QString> m_baseTexts;
     // the movement locked on entering "MODIFICA": 0 assessment, 1 collection order
     int m_lockedPage = -1;
