@@ -923,18 +923,9 @@ void TFormGestSpesa::connectCommands()
         if (index >= 0 && !PCImpLiqManChanging())
             PCImpLiqMan->tabBar()->setProperty("refused", index);
     });
-    connect(PCImpLiqMan, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_changingPage)
-            return;
-        if (FormMode != ModeRicerca && FormMode != ModeViste && !FormMode.isEmpty() && m_lastPage) {
-            m_changingPage = true;
-            PCImpLiqMan->setCurrentWidget(m_lastPage);
-            m_changingPage = false;
-            return;
-        }
-        m_lastPage = PCImpLiqMan->currentWidget();
-        PCImpLiqManChange();
-    });
+    keepMovementPage(
+        PCImpLiqMan, [this] { return FormMode == ModeRicerca || FormMode == ModeViste || FormMode.isEmpty(); },
+        [this] { PCImpLiqManChange(); });
     connect(PCViste, &QTabWidget::currentChanged, this, [this] { PCVisteChange(); });
     connect(BtnFiltraPerDettaglio, &QToolButton::clicked, this, [this] { BtnFiltraPerDettaglioClick(); });
     connect(DbTreeCredImp, &QTreeWidget::currentItemChanged, this, [this] { DbTreeCredImpChange(); });
@@ -945,16 +936,8 @@ void TFormGestSpesa::connectCommands()
     connect(Visualizzatutti1, &QAction::triggered, this, [this] { VisualizzatuttiClick(); });
     connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] { yearChosen(); });
     connect(RGFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGFltClick(); });
-    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
-    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
-    connect(LCap, &QPushButton::clicked, this, [this] { LCapClick(); });
-    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
-    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
+    connectChapterSearch();
     connect(EdtIdCapMan, &QLineEdit::textChanged, this, [this] { EdtIdCapManChange(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(BtnAnagrCred, &QPushButton::clicked, this, [this] { BtnAnagrCredClick(); });
     connect(BtnDettCredDebImp, &QPushButton::clicked, this, [this] { BtnDettCredClick(KindCommitment); });
     connect(BtnDettCredLiq, &QPushButton::clicked, this, [this] { BtnDettCredClick(KindLiquidation); });

@@ -318,14 +318,9 @@ private:
 public:
 
     // --- filters, look-ups and small handlers
-    void ApplyChapterTreeFilter();
-    void EdtRespCapChange();
-    void CbDesRespChange();
-    void LCapClick();
-    void EdtTipoAttoChange();
-    void CBTipoAttoChange();
+    void ApplyChapterTreeFilter() override;
     void EdtIdCapManChange();
-    void SpeedButton2Click();
+    void SpeedButton2Click() override;
     void BtnAnagrCredClick();
     void BtnDettCredClick(int kind);
     void LCredDebClick();

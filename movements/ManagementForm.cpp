@@ -2,7 +2,15 @@
 
 #include "movements/MovementFormTools.h"
 
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
 #include "core/data/DataSet.h"
+#include "core/table/FrmLookUp.h"
+#include "movements/DMGestGenerale.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -84,5 +92,61 @@ TCVStoredProc* TManagementForm::proc() const { return GeneralProc(); }
 void TManagementForm::readOptions() { m_options = ReadOptions(session()); }
 
 QString TManagementForm::option(const QString& name) const { return m_options.value(name.toUpper()); }
+
+void TMovementManagementForm::EdtRespCapChange()
+{
+    SelectComboKey(CbDesResp, EdtRespCap ? EdtRespCap->GetText().trimmed() : QString());
+    ApplyChapterTreeFilter();
+}
+
+// A code typed that no row has empties the combo; that must not take the code back.
+void TMovementManagementForm::CbDesRespChange() { TakeComboKey(CbDesResp, EdtRespCap); }
+
+void TMovementManagementForm::EdtTipoAttoChange()
+{
+    SelectComboKey(CBTipoAtto, EdtTipoAtto ? EdtTipoAtto->GetText().trimmed() : QString());
+}
+
+void TMovementManagementForm::CBTipoAttoChange() { TakeComboKey(CBTipoAtto, EdtTipoAtto); }
+
+void TMovementManagementForm::LCapClick()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (!dm || !EdtCapitolo || !EdtArticolo)
+        return;
+    table::TPar par;
+    par.AddParam(QStringLiteral("EdtCapitolo"), QStringLiteral("CAP"), EdtCapitolo->GetText(), QStringLiteral("INOUT"));
+    par.AddParam(QStringLiteral("EdtArticolo"), QStringLiteral("ART"), EdtArticolo->GetText(), QStringLiteral("INOUT"));
+    table::ShowLookUp(this, par, dm->DSCfAnagraficaCapitoli, FormCaption, FormUser);
+}
+
+void TMovementManagementForm::connectChapterSearch()
+{
+    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
+    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
+    connect(LCap, &QPushButton::clicked, this, [this] { LCapClick(); });
+    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
+    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+}
+
+void TMovementManagementForm::keepMovementPage(QTabWidget* pages, std::function<bool()> mayChange, std::function<void()> changed)
+{
+    connect(pages, &QTabWidget::currentChanged, this, [this, pages, mayChange, changed](int) {
+        if (m_changingPage)
+            return;
+        if (!mayChange() && m_lastPage) {
+            m_changingPage = true;
+            pages->setCurrentWidget(m_lastPage);
+            m_changingPage = false;
+            return;
+        }
+        m_lastPage = pages->currentWidget();
+        changed();
+    });
+}
 
 } // namespace corvan::movements::form

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -125,7 +126,25 @@ public:
     QAction *StampaStd = nullptr, *StampaPers = nullptr, *ModificaReport = nullptr;
     QAction *NewFatt = nullptr, *Conferma1 = nullptr;
 
+    // --- the chapter and act search of the list face
+    // The chapter tree narrowed to what the chapter, article and responsible edits say.
+    virtual void ApplyChapterTreeFilter() = 0;
+    // "Castelletto": the budget panel of the chapter typed.
+    virtual void SpeedButton2Click() = 0;
+    // The responsible's code and combo, and the act type's, follow each other.
+    void EdtRespCapChange();
+    void CbDesRespChange();
+    void EdtTipoAttoChange();
+    void CBTipoAttoChange();
+    // "Capitolo/Articolo": the chapters' look-up fills the chapter and article edits.
+    void LCapClick();
+
 protected:
+    // The edits, combos and links of the chapter and act search wired to their handlers.
+    void connectChapterSearch();
+    // A change of the movement page runs `changed` while `mayChange` allows it; otherwise the page
+    // shown before comes back.
+    void keepMovementPage(QTabWidget* pages, std::function<bool()> mayChange, std::function<void()> changed);
     // the movement page the form stood on; a change of page outside "RICERCA" goes back to it
     QWidget* m_lastPage = nullptr;
     bool m_changingPage = false;

@@ -809,18 +809,7 @@ void TFormGestEntr::connectCommands()
     connect(ExpExcel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
     connect(ExpTesto, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
     // a change of page is refused outside "RICERCA": the page shown comes back
-    connect(PCAccRev, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_changingPage)
-            return;
-        if (!PCAccRevChanging() && m_lastPage) {
-            m_changingPage = true;
-            PCAccRev->setCurrentWidget(m_lastPage);
-            m_changingPage = false;
-            return;
-        }
-        m_lastPage = PCAccRev->currentWidget();
-        PCAccRevChange();
-    });
+    keepMovementPage(PCAccRev, [this] { return PCAccRevChanging(); }, [this] { PCAccRevChange(); });
     connect(PGGestEntr, &QTabWidget::currentChanged, this, [this] { PGGestEntrChange(); });
     connect(DBTreePEG, &QTreeWidget::currentItemChanged, this, [this] { DBTreePEGChange(); });
     connect(DBTreeCDR, &QTreeWidget::currentItemChanged, this, [this] { DBTreeCDRChange(); });
@@ -831,15 +820,7 @@ void TFormGestEntr::connectCommands()
     connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] { yearChosen(); });
     connect(RGDistFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGDistFltClick(); });
     connect(RGStampaFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGStampaFltClick(); });
-    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
-    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
-    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
-    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
-    on(LCap, &TFormGestEntr::LCapClick);
-    on(SpeedButton2, &TFormGestEntr::SpeedButton2Click);
+    connectChapterSearch();
     on(BtnAnagrDeb, &TFormGestEntr::BtnAnagrDebClick);
     connect(MainBar, &QToolBox::currentChanged, this, [this] { update(); });
 }

@@ -118,12 +118,12 @@ public:
     void DBTreePEGChange();
     void DBTreeCDRChange();
     void PGGestEntrChange();
-    void ApplyChapterTreeFilter();
+    void ApplyChapterTreeFilter() override;
     void BtnFiltraPerDettaglioClick();
     void DbTreeDebAccChange();
     void DBTreeDebRevChange();
     void ExportGrid(ExportFormat format);
-    void SpeedButton2Click();
+    void SpeedButton2Click() override;
 
     // --- search, "Visualizza tutti", residual management and the year combo
     RevenueSearchInput SearchInput() const;
@@ -228,11 +228,6 @@ public:
     void BtnGeneraMandClick();
 
     // --- small handlers
-    void EdtRespCapChange();
-    void CbDesRespChange();
-    void EdtTipoAttoChange();
-    void CBTipoAttoChange();
-    void LCapClick();
     void BtnAnagrDebClick();
     void BtnDettCredClick(int page);
 
