@@ -67,12 +67,7 @@ const QString ModeViste = QStringLiteral("VISTE");
 void RegisterExpenditureForms()
 {
     RegisterCommitmentWizard();
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestSpesa.ShowForm"), [](const ShowFormArgs& a) {
-        const QVariantList& c = a.constants;
-        TFormGestSpesa::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
-                                 form::GivenNumber(c.value(1)));
-        return QVariant();
-    });
+    TFormGestSpesa::RegisterShowForm(L("TFormGestSpesa.ShowForm"), &TFormGestSpesa::ShowForm);
     RegisterLiquidationWizard();
     RegisterMultiYearForms();
     RegisterCastellettoForm();
@@ -90,13 +85,8 @@ TFormGestSpesa* TFormGestSpesa::instance() { return g_form; }
 
 TFormGestSpesa::TFormGestSpesa(QWidget* parent) : TMovementManagementForm(parent)
 {
-    setObjectName(L("FormGestSpesa"));
     g_form = this;
-    buildUi();
-    // the language values show in the session's language, the current one of its order
-    forms::ApplySessionLanguage(this);
-    connectCommands();
-    retranslateUi();
+    buildForm("FormGestSpesa");
 }
 
 TFormGestSpesa::~TFormGestSpesa()
@@ -113,14 +103,8 @@ void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QStr
     m_views = views;
     CfLastMand = new TCVOraQuery(session(), L("SELECT MAX(NUMMAND) AS NUMMAND FROM CFMANDATI WHERE ESER = :ESER"), this);
     CfLastMand->setObjectName(L("CfLastMand"));
-    FormCaption = caption;
-    FormUser = user;
     FromInvoice = fromInvoice;
-    OpenEser = year.trimmed();
-    OpenNum = number.trimmed();
-    FormRights = fromInvoice ? L("10101") : rights;
-    setWindowTitle(caption);
-    readOptions();
+    takeOpening(caption, user, rights, fromInvoice, year, number);
     setGridColumns();
 
     ImgFlt->hide();

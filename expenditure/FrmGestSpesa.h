@@ -478,14 +478,14 @@ protected:
     void afterNavigation() override;
 
 private:
-    void buildUi();
+    void buildUi() override;
     QWidget* buildViewFace();
     QWidget* buildCommitmentPage();
     QWidget* buildLiquidationPage();
     QWidget* buildPaymentOrderPage();
     QWidget* buildSideBar();
     void buildMenu();
-    void connectCommands();
+    void connectCommands() override;
     // Opens a data set unless it has no text; a failure is shown and leaves it closed.
     bool openSafe(TDataSet* dataSet);
     void reopen(TDataSet* dataSet);

@@ -5,6 +5,8 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/DataSet.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
 #include "movements/DMGestGenerale.h"
 
@@ -92,6 +94,36 @@ TCVStoredProc* TManagementForm::proc() const { return GeneralProc(); }
 void TManagementForm::readOptions() { m_options = ReadOptions(session()); }
 
 QString TManagementForm::option(const QString& name) const { return m_options.value(name.toUpper()); }
+
+void TMovementManagementForm::RegisterShowForm(const QString& procedure, ShowProc show)
+{
+    CommandDispatcher::instance().RegisterShowForm(procedure, [show](const ShowFormArgs& a) {
+        const QVariantList& c = a.constants;
+        show(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, GivenNumber(c.value(2)), GivenNumber(c.value(1)));
+        return QVariant();
+    });
+}
+
+void TMovementManagementForm::buildForm(const char* objectName)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    buildUi();
+    forms::ApplySessionLanguage(this);
+    connectCommands();
+    retranslateUi();
+}
+
+void TMovementManagementForm::takeOpening(const QString& caption, const QString& user, const QString& rights, bool fromOtherForm,
+                                          const QString& year, const QString& number)
+{
+    FormCaption = caption;
+    FormUser = user;
+    OpenEser = year.trimmed();
+    OpenNum = number.trimmed();
+    FormRights = fromOtherForm ? QStringLiteral("10101") : rights;
+    setWindowTitle(caption);
+    readOptions();
+}
 
 void TMovementManagementForm::EdtRespCapChange()
 {

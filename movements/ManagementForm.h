@@ -139,7 +139,21 @@ public:
     // "Capitolo/Articolo": the chapters' look-up fills the chapter and article edits.
     void LCapClick();
 
+    // The open procedure of a side's form under `procedure`: the menu passes {function, 0, 0, 0}; a
+    // form that shows one movement {function, number, year, flag} (flag 1: from another form).
+    using ShowProc = int (*)(const QString& caption, const QString& user, const QString& rights, int function, bool fromOtherForm,
+                             const QString& year, const QString& number);
+    static void RegisterShowForm(const QString& procedure, ShowProc show);
+
 protected:
+    virtual void buildUi() = 0;
+    virtual void connectCommands() = 0;
+    // The widgets built under `objectName`, the language values in the session's language (the
+    // current one of its order), the commands wired and the captions set.
+    void buildForm(const char* objectName);
+    // What the open procedure gives: a form opened from another one may read, modify and print only.
+    void takeOpening(const QString& caption, const QString& user, const QString& rights, bool fromOtherForm, const QString& year,
+                     const QString& number);
     // The edits, combos and links of the chapter and act search wired to their handlers.
     void connectChapterSearch();
     // A change of the movement page runs `changed` while `mayChange` allows it; otherwise the page

@@ -82,12 +82,7 @@ QString FieldText(TDataSet* d, const char* field)
 // (flag 1: from another form, the invoice form).
 void RegisterRevenueForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestEntr.ShowForm"), [](const ShowFormArgs& a) {
-        const QVariantList& c = a.constants;
-        TFormGestEntr::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
-                                form::GivenNumber(c.value(1)));
-        return QVariant();
-    });
+    TFormGestEntr::RegisterShowForm(L("TFormGestEntr.ShowForm"), &TFormGestEntr::ShowForm);
     RegisterReceiptForms();
     // the petty-cash statements' collection orders take their destination here
     CommandDispatcher::instance().RegisterDialog(L("ChooseOrdersDestination"), [](QVariantList& io) {
@@ -120,13 +115,8 @@ TFormGestEntr* TFormGestEntr::instance() { return g_form; }
 
 TFormGestEntr::TFormGestEntr(QWidget* parent) : TMovementManagementForm(parent)
 {
-    setObjectName(L("FormGestEntr"));
     g_form = this;
-    buildUi();
-    // the language values show in the session's language, the current one of its order
-    forms::ApplySessionLanguage(this);
-    connectCommands();
-    retranslateUi();
+    buildForm("FormGestEntr");
 }
 
 TFormGestEntr::~TFormGestEntr()
@@ -150,15 +140,8 @@ void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const Q
     setGridColumns();
     CfLastRev = new TCVOraQuery(session(), L("SELECT MAX(NUMREV) AS NUMREV FROM CFREVERSALI WHERE ESER = :ESER"), this);
     CfLastRev->setObjectName(L("CfLastRev"));
-    FormCaption = caption;
-    FormUser = user;
     FromOtherForm = fromOtherForm;
-    OpenEser = year.trimmed();
-    OpenNum = number.trimmed();
-    // from another form: read, modify and print only
-    FormRights = fromOtherForm ? L("10101") : rights;
-    setWindowTitle(caption);
-    readOptions();
+    takeOpening(caption, user, rights, fromOtherForm, year, number);
     table::ShowRightsAndUser(StatusBar, FormRights, FormUser, table::UserBlanks::Two);
     FormMode = fromOtherForm || mode != ModeCollectionOrders ? ModeAssessments : ModeCollectionOrders;
     const bool assessments = FormMode == ModeAssessments;

@@ -265,12 +265,12 @@ protected:
 private:
     void afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements, const char* key,
                      const QString& id, int page);
-    void buildUi();
+    void buildUi() override;
     QWidget* buildViewFace();
     QWidget* buildSideBar();
     void buildPages();
     void buildMenu();
-    void connectCommands();
+    void connectCommands() override;
     void connectOperations();
     void setGridColumns();
     bool openSafe(TDataSet* dataSet);
