@@ -159,41 +159,26 @@ void TFormGestSpesa::FormShow()
     openSafe(CfLastMand);
     openSafe(m_views->CFRespImp);
     if (g) {
-        auto restore = [g](TCVOraQuery* q) {
-            q->close();
-            q->setSql(g->DefaultSql(q));
-            q->setFilterSql(QString());
-        };
-        restore(g->CFTipiVar);
-        openSafe(g->CFTipiVar);
-        restore(g->CfTipiAtto);
-        openSafe(g->CfTipiAtto);
-        restore(g->CfAnagraficaCapitoli);
+        restoreLookUp(g->CFTipiVar, true);
+        restoreLookUp(g->CfTipiAtto, true);
+        restoreLookUp(g->CfAnagraficaCapitoli, false);
         g->CfAnagraficaCapitoli->setFilterSql(L("APP = 'S'"));
         openSafe(g->CfAnagraficaCapitoli);
         g->VwFrmCfDestUsoDest->close();
         g->VwFrmCfDestUsoDest->setSql(
             L("SELECT DISTINCT IDDEST, DESDEST, IDCAPITOLOS, IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLO"));
         g->VwFrmCfDestUsoDest->setKeyFields(L("IDDESTUSO"));
-        restore(g->VwFrmCfDestUsoCap);
+        restoreLookUp(g->VwFrmCfDestUsoCap, false);
         g->VwFrmCfDestUsoCap->setFilterSql(L("IDCAPITOLOS = :IDCAPITOLOS AND IDDEST = :IDDEST"));
-        restore(g->VwFrmCfDestUso);
+        restoreLookUp(g->VwFrmCfDestUso, false);
         g->VwFrmCfDestUso->setFilterSql(L("IDCAPITOLOS = :IDCAPITOLO"));
-        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrCredNoOrd, g->CfCentroCostoRicavo}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfCapitoliPeg);
+        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrCredNoOrd, g->CfCentroCostoRicavo})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfCapitoliPeg, false);
         g->CfCapitoliPeg->setMasterSource(m_views->DSEser);
     }
     if (FromInvoice) {
-        if (g) {
-            // a number of the caller's, not typed: digits only reach the condition
-            g->CfCapitoliPeg->setMasterSource(nullptr);
-            g->CfCapitoliPeg->setFilterSql(L("ESER = :OPENESER AND APP = 'S'"));
-            g->CfCapitoliPeg->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
-            openSafe(g->CfCapitoliPeg);
-        }
+        openCallerYearChapters("S");
         SetMovementChain();
         // the commitment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentMovement();

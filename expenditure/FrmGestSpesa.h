@@ -486,8 +486,7 @@ private:
     QWidget* buildSideBar();
     void buildMenu();
     void connectCommands() override;
-    // Opens a data set unless it has no text; a failure is shown and leaves it closed.
-    bool openSafe(TDataSet* dataSet);
+    bool openSafe(TDataSet* dataSet) override;
     void reopen(TDataSet* dataSet);
     void refreshKeep(TDataSet* dataSet);
     void setGroupVisible(QWidget* group, bool on);

@@ -4,6 +4,8 @@
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
@@ -123,6 +125,31 @@ void TMovementManagementForm::takeOpening(const QString& caption, const QString&
     FormRights = fromOtherForm ? QStringLiteral("10101") : rights;
     setWindowTitle(caption);
     readOptions();
+}
+
+void TMovementManagementForm::restoreLookUp(TCVOraQuery* lookUp, bool open)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g || !lookUp)
+        return;
+    lookUp->close();
+    lookUp->setSql(g->DefaultSql(lookUp));
+    lookUp->setFilterSql(QString());
+    if (open)
+        openSafe(lookUp);
+}
+
+void TMovementManagementForm::openCallerYearChapters(const char* app)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g)
+        return;
+    // the caller's year and the side, bound
+    g->CfCapitoliPeg->setMasterSource(nullptr);
+    g->CfCapitoliPeg->setFilterSql(QStringLiteral("ESER = :OPENESER AND APP = :OPENAPP"));
+    g->CfCapitoliPeg->paramByName(QStringLiteral("OPENESER")).setValue(OpenEser.toLongLong());
+    g->CfCapitoliPeg->paramByName(QStringLiteral("OPENAPP")).setValue(QString::fromLatin1(app));
+    openSafe(g->CfCapitoliPeg);
 }
 
 void TMovementManagementForm::EdtRespCapChange()

@@ -154,6 +154,15 @@ protected:
     // What the open procedure gives: a form opened from another one may read, modify and print only.
     void takeOpening(const QString& caption, const QString& user, const QString& rights, bool fromOtherForm, const QString& year,
                      const QString& number);
+    // Opens a data set unless it has no text; a failure is shown under the form's caption and leaves
+    // it closed.
+    virtual bool openSafe(TDataSet* dataSet) = 0;
+    // A look-up of the general module put back as it was opened, without a filter, and opened when
+    // `open` says so.
+    void restoreLookUp(TCVOraQuery* lookUp, bool open);
+    // The chapters of the year the form was opened on, of the side `app` ("S" expenditure, "E"
+    // revenue), for a form opened from another one.
+    void openCallerYearChapters(const char* app);
     // The edits, combos and links of the chapter and act search wired to their handlers.
     void connectChapterSearch();
     // A change of the movement page runs `changed` while `mayChange` allows it; otherwise the page

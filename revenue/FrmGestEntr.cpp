@@ -178,37 +178,22 @@ void TFormGestEntr::FormShow()
     openSafe(CfLastRev);
     openSafe(m_views->CfRespAcc);
     if (g) {
-        const auto restore = [g](TCVOraQuery* q) {
-            q->close();
-            q->setSql(g->DefaultSql(q));
-            q->setFilterSql(QString());
-        };
-        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfAnagraficaCapitoli);
+        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfAnagraficaCapitoli, false);
         g->CfAnagraficaCapitoli->setFilterSql(L("APP = 'E'"));
         openSafe(g->CfAnagraficaCapitoli);
         // the destinations of the chapter shown, read by the pages with its id
-        restore(g->VwFrmCfDestUso);
+        restoreLookUp(g->VwFrmCfDestUso, false);
         g->VwFrmCfDestUso->setFilterSql(L("IDCAPITOLOE = :IDCAPITOLO"));
-        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfCapitoliPeg);
+        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfCapitoliPeg, false);
     }
     openSafe(m_data->CfDestinazCap);
     openSafe(m_views->CFResponsabili);
     if (FromOtherForm) {
-        if (g) {
-            // the caller's year, bound
-            g->CfCapitoliPeg->setMasterSource(nullptr);
-            g->CfCapitoliPeg->setFilterSql(L("ESER = :OPENESER AND APP = 'E'"));
-            g->CfCapitoliPeg->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
-            openSafe(g->CfCapitoliPeg);
-        }
+        openCallerYearChapters("E");
         LoadRevenueMovements();
         // the assessment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentRevenueMovement();

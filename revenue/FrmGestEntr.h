@@ -273,7 +273,7 @@ private:
     void connectCommands() override;
     void connectOperations();
     void setGridColumns();
-    bool openSafe(TDataSet* dataSet);
+    bool openSafe(TDataSet* dataSet) override;
     void refreshKeep(TDataSet* dataSet);
     void setPage(int page);
     void refreshYearTitle();
