@@ -920,10 +920,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
 QWidget* TFormGestSpesa::buildSideBar()
 {
     const TrFunction t = &TFormGestSpesa::tr;
-    MainBar = Named(new QToolBox(this), "MainBar");
-    FitBarToTitles(MainBar);
-    MainBar->setMinimumWidth(180);
-    MainBar->setMaximumWidth(220);
+    newSideBar();
     auto group = [&](const char* name, const char* caption) {
         QWidget* p = Panel(MainBar, name, caption, t);
         new QVBoxLayout(p);
@@ -956,12 +953,7 @@ QWidget* TFormGestSpesa::buildSideBar()
 
 void TFormGestSpesa::retranslateUi()
 {
-    RetranslateCaptions(this);
-    RetranslateCaptions(PMExport);
-    if (!FormCaption.isEmpty())
-        setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
-    StatusBar->Panel(2)->setText(FormMode);
+    retranslateFrame(FormMode);
     if (!FormRights.isEmpty())
         table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
     // captions that follow the function and the state

@@ -3,6 +3,9 @@
 #include "movements/MovementFormTools.h"
 
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CommandBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -10,11 +13,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBox>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -113,6 +119,26 @@ void TMovementManagementForm::buildForm(const char* objectName)
     forms::ApplySessionLanguage(this);
     connectCommands();
     retranslateUi();
+}
+
+QToolBox* TMovementManagementForm::newSideBar()
+{
+    MainBar = new QToolBox(this);
+    MainBar->setObjectName(QStringLiteral("MainBar"));
+    FitBarToTitles(MainBar);
+    MainBar->setMinimumWidth(180);
+    MainBar->setMaximumWidth(220);
+    return MainBar;
+}
+
+void TMovementManagementForm::retranslateFrame(const QString& state)
+{
+    RetranslateCaptions(this);
+    RetranslateCaptions(PMExport);
+    if (!FormCaption.isEmpty())
+        setWindowTitle(FormCaption);
+    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
+    StatusBar->Panel(2)->setText(state);
 }
 
 void TMovementManagementForm::takeOpening(const QString& caption, const QString& user, const QString& rights, bool fromOtherForm,

@@ -151,6 +151,11 @@ protected:
     // The widgets built under `objectName`, the language values in the session's language (the
     // current one of its order), the commands wired and the captions set.
     void buildForm(const char* objectName);
+    // The side bar MainBar, its width kept between 180 and 220.
+    QToolBox* newSideBar();
+    // The captions of the frame set again: the widgets' and the export menu's, the window title and
+    // the status bar's user and `state`.
+    void retranslateFrame(const QString& state);
     // What the open procedure gives: a form opened from another one may read, modify and print only.
     void takeOpening(const QString& caption, const QString& user, const QString& rights, bool fromOtherForm, const QString& year,
                      const QString& number);

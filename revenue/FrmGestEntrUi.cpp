@@ -315,10 +315,7 @@ QWidget* TFormGestEntr::buildViewFace()
 QWidget* TFormGestEntr::buildSideBar()
 {
     const TrFunction t = &TFormGestEntr::tr;
-    MainBar = Named(new QToolBox(this), "MainBar");
-    FitBarToTitles(MainBar);
-    MainBar->setMinimumWidth(180);
-    MainBar->setMaximumWidth(220);
+    newSideBar();
     struct Entry {
         QPushButton** button;
         const char* name;
@@ -350,12 +347,7 @@ QWidget* TFormGestEntr::buildSideBar()
 
 void TFormGestEntr::retranslateUi()
 {
-    RetranslateCaptions(this);
-    RetranslateCaptions(PMExport);
-    if (!FormCaption.isEmpty())
-        setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
-    StatusBar->Panel(2)->setText(State);
+    retranslateFrame(State);
     // the page captions follow the mode: its own movements, and the ones linked to them
     const bool assessments = FormMode == ModeAssessments;
     if (PanelAcc)
