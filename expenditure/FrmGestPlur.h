@@ -137,7 +137,7 @@ private:
     QWidget* buildListFace();
     QWidget* buildPage();
     QWidget* buildSideBar();
-    void buildMenu();
+    void buildMenu() override;
     void connectCommands();
     void setGridColumns();
     void sizeGrid();

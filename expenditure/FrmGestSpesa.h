@@ -484,7 +484,7 @@ private:
     QWidget* buildLiquidationPage();
     QWidget* buildPaymentOrderPage();
     QWidget* buildSideBar();
-    void buildMenu();
+    void buildMenu() override;
     void connectCommands() override;
     bool openSafe(TDataSet* dataSet) override;
     void reopen(TDataSet* dataSet);

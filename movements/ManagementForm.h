@@ -4,6 +4,7 @@
 // before any close (the window's button and Escape alike) and the captions set again on a change of
 // language.
 
+#include "core/controls/Captions.h"
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 
@@ -14,7 +15,9 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -22,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace corvan::creditors {
@@ -80,6 +84,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+
+    // The layout of the form: no wider margins than 2 and the form's menu bar (buildMenu) on top.
+    virtual void buildMenu() = 0;
+    QVBoxLayout* newFormLayout();
+    // The tool row's refresh and navigation buttons, a space on either side of the navigation.
+    void addNavigationTools(QHBoxLayout* row);
 
     // The session and call object of the general module.
     TCVOraSession* session() const;
@@ -151,6 +161,28 @@ protected:
     // The widgets built under `objectName`, the language values in the session's language (the
     // current one of its order), the commands wired and the captions set.
     void buildForm(const char* objectName);
+    // --- the layout both sides share; what names or captions a side's own is given by the side
+    // The list face PView, its year row on top (buildYearRow); its layout.
+    QVBoxLayout* newListFace();
+    // The tool row's print, movement and navigation buttons, the movement print's menu on "Movimento".
+    void addLeadingTools(QHBoxLayout* row);
+    // The economic, filter, help and exit buttons that close the tool row.
+    void addTrailingTools(QHBoxLayout* row);
+    // The year row of the list face: LblEser (the side captions it), DBLKEser, LTitle in bold and
+    // "Gestione Residui".
+    QHBoxLayout* buildYearRow(QWidget* face);
+    // The chapter page (`pageName`, captioned `caption` by `sideTr`) and the responsibles' page
+    // `responsiblesName` of `tabs`: the chapter, article and responsible edits, in a panel of their own
+    // when `panelName` is given, over the chapter tree; the responsibles' tree.
+    void buildChapterPages(QTabWidget* tabs, const char* pageName, const char* caption, TrFunction sideTr,
+                           const char* responsiblesName, const char* panelName, QWidget** chapterPage, QWidget** responsiblesPage,
+                           QWidget** panel);
+    // The first rows of the search group: number (`numberName`), date, amount, object, act type
+    // (captioned `typeCaption` by `sideTr`), act and date; under them the party's frame `partyName`.
+    QGridLayout* buildSearchRows(QGroupBox* group, const char* numberName, controls::TCVEdit** number, const char* typeCaption,
+                                 TrFunction sideTr, const char* partyName, creditors::TFramCredDeb** party);
+    // The list grids under the search, each with the pop-up export menu PMExport.
+    void addListGrids(QVBoxLayout* into, std::initializer_list<controls::TCVwwDBGrid*> grids);
     // The side bar MainBar, its width kept between 180 and 220.
     QToolBox* newSideBar();
     // The captions of the frame set again: the widgets' and the export menu's, the window title and

@@ -269,7 +269,7 @@ private:
     QWidget* buildViewFace();
     QWidget* buildSideBar();
     void buildPages();
-    void buildMenu();
+    void buildMenu() override;
     void connectCommands() override;
     void connectOperations();
     void setGridColumns();
