@@ -109,7 +109,7 @@ int TFormGestPlur::ShowForm(const QString& caption, const QString& user, const Q
 
 TFormGestPlur* TFormGestPlur::instance() { return g_form; }
 
-TFormGestPlur::TFormGestPlur(QWidget* parent) : QDialog(parent)
+TFormGestPlur::TFormGestPlur(QWidget* parent) : TManagementForm(parent)
 {
     setObjectName(L("FormGestPlur"));
     g_form = this;
@@ -223,15 +223,6 @@ void TFormGestPlur::connectCommands()
     MirrorCodeAndCombo(this, EdtRespCap, CbDesResp, m_syncing);
 }
 
-void TFormGestPlur::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TFormGestPlur::FormShow()
 {
     m_shown = true;
@@ -287,29 +278,6 @@ bool TFormGestPlur::FormClose()
     return true;
 }
 
-void TFormGestPlur::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestPlur::reject()
-{
-    if (!m_closing && !FormClose())
-        return;
-    QDialog::reject();
-}
-
-void TFormGestPlur::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- helpers --------------------------------------------------------------------------------------------
 
 bool TFormGestPlur::hasRows(TDataSet* d) const { return d && d->active() && !d->isEmpty(); }
@@ -317,11 +285,6 @@ bool TFormGestPlur::hasRows(TDataSet* d) const { return d && d->active() && !d->
 bool TFormGestPlur::openSafe(TDataSet* d) { return table::OpenSafe(d, FormCaption); }
 
 void TFormGestPlur::refresh(TDataSet* d) { table::RefreshKeep(d, FormCaption); }
-
-bool TFormGestPlur::Right(int position) const
-{
-    return position >= 1 && position <= FormRights.size() && FormRights.at(position - 1) == QLatin1Char('1');
-}
 
 // --- the list -------------------------------------------------------------------------------------------
 
@@ -870,21 +833,11 @@ void TFormGestPlur::LoopInsClick()
     BtnInserimentoClick();
 }
 
-void TFormGestPlur::moveGrid(void (TDataSet::*step)())
+void TFormGestPlur::afterNavigation()
 {
-    if (TDataSet* d = GridDataSet(); hasRows(d))
-        (d->*step)();
     RiempiCampiImp();
     RiempiCampiDettImp();
 }
-
-void TFormGestPlur::BtnFirstClick() { moveGrid(&TDataSet::first); }
-
-void TFormGestPlur::BtnPriorClick() { moveGrid(&TDataSet::prior); }
-
-void TFormGestPlur::BtnNextClick() { moveGrid(&TDataSet::next); }
-
-void TFormGestPlur::BtnLastClick() { moveGrid(&TDataSet::last); }
 
 void TFormGestPlur::BtnRefreshClick()
 {

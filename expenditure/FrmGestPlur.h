@@ -7,21 +7,11 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/ManagementForm.h"
 
-#include <QDialog>
-#include <QString>
 #include <QVariantHash>
 
-class QAction;
-class QCheckBox;
-class QGroupBox;
 class QHeaderView;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 
 namespace corvan::expenditure {
 
@@ -30,7 +20,7 @@ class TDMGestPlur;
 // The open procedure of the menu code IMPEGNIPLUR.
 void RegisterMultiYearForms();
 
-class TFormGestPlur : public QDialog {
+class TFormGestPlur : public movements::form::TManagementForm {
     Q_OBJECT
 public:
     enum class ExportFormat { Html, Excel, Text };
@@ -44,18 +34,15 @@ public:
 
     // The open procedure's part before showing, the show handler and the closing question.
     void Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights);
-    void FormShow();
-    // false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestPlur* Data() const { return m_data; }
 
     // --- state
-    QString FormMode, FormRights, FormCaption, FormUser;
+    QString FormMode;
     QString LockStamp; // the stamp of the row shown, renewed by each lock
     QString LastId;    // the IDIMPPLUR of the last insertion or change
-    // Position (1-based) of the rights holds "1".
-    bool Right(int position) const;
 
     // --- the list
     // The data set of the grid: the chapter's rows, or the year's while "Visualizza tutti" is down.
@@ -102,31 +89,17 @@ public:
     void BtnUpdDettClick();
     void BtnDelDettClick();
     void LoopInsClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     void BtnGenLiqClick();
     void BtnDettCredDebImpClick();
 
     // --- list face
-    QWidget* PView = nullptr;
-    QLabel* LblEser = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
     QCheckBox* ChkTuttiEser = nullptr;
     controls::TCVDBTreeView* DBTreeCapitoliPlur = nullptr;
     QHeaderView* HeaderCapitoliPlur = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr;
     QGroupBox* GBRicerca = nullptr;
-    controls::TCVEdit *EdtRespCap = nullptr, *EdtNumRifImpPlur = nullptr, *EdtNote = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
+    controls::TCVEdit* EdtNumRifImpPlur = nullptr;
     controls::TCVwwDBGrid* DBGridImpegniPlur = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- the page
     QTabWidget* PCImpPlur = nullptr;
@@ -150,28 +123,21 @@ public:
     QPushButton *btnInsImpImp = nullptr, *BtnUpdImpImp = nullptr, *BtnDelImpImp = nullptr, *BtnDettCredDebImp = nullptr;
 
     // --- side bar, tool bar, menu, status
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
-                *BtnAnagrCred = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
-                *btnNext = nullptr, *btnLast = nullptr, *BtnGenLiq = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    QAction *NewImp = nullptr, *Esc1 = nullptr, *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr,
-            *Abbandona1 = nullptr, *LoopIns = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton* BtnAnagrCred = nullptr;
+    QToolButton* BtnGenLiq = nullptr;
+    QAction* NewImp = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
+    TDataSet* navigationList() const override { return GridDataSet(); }
+    void afterNavigation() override;
 
 private:
     void buildUi();
     QWidget* buildListFace();
     QWidget* buildPage();
     QWidget* buildSideBar();
-    void buildMenu();
+    void buildMenu() override;
     void connectCommands();
     void setGridColumns();
     void sizeGrid();
@@ -188,14 +154,9 @@ private:
     void afterHeaderWrite(const QString& id);
     void afterDelete();
     bool enterModifica();
-    // The navigator's step on the grid's list, and the page filled again.
-    void moveGrid(void (TDataSet::*step)());
     bool hasRows(TDataSet* dataSet) const;
 
     TDMGestPlur* m_data = nullptr;
-    QMenuBar* m_menuBar = nullptr;
-    bool m_shown = false;
-    bool m_closing = false;
     bool m_settingMode = false;
     bool m_syncing = false;   // the responsible's edit and combo
     bool m_filtering = false; // the chapter filter empties the article

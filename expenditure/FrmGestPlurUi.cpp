@@ -16,6 +16,7 @@
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "movements/DialogHelpers.h"
 #include "movements/ActPage.h"
 
 #include <QCheckBox>
@@ -40,12 +41,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
+using movements::dialogs::Named;
 
 // A read-only edit of the page.
 template <class T>
@@ -121,10 +117,7 @@ void SetTitles(QHeaderView* header, const QStringList& titles)
 void TFormGestPlur::buildUi()
 {
     const TrFunction t = &TFormGestPlur::tr;
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    buildMenu();
-    root->setMenuBar(m_menuBar);
+    QVBoxLayout* root = newFormLayout();
 
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption, const char* hint = nullptr) {
@@ -133,13 +126,7 @@ void TFormGestPlur::buildUi()
     // the form prints nothing
     btnStampa = tool("btnStampa", QT_TR_NOOP("Stampa"));
     BtnMovimentoPers = tool("BtnMovimentoPers", QT_TR_NOOP("Movimento"));
-    btnRefresh = tool("btnRefresh", QT_TR_NOOP("Aggiorna"));
-    tools->addSpacing(12);
-    btnFirst = tool("btnFirst", QT_TR_NOOP("|<"), QT_TR_NOOP("Primo"));
-    btnPrior = tool("btnPrior", QT_TR_NOOP("<"), QT_TR_NOOP("Precedente"));
-    btnNext = tool("btnNext", QT_TR_NOOP(">"), QT_TR_NOOP("Successivo"));
-    btnLast = tool("btnLast", QT_TR_NOOP(">|"), QT_TR_NOOP("Ultimo"));
-    tools->addSpacing(12);
+    addNavigationTools(tools);
     BtnGenLiq = tool("BtnGenLiq", QT_TR_NOOP("Genera Impegni"));
     tools->addStretch();
     BtnHelp = tool("BtnHelp", QT_TR_NOOP("Aiuto"));

@@ -67,12 +67,7 @@ const QString ModeViste = QStringLiteral("VISTE");
 void RegisterExpenditureForms()
 {
     RegisterCommitmentWizard();
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestSpesa.ShowForm"), [](const ShowFormArgs& a) {
-        const QVariantList& c = a.constants;
-        TFormGestSpesa::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
-                                 form::GivenNumber(c.value(1)));
-        return QVariant();
-    });
+    TFormGestSpesa::RegisterShowForm(L("TFormGestSpesa.ShowForm"), &TFormGestSpesa::ShowForm);
     RegisterLiquidationWizard();
     RegisterMultiYearForms();
     RegisterCastellettoForm();
@@ -88,15 +83,10 @@ int TFormGestSpesa::ShowForm(const QString& caption, const QString& user, const 
 
 TFormGestSpesa* TFormGestSpesa::instance() { return g_form; }
 
-TFormGestSpesa::TFormGestSpesa(QWidget* parent) : QDialog(parent)
+TFormGestSpesa::TFormGestSpesa(QWidget* parent) : TMovementManagementForm(parent)
 {
-    setObjectName(L("FormGestSpesa"));
     g_form = this;
-    buildUi();
-    // the language values show in the session's language, the current one of its order
-    forms::ApplySessionLanguage(this);
-    connectCommands();
-    retranslateUi();
+    buildForm("FormGestSpesa");
 }
 
 TFormGestSpesa::~TFormGestSpesa()
@@ -106,14 +96,6 @@ TFormGestSpesa::~TFormGestSpesa()
     form::DeleteChildWidgets(this);
 }
 
-TCVOraSession* TFormGestSpesa::session() const { return form::GeneralSession(); }
-
-TCVStoredProc* TFormGestSpesa::proc() const { return form::GeneralProc(); }
-
-void TFormGestSpesa::readOptions() { m_options = form::ReadOptions(session()); }
-
-QString TFormGestSpesa::option(const QString& name) const { return m_options.value(name.toUpper()); }
-
 void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user,
                            const QString& rights, int function, bool fromInvoice, const QString& year, const QString& number)
 {
@@ -121,14 +103,8 @@ void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QStr
     m_views = views;
     CfLastMand = new TCVOraQuery(session(), L("SELECT MAX(NUMMAND) AS NUMMAND FROM CFMANDATI WHERE ESER = :ESER"), this);
     CfLastMand->setObjectName(L("CfLastMand"));
-    FormCaption = caption;
-    FormUser = user;
     FromInvoice = fromInvoice;
-    OpenEser = year.trimmed();
-    OpenNum = number.trimmed();
-    FormRights = fromInvoice ? L("10101") : rights;
-    setWindowTitle(caption);
-    readOptions();
+    takeOpening(caption, user, rights, fromInvoice, year, number);
     setGridColumns();
 
     ImgFlt->hide();
@@ -167,15 +143,6 @@ void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QStr
         OptCambioCap = option(L("FLCAMBIOCAP")).trimmed();
 }
 
-void TFormGestSpesa::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TFormGestSpesa::FormShow()
 {
     m_shown = true;
@@ -192,41 +159,26 @@ void TFormGestSpesa::FormShow()
     openSafe(CfLastMand);
     openSafe(m_views->CFRespImp);
     if (g) {
-        auto restore = [g](TCVOraQuery* q) {
-            q->close();
-            q->setSql(g->DefaultSql(q));
-            q->setFilterSql(QString());
-        };
-        restore(g->CFTipiVar);
-        openSafe(g->CFTipiVar);
-        restore(g->CfTipiAtto);
-        openSafe(g->CfTipiAtto);
-        restore(g->CfAnagraficaCapitoli);
+        restoreLookUp(g->CFTipiVar, true);
+        restoreLookUp(g->CfTipiAtto, true);
+        restoreLookUp(g->CfAnagraficaCapitoli, false);
         g->CfAnagraficaCapitoli->setFilterSql(L("APP = 'S'"));
         openSafe(g->CfAnagraficaCapitoli);
         g->VwFrmCfDestUsoDest->close();
         g->VwFrmCfDestUsoDest->setSql(
             L("SELECT DISTINCT IDDEST, DESDEST, IDCAPITOLOS, IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLO"));
         g->VwFrmCfDestUsoDest->setKeyFields(L("IDDESTUSO"));
-        restore(g->VwFrmCfDestUsoCap);
+        restoreLookUp(g->VwFrmCfDestUsoCap, false);
         g->VwFrmCfDestUsoCap->setFilterSql(L("IDCAPITOLOS = :IDCAPITOLOS AND IDDEST = :IDDEST"));
-        restore(g->VwFrmCfDestUso);
+        restoreLookUp(g->VwFrmCfDestUso, false);
         g->VwFrmCfDestUso->setFilterSql(L("IDCAPITOLOS = :IDCAPITOLO"));
-        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrCredNoOrd, g->CfCentroCostoRicavo}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfCapitoliPeg);
+        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrCredNoOrd, g->CfCentroCostoRicavo})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfCapitoliPeg, false);
         g->CfCapitoliPeg->setMasterSource(m_views->DSEser);
     }
     if (FromInvoice) {
-        if (g) {
-            // a number of the caller's, not typed: digits only reach the condition
-            g->CfCapitoliPeg->setMasterSource(nullptr);
-            g->CfCapitoliPeg->setFilterSql(L("ESER = :OPENESER AND APP = 'S'"));
-            g->CfCapitoliPeg->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
-            openSafe(g->CfCapitoliPeg);
-        }
+        openCallerYearChapters("S");
         SetMovementChain();
         // the commitment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentMovement();
@@ -326,29 +278,6 @@ bool TFormGestSpesa::FormClose()
     return true;
 }
 
-void TFormGestSpesa::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestSpesa::reject()
-{
-    if (!m_closing && !FormClose())
-        return;
-    QDialog::reject();
-}
-
-void TFormGestSpesa::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- helpers ------------------------------------------------------------------------------------------
 
 bool TFormGestSpesa::hasRows(TDataSet* d) const { return form::HasRows(d); }
@@ -376,8 +305,6 @@ QString TFormGestSpesa::fieldText(TDataSet* d, const char* field) const
 }
 
 // --- rights -------------------------------------------------------------------------------------------
-
-bool TFormGestSpesa::Right(int position) const { return form::RightAt(FormRights, position); }
 
 bool TFormGestSpesa::CommitmentRight() const
 {
@@ -754,34 +681,8 @@ void TFormGestSpesa::GridDblClick()
         SetFormMode(ModeRicerca);
 }
 
-void TFormGestSpesa::BtnFirstClick()
+void TFormGestSpesa::afterNavigation()
 {
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->first();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnPriorClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->prior();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnNextClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->next();
-    ShowCurrentMovement();
-    UpdateControls();
-}
-
-void TFormGestSpesa::BtnLastClick()
-{
-    if (TDataSet* d = CurrentDataSet(); hasRows(d))
-        d->last();
     ShowCurrentMovement();
     UpdateControls();
 }
@@ -991,18 +892,9 @@ void TFormGestSpesa::connectCommands()
         if (index >= 0 && !PCImpLiqManChanging())
             PCImpLiqMan->tabBar()->setProperty("refused", index);
     });
-    connect(PCImpLiqMan, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_changingPage)
-            return;
-        if (FormMode != ModeRicerca && FormMode != ModeViste && !FormMode.isEmpty() && m_lastPage) {
-            m_changingPage = true;
-            PCImpLiqMan->setCurrentWidget(m_lastPage);
-            m_changingPage = false;
-            return;
-        }
-        m_lastPage = PCImpLiqMan->currentWidget();
-        PCImpLiqManChange();
-    });
+    keepMovementPage(
+        PCImpLiqMan, [this] { return FormMode == ModeRicerca || FormMode == ModeViste || FormMode.isEmpty(); },
+        [this] { PCImpLiqManChange(); });
     connect(PCViste, &QTabWidget::currentChanged, this, [this] { PCVisteChange(); });
     connect(BtnFiltraPerDettaglio, &QToolButton::clicked, this, [this] { BtnFiltraPerDettaglioClick(); });
     connect(DbTreeCredImp, &QTreeWidget::currentItemChanged, this, [this] { DbTreeCredImpChange(); });
@@ -1013,16 +905,8 @@ void TFormGestSpesa::connectCommands()
     connect(Visualizzatutti1, &QAction::triggered, this, [this] { VisualizzatuttiClick(); });
     connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] { yearChosen(); });
     connect(RGFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGFltClick(); });
-    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
-    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
-    connect(LCap, &QPushButton::clicked, this, [this] { LCapClick(); });
-    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
-    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
+    connectChapterSearch();
     connect(EdtIdCapMan, &QLineEdit::textChanged, this, [this] { EdtIdCapManChange(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(BtnAnagrCred, &QPushButton::clicked, this, [this] { BtnAnagrCredClick(); });
     connect(BtnDettCredDebImp, &QPushButton::clicked, this, [this] { BtnDettCredClick(KindCommitment); });
     connect(BtnDettCredLiq, &QPushButton::clicked, this, [this] { BtnDettCredClick(KindLiquidation); });

@@ -7,31 +7,11 @@
 
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
+#include "movements/ManagementForm.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QList>
-#include <QString>
 #include <QVariantHash>
 #include <functional>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolBox;
-class QToolButton;
-class QWidget;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-}
 
 namespace corvan::expenditure {
 
@@ -42,7 +22,7 @@ class TDMVwGestSpese;
 // that show one movement; also the multi-year form's (IMPEGNIPLUR).
 void RegisterExpenditureForms();
 
-class TFormGestSpesa : public QDialog {
+class TFormGestSpesa : public movements::form::TMovementManagementForm {
     Q_OBJECT
 public:
     enum Function { FunctionCommitments = 4, FunctionLiquidations = 5, FunctionPaymentOrders = 6 };
@@ -74,9 +54,8 @@ public:
     // The open procedure's part before showing, and the show handler.
     void Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user, const QString& rights,
                int function, bool fromInvoice, const QString& year, const QString& number);
-    void FormShow();
-    // The closing question and the releases; false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestSpese* Data() const { return m_data; }
     TDMVwGestSpese* Views() const { return m_views; }
@@ -84,20 +63,13 @@ public:
     // --- state of the form (names of the form's own variables)
     int FormFunction = 0;
     QString FormMode;
-    QString FormRights;
-    QString FormCaption, FormUser;
     bool FromInvoice = false;
-    QString OpenEser, OpenNum;
-    bool AutoPrimaNota = false;
-    QString OptCambioCap;
     QString LockStampImp, LockStampLiq, LockStampMand;
     QString NumDettImp, NumStornoImp, NumDettLiq, NumDettMand, NumStornoMand;
     QString ViewImp, ViewLiq, ViewMand;
     QString IdDestUsoImp;
 
     // --- rights
-    // Position `position` (1-based) of the rights holds "1"; a shorter string does not grant it.
-    bool Right(int position) const;
     // Position 10 on the commitment page or a commitments form; granted elsewhere.
     bool CommitmentRight() const;
 
@@ -138,10 +110,6 @@ public:
     void BtnAnnullaClick();
     void BtnRicercheClick();
     void GridDblClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     // `newMovement`: called after a wizard, without the button's checks, unless AutoPrimaNota.
     void BtnPrimaNotaClick(bool newMovement = false);
@@ -350,14 +318,9 @@ private:
 public:
 
     // --- filters, look-ups and small handlers
-    void ApplyChapterTreeFilter();
-    void EdtRespCapChange();
-    void CbDesRespChange();
-    void LCapClick();
-    void EdtTipoAttoChange();
-    void CBTipoAttoChange();
+    void ApplyChapterTreeFilter() override;
     void EdtIdCapManChange();
-    void SpeedButton2Click();
+    void SpeedButton2Click() override;
     void BtnAnagrCredClick();
     void BtnDettCredClick(int kind);
     void LCredDebClick();
@@ -365,30 +328,14 @@ public:
     void LoopInsClick();
 
     // --- view face
-    QWidget* PView = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
-    QLabel *LblEser = nullptr, *LTitle = nullptr, *ImgFlt = nullptr;
-    QToolButton* BtnResidui = nullptr;
+    QLabel* ImgFlt = nullptr;
     QTabWidget* PCViste = nullptr;
     QWidget *TSCapitoli = nullptr, *TSResp = nullptr, *Panel21 = nullptr;
-    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    QCheckBox* ChkFiltroCollegati = nullptr;
-    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
     // the search panel
     QGroupBox* GroupBox6 = nullptr;
-    controls::TCVEdit *EdtNumImpLiqManFlt = nullptr, *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr, *EdtNote = nullptr;
-    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    controls::TCVEdit* EdtNumImpLiqManFlt = nullptr;
     creditors::TFramCredDeb* FramCredDeb1 = nullptr;
-    controls::TCVRadioGroup* RGFlt = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
     controls::TCVwwDBGrid *DBGridImp = nullptr, *DBGridLiq = nullptr, *DBGridMan = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- movement face
     QTabWidget* PCImpLiqMan = nullptr;
@@ -513,50 +460,33 @@ public:
                 *BtnMandatoSost = nullptr, *BtnBollo = nullptr;
 
     // --- side bar, tool bars, menu, status
-    QToolBox* MainBar = nullptr;
-    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr,
-                *BtnAnnulla = nullptr, *BtnPrimaNota = nullptr;
-    QPushButton *BtnAnnMan = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnClassificazioni = nullptr,
-                *BtnCambioCap = nullptr, *BtnCambioImpegno = nullptr;
+    QPushButton *BtnAnnMan = nullptr, *BtnClassificazioni = nullptr, *BtnCambioImpegno = nullptr;
     QPushButton* BtnAnagrCred = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr,
-                *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *BtnGenLiq = nullptr, *btnGenMan = nullptr,
-                *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
-    QAction *StampaPers = nullptr, *StampaStd = nullptr, *ModificaReport = nullptr, *StampaOrdPers = nullptr,
-            *StampaOrdStd = nullptr, *ModificaReportOrd = nullptr;
-    QAction *NewImp = nullptr, *NewLiq = nullptr, *NewMan = nullptr, *NewFatt = nullptr, *Esc1 = nullptr;
-    QAction *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
-            *Conferma1 = nullptr, *Visualizzatutti1 = nullptr;
-    QAction *GeneraLiquidazione1 = nullptr, *GeneraMandato1 = nullptr, *LoopIns = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    controls::TCVStatusBar *StatusBar = nullptr, *fcStatusBar = nullptr;
+    QToolButton *BtnGenLiq = nullptr, *btnGenMan = nullptr;
+    QAction *StampaOrdPers = nullptr, *StampaOrdStd = nullptr, *ModificaReportOrd = nullptr;
+    QAction *NewImp = nullptr, *NewLiq = nullptr, *NewMan = nullptr;
+    QAction* Visualizzatutti1 = nullptr;
+    QAction *GeneraLiquidazione1 = nullptr, *GeneraMandato1 = nullptr;
+    controls::TCVStatusBar* fcStatusBar = nullptr;
 
     // --- queries of the form itself
     TCVOraQuery* CfLastMand = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
+    TDataSet* navigationList() const override { return CurrentDataSet(); }
+    void afterNavigation() override;
 
 private:
-    void buildUi();
+    void buildUi() override;
     QWidget* buildViewFace();
     QWidget* buildCommitmentPage();
     QWidget* buildLiquidationPage();
     QWidget* buildPaymentOrderPage();
     QWidget* buildSideBar();
-    void buildMenu();
-    void connectCommands();
-    QString option(const QString& name) const;
-    TCVOraSession* session() const;
-    TCVStoredProc* proc() const;
-    void readOptions();
-    // Opens a data set unless it has no text; a failure is shown and leaves it closed.
-    bool openSafe(TDataSet* dataSet);
+    void buildMenu() override;
+    void connectCommands() override;
+    bool openSafe(TDataSet* dataSet) override;
     void reopen(TDataSet* dataSet);
     void refreshKeep(TDataSet* dataSet);
     void setGroupVisible(QWidget* group, bool on);
@@ -585,15 +515,9 @@ private:
 
     TDMGestSpese* m_data = nullptr;
     TDMVwGestSpese* m_views = nullptr;
-    bool m_shown = false;
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_lastPage = nullptr;
-    bool m_closing = false;
     bool m_settingMode = false;
-    bool m_changingPage = false;
     QString m_lockedKindId; // the id locked on entering "MODIFICA"
     int m_lockedKind = -1;
-    QHash<QString, QString> m_options;
 
 public:
     // The values bound to the parameters of BuildSearchCondition (":FLT..."), by name.

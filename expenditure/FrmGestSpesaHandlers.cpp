@@ -79,36 +79,6 @@ void TFormGestSpesa::ApplyChapterTreeFilter()
         DBTreePEG->update();
 }
 
-void TFormGestSpesa::EdtRespCapChange()
-{
-    SelectComboKey(CbDesResp, EdtRespCap ? EdtRespCap->GetText().trimmed() : QString());
-    ApplyChapterTreeFilter();
-}
-
-// A code typed that no row has empties the combo; that must not take the code back.
-void TFormGestSpesa::CbDesRespChange()
-{
-    TakeComboKey(CbDesResp, EdtRespCap);
-}
-
-void TFormGestSpesa::LCapClick()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    if (!dm || !EdtCapitolo || !EdtArticolo)
-        return;
-    table::TPar par;
-    par.AddParam(L("EdtCapitolo"), L("CAP"), EdtCapitolo->GetText(), L("INOUT"));
-    par.AddParam(L("EdtArticolo"), L("ART"), EdtArticolo->GetText(), L("INOUT"));
-    table::ShowLookUp(this, par, dm->DSCfAnagraficaCapitoli, FormCaption, FormUser);
-}
-
-void TFormGestSpesa::EdtTipoAttoChange() { SelectComboKey(CBTipoAtto, EdtTipoAtto ? EdtTipoAtto->GetText().trimmed() : QString()); }
-
-void TFormGestSpesa::CBTipoAttoChange()
-{
-    TakeComboKey(CBTipoAtto, EdtTipoAtto);
-}
-
 void TFormGestSpesa::EdtIdCapManChange()
 {
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();

@@ -34,10 +34,8 @@ using table::ModeInserimento;
 using table::ModeModifica;
 using table::ModeRicerca;
 
-using calls::Call;
-using calls::Field;
-using calls::IsEmpty;
-using calls::Reread;
+// the form's stored calls and the fields of its lists
+using namespace calls;
 
 namespace {
 

@@ -19,10 +19,8 @@ namespace corvan::expenditure {
 using table::ModeModifica;
 using table::ModeRicerca;
 
-using calls::Call;
-using calls::Field;
-using calls::IsEmpty;
-using calls::Reread;
+// the form's stored calls and the fields of its lists
+using namespace calls;
 
 namespace {
 

@@ -43,13 +43,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-using movements::dialogs::Named;
-
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Pairs;
-using movements::page::Panel;
+// the layout pieces of the movement pages (Named, Button, Grid, Page, Pairs, Panel)
+using namespace movements::page;
 using movements::panel::Side;
 namespace panel = movements::panel;
 
@@ -84,17 +79,15 @@ QList<QIcon> TreeImages()
 void TFormGestSpesa::buildUi()
 {
     const TrFunction t = &TFormGestSpesa::tr;
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    buildMenu();
-    root->setMenuBar(m_menuBar);
+    QVBoxLayout* root = newFormLayout();
 
     // tool bars
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption, const char* hint = nullptr) {
         return ToolRowButton(this, tools, name, caption, t, hint);
     };
-    btnStampa = tool("btnStampa", QT_TR_NOOP("Stampa"));
+    addLeadingTools(tools);
+    TrCaption(ModificaReport, QT_TR_NOOP("Modifica Report"), t);
     {
         // the layout of the purchase-order print: the orders page's own menu
         StampaOrdStd = TrCaption(new QAction(this), QT_TR_NOOP("Stampa standard"), t);
@@ -103,34 +96,9 @@ void TFormGestSpesa::buildUi()
         for (QAction* a : {StampaOrdPers, StampaOrdStd})
             a->setCheckable(true);
     }
-    BtnMovimentoPers = tool("BtnMovimentoPers", QT_TR_NOOP("Movimento"));
-    {
-        // the layout of the movement print
-        auto* m = new QMenu(BtnMovimentoPers);
-        StampaStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa standard"), t);
-        StampaPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa personalizzata"), t);
-        ModificaReport = TrCaption(m->addAction(QString()), QT_TR_NOOP("Modifica Report"), t);
-        StampaStd->setCheckable(true);
-        StampaPers->setCheckable(true);
-        StampaStd->setChecked(true);
-        BtnMovimentoPers->setMenu(m);
-        BtnMovimentoPers->setPopupMode(QToolButton::InstantPopup);
-    }
-    btnRefresh = tool("btnRefresh", QT_TR_NOOP("Aggiorna"));
-    tools->addSpacing(12);
-    btnFirst = tool("btnFirst", QT_TR_NOOP("|<"), QT_TR_NOOP("Primo"));
-    btnPrior = tool("btnPrior", QT_TR_NOOP("<"), QT_TR_NOOP("Precedente"));
-    btnNext = tool("btnNext", QT_TR_NOOP(">"), QT_TR_NOOP("Successivo"));
-    btnLast = tool("btnLast", QT_TR_NOOP(">|"), QT_TR_NOOP("Ultimo"));
-    tools->addSpacing(12);
     BtnGenLiq = tool("BtnGenLiq", QT_TR_NOOP("Genera Liquidazione"));
     btnGenMan = tool("btnGenMan", QT_TR_NOOP("Genera Mandato"));
-    BtnEC = tool("BtnEC", QT_TR_NOOP("Economica"));
-    BtnFiltraPerDettaglio = tool("BtnFiltraPerDettaglio", QT_TR_NOOP("Filtra"), QT_TR_NOOP("Filtra movimenti per dettaglio"));
-    BtnFiltraPerDettaglio->setCheckable(true);
-    tools->addStretch();
-    BtnHelp = tool("BtnHelp", QT_TR_NOOP("Aiuto"));
-    btnExit = tool("btnExit", QT_TR_NOOP("Esci"));
+    addTrailingTools(tools);
     root->addLayout(tools);
 
     auto* body = new QHBoxLayout;
@@ -209,99 +177,21 @@ void TFormGestSpesa::buildMenu()
 QWidget* TFormGestSpesa::buildViewFace()
 {
     const TrFunction t = &TFormGestSpesa::tr;
-    auto* face = Named(new QWidget(this), "PView");
-    auto* v = new QVBoxLayout(face);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QHBoxLayout;
-    LblEser = TrCaption(new QLabel(face), QT_TR_NOOP("Gestione Spesa anno :"), t);
-    top->addWidget(LblEser);
-    DBLKEser = Named(new controls::TCVDBLookupCombo(face), "DBLKEser");
-    DBLKEser->setMinimumContentsLength(6);
-    top->addWidget(DBLKEser);
-    LTitle = Named(new QLabel(face), "LTitle");
-    QFont f = LTitle->font();
-    f.setBold(true);
-    LTitle->setFont(f);
-    top->addWidget(LTitle);
-    BtnResidui = Named(new QToolButton(face), "BtnResidui");
-    TrCaption(BtnResidui, QT_TR_NOOP("Gestione Residui"), t);
-    BtnResidui->setCheckable(true);
-    top->addWidget(BtnResidui);
-    top->addStretch();
-    v->addLayout(top);
+    QVBoxLayout* v = newListFace();
+    QWidget* face = PView;
+    TrCaption(LblEser, QT_TR_NOOP("Gestione Spesa anno :"), t);
 
     auto* split = new QSplitter(Qt::Horizontal, face);
     PCViste = Named(new QTabWidget(split), "PCViste");
-    TSCapitoli = Page(PCViste, "TSCapitoli", QT_TR_NOOP("Capitoli"), t);
-    {
-        auto* l = new QVBoxLayout(TSCapitoli);
-        Panel21 = Named(new QWidget(TSCapitoli), "Panel21");
-        auto* g = new QGridLayout(Panel21);
-        LCap = LookUpLink(Panel21, "LCap", QT_TR_NOOP("Capitolo/Articolo"), t);
-        EdtCapitolo = Named(new controls::TCVEdit(Panel21), "EdtCapitolo");
-        EdtCapitolo->SetEditMask(L("99999999;0;_"));
-        EdtArticolo = Named(new controls::TCVEdit(Panel21), "EdtArticolo");
-        EdtArticolo->SetEditMask(L("999;0;_"));
-        SpeedButton2 = Button(Panel21, nullptr, "SpeedButton2", QT_TR_NOOP("Castelletto"), t);
-        g->addWidget(LCap, 0, 0);
-        g->addWidget(EdtCapitolo, 0, 1);
-        g->addWidget(EdtArticolo, 0, 2);
-        g->addWidget(SpeedButton2, 0, 3);
-        g->addWidget(TrCaption(new QLabel(Panel21), QT_TR_NOOP("Responsabile"), t), 1, 0);
-        EdtRespCap = Named(new controls::TCVEdit(Panel21), "EdtRespCap");
-        CbDesResp = Named(new controls::TCVDBLookupCombo(Panel21), "CbDesResp");
-        g->addWidget(EdtRespCap, 1, 1);
-        g->addWidget(CbDesResp, 1, 2, 1, 2);
-        ChkFiltroCollegati = Named(new QCheckBox(Panel21), "ChkFiltroCollegati");
-        TrCaption(ChkFiltroCollegati, QT_TR_NOOP("Visualizza tutti i capitoli"), t);
-        g->addWidget(ChkFiltroCollegati, 2, 0, 1, 4);
-        l->addWidget(Panel21);
-        DBTreePEG = Named(new controls::TCVDBTreeView(TSCapitoli), "DBTreePEG");
-        l->addWidget(DBTreePEG, 1);
-    }
-    TSResp = Page(PCViste, "TSResp", QT_TR_NOOP("Responsabili"), t);
-    {
-        auto* l = new QVBoxLayout(TSResp);
-        DBTreeCDR = Named(new controls::TCVDBTreeView(TSResp), "DBTreeCDR");
-        l->addWidget(DBTreeCDR);
-    }
+    buildChapterPages(PCViste, "TSCapitoli", QT_TR_NOOP("Capitoli"), t, "TSResp", "Panel21", &TSCapitoli, &TSResp, &Panel21);
 
     auto* right = new QWidget(split);
     auto* rv = new QVBoxLayout(right);
     rv->setContentsMargins(0, 0, 0, 0);
     GroupBox6 = Named(new QGroupBox(right), "GroupBox6");
-    TrCaption(GroupBox6, QT_TR_NOOP("Digitare il valore da ricercare e premere \"Applica Ricerca\""), t);
     {
-        auto* g = new QGridLayout(GroupBox6);
-        auto cap = [&](const char* c, int r, int col) { g->addWidget(TrCaption(new QLabel(GroupBox6), c, t), r, col); };
-        cap(QT_TR_NOOP("N°"), 0, 0);
-        EdtNumImpLiqManFlt = Named(new controls::TCVEdit(GroupBox6), "EdtNumImpLiqManFlt");
-        EdtNumImpLiqManFlt->SetEditMask(L("999999999;1;_"));
-        g->addWidget(EdtNumImpLiqManFlt, 0, 1);
-        cap(QT_TR_NOOP("Data"), 0, 2);
-        EdtDataFlt = Named(new controls::TCVDBDateTime(GroupBox6), "EdtDataFlt");
-        g->addWidget(EdtDataFlt, 0, 3);
-        cap(QT_TR_NOOP("Importo"), 0, 4);
-        EdtImporto = Named(new controls::TCVCurrencyEdit(GroupBox6), "EdtImporto");
-        g->addWidget(EdtImporto, 0, 5);
-        cap(QT_TR_NOOP("Oggetto"), 1, 0);
-        EdtNote = Named(new controls::TCVEdit(GroupBox6), "EdtNote");
-        g->addWidget(EdtNote, 1, 1, 1, 5);
-        cap(QT_TR_NOOP("Tipo"), 2, 0);
-        EdtTipoAtto = Named(new controls::TCVEdit(GroupBox6), "EdtTipoAtto");
-        EdtTipoAtto->SetEditMask(L("999999999;0;_"));
-        g->addWidget(EdtTipoAtto, 2, 1);
-        CBTipoAtto = Named(new controls::TCVDBLookupCombo(GroupBox6), "CBTipoAtto");
-        g->addWidget(CBTipoAtto, 2, 2, 1, 2);
-        cap(QT_TR_NOOP("Atto N°"), 3, 0);
-        EdtNumAtto = Named(new controls::TCVEdit(GroupBox6), "EdtNumAtto");
-        EdtNumAtto->SetEditMask(L("999999999;0;_"));
-        g->addWidget(EdtNumAtto, 3, 1);
-        cap(QT_TR_NOOP("del"), 3, 2);
-        EdtDataAtto = Named(new controls::TCVDBDateTime(GroupBox6), "EdtDataAtto");
-        g->addWidget(EdtDataAtto, 3, 3);
-        FramCredDeb1 = Named(new creditors::TFramCredDeb(GroupBox6), "FramCredDeb1");
-        g->addWidget(FramCredDeb1, 4, 0, 1, 6);
+        QGridLayout* g =
+            buildSearchRows(GroupBox6, "EdtNumImpLiqManFlt", &EdtNumImpLiqManFlt, QT_TR_NOOP("Tipo"), t, "FramCredDeb1", &FramCredDeb1);
         RGFlt = Named(new controls::TCVRadioGroup(GroupBox6), "RGFlt");
         RGFlt->SetColumns(2);
         g->addWidget(RGFlt, 5, 0, 1, 3);
@@ -316,14 +206,7 @@ QWidget* TFormGestSpesa::buildViewFace()
     DBGridImp = Grid(right, "DBGridImp");
     DBGridLiq = Grid(right, "DBGridLiq");
     DBGridMan = Grid(right, "DBGridMan");
-    PMExport = new QMenu(this);
-    ExpHtml = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Html"), t);
-    ExpExcel = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Excel"), t);
-    ExpTesto = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Testo"), t);
-    for (controls::TCVwwDBGrid* g : {DBGridImp, DBGridLiq, DBGridMan}) {
-        rv->addWidget(g, 1);
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-    }
+    addListGrids(rv, {DBGridImp, DBGridLiq, DBGridMan});
     split->addWidget(PCViste);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
@@ -758,10 +641,7 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
 QWidget* TFormGestSpesa::buildSideBar()
 {
     const TrFunction t = &TFormGestSpesa::tr;
-    MainBar = Named(new QToolBox(this), "MainBar");
-    FitBarToTitles(MainBar);
-    MainBar->setMinimumWidth(180);
-    MainBar->setMaximumWidth(220);
+    newSideBar();
     auto group = [&](const char* name, const char* caption) {
         QWidget* p = Panel(MainBar, name, caption, t);
         new QVBoxLayout(p);
@@ -794,12 +674,7 @@ QWidget* TFormGestSpesa::buildSideBar()
 
 void TFormGestSpesa::retranslateUi()
 {
-    RetranslateCaptions(this);
-    RetranslateCaptions(PMExport);
-    if (!FormCaption.isEmpty())
-        setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
-    StatusBar->Panel(2)->setText(FormMode);
+    retranslateFrame(FormMode);
     if (!FormRights.isEmpty())
         table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
     // captions that follow the function and the state

@@ -82,12 +82,7 @@ QString FieldText(TDataSet* d, const char* field)
 // (flag 1: from another form, the invoice form).
 void RegisterRevenueForms()
 {
-    CommandDispatcher::instance().RegisterShowForm(L("TFormGestEntr.ShowForm"), [](const ShowFormArgs& a) {
-        const QVariantList& c = a.constants;
-        TFormGestEntr::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
-                                form::GivenNumber(c.value(1)));
-        return QVariant();
-    });
+    TFormGestEntr::RegisterShowForm(L("TFormGestEntr.ShowForm"), &TFormGestEntr::ShowForm);
     RegisterReceiptForms();
     // the petty-cash statements' collection orders take their destination here
     CommandDispatcher::instance().RegisterDialog(L("ChooseOrdersDestination"), [](QVariantList& io) {
@@ -118,15 +113,10 @@ int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const Q
 
 TFormGestEntr* TFormGestEntr::instance() { return g_form; }
 
-TFormGestEntr::TFormGestEntr(QWidget* parent) : QDialog(parent)
+TFormGestEntr::TFormGestEntr(QWidget* parent) : TMovementManagementForm(parent)
 {
-    setObjectName(L("FormGestEntr"));
     g_form = this;
-    buildUi();
-    // the language values show in the session's language, the current one of its order
-    forms::ApplySessionLanguage(this);
-    connectCommands();
-    retranslateUi();
+    buildForm("FormGestEntr");
 }
 
 TFormGestEntr::~TFormGestEntr()
@@ -135,14 +125,6 @@ TFormGestEntr::~TFormGestEntr()
         g_form = nullptr;
     form::DeleteChildWidgets(this);
 }
-
-TCVOraSession* TFormGestEntr::session() const { return form::GeneralSession(); }
-
-TCVStoredProc* TFormGestEntr::proc() const { return form::GeneralProc(); }
-
-void TFormGestEntr::readOptions() { m_options = form::ReadOptions(session()); }
-
-QString TFormGestEntr::option(const QString& name) const { return m_options.value(name.toUpper()); }
 
 bool TFormGestEntr::openSafe(TDataSet* d) { return form::OpenSafe(d, tr("Gestione Entrate")); }
 
@@ -158,15 +140,8 @@ void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const Q
     setGridColumns();
     CfLastRev = new TCVOraQuery(session(), L("SELECT MAX(NUMREV) AS NUMREV FROM CFREVERSALI WHERE ESER = :ESER"), this);
     CfLastRev->setObjectName(L("CfLastRev"));
-    FormCaption = caption;
-    FormUser = user;
     FromOtherForm = fromOtherForm;
-    OpenEser = year.trimmed();
-    OpenNum = number.trimmed();
-    // from another form: read, modify and print only
-    FormRights = fromOtherForm ? L("10101") : rights;
-    setWindowTitle(caption);
-    readOptions();
+    takeOpening(caption, user, rights, fromOtherForm, year, number);
     table::ShowRightsAndUser(StatusBar, FormRights, FormUser, table::UserBlanks::Two);
     FormMode = fromOtherForm || mode != ModeCollectionOrders ? ModeAssessments : ModeCollectionOrders;
     const bool assessments = FormMode == ModeAssessments;
@@ -192,13 +167,6 @@ void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const Q
     OptCambioCap = option(L("FLCAMBIOCAP")).trimmed();
 }
 
-void TFormGestEntr::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
-
 void TFormGestEntr::FormShow()
 {
     m_shown = true;
@@ -210,37 +178,22 @@ void TFormGestEntr::FormShow()
     openSafe(CfLastRev);
     openSafe(m_views->CfRespAcc);
     if (g) {
-        const auto restore = [g](TCVOraQuery* q) {
-            q->close();
-            q->setSql(g->DefaultSql(q));
-            q->setFilterSql(QString());
-        };
-        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfAnagraficaCapitoli);
+        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfAnagraficaCapitoli, false);
         g->CfAnagraficaCapitoli->setFilterSql(L("APP = 'E'"));
         openSafe(g->CfAnagraficaCapitoli);
         // the destinations of the chapter shown, read by the pages with its id
-        restore(g->VwFrmCfDestUso);
+        restoreLookUp(g->VwFrmCfDestUso, false);
         g->VwFrmCfDestUso->setFilterSql(L("IDCAPITOLOE = :IDCAPITOLO"));
-        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo}) {
-            restore(q);
-            openSafe(q);
-        }
-        restore(g->CfCapitoliPeg);
+        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo})
+            restoreLookUp(q, true);
+        restoreLookUp(g->CfCapitoliPeg, false);
     }
     openSafe(m_data->CfDestinazCap);
     openSafe(m_views->CFResponsabili);
     if (FromOtherForm) {
-        if (g) {
-            // the caller's year, bound
-            g->CfCapitoliPeg->setMasterSource(nullptr);
-            g->CfCapitoliPeg->setFilterSql(L("ESER = :OPENESER AND APP = 'E'"));
-            g->CfCapitoliPeg->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
-            openSafe(g->CfCapitoliPeg);
-        }
+        openCallerYearChapters("E");
         LoadRevenueMovements();
         // the assessment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentRevenueMovement();
@@ -323,32 +276,7 @@ bool TFormGestEntr::FormClose()
     return true;
 }
 
-void TFormGestEntr::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing && !FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFormGestEntr::reject()
-{
-    if (!m_closing && !FormClose())
-        return;
-    QDialog::reject();
-}
-
-void TFormGestEntr::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
 // --- rights -------------------------------------------------------------------------------------------
-
-bool TFormGestEntr::Right(int position) const { return form::RightAt(FormRights, position); }
 
 QString TFormGestEntr::YearRights() const
 {
@@ -703,40 +631,8 @@ void TFormGestEntr::GridDblClick()
         SetRevenueState(table::ModeRicerca);
 }
 
-namespace {
-
-void Move(TDataSet* d, void (TDataSet::*step)())
+void TFormGestEntr::afterNavigation()
 {
-    if (form::HasRows(d))
-        (d->*step)();
-}
-
-} // namespace
-
-void TFormGestEntr::BtnFirstClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::first);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnPriorClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::prior);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnNextClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::next);
-    ShowCurrentRevenueMovement();
-    SetRevenueButtonStates();
-}
-
-void TFormGestEntr::BtnLastClick()
-{
-    Move(CurrentRevenueDataSet(), &TDataSet::last);
     ShowCurrentRevenueMovement();
     SetRevenueButtonStates();
 }
@@ -881,18 +777,7 @@ void TFormGestEntr::connectCommands()
     connect(ExpExcel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
     connect(ExpTesto, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
     // a change of page is refused outside "RICERCA": the page shown comes back
-    connect(PCAccRev, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_changingPage)
-            return;
-        if (!PCAccRevChanging() && m_lastPage) {
-            m_changingPage = true;
-            PCAccRev->setCurrentWidget(m_lastPage);
-            m_changingPage = false;
-            return;
-        }
-        m_lastPage = PCAccRev->currentWidget();
-        PCAccRevChange();
-    });
+    keepMovementPage(PCAccRev, [this] { return PCAccRevChanging(); }, [this] { PCAccRevChange(); });
     connect(PGGestEntr, &QTabWidget::currentChanged, this, [this] { PGGestEntrChange(); });
     connect(DBTreePEG, &QTreeWidget::currentItemChanged, this, [this] { DBTreePEGChange(); });
     connect(DBTreeCDR, &QTreeWidget::currentItemChanged, this, [this] { DBTreeCDRChange(); });
@@ -903,15 +788,7 @@ void TFormGestEntr::connectCommands()
     connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] { yearChosen(); });
     connect(RGDistFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGDistFltClick(); });
     connect(RGStampaFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGStampaFltClick(); });
-    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
-    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
-    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
-    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
-    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
-    on(LCap, &TFormGestEntr::LCapClick);
-    on(SpeedButton2, &TFormGestEntr::SpeedButton2Click);
+    connectChapterSearch();
     on(BtnAnagrDeb, &TFormGestEntr::BtnAnagrDebClick);
     connect(MainBar, &QToolBox::currentChanged, this, [this] { update(); });
 }

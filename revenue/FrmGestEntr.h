@@ -8,30 +8,10 @@
 #include "core/controls/ControlsFwd.h"
 #include "core/data/DataFwd.h"
 #include "movements/BoundCondition.h"
+#include "movements/ManagementForm.h"
 #include "movements/MovementFormTools.h"
 
-#include <QDialog>
-#include <QHash>
-#include <QString>
 #include <functional>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QToolBox;
-class QToolButton;
-class QWidget;
-
-namespace corvan {
-namespace creditors {
-class TFramCredDeb;
-}
-}
 
 namespace corvan::revenue {
 
@@ -44,7 +24,7 @@ struct RevenueSearchInput;
 // The open procedure of the menu codes ACCERT and RISCOSS and of the forms that show one movement.
 void RegisterRevenueForms();
 
-class TFormGestEntr : public QDialog {
+class TFormGestEntr : public movements::form::TMovementManagementForm {
     Q_OBJECT
 public:
     enum Mode { ModeAssessments = 2, ModeCollectionOrders = 3 };
@@ -70,9 +50,8 @@ public:
     // The open procedure's part before showing, and the show handler.
     void Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const QString& caption, const QString& user, const QString& rights,
                int mode, bool fromOtherForm, const QString& year, const QString& number);
-    void FormShow();
-    // The closing question and the releases; false when the form stays open.
-    bool FormClose();
+    void FormShow() override;
+    bool FormClose() override;
 
     TDMGestEntrata* Data() const { return m_data; }
     TDMVwGestEntrata* Views() const { return m_views; }
@@ -80,15 +59,10 @@ public:
     // --- what the form keeps while it is open
     int FormMode = ModeAssessments; // 2 or 3, for the life of the form
     QString State;                  // "VISTE", "RICERCA", "MODIFICA", "INSERIMENTO"
-    QString FormRights, FormCaption, FormUser;
     bool FromOtherForm = false;
-    QString OpenEser, OpenNum;
-    bool AutoPrimaNota = false; // option CARICAMENTOPN is "A"
-    QString OptCambioCap;       // option FLCAMBIOCAP
     QString HeadView = QStringLiteral("VWFRMCFACC"); // the assessments' view, or the residual session view
 
     // --- rights
-    bool Right(int position) const;
     // The form's rights, or "11110" for a year whose final account is closed (assessments only).
     QString YearRights() const;
     bool YearRight(int position) const;
@@ -125,10 +99,6 @@ public:
     void BtnAnnullaClick();
     void BtnRicercheClick();
     void GridDblClick();
-    void BtnFirstClick();
-    void BtnPriorClick();
-    void BtnNextClick();
-    void BtnLastClick();
     void BtnRefreshClick();
     // Who runs the journal entries: the button (with its guard), the menu or a save that has just
     // happened (both without the guard, and not when they load by themselves).
@@ -148,12 +118,12 @@ public:
     void DBTreePEGChange();
     void DBTreeCDRChange();
     void PGGestEntrChange();
-    void ApplyChapterTreeFilter();
+    void ApplyChapterTreeFilter() override;
     void BtnFiltraPerDettaglioClick();
     void DbTreeDebAccChange();
     void DBTreeDebRevChange();
     void ExportGrid(ExportFormat format);
-    void SpeedButton2Click();
+    void SpeedButton2Click() override;
 
     // --- search, "Visualizza tutti", residual management and the year combo
     RevenueSearchInput SearchInput() const;
@@ -258,39 +228,19 @@ public:
     void BtnGeneraMandClick();
 
     // --- small handlers
-    void EdtRespCapChange();
-    void CbDesRespChange();
-    void EdtTipoAttoChange();
-    void CBTipoAttoChange();
-    void LCapClick();
     void BtnAnagrDebClick();
     void BtnDettCredClick(int page);
 
     // --- view face
-    QWidget* PView = nullptr;
-    controls::TCVDBLookupCombo* DBLKEser = nullptr;
-    QLabel *LblEser = nullptr, *LTitle = nullptr;
-    QToolButton* BtnResidui = nullptr;
     QTabWidget* PGGestEntr = nullptr;
     QWidget *TSCapitolo = nullptr, *TSResponsabili = nullptr;
-    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
-    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr;
-    controls::TCVDBLookupCombo* CbDesResp = nullptr;
-    QCheckBox* ChkFiltroCollegati = nullptr;
-    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
     // the search group
     QGroupBox* GroupBox4 = nullptr;
-    controls::TCVEdit *EdtNumFlt = nullptr, *EdtNote = nullptr, *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr, *EdtNumDistFlt = nullptr;
-    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr, *EdtDataStampaFlt = nullptr;
-    controls::TCVCurrencyEdit* EdtImporto = nullptr;
-    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    controls::TCVEdit *EdtNumFlt = nullptr, *EdtNumDistFlt = nullptr;
+    controls::TCVDBDateTime* EdtDataStampaFlt = nullptr;
     creditors::TFramCredDeb* FramCredDebGestEntr = nullptr;
-    controls::TCVRadioGroup *RGPrenotati = nullptr, *RGFlt = nullptr, *RGDistFlt = nullptr, *RGStampaFlt = nullptr;
-    QPushButton* BtnRicerca = nullptr;
-    QToolButton* BtnViewAll = nullptr;
+    controls::TCVRadioGroup *RGPrenotati = nullptr, *RGDistFlt = nullptr, *RGStampaFlt = nullptr;
     controls::TCVwwDBGrid *DBGridAcc = nullptr, *DBGridRev = nullptr;
-    QMenu* PMExport = nullptr;
-    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
 
     // --- movement face
     QTabWidget* PCAccRev = nullptr;
@@ -299,48 +249,31 @@ public:
     QWidget *TSAccertamenti = nullptr, *TSReversali = nullptr;
 
     // --- side bar, tool bars, menu, status
-    QToolBox* MainBar = nullptr;
-    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
-    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr,
-                *BtnAnnulla = nullptr, *BtnPrimaNota = nullptr;
-    QPushButton *BtnAnnRev = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnCambioCap = nullptr,
-                *BtnCambioAccertamento = nullptr, *BtnAnagrDeb = nullptr;
-    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
-                *btnNext = nullptr, *btnLast = nullptr, *BtnGenRev = nullptr, *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr,
-                *btnExit = nullptr, *BtnHelp = nullptr;
-    QAction *StampaStd = nullptr, *StampaPers = nullptr, *ModificaReport = nullptr;
-    QAction *NewAcc = nullptr, *NewRev = nullptr, *NewFatt = nullptr, *Esc1 = nullptr;
-    QAction *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
-            *Conferma1 = nullptr, *GeneraNuovaReversale1 = nullptr, *LoopIns = nullptr;
-    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton *BtnAnnRev = nullptr, *BtnCambioAccertamento = nullptr, *BtnAnagrDeb = nullptr;
+    QToolButton* BtnGenRev = nullptr;
+    QAction *NewAcc = nullptr, *NewRev = nullptr;
+    QAction* GeneraNuovaReversale1 = nullptr;
 
     // --- queries of the form itself
     TCVOraQuery* CfLastRev = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void retranslateUi() override;
+    TDataSet* navigationList() const override { return CurrentRevenueDataSet(); }
+    void afterNavigation() override;
 
 private:
     void afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements, const char* key,
                      const QString& id, int page);
-    void buildUi();
+    void buildUi() override;
     QWidget* buildViewFace();
     QWidget* buildSideBar();
     void buildPages();
-    void buildMenu();
-    void connectCommands();
+    void buildMenu() override;
+    void connectCommands() override;
     void connectOperations();
     void setGridColumns();
-    void readOptions();
-    QString option(const QString& name) const;
-    TCVOraSession* session() const;
-    TCVStoredProc* proc() const;
-    bool openSafe(TDataSet* dataSet);
+    bool openSafe(TDataSet* dataSet) override;
     void refreshKeep(TDataSet* dataSet);
     void setPage(int page);
     void refreshYearTitle();
@@ -373,14 +306,8 @@ private:
 
     TDMGestEntrata* m_data = nullptr;
     TDMVwGestEntrata* m_views = nullptr;
-    bool m_shown = false;
     bool m_loading = false; // FormShow fills the lists itself
-    bool m_closing = false;
     bool m_settingState = false;
-    bool m_changingPage = false;
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_lastPage = nullptr;
-    QHash<QString, QString> m_options;
     QHash<TCVOraQuery*, QString> m_baseTexts;
     // the movement locked on entering "MODIFICA": 0 assessment, 1 collection order
     int m_lockedPage = -1;

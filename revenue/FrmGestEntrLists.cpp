@@ -231,29 +231,6 @@ void TFormGestEntr::ApplyChapterTreeFilter()
     DBTreePEGChange();
 }
 
-void TFormGestEntr::EdtRespCapChange()
-{
-    form::SelectComboKey(CbDesResp, EdtRespCap->GetText().trimmed());
-    ApplyChapterTreeFilter();
-}
-
-void TFormGestEntr::CbDesRespChange() { form::TakeComboKey(CbDesResp, EdtRespCap); }
-
-void TFormGestEntr::EdtTipoAttoChange() { form::SelectComboKey(CBTipoAtto, EdtTipoAtto->GetText().trimmed()); }
-
-void TFormGestEntr::CBTipoAttoChange() { form::TakeComboKey(CBTipoAtto, EdtTipoAtto); }
-
-void TFormGestEntr::LCapClick()
-{
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    if (!dm)
-        return;
-    table::TPar par;
-    par.AddParam(L("EdtCapitolo"), L("CAP"), EdtCapitolo->GetText(), L("INOUT"));
-    par.AddParam(L("EdtArticolo"), L("ART"), EdtArticolo->GetText(), L("INOUT"));
-    table::ShowLookUp(this, par, dm->DSCfAnagraficaCapitoli, FormCaption, FormUser);
-}
-
 void TFormGestEntr::SpeedButton2Click()
 {
     const QString chapter = NodeValue(DBTreePEG, "IDCAPITOLO");

@@ -45,11 +45,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-using movements::dialogs::Named;
-using movements::page::Button;
-using movements::page::Grid;
-using movements::page::Page;
-using movements::page::Panel;
+// the layout pieces of the movement pages (Named, Button, Grid, Panel)
+using namespace movements::page;
 
 // The picture of a chapter node: a small square of the tree's own.
 QIcon ChapterImage()
@@ -76,50 +73,13 @@ controls::TCVRadioGroup* Radio(QWidget* parent, const char* name, int columns)
 void TFormGestEntr::buildUi()
 {
     const TrFunction t = &TFormGestEntr::tr;
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    buildMenu();
-    root->setMenuBar(m_menuBar);
+    QVBoxLayout* root = newFormLayout();
 
     auto* row = new QHBoxLayout;
-    const struct {
-        QToolButton** button;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        bool spaceAfter;
-    } tools[] = {
-        {&btnStampa, "btnStampa", QT_TR_NOOP("Stampa"), nullptr, false},
-        {&BtnMovimentoPers, "BtnMovimentoPers", QT_TR_NOOP("Movimento"), nullptr, false},
-        {&btnRefresh, "btnRefresh", QT_TR_NOOP("Aggiorna"), nullptr, true},
-        {&btnFirst, "btnFirst", QT_TR_NOOP("|<"), QT_TR_NOOP("Primo"), false},
-        {&btnPrior, "btnPrior", QT_TR_NOOP("<"), QT_TR_NOOP("Precedente"), false},
-        {&btnNext, "btnNext", QT_TR_NOOP(">"), QT_TR_NOOP("Successivo"), false},
-        {&btnLast, "btnLast", QT_TR_NOOP(">|"), QT_TR_NOOP("Ultimo"), true},
-        {&BtnGenRev, "BtnGenRev", QT_TR_NOOP("Genera Reversale"), nullptr, false},
-        {&BtnEC, "BtnEC", QT_TR_NOOP("Economica"), nullptr, false},
-        {&BtnFiltraPerDettaglio, "BtnFiltraPerDettaglio", QT_TR_NOOP("Filtra"), QT_TR_NOOP("Filtra movimenti per dettaglio"), false},
-    };
-    for (const auto& tool : tools) {
-        *tool.button = ToolRowButton(this, row, tool.name, tool.caption, t, tool.hint);
-        if (tool.spaceAfter)
-            row->addSpacing(12);
-    }
-    BtnFiltraPerDettaglio->setCheckable(true);
-    {
-        auto* m = new QMenu(BtnMovimentoPers);
-        StampaStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa standard"), t);
-        StampaPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa personalizzata"), t);
-        ModificaReport = TrCaption(m->addAction(QString()), QT_TR_NOOP("Modifica Report"), t);
-        StampaStd->setCheckable(true);
-        StampaPers->setCheckable(true);
-        StampaStd->setChecked(true);
-        BtnMovimentoPers->setMenu(m);
-        BtnMovimentoPers->setPopupMode(QToolButton::InstantPopup);
-    }
-    row->addStretch();
-    BtnHelp = ToolRowButton(this, row, "BtnHelp", QT_TR_NOOP("Aiuto"), t);
-    btnExit = ToolRowButton(this, row, "btnExit", QT_TR_NOOP("Esci"), t);
+    addLeadingTools(row);
+    TrCaption(ModificaReport, QT_TR_NOOP("Modifica Report"), t);
+    BtnGenRev = ToolRowButton(this, row, "BtnGenRev", QT_TR_NOOP("Genera Reversale"), t);
+    addTrailingTools(row);
     root->addLayout(row);
 
     auto* body = new QHBoxLayout;
@@ -181,97 +141,23 @@ void TFormGestEntr::buildMenu()
 QWidget* TFormGestEntr::buildViewFace()
 {
     const TrFunction t = &TFormGestEntr::tr;
-    auto* face = Named(new QWidget(this), "PView");
-    auto* v = new QVBoxLayout(face);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QHBoxLayout;
-    LblEser = TrCaption(new QLabel(face), QT_TR_NOOP("Gestione Entrate anno :"), t);
-    top->addWidget(LblEser);
-    DBLKEser = Named(new controls::TCVDBLookupCombo(face), "DBLKEser");
-    DBLKEser->setMinimumContentsLength(6);
-    top->addWidget(DBLKEser);
-    LTitle = Named(new QLabel(face), "LTitle");
-    QFont bold = LTitle->font();
-    bold.setBold(true);
-    LTitle->setFont(bold);
+    QVBoxLayout* v = newListFace();
+    QWidget* face = PView;
+    TrCaption(LblEser, QT_TR_NOOP("Gestione Entrate anno :"), t);
     LTitle->setStyleSheet(L("color: #004080"));
-    top->addWidget(LTitle);
-    BtnResidui = TrCaption(Named(new QToolButton(face), "BtnResidui"), QT_TR_NOOP("Gestione Residui"), t);
-    BtnResidui->setCheckable(true);
-    top->addWidget(BtnResidui);
-    top->addStretch();
-    v->addLayout(top);
 
     auto* split = new QSplitter(Qt::Horizontal, face);
     PGGestEntr = Named(new QTabWidget(split), "PGGestEntr");
-    TSCapitolo = Page(PGGestEntr, "TSCapitolo", QT_TR_NOOP("Capitolo"), t);
-    {
-        auto* l = new QVBoxLayout(TSCapitolo);
-        auto* g = new QGridLayout;
-        LCap = LookUpLink(TSCapitolo, "LCap", QT_TR_NOOP("Capitolo/Articolo"), t);
-        EdtCapitolo = Named(new controls::TCVEdit(TSCapitolo), "EdtCapitolo");
-        EdtCapitolo->SetEditMask(L("99999999;0;_"));
-        EdtArticolo = Named(new controls::TCVEdit(TSCapitolo), "EdtArticolo");
-        EdtArticolo->SetEditMask(L("999;0;_"));
-        SpeedButton2 = Button(TSCapitolo, nullptr, "SpeedButton2", QT_TR_NOOP("Castelletto"), t);
-        EdtRespCap = Named(new controls::TCVEdit(TSCapitolo), "EdtRespCap");
-        CbDesResp = Named(new controls::TCVDBLookupCombo(TSCapitolo), "CbDesResp");
-        ChkFiltroCollegati = TrCaption(Named(new QCheckBox(TSCapitolo), "ChkFiltroCollegati"), QT_TR_NOOP("Visualizza tutti i capitoli"), t);
-        g->addWidget(LCap, 0, 0);
-        g->addWidget(EdtCapitolo, 0, 1);
-        g->addWidget(EdtArticolo, 0, 2);
-        g->addWidget(SpeedButton2, 0, 3);
-        g->addWidget(TrCaption(new QLabel(TSCapitolo), QT_TR_NOOP("Responsabile"), t), 1, 0);
-        g->addWidget(EdtRespCap, 1, 1);
-        g->addWidget(CbDesResp, 1, 2, 1, 2);
-        g->addWidget(ChkFiltroCollegati, 2, 0, 1, 4);
-        l->addLayout(g);
-        DBTreePEG = Named(new controls::TCVDBTreeView(TSCapitolo), "DBTreePEG");
-        l->addWidget(DBTreePEG, 1);
-    }
-    TSResponsabili = Page(PGGestEntr, "TSResponsabili", QT_TR_NOOP("Responsabili"), t);
-    {
-        auto* l = new QVBoxLayout(TSResponsabili);
-        DBTreeCDR = Named(new controls::TCVDBTreeView(TSResponsabili), "DBTreeCDR");
-        l->addWidget(DBTreeCDR);
-    }
+    buildChapterPages(PGGestEntr, "TSCapitolo", QT_TR_NOOP("Capitolo"), t, "TSResponsabili", nullptr, &TSCapitolo, &TSResponsabili,
+                      nullptr);
 
     auto* right = new QWidget(split);
     auto* rv = new QVBoxLayout(right);
     rv->setContentsMargins(0, 0, 0, 0);
-    GroupBox4 = TrCaption(Named(new QGroupBox(right), "GroupBox4"),
-                          QT_TR_NOOP("Digitare il valore da ricercare e premere \"Applica Ricerca\""), t);
+    GroupBox4 = Named(new QGroupBox(right), "GroupBox4");
     {
-        auto* g = new QGridLayout(GroupBox4);
-        const auto caption = [&](const char* c, int r, int col) { g->addWidget(TrCaption(new QLabel(GroupBox4), c, t), r, col); };
-        caption(QT_TR_NOOP("N°"), 0, 0);
-        EdtNumFlt = Named(new controls::TCVEdit(GroupBox4), "EdtNumFlt");
-        EdtNumFlt->SetEditMask(L("999999999;1;_"));
-        g->addWidget(EdtNumFlt, 0, 1);
-        caption(QT_TR_NOOP("Data"), 0, 2);
-        EdtDataFlt = Named(new controls::TCVDBDateTime(GroupBox4), "EdtDataFlt");
-        g->addWidget(EdtDataFlt, 0, 3);
-        caption(QT_TR_NOOP("Importo"), 0, 4);
-        EdtImporto = Named(new controls::TCVCurrencyEdit(GroupBox4), "EdtImporto");
-        g->addWidget(EdtImporto, 0, 5);
-        caption(QT_TR_NOOP("Oggetto"), 1, 0);
-        EdtNote = Named(new controls::TCVEdit(GroupBox4), "EdtNote");
-        g->addWidget(EdtNote, 1, 1, 1, 5);
-        caption(QT_TR_NOOP("Tipo Atto"), 2, 0);
-        EdtTipoAtto = Named(new controls::TCVEdit(GroupBox4), "EdtTipoAtto");
-        EdtTipoAtto->SetEditMask(L("999999999;0;_"));
-        g->addWidget(EdtTipoAtto, 2, 1);
-        CBTipoAtto = Named(new controls::TCVDBLookupCombo(GroupBox4), "CBTipoAtto");
-        g->addWidget(CBTipoAtto, 2, 2, 1, 2);
-        caption(QT_TR_NOOP("Atto N°"), 3, 0);
-        EdtNumAtto = Named(new controls::TCVEdit(GroupBox4), "EdtNumAtto");
-        EdtNumAtto->SetEditMask(L("999999999;0;_"));
-        g->addWidget(EdtNumAtto, 3, 1);
-        caption(QT_TR_NOOP("del"), 3, 2);
-        EdtDataAtto = Named(new controls::TCVDBDateTime(GroupBox4), "EdtDataAtto");
-        g->addWidget(EdtDataAtto, 3, 3);
-        FramCredDebGestEntr = Named(new creditors::TFramCredDeb(GroupBox4), "FramCredDebGestEntr");
-        g->addWidget(FramCredDebGestEntr, 4, 0, 1, 6);
+        QGridLayout* g = buildSearchRows(GroupBox4, "EdtNumFlt", &EdtNumFlt, QT_TR_NOOP("Tipo Atto"), t, "FramCredDebGestEntr",
+                                         &FramCredDebGestEntr);
         // assessments: "Tutti" / "Prenotati"; collection orders: cancelled, listed and printed
         RGPrenotati = Radio(GroupBox4, "RGPrenotati", 2);
         g->addWidget(RGPrenotati, 5, 0, 1, 3);
@@ -295,14 +181,7 @@ QWidget* TFormGestEntr::buildViewFace()
     rv->addWidget(GroupBox4);
     DBGridAcc = Grid(right, "DBGridAcc");
     DBGridRev = Grid(right, "DBGridRev");
-    PMExport = new QMenu(this);
-    ExpHtml = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Html"), t);
-    ExpExcel = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Excel"), t);
-    ExpTesto = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Testo"), t);
-    for (controls::TCVwwDBGrid* g : {DBGridAcc, DBGridRev}) {
-        rv->addWidget(g, 1);
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-    }
+    addListGrids(rv, {DBGridAcc, DBGridRev});
     split->addWidget(PGGestEntr);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
@@ -315,10 +194,7 @@ QWidget* TFormGestEntr::buildViewFace()
 QWidget* TFormGestEntr::buildSideBar()
 {
     const TrFunction t = &TFormGestEntr::tr;
-    MainBar = Named(new QToolBox(this), "MainBar");
-    FitBarToTitles(MainBar);
-    MainBar->setMinimumWidth(180);
-    MainBar->setMaximumWidth(220);
+    newSideBar();
     struct Entry {
         QPushButton** button;
         const char* name;
@@ -350,12 +226,7 @@ QWidget* TFormGestEntr::buildSideBar()
 
 void TFormGestEntr::retranslateUi()
 {
-    RetranslateCaptions(this);
-    RetranslateCaptions(PMExport);
-    if (!FormCaption.isEmpty())
-        setWindowTitle(FormCaption);
-    StatusBar->Panel(1)->setText(table::UserPanelText(FormUser, table::UserBlanks::Two));
-    StatusBar->Panel(2)->setText(State);
+    retranslateFrame(State);
     // the page captions follow the mode: its own movements, and the ones linked to them
     const bool assessments = FormMode == ModeAssessments;
     if (PanelAcc)

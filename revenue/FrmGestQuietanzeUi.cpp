@@ -16,6 +16,7 @@
 #include "core/controls/Captions.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 #include "revenue/data/DMQuietanze.h"
 #include "treasury/FrmLeggenda.h"
 
@@ -36,12 +37,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
+using movements::dialogs::Named;
 
 } // namespace
 
