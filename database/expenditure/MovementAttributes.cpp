@@ -41,7 +41,8 @@ Link Locked(CallContext& c, Kind k)
     if (k == Kind::PaymentOrder || k == Kind::CollectionOrder) {
         const auto row = c.sql().firstRow(S("SELECT NUMDISTINTA, DTADISTINTA FROM %1 WHERE %2 = ?").arg(Info(k).table, Info(k).key), {id});
         if (row && (!row->at(0).isNull() || !row->at(1).isNull()))
-            c.refuse(S("%1 è in una distinta di tesoreria: non può essere cambiato.").arg(Movement(c, k, id).label));
+            c.refuse(S("%1 è in una distinta di tesoreria: non può essere cambiat%2.")
+                         .arg(Movement(c, k, id).label, k == Kind::CollectionOrder ? S("a") : S("o")));
     }
     return Movement(c, k, id);
 }

@@ -93,7 +93,7 @@ TEST_F(MovementAttributesDb, RefusedUpdatesWriteNothing)
         const char* message;
         bool byRossi = false;
     } cases[] = {
-        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "distinta di tesoreria"},
+        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "distinta di tesoreria: non può essere cambiato."},
         {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("302"), S("S")}, "non è bloccato da questa sessione"},
         {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), QString(), QString()}, "L'oggetto è obbligatorio"},
         {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), S("987654"), S("Oggetto")}, "L'atto 987654 non esiste"},

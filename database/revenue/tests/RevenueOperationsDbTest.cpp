@@ -150,7 +150,8 @@ TEST_F(RevenueOperationsDb, TheOrderAttributesAreWrittenUnderTheLockAndCheckedAs
     exec(S("UPDATE CFREVERSALI SET NUMDISTINTA = 3 WHERE IDREV = 502"));
     const CallResult listed = call(kRev, S("fnCFRevFlagCopUpd"), {S("502"), S("N"), kSes});
     EXPECT_EQ(listed.result, 0);
-    EXPECT_TRUE(listed.errDiag.contains(S("distinta di tesoreria"))) << listed.errDiag.toStdString();
+    // a collection order is feminine in the message
+    EXPECT_TRUE(listed.errDiag.contains(S("distinta di tesoreria: non può essere cambiata."))) << listed.errDiag.toStdString();
 }
 
 } // namespace
