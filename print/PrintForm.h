@@ -8,6 +8,7 @@
 // printer, and drops the session's views when it closes.
 
 #include "core/controls/Captions.h"
+#include "core/data/DataFwd.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
 #include "print/FormTemplates.h"
@@ -32,12 +33,6 @@ class QToolBar;
 class QVBoxLayout;
 
 namespace corvan {
-class TCVOraDataSet;
-class TCVOraQuery;
-class TCVOraSession;
-class TCVOraTable;
-class TCVStoredProc;
-class TDataSource;
 namespace controls {
 class TCVDBLookupCombo;
 class TCVEdit;

@@ -88,16 +88,7 @@ void declare()
         return 1;
     });
     RegisterFunction(util, QStringLiteral("fnRigeneraSqn"), {}, [](CallContext& c) {
-        SqlRunner& sql = c.sql();
-        for (Module* m : Modules(SchemaKind::Body))
-            for (const Entity* e : m->entities()) {
-                if (!e->keyGenerated())
-                    continue;
-                const QString key = e->keyColumns().constLast();
-                const qint64 max = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, e->table().name())).toLongLong();
-                if (max > 0)
-                    RaiseSequence(sql, e->table().name(), max);
-            }
+        RaiseKeySequences(c.sql(), SchemaKind::Body);
         return 1;
     });
     RegisterFunction(util, QStringLiteral("fnRigeneraIndici"), { In(QStringLiteral("SCHEMA")) }, [](CallContext& c) {

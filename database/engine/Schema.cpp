@@ -696,16 +696,21 @@ void LoadDemoRows(QSqlDatabase db, SchemaKind kind, const DemoOptions& options)
             for (const auto& rows : m->demoRows())
                 rows(ctx);
         // Rows written with explicit keys: the sequences of generated keys start after them.
-        for (Module* m : Modules(kind))
-            for (const Entity* e : m->entities()) {
-                if (!e->keyGenerated())
-                    continue;
-                const QString key = e->keyColumns().constLast();
-                const qint64 max = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, e->table().name())).toLongLong();
-                if (max > 0)
-                    RaiseSequence(sql, e->table().name(), max);
-            }
+        RaiseKeySequences(sql, kind);
     });
+}
+
+void RaiseKeySequences(SqlRunner& sql, SchemaKind kind)
+{
+    for (Module* m : Modules(kind))
+        for (const Entity* e : m->entities()) {
+            if (!e->keyGenerated())
+                continue;
+            const QString key = e->keyColumns().constLast();
+            const qint64 max = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, e->table().name())).toLongLong();
+            if (max > 0)
+                RaiseSequence(sql, e->table().name(), max);
+        }
 }
 
 } // namespace corvan::db

@@ -120,6 +120,7 @@ private:
 };
 
 class DemoContext;
+class SqlRunner;
 class Module;
 
 struct View {
@@ -208,5 +209,8 @@ void UpgradeSchema(QSqlDatabase db, SchemaKind kind);
 bool SchemaExists(QSqlDatabase db);
 // Inserts the demo rows of every module of the kind (inside one transaction).
 void LoadDemoRows(QSqlDatabase db, SchemaKind kind, const DemoOptions& options);
+// Raises the sequence of every generated key of the kind's entities past the highest key stored, so
+// that rows written with explicit keys are not given again.
+void RaiseKeySequences(SqlRunner& sql, SchemaKind kind);
 
 } // namespace corvan::db

@@ -3,10 +3,7 @@
 // leaves the others done, and the call tells for each why it was not.
 
 #include "values/PackedLines.h"
-#include "database/engine/Call.h"
-#include "database/engine/Sql.h"
-#include "database/inventory/assets/InventoryAssetsDatabase.h"
-#include "testing/BodyFixture.h"
+#include "database/inventory/assets/tests/AssetCallsDb.h"
 #include "testing/RacingCalls.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +16,13 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class DisposalRunDb : public ::testing::Test {
+class DisposalRunDb : public corvan::db::testing::AssetCallsDb {
 protected:
-    static void SetUpTestSuite() { RegisterInventoryAssetsDatabase(); }
-    void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
-    CallResult call(const char* fn, const QStringList& args)
-    {
-        return ExecuteCall(body->connection(), body->bodyUser(), L("PkInventario"), L(fn), args);
-    }
-    QString scalar(const QString& sql, const QVariantList& v) { return SqlRunner(body->connection()).scalar(sql, v).toString(); }
+    DisposalRunDb() : AssetCallsDb(5200) {}
     // A saved asset in the inventory, no longer locked, with the stamp it can be read with.
     QString asset()
     {
-        const QString key = call("fnPIBeniMobiliChiave", { body->sessionText(), L("?") }).values.value(1);
-        const QString number = QString::number(++m_number);
-        const CallResult saved = call("fnPIBeniMobiliUpd", { key, QString(), number, L("M") + number, L("1"), L("Sedie"), L("1"), QString(), L("1"), L("1"),
-                                                             L("01/02/2026"), QString(), L("1"), QString(), L("0,00"), L("2026"), QString(), L("100"),
-                                                             L("1"), L("10,00"), QString(), QString(), QString(), QString(), QString(), body->sessionText(), L("?") });
-        EXPECT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        const QString key = savedAsset("1");
         EXPECT_EQ(call("fnPIBeniMobiliRls", { key, body->sessionText() }).result, 1);
         return key;
     }
@@ -58,8 +44,6 @@ protected:
         return SqlRunner(body->connection()).scalar(L("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), { session }).toLongLong();
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    int m_number = 5200;
 };
 
 // 1 and 4 go; 2 is locked by another user and 3 was read with a stamp that has changed since: each

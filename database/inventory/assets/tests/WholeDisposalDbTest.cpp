@@ -1,10 +1,7 @@
 // A disposal without a quantity takes the whole asset: what earlier disposals left, its waiting
 // disposals replaced, and the asset out of the inventory.
 
-#include "database/engine/Call.h"
-#include "database/engine/Sql.h"
-#include "database/inventory/assets/InventoryAssetsDatabase.h"
-#include "testing/BodyFixture.h"
+#include "database/inventory/assets/tests/AssetCallsDb.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,21 +13,13 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class WholeDisposalDb : public ::testing::Test {
+class WholeDisposalDb : public corvan::db::testing::AssetCallsDb {
 protected:
-    static void SetUpTestSuite() { RegisterInventoryAssetsDatabase(); }
-    void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
-    CallResult call(const char* fn, const QStringList& args) { return ExecuteCall(body->connection(), body->bodyUser(), L("PkInventario"), L(fn), args); }
-    QString scalar(const QString& sql, const QVariantList& v) { return SqlRunner(body->connection()).scalar(sql, v).toString(); }
+    WholeDisposalDb() : AssetCallsDb(4100) {}
     // An asset of quantity 3 in the inventory, locked by this session.
     QString asset()
     {
-        const QString key = call("fnPIBeniMobiliChiave", { body->sessionText(), L("?") }).values.value(1);
-        const QString number = QString::number(++m_number);
-        const CallResult saved = call("fnPIBeniMobiliUpd", { key, QString(), number, L("M") + number, L("1"), L("Sedie"), L("1"), QString(), L("1"), L("1"),
-                                                             L("01/02/2026"), QString(), L("1"), QString(), L("0,00"), L("2026"), QString(), L("100"),
-                                                             L("3"), L("10,00"), QString(), QString(), QString(), QString(), QString(), body->sessionText(), L("?") });
-        EXPECT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        const QString key = savedAsset("3");
         const QString stamp = scalar(L("SELECT TMSLOCK FROM PIBENIMOBILI WHERE IDBENEMOBILE = ?"), { key });
         EXPECT_EQ(call("fnPIBeniMobiliRLkDph", { key, body->sessionText(), stamp, L("?") }).result, 1);
         return key;
@@ -41,8 +30,6 @@ protected:
                                               body->sessionText(), L("?"), L("?") });
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    int m_number = 4100;
 };
 
 TEST_F(WholeDisposalDb, AnEmptyQuantityTakesWhatIsLeftAndReplacesTheWaitingOnes)
