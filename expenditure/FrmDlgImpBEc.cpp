@@ -367,25 +367,12 @@ void TFormDlgImpBEc::SearchChange()
         return;
     // every value is a number typed in a digits-only edit, bound as such; what does not read as
     // one is left out of the condition
-    struct Piece {
-        controls::TCVEdit* edit;
-        const char* column;
-        const char* param;
-    };
-    const Piece pieces[] = {{EdtEserImpRic, "ESER", "FLTESER"},     {EdtNumImpRic, "NUMIMP", "FLTNUMIMP"},
-                            {EdtCapImpBecRic, "CAP", "FLTCAP"},     {EdtArtImpBecRic, "ART", "FLTART"},
-                            {EdtNumAttoRic, "NUMATTO", "FLTNUMATTO"}, {EdtNumCDRRic, "NUMCDR", "FLTNUMCDR"}};
-    movements::BoundCondition condition;
-    QStringList parts;
-    for (const Piece& p : pieces) {
-        bool ok = false;
-        const qint64 n = p.edit->GetText().trimmed().toLongLong(&ok);
-        if (!ok)
-            continue;
-        parts << L("%1 = :%2").arg(L(p.column), L(p.param));
-        condition.bind(L(p.param), n);
-    }
-    condition.text = parts.join(L(" AND "));
+    const movements::BoundCondition condition = movements::NumbersEqual({{EdtEserImpRic, "ESER"},
+                                                                         {EdtNumImpRic, "NUMIMP"},
+                                                                         {EdtCapImpBecRic, "CAP"},
+                                                                         {EdtArtImpBecRic, "ART"},
+                                                                         {EdtNumAttoRic, "NUMATTO"},
+                                                                         {EdtNumCDRRic, "NUMCDR"}});
     try {
         movements::ApplyBoundCondition(m_rows, condition);
         OpenIfClosed(m_rows);

@@ -1,13 +1,33 @@
 #include "movements/BoundCondition.h"
 
+#include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/SqlText.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QStringList>
+
 namespace corvan::movements {
 
 void BoundCondition::add(const QString& piece) { text = table::AppendAndCondition(text, piece); }
+
+BoundCondition NumbersEqual(std::initializer_list<std::pair<const controls::TCVEdit*, const char*>> editsAndColumns)
+{
+    BoundCondition condition;
+    QStringList parts;
+    for (const auto& [edit, column] : editsAndColumns) {
+        bool ok = false;
+        const qint64 n = edit->GetText().trimmed().toLongLong(&ok);
+        if (!ok)
+            continue;
+        const QString name = QStringLiteral("FLT") + QLatin1String(column);
+        parts << QStringLiteral("%1 = :%2").arg(QLatin1String(column), name);
+        condition.bind(name, n);
+    }
+    condition.text = parts.join(QStringLiteral(" AND "));
+    return condition;
+}
 
 void ApplyBoundCondition(TCVOraDataSet* query, const BoundCondition& condition)
 {

@@ -165,22 +165,8 @@ void TFormDlgRicImpAcc::CondizioneRicerca()
 {
     if (m_clearing)
         return;
-    struct Piece {
-        controls::TCVEdit* edit;
-        const char* column;
-    };
-    const Piece pieces[] = {{EdtEser, "ESER"}, {EdtNumero, "NUMMOV"}, {EdtCap, "CAP"}, {EdtArt, "ART"}, {EdtNumAtto, "NUMATTO"}, {EdtNumCdr, "NUMCDR"}};
-    movements::BoundCondition condition;
-    QStringList parts;
-    for (const Piece& p : pieces) {
-        bool ok = false;
-        const qint64 n = p.edit->GetText().trimmed().toLongLong(&ok);
-        if (!ok)
-            continue;
-        parts << L("%1 = :FLT%1").arg(L(p.column));
-        condition.bind(L("FLT") + L(p.column), n);
-    }
-    condition.text = parts.join(L(" AND "));
+    const movements::BoundCondition condition = movements::NumbersEqual(
+        {{EdtEser, "ESER"}, {EdtNumero, "NUMMOV"}, {EdtCap, "CAP"}, {EdtArt, "ART"}, {EdtNumAtto, "NUMATTO"}, {EdtNumCdr, "NUMCDR"}});
     try {
         movements::ApplyBoundCondition(CFMovimenti, condition);
     } catch (const EDatabaseError& e) {
