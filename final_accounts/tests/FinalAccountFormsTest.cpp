@@ -73,7 +73,8 @@ TEST_F(FinalAccountFormsTest, TheFormationOffersTheYearsAfterTheLastApprovedAndF
     }
     boxes.push(ResultYes);
     ASSERT_TRUE(form.btnEseguiClick()) << lastText().toStdString();
-    EXPECT_EQ(boxes.count(), 2) << "only the questions";
+    ASSERT_EQ(boxes.count(), 3) << "the two questions and the word at the end";
+    EXPECT_EQ(lastText(), L("Formazione del consuntivo %1 terminata.").arg(year));
     EXPECT_GT(value(L("SELECT COUNT(*) FROM CFSTAMPACONSE WHERE ESER = ?"), {year}).toInt(), 0);
     EXPECT_GT(value(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year}).toInt(), 0);
     EXPECT_EQ(form.FrQuadroConsuntivo->LblEserGen->text(), QString::number(year));
