@@ -218,7 +218,8 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
     EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(200000));
     EXPECT_EQ(form->EdtQtaAtt->GetText(), S("2"));
-    EXPECT_EQ(form->EdtImpTotAtt->GetAmount(), Amount::fromCents(300000)) << "the current total saved with the card, which a disposal leaves";
+    EXPECT_EQ(form->EdtImpTotAtt->GetAmount(), Amount::fromCents(300000))
+        << "the current total saved with the card, which a disposal leaves";
     EXPECT_TRUE(form->EdtDesBene->isEnabled());
     responder.push(ResultYes);
     form->BtnAbbandona->click();
