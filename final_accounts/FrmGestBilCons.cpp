@@ -163,6 +163,8 @@ bool TFormGestBilCons::btnEseguiClick()
     RefreshOptions();
     FrQuadroConsuntivo->MostraStatoConsuntivo();
     forms::HideWaitFrame();
+    if (formed)
+        ShowMsgDlg(windowTitle(), tr("Formazione del consuntivo %1 terminata.").arg(Year()), IconInfo, BtnOk);
     return formed;
 }
 

@@ -18722,6 +18722,10 @@ MwSt-relevant</translation>
         <source>Stampa verbali</source>
         <translation>Protokolle drucken</translation>
     </message>
+    <message>
+        <source>Piano di ammortamento calcolato.</source>
+        <translation>Abschreibungsplan berechnet.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::inventory::TFormGestBM</name>
@@ -19012,6 +19016,10 @@ MwSt-relevant</translation>
     <message>
         <source>Importo Contributo</source>
         <translation>Beitragsbetrag</translation>
+    </message>
+    <message>
+        <source>Bene salvato.</source>
+        <translation>Gut gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -32965,6 +32973,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <source>ATTENZIONE : Le eventuali Formazioni precedenti verranno cancellate. Si desidera continuare?</source>
         <translation>ACHTUNG: Eventuelle frühere Erstellungen werden gelöscht. Möchten Sie fortfahren?</translation>
     </message>
+    <message>
+        <source>Formazione del consuntivo %1 terminata.</source>
+        <translation>Bildung der Jahresabschlussrechnung %1 abgeschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormStampaResidui</name>
@@ -40986,6 +40998,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Non è stata specificata la percentuale di rivalutazione: non è possibile calcolare l&apos;importo della variazione</source>
         <translation>Der Aufwertungssatz ist nicht angegeben: der Betrag der Änderung kann nicht berechnet werden</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento calcolato.</source>
+        <translation>Abschreibungsplan berechnet.</translation>
     </message>
 </context>
 <context>

@@ -73,7 +73,8 @@ TEST_F(FinalAccountFormsTest, TheFormationOffersTheYearsAfterTheLastApprovedAndF
     }
     boxes.push(ResultYes);
     ASSERT_TRUE(form.btnEseguiClick()) << lastText().toStdString();
-    EXPECT_EQ(boxes.count(), 2) << "only the questions";
+    ASSERT_EQ(boxes.count(), 3) << "the two questions and the word at the end";
+    EXPECT_EQ(lastText(), L("Formazione del consuntivo %1 terminata.").arg(year));
     EXPECT_GT(value(L("SELECT COUNT(*) FROM CFSTAMPACONSE WHERE ESER = ?"), {year}).toInt(), 0);
     EXPECT_GT(value(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year}).toInt(), 0);
     EXPECT_EQ(form.FrQuadroConsuntivo->LblEserGen->text(), QString::number(year));
@@ -83,6 +84,14 @@ TEST_F(FinalAccountFormsTest, TheFormationOffersTheYearsAfterTheLastApprovedAndF
     boxes.push(ResultYes);
     ASSERT_TRUE(form.btnEseguiClick()) << lastText().toStdString();
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPACONSS WHERE ESER = ?"), {year}), before);
+    // an expenditure part the server refuses: its reason, and no word of an end
+    CallSpy refused({ { "PKSTAMPECHIUSURA", "fnPRNConsSpese" } }, 0);
+    boxes.clear();
+    boxes.push(ResultYes);
+    EXPECT_FALSE(form.btnEseguiClick());
+    for (const auto& box : boxes.boxes())
+        EXPECT_FALSE(box.text.contains(L("terminata"))) << box.text.toStdString();
+    EXPECT_TRUE(lastText().contains(L("Operazione non consentita."))) << lastText().toStdString();
 }
 
 // With no account approved yet the formation starts on the working year, not on the latest planned.

@@ -1,11 +1,7 @@
 #include "inventory/assets/FrmCessazione.h"
 
 #include "core/base/MsgDlg.h"
-#include "inventory/assets/FormUsings.h"
-#include "values/MultiLang.h"
-#include "values/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
-#include "values/PackedLines.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -19,6 +15,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
 #include "inventory/assets/BulkRunReport.h"
+#include "inventory/assets/FormUsings.h"
 #include "inventory/assets/FrmDMInventario.h"
 #include "inventory/assets/FrmDMPatrimonio.h"
 #include "inventory/assets/InventorySql.h"
@@ -30,8 +27,12 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "platform/report/Value.h"
+#include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/MultiLang.h"
+#include "values/PackedLines.h"
+#include "values/TextHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,8 +82,10 @@ QString RealEstateSql(int kind)
         return head.arg(L("IDTERRENO")) + Joined("t", "DENOMINAZ") + L(", ") + Joined("t", "DESINTESTATARIO") + L(", ") + Joined("t", "DESTERRENO") +
             L(" FROM PITERRENI t") + sql::Separator() + L(" WHERE t.CODSESBOZZA IS NULL");
     case TFormCessazione::Roads:
-        return head.arg(L("IDRETEVIARIA")) + Joined(L("s"), L("DESSTRADA"), L("DESCRVIAESTESA")) + L(", ") + Joined("t", "DESRETEVIARIA") +
-            L(" FROM PIRETEVIARIA t LEFT JOIN PISTRADE s ON s.IDSTRADA = t.IDSTRADA") + sql::Separator() + L(" WHERE t.CODSESBOZZA IS NULL");
+        // the road's name as its register spells it: toponym, street, hamlet and town
+        return head.arg(L("IDRETEVIARIA")) + Joined("t", "DESCRVIAESTESA") + L(", ")
+            + Joined("t", "DESRETEVIARIA") + L(" FROM VWPIALLRETE t") + sql::Separator()
+            + L(" WHERE t.CODSESBOZZA IS NULL");
     default:
         return head.arg(L("IDOPERAPUBBL")) + Joined("t", "DESOPERAPUBBL") + L(", ") + Joined("t", "DENOMINAZ") + L(" FROM PIOPEREPUBBL t") +
             sql::Separator() + L(" WHERE t.CODSESBOZZA IS NULL");
@@ -179,6 +182,7 @@ TFormCessazione::TFormCessazione(TCVOraSession* session, TCVStoredProc* proc, QW
     connect(BtnAvanti, &QPushButton::clicked, this, &TFormCessazione::Avanti);
     connect(BtnIndietro, &QPushButton::clicked, this, &TFormCessazione::Indietro);
     retranslateUi();
+    forms::ApplySessionLanguage(this);
     resize(1000, 680);
 }
 
@@ -241,6 +245,8 @@ void TFormCessazione::buildSecondPage()
         CBTipoBene->addItem(QString());
     kindRow->addWidget(CBTipoBene);
     kindRow->addStretch();
+    FrmFramLang1 = Named(new forms::TFrmFramLang(TS2), "FrmFramLang1");
+    kindRow->addWidget(FrmFramLang1);
     v->addLayout(kindRow);
 
     auto* search = TrCaption(Named(new QGroupBox(TS2), "GBRicerca"), QT_TR_NOOP("Inserire i dati da ricercare e premere \"Applica Ricerca\""), tr);
@@ -461,6 +467,8 @@ void TFormCessazione::FormShow()
         for (TCVOraQuery* q : { dm->CfAtti, dm->CfTipiAtto, dm->CfResponsabili, dm->CfCentriResp })
             if (q && !q->active())
                 q->open();
+    // a language to choose only where the body has two
+    FrmFramLang1->setVisible(print::IsInstallazioneBilingue(print::PrintOptions()));
     WizardPages->setCurrentWidget(TS1);
     pageChanged();
     forms::HideWaitFrame();
@@ -747,6 +755,14 @@ void TFormCessazione::EffettuaCessazione()
     run.Show(windowTitle(), tr("Beni ceduti:"), tr("Beni non ceduti:"));
 }
 
+QChar TFormCessazione::ListLanguage() const
+{
+    // the frame's choice in a bilingual body, the session's language in a one-language one
+    if (print::IsInstallazioneBilingue(print::PrintOptions()))
+        return print::PrintLanguageOf(FrmFramLang1);
+    return m_session ? CurrentLanguageDigit(m_session->multiLangOrd()) : QLatin1Char('0');
+}
+
 std::shared_ptr<report::Document> TFormCessazione::StampaElenco()
 {
     const Kind kind = CurrentKind();
@@ -767,8 +783,8 @@ std::shared_ptr<report::Document> TFormCessazione::StampaElenco()
     if (QueryPrn->isEmpty())
         return {};
     const print::OptionSource& options = print::PrintOptions();
-    const QChar language = m_session ? CurrentLanguageDigit(m_session->multiLangOrd()) : QLatin1Char('0');
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage.isNull() ? language : PrintLanguage);
+    const print::LanguageMenu menu
+        = print::LanguageMenu::forLanguage(PrintLanguage.isNull() ? ListLanguage() : PrintLanguage);
     const QString file = L(kKinds[kind].templateName);
     const QString path = print::TemplatePath(options, file, &menu, false, false);
     report::TemplateResult t = path.isEmpty() ? report::TemplateResult { nullptr, print::TemplateNotFoundText(options, file, &menu, false, false) }

@@ -31,6 +31,10 @@ class QWidget;
 namespace corvan::report {
 class Document;
 }
+namespace corvan::forms
+{
+class TFrmFramLang;
+}
 
 namespace corvan::inventory {
 
@@ -66,8 +70,9 @@ public:
     TCVOraQuery* KindData(Kind kind) const { return m_data[kind]; }
     controls::TCVwwDBGrid* KindGrid(Kind kind) const { return m_grids[kind]; }
     QStringList TickedKeys() const;
-    // The language of the list print's template ('0' Italian, '1' German); the session's when null.
+    // The language of the list print's template ('0' Italian, '1' German); the language frame's when null.
     QChar PrintLanguage;
+    QChar ListLanguage() const;
 
     QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr;
@@ -75,6 +80,7 @@ public:
     QRadioButton *RbTutti = nullptr, *RbInAttesa = nullptr, *RbInInventario = nullptr;
     QLabel* LbCessaz = nullptr;
     QComboBox* CBTipoBene = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVEdit *EdtNumFlt = nullptr, *EdtFltMatricola = nullptr;
     controls::TCVDBLookupCombo* CBTipoBeneFlt = nullptr;
     QPushButton *BtnVisTutti = nullptr, *BtnApplica = nullptr, *BtnSelTutti = nullptr, *BtnAnnullaSel = nullptr;

@@ -604,8 +604,10 @@ void TFormGestBM::svuotaScheda()
         a->SetAmount(Amount());
     PnlImpPiano->hide();
     EdtQta->setValue(1);
+    EdtQtaAtt->SetText(L("1"));
     EdtPrimoAnno->setValue(100);
-    mostraStato(QString());
+    // a new asset enters the inventory: the server gives it that state when it is saved
+    mostraStato(L("I"));
 }
 
 void TFormGestBM::mostraStato(const QString& code)
@@ -818,6 +820,7 @@ bool TFormGestBM::Conferma()
         ImpostaModo(ModeRicerca);
     else
         ImpostaModo(ModeViste);
+    ShowMsgDlg(m_caption, tr("Bene salvato."), IconInfo, BtnOk);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "inventory/assets/FormUsings.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -112,6 +114,9 @@ TFormStampaModulo8::TFormStampaModulo8(QWidget* parent) : QDialog(parent)
     LbEser = Named(new QLabel(second), "LbEser");
     heading->addWidget(LbEser);
     heading->addStretch();
+    LanguageOrder
+        = print::MakeLanguageOrderBar(second, print::IsInstallazioneBilingue(print::PrintOptions()));
+    heading->addWidget(LanguageOrder.bar);
     rows->addLayout(heading);
     DBGrid = Named(new controls::TCVwwDBGrid(second), "DBGrid");
     DBGrid->SetDataSource(DSStampaModulo8);
@@ -179,6 +184,8 @@ TFormStampaModulo8::TFormStampaModulo8(QWidget* parent) : QDialog(parent)
     });
     retranslateUi();
     Pages->setCurrentIndex(0);
+    // the year in course, which the clerk may change
+    EdtEser->setText(QString::number(CurrentWorkDate().year()));
     abilitaWizard();
     resize(760, 520);
 }
@@ -195,6 +202,7 @@ TFormStampaModulo8::~TFormStampaModulo8()
 void TFormStampaModulo8::retranslateUi()
 {
     RetranslateCaptions(this);
+    setWindowTitle(tr("Stampa Modulo 8 : Riassunto generale degli inventari"));
     // opened without a user: the panel stays empty
     StatusBar->Panel(1)->setText(m_mode);
 }
@@ -364,6 +372,8 @@ std::shared_ptr<report::Document> TFormStampaModulo8::Documento()
         : print::LoadFormTemplate(this, L("RptModulo8.rtm"), QLatin1Char('0'), false);
     if (!t || ViewName.isEmpty())
         return {};
+    if (print::IsInstallazioneBilingue(print::PrintOptions()))
+        print::AdattaReportBilingue(print::PrintOptions(), *t, LanguageOrder.FirstLanguage());
     // both languages of each row, read from the view as the rows stand now
     TCVOraTable rows(PIStampaModulo8->session());
     try {

@@ -3,6 +3,8 @@
 // year and has its rows computed; the second shows them, lets the user correct a row's two values under
 // the lock of the year, computes the net worth row again from the others and prints the rows.
 
+#include "print/LanguageOrderBar.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -71,6 +73,8 @@ public:
     controls::TCVMemo* MAttivita = nullptr;
     controls::TCVCurrencyEdit *EdtImpGen = nullptr, *EdtImpDic = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
+    // the order of the two languages of the print, in a bilingual body
+    print::LanguageOrderBar LanguageOrder;
     TCVOraQuery* PIStampaModulo8 = nullptr;
     TDataSource* DSStampaModulo8 = nullptr;
     // the rows' print view, read by the report

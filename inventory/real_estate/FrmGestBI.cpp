@@ -1385,10 +1385,13 @@ void TFormGestBI::rileggiScheda()
 void TFormGestBI::CalcolaPiano(Plan& plan, bool variable)
 {
     QStringList args = Proprietario() << GetSessionCode();
-    if (call(L(plan.calcPackage), L(variable ? plan.variable : plan.constant), args))
+    const bool done = call(L(plan.calcPackage), L(variable ? plan.variable : plan.constant), args);
+    if (done)
         table::RefreshKeepingPosition(plan.query);
     // the plan's amounts are the asset's: its card is read again whatever the result
     rileggiScheda();
+    if (done)
+        ShowMsgDlg(m_caption, tr("Piano di ammortamento calcolato."), IconInfo, BtnOk);
 }
 
 void TFormGestBI::Rata(Plan& plan, int action)

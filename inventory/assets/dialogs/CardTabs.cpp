@@ -587,6 +587,8 @@ bool TCardTabs::CalcoloPiano(List list, bool constant)
         reRead(list);
     if (done || !asset)
         m_form.RicaricaScheda();
+    if (done)
+        ShowMsgDlg(window()->windowTitle(), tr("Piano di ammortamento calcolato."), IconInfo, BtnOk);
     return done;
 }
 

@@ -3,23 +3,24 @@
 // to one summary with no lock of its own left, the real-estate call with the owner in its slot, and
 // the list of exactly the ticked assets in either language.
 
+#include "inventory/assets/FrmCessazione.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "corvan_paths.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/inventory/real_estate/RealEstateDatabase.h"
-#include "inventory/assets/FrmCessazione.h"
 #include "inventory/assets/tests/InventoryHost.h"
 #include "inventory/assets/tests/StoredCallSpy.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmDlgAtti.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "movements/DMGestGenerale.h"
-#include "movements/FrmDlgAtti.h"
 #include "testing/ScriptedResponder.h"
 
 #include "core/controls/CVwwDBGrid.h"
@@ -369,6 +370,70 @@ TEST_F(FrmCessazioneTest, TheListPrintsExactlyTheTickedAssetsInTheChosenLanguage
         for (const char* left : { "Bene 7", "Bene 11", "€" })
             EXPECT_FALSE(text.contains(S(left))) << left;
         shot(language == '0' ? "elenco-it" : "elenco-de");
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A road on its street, written as the registers write them: the disposal's grid names it by
+// toponym, street, hamlet and town, each language apart.
+TEST_F(FrmCessazioneTest, ARoadIsNamedByToponymStreetHamletAndTown)
+{
+    const auto added = [&](const char* package, const char* fn, QStringList values) {
+        const db::CallResult r = call(S(package), S(fn), values << body->sessionText() << S("?"));
+        EXPECT_EQ(r.result, 1) << fn << ": " << r.errDiag.toStdString();
+        return r.values.value(r.values.size() - 1);
+    };
+    const QString town = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
+    const QString townName
+        = value(S("SELECT DESCITTA FROM CPCITTA WHERE IDRCITTA = ?"), { town.toLongLong() });
+    ASSERT_FALSE(townName.isEmpty()) << "the body holds towns";
+    const QString via = added("PkInventTabBaseBis", "fnPIToponimiIns", { S("Via‡Straße") });
+    const QString hamlet = added("PkInventTabBase", "fnPIFrazioniIns", { S("Borgo‡Weiler") });
+    const QString street = added("PkInventTabBaseBis", "fnPIStradeIns", { via, S("Roma‡Rom"), hamlet, town });
+    const QString road = added("PkInventarioBis", "fnPIReteViariaChiave", {});
+    // the road's card with its street, the rest as a new card leaves it
+    const db::StoredFunction* save = db::FindFunction(S("PkInventarioBis"), S("fnPIReteViariaUpd"));
+    ASSERT_NE(save, nullptr);
+    const QVariantHash card { { S("IDRETEVIARIA"), road }, { S("PROGRINVENT"), S("4") },
+        { S("PROGRREGISTROVIE"), S("4") }, { S("IDTIPOBENE"), S("1") }, { S("IDSTRADA"), street },
+        { S("DESRETEVIARIA"), S("Strada comunale‡Gemeindestraße") }, { S("DTAPROVEN"), S("01/02/2020") },
+        { S("PERCPRIMOANNO"), S("100") } };
+    QStringList args;
+    for (const db::Param& p : save->params)
+        args << (p.dir == db::ParamDir::Out        ? S("?")
+                : p.type == db::ParamType::Session ? body->sessionText()
+                                                   : card.value(p.name).toString());
+    const db::CallResult saved = call(S("PkInventarioBis"), S("fnPIReteViariaUpd"), args);
+    ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+
+    open(&TFormCessazione::RbTutti, TFormCessazione::Roads);
+    TDataSet* roads = form->KindData(TFormCessazione::Roads);
+    ASSERT_TRUE(roads->locate(S("IDRETEVIARIA"), road.toLongLong()));
+    const QString name = roads->fieldByName(S("DESCRVIAESTESA"))->asString();
+    EXPECT_EQ(name.section(QChar(0x2021), 0, 0), S("Via Roma Borgo ") + townName);
+    EXPECT_TRUE(name.section(QChar(0x2021), 1, 1).startsWith(S("Straße Rom Weiler "))) << name.toStdString();
+    shot("cessazione-rete");
+}
+
+// In a bilingual body the list is printed in the language chosen in the page's language frame.
+TEST_F(FrmCessazioneTest, TheListFollowsTheLanguageChosenInTheFrame)
+{
+    open();
+    ASSERT_TRUE(form->FrmFramLang1->isVisibleTo(form.get())) << "a bilingual body chooses the language";
+    tickRowsOf({ assets[1] });
+    form->EdtDataCessBM->SetText(S("10/06/2026"));
+    for (const auto& [item, title] : { std::pair { &forms::TFrmFramLang::Tedesco, "AUSSCHEIDUNG VON GÜTERN" },
+             std::pair { &forms::TFrmFramLang::Italiano, "CESSAZIONE BENI" } }) {
+        SCOPED_TRACE(title);
+        ((*form->FrmFramLang1).*item)->trigger();
+        const std::shared_ptr<report::Document> doc = form->StampaElenco();
+        ASSERT_NE(doc, nullptr) << (responder.count() ? responder.last().text.toStdString() : std::string());
+        EXPECT_TRUE(doc->plainText().contains(S(title))) << doc->plainText().toStdString();
+        EXPECT_TRUE(doc->plainText().contains(S("Bene 7")));
     }
 }
 

@@ -134,8 +134,11 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
 
     form->CalcolaProgressivo();
     EXPECT_EQ(form->EdtProgr->GetText(), S("6"));
+    responder.clear();
     ASSERT_TRUE(form->Conferma());
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeRicerca);
+    ASSERT_EQ(responder.count(), 1) << "the word once the card is saved";
+    EXPECT_EQ(responder.last().text, S("Bene salvato."));
     EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
     EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(30000));
     EXPECT_EQ(locksOf(key), 0);
@@ -144,6 +147,9 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
     const QString abandoned = form->EdtNumBene->GetText();
     ASSERT_NE(abandoned, key);
     EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(0)) << "a new card keeps nothing of the asset shown before it";
+    EXPECT_EQ(form->LbCodStato->text(), S("In Inventario")) << "a new asset is one of the inventory";
+    EXPECT_EQ(form->EdtQtaAtt->GetText(), S("1"));
+    EXPECT_EQ(form->EdtQta->value(), 1);
     responder.push(ResultNo);
     form->BtnAbbandona->click();
     EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare ?"));
@@ -212,6 +218,8 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedWithTheAmountsTheCardWorksOutAndOneThatLea
     EXPECT_EQ(form->LbCodStato->text(), S("In Inventario"));
     EXPECT_EQ(form->EdtImpAtt->GetAmount(), Amount::fromCents(200000));
     EXPECT_EQ(form->EdtQtaAtt->GetText(), S("2"));
+    EXPECT_EQ(form->EdtImpTotAtt->GetAmount(), Amount::fromCents(300000))
+        << "the current total saved with the card, which a disposal leaves";
     EXPECT_TRUE(form->EdtDesBene->isEnabled());
     responder.push(ResultYes);
     form->BtnAbbandona->click();

@@ -3,19 +3,25 @@
 // is corrected under the lock of the year, which the save, a refused save and "Calcola" all end; the
 // net worth follows a corrected row; "Calcola" stands only on row 8 while browsing.
 
+#include "inventory/assets/FrmStampaModulo8.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "corvan_paths.h"
+#include "database/inventory/real_estate/RealEstateDatabase.h"
+#include "inventory/assets/tests/InventoryHost.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
-#include "database/inventory/real_estate/RealEstateDatabase.h"
-#include "inventory/assets/FrmStampaModulo8.h"
-#include "inventory/assets/tests/InventoryHost.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -111,6 +117,9 @@ protected:
 
 TEST_F(FrmStampaModulo8Test, EachRowIsItsRegisterAtTheTwoDatesAndRowEightTheirDifference)
 {
+    // the year proposed, cleared by the clerk
+    form->EdtEser->selectAll();
+    QTest::keyClick(form->EdtEser, Qt::Key_Backspace);
     EXPECT_FALSE(form->BtnNext->isEnabled()) << "no year, no next page";
     year2026();
     EXPECT_EQ(responder.count(), 0) << "an empty year is computed without asking";
@@ -210,6 +219,63 @@ TEST_F(FrmStampaModulo8Test, ARefusedCorrectionEndsTheLock)
     EXPECT_FALSE(form->Conferma());
     EXPECT_EQ(form->Mode(), TFormStampaModulo8::ModeRicerca);
     EXPECT_EQ(locks(), 0) << "the refused save does not keep the year locked";
+}
+
+// The wizard carries its own title and proposes the year in course; the clerk types another and
+// goes on with the keyboard and the mouse.
+TEST_F(FrmStampaModulo8Test, TheWizardIsTitledAndProposesTheYearInCourse)
+{
+    EXPECT_EQ(form->windowTitle(), S("Stampa Modulo 8 : Riassunto generale degli inventari"));
+    EXPECT_EQ(form->EdtEser->text(), QString::number(CurrentWorkDate().year()));
+    EXPECT_TRUE(form->BtnNext->isEnabled()) << "the year in course goes on at once";
+    form->EdtEser->selectAll();
+    QTest::keyClicks(form->EdtEser, S("2026"));
+    QTest::mouseClick(form->BtnNext, Qt::LeftButton);
+    ASSERT_EQ(form->Page(), 1) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    EXPECT_EQ(form->LbEser->text(), S("2026"));
+    EXPECT_EQ(row(1), S("147000/307000"));
+}
+
+// In a bilingual body the print puts first the language the order bar chooses: its titles, headings
+// and each row's description.
+TEST_F(FrmStampaModulo8Test, ThePrintPutsFirstTheLanguageTheOrderBarChooses)
+{
+    // a body in Italian and German
+    struct Options : print::OptionSource {
+        std::optional<QString> option(const QString& name, QChar) const override
+        {
+            return name.toUpper() == QLatin1String("ORDCOLLANG")
+                ? std::optional<QString>(QStringLiteral("0S1-----"))
+                : std::nullopt;
+        }
+    } options;
+    print::SetPrintOptions(&options);
+    struct Restore {
+        ~Restore() { print::SetPrintOptions(nullptr); }
+    } restore;
+    form = std::make_unique<TFormStampaModulo8>();
+    ASSERT_NE(form->LanguageOrder.bar, nullptr);
+    year2026();
+    ASSERT_TRUE(form->LanguageOrder.bar->isVisibleTo(form.get())) << "a bilingual body";
+    for (const bool germanFirst : { true, false }) {
+        SCOPED_TRACE(germanFirst ? "Tedesco/Italiano" : "Italiano/Tedesco");
+        (germanFirst ? form->LanguageOrder.germanFirst : form->LanguageOrder.italianFirst)->trigger();
+        const std::shared_ptr<report::Document> printed = preview();
+        ASSERT_TRUE(printed);
+        const QString text = printed->plainText();
+        for (const auto& [italian, german] : { std::pair { "MODULO 8 :", "VORDRUCK 8 :" },
+                 std::pair { "ATTIVITA'", "AKTIVA" }, std::pair { "VALORE AL 31/12", "WERT 31/12" } }) {
+            const qsizetype it = text.indexOf(S(italian)), de = text.indexOf(S(german));
+            ASSERT_GE(it, 0) << italian;
+            ASSERT_GE(de, 0) << german;
+            EXPECT_EQ(de < it, germanFirst) << italian << " beside " << german << "\n" << text.toStdString();
+        }
+        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            report::exportPng(
+                *printed, keep + (germanFirst ? S("/Modulo8-de-it.png") : S("/Modulo8-it-de.png")));
+    }
+    form.reset();
 }
 
 } // namespace

@@ -288,7 +288,10 @@ TEST_F(FrmGestBITest, ThePlanOfTheAssetIsComputedOnItsOwnSlotAndABookedInstalmen
     const QString key = building(1, S("Municipio"));
     exec(S("UPDATE PIFABBRICATI SET IMPAMMORT = 1000000, ANNOINIZIOAMM = 2020, IDAMMCOEFF = 901 WHERE IDFABBRICATO = ?"), { key.toLongLong() });
     ASSERT_NO_FATAL_FAILURE(openOnCard());
+    responder.clear();
     form->BtnCalcPianoAmmCost->click();
+    ASSERT_EQ(responder.count(), 1) << "the word once the plan is made";
+    EXPECT_EQ(responder.last().text, S("Piano di ammortamento calcolato."));
     EXPECT_EQ(value(S("SELECT SUM(IMPAMMORT) FROM PIPIANIAMMORT WHERE IDFABBRICATO = ?"), { key.toLongLong() }).toDouble(), 1000000.0);
     EXPECT_EQ(form->Inventario()->PIPianoAmmort->recordCount(), 10);
     EXPECT_FALSE(form->EdtImpTotAmm->isHidden()) << "the plan's amounts are shown once computed";

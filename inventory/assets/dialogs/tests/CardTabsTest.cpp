@@ -30,6 +30,7 @@
 
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace corvan;
 using namespace corvan::inventory;
@@ -461,6 +462,37 @@ TEST_F(CardTabsTest, ABookedInstalmentOfTheContributionsPlanIsNotDeletedAndNothi
     EXPECT_EQ(responder.boxes().front().text, S("Cancellazione impossibile.La rata è stata contabilizzata."));
     EXPECT_EQ(count("PIPIANIAMMCONTR"), 1);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'PIPIANIAMMCONTR'")).toInt(), 0);
+}
+
+// The clerk computes the asset's plan from its card: a plan made ends with a word, one the server
+// refuses with its reason and no word.
+TEST_F(CardTabsTest, APlanComputedFromTheCardEndsWithAWord)
+{
+    const struct {
+        const char* coefficient;
+        int instalments;
+        const char* said;
+    } cases[] = { { "3", 7, "Piano di ammortamento calcolato." },
+        { "", 0, "Specificare il coefficiente di ammortamento del bene." } };
+    int number = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        asset = inv("fnPIBeniMobiliChiave", { body->sessionText(), S("?") }).values.value(1);
+        const db::CallResult saved = inv("fnPIBeniMobiliUpd",
+            { asset, QString(), QString::number(++number), S("M%1").arg(number), S("1"),
+                S("Bene %1").arg(number), S("1"), QString(), S("1"), S("1"), S("01/02/2026"), QString(),
+                S("1"), QString(), S("1000,00"), S("2026"), S(c.coefficient), S("100"), S("1"), S("1000,00"),
+                S("1000,00"), S("1000,00"), QString(), QString(), QString(), body->sessionText(), S("?") });
+        ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        TCardTabs& tabs = card();
+        ASSERT_NE(tabs.BtnCalcCostBene, nullptr);
+        ASSERT_TRUE(tabs.BtnCalcCostBene->isEnabled());
+        responder.clear();
+        QTest::mouseClick(tabs.BtnCalcCostBene, Qt::LeftButton);
+        ASSERT_GE(responder.count(), 1);
+        EXPECT_TRUE(responder.last().text.contains(S(c.said))) << responder.last().text.toStdString();
+        EXPECT_EQ(count("PIPIANIAMMORT"), c.instalments);
+    }
 }
 
 } // namespace
