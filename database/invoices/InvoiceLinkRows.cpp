@@ -6,10 +6,11 @@
 
 #include "database/invoices/InvoiceRows.h"
 
-#include "values/Formats.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "values/Formats.h"
 
 namespace corvan::db::invoices {
 
@@ -146,6 +147,13 @@ Amount LinkAmount(CallContext& c)
     return amount;
 }
 
+// The entries of the movements the invoice's links stand on follow the links as they now are.
+int Booked(CallContext& c, const Invoice& f)
+{
+    economic::BookMovement(c, S("CIFATTURE"), { f.id });
+    return 1;
+}
+
 Invoice OpenInvoice(CallContext& c, const QVariant& id)
 {
     const Invoice f = RequireInvoice(c, id);
@@ -183,7 +191,7 @@ int InsertLink(CallContext& c)
         v.insert(S("IDFATFIN"), key);
         InsertRow(c.sql(), Links(), v);
         c.setOutput(S("IDFATFIN"), QString::number(key));
-        return 1;
+        return Booked(c, f);
     }
     QVariantList values;
     const QString where = CarrierWhere(c, ch, ch.deepest, values);
@@ -201,14 +209,14 @@ int InsertLink(CallContext& c)
         v.insert(S("IDFATFIN"), carrier->at(0));
         UpdateRow(c.sql(), Links(), {S("IDFATFIN")}, v);
         c.setOutput(S("IDFATFIN"), carrier->at(0).toString());
-        return 1;
+        return Booked(c, f);
     }
     UpdateRow(c.sql(), Links(), {S("IDFATFIN")}, {{S("IDFATFIN"), carrier->at(0)}, {S("IMPFIN"), Cents(held - amount)}, {S("CODSES"), c.sessionCode()}});
     const qint64 key = NewLinkKey(c);
     v.insert(S("IDFATFIN"), key);
     InsertRow(c.sql(), Links(), v);
     c.setOutput(S("IDFATFIN"), QString::number(key));
-    return 1;
+    return Booked(c, f);
 }
 
 // The amount, payment date and paid amount of a link; its movements stay as they are.
@@ -264,6 +272,7 @@ int UpdateLink(CallContext& c)
         if (more > held)
             return c.fail(S("%1 ha solo %2 in più da collegare qui.").arg(f.label(), FormatCurrency(held)));
         if (carrier && held == more) {
+            economic::UnbookMovement(c, S("CFFATFIN"), { carrier->at(0) });
             c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDFATFIN = ?"), {carrier->at(0)});
         } else if (carrier) {
             UpdateRow(c.sql(), Links(), {S("IDFATFIN")},
@@ -280,7 +289,7 @@ int UpdateLink(CallContext& c)
               {{S("IDFATFIN"), id}, {S("IMPFIN"), Cents(amount)}, {S("DTAPAG"), c.value(S("DTAPAG"))},
                {S("IMPPAG"), c.isNull(S("IMPPAG")) ? QVariant() : Cents(*c.amount(S("IMPPAG")))}, {S("CODDIVISA"), c.value(S("CODDIVISA"))},
                {S("CODSES"), c.sessionCode()}});
-    return 1;
+    return Booked(c, f);
 }
 
 std::vector<Param> KeyParams()

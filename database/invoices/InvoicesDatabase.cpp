@@ -6,6 +6,7 @@
 // collection order in a treasury list keeps its invoices.
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/economic/MovementBooking.h"
 #include "database/invoices/InvoiceSchema.h"
 #include "database/invoices/InvoiceXml.h"
 
@@ -47,6 +48,19 @@ const Level* LevelOf(const QString& letter)
     return nullptr;
 }
 
+// Deletes the link `id` (its row read as IDFATT, IDIMP, IDLIQ, IDMAND, IDACC, IDREV) with its entry; the
+// commitment or assessment it stood on books again what the invoice no longer covers.
+void DeleteLink(CallContext& c, const QVariant& id, const QVariantList& link)
+{
+    economic::UnbookMovement(c, S("CFFATFIN"), { id });
+    c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDFATFIN = ?"), { id });
+    if (!link.at(1).isNull())
+        economic::BookMovement(c, S("CFIMPEGNI"), { link.at(1) });
+    if (!link.at(4).isNull())
+        economic::BookMovement(c, S("CFACCERTAMENTI"), { link.at(4) });
+    economic::BookMovement(c, S("CIFATTURE"), { link.at(0) });
+}
+
 int UnlinkInvoice(CallContext& c)
 {
     const QVariant id = c.value(S("IDFATFIN"));
@@ -68,7 +82,7 @@ int UnlinkInvoice(CallContext& c)
         for (int i = 0; i < int(std::size(kLevels)); ++i)
             if (!link->at(i + 1).isNull())
                 CheckNotHeldByOthers(c.sql(), S(kLevels[i].table), LockKey({link->at(i + 1)}), c.sessionCode());
-        c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDFATFIN = ?"), {id});
+        DeleteLink(c, id, *link);
         return 1;
     }
     const QVariant movement = c.sql().scalar(S("SELECT %1 FROM CFFATFIN WHERE IDFATFIN = ?").arg(S(level->key)), {id});
@@ -86,7 +100,7 @@ int UnlinkInvoice(CallContext& c)
     if (level->next && !c.sql().scalar(S("SELECT %1 FROM CFFATFIN WHERE IDFATFIN = ?").arg(S(level->next)), {id}).isNull())
         return c.fail(S("La fattura è già collegata a %1: scollegarla prima da lì.").arg(S(level->nextName)));
     if (level->first) {
-        c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDFATFIN = ?"), {id});
+        DeleteLink(c, id, *link);
     } else {
         UpdateRow(c.sql(), *FindTable(S("CFFATFIN")), {S("IDFATFIN")},
                   {{S("IDFATFIN"), id}, {S(level->key), QVariant()}, {S(level->number), QVariant()}});

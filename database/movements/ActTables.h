@@ -50,15 +50,19 @@ inline void DeclareActTables(Module& m)
 inline void DeclareHeaderVariationTables(Module& m)
 {
     Columns(m.table(QStringLiteral("CFSTORNIIMPTESTATA")),
-        QStringLiteral("*IDSTORNOIMPTEST:i IDIMP:i IDATTO:i DTASTORNO:d OGGETTO:m1023 IDTIPOVAR:i IMPSTORNO:a FLAZZERA:f ESERDEST:i FLCOPFPV:f "
-                       "IDIMPNEW:i"))
+        QStringLiteral("*IDSTORNOIMPTEST:i IDIMP:i IDATTO:i DTASTORNO:d OGGETTO:m1023 IDTIPOVAR:i "
+                       "IMPSTORNO:a FLAZZERA:f ESERDEST:i FLCOPFPV:f "
+                       "IDIMPNEW:i IDPRIMANOTA:i"))
         .lockStamp(QStringLiteral("CODSES"))
-        .index({ QStringLiteral("IDIMP") });
+        .index({ QStringLiteral("IDIMP") })
+        .index({ QStringLiteral("IDPRIMANOTA") });
     Columns(m.table(QStringLiteral("CFVARACCTESTATA")),
-        QStringLiteral("*IDVARACCTEST:i IDACC:i IDATTO:i DTAVAR:d OGGETTO:m1023 IDTIPOVAR:i IMPVAR:a IMPDESTVAR:a FLAZZERA:f ESERDEST:i "
-                       "IDACCNEW:i"))
+        QStringLiteral("*IDVARACCTEST:i IDACC:i IDATTO:i DTAVAR:d OGGETTO:m1023 IDTIPOVAR:i IMPVAR:a "
+                       "IMPDESTVAR:a FLAZZERA:f ESERDEST:i "
+                       "IDACCNEW:i IDPRIMANOTA:i"))
         .lockStamp(QStringLiteral("CODSES"))
-        .index({ QStringLiteral("IDACC") });
+        .index({ QStringLiteral("IDACC") })
+        .index({ QStringLiteral("IDPRIMANOTA") });
 }
 
 // "2009-03-01" -> "01/03/2009" in SQL.

@@ -9,6 +9,7 @@
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/Figures.h"
 #include "database/budget/structure/PlanChapters.h"
+#include "database/economic/MovementBooking.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -193,6 +194,7 @@ int Insert(CallContext& c, const Kind& k)
     else
         row.insert(S("FLCOPFPV"), fund ? S("S") : S("N"));
     InsertRow(sql, *table, row);
+    economic::BookMovement(c, k.header, { movement });
     if (cover)
         cover->verify();
     return 1;
@@ -231,6 +233,9 @@ int Update(CallContext& c, const Kind& k)
                    "WHERE %3 = ?")
                      .arg(k.table, k.date, k.key),
         values);
+    // the entry follows the variation's date
+    economic::BookMovement(c, k.header,
+        { c.sql().scalar(S("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.headerKey, k.table, k.key), { id }) });
     return 1;
 }
 
@@ -257,6 +262,8 @@ int Delete(CallContext& c, const Kind& k)
     // without a decrease the commitment weighs more on its chapter
     const std::optional<figures::ChapterCover> cover =
         k.assessment || !row ? std::nullopt : std::optional(figures::ChapterCover::OfCommitment(c, row->at(0)));
+    if (row)
+        economic::UnbookMovement(c, k.table, { row->at(0), id });
     sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.key), { id });
     if (!made.isNull())
         sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.header, k.headerKey), { made });

@@ -2,10 +2,11 @@
 //
 // "F" closes the financial movements whose economic competence reaches past the year: the share of
 // their economic lines that falls after 31 December is deferred (costs to "RISA" 100, revenues to
-// "RISP" 100). "I" closes the balance of every balance-sheet account into the closing balance
-// ("CHIU" 100). The opening of a year turns each closing entry of the year before round, the closing
-// balance becoming the opening balance ("APER" 100), and replaces the openings made before.
-// CESCRITCHIUSAPERT names, for each generated entry, its kind and the entry it came from.
+// "RISP" 100). "I" closes the economic accounts into the year's result in net equity ("PPA1" 100),
+// then the balance of every balance-sheet account into the closing balance ("CHIU" 100). The opening of a
+// year turns each closing entry of the year before round, the closing balance becoming the opening balance
+// ("APER" 100), and replaces the openings made before. CESCRITCHIUSAPERT names, for each generated entry, its
+// kind and the entry it came from.
 
 #include "database/economic/journal/JournalFigures.h"
 #include "database/economic/journal/JournalInternal.h"
@@ -24,24 +25,41 @@ constexpr int kClosingPhase = 12, kOpeningPhase = 13;
 const char* const kClosingLedger = "CHIU";
 const char* const kOpeningLedger = "APER";
 const char* const kBalanceAccount = "100";
+// net equity's account of the year's result
+const char* const kResultLedger = "PPA1";
 
 QString Line(const QString& ledger) { return S("COALESCE(r.MASTRODARE, r.MASTROAVERE) ") + ledger; }
 
 // The financial movements that generated an entry and whose competence runs past their entry's year:
-// the order details and the invoices, one row per entry.
+// the order details and the invoices, one row per entry. A cost or a revenue is deferred once, from
+// the source that carries it: the part of an order that pays invoices deferred themselves
+// (IMPCOPERTO) is theirs, and an order paying nothing else is not listed.
 QString DeferredSourcesSql()
 {
     const QString past = S(" AND h.DTAINIZIO IS NOT NULL AND h.DTAFINE >= h.DTAINIZIO AND h.DTAFINE > CAST(p.ESER AS VARCHAR(4)) || '-12-31'");
-    const QString orders =
-        S("SELECT p.IDPRIMANOTA, p.ESER, p.IDCAPITOLO, '%1' AS FASEBILFIN, '%2' AS TIPOMOV, CAST(h.%3 AS VARCHAR(32)) AS NUM, "
-          "d.%4 AS NUMDETT, h.%5 AS DTAMOV, h.DTAINIZIO, h.DTAFINE, CAST(NULL AS BIGINT) AS IDFATT FROM CEPRIMANOTA p "
-          "JOIN %6 d ON d.IDPRIMANOTA = p.IDPRIMANOTA JOIN %7 h ON h.%8 = d.%8 WHERE p.IDFASEBILFIN = %9") +
-        past;
-    const QString invoices = S("SELECT DISTINCT p.IDPRIMANOTA, p.ESER, p.IDCAPITOLO, '%1' AS FASEBILFIN, '%2' AS TIPOMOV, "
-                               "CAST(h.NUMFAT AS VARCHAR(32)) AS NUM, CAST(NULL AS BIGINT) AS NUMDETT, h.DTAFAT AS DTAMOV, h.DTAINIZIO, "
-                               "h.DTAFINE, h.IDFATT FROM CEPRIMANOTA p JOIN CFFATFIN d ON d.IDPRIMANOTA = p.IDPRIMANOTA "
-                               "JOIN CIFATTURE h ON h.IDFATT = d.IDFATT WHERE p.IDFASEBILFIN = %3") +
-                             past;
+    // the invoices linked to the order's detail whose own entry is deferred
+    const QString covered
+        = S("(SELECT COALESCE(SUM(x.IMPFIN), 0) FROM CFFATFIN x JOIN CIFATTURE xi ON xi.IDFATT = x.IDFATT "
+            "JOIN CEPRIMANOTA xp ON xp.IDPRIMANOTA = x.IDPRIMANOTA WHERE x.%8 = d.%8 AND x.%4 = d.%4 AND "
+            "xi.DTAANN IS NULL "
+            "AND xi.DTAINIZIO IS NOT NULL AND xi.DTAFINE >= xi.DTAINIZIO AND xi.DTAFINE > CAST(xp.ESER AS "
+            "VARCHAR(4)) || '-12-31')");
+    const QString orders
+        = S("SELECT p.IDPRIMANOTA, p.ESER, p.IDCAPITOLO, '%1' AS FASEBILFIN, '%2' AS TIPOMOV, CAST(h.%3 AS "
+            "VARCHAR(32)) AS NUM, "
+            "d.%4 AS NUMDETT, h.%5 AS DTAMOV, h.DTAINIZIO, h.DTAFINE, CAST(NULL AS BIGINT) AS IDFATT, ")
+        + covered
+        + S(" AS IMPCOPERTO FROM CEPRIMANOTA p JOIN %6 d ON d.IDPRIMANOTA = p.IDPRIMANOTA JOIN %7 h ON h.%8 "
+            "= d.%8 WHERE p.IDFASEBILFIN = %9")
+        + past + S(" AND ") + EntryDebits(S("p.IDPRIMANOTA")) + S(" > ") + covered;
+    const QString invoices
+        = S("SELECT DISTINCT p.IDPRIMANOTA, p.ESER, p.IDCAPITOLO, '%1' AS FASEBILFIN, '%2' AS TIPOMOV, "
+            "CAST(h.NUMFAT AS VARCHAR(32)) AS NUM, CAST(NULL AS BIGINT) AS NUMDETT, h.DTAFAT AS DTAMOV, "
+            "h.DTAINIZIO, "
+            "h.DTAFINE, h.IDFATT, CAST(0 AS BIGINT) AS IMPCOPERTO FROM CEPRIMANOTA p JOIN CFFATFIN d ON "
+            "d.IDPRIMANOTA = p.IDPRIMANOTA "
+            "JOIN CIFATTURE h ON h.IDFATT = d.IDFATT WHERE p.IDFASEBILFIN = %3")
+        + past;
     return orders.arg(S("M"), S("MANDATO"), S("NUMMAND"), S("NUMDETTMAND"), S("DTAMAND"), S("CFDETTMANDATI"), S("CFMANDATI"), S("IDMAND"))
                .arg(8) +
            S(" UNION ALL ") +
@@ -68,10 +86,14 @@ QString LiveLinksSql(const QString& kinds)
 
 QString SourceColumns(const QString& id)
 {
-    return id + S(" AS ID, s.NUMDETT, s.ESER, s.NUM, s.DTAMOV, s.DTAINIZIO, s.DTAFINE, s.FASEBILFIN, s.TIPOMOV, s.IDCAPITOLO, s.IDFATT, ") +
-           // an order's entry settles a debt or a credit: without an economic line it weighs what it settles
-           S("COALESCE(NULLIF(") + EconomicAmountSql(S("s.IDPRIMANOTA")) +
-           S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN ") + EntryDebits(S("s.IDPRIMANOTA")) + S(" END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA");
+    return id
+        + S(" AS ID, s.NUMDETT, s.ESER, s.NUM, s.DTAMOV, s.DTAINIZIO, s.DTAFINE, s.FASEBILFIN, s.TIPOMOV, "
+            "s.IDCAPITOLO, s.IDFATT, ")
+        +
+        // an order's entry settles a debt or a credit: without an economic line it weighs what it settles
+        S("COALESCE(NULLIF(") + EconomicAmountSql(S("s.IDPRIMANOTA"))
+        + S(", 0), CASE WHEN s.FASEBILFIN IN ('M', 'R') THEN ") + EntryDebits(S("s.IDPRIMANOTA"))
+        + S(" - s.IMPCOPERTO END, 0) AS IMPMOV, ") + id + S(" AS IDPRIMANOTA, s.IMPCOPERTO");
 }
 
 // The lines of an entry as the lists show them: ledger, account and its name, both amounts.
@@ -89,7 +111,8 @@ QString LineJoin(const QString& entry)
 
 void DeclareClosingSchema(Module& m)
 {
-    // FLTIPO: "F" financial closing, "I" assets and inventories closing, "A" opening;
+    // FLTIPO: "F" financial closing, "R" the year's result carried to net equity, "I" assets and
+    // inventories closing, "A" opening;
     // IDPRIMANOTAORIG: the movement's entry ("F"), the closing entry ("A")
     Columns(m.table(kLinks), S("*IDPRIMANOTA:i FLTIPO:t1 ESER:i IDPRIMANOTAORIG:i")).index({S("IDPRIMANOTAORIG")}).index({S("ESER"), S("FLTIPO")});
 
@@ -113,7 +136,7 @@ void DeclareClosingSchema(Module& m)
                S(" GROUP BY p.ESER, COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE)) b WHERE b.SALDO <> 0"));
     const QString generated = S("SELECT g.IDPRIMANOTA, g.IDPRIMANOTA AS ID, g.ESER, g.NUMREG, g.DATAREG, ") + MlAs(S("DESFASEBILFIN"), S("f")) +
                               S(" FROM (%1) k JOIN CEPRIMANOTA g ON g.IDPRIMANOTA = k.IDPRIMANOTA LEFT JOIN CEFASIBILFIN f ON f.IDFASEBILFIN = g.IDFASEBILFIN");
-    m.view(S("VWFRMCESCRITGENINV"), generated.arg(LiveLinksSql(S("'I'"))));
+    m.view(S("VWFRMCESCRITGENINV"), generated.arg(LiveLinksSql(S("'R', 'I'"))));
     m.view(S("VWFRMCESCRITGENAPERT"), generated.arg(LiveLinksSql(S("'A'"))));
     // the closing entries of each year with their lines, as the opening of the next year starts from them
     m.view(S("VWFRMCESCRITAPERTFIN"),
@@ -151,15 +174,18 @@ int CloseFinancial(CallContext& c, qint64 year)
     RequireBalanceAccount(c, "RISA");
     RequireBalanceAccount(c, "RISP");
     SqlRunner& sql = c.sql();
-    QSqlQuery sources = sql.query(S("SELECT IDPRIMANOTA, IDCAPITOLO, DTAINIZIO, DTAFINE FROM VWFRMCESCRITCHIUSFIN WHERE ESER = ? ORDER BY IDPRIMANOTA"),
-                                  {year});
+    QSqlQuery sources = sql.query(S("SELECT IDPRIMANOTA, IDCAPITOLO, DTAINIZIO, DTAFINE, IMPCOPERTO FROM "
+                                    "VWFRMCESCRITCHIUSFIN WHERE ESER = ? ORDER BY IDPRIMANOTA"),
+        { year });
     struct Source {
         QVariant entry, chapter;
         QDate start, end;
+        Amount covered;
     };
     QList<Source> list;
     while (sources.next())
-        list.append({sources.value(0), sources.value(1), IsoDate(sources.value(2)), IsoDate(sources.value(3))});
+        list.append({ sources.value(0), sources.value(1), IsoDate(sources.value(2)),
+            IsoDate(sources.value(3)), Amount::fromCents(sources.value(4).toLongLong()) });
     if (list.isEmpty())
         return c.fail(S("Non ci sono movimenti finanziari da chiudere per l'esercizio %1.").arg(year));
     const QDate nextYear(int(year) + 1, 1, 1);
@@ -193,7 +219,8 @@ int CloseFinancial(CallContext& c, qint64 year)
                 const bool cost = link->at(0).toString() == QLatin1String("S");
                 const QString ledger = link->at(cost ? 1 : 3).toString(), account = link->at(cost ? 2 : 4).toString();
                 if (sql.exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ? AND TIPO = 'E'"), {ledger}))
-                    items.append({cost, ledger, account, Amount::fromCents(link->at(5).toLongLong())});
+                    items.append(
+                        { cost, ledger, account, Amount::fromCents(link->at(5).toLongLong()) - s.covered });
             }
         for (const Economic& e : items) {
             const bool cost = e.cost;
@@ -216,9 +243,47 @@ int CloseFinancial(CallContext& c, qint64 year)
     return 1;
 }
 
+// The year's result: every economic account closed, the difference carried to net equity as the
+// result of the year (a profit on the credit side), so that net equity changes by the result and the
+// balances' closing carries it into the next year. Nothing is written when no economic account holds
+// a balance (a second closing after nothing new).
+void CloseResult(CallContext& c, qint64 year)
+{
+    SqlRunner& sql = c.sql();
+    QSqlQuery rows = sql.query(
+        S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE), CAST(SUM(")
+            + journal::LineBalance(S("r"))
+            + S(") AS BIGINT) FROM CEPRIMANOTA p JOIN CERIGHEPRINOT r ON r.IDPRIMANOTA = p.IDPRIMANOTA "
+                "JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = COALESCE(r.MASTRODARE, r.MASTROAVERE) WHERE "
+                "p.ESER = ? AND m.TIPO = 'E' "
+                "GROUP BY COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE) "
+                "ORDER BY COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE)"),
+        { year });
+    QList<NewLine> lines;
+    qint64 result = 0; // debits less credits of the economic accounts: a loss above zero
+    while (rows.next()) {
+        const qint64 balance = rows.value(2).toLongLong();
+        if (balance == 0)
+            continue;
+        // each account on the side that zeroes it
+        lines << NewLine { balance < 0, rows.value(0).toString(), rows.value(1).toString(),
+            Amount::fromCents(balance < 0 ? -balance : balance) };
+        result += balance;
+    }
+    if (lines.isEmpty())
+        return;
+    RequireBalanceAccount(c, kResultLedger);
+    if (result != 0)
+        lines << NewLine { result > 0, S(kResultLedger), S(kBalanceAccount),
+            Amount::fromCents(result > 0 ? result : -result) };
+    WriteEntry(c, year, QDate(int(year), 12, 31).toString(Qt::ISODate), kClosingPhase, QVariant(), lines,
+        S("R"), QVariant());
+}
+
 int CloseBalances(CallContext& c, qint64 year)
 {
     RequireBalanceAccount(c, kClosingLedger);
+    CloseResult(c, year);
     QSqlQuery rows = c.sql().query(S("SELECT MASTRO, CONTO, IMPDARE, IMPAVERE FROM VWFRMCESCRITCHIUSINV WHERE ESER = ? ORDER BY MASTRO, CONTO"), {year});
     QList<NewLine> lines;
     Amount debits, credits;
@@ -311,14 +376,33 @@ void DemoAccounts(DemoContext& d)
     const Table* accounts = FindTable(S("CFCONTICONTABECONOMICA"));
     if (!ledgers || !accounts)
         return;
-    const struct { const char* mastro; const char* des; } balances[] = {
-        {kClosingLedger, "Stato patrimoniale finale‡Schlussbilanz"}, {kOpeningLedger, "Stato patrimoniale iniziale‡Eröffnungsbilanz"}};
+    const struct {
+        const char* mastro;
+        const char* natura;
+        const char* des;
+        const char* account;
+    } balances[] = { { kClosingLedger, "A", "Stato patrimoniale finale‡Schlussbilanz",
+                         "Stato patrimoniale finale‡Schlussbilanz" },
+        { kOpeningLedger, "A", "Stato patrimoniale iniziale‡Eröffnungsbilanz",
+            "Stato patrimoniale iniziale‡Eröffnungsbilanz" },
+        { kResultLedger, "P", "Netto patrimoniale‡Nettovermögen",
+            "Risultato economico dell'esercizio‡Wirtschaftsergebnis des Haushaltsjahres" } };
     for (const auto& b : balances) {
         if (!d.sql().exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ?"), {S(b.mastro)}))
-            d.insert(ledgers->name(), {{S("MASTRO"), S(b.mastro)}, {S("TIPO"), S("P")}, {S("NATURA"), S("A")}, {S("DESMASTRO"), S(b.des)}});
+            d.insert(ledgers->name(),
+                { { S("MASTRO"), S(b.mastro) }, { S("TIPO"), S("P") }, { S("NATURA"), S(b.natura) },
+                    { S("DESMASTRO"), S(b.des) } });
         if (!d.sql().exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), {S(b.mastro), S(kBalanceAccount)}))
-            d.insert(accounts->name(), {{S("MASTRO"), S(b.mastro)}, {S("CONTO"), S(kBalanceAccount)}, {S("DESCONTO"), S(b.des)}});
+            d.insert(accounts->name(),
+                { { S("MASTRO"), S(b.mastro) }, { S("CONTO"), S(kBalanceAccount) },
+                    { S("DESCONTO"), S(b.account) } });
     }
+    // the year's result prints in net equity
+    if (FindTable(S("CERIGHEMASTRI"))
+        && !d.sql().exists(S("SELECT 1 FROM CERIGHEMASTRI WHERE MASTRO = ?"), { S(kResultLedger) }))
+        d.insert(S("CERIGHEMASTRI"),
+            { { S("MASTRO"), S(kResultLedger) }, { S("IDCESTCONTOEC"), QVariant() },
+                { S("IDCESTCONTPATR"), 810 } });
 }
 
 } // namespace

@@ -116,19 +116,37 @@ QString CarriedOver()
              "WHERE k.IDPRIMANOTA = p.IDPRIMANOTA AND (k.FLTIPO = 'I' OR (k.FLTIPO = 'A' AND COALESCE(o.FLTIPO, 'I') = 'I')))");
 }
 
-// The year's lines of the journal that form the statements, as (MASTRO, CONTO, phase, debit, credit).
-QString JournalLines(const QString& centre)
+// The entries `p` that close the economic accounts into the year's result: the conto economico shows
+// what they close.
+QString ClosesTheResult()
 {
+    return S(
+        "EXISTS (SELECT 1 FROM CESCRITCHIUSAPERT k WHERE k.IDPRIMANOTA = p.IDPRIMANOTA AND k.FLTIPO = 'R')");
+}
+
+// The year's lines of the journal that form the statements, as (MASTRO, CONTO, phase, debit, credit):
+// the conto economico's (`income`) without the closing of the result, which the conto del patrimonio
+// counts as net equity's change.
+QString JournalLines(const QString& centre, bool income)
+{
+    const QString skipped = income ? CarriedOver() + S(" AND NOT ") + ClosesTheResult() : CarriedOver();
     if (centre.isEmpty())
-        return S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE) AS MASTRO, COALESCE(r.CONTODARE, r.CONTOAVERE) AS CONTO, p.IDFASEBILFIN AS FASE, "
-                 "COALESCE(r.IMPORTODARE, 0) AS DARE, COALESCE(r.IMPORTOAVERE, 0) AS AVERE FROM CERIGHEPRINOT r "
-                 "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = ? AND NOT %1").arg(CarriedOver());
-    return S("SELECT r.MASTRODARE AS MASTRO, r.CONTODARE AS CONTO, p.IDFASEBILFIN AS FASE, s.IMPORTO AS DARE, 0 AS AVERE "
-             "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
+        return S(
+            "SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE) AS MASTRO, COALESCE(r.CONTODARE, r.CONTOAVERE) AS "
+            "CONTO, p.IDFASEBILFIN AS FASE, "
+            "COALESCE(r.IMPORTODARE, 0) AS DARE, COALESCE(r.IMPORTOAVERE, 0) AS AVERE FROM CERIGHEPRINOT r "
+            "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = ? AND NOT %1")
+            .arg(skipped);
+    return S("SELECT r.MASTRODARE AS MASTRO, r.CONTODARE AS CONTO, p.IDFASEBILFIN AS FASE, s.IMPORTO AS "
+             "DARE, 0 AS AVERE "
+             "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA "
+             "p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
              "WHERE p.ESER = ? AND NOT %1 AND s.CODCDC = ? AND r.MASTRODARE IS NOT NULL UNION ALL "
              "SELECT r.MASTROAVERE, r.CONTOAVERE, p.IDFASEBILFIN, 0, s.IMPORTO "
-             "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
-             "WHERE p.ESER = ? AND NOT %1 AND s.CODCDC = ? AND r.MASTRODARE IS NULL").arg(CarriedOver());
+             "FROM CEPRINOTCDC s JOIN CERIGHEPRINOT r ON r.IDRIGHEPRINOT = s.IDRIGHEPRINOT JOIN CEPRIMANOTA "
+             "p ON p.IDPRIMANOTA = r.IDPRIMANOTA "
+             "WHERE p.ESER = ? AND NOT %1 AND s.CODCDC = ? AND r.MASTRODARE IS NULL")
+        .arg(skipped);
 }
 
 QVariantList JournalValues(qint64 year, const QString& centre)
@@ -155,15 +173,19 @@ void FormIncomeAccounts(CallContext& c, qint64 year, const QString& centre)
     sql.exec(S("DELETE FROM CECEC WHERE ESER = ? AND ") + CentreIs(S("CODCDC"), centre), WithCentre({year}, centre));
     const qint64 base = sql.scalar(S("SELECT COALESCE(MAX(IDCECEC), 0) FROM CECEC")).toLongLong();
     sql.exec(S("INSERT INTO CECEC (IDCECEC, ESER, MASTRO, CONTO, CODCDC, IMPORTO, CODSES, TMSLOCK) "
-               "SELECT CAST(? AS BIGINT) + ROW_NUMBER() OVER (ORDER BY a.MASTRO, a.CONTO), CAST(? AS BIGINT), a.MASTRO, a.CONTO, "
-               "CAST(? AS VARCHAR(4)), CASE WHEN m.NATURA = 'R' THEN -COALESCE(x.SALDO, 0) ELSE COALESCE(x.SALDO, 0) END, "
+               "SELECT CAST(? AS BIGINT) + ROW_NUMBER() OVER (ORDER BY a.MASTRO, a.CONTO), CAST(? AS "
+               "BIGINT), a.MASTRO, a.CONTO, "
+               "CAST(? AS VARCHAR(4)), CASE WHEN m.NATURA = 'R' THEN -COALESCE(x.SALDO, 0) ELSE "
+               "COALESCE(x.SALDO, 0) END, "
                "CAST(? AS BIGINT), CAST(? AS VARCHAR(25)) "
                "FROM CFCONTICONTABECONOMICA a JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = a.MASTRO "
-               "LEFT JOIN (SELECT j.MASTRO, j.CONTO, CAST(SUM(j.DARE - j.AVERE) AS BIGINT) AS SALDO FROM (") +
-                 JournalLines(centre) +
-                 S(") j GROUP BY j.MASTRO, j.CONTO) x ON x.MASTRO = a.MASTRO AND x.CONTO = a.CONTO WHERE m.TIPO = 'E'"),
-             QVariantList{base, year, centre.isEmpty() ? QVariant() : QVariant(centre), c.sessionCode(), NewLockStamp()} +
-                 JournalValues(year, centre));
+               "LEFT JOIN (SELECT j.MASTRO, j.CONTO, CAST(SUM(j.DARE - j.AVERE) AS BIGINT) AS SALDO FROM (")
+            + JournalLines(centre, true)
+            + S(") j GROUP BY j.MASTRO, j.CONTO) x ON x.MASTRO = a.MASTRO AND x.CONTO = a.CONTO WHERE m.TIPO "
+                "= 'E'"),
+        QVariantList {
+            base, year, centre.isEmpty() ? QVariant() : QVariant(centre), c.sessionCode(), NewLockStamp() }
+            + JournalValues(year, centre));
 }
 
 void BuildIncomePrint(CallContext& c, qint64 year, const QString& centre)
@@ -232,25 +254,52 @@ void FormBalanceAccounts(CallContext& c, qint64 year)
 {
     SqlRunner& sql = c.sql();
     sql.exec(S("DELETE FROM CECONTPATR WHERE ESER = ?"), {year});
-    const QString journal = JournalLines(QString());
+    const QString journal = JournalLines(QString(), false);
     // an asset grows by its debits, a liability by its credits
     const auto side = [](const char* grows, const char* phases) {
         return S("CAST(SUM(CASE WHEN j.FASE %1 THEN CASE WHEN m.NATURA = 'P' THEN j.%2 ELSE j.%3 END ELSE 0 END) AS BIGINT)")
             .arg(S(phases), S(grows[0] == 'A' ? "AVERE" : "DARE"), S(grows[0] == 'A' ? "DARE" : "AVERE"));
     };
-    sql.exec(S("INSERT INTO CECONTPATR (ESER, MASTRO, CONTO, IMPPAR, IMPCONSINI, IMPVARFINAUM, IMPVARFINDIM, IMPALTRVARAUM, IMPALTRVARDIM, "
+    // the opening balance is the closing one of the year before; a first year, whose year before was
+    // never formed, opens with its opening entries (the balances' own accounts left out)
+    const QString openings
+        = S("SELECT COALESCE(r.MASTRODARE, r.MASTROAVERE) AS MASTRO, COALESCE(r.CONTODARE, r.CONTOAVERE) AS "
+            "CONTO, "
+            "CAST(SUM(COALESCE(r.IMPORTODARE, 0) - COALESCE(r.IMPORTOAVERE, 0)) AS BIGINT) AS SALDO FROM "
+            "CERIGHEPRINOT r "
+            "JOIN CEPRIMANOTA p ON p.IDPRIMANOTA = r.IDPRIMANOTA WHERE p.ESER = CAST(? AS BIGINT) AND %1 "
+            "AND COALESCE(r.MASTRODARE, r.MASTROAVERE) NOT IN ('CHIU', 'APER') "
+            "GROUP BY COALESCE(r.MASTRODARE, r.MASTROAVERE), COALESCE(r.CONTODARE, r.CONTOAVERE)")
+              .arg(S("EXISTS (SELECT 1 FROM CESCRITCHIUSAPERT k LEFT JOIN CESCRITCHIUSAPERT o ON "
+                     "o.IDPRIMANOTA = k.IDPRIMANOTAORIG "
+                     "WHERE k.IDPRIMANOTA = p.IDPRIMANOTA AND k.FLTIPO = 'A' AND COALESCE(o.FLTIPO, 'I') = "
+                     "'I')"));
+    sql.exec(S("INSERT INTO CECONTPATR (ESER, MASTRO, CONTO, IMPPAR, IMPCONSINI, IMPVARFINAUM, IMPVARFINDIM, "
+               "IMPALTRVARAUM, IMPALTRVARDIM, "
                "CODSES, TMSLOCK) SELECT CAST(? AS BIGINT), a.MASTRO, a.CONTO, 0, "
-               "COALESCE(q.IMPCONSINI, 0) + COALESCE(q.IMPVARFINAUM, 0) - COALESCE(q.IMPVARFINDIM, 0) + COALESCE(q.IMPALTRVARAUM, 0) - "
-               "COALESCE(q.IMPALTRVARDIM, 0), COALESCE(x.FA, 0), COALESCE(x.FD, 0), COALESCE(x.AA, 0), COALESCE(x.AD, 0), "
+               "CASE WHEN EXISTS (SELECT 1 FROM CECONTPATR b WHERE b.ESER = CAST(? AS BIGINT) - 1) THEN "
+               "COALESCE(q.IMPCONSINI, 0) + COALESCE(q.IMPVARFINAUM, 0) - COALESCE(q.IMPVARFINDIM, 0) + "
+               "COALESCE(q.IMPALTRVARAUM, 0) - "
+               "COALESCE(q.IMPALTRVARDIM, 0) WHEN m.NATURA = 'P' THEN -COALESCE(o.SALDO, 0) ELSE "
+               "COALESCE(o.SALDO, 0) END, "
+               "COALESCE(x.FA, 0), COALESCE(x.FD, 0), COALESCE(x.AA, 0), COALESCE(x.AD, 0), "
                "CAST(? AS BIGINT), CAST(? AS VARCHAR(25)) "
                "FROM CFCONTICONTABECONOMICA a JOIN CFMASTRICONTABECONOMICA m ON m.MASTRO = a.MASTRO "
-               "LEFT JOIN CECONTPATR q ON q.ESER = CAST(? AS BIGINT) - 1 AND q.MASTRO = a.MASTRO AND q.CONTO = a.CONTO "
-               "LEFT JOIN (SELECT j.MASTRO, j.CONTO, ") +
-                 QStringList{side("A", "<= 10") + S(" AS FA"), side("D", "<= 10") + S(" AS FD"), side("A", "> 10") + S(" AS AA"), side("D", "> 10") + S(" AS AD")}.join(S(", ")).replace(S("m.NATURA"), S("jm.NATURA")) +
-                 S(" FROM (") + journal +
-                 S(") j JOIN CFMASTRICONTABECONOMICA jm ON jm.MASTRO = j.MASTRO GROUP BY j.MASTRO, j.CONTO) x ON x.MASTRO = a.MASTRO AND x.CONTO = a.CONTO "
-                   "WHERE m.TIPO = 'P'"),
-             {year, c.sessionCode(), NewLockStamp(), year, year});
+               "LEFT JOIN CECONTPATR q ON q.ESER = CAST(? AS BIGINT) - 1 AND q.MASTRO = a.MASTRO AND q.CONTO "
+               "= a.CONTO "
+               "LEFT JOIN (")
+            + openings
+            + S(") o ON o.MASTRO = a.MASTRO AND o.CONTO = a.CONTO "
+                "LEFT JOIN (SELECT j.MASTRO, j.CONTO, ")
+            + QStringList { side("A", "<= 10") + S(" AS FA"), side("D", "<= 10") + S(" AS FD"),
+                side("A", "> 10") + S(" AS AA"), side("D", "> 10") + S(" AS AD") }
+                  .join(S(", "))
+                  .replace(S("m.NATURA"), S("jm.NATURA"))
+            + S(" FROM (") + journal
+            + S(") j JOIN CFMASTRICONTABECONOMICA jm ON jm.MASTRO = j.MASTRO GROUP BY j.MASTRO, j.CONTO) x "
+                "ON x.MASTRO = a.MASTRO AND x.CONTO = a.CONTO "
+                "WHERE m.TIPO = 'P'"),
+        { year, year, c.sessionCode(), NewLockStamp(), year, year, year });
 }
 
 void BuildBalancePrint(CallContext& c, qint64 year)

@@ -12,15 +12,14 @@ namespace {
 
 void DemoRows(DemoContext& d)
 {
-    if (d.sql().exists(S("SELECT 1 FROM CERIGHEMASTRI")))
-        return;
-    // the demo chart's ledgers and those the journal adds; a ledger of another body is linked by its
-    // administrator
-    const struct { const char* ledger; int income; int balance; } links[] = {
-        {"A1", 2, 0}, {"B1", 13, 0}, {"E1", 16, 0}, {"A2", 0, 40},
-        {"RATA", 0, 650}, {"RISA", 0, 660}, {"RATP", 0, 1130}, {"RISP", 0, 1140}};
+    // the demo chart's ledgers and those the journal adds (net equity's, for the year's result); a
+    // ledger of another body is linked by its administrator
+    const struct { const char* ledger; int income; int balance;
+    } links[] = { { "A1", 2, 0 }, { "B1", 13, 0 }, { "E1", 16, 0 }, { "A2", 0, 40 }, { "RATA", 0, 650 },
+        { "RISA", 0, 660 }, { "RATP", 0, 1130 }, { "RISP", 0, 1140 }, { "PPA1", 0, 810 } };
     for (const auto& l : links) {
-        if (!d.sql().exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ?"), {S(l.ledger)}))
+        if (!d.sql().exists(S("SELECT 1 FROM CFMASTRICONTABECONOMICA WHERE MASTRO = ?"), { S(l.ledger) })
+            || d.sql().exists(S("SELECT 1 FROM CERIGHEMASTRI WHERE MASTRO = ?"), { S(l.ledger) }))
             continue;
         d.insert(S("CERIGHEMASTRI"), {{S("MASTRO"), S(l.ledger)},
                                       {S("IDCESTCONTOEC"), l.income ? QVariant(l.income) : QVariant()},

@@ -337,11 +337,14 @@ TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheS
                        "GROUP BY c.APP, COALESCE(r.MASTRODARE, r.MASTROAVERE) ORDER BY 1, 2") });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList thirdParties = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
-    ASSERT_EQ(thirdParties.size(), 3) << r.out.toStdString();
+    ASSERT_EQ(thirdParties.size(), 4) << r.out.toStdString();
     EXPECT_TRUE(thirdParties[0].startsWith(QStringLiteral("E,PAC2,"))) << r.out.toStdString();
-    EXPECT_TRUE(thirdParties[1].startsWith(QStringLiteral("E,PPD1,-"))) << r.out.toStdString();
-    EXPECT_EQ(thirdParties[2], QStringLiteral("S,PPD1,0")) << "the pay-over's debt against the third party's";
-    EXPECT_EQ(thirdParties[1].section(QLatin1Char(','), 2).toLongLong(), -thirdParties[0].section(QLatin1Char(','), 2).toLongLong());
+    EXPECT_TRUE(thirdParties[1].startsWith(QStringLiteral("E,PPD3,-"))) << r.out.toStdString();
+    EXPECT_TRUE(thirdParties[2].startsWith(QStringLiteral("S,PPD1,-"))) << r.out.toStdString();
+    EXPECT_TRUE(thirdParties[3].startsWith(QStringLiteral("S,PPD3,"))) << r.out.toStdString();
+    const auto balance = [&](int row) { return thirdParties[row].section(QLatin1Char(','), 2).toLongLong(); };
+    EXPECT_EQ(balance(1), -balance(0));
+    EXPECT_EQ(balance(3), -balance(1)) << "the pay-over settles the debt towards the third party";
     // the financial closing finds the orders whose competence reaches the next year
     r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) FROM VWFRMCESCRITCHIUSFIN") });
     EXPECT_EQ(r.out.split(QLatin1Char('\n')).value(1), QStringLiteral("3")) << r.out.toStdString();
@@ -356,6 +359,70 @@ TEST_F(CorvanDbToolTest, TheDemosMovementsHaveTheirEntriesWhichTheClosingAndTheS
     r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
         QStringLiteral("SELECT MASTRO, CONTO FROM CECEC WHERE ESER = 2026 AND IMPORTO <> 0 AND MASTRO IN ('B1', 'E1') ORDER BY MASTRO, CONTO") });
     EXPECT_EQ(r.out, QStringLiteral("MASTRO,CONTO\nB1,9\nE1,10\n"));
+}
+
+// The demo's year closed and formed as a clerk does it: the conto del patrimonio opens with the cash the
+// treasurer recorded and balances, net equity changing by the conto economico's result; every kind of
+// revenue prints on its own line; the next year opens net equity where the year closed it.
+TEST_F(CorvanDbToolTest, TheDemosYearClosesIntoBalancedStatementsAndOpensTheNext)
+{
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
+    const auto call = [&](QStringList args) {
+        const ToolRun r = run(QStringList { QStringLiteral("call") } + args);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1")))
+            << args.join(QLatin1Char(' ')).toStdString() << "\n"
+            << r.out.toStdString();
+    };
+    const auto number = [&](const QString& sql) {
+        return run({ QStringLiteral("sql"), QStringLiteral("--csv"), sql })
+            .out.split(QLatin1Char('\n'))
+            .value(1)
+            .toLongLong();
+    };
+    const auto line = [&](int year, int id, const char* column) {
+        return number(
+            QStringLiteral("SELECT %1 FROM CESTAMPACONTPATR WHERE ESER = %2 AND IDCESTCONTPATR = %3")
+                .arg(QString::fromLatin1(column))
+                .arg(year)
+                .arg(id));
+    };
+    for (const char* kind : { "F", "I" })
+        call({ QStringLiteral("pkEcon.fnScritChiusura"), QStringLiteral("2026"), QString::fromLatin1(kind),
+            QStringLiteral("@") });
+    call({ QStringLiteral("pkEcon.fnCEStampaContoEconomico"), QStringLiteral("2026"), QString(),
+        QStringLiteral("S"), QStringLiteral("?") });
+    call({ QStringLiteral("pkEcon.fnCEStampaContoPatrimoniale"), QStringLiteral("2026"), QStringLiteral("S"),
+        QStringLiteral("?") });
+
+    EXPECT_EQ(line(2026, 580, "IMPCONSINI"),
+        number(QStringLiteral("SELECT IMPORTO FROM CFSALDICASSA WHERE ESER = 2026")));
+    EXPECT_GT(line(2026, 580, "IMPCONSINI"), 0);
+    EXPECT_EQ(line(2026, 760, "IMPCONSFIN"), line(2026, 1160, "IMPCONSFIN"))
+        << "assets equal liabilities and net equity";
+    const qint64 result = number(QStringLiteral("SELECT COMPLESSIVO FROM CESTAMPACONTOEC WHERE ESER = 2026 "
+                                                "AND IDCESTCONTOEC = 50 AND CODCDC IS NULL"));
+    EXPECT_EQ(line(2026, 850, "IMPCONSFIN") - line(2026, 850, "IMPCONSINI"), result);
+    // taxes, transfers and services each on their line; the third parties' debts among the other debts
+    const ToolRun revenue = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT IDCESTCONTOEC FROM CESTAMPACONTOEC WHERE ESER = 2026 AND CODCDC IS NULL AND "
+                       "IDCESTCONTOEC BETWEEN 2 AND 9 "
+                       "AND TOTALE <> 0 ORDER BY 1") });
+    EXPECT_EQ(revenue.out, QStringLiteral("IDCESTCONTOEC\n2\n3\n4\n5\n"));
+    EXPECT_LT(
+        number(QStringLiteral(
+            "SELECT TOTALE FROM CESTAMPACONTOEC WHERE ESER = 2026 AND IDCESTCONTOEC = 2 AND CODCDC IS NULL")),
+        number(QStringLiteral("SELECT TOTALE FROM CESTAMPACONTOEC WHERE ESER = 2026 AND IDCESTCONTOEC = 11 "
+                              "AND CODCDC IS NULL")));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CECONTPATR c JOIN CERIGHEMASTRI l ON l.MASTRO = "
+                                    "c.MASTRO WHERE c.ESER = 2026 "
+                                    "AND c.MASTRO = 'PPD3' AND l.IDCESTCONTPATR = 1100")),
+        1);
+
+    call({ QStringLiteral("pkEcon.fnScritApertura"), QStringLiteral("2027"), QStringLiteral("@") });
+    call({ QStringLiteral("pkEcon.fnCEStampaContoPatrimoniale"), QStringLiteral("2027"), QStringLiteral("S"),
+        QStringLiteral("?") });
+    EXPECT_EQ(line(2027, 850, "IMPCONSINI"), line(2026, 850, "IMPCONSFIN"));
+    EXPECT_EQ(line(2027, 580, "IMPCONSINI"), line(2026, 580, "IMPCONSFIN"));
 }
 
 TEST_F(CorvanDbToolTest, SqlNeverWrites)

@@ -1,8 +1,9 @@
 // The closing entries of a year and the opening of the next, on a year of their own: a payment order
-// and a collection order whose competence runs into the next year, closed, their balances closed,
-// the next year opened (twice).
+// and a collection order whose competence runs into the next year, closed, the year's result carried
+// to net equity, the balances closed, the next year opened (twice), and the statements of both years.
 
 #include "database/economic/journal/tests/JournalDbFixture.h"
+#include "database/economic/statements/StatementsDatabase.h"
 
 namespace corvan::db::testing {
 namespace {
@@ -11,6 +12,11 @@ constexpr int kYear = 2041;
 
 class ClosingEntriesDbTest : public JournalDb {
 protected:
+    static void SetUpTestSuite()
+    {
+        JournalDb::SetUpTestSuite();
+        RegisterEconomicStatementsDatabase();
+    }
     void SetUp() override
     {
         JournalDb::SetUp();
@@ -75,18 +81,23 @@ TEST_F(ClosingEntriesDbTest, TheYearClosesToTheCentAndTheNextYearOpensFromItsClo
     EXPECT_EQ(close("F").result, 0) << "nothing is left to close";
 
     ok(close("I"));
-    const QStringList closing{S("A2/2 D 1134,57"), S("RISA/100 A 612,21"), S("RISP/100 D 91,51"), S("CHIU/100 D 612,21"),
-                              S("CHIU/100 A 1226,08")};
-    EXPECT_EQ(lines("VWFRMCESCRITGENINV", kYear), closing);
+    // the economic accounts closed into the year's loss (622,36 of cost less 8,49 of revenue), which
+    // net equity carries; then every balance-sheet account into the closing balance
+    const QStringList result { S("A1/1 D 8,49"), S("E1/10 A 622,36"), S("PPA1/100 D 613,87") };
+    const QStringList closing { S("A2/2 D 1134,57"), S("PPA1/100 A 613,87"), S("RISA/100 A 612,21"),
+        S("RISP/100 D 91,51"), S("CHIU/100 D 1226,08"), S("CHIU/100 A 1226,08") };
+    EXPECT_EQ(lines("VWFRMCESCRITGENINV", kYear), result + closing);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMCESCRITCHIUSINV WHERE ESER = ?"), {kYear}), S("0"));
+    EXPECT_EQ(close("I").result, 0) << "nothing is left to close";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CESCRITCHIUSAPERT WHERE FLTIPO = 'R'")), S("1"));
 
-    // the opening starts from the three closings; a second run replaces the first
+    // the opening starts from the three closings, not from the result's; a second run replaces the first
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT IDPRIMANOTA) FROM VWFRMCESCRITAPERTFIN WHERE ESER = ?"), {kYear}), S("3"));
     ok(open());
     ok(open());
-    const QStringList opening{S("RISA/100 A 612,21"), S("E1/10 D 612,21"), S("A1/1 A 91,51"), S("RISP/100 D 91,51"),
-                              S("A2/2 A 1134,57"),    S("RISA/100 D 612,21"), S("RISP/100 A 91,51"), S("APER/100 A 612,21"),
-                              S("APER/100 D 1226,08")};
+    const QStringList opening { S("RISA/100 A 612,21"), S("E1/10 D 612,21"), S("A1/1 A 91,51"),
+        S("RISP/100 D 91,51"), S("A2/2 A 1134,57"), S("PPA1/100 D 613,87"), S("RISA/100 D 612,21"),
+        S("RISP/100 A 91,51"), S("APER/100 A 1226,08"), S("APER/100 D 1226,08") };
     EXPECT_EQ(lines("VWFRMCESCRITGENAPERT", kYear + 1), opening);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CEPRIMANOTA WHERE ESER = ?"), {kYear + 1}), S("3"));
     EXPECT_EQ(value(S("SELECT MIN(DATAREG) || ' ' || MAX(DATAREG) FROM CEPRIMANOTA WHERE ESER = ?"), {kYear + 1}), S("2042-01-01 2042-01-01"));
@@ -95,6 +106,37 @@ TEST_F(ClosingEntriesDbTest, TheYearClosesToTheCentAndTheNextYearOpensFromItsClo
                             "WHERE v.ESER = ? AND r.MASTRODARE = 'E1'"),
                       {kYear + 1})),
               QStringList({S("0=612,21")}));
+}
+
+// After the closings the conto del patrimonio balances, net equity changing by the conto economico's
+// result; the next year opens net equity where the year closed it.
+TEST_F(ClosingEntriesDbTest, TheResultReachesNetEquityAndTheNextYearOpensWithIt)
+{
+    ok(close("F"));
+    ok(close("I"));
+    const auto form = [&](int year) {
+        ok(econ("fnCEStampaContoEconomico", { QString::number(year), QString(), S("S"), S("?") }));
+        ok(econ("fnCEStampaContoPatrimoniale", { QString::number(year), S("S"), S("?") }));
+    };
+    const auto balance = [&](int year, int line, const char* column) {
+        return cents(
+            S("SELECT %1 FROM CESTAMPACONTPATR WHERE ESER = ? AND IDCESTCONTPATR = ?").arg(S(column)),
+            { year, line });
+    };
+    form(kYear);
+    const qint64 result = cents(
+        S("SELECT COMPLESSIVO FROM CESTAMPACONTOEC WHERE ESER = ? AND IDCESTCONTOEC = 50 AND CODCDC IS NULL"),
+        { kYear });
+    EXPECT_EQ(result, -61387) << "622,36 of cost and 8,49 of revenue";
+    EXPECT_EQ(balance(kYear, 760, "IMPCONSFIN"), balance(kYear, 1160, "IMPCONSFIN"))
+        << "assets equal liabilities and net equity";
+    EXPECT_EQ(balance(kYear, 850, "IMPCONSFIN") - balance(kYear, 850, "IMPCONSINI"), result);
+    EXPECT_EQ(balance(kYear, 810, "IMPCONSFIN"), result) << "the result stands in the line of net equity";
+
+    ok(open());
+    form(kYear + 1);
+    EXPECT_EQ(balance(kYear + 1, 850, "IMPCONSINI"), balance(kYear, 850, "IMPCONSFIN"));
+    EXPECT_EQ(balance(kYear + 1, 760, "IMPCONSINI"), balance(kYear, 760, "IMPCONSFIN"));
 }
 
 TEST_F(ClosingEntriesDbTest, GenerationsAreRefusedWhereTheyCannotHold)

@@ -166,6 +166,60 @@ TEST_F(MovementEntriesDb, AnAssessmentAndItsCollectionOrderBookTheCreditAndItsCo
     EXPECT_EQ(entryOf(S("CFDETTREVERSALI"), S("IDREV = 501 AND NUMDETTREV = 1")), S("3 2026: D PAC4/100 200,00 A A2/2 200,00"));
 }
 
+// A variation of a commitment's or an assessment's header weighs on the cost or the revenue as a
+// detail's variation does, and its deletion takes its entry away.
+TEST_F(MovementEntriesDb, AHeaderVariationBooksItsAmountAndLeavesWithItsDeletion)
+{
+    const auto type = [&](const char* kind, const char* side) {
+        return value(
+            S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = ? AND (FLAPP = ? OR FLAPP IS NULL)"),
+            { S(kind), S(side) });
+    };
+    header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 102,
+        { { S("NUMIMP"), 2 }, { S("IDCAPITOLO"), kChapter }, { S("DTAIMP"), S("2026-03-01") },
+            { S("IMPINI"), qint64(100000) } });
+    ASSERT_EQ(commitmentDetail(S("1000,00"), S("102")).result, 1);
+    const CallResult cut = call(kImp, S("fnCFStorniImpTestataIns"),
+        { S("102"), S("0"), S("17/03/2026"), S("Riduzione"), type("D", "S"), S("400,00"), S("N"), QString(),
+            S("N"), kSes, S("?") });
+    ASSERT_EQ(cut.result, 1) << cut.errDiag.toStdString();
+    const QString variation
+        = value(S("SELECT MAX(IDSTORNOIMPTEST) FROM CFSTORNIIMPTESTATA WHERE IDIMP = 102"));
+    EXPECT_EQ(entryOf(S("CFSTORNIIMPTESTATA"), S("IDSTORNOIMPTEST = ") + variation),
+        S("7 2026: D A2/2 400,00 A B1/9 400,00"));
+    const CallResult formed
+        = call(kEcon, S("fnCEStampaContoEconomico"), { S("2026"), QString(), S("S"), S("?") });
+    ASSERT_EQ(formed.result, 1) << formed.errDiag.toStdString();
+    EXPECT_EQ(cents(S("SELECT IMPORTO FROM CECEC WHERE ESER = 2026 AND MASTRO = 'B1' AND CONTO = '9' AND "
+                      "CODCDC IS NULL")),
+        60000)
+        << "the commitment cut to 600,00 costs 600,00";
+    // a change of its date moves the entry; its deletion takes the entry away
+    ASSERT_EQ(call(kImp, S("fnCFStorniImpTestataUpd"),
+                  { variation, S("0"), S("20/03/2026"), S("Riduzione"), kSes, S("?") })
+                  .result,
+        1);
+    EXPECT_EQ(value(S("SELECT p.DATAREG FROM CEPRIMANOTA p JOIN CFSTORNIIMPTESTATA v ON v.IDPRIMANOTA = "
+                      "p.IDPRIMANOTA")),
+        S("2026-03-20"));
+    ASSERT_EQ(call(kImp, S("fnCFStorniImpTestataDel"), { variation, kSes, S("?") }).result, 1);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CEPRIMANOTA WHERE IDFASEBILFIN = 7")), S("0"));
+    EXPECT_EQ(entries(), 1);
+
+    header(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401,
+        { { S("NUMACC"), 1 }, { S("IDCAPITOLO"), kRevenueChapter }, { S("DTAACC"), S("2026-03-01") } });
+    ASSERT_EQ(call(S("pkGestEntrateAcc"), S("fnCfDettAccIns"),
+                  { S("401"), S("01/03/2026"), QString(), S("Canone"), codCdr, subject, QString(),
+                      S("500,00"), S("N"), S("N"), kSes, S("?") })
+                  .result,
+        1);
+    const CallResult raised = call(S("pkGestEntrateAcc"), S("fnCFVarAccTestataIns"),
+        { S("401"), S("0"), S("18/03/2026"), S("Aumento"), type("A", "E"), S("100,00"), S("0"), S("N"),
+            QString(), kSes, S("?") });
+    ASSERT_EQ(raised.result, 1) << raised.errDiag.toStdString();
+    EXPECT_EQ(entryOf(S("CFVARACCTESTATA"), S("IDACC = 401")), S("2 2026: D A2/2 100,00 A A1/1 100,00"));
+}
+
 TEST_F(MovementEntriesDb, TheFinancialClosingDefersAnOrdersCostAndTheIncomeStatementCountsIt)
 {
     ASSERT_EQ(commitmentDetail(S("1000,00")).result, 1);
