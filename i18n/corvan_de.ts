@@ -6779,7 +6779,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -9628,7 +9628,7 @@ MwSt-relevant</translation>
         <translation> Bewegte Kapitel </translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -13680,7 +13680,7 @@ MwSt-relevant</translation>
         <translation>Die Journalbuchung wirklich löschen</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -14547,6 +14547,10 @@ MwSt-relevant</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
     </message>
+    <message>
+        <source>Seleziona Impegno</source>
+        <translation>Zweckbindung auswählen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormDlgImpPlur</name>
@@ -14855,7 +14859,7 @@ MwSt-relevant</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -15242,7 +15246,7 @@ MwSt-relevant</translation>
         <translation>BENUTZER :  </translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
@@ -17545,7 +17549,7 @@ MwSt-relevant</translation>
         <translation>&amp;Nein</translation>
     </message>
     <message>
-        <source>&amp;Si</source>
+        <source>&amp;Sì</source>
         <translation>&amp;Ja</translation>
     </message>
     <message>
@@ -18667,7 +18671,7 @@ MwSt-relevant</translation>
         <translation>Das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster automatisch auf das Ausscheidungsdatum setzen? Falls es schon gesetzt wurde, die Übereinstimmung prüfen</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -18958,7 +18962,7 @@ MwSt-relevant</translation>
         <translation>Soll das Gut mit allen verbundenen Daten wirklich gelöscht werden?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
@@ -20007,7 +20011,7 @@ MwSt-relevant</translation>
         <translation>ACHTUNG! Dieser Vorgang löscht die gewählte Zeile aus der Datei. Trotzdem fortfahren?</translation>
     </message>
     <message>
-        <source>Text Files (*.txt)</source>
+        <source>File di testo (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
@@ -20039,7 +20043,7 @@ MwSt-relevant</translation>
         <translation>Den Wert des &quot;Protokolls des zu ersetzenden oder zu annullierenden Dokuments&quot; eingeben.</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
 </context>
@@ -20898,7 +20902,7 @@ MwSt-relevant</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
@@ -25515,7 +25519,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>BENUTZER :</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -25998,7 +26002,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
@@ -27053,7 +27057,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -27100,7 +27104,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Eingehoben</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -29832,7 +29836,7 @@ worden sein, am</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -29848,11 +29852,11 @@ worden sein, am</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>All Files (*)</source>
+        <source>Tutti i file (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
-        <source>Imported Files (*.dat);;Text Files (*.txt);;All Files (*)</source>
+        <source>File importati (*.dat);;File di testo (*.txt);;Tutti i file (*)</source>
         <translation>Importdateien (*.dat);;Textdateien (*.txt);;Alle Dateien (*)</translation>
     </message>
     <message>
@@ -34519,7 +34523,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source>Text Files (*.txt)</source>
+        <source>File di testo (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
@@ -37032,7 +37036,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Übersicht</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
@@ -41126,7 +41130,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Ökonomatsfonds</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wollen Sie wirklich verlassen ?</translation>
     </message>
     <message>
@@ -41359,6 +41363,10 @@ und Wirtschaftsindikatoren</translation>
         <source>a</source>
         <translation>bis</translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormConfRendiconto</name>
@@ -41407,8 +41415,8 @@ und Wirtschaftsindikatoren</translation>
         <translation>Datum</translation>
     </message>
     <message>
-        <source>Dati mancanti  o errati</source>
-        <translation>Daten fehlen  oder sind falsch</translation>
+        <source>Dati mancanti o errati: %1</source>
+        <translation>Daten fehlen oder sind falsch: %1</translation>
     </message>
     <message>
         <source>Destinazione</source>
@@ -41457,6 +41465,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Sicuri di voler continuare? </source>
         <translation>Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -42097,7 +42109,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Soll das Gut mit allen zugehörigen Angaben wirklich gelöscht werden?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verwerfen ?</translation>
     </message>
     <message>
@@ -42424,7 +42436,7 @@ Inventar</translation>
         <translation>Alle auswählen</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -42848,7 +42860,7 @@ Inventar</translation>
         <translation>Pflichtdaten fehlen oder sind falsch.</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verwerfen ?</translation>
     </message>
     <message>
@@ -43266,7 +43278,7 @@ Inventar</translation>
         <translation>Wert</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>

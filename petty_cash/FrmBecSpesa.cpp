@@ -1093,8 +1093,10 @@ void TFormBec::Stampa()
 
 bool TFormBec::FormClose()
 {
-    if (m_mode == ModeModifica &&
-        ShowMsgDlg(m_side == Side::Spesa ? tr("Gestione Spese") : tr("Gestione Buoni Entrata"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (m_mode == ModeModifica
+        && ShowMsgDlg(m_side == Side::Spesa ? tr("Gestione Spese") : tr("Gestione Buoni Entrata"),
+               tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo)
+            != ResultYes)
         return false;
     m_closing = true;
     release();

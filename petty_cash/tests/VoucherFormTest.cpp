@@ -344,7 +344,7 @@ TEST_F(VoucherFormTest, ClosingWhileChangingAsksAndKeepsTheLockOnNo)
         boxes.push(ResultNo);
         g.reject();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text, S("Sicuro di voler abbandonare ?"));
+        EXPECT_EQ(boxes.last().text, S("Sicuro di voler abbandonare?"));
         EXPECT_EQ(boxes.last().caption, expense ? S("Gestione Spese") : S("Gestione Buoni Entrata"));
         EXPECT_EQ(g.Mode(), TFormBec::ModeModifica);
         EXPECT_EQ(g.EdtOggettoBec->GetText(), S("Scritto"));

@@ -146,7 +146,7 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
     EXPECT_EQ(form->EdtTotale->GetAmount(), Amount::fromCents(0)) << "a new card keeps nothing of the asset shown before it";
     responder.push(ResultNo);
     form->BtnAbbandona->click();
-    EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare?"));
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeInserimento) << "No keeps the new card";
     responder.push(ResultYes);
     form->BtnAbbandona->click();
