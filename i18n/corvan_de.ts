@@ -35850,6 +35850,34 @@ und Wirtschaftsindikatoren</translation>
         <source>Capitoli / Impegni</source>
         <translation>Kapitel / Zweckbindungen</translation>
     </message>
+    <message>
+        <source>Rata n. %1 cancellata.</source>
+        <translation>Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 cancellata.</source>
+        <translation>Anteil der Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Rata n. %1 salvata.</source>
+        <translation>Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 salvata.</source>
+        <translation>Anteil der Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 salvato.</source>
+        <translation>Darlehen %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 cancellato.</source>
+        <translation>Darlehen %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento a rate costanti calcolato: %1 rate.</source>
+        <translation>Tilgungsplan mit gleichbleibenden Raten berechnet: %1 Raten.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::loans::TFormEntiMut</name>
@@ -37094,6 +37122,26 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Reversale Generata dal buono</source>
         <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 inserito.</source>
+        <translation>Schein Nr. %1 eingefügt.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 salvato.</source>
+        <translation>Schein Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 cancellato.</source>
+        <translation>Schein Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 salvato.</source>
+        <translation>Zeile des Scheins Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 cancellato.</source>
+        <translation>Zeile des Scheins Nr. %1 gelöscht.</translation>
     </message>
 </context>
 <context>

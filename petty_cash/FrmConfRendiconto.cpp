@@ -18,6 +18,7 @@
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -291,8 +292,10 @@ bool TFormConfRendiconto::ScegliDestinazione()
     EdtIdDest->SetText(id);
     // the destined amount is shown only
     QStringList shown;
-    if (!amount.trimmed().isEmpty())
-        shown << L("€ ") + amount.trimmed();
+    if (!amount.trimmed().isEmpty()) {
+        const std::optional<Amount> value = Amount::parse(amount);
+        shown << L("€ ") + (value ? FormatAmount(*value) : amount.trimmed());
+    }
     if (!id.isEmpty() && !description.isEmpty())
         shown << description;
     LblDest->setText(shown.join(L(" - ")));

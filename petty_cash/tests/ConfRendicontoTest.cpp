@@ -124,8 +124,9 @@ TEST_F(ConfRendicontoTest, TheCollectionOrdersDestinationShowsItsAmountAndName)
         const char* amount;
         const char* description;
         const char* shown;
-    } cases[] = { { "7", "120,00", "Opere pubbliche", "€ 120,00 - Opere pubbliche" }, { "7", "", "Opere pubbliche", "Opere pubbliche" },
-        { "", "120,00", "", "€ 120,00" }, { "", "", "", "" } };
+    } cases[] = { { "7", "120,00", "Opere pubbliche", "€ 120,00 - Opere pubbliche" },
+        { "7", "", "Opere pubbliche", "Opere pubbliche" }, { "", "120,00", "", "€ 120,00" },
+        { "", "", "", "" }, { "7", "4949,53", "Opere pubbliche", "€ 4.949,53 - Opere pubbliche" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         TFormConfRendiconto::SetDestinationDialog([&](QString& id, QString& amount, QString& description) {
