@@ -533,6 +533,9 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
         Quote->Annulla(); // an assignment being typed ends with the register's mode
     if (Rata->Mode() != TFrameRataMutuo::ModeRicerca)
         Rata->Annulla(); // and so does an instalment
+    // a new change makes the last word stale
+    if (mode == ModeModifica || mode == ModeInserimento)
+        StatusBar->Panel(3)->clear();
     m_mode = mode;
     if (mode == ModeModifica && m_locked.isEmpty() && !lock())
         m_mode = ModeRicerca;

@@ -330,6 +330,7 @@ TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
         Counted locks("fnMUAnagrMutuiRLkDph");
         ASSERT_TRUE(f->Modifica());
         EXPECT_EQ(locks.calls, 1) << "one lock asked";
+        EXPECT_TRUE(f->StatusBar->Panel(3)->text().isEmpty()) << "a new change clears the last word";
     }
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
     EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
