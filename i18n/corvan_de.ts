@@ -15247,7 +15247,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Funzioni Speciali</source>
@@ -18963,7 +18963,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Verbali</source>
@@ -20044,7 +20044,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
 </context>
 <context>
@@ -20903,7 +20903,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Visualizza</source>
@@ -26003,7 +26003,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Operazione effettuata correttamente. ATTENZIONE: nel frattempo sono cambiati i dati visualizzati. Verificare che le Quietanze selezionate siano quelle desiderate</source>
@@ -37065,7 +37065,7 @@ und Wirtschaftsindikatoren</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Gestione Spese</source>
