@@ -753,7 +753,7 @@ void TFormGestPrimaNota::Abbandona()
 {
     if (m_mode != kModifica && m_mode != kInserimento)
         return;
-    if (ShowMsgDlg(caption(), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(caption(), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     if (!releaseOrDrop())
         return;
@@ -837,7 +837,7 @@ void TFormGestPrimaNota::closeEvent(QCloseEvent* event)
 void TFormGestPrimaNota::done(int result)
 {
     if (m_mode == kModifica || m_mode == kInserimento) {
-        if (ShowMsgDlg(caption(), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        if (ShowMsgDlg(caption(), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
             return;
         // the lock goes in both modes: no entry stays held once the form is closed
         if (!releaseOrDrop())

@@ -300,6 +300,7 @@ void TFormDlgImpBEc::retranslateUi()
     TAttributeDialog::retranslateUi();
     btnExit->setText(tr("Esci"));
     BtnAiuto->setText(tr("Aiuto"));
+    setWindowTitle(tr("Seleziona Impegno"));
     BtnLookUp->setText(tr("Nuova ricerca"));
     BtnModifica->setText(tr("Modifica"));
     BtnInserimento->setText(tr("Inserimento"));

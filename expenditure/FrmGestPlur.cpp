@@ -265,7 +265,7 @@ void TFormGestPlur::FormShow()
 bool TFormGestPlur::FormClose()
 {
     if ((FormMode == table::ModeModifica || FormMode == table::ModeInserimento) &&
-        ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     m_closing = true;
     RilasciaImpPlur();

@@ -251,7 +251,7 @@ void TFormGestSpesa::FormShow()
 bool TFormGestSpesa::FormClose()
 {
     if (FormMode == ModeModifica && !FromInvoice &&
-        ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     m_closing = true;
     FramCredDeb1->Chiudi();

@@ -6779,7 +6779,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -9628,7 +9628,7 @@ MwSt-relevant</translation>
         <translation> Bewegte Kapitel </translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -13680,7 +13680,7 @@ MwSt-relevant</translation>
         <translation>Die Journalbuchung wirklich löschen</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -14547,6 +14547,10 @@ MwSt-relevant</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
     </message>
+    <message>
+        <source>Seleziona Impegno</source>
+        <translation>Zweckbindung auswählen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormDlgImpPlur</name>
@@ -14855,7 +14859,7 @@ MwSt-relevant</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -15242,8 +15246,8 @@ MwSt-relevant</translation>
         <translation>BENUTZER :  </translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Funzioni Speciali</source>
@@ -17545,7 +17549,7 @@ MwSt-relevant</translation>
         <translation>&amp;Nein</translation>
     </message>
     <message>
-        <source>&amp;Si</source>
+        <source>&amp;Sì</source>
         <translation>&amp;Ja</translation>
     </message>
     <message>
@@ -18667,7 +18671,7 @@ MwSt-relevant</translation>
         <translation>Das Enddatum bei Verwahrer, Gebäudekataster und Grundkataster automatisch auf das Ausscheidungsdatum setzen? Falls es schon gesetzt wurde, die Übereinstimmung prüfen</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -18962,8 +18966,8 @@ MwSt-relevant</translation>
         <translation>Soll das Gut mit allen verbundenen Daten wirklich gelöscht werden?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Verbali</source>
@@ -20015,7 +20019,7 @@ MwSt-relevant</translation>
         <translation>ACHTUNG! Dieser Vorgang löscht die gewählte Zeile aus der Datei. Trotzdem fortfahren?</translation>
     </message>
     <message>
-        <source>Text Files (*.txt)</source>
+        <source>File di testo (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
@@ -20047,8 +20051,8 @@ MwSt-relevant</translation>
         <translation>Den Wert des &quot;Protokolls des zu ersetzenden oder zu annullierenden Dokuments&quot; eingeben.</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
 </context>
 <context>
@@ -20906,8 +20910,8 @@ MwSt-relevant</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Visualizza</source>
@@ -25523,7 +25527,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>BENUTZER :</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
     <message>
@@ -26006,8 +26010,8 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Operazione effettuata correttamente. ATTENZIONE: nel frattempo sono cambiati i dati visualizzati. Verificare che le Quietanze selezionate siano quelle desiderate</source>
@@ -27061,7 +27065,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -27108,7 +27112,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Eingehoben</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -29840,7 +29844,7 @@ worden sein, am</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -29856,11 +29860,11 @@ worden sein, am</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>All Files (*)</source>
+        <source>Tutti i file (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
-        <source>Imported Files (*.dat);;Text Files (*.txt);;All Files (*)</source>
+        <source>File importati (*.dat);;File di testo (*.txt);;Tutti i file (*)</source>
         <translation>Importdateien (*.dat);;Textdateien (*.txt);;Alle Dateien (*)</translation>
     </message>
     <message>
@@ -34531,7 +34535,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source>Text Files (*.txt)</source>
+        <source>File di testo (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
@@ -35858,6 +35862,34 @@ und Wirtschaftsindikatoren</translation>
         <source>Capitoli / Impegni</source>
         <translation>Kapitel / Zweckbindungen</translation>
     </message>
+    <message>
+        <source>Rata n. %1 cancellata.</source>
+        <translation>Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 cancellata.</source>
+        <translation>Anteil der Rate Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Rata n. %1 salvata.</source>
+        <translation>Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Quota della rata n. %1 salvata.</source>
+        <translation>Anteil der Rate Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 salvato.</source>
+        <translation>Darlehen %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Mutuo %1 cancellato.</source>
+        <translation>Darlehen %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Piano di ammortamento a rate costanti calcolato: %1 rate.</source>
+        <translation>Tilgungsplan mit gleichbleibenden Raten berechnet: %1 Raten.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::loans::TFormEntiMut</name>
@@ -37044,8 +37076,8 @@ und Wirtschaftsindikatoren</translation>
         <translation>Übersicht</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
-        <translation>Wirklich verlassen ?</translation>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
     </message>
     <message>
         <source>Gestione Spese</source>
@@ -37102,6 +37134,26 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Reversale Generata dal buono</source>
         <translation>Vom Kassenbeleg erzeugte Einhebungsanordnung</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 inserito.</source>
+        <translation>Schein Nr. %1 eingefügt.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 salvato.</source>
+        <translation>Schein Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Buono n. %1 cancellato.</source>
+        <translation>Schein Nr. %1 gelöscht.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 salvato.</source>
+        <translation>Zeile des Scheins Nr. %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Dettaglio del buono n. %1 cancellato.</source>
+        <translation>Zeile des Scheins Nr. %1 gelöscht.</translation>
     </message>
 </context>
 <context>
@@ -41142,7 +41194,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Ökonomatsfonds</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wollen Sie wirklich verlassen ?</translation>
     </message>
     <message>
@@ -41375,6 +41427,10 @@ und Wirtschaftsindikatoren</translation>
         <source>a</source>
         <translation>bis</translation>
     </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
 </context>
 <context>
     <name>corvan::petty_cash::TFormConfRendiconto</name>
@@ -41423,8 +41479,8 @@ und Wirtschaftsindikatoren</translation>
         <translation>Datum</translation>
     </message>
     <message>
-        <source>Dati mancanti  o errati</source>
-        <translation>Daten fehlen  oder sind falsch</translation>
+        <source>Dati mancanti o errati: %1</source>
+        <translation>Daten fehlen oder sind falsch: %1</translation>
     </message>
     <message>
         <source>Destinazione</source>
@@ -41473,6 +41529,10 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Sicuri di voler continuare? </source>
         <translation>Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -42113,7 +42173,7 @@ und Wirtschaftsindikatoren</translation>
         <translation>Soll das Gut mit allen zugehörigen Angaben wirklich gelöscht werden?</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verwerfen ?</translation>
     </message>
     <message>
@@ -42440,7 +42500,7 @@ Inventar</translation>
         <translation>Alle auswählen</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>
@@ -42864,7 +42924,7 @@ Inventar</translation>
         <translation>Pflichtdaten fehlen oder sind falsch.</translation>
     </message>
     <message>
-        <source>Sicuro di voler abbandonare ?</source>
+        <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verwerfen ?</translation>
     </message>
     <message>
@@ -43282,7 +43342,7 @@ Inventar</translation>
         <translation>Wert</translation>
     </message>
     <message>
-        <source>Si</source>
+        <source>Sì</source>
         <translation>Ja</translation>
     </message>
     <message>

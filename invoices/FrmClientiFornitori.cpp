@@ -970,7 +970,7 @@ void TFormClientiFornitori::GeneraTracciato()
     lines->close();
     lines->paramByName(L("CODSES")).setValue(GetSessionCode().toLongLong());
     lines->open();
-    const QString path = ChooseSaveFile(this, m_caption, L("Spesometro.txt"), tr("Text Files (*.txt)"));
+    const QString path = ChooseSaveFile(this, m_caption, L("Spesometro.txt"), tr("File di testo (*.txt)"));
     if (path.isEmpty())
         return;
     QStringList text;
@@ -1044,7 +1044,7 @@ bool TFormClientiFornitori::mayClose()
 {
     if (m_closeConfirmed || (m_mode != QLatin1String("MODIFICA") && m_mode != QLatin1String("INSERIMENTO")))
         return true;
-    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void TFormClientiFornitori::closeEvent(QCloseEvent* event)

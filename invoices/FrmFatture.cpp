@@ -369,7 +369,7 @@ void TFormFatture::FormShow()
 bool TFormFatture::FormClose()
 {
     if ((Mode == ModeModifica || Mode == ModeInserimento)
-        && ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo)
+        && ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo)
             != ResultYes)
         return false;
     m_closing = true;

@@ -244,6 +244,7 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
     StatusBarPiano->setObjectName(S("StatusBarPiano"));
     StatusBarPiano->AddPanel(S("Piano"), 200);
     StatusBarPiano->AddPanel(S("StatoPiano"), 120);
+    StatusBarPiano->AddPanel(S("Esito"));
     // the plan's state and its tool bar share one row, so the card fits a small screen
     auto* planBar = new QHBoxLayout;
     planBar->addWidget(StatusBarPiano, 1);
@@ -301,16 +302,34 @@ TFormAnagrMutuo::TFormAnagrMutuo(TDMMutui* dm, const QString& caption, const QSt
         };
     };
     connect(BtnIns, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Inserimento, &TFrameQuoteMutuo::Inserimento));
-    connect(BtnUpd, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Modifica, &TFrameQuoteMutuo::Modifica));
-    connect(BtnDel, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Cancella, &TFrameQuoteMutuo::Cancella));
+    connect(
+        BtnUpd, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Modifica, &TFrameQuoteMutuo::Modifica));
     connect(BtnAnn, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Annulla, &TFrameQuoteMutuo::Annulla));
-    connect(BtnConf, &QPushButton::clicked, this, onTab(&TFrameRataMutuo::Conferma, &TFrameQuoteMutuo::Conferma));
+    // a write of the plan ends with its word beside the plan's state
+    const auto written = [this](bool (TFrameRataMutuo::*rata)(), bool (TFrameQuoteMutuo::*quote)(),
+                             const char* rataWord, const char* quoteWord) {
+        return [this, rata, quote, rataWord, quoteWord] {
+            const bool onRata = PCDett->currentWidget() == Rata;
+            const QString number = Rata->EdtNRata->GetText().trimmed();
+            if (onRata ? (Rata->*rata)() : (Quote->*quote)())
+                StatusBarPiano->Panel(2)->setText(tr(onRata ? rataWord : quoteWord).arg(number));
+        };
+    };
+    connect(BtnDel, &QPushButton::clicked, this,
+        written(&TFrameRataMutuo::Cancella, &TFrameQuoteMutuo::Cancella, QT_TR_NOOP("Rata n. %1 cancellata."),
+            QT_TR_NOOP("Quota della rata n. %1 cancellata.")));
+    connect(BtnConf, &QPushButton::clicked, this,
+        written(&TFrameRataMutuo::Conferma, &TFrameQuoteMutuo::Conferma, QT_TR_NOOP("Rata n. %1 salvata."),
+            QT_TR_NOOP("Quota della rata n. %1 salvata.")));
+    for (QPushButton* b : { BtnIns, BtnUpd })
+        connect(b, &QPushButton::pressed, this, [this] { StatusBarPiano->Panel(2)->clear(); });
     Pages->addWidget(detail);
 
     StatusBar = new controls::TCVStatusBar(this);
     StatusBar->AddPanel(S("Permessi"), 120);
     StatusBar->AddPanel(S("Utente"), 200);
     StatusBar->AddPanel(S("Stato"), 120);
+    StatusBar->AddPanel(S("Esito"));
     outer->addWidget(StatusBar);
 
     connect(btnLookUp, &QPushButton::clicked, this, [this] { Visualizza(); });
@@ -514,6 +533,9 @@ void TFormAnagrMutuo::ImpostaModo(const QString& mode)
         Quote->Annulla(); // an assignment being typed ends with the register's mode
     if (Rata->Mode() != TFrameRataMutuo::ModeRicerca)
         Rata->Annulla(); // and so does an instalment
+    // a new change makes the last word stale
+    if (mode == ModeModifica || mode == ModeInserimento)
+        StatusBar->Panel(3)->clear();
     m_mode = mode;
     if (mode == ModeModifica && m_locked.isEmpty() && !lock())
         m_mode = ModeRicerca;
@@ -655,6 +677,7 @@ bool TFormAnagrMutuo::Conferma()
     m_dm->MUAnagrMutuiAll->locate(S("POSIZIONE"), position);
     CaricaMutuo();
     ImpostaModo(ModeRicerca);
+    StatusBar->Panel(3)->setText(tr("Mutuo %1 salvato.").arg(position));
     return true;
 }
 
@@ -674,13 +697,15 @@ bool TFormAnagrMutuo::Cancella()
         return false;
     if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
-    QStringList args{EdtPos->GetText().trimmed(), GetSessionCode()};
+    const QString position = EdtPos->GetText().trimmed();
+    QStringList args { position, GetSessionCode() };
     if (!CallStoredFunction(LoansProc(), kPackage, S("fnMUAnagrMutuiDel"), args))
         return false;
     m_locked.clear();
     PulisciMutuo();
     refresh();
     ImpostaModo(ModeViste);
+    StatusBar->Panel(3)->setText(tr("Mutuo %1 cancellato.").arg(position));
     return true;
 }
 
@@ -716,6 +741,17 @@ bool TFormAnagrMutuo::CalcolaPianoRateCostanti()
     if (ok)
         table::RefreshKeepingPosition(m_dm->MUPIANIAMMORT);
     CaricaMutuo();
+    if (ok) {
+        // the clerk is told the plan is made, and of how many instalments
+        TCVOraQuery count(DMMain ? DMMain->Connection : nullptr,
+            S("SELECT COUNT(*) AS N FROM MUPIANIAMMORT WHERE POSIZIONE = :POSIZIONE"));
+        count.paramByName(S("POSIZIONE")).setAsString(EdtPos->GetText().trimmed());
+        count.open();
+        ShowMsgDlg(m_caption,
+            tr("Piano di ammortamento a rate costanti calcolato: %1 rate.")
+                .arg(count.fieldByName(S("N"))->asString()),
+            IconInfo, BtnOk);
+    }
     return ok;
 }
 

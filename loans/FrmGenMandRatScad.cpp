@@ -332,7 +332,10 @@ void TFormGenMandRatScad::Open()
 {
     m_dm->MUEntiMutuanti->open();
     const QDate work = DMMain ? QDate::fromString(DMMain->WorkDate, S("dd/MM/yyyy")) : QDate();
-    EdtAl->SetDate(QDate(work.isValid() ? work.year() : QDate::currentDate().year(), 12, 31));
+    // the whole year of the working date, as the first page says it shows
+    const int year = work.isValid() ? work.year() : QDate::currentDate().year();
+    EdtDal->SetDate(QDate(year, 1, 1));
+    EdtAl->SetDate(QDate(year, 12, 31));
     goTo(0);
     forms::HideWaitFrame();
 }
@@ -656,7 +659,8 @@ void TFormGenMandRatScad::MostraMandato()
     const auto joined = [](const QString& code, const QString& description, const QString& gap) {
         return code.isEmpty() ? description : code + gap + description;
     };
-    Ord[OrdImporto]->setText(Text(q, "IMPINI"));
+    const TField* amount = q->findField(S("IMPINI"));
+    Ord[OrdImporto]->setText(amount && !amount->isNull() ? FormatAmount(amount->asAmount()) : QString());
     Ord[OrdOggetto]->setText(table::ShownText(q->findField(S("OGGETTO"))));
     Ord[OrdCdr]->setText(joined(Text(q, "NUMCDR"), table::ShownText(q->findField(S("DESCDR"))), S(" ")));
     Ord[OrdResp]->setText(joined(Text(q, "CODRESP"), table::ShownText(q->findField(S("DESRESP"))), S(" ")));

@@ -158,7 +158,7 @@ TFormStampaGiornale::TFormStampaGiornale(const TGiornaleSide& side, TCVOraQuery*
     AddLink(ueb, 1, 0, "CVEUebFineA", QT_TR_NOOP("A"), [=, this] { uebLookUp(CVEUebFine, CVEUebInizio); });
     CVEUebFine = AddEdit(ueb, 1, 1, "CVEUebFine", 7, true, units, "UEB");
 
-    CVRGPagati = AddRadio(side.radioCaption, side.radioName, {{QT_TR_NOOP("Si"), "S"}, {QT_TR_NOOP("No"), "N"}, {side.all, "T"}});
+    CVRGPagati = AddRadio(side.radioCaption, side.radioName, {{QT_TR_NOOP("Sì"), "S"}, {QT_TR_NOOP("No"), "N"}, {side.all, "T"}});
     CBUtente = AddUserChoice();
     Criteria()->addStretch(1);
 

@@ -381,6 +381,8 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
     StatusBar = new controls::TCVStatusBar(this);
     for (int i = 0; i < 3; ++i)
         StatusBar->AddPanel();
+    // the word that the last write is done
+    StatusBar->AddPanel(L("Esito"));
     root->addWidget(StatusBar);
 
     connect(BtnRicerca, &QPushButton::clicked, this, [this] { ApplicaRicerca(); });
@@ -439,6 +441,7 @@ TFormBec::TFormBec(Side side, TDMEconomato* dm, QWidget* parent) : QDialog(paren
                                      {id.toLongLong()}));
             VisualizzaTutti();
             ShowVoucher(id);
+            say(tr("Buono n. %1 inserito.").arg(EdtNumBec->GetText().trimmed()));
         } else {
             // a wizard left midway wrote and deleted its voucher in the list it shares: read it again
             refreshList();
@@ -896,6 +899,7 @@ bool TFormBec::Conferma()
     refreshList();
     loadHeader();
     setMode(ModeRicerca);
+    say(tr("Buono n. %1 salvato.").arg(EdtNumBec->GetText().trimmed()));
     return true;
 }
 
@@ -911,6 +915,7 @@ void TFormBec::Abbandona()
 bool TFormBec::deleteVoucher()
 {
     QStringList args{m_voucher, GetSessionCode()};
+    const QString number = EdtNumBec->GetText().trimmed();
     if (!call(L("fnECBEc%1Del").arg(side("Spesa", "Entrata")), args))
         return false;
     m_locked.clear(); // the deletion released it
@@ -923,6 +928,7 @@ bool TFormBec::deleteVoucher()
         loadHeader();
         setMode(ModeRicerca);
     }
+    say(tr("Buono n. %1 cancellato.").arg(number));
     return true;
 }
 
@@ -952,6 +958,7 @@ bool TFormBec::lineDialog(const QString& mode)
     if (r == 1) {
         refreshList();
         loadHeader();
+        say(tr("Dettaglio del buono n. %1 salvato.").arg(EdtNumBec->GetText().trimmed()));
     }
     return r == 1;
 }
@@ -988,6 +995,7 @@ bool TFormBec::DettDel()
         if (done) {
             refreshList();
             loadHeader();
+            say(tr("Dettaglio del buono n. %1 cancellato.").arg(EdtNumBec->GetText().trimmed()));
         }
     }
     if (!hadLock)
@@ -995,8 +1003,16 @@ bool TFormBec::DettDel()
     return done;
 }
 
+void TFormBec::say(const QString& word)
+{
+    StatusBar->Panel(3)->setText(word);
+}
+
 void TFormBec::setMode(const QString& mode)
 {
+    // a new change makes the last word stale
+    if (mode == ModeModifica)
+        say(QString());
     m_mode = mode;
     Pages->setCurrentIndex(mode == ModeViste ? 0 : 1);
     updateControls();
@@ -1093,8 +1109,10 @@ void TFormBec::Stampa()
 
 bool TFormBec::FormClose()
 {
-    if (m_mode == ModeModifica &&
-        ShowMsgDlg(m_side == Side::Spesa ? tr("Gestione Spese") : tr("Gestione Buoni Entrata"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (m_mode == ModeModifica
+        && ShowMsgDlg(m_side == Side::Spesa ? tr("Gestione Spese") : tr("Gestione Buoni Entrata"),
+               tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo)
+            != ResultYes)
         return false;
     m_closing = true;
     release();

@@ -147,6 +147,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The word in the status bar that a write is done.
+    void say(const QString& word);
     void showLine();
     QString side(const char* spesa, const char* entrata) const;
     QString formCaption() const;

@@ -3,6 +3,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -17,6 +18,7 @@
 #include "petty_cash/PettyCashForms.h"
 #include "petty_cash/data/DMEconomato.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "values/Formats.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -26,6 +28,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvan::petty_cash {
@@ -48,6 +52,20 @@ TFormConfRendiconto::TFormConfRendiconto(bool revenue, QWidget* parent) : QDialo
 {
     setObjectName(revenue ? L("FormRevEconomato") : L("FormConfRendiconto"));
     auto* root = new QVBoxLayout(this);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(L("ToolBar"));
+    for (auto [b, name, text] : { std::tuple { &BtnEsciTool, "BtnEsciTool", QT_TR_NOOP("Esci") },
+             { &BtnAiuto, "BtnAiuto", QT_TR_NOOP("Aiuto") } }) {
+        *b = TrCaption(new QToolButton(ToolBar), text, tr);
+        (*b)->setObjectName(L(name));
+        ToolBar->addWidget(*b);
+    }
+    BtnAiuto->setEnabled(false); // no help file comes with the program
+    ToolBar->addSeparator();
+    FrmFramLang1 = new forms::TFrmFramLang(ToolBar);
+    FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    ToolBar->addWidget(FrmFramLang1);
+    root->addWidget(ToolBar);
     RGRendiconto = new controls::TCVRadioGroup(this);
     RGRendiconto->setObjectName(L("RGRendiconto"));
     RGRendiconto->SetItems({ QString(), QString() });
@@ -111,6 +129,12 @@ TFormConfRendiconto::TFormConfRendiconto(bool revenue, QWidget* parent) : QDialo
         buttons->addWidget(*b);
     }
     root->addLayout(buttons);
+    root->addStretch(1);
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(L("StatusBar"));
+    StatusBar->AddPanel(L("Hint"));
+    root->addWidget(StatusBar);
+    connect(BtnEsciTool, &QToolButton::clicked, this, [this] { close(); });
     connect(RGRendiconto, &controls::TCVRadioGroup::OnChange, this, [this] { SetGenerating(Generating()); });
     connect(CBEser, &QComboBox::activated, this, [this] { SetYear(CBEser->currentText()); });
     connect(LblAtto, &QPushButton::clicked, this, [this] { ScegliAtto(); });
@@ -151,8 +175,7 @@ void TFormConfRendiconto::Open()
     const QStringList years = Column(L("SELECT DISTINCT ESER FROM VWFRMESERPEG ORDER BY ESER DESC"), {});
     CBEser->clear();
     CBEser->addItems(years);
-    const QStringList option = Column(L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {});
-    const QString year = option.isEmpty() ? QString::number(CurrentWorkDate().year()) : option.first().trimmed();
+    const QString year = YearInCourse();
     if (CBEser->findText(year) < 0)
         CBEser->addItem(year);
     CBEser->setCurrentIndex(CBEser->findText(year));
@@ -269,8 +292,10 @@ bool TFormConfRendiconto::ScegliDestinazione()
     EdtIdDest->SetText(id);
     // the destined amount is shown only
     QStringList shown;
-    if (!amount.trimmed().isEmpty())
-        shown << L("€ ") + amount.trimmed();
+    if (!amount.trimmed().isEmpty()) {
+        const std::optional<Amount> value = Amount::parse(amount);
+        shown << L("€ ") + (value ? FormatAmount(*value) : amount.trimmed());
+    }
     if (!id.isEmpty() && !description.isEmpty())
         shown << description;
     LblDest->setText(shown.join(L(" - ")));
@@ -314,12 +339,17 @@ bool TFormConfRendiconto::Conferma()
     }
     const QString act = EdtIdAtto->GetText().trimmed();
     const QDate date = QDate::fromString(EdtDataGen->GetText().trimmed(), L("dd/MM/yyyy"));
-    if (act.isEmpty() || !date.isValid() || statement.isEmpty()) {
-        ShowMsgDlg(windowTitle(), tr("Dati mancanti  o errati"), IconWarning, BtnOk);
+    if (const QStringList missing = MissingFields(); !missing.isEmpty()) {
+        ShowMsgDlg(
+            windowTitle(), tr("Dati mancanti o errati: %1").arg(missing.join(L(", "))), IconWarning, BtnOk);
         return false;
     }
     if (ShowMsgDlg(windowTitle(), question, IconInfo, BtnSi | BtnNo) != ResultYes)
         return false;
+    forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
+    struct Hide {
+        ~Hide() { forms::HideWaitFrame(); }
+    } hide;
     QStringList lock { year, statement, GetSessionCode() };
     const QString what = m_revenue ? L("Rev") : L("Mand");
     if (!CallStoredFunction(PettyCashProc(), package(), L("fnECGenera%1RLkDph").arg(what), lock))
@@ -332,6 +362,7 @@ bool TFormConfRendiconto::Conferma()
     const bool generated = CallStoredFunction(PettyCashProc(), package(), L("fnECGenera%1").arg(what), args);
     QStringList release { GetSessionCode() };
     CallStoredFunction(PettyCashProc(), package(), L("fnECGenera%1Rls").arg(what), release);
+    forms::HideWaitFrame();
     if (!generated)
         return false;
     // the clerk is told which orders were made
@@ -347,6 +378,18 @@ bool TFormConfRendiconto::Conferma()
     ShowMsgDlg(windowTitle(), text, IconWarning, BtnOk);
     fillStatements();
     return true;
+}
+
+QStringList TFormConfRendiconto::MissingFields() const
+{
+    QStringList missing;
+    if (EdtNumRend->currentText().trimmed().isEmpty())
+        missing << tr("Rendiconto");
+    if (!QDate::fromString(EdtDataGen->GetText().trimmed(), L("dd/MM/yyyy")).isValid())
+        missing << tr("Data");
+    if (EdtIdAtto->GetText().trimmed().isEmpty())
+        missing << tr("Atto");
+    return missing;
 }
 
 std::map<qint64, QString> TFormConfRendiconto::ordersOf(const QString& year, const QString& statement) const

@@ -12,11 +12,18 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolBar;
+class QToolButton;
 
 namespace corvan {
 namespace controls {
 class TCVEdit;
 class TCVRadioGroup;
+class TCVStatusBar;
+} // namespace controls
+namespace forms
+{
+class TFrmFramLang;
 }
 }
 
@@ -47,6 +54,8 @@ public:
     bool ScegliDestinazione();
     bool ScegliAtto();
     bool Conferma();
+    // The fields of the generation that are missing or wrong, by their captions; empty when all hold.
+    QStringList MissingFields() const;
 
     controls::TCVRadioGroup* RGRendiconto = nullptr;
     QComboBox *CBEser = nullptr, *EdtNumRend = nullptr;
@@ -55,6 +64,11 @@ public:
     QPushButton* LblDestLnk = nullptr;
     QLabel* LblDest = nullptr;
     QPushButton *LblAtto = nullptr, *LblBolloLnk = nullptr, *BtnConferma = nullptr, *BtnEsci = nullptr;
+    // the tool bar's exit and help, the language frame, and the status bar of the wait frame
+    QToolBar* ToolBar = nullptr;
+    QToolButton *BtnEsciTool = nullptr, *BtnAiuto = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
 
 protected:
     void retranslateUi();

@@ -516,7 +516,8 @@ void TFormPrelCassa::UpdateControls()
 bool TFormPrelCassa::Esci()
 {
     if (Mode() != table::ModeRicerca
-        && ShowMsgDlg(tr("Fondi Economali"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        && ShowMsgDlg(tr("Fondi Economali"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo)
+            != ResultYes)
         return false;
     m_closing = true;
     const bool closed = TFormTable::Esci();

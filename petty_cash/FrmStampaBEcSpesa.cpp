@@ -1,9 +1,9 @@
 #include "petty_cash/FrmStampaBEcSpesa.h"
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -20,8 +20,11 @@
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "values/Formats.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -35,6 +38,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace corvan::petty_cash {
 
@@ -50,6 +56,19 @@ QString Shown(const QString& iso)
 {
     const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+}
+
+// The cover's date: the statement's order date, else the first and last of its vouchers.
+QString CoverPeriod(TDataSet& row)
+{
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    const QDate settled = row.fieldByName(L("DTAREND"))->asDate();
+    if (settled.isValid())
+        return settled.toString(format);
+    const QDate from = row.fieldByName(L("DTADA"))->asDate(), to = row.fieldByName(L("DTAA"))->asDate();
+    if (!from.isValid() || from == to)
+        return from.isValid() ? from.toString(format) : QString();
+    return from.toString(format) + L(" - ") + to.toString(format);
 }
 
 } // namespace
@@ -249,6 +268,12 @@ TFormStampaBEcSpesa::TFormStampaBEcSpesa(bool revenue, QWidget* parent) : QDialo
     connect(BtnNext, &QPushButton::clicked, this, [this] { Avanti(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
     connect(BtnFine, &QPushButton::clicked, this, [this] { accept(); });
+    // the user, and the wait frame while a print is made
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(L("StatusBar"));
+    StatusBar->AddPanel(L("Utente"), 240);
+    StatusBar->AddPanel(L("Hint"));
+    root->addWidget(StatusBar);
     resize(900, 560);
     retranslateUi();
     forms::ApplySessionLanguage(this);
@@ -292,14 +317,20 @@ void TFormStampaBEcSpesa::Open()
     QStringList years;
     for (const QStringList& r : QueryRows(PettyCashSession(), L("SELECT DISTINCT ESER FROM VWFRMESERPEG ORDER BY ESER DESC"), {}, 1))
         years << r.at(0);
-    if (!years.contains(work))
-        years.prepend(work);
+    // the reprint opens on the year in course
+    m_yearInCourse = YearInCourse();
+    for (const QString& y : { m_yearInCourse, work })
+        if (!years.contains(y))
+            years.prepend(y);
+    std::sort(
+        years.begin(), years.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (QComboBox* c : { CBAnno, EdtAnnoRend }) {
         const QSignalBlocker quiet(c);
         c->clear();
         c->addItems(years);
     }
     CBAnno->setCurrentIndex(CBAnno->findText(work));
+    StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
     fillBoxes();
     forms::HideWaitFrame();
     setPage(Scelta);
@@ -335,7 +366,7 @@ void TFormStampaBEcSpesa::setPage(int page)
         m_generated = false;
         m_statement.clear();
     } else if (page == Ristampa) {
-        SetReprintYear(Year());
+        SetReprintYear(m_yearInCourse);
         if (EdtRendInizio->GetText().isEmpty())
             ShowMsgDlg(caption(), tr("Non ci sono rendiconti per l'esercizio scelto."), IconWarning, BtnOk);
     } else {
@@ -379,11 +410,15 @@ void TFormStampaBEcSpesa::fillTree()
                                    d.at(3), Shown(d.at(4)), FormatAmount(Amount::fromCents(d.at(5).toLongLong())));
             if (!d.at(6).isEmpty())
                 text += tr(" Fattura n.%1 del %2 ").arg(d.at(6), Shown(d.at(7)));
-            if (m_generated && !d.at(8).isEmpty())
+            const bool ordered = m_generated && !d.at(8).isEmpty();
+            if (ordered)
                 text += (m_revenue ? tr(" Reversale n.%1 del %2 di € %3 ") : tr(" Mandato n.%1 del %2 di € %3 "))
                             .arg(d.at(8), Shown(d.at(9)), FormatAmount(Amount::fromCents(d.at(10).toLongLong())));
             auto* child = new QTreeWidgetItem(item);
             child->setText(0, text);
+            // a line settled by its order without an invoice stands out in dark blue
+            if (ordered && d.at(6).isEmpty())
+                child->setForeground(0, QBrush(OrderLineColour()));
             child->setData(0, Qt::UserRole, v.at(0));
         }
     }
@@ -604,6 +639,11 @@ void TFormStampaBEcSpesa::updateButtons()
 
 void TFormStampaBEcSpesa::Abbandona() { SetReprintYear(EdtAnnoRend->currentText().trimmed()); }
 
+QColor TFormStampaBEcSpesa::OrderLineColour()
+{
+    return QColor(0x00, 0x00, 0xC4);
+}
+
 QChar TFormStampaBEcSpesa::PrintLanguage() const { return m_language.isNull() ? print::PrintLanguageOf(FrmFramLang1) : m_language; }
 
 QString TFormStampaBEcSpesa::templateName() const { return m_revenue ? L("RptRendEntrata.rtm") : L("RptRendiconti.rtm"); }
@@ -646,7 +686,7 @@ std::shared_ptr<report::Document> TFormStampaBEcSpesa::Report()
         return {};
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    forms::ShowWaitFrame(nullptr, forms::WaitPrinting);
+    forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
     struct Restore {
         ~Restore()
         {
@@ -657,24 +697,36 @@ std::shared_ptr<report::Document> TFormStampaBEcSpesa::Report()
     const QString head = this->head(), key = this->key();
     const QString lines = m_revenue ? L("VWFRMECDETTBECENTRATA") : L("VWFRMECDETTBECSPESA");
     const QString range = L("t.ESER = :ESER AND t.NUMREND >= :DA AND t.NUMREND <= :A");
-    const auto query = [&](std::unique_ptr<TCVOraQuery>& q, const QString& sql, const QStringList& languages) {
+    const auto query = [&](std::unique_ptr<TCVOraQuery>& q, const QString& sql, const QStringList& languages,
+                           const std::function<void(TCVOraQuery&)>& prepare = {}) {
         q = std::make_unique<TCVOraQuery>(PettyCashSession(), sql);
         q->setMultiLanguageFields(languages);
         // SQLite gives untyped values: cents and ISO dates are said so
         for (const char* amount : { "IMPORTO", "IMPMAND", "IMPREV", "IMPINI" })
             q->setColumnType(L(amount), FieldType::Amount);
-        for (const char* date : { "DTAREND", "DTABEC", "DTAIMP", "DTAACC", "DTAMAND", "DTAREV", "DTAFAT" })
+        for (const char* date :
+            { "DTAREND", "DTADA", "DTAA", "DTABEC", "DTAIMP", "DTAACC", "DTAMAND", "DTAREV", "DTAFAT" })
             q->setColumnType(L(date), FieldType::Date);
         q->paramByName(L("ESER")).setAsInteger(year.toLongLong());
         q->paramByName(L("DA")).setAsInteger(from);
         q->paramByName(L("A")).setAsInteger(to);
+        if (prepare)
+            prepare(*q);
         q->open();
     };
-    // a statement is dated by its latest order
-    query(m_statements, L("SELECT t.NUMREND, t.ESER, MAX(d.%1) AS DTAREND, MAX(d.DESATTO) AS ATTO FROM %2 t JOIN %3 d ON d.%4 = t.%4 WHERE ")
-                            .arg(m_revenue ? L("DTAREV") : L("DTAMAND"), head, lines, key) +
-            range + L(" GROUP BY t.NUMREND, t.ESER ORDER BY t.NUMREND"),
-        {});
+    // a statement is dated by its latest order; the cover reads that date, or the vouchers' dates
+    // while no order settles it yet
+    query(m_statements,
+        L("SELECT t.NUMREND, t.ESER, MAX(d.%1) AS DTAREND, MIN(t.DTABEC) AS DTADA, MAX(t.DTABEC) AS DTAA, "
+          "MAX(d.DESATTO) AS ATTO "
+          "FROM %2 t JOIN %3 d ON d.%4 = t.%4 WHERE ")
+                .arg(m_revenue ? L("DTAREV") : L("DTAMAND"), head, lines, key)
+            + range + L(" GROUP BY t.NUMREND, t.ESER ORDER BY t.NUMREND"),
+        {}, [](TCVOraQuery& q) {
+            q.addCalcField(L("PERIODO"), FieldType::Text, 40);
+            q.setOnCalcFields(
+                [](TDataSet& row) { row.fieldByName(L("PERIODO"))->setAsString(CoverPeriod(row)); });
+        });
     query(m_vouchers, L("SELECT t.* FROM VWFRMEC%1 t WHERE %2 ORDER BY t.NUMREND, t.NUMERO").arg(head.mid(2), range),
         { L("OGGETTO"), L("NOTE"), L("DESCASSA") });
     query(m_lines, L("SELECT d.* FROM %1 d JOIN %2 t ON t.%3 = d.%3 WHERE %4 ORDER BY d.%3, d.NUMDETTBEC").arg(lines, head, key, range),

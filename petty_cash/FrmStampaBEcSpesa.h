@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +30,7 @@ class ReportDefinition;
 namespace controls {
 class TCVEdit;
 class TCVRadioGroup;
+class TCVStatusBar;
 }
 }
 
@@ -58,6 +60,9 @@ public:
     // "Generazione Rendiconto": marks the chosen vouchers, numbers them, releases the lock.
     bool Genera();
     bool Generated() const { return m_generated; }
+    // The generation page's tree read again: the offered vouchers, or those of the new statement
+    // with the orders that settle their lines.
+    void ReadTree() { fillTree(); }
     QString NewStatement() const { return m_statement; }
     // The reprint page's year: its statements offered, the range set to the first and last.
     void SetReprintYear(const QString& year);
@@ -80,6 +85,8 @@ public:
     // "0" Italian, "1" German: a language set here wins over the frame's menu.
     void SetPrintLanguage(QChar digit) { m_language = digit; }
     QChar PrintLanguage() const;
+    // The colour of a line of the tree that its order settles without an invoice.
+    static QColor OrderLineColour();
 
     controls::TCVRadioGroup* RGScelta = nullptr;
     QComboBox* CBAnno = nullptr;
@@ -98,6 +105,7 @@ public:
     QPushButton *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAbbandona = nullptr;
     QPushButton *BtnAnteprimaGen = nullptr, *BtnStampaGen = nullptr, *BtnAbbandonaGen = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
     QPushButton *BtnPrev = nullptr, *BtnNext = nullptr, *BtnAnnulla = nullptr, *BtnFine = nullptr;
     // the side picture of the first page
     QLabel* Image = nullptr;
@@ -125,7 +133,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QLabel* m_title = nullptr;
     bool m_generated = false, m_locked = false;
-    QString m_statement, m_caption, m_user;
+    QString m_statement, m_caption, m_user, m_yearInCourse;
     std::unique_ptr<TCVOraQuery> m_reprintStatements;
     QChar m_language;
     // the print's statements, their vouchers, lines and chapters

@@ -151,6 +151,14 @@ QString FirstValue(TCVOraSession* session, const QString& sql, const QVariantLis
     return rows.empty() ? QString() : rows.front().at(0).trimmed();
 }
 
+QString YearInCourse()
+{
+    const std::vector<QStringList> rows = QueryRows(PettyCashSession(),
+        QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {}, 1);
+    const QString option = rows.empty() ? QString() : rows.front().at(0).trimmed();
+    return option.isEmpty() ? QString::number(CurrentWorkDate().year()) : option;
+}
+
 void LabelFields(TDataSet* dataSet, std::initializer_list<std::pair<const char*, const char*>> labels)
 {
     if (!dataSet)

@@ -48,6 +48,8 @@ int RunForm(QDialog& form);
 std::vector<QStringList> QueryRows(TCVOraSession* session, const QString& sql, const QVariantList& values, int columns);
 // The first column of the first row, trimmed; empty when there is none.
 QString FirstValue(TCVOraSession* session, const QString& sql, const QVariantList& values = {});
+// The year in course of the body's options (ESERCORSO); the working date's year when the body has none.
+QString YearInCourse();
 
 // The captions of the data set's fields as the look-ups show them, by field name, in the source
 // language of "corvan::ColumnTitles" (QT_TRANSLATE_NOOP); fields the data set lacks are left out.

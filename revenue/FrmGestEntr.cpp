@@ -253,7 +253,7 @@ void TFormGestEntr::FormShow()
 bool TFormGestEntr::FormClose()
 {
     if ((State == table::ModeModifica || State == table::ModeInserimento) &&
-        ShowMsgDlg(tr("Gestione Entrate"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        ShowMsgDlg(tr("Gestione Entrate"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     m_closing = true;
     FramCredDebGestEntr->Chiudi();

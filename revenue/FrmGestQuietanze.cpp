@@ -356,7 +356,7 @@ void TFormGestQuietanze::done(int result)
         return;
     }
     const bool editing = m_mode == table::ModeModifica || (m_mode == table::ModeInserimento && m_editPage >= PageCapitoli && m_editPage <= PageFatture);
-    if (editing && ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (editing && ShowMsgDlg(tr("Gestione Spese"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     closeData();
     QDialog::done(result);

@@ -120,7 +120,7 @@ TFormStampaElencoRev::TFormStampaElencoRev(TDMGestEntrata* data, QWidget* parent
     CVEDebitore->SetShowLabel(LblDesDebitore);
     CVEDebitore->ShowField = L("DENOMINAZIONE");
 
-    RGAnnullate = AddRadio(QT_TR_NOOP(" Annullate "), "RGAnnullate", {{QT_TR_NOOP("No"), "N"}, {QT_TR_NOOP("Si"), "S"}});
+    RGAnnullate = AddRadio(QT_TR_NOOP(" Annullate "), "RGAnnullate", {{QT_TR_NOOP("No"), "N"}, {QT_TR_NOOP("Sì"), "S"}});
     CBUtente = AddUserChoice();
     Criteria()->addStretch(1);
 

@@ -142,7 +142,7 @@ TFormImportFile::TFormImportFile(const QString& kind, QWidget* parent) : QDialog
     radios->setContentsMargins(0, 0, 0, 0);
     RbSovrascriviNo = TrCaption(new QRadioButton(RgSovrascrivi), QT_TR_NOOP("No"), tr);
     RbSovrascriviNo->setObjectName(L("RbSovrascriviNo"));
-    RbSovrascriviSi = TrCaption(new QRadioButton(RgSovrascrivi), QT_TR_NOOP("Si"), tr);
+    RbSovrascriviSi = TrCaption(new QRadioButton(RgSovrascrivi), QT_TR_NOOP("Sì"), tr);
     RbSovrascriviSi->setObjectName(L("RbSovrascriviSi"));
     auto* group = new QButtonGroup(RgSovrascrivi);
     group->addButton(RbSovrascriviNo);
@@ -197,7 +197,7 @@ TFormImportFile::~TFormImportFile() = default;
 void TFormImportFile::Sfoglia()
 {
     const bool anyFile = m_kind == QLatin1String("P") || m_kind == QLatin1String("F");
-    const QString filter = anyFile ? tr("All Files (*)") : tr("Imported Files (*.dat);;Text Files (*.txt);;All Files (*)");
+    const QString filter = anyFile ? tr("Tutti i file (*)") : tr("File importati (*.dat);;File di testo (*.txt);;Tutti i file (*)");
     const QString name = g_chooser ? g_chooser(this, filter) : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
     if (name.isEmpty())
         return;

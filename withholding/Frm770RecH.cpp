@@ -697,7 +697,7 @@ bool TForm770RecH::GeneraTracciato()
     for (const QString& l : lines)
         if (!l.isEmpty() && QStringLiteral("ABHJZ").contains(l.at(0)))
             file << l;
-    const QString path = invoices::ChooseSaveFile(this, m_caption, QStringLiteral("770Semplificato.txt"), tr("Text Files (*.txt)"));
+    const QString path = invoices::ChooseSaveFile(this, m_caption, QStringLiteral("770Semplificato.txt"), tr("File di testo (*.txt)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path) &&

@@ -517,7 +517,7 @@ void TFormStampaMastri::retranslateUi()
     RGParam->ItemButton(0)->setText(tr("Capitolo"));
     RGParam->ItemButton(1)->setText(tr("UEB"));
     RGTipo->setTitle(tr(" Capitoli movimentati "));
-    RGTipo->ItemButton(0)->setText(tr("Si"));
+    RGTipo->ItemButton(0)->setText(tr("Sì"));
     RGTipo->ItemButton(1)->setText(tr("No"));
     RGTipo->ItemButton(2)->setText(tr("Entrambi"));
     BtnStampaAnteprima->setToolTip(tr("Stampa copertina"));

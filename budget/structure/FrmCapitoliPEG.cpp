@@ -1549,7 +1549,7 @@ bool TFormCapitoliPEG::Abbandona()
 {
     if (m_mode == ModeRicerca)
         return false;
-    if (ShowMsgDlg(tr("Capitoli Peg"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(tr("Capitoli Peg"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return false;
     if (m_mode == ModeInserimento)
         DiscardChapter();
@@ -1592,7 +1592,7 @@ bool TFormCapitoliPEG::Esci()
 void TFormCapitoliPEG::done(int result)
 {
     if (m_mode != ModeRicerca
-        && ShowMsgDlg(tr("Capitoli Peg"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        && ShowMsgDlg(tr("Capitoli Peg"), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     if (m_mode == ModeInserimento)
         DiscardChapter();

@@ -99,7 +99,7 @@ TFrmMsgDlg::TFrmMsgDlg(const MsgRequest& request, const QString& languageOrder, 
     };
     BtnAnnulla = makeButton("BtnAnnulla", tr("&Annulla"), 293);
     BtnNo = makeButton("BtnNo", tr("&No"), 208);
-    BtnSi = makeButton("BtnSi", tr("&Si"), 123);
+    BtnSi = makeButton("BtnSi", tr("&Sì"), 123);
     BtnOk = makeButton("BtnOk", tr("&Ok"), m_buttons == corvan::BtnOk ? 150 : 208);
     BtnDettagli = makeButton("BtnDettagli", tr("&Dettagli >>"), 293);
     setTabOrder(BtnAnnulla, BtnNo);

@@ -255,6 +255,7 @@ TEST_P(CommitmentPickerTest, TheEditFlagDecidesWhetherTheFourEditingButtonsCanBe
             EXPECT_TRUE(d.BtnLookUp->isEnabled());
             EXPECT_TRUE(d.btnExit->isEnabled());
             EXPECT_FALSE(d.BtnAiuto->isEnabled());
+            EXPECT_EQ(d.windowTitle(), S("Seleziona Impegno")) << "the finder says what it finds";
             return 2;
         });
         QString id;

@@ -504,7 +504,7 @@ TEST_F(GestPlurTest, LeavingTheFormWhileChangingAsksFirstAndGivesTheLockBack)
     form->close();
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare?"));
     EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
     EXPECT_TRUE(lockedByUs(50));
     boxes.push(ResultYes);

@@ -144,7 +144,7 @@ TEST_F(GestSpesaFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGi
     boxes.push(ResultNo);
     f->close();
     ASSERT_GE(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare?"));
     EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->FormMode, L("MODIFICA"));

@@ -832,7 +832,7 @@ void TFormCarScar::retranslateUi()
     for (Panel* p : { &PnlCarico, &PnlCaricoC })
         if (p->CBSubCons) {
             p->CBSubCons->setItemText(0, tr("No"));
-            p->CBSubCons->setItemText(1, tr("Si"));
+            p->CBSubCons->setItemText(1, tr("Sì"));
         }
     const int kind = WizardPages && WizardPages->currentWidget() != TS1 ? Kind() : 0;
     for (Panel* panel : { &PnlCarico, &PnlScarico, &PnlScaricoC, &PnlCaricoC })

@@ -877,7 +877,7 @@ void TFormGestBM::Cancella()
 
 bool TFormGestBM::chiediAbbandono()
 {
-    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void TFormGestBM::abbandonaRichiesta()

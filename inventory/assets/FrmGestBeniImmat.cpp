@@ -901,7 +901,7 @@ void TFormGestBeniImmat::Cancella()
 
 void TFormGestBeniImmat::Abbandona()
 {
-    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     if (m_mode == ModeModifica) {
         CaricaRecord();
@@ -1016,7 +1016,7 @@ void TFormGestBeniImmat::Dettaglio(const QString& action)
 
 bool TFormGestBeniImmat::chiediAbbandono()
 {
-    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void RegisterIntangibleAssetsForms()

@@ -908,7 +908,7 @@ bool TFormAttiPr::Conferma()
 
 void TFormAttiPr::Abbandona()
 {
-    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     if (m_mode == ModeModifica) {
         rilascia();

@@ -86,7 +86,7 @@ void TFormDlgCarTecVie::retranslateUi()
     if (!RGSiNo)
         return;
     const int index = RGSiNo->ItemIndex();
-    RGSiNo->SetItems({ tr("Si"), tr("No") });
+    RGSiNo->SetItems({ tr("Sì"), tr("No") });
     RGSiNo->SetItemIndex(index);
 }
 

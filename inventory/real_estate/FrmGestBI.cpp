@@ -1646,7 +1646,7 @@ void TFormGestBI::Aggiorna()
 
 void TFormGestBI::Abbandona()
 {
-    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     if (m_mode == ModeModifica) {
         ImpostaModo(ModeRicerca);
@@ -1686,7 +1686,7 @@ void TFormGestBI::Cancella()
 
 bool TFormGestBI::chiediAbbandono()
 {
-    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) == ResultYes;
+    return ShowMsgDlg(m_caption, tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void TFormGestBI::lasciaScheda()

@@ -254,7 +254,7 @@ TEST_F(FrmFatture, AbandoningOrClosingANewInvoiceLeavesNoWorkingRows)
             form->close();
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(texts(),
-                (QStringList { L("Sicuro di voler abbandonare ?"), L("Sicuro di voler abbandonare ?") }));
+                (QStringList { L("Sicuro di voler abbandonare?"), L("Sicuro di voler abbandonare?") }));
         } else {
             form->BtnAnnullaClick();
             EXPECT_EQ(form->Mode, L("VISTE"));

@@ -3,13 +3,15 @@
 // that lets the generation go only when every chosen quota is covered, the orders listed, and the
 // work rows dropped going back and on closing.
 
-#include "core/controls/CVwwDBGrid.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "loans/FrmGenMandRatScad.h"
 #include "loans/tests/LoanFormsFixture.h"
 #include "movements/AttributeDialog.h"
 #include "movements/DMGestGenerale.h"
+#include "values/Formats.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -85,6 +87,20 @@ TEST_F(GenMandRatScadTest, ThePeriodMustBeAPeriod)
         EXPECT_EQ(form->Page(), 0);
         EXPECT_EQ(workRows(), S("0")) << "going back drops the rows";
     }
+}
+
+// The first page proposes the whole year of the working date, as its text says it shows: "Avanti"
+// without typing lists every quota of the year.
+TEST_F(GenMandRatScadTest, TheFirstPageProposesTheWholeYearItSays)
+{
+    const int year = CurrentWorkDate().year();
+    EXPECT_EQ(form->EdtDal->Date(), QDate(year, 1, 1));
+    EXPECT_EQ(form->EdtAl->Date(), QDate(year, 12, 31));
+    if (year != 2026)
+        GTEST_SKIP() << "the fixture's quotas fall in 2026";
+    ASSERT_TRUE(form->Avanti()) << last().toStdString();
+    EXPECT_EQ(form->DBTreeMand->topLevelItemCount(), 4)
+        << "the year's two instalments, each with its two quotas";
 }
 
 // Moving in the tree shows the quota's chapter, commitment, creditor and lending body; the management
@@ -285,6 +301,12 @@ TEST_F(GenMandRatScadOnDemo, TheYearsInstalmentsOfADemoLoanAreOrderedFromTheirCo
         EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdCred]->text().endsWith(S("CASSA DEPOSITI E PRESTITI SPA")))
             << form.Ord[TFormGenMandRatScad::OrdCred]->text().toStdString();
         EXPECT_FALSE(form.Ord[TFormGenMandRatScad::OrdImporto]->text().isEmpty());
+        // the amount with its thousands point, as every amount of the program shows
+        const qint64 cents = value(S("SELECT IMPINI FROM CFMANDATI WHERE IDMAND = ?"), { id }).toLongLong();
+        EXPECT_EQ(form.Ord[TFormGenMandRatScad::OrdImporto]->text(), FormatAmount(Amount::fromCents(cents)));
+        if (cents >= 100000) {
+            EXPECT_TRUE(form.Ord[TFormGenMandRatScad::OrdImporto]->text().contains(QLatin1Char('.')));
+        }
         EXPECT_EQ(form.CapGen[TFormGenMandRatScad::CapEser]->text(), QString::number(year));
         EXPECT_FALSE(form.CapGen[TFormGenMandRatScad::CapUeb]->text().isEmpty());
         // the descriptions in the language shown, never the stored languages side by side

@@ -29,21 +29,25 @@
 #include "platform/report/Value.h"
 #include "print/PrintClass.h"
 
+#include "core/controls/CVStatusBar.h"
+#include "loans/FrameRataMutuo.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+#include "testing/WidgetTexts.h"
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include "testing/BodyFixture.h"
-#include "testing/WidgetTexts.h"
-#include "testing/ScriptedResponder.h"
+#include <QTest>
 
 #include <QAction>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -299,6 +303,7 @@ TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
     ASSERT_TRUE(f->Conferma()) << texts().join(S(" | ")).toStdString();
     EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeRicerca);
     EXPECT_EQ(f->DM()->MUAnagrMutuiAll->fieldByName(S("POSIZIONE"))->asString(), S("NUOVO-1")) << "the new loan is the list's current row";
+    EXPECT_EQ(f->StatusBar->Panel(3)->text(), S("Mutuo NUOVO-1 salvato.")) << "the save ends with its word";
     // the plan of constant instalments, two a year
     TFormNumRateMutui::SetDriver([](TFormNumRateMutui& d) {
         d.EdtNumRate->setText(S("2"));
@@ -307,12 +312,25 @@ TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
     ASSERT_TRUE(f->CalcolaPianoRateCostanti()) << texts().join(S(" | ")).toStdString();
     TFormNumRateMutui::SetDriver({});
     EXPECT_EQ(f->DM()->MUPIANIAMMORT->recordCount(), 20);
+    EXPECT_EQ(texts().last(), S("Piano di ammortamento a rate costanti calcolato: 20 rate."))
+        << "the plan's work ends with its word";
+    // an instalment changed and saved from the plan's tool bar says so beside the plan's state
+    f->show();
+    QTest::mouseClick(f->BtnUpd, Qt::LeftButton);
+    ASSERT_TRUE(f->BtnConf->isEnabled());
+    EXPECT_TRUE(f->StatusBarPiano->Panel(2)->text().isEmpty());
+    QTest::mouseClick(f->BtnConf, Qt::LeftButton);
+    EXPECT_EQ(f->StatusBarPiano->Panel(2)->text(),
+        S("Rata n. %1 salvata.").arg(f->Rata->EdtNRata->GetText().trimmed()))
+        << texts().join(S(" | ")).toStdString();
+    EXPECT_FALSE(f->Rata->EdtNRata->GetText().trimmed().isEmpty());
     EXPECT_EQ(value(S("SELECT IMPQUOTAINTER FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1' AND NUMRATA = 1")), S("200000"));
 
     {
         Counted locks("fnMUAnagrMutuiRLkDph");
         ASSERT_TRUE(f->Modifica());
         EXPECT_EQ(locks.calls, 1) << "one lock asked";
+        EXPECT_TRUE(f->StatusBar->Panel(3)->text().isEmpty()) << "a new change clears the last word";
     }
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'MUANAGRMUTUI'")), S("1"));
     EXPECT_EQ(enabled(*f), (QStringList{S("EdtEnteMutuante"), S("EdtDes"), S("EdtDataConc"), S("EdtDataIn"), S("EdtAnni"), S("EdtSaggio"), S("EdtImpCapNom")}));
@@ -330,6 +348,7 @@ TEST_F(LoanRegisterTest, ALoanKeptUnderItsLock)
     boxes.push(ResultYes);
     ASSERT_TRUE(f->Cancella()) << texts().join(S(" | ")).toStdString();
     EXPECT_EQ(f->Mode(), TFormAnagrMutuo::ModeViste);
+    EXPECT_EQ(f->StatusBar->Panel(3)->text(), S("Mutuo NUOVO-1 cancellato."));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM MUPIANIAMMORT WHERE POSIZIONE = 'NUOVO-1'")), S("0"));
 }
 

@@ -11,9 +11,15 @@
 #include "core/data/CVOraQuery.h"
 #include "revenue/data/DMGestEntrata.h"
 
+#include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace corvan;
 using namespace corvan::petty_cash;
@@ -67,7 +73,7 @@ TEST_F(ConfRendicontoTest, AStatementsOrderIsGeneratedWithWhatTheFormGathersAndI
     form->EdtOggetto->SetText(S("Rimborso economato"));
     boxes.clear();
     EXPECT_FALSE(form->Conferma());
-    EXPECT_EQ(lastText(), S("Dati mancanti  o errati")) << "no act";
+    EXPECT_EQ(lastText(), S("Dati mancanti o errati: Atto")) << "no act";
     form->SetAct(act);
     EXPECT_FALSE(form->EdtDesAtto->text().isEmpty());
     boxes.push(ResultYes);
@@ -118,8 +124,9 @@ TEST_F(ConfRendicontoTest, TheCollectionOrdersDestinationShowsItsAmountAndName)
         const char* amount;
         const char* description;
         const char* shown;
-    } cases[] = { { "7", "120,00", "Opere pubbliche", "€ 120,00 - Opere pubbliche" }, { "7", "", "Opere pubbliche", "Opere pubbliche" },
-        { "", "120,00", "", "€ 120,00" }, { "", "", "", "" } };
+    } cases[] = { { "7", "120,00", "Opere pubbliche", "€ 120,00 - Opere pubbliche" },
+        { "7", "", "Opere pubbliche", "Opere pubbliche" }, { "", "120,00", "", "€ 120,00" },
+        { "", "", "", "" }, { "7", "4949,53", "Opere pubbliche", "€ 4.949,53 - Opere pubbliche" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         TFormConfRendiconto::SetDestinationDialog([&](QString& id, QString& amount, QString& description) {
@@ -136,6 +143,84 @@ TEST_F(ConfRendicontoTest, TheCollectionOrdersDestinationShowsItsAmountAndName)
     TFormConfRendiconto::SetDestinationDialog([](QString&, QString&, QString&) { return 2; });
     EXPECT_FALSE(revenue.ScegliDestinazione());
     EXPECT_TRUE(revenue.EdtIdDest->GetText().isEmpty()) << "leaving the dialog leaves no destination";
+}
+
+// Each field the generation lacks is named, as the clerk typed it; nothing is asked or called before.
+TEST_F(ConfRendicontoTest, EachMissingOrWrongFieldOfTheGenerationIsNamed)
+{
+    const struct {
+        const char* year;
+        const char* typedDate;
+        bool withAct;
+        const char* message;
+    } cases[] = {
+        { "2030", "", false, "Dati mancanti o errati: Rendiconto, Data, Atto" },
+        { "2026", "31022026", true, "Dati mancanti o errati: Data" },
+        { "2026", "20032026", false, "Dati mancanti o errati: Atto" },
+        { "2030", "20032026", true, "Dati mancanti o errati: Rendiconto" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        form->SetYear(S(c.year));
+        form->EdtDataGen->selectAll();
+        QTest::keyClick(form->EdtDataGen, Qt::Key_Delete);
+        QTest::keyClicks(form->EdtDataGen, S(c.typedDate));
+        form->SetAct(c.withAct ? act : QString());
+        boxes.clear();
+        EXPECT_FALSE(form->Conferma());
+        ASSERT_EQ(boxes.count(), 1) << "no question after the message";
+        EXPECT_EQ(lastText(), S(c.message));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMECDETTBECSPESA WHERE NUMMAND IS NOT NULL AND IDBECSPESA "
+                          "IN (9961, 9962, 9963)")),
+            S("0"));
+    }
+}
+
+// The form opens on the year in course, not the working date's; it has its tool bar with exit, help
+// and the language frame, and the wait frame shows in its own status bar while the orders are made.
+TEST_F(ConfRendicontoTest, ItOpensOnTheYearInCourseWithItsToolBarAndItsWaitFrame)
+{
+    db::RunInTransaction(body->connection(), [](db::SqlRunner& sql) {
+        sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+        sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', "
+                   "'2025', 0, 1)"));
+    });
+    TFormConfRendiconto other(false);
+    other.Open();
+    EXPECT_EQ(other.CBEser->currentText(), S("2025"));
+    EXPECT_EQ(other.EdtNumRend->count(), 0) << "2025 has no statement";
+
+    ASSERT_TRUE(form->ToolBar);
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { form->BtnEsciTool, form->BtnAiuto, form->FrmFramLang1 })
+        EXPECT_EQ(w->parentWidget(), form->ToolBar) << w->objectName().toStdString();
+    EXPECT_EQ(form->BtnEsciTool->text(), S("Esci"));
+
+    form->EdtDataGen->SetText(S("20/03/2026"));
+    form->SetAct(act);
+    // answers yes, and notes whether the wait frame is up when the word of the end shows
+    struct Watch final : IMsgResponder {
+        QStringList seen;
+        int answer(const MsgRequest& r) override
+        {
+            seen << r.text + (forms::CurrentWaitFrame() ? S(" [attesa]") : QString());
+            return r.buttons & BtnSi ? ResultYes : ResultOk;
+        }
+    } watch;
+    IMsgResponder* was = SetMsgResponder(&watch);
+    const bool done = form->Conferma();
+    SetMsgResponder(was);
+    ASSERT_TRUE(done) << watch.seen.join(S(" | ")).toStdString();
+    ASSERT_EQ(watch.seen.size(), 2);
+    EXPECT_TRUE(watch.seen.last().startsWith(S("Generazione completata correttamente.")))
+        << watch.seen.last().toStdString();
+    EXPECT_FALSE(watch.seen.last().endsWith(S("[attesa]")))
+        << "the frame goes before the word that the work is done";
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+
+    form->show();
+    QTest::mouseClick(form->BtnEsciTool, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
 }
 
 // Opened from the menu, the collection orders' form has the revenue's destinations to offer.

@@ -16,12 +16,15 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include "core/controls/CVStatusBar.h"
+#include "petty_cash/PettyCashForms.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace corvan;
@@ -325,6 +328,115 @@ TEST_F(StampaBEcSpesaTest, ARevenueStatementPrintsItsAssessmentAndChapter)
         const QString text = printed(c.language, S("revenue-%1").arg(QChar::fromLatin1(c.language)));
         for (const char* s : c.shown)
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
+    }
+}
+
+// The cover dates the statement by its vouchers while no order settles it, by the order once one does,
+// and names the act by its own kind, not always a council resolution.
+TEST_F(StampaBEcSpesaTest, TheCoverCarriesTheStatementsDatesAndItsActsKind)
+{
+    printOptions();
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFIMPEGNI SET IDATTO = %1 WHERE IDIMP = 9950").arg(act));
+    });
+    const QString kind = value(S("SELECT t.DESTIPOATTO FROM CFATTI a JOIN CFTIPIATTO t ON t.IDTIPOATTO = "
+                                 "a.IDTIPOATTO WHERE a.IDATTO = ")
+        + act);
+    ASSERT_FALSE(kind.isEmpty());
+    ASSERT_TRUE(toGeneration());
+    form->SelezionaTutti(true);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Genera()) << lastText().toStdString();
+    const struct {
+        char language;
+        const char* cover;
+        const char* actCaption;
+    } cases[] = {
+        { '0', "Buoni Economali per Pagamenti del 01/03/%1 - 03/03/%1", "Atto :" },
+        { '1', "Ökonomatsscheine für Zahlungen vom 01/03/%1 - 03/03/%1", "Akt:" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = printed(c.language, S("cover-%1").arg(QChar::fromLatin1(c.language)));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.cover).arg(year))) << text.toStdString();
+        // the caption and the act in full, its kind first
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.actCaption))) << text.toStdString();
+        EXPECT_TRUE(text.contains(kind + S(" n. 1 del "))) << text.toStdString();
+        EXPECT_FALSE(text.contains(S("DELIBERA")) || text.contains(S("BESCHLUSS")));
+    }
+}
+
+// The reprint opens on the year in course of the options, which need not be the working date's.
+TEST_F(StampaBEcSpesaTest, TheReprintOpensOnTheYearInCourse)
+{
+    const int before = year.toInt() - 1;
+    insert(S("ECBECSPESA"),
+        { { S("IDBECSPESA"), 9944 }, { S("ESER"), before }, { S("NUMERO"), 1 }, { S("IDCASSA"), 101 },
+            { S("NUMREND"), 3 }, { S("IDCREDDEB"), subject.toLongLong() },
+            { S("DTABEC"), S("%1-05-01").arg(before) } });
+    insert(S("ECDETTBECSPESA"),
+        { { S("IDBECSPESA"), 9944 }, { S("NUMDETTBEC"), 1 }, { S("IMPORTO"), qint64(500) },
+            { S("CODCAUSALE"), 1 }, { S("IDIMP"), 9950 } });
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE ECBECSPESA SET NUMREND = 9 WHERE IDBECSPESA = 9941"));
+        sql.exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+        sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, "
+                   "0, 1)"),
+            { QString::number(before) });
+    });
+    // opened from the menu, as the clerk does
+    QString opened, shownUser, firstStatements;
+    const FormDriver was = SetFormDriver([&](QDialog& d) {
+        auto& f = static_cast<TFormStampaBEcSpesa&>(d);
+        shownUser = f.StatusBar->Panel(0)->text();
+        f.RGScelta->SetValue(S("1"));
+        QTest::mouseClick(f.BtnNext, Qt::LeftButton);
+        opened = f.EdtAnnoRend->currentText();
+        firstStatements = f.EdtRendInizio->GetText() + S("-") + f.EdtRendFine->GetText();
+        return 2;
+    });
+    TFormStampaBEcSpesa::ShowForm(S("Rendiconti"), S("MARIO"));
+    SetFormDriver(was);
+    EXPECT_EQ(shownUser, S("UTENTE : MARIO"));
+    EXPECT_EQ(opened, QString::number(before));
+    EXPECT_EQ(firstStatements, S("3-3")) << "the statements of the year in course";
+}
+
+// After the statement the lines settled by their order are listed with it; those without an invoice
+// stand out in dark blue, the others keep the text colour.
+TEST_F(StampaBEcSpesaTest, TheLinesOfTheNewStatementShowTheirOrderInTheirColour)
+{
+    ASSERT_TRUE(toGeneration());
+    form->SelezionaTutti(true);
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->Genera());
+    // the orders of the statement, made as the orders form makes them; no line has an invoice
+    // (the box's agent is the creditor; the lines on a commitment of the plan's chapter)
+    movement(S("CFIMPEGNI"), S("IDIMP"), 9960,
+        { { S("NUMIMP"), 60 }, { S("IDCAPITOLO"), chapterS.toLongLong() }, { S("IMPINI"), qint64(100000) } });
+    insert(S("CFDETTIMPEGNI"),
+        { { S("IDIMP"), 9960 }, { S("NUMDETTIMP"), 1 }, { S("IDCREDDEB"), subject.toLongLong() },
+            { S("IMPINI"), qint64(100000) }, { S("CODCDR"), codCdr.toLongLong() } });
+    db::RunInTransaction(body->connection(), [&](db::SqlRunner& sql) {
+        sql.exec(S("UPDATE CFANAGRCREDDEB SET FLECONOMO = 'S' WHERE IDCREDDEB = ") + subject);
+        sql.exec(S("UPDATE ECCASSE SET IDCREDDEB = ") + subject + S(" WHERE IDCASSA = 101"));
+        sql.exec(S("UPDATE ECDETTBECSPESA SET IDIMP = 9960"));
+    });
+    ASSERT_EQ(
+        call(S("pkEconomatoSpese"), S("fnECGeneraMandRLkDph"), { year, S("1"), body->sessionText() }).result,
+        1);
+    const db::CallResult made = call(S("pkEconomatoSpese"), S("fnECGeneraMand"),
+        { year, S("1"), S("20/03/") + year, S("Rimborso"), act, QString(), body->sessionText() });
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    call(S("pkEconomatoSpese"), S("fnECGeneraMandRls"), { body->sessionText() });
+    form->ReadTree();
+    ASSERT_EQ(form->DBTreeBec->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QTreeWidgetItem* line = form->DBTreeBec->topLevelItem(i)->child(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text(0).contains(S(" Mandato n."))) << line->text(0).toStdString();
+        EXPECT_EQ(line->foreground(0).color(), TFormStampaBEcSpesa::OrderLineColour());
     }
 }
 

@@ -24,6 +24,7 @@
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
 
+#include "core/controls/CVStatusBar.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -226,6 +228,70 @@ TEST_F(VoucherFormTest, DeletingTheLastLineAsksAndThenDeletesTheVoucher)
     }
 }
 
+// Every write of the voucher form ends with its word in the status bar, and a new change clears it.
+TEST_F(VoucherFormTest, EachWriteEndsWithItsWordInTheStatusBar)
+{
+    const QString id = voucher(true, { "10,00", "5,00" });
+    TFormBec& f = open(true);
+    f.show();
+    ASSERT_TRUE(f.ShowVoucher(id));
+    const QString number = f.EdtNumBec->GetText().trimmed();
+    ASSERT_FALSE(number.isEmpty());
+    const auto word = [&] { return f.StatusBar->Panel(f.StatusBar->PanelCount() - 1)->text(); };
+    const auto previous = TFormDlgDettBEc::SetDriver([](TFormDlgDettBEc& d) {
+        QApplication::setActiveWindow(&d);
+        (void)QTest::qWaitForWindowActive(&d);
+        // the clerk clicks into each field and types
+        for (auto [field, keys] :
+            { std::pair<QWidget*, const char*> { d.EdtCodCausale, "71" }, { d.EdtImpDettBEc, "3,00" } }) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::keyClicks(field, S(keys));
+        }
+        QTest::mouseClick(d.BtnConferma, Qt::LeftButton);
+        return d.result();
+    });
+    struct Restore {
+        TFormDlgDettBEc::Driver previous;
+        ~Restore() { TFormDlgDettBEc::SetDriver(previous); }
+    } restore { previous };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString word;
+    } cases[] = {
+        { "the header saved",
+            [&] {
+                QTest::mouseClick(f.BtnModifica, Qt::LeftButton);
+                EXPECT_TRUE(word().isEmpty()) << "a new change clears the last word";
+                QTest::mouseClick(f.BtnConferma, Qt::LeftButton);
+            },
+            S("Buono n. %1 salvato.").arg(number) },
+        { "a line added", [&] { QTest::mouseClick(f.BtnDettIns, Qt::LeftButton); },
+            S("Dettaglio del buono n. %1 salvato.").arg(number) },
+        { "a line deleted",
+            [&] {
+                boxes.push(ResultYes);
+                QTest::mouseClick(f.BtnDettDel, Qt::LeftButton);
+            },
+            S("Dettaglio del buono n. %1 cancellato.").arg(number) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(word(), c.word) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(locks(), S("0"));
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECDETTBECSPESA WHERE IDBECSPESA = ") + id), S("2"));
+    // the last lines go, and the voucher with the last one
+    for (int left = 2; left > 0; --left) {
+        boxes.push(ResultYes);
+        QTest::mouseClick(f.BtnDettDel, Qt::LeftButton);
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM ECBECSPESA WHERE IDBECSPESA = ") + id), S("0"));
+    EXPECT_EQ(word(), S("Buono n. %1 cancellato.").arg(number));
+}
+
 TEST_F(VoucherFormTest, TheSearchBindsWhatWasTyped)
 {
     insert(S("CIFATTURE"), { { S("IDFATT"), 9821 }, { S("ESER"), 2026 }, { S("IDCREDDEB"), subject.toLongLong() }, { S("NUMFAT"), S("F'12") },
@@ -344,7 +410,7 @@ TEST_F(VoucherFormTest, ClosingWhileChangingAsksAndKeepsTheLockOnNo)
         boxes.push(ResultNo);
         g.reject();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text, S("Sicuro di voler abbandonare ?"));
+        EXPECT_EQ(boxes.last().text, S("Sicuro di voler abbandonare?"));
         EXPECT_EQ(boxes.last().caption, expense ? S("Gestione Spese") : S("Gestione Buoni Entrata"));
         EXPECT_EQ(g.Mode(), TFormBec::ModeModifica);
         EXPECT_EQ(g.EdtOggettoBec->GetText(), S("Scritto"));

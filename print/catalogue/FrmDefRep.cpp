@@ -50,9 +50,15 @@ std::function<int(QString&)>& CollMenuDialog()
     return d;
 }
 
+// How a flag of the layout reads in its grid cell; the cell is read back by the same text.
+QString YesText()
+{
+    return QStringLiteral("Sì");
+}
+
 QString SiNo(bool b)
 {
-    return b ? QStringLiteral("Si") : QStringLiteral("No");
+    return b ? YesText() : QStringLiteral("No");
 }
 
 // The editors of the layout cells: a spin box for the width, choice lists for the flags and formats.
@@ -70,7 +76,7 @@ public:
         case ColOpzione:
         case ColOrdina: {
             auto* c = new QComboBox(parent);
-            c->addItems({ QStringLiteral("Si"), QStringLiteral("No") });
+            c->addItems({ YesText(), QStringLiteral("No") });
             return c;
         }
         case ColFormato: {
@@ -320,7 +326,8 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
         connect(g, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem* it) {
             if (m_drawing)
                 return;
-            if (g == GridDettagli && it->row() == 0 && it->column() == ColOpzione && it->text() == QLatin1String("Si")) {
+            if (g == GridDettagli && it->row() == 0 && it->column() == ColOpzione
+                && it->text() == YesText()) {
                 ShowMsgDlg(Caption, tr("Il primo dettaglio non può essere totalizzabile."), IconError, BtnOk);
                 m_drawing = true;
                 it->setText(tr("No"));
@@ -725,9 +732,9 @@ void TFormDefRep::readGrids()
             auto text = [&](int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); };
             e.caption = text(ColEtichetta);
             e.width = text(ColDimensione).toInt();
-            e.option = text(ColOpzione) == QLatin1String("Si");
+            e.option = text(ColOpzione) == YesText();
             e.format = catalogue::CodiceFormato(text(ColFormato));
-            e.order = role == RuoloElemento::Gruppo || text(ColOrdina) == QLatin1String("Si");
+            e.order = role == RuoloElemento::Gruppo || text(ColOrdina) == YesText();
             e.row = r;
         }
     };

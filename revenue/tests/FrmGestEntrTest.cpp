@@ -164,7 +164,7 @@ TEST_F(GestEntrFormTest, FromTheInvoiceFormTheOneAssessmentIsChangedAtOnceWithRe
     boxes.push(ResultYes);
     f->close();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare?"));
     EXPECT_TRUE(otherSessionLocks(0, kAcc).isEmpty()) << "closing gave the lock back";
 }
 
@@ -515,7 +515,7 @@ TEST_F(GestEntrFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGiv
     boxes.push(ResultNo);
     f->close();
     ASSERT_GE(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare?"));
     EXPECT_EQ(boxes.last().caption, L("Gestione Entrate"));
     EXPECT_EQ(boxes.last().icon, int(IconWarning));
     EXPECT_TRUE(f->isVisible());

@@ -376,7 +376,7 @@ TEST_F(ReceiptsFormTest, SearchBindsWhatIsTypedAndLeavingAnEditReleasesTheLock)
         boxes.push(ResultNo);
         f.done(QDialog::Rejected);
         EXPECT_TRUE(f.isVisible()) << "No keeps the form open";
-        EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
+        EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare?"));
         EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
         boxes.push(ResultYes);
         f.done(QDialog::Rejected);

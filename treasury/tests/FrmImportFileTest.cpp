@@ -33,10 +33,10 @@ TEST_F(FrmImportFileTest, EachMenuCommandOpensItsKindWithItsTitleAndOnlyThePayro
         bool overwrite;
         const char* filter;
     } kinds[] = {
-        {"IMPORTQUIET", "Tracciati Quietanze", false, "Imported Files (*.dat);;Text Files (*.txt);;All Files (*)"},
-        {"IMPORTPAGHE", "Tracciati Retribuzione", true, "All Files (*)"},
-        {"IMPORTFRECCIA", "Tracciati Freccia", false, "All Files (*)"},
-        {"IMPORTCPATR", "Tracciati Conto del patrimonio", false, "Imported Files (*.dat);;Text Files (*.txt);;All Files (*)"},
+        {"IMPORTQUIET", "Tracciati Quietanze", false, "File importati (*.dat);;File di testo (*.txt);;Tutti i file (*)"},
+        {"IMPORTPAGHE", "Tracciati Retribuzione", true, "Tutti i file (*)"},
+        {"IMPORTFRECCIA", "Tracciati Freccia", false, "Tutti i file (*)"},
+        {"IMPORTCPATR", "Tracciati Conto del patrimonio", false, "File importati (*.dat);;File di testo (*.txt);;Tutti i file (*)"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.code);

@@ -223,7 +223,7 @@ TEST_F(CapitoliPEGTest, AbandoningOrClosingAnInsertionDropsTheReservation)
             ASSERT_TRUE(f->Abbandona());
             EXPECT_EQ(f->Mode(), QStringLiteral("RICERCA"));
         }
-        EXPECT_EQ(boxes.last().text, QStringLiteral("Sicuro di voler abbandonare ?"));
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Sicuro di voler abbandonare?"));
         EXPECT_EQ(boxes.last().caption, QStringLiteral("Capitoli Peg"));
         EXPECT_EQ(locksOn(id), 0);
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {id.toLongLong()}), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 #include "core/forms/CVDialogs.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,6 +93,33 @@ TEST(MsgDlg, ButtonsAre80By24AtTop86AndTabInOrder)
     EXPECT_EQ(QApplication::focusWidget(), shown.box.BtnSi);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shown.result, ResultYes);
+}
+
+// The buttons read as an Italian clerk writes them ("Sì" with its accent), each with its Alt key, and
+// a click answers as its caption says.
+TEST(MsgDlg, ButtonCaptionsTheirAltKeysAndAnswers)
+{
+    struct Case {
+        QPushButton* TFrmMsgDlg::*button;
+        const char* caption;
+        QKeySequence alt;
+        int result;
+    };
+    const Case cases[] = {
+        { &TFrmMsgDlg::BtnSi, "&Sì", QKeySequence(Qt::ALT | Qt::Key_S), ResultYes },
+        { &TFrmMsgDlg::BtnNo, "&No", QKeySequence(Qt::ALT | Qt::Key_N), ResultNo },
+        { &TFrmMsgDlg::BtnAnnulla, "&Annulla", QKeySequence(Qt::ALT | Qt::Key_A), ResultCancel },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ShownBox shown(
+            MsgRequest { QString(), QStringLiteral("Procedere?"), IconWarning, BtnSi | BtnNo | BtnAnnulla });
+        QPushButton* b = shown.box.*c.button;
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(QKeySequence::mnemonic(b->text()), c.alt);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(shown.result, c.result);
+    }
 }
 
 TEST(MsgDlg, DetailsOpenUnderDettagliAndTheBoxStaysOpen)

@@ -152,7 +152,7 @@ TEST_F(FrmGestBMTest, ANewAssetIsSavedIntoTheInventoryOrAbandonedAndARefusedSave
     EXPECT_EQ(form->EdtQta->value(), 1);
     responder.push(ResultNo);
     form->BtnAbbandona->click();
-    EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare ?"));
+    EXPECT_EQ(responder.last().text, S("Sicuro di voler abbandonare?"));
     EXPECT_EQ(form->Mode(), TFormGestBM::ModeInserimento) << "No keeps the new card";
     responder.push(ResultYes);
     form->BtnAbbandona->click();

@@ -117,7 +117,7 @@ protected:
             f.GridDisponibili->setCurrentCell(0, 0);
             f.BtnAddGruppo->click();
         }
-        f.SetLayoutCell(1, 1, 2, "Si"); // the amount is totalled
+        f.SetLayoutCell(1, 1, 2, "Sì"); // the amount is totalled
         f.BtnConferma->click();
         ASSERT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
         ASSERT_EQ(f.ModeText().toStdString(), "RICERCA");

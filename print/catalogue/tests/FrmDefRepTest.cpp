@@ -139,11 +139,11 @@ TEST_F(DefRep, LayoutEditedAndSavedForTheRunner)
 
     // the first detail cannot be totalled, the second can
     boxes.clear();
-    f.SetLayoutCell(1, 0, 2, "Si");
+    f.SetLayoutCell(1, 0, 2, "Sì");
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text.toStdString(), "Il primo dettaglio non può essere totalizzabile.");
     EXPECT_FALSE(f.Layout().details[0].option);
-    f.SetLayoutCell(1, 1, 2, "Si");
+    f.SetLayoutCell(1, 1, 2, "Sì");
     EXPECT_TRUE(f.Layout().details[1].option);
     f.SetLayoutCell(1, 1, 0, "Importo totale");
     f.SetLayoutCell(1, 1, 3, "Importo (2 cifre decimali)");
