@@ -4,14 +4,20 @@
 #include "database/economic/journal/JournalDatabase.h"
 #include "database/engine/Connection.h"
 #include "database/engine/Database.h"
+#include <QDateTime>
 #include <QDir>
-#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,7 +30,11 @@ const QString kUsage = QStringLiteral(
     "  create [--common]                     crea lo schema dell'ente (o lo schema comune)\n"
     "  upgrade [--common]                    aggiorna lo schema alle dichiarazioni del programma\n"
     "  demo [--force] [--if-missing]         crea il database dimostrativo (--if-missing: solo se manca\n"
-    "                                        o è incompleto)\n"
+    "                                        o se la sua creazione si è interrotta)\n"
+    "  check [--common]                      dice se il database dell'ente (o quello comune) si legge\n"
+    "                                        ed è integro\n"
+    "  recover [--common]                    (SQLite) salva quanto si legge del database in un file\n"
+    "                                        nuovo accanto, senza toccare l'originale\n"
     "  sql [--common] [--csv] \"SELECT ...\"   esegue una interrogazione in sola lettura\n"
     "  call [--user UTENTE] PACKAGE.FUNZIONE [ARG ...]\n"
     "                                        esegue una funzione; \"?\" indica un parametro di uscita,\n"
@@ -263,7 +273,8 @@ QString readPassword(QTextStream& err)
             s.chop(1);
         return s;
     };
-    const QString first = readLine(QStringLiteral("Password dell'amministratore ADMIN: "));
+    const QString first = readLine(
+        QStringLiteral("Creazione dell'ente dimostrativo: password da dare all'amministratore ADMIN: "));
     if (tty && readLine(QStringLiteral("Ripetere la password: ")) != first)
         throw DbError(QStringLiteral("Le due password non coincidono"));
     return first;
@@ -303,23 +314,78 @@ int create(const Options& o, bool upgrade, QTextStream& out)
 
 bool hasRows(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) { return SqlRunner(db).exists(sql, values); }
 
-// The demo body is complete when its schema holds its version and its users, and the common schema
-// holds its connection row.
-bool demoComplete(const Options& o)
+// What stands where a schema should be. A schema is made only where none is (nothing there, or an
+// empty database), or where the tool's own mark of a creation stopped half-way is (SQLite: the new
+// file not yet renamed; PostgreSQL makes it in one transaction). Whatever else cannot be read is left
+// as it is, whatever it holds.
+enum class SchemaState { Missing, Complete, Unreadable };
+struct SchemaCheck {
+    SchemaState state = SchemaState::Missing;
+    QString reason;
+};
+
+// The tables of the current schema: none means an empty database.
+bool anyTable(QSqlDatabase db)
+{
+    SqlRunner sql(db);
+    const QString q = sql.isPostgres()
+        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table'");
+    return sql.exists(q);
+}
+
+SchemaCheck checkSchema(const Options& o, bool common)
 {
     try {
-        for (bool common : { false, true })
-            if (!schemaPresent(o, common))
-                return false;
-        Connection body(o, false, OpenMode::ReadWrite);
-        if (!SchemaExists(body.db()) || !hasRows(body.db(), QStringLiteral("SELECT 1 FROM CFUTENTI")))
-            return false;
-        Connection common(o, true, OpenMode::ReadWrite);
-        return SchemaExists(common.db())
-            && hasRows(common.db(), QStringLiteral("SELECT 1 FROM CFCONNESSIONI WHERE USERNAME = ?"), { o.schema });
-    } catch (const DbError&) {
-        return false;
+        if (!schemaPresent(o, common))
+            return {};
+        if (o.settings.engine == EngineKind::SQLite && QFileInfo(sqliteFileOf(o, common)).size() == 0)
+            return {};
+        Connection c(o, common, OpenMode::ReadOnly);
+        if (!anyTable(c.db()))
+            return {};
+        if (!SchemaExists(c.db()))
+            return { SchemaState::Unreadable, QStringLiteral("non contiene la versione dello schema") };
+        if (!common && !hasRows(c.db(), QStringLiteral("SELECT 1 FROM CFUTENTI")))
+            return { SchemaState::Unreadable, QStringLiteral("non ha utenti") };
+        if (o.settings.engine == EngineKind::SQLite) {
+            const QString verdict
+                = SqlRunner(c.db()).scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+            if (verdict != QLatin1String("ok"))
+                return { SchemaState::Unreadable, verdict };
+        }
+        return { SchemaState::Complete, QString() };
+    } catch (const DbError& e) {
+        return { SchemaState::Unreadable, e.message() };
     }
+}
+
+// Where a schema is: its file, or its schema in the database.
+QString whereIs(const Options& o, bool common)
+{
+    if (o.settings.engine == EngineKind::SQLite)
+        return QDir::toNativeSeparators(sqliteFileOf(o, common));
+    return QStringLiteral("schema %1 del database %2").arg(schemaOf(o, common), o.settings.pgDatabase);
+}
+
+QString unreadableMessage(const Options& o, bool common, const QString& reason)
+{
+    QString m = QStringLiteral("Impossibile leggere il database %1 (%2): %3.\nNon è stato modificato. Per "
+                               "sapere cosa non va: corvan-db check%4")
+                    .arg(common ? QStringLiteral("comune") : QStringLiteral("dell'ente ") + o.schema,
+                        whereIs(o, common), reason, common ? QStringLiteral(" --common") : QString());
+    if (o.settings.engine == EngineKind::SQLite)
+        m += QStringLiteral("; per salvarne i dati in un file nuovo: corvan-db recover%1")
+                 .arg(common ? QStringLiteral(" --common") : QString());
+    return m + QStringLiteral("\n");
+}
+
+// The common schema lists the body's connection.
+bool connectionListed(const Options& o)
+{
+    Connection common(o, true, OpenMode::ReadOnly);
+    return hasRows(
+        common.db(), QStringLiteral("SELECT 1 FROM CFCONNESSIONI WHERE USERNAME = ?"), { o.schema });
 }
 
 // The folders of the received and the issued electronic invoices, each with the style sheets that
@@ -399,24 +465,40 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
 {
     if (!o.positional.isEmpty())
         throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
-    // A half-made body (a demo that was stopped) is made again without being asked.
-    if (demoComplete(o)) {
-        if (o.ifMissing)
-            return 0;
-        if (!o.force) {
-            err << "Lo schema " << schemaOf(o, false) << " esiste già: per ricrearlo usare demo --force\n";
-            return 1;
-        }
-    }
     DemoOptions demo;
     demo.bodyUser = o.schema;
+    if (!o.settings.dataFolder.isEmpty())
+        demo.invoiceFolder = QDir(o.settings.dataFolder).filePath(QStringLiteral("FattureXML"));
+    // Nothing that cannot be read is ever replaced, not even with --force: its data may still be saved.
+    const SchemaCheck common = checkSchema(o, true);
+    if (common.state == SchemaState::Unreadable) {
+        err << unreadableMessage(o, true, common.reason);
+        return 1;
+    }
+    const SchemaCheck body = checkSchema(o, false);
+    if (body.state == SchemaState::Unreadable) {
+        err << unreadableMessage(o, false, body.reason);
+        return 1;
+    }
+    // A body with its work in it is never made again without --force: a missing common part, or its
+    // connection row, is made again around it.
+    if (body.state == SchemaState::Complete && !o.force) {
+        if (common.state != SchemaState::Complete || !connectionListed(o)) {
+            addDemoConnection(o, demo);
+            out << "Ricreato l'elenco dei collegamenti dell'ente " << o.schema
+                << ": i suoi dati sono rimasti com'erano\n";
+            return 0;
+        }
+        if (o.ifMissing)
+            return 0;
+        err << "Lo schema " << schemaOf(o, false) << " esiste già: per ricrearlo usare demo --force\n";
+        return 1;
+    }
     demo.adminPassword = readPassword(err);
     if (demo.adminPassword.isEmpty()) {
         err << "La password dell'amministratore non può essere vuota\n";
         return 1;
     }
-    if (!o.settings.dataFolder.isEmpty())
-        demo.invoiceFolder = QDir(o.settings.dataFolder).filePath(QStringLiteral("FattureXML"));
     makeDemoBody(o, demo);
     addDemoConnection(o, demo);
     if (!demo.invoiceFolder.isEmpty() && !makeInvoiceFolders(demo.invoiceFolder, err))
@@ -425,6 +507,213 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
     if (o.settings.engine == EngineKind::SQLite)
         out << " in " << QDir::toNativeSeparators(o.settings.dataFolder);
     out << "\n";
+    return 0;
+}
+
+// Says whether the schema can be read and is whole: SQLite's integrity check of the whole file, the
+// schema's version row, the body's users.
+int check(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (!o.positional.isEmpty())
+        throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
+    const QString what = o.common ? QStringLiteral("comune") : QStringLiteral("dell'ente ") + o.schema;
+    const SchemaCheck state = checkSchema(o, o.common);
+    if (state.state == SchemaState::Missing) {
+        err << "Il database " << what << " (" << whereIs(o, o.common) << ") non esiste o è vuoto\n";
+        return 1;
+    }
+    QStringList problems;
+    if (state.state == SchemaState::Unreadable)
+        problems << state.reason;
+    try {
+        Connection c(o, o.common, OpenMode::ReadOnly);
+        SqlRunner sql(c.db());
+        if (o.settings.engine == EngineKind::SQLite) {
+            QSqlQuery q = sql.query(QStringLiteral("PRAGMA integrity_check(20)"));
+            while (q.next())
+                if (q.value(0).toString() != QLatin1String("ok") && !problems.contains(q.value(0).toString()))
+                    problems << q.value(0).toString();
+        }
+    } catch (const DbError& e) {
+        if (!problems.contains(e.message()))
+            problems << e.message();
+    }
+    if (problems.isEmpty()) {
+        out << "Il database " << what << " (" << whereIs(o, o.common) << ") si legge ed è integro\n";
+        return 0;
+    }
+    err << "Il database " << what << " (" << whereIs(o, o.common) << ") ha dei problemi:\n";
+    for (const QString& p : problems)
+        err << "  " << p << "\n";
+    return 1;
+}
+
+// SQLite: what can still be read of a damaged file, copied into a new file beside it, table by
+// table and, where a table's pages are damaged, row by row from both ends; the original is opened
+// immutable and stays as it is, its journals too. The schema's own text is read from the damaged
+// file: where that cannot be read, nothing can be saved here.
+struct TableSaved {
+    QString name;
+    qint64 rows = 0;
+    bool whole = true;
+};
+
+// The rows of `table` from `from` into `to`, by rowid: forward until a damaged page, then backward
+// down to where the forward read stopped.
+TableSaved copyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
+{
+    TableSaved saved { table };
+    const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
+    QSqlQuery columns(from);
+    int count = 0;
+    if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted)))
+        while (columns.next())
+            ++count;
+    if (count == 0) {
+        saved.whole = false;
+        return saved;
+    }
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery insert(to);
+    insert.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(quoted, marks.join(QStringLiteral(", "))));
+    // a table without rowid is read in its key's order, forward only
+    const bool byRowid = QSqlQuery(from).exec(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoted));
+    const QString key = byRowid ? QStringLiteral("rowid") : QStringLiteral("NULL");
+    const auto pass = [&](const QString& order, const QString& bound, const QVariant& limit, qint64& last) {
+        QSqlQuery rows(from);
+        rows.setForwardOnly(true);
+        rows.prepare(
+            QStringLiteral("SELECT %1, * FROM %2%3%4")
+                .arg(key, quoted, bound, byRowid ? QStringLiteral(" ORDER BY rowid ") + order : QString()));
+        if (!limit.isNull())
+            rows.addBindValue(limit);
+        if (!rows.exec())
+            return false;
+        while (rows.next()) {
+            last = rows.value(0).toLongLong();
+            for (int i = 0; i < count; ++i)
+                insert.bindValue(i, rows.value(i + 1));
+            if (insert.exec())
+                ++saved.rows;
+        }
+        return !rows.lastError().isValid();
+    };
+    qint64 forward = std::numeric_limits<qint64>::min(), backward = 0;
+    if (pass(QStringLiteral("ASC"), QString(), QVariant(), forward))
+        return saved;
+    saved.whole = false;
+    if (!byRowid)
+        return saved;
+    const QVariant after = forward == std::numeric_limits<qint64>::min() ? QVariant() : QVariant(forward);
+    pass(QStringLiteral("DESC"), after.isNull() ? QString() : QStringLiteral(" WHERE rowid > ?"), after,
+        backward);
+    return saved;
+}
+
+int recover(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (!o.positional.isEmpty())
+        throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
+    if (o.settings.engine != EngineKind::SQLite) {
+        err << "recover vale per i database SQLite: su PostgreSQL si ripristina una copia con gli strumenti "
+               "del server (pg_restore)\n";
+        return 1;
+    }
+    const QString file = sqliteFileOf(o, o.common);
+    if (!QFileInfo::exists(file)) {
+        err << "Il file " << QDir::toNativeSeparators(file) << " non esiste\n";
+        return 1;
+    }
+    const QFileInfo info(file);
+    const QString target = info.dir().filePath(
+        QStringLiteral("%1.recuperato-%2.sqlite")
+            .arg(info.completeBaseName(),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString source = QStringLiteral("corvan-db-recover-source"),
+                  sink = QStringLiteral("corvan-db-recover-target");
+    std::vector<TableSaved> tables;
+    QString failure;
+    {
+        QSqlDatabase from = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source);
+        from.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        from.setDatabaseName(
+            QStringLiteral("file:%1?immutable=1")
+                .arg(QString::fromUtf8(QUrl::toPercentEncoding(info.absoluteFilePath(), "/"))));
+        QSqlDatabase to = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sink);
+        to.setDatabaseName(target);
+        if (!from.open() || !to.open()) {
+            failure = from.lastError().text() + to.lastError().text();
+        } else {
+            // a cut file is refused as a whole unless its pages are read one by one: the connection only
+            // reads, so the schema's flag changes nothing in it
+            QSqlQuery(from).exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            // the schema's own list, read from both ends as a table's rows are: what a damaged page
+            // hides of it is lost with its tables
+            std::vector<std::pair<QString, QString>> made, later;
+            QSet<QString> seen;
+            QString schemaError;
+            for (const char* order : { "ASC", "DESC" }) {
+                QSqlQuery schema(from);
+                schema.setForwardOnly(true);
+                if (!schema.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid %1")
+                                     .arg(QString::fromLatin1(order)))) {
+                    schemaError = schema.lastError().text();
+                    continue;
+                }
+                while (schema.next()) {
+                    const QString name = schema.value(1).toString();
+                    if (schema.value(2).isNull() || name.startsWith(QLatin1String("sqlite_"))
+                        || seen.contains(name))
+                        continue;
+                    seen.insert(name);
+                    (schema.value(0).toString() == QLatin1String("table") ? made : later)
+                        .emplace_back(name, schema.value(2).toString());
+                }
+                if (!schema.lastError().isValid())
+                    break;
+                schemaError = schema.lastError().text();
+            }
+            if (made.empty()) {
+                failure
+                    = QStringLiteral("l'elenco delle tabelle del file non si legge (%1)").arg(schemaError);
+            } else {
+                QSqlQuery(to).exec(QStringLiteral("BEGIN"));
+                for (const auto& [name, sql] : made) {
+                    QSqlQuery(to).exec(sql);
+                    tables.push_back(copyTable(from, to, name));
+                }
+                // indexes and views after the rows; one a saved row breaks is left out
+                for (const auto& entry : later)
+                    QSqlQuery(to).exec(entry.second);
+                QSqlQuery(to).exec(QStringLiteral("COMMIT"));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(source);
+    QSqlDatabase::removeDatabase(sink);
+    if (!failure.isEmpty()) {
+        QFile::remove(target);
+        err << "Impossibile recuperare " << QDir::toNativeSeparators(file) << ": " << failure << "\n";
+        return 1;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qint64 rows = 0;
+    QStringList partial;
+    for (const TableSaved& t : tables) {
+        rows += t.rows;
+        if (!t.whole)
+            partial << QStringLiteral("%1 (%2 righe salvate)").arg(t.name).arg(t.rows);
+    }
+    out << "Salvate " << rows << " righe di " << tables.size() << " tabelle di "
+        << QDir::toNativeSeparators(file) << " in " << QDir::toNativeSeparators(target) << "\n";
+    if (!partial.isEmpty())
+        out << "Tabelle danneggiate, salvate in parte: " << partial.join(QStringLiteral(", ")) << "\n";
+    out << "L'originale non è stato modificato. Controllare il file nuovo prima di metterlo al posto "
+           "dell'originale.\n";
     return 0;
 }
 
@@ -575,6 +864,10 @@ int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
             return create(o, true, out);
         if (o.command == QLatin1String("demo"))
             return demo(o, out, err);
+        if (o.command == QLatin1String("check"))
+            return check(o, out, err);
+        if (o.command == QLatin1String("recover"))
+            return recover(o, out, err);
         if (o.command == QLatin1String("sql"))
             return sql(o, out, err);
         if (o.command == QLatin1String("call"))

@@ -3,6 +3,7 @@
 #include "values/Formats.h"
 
 #include <QCoreApplication>
+#include <QDate>
 
 namespace corvan::db {
 
@@ -120,12 +121,52 @@ void RequireHeaderValues(EntityWrite& w)
 
 } // namespace
 
+namespace
+{
+
+// The date of each movement header, required and of the movement's year.
+struct HeaderDate {
+    const char* table;
+    const char* column;
+    const char* what;
+};
+
+const HeaderDate kHeaderDates[] = {
+    { "CFIMPEGNI", "DTAIMP", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "dell'impegno") },
+    { "CFLIQUIDAZIONI", "DTALIQ", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della liquidazione") },
+    { "CFMANDATI", "DTAMAND", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "del mandato") },
+    { "CFACCERTAMENTI", "DTAACC", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "dell'accertamento") },
+    { "CFREVERSALI", "DTAREV", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "della reversale") },
+};
+
+void RequireHeaderDate(EntityWrite& w)
+{
+    for (const HeaderDate& d : kHeaderDates) {
+        if (w.table().name() != QLatin1String(d.table) || !w.table().find(QLatin1String(d.column)))
+            continue;
+        const QString what = QCoreApplication::translate(kContext, d.what);
+        const QDate date = QDate::fromString(w.text(QLatin1String(d.column)), Qt::ISODate);
+        if (!date.isValid())
+            w.refuse(QCoreApplication::translate(
+                kContext, QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La data %1 è obbligatoria."))
+                         .arg(what));
+        const QVariant year = w.value(QStringLiteral("ESER"));
+        if (!year.isNull() && date.year() != year.toInt())
+            w.refuse(QCoreApplication::translate(kContext,
+                QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La data %1 %2 non è dell'esercizio %3."))
+                         .arg(what, FormatDate(date), year.toString()));
+    }
+}
+
+} // namespace
+
 void CheckMovementWrite(EntityWrite& w)
 {
     if (w.op() == EntityOp::Delete)
         return;
     RequireMovementValues(w.context(), w.table(), w.values());
     RequireHeaderValues(w);
+    RequireHeaderDate(w);
 }
 
 } // namespace corvan::db

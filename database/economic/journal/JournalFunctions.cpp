@@ -61,6 +61,9 @@ QVariantHash LineValues(const Side& s)
 
 void CheckHeaderDates(CallContext& c, qint64 year)
 {
+    // a registration without its date would stand outside every journal
+    if (!c.date(S("DATAREG")))
+        c.refuse(S("Specificare la data di registrazione."));
     CheckEntryDates(c, c.text(S("FLTIPOREG")), year, c.date(S("DATAREG")), c.date(S("DTAINI")), c.date(S("DTAFIN")));
 }
 

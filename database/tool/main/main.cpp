@@ -3,6 +3,9 @@
 #include "database/tool/CorvanDbTool.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +57,37 @@ QString decodeArgument(const char* arg)
     return out;
 }
 
+// The engine's own texts (a failed statement with its SQL) go to the tool's log, the owner's only: the
+// user reads the tool's message, and where to find the detail.
+QString g_logPath;
+bool g_logged = false;
+
+void ToLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QFile log(g_logPath);
+    if (g_logPath.isEmpty() || !log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    log.write(
+        (QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + message + QLatin1Char('\n'))
+            .toUtf8());
+    g_logged = true;
+}
+
+QString LogPath()
+{
+    QString state = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+    if (state.isEmpty())
+        state = QDir::home().filePath(QStringLiteral(".local/state"));
+    const QString folder = QDir(state).filePath(QStringLiteral("corvan"));
+    if (!QDir().mkpath(folder))
+        return QString();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QDir(folder).filePath(QStringLiteral("corvan-db.log"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,11 +96,15 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("corvan-db"));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    g_logPath = LogPath();
+    qInstallMessageHandler(ToLog);
     corvan::db::RegisterAllDatabases();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << decodeArgument(argv[i]);
     const int rc = corvan::db::RunCorvanDb(args, out, err);
+    if (rc != 0 && g_logged)
+        err << "Dettagli tecnici in " << QDir::toNativeSeparators(g_logPath) << "\n";
     out.flush();
     err.flush();
     return rc;

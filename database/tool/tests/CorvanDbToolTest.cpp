@@ -560,6 +560,81 @@ TEST_F(CorvanDbToolTest, AStoppedDemoIsMadeAgainAndNeverLeavesAHalfMadeBody)
     EXPECT_TRUE(r.out.isEmpty()) << "the old body stayed complete";
 }
 
+// A body with work in it is never made again because its common part is gone: the connection list
+// is made again around it, and nothing is asked.
+TEST_F(CorvanDbToolTest, AMissingCommonPartIsMadeAgainAroundTheBodyKeepingItsWork)
+{
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
+    ToolRun r = run({ QStringLiteral("call"), QStringLiteral("pkContPerson.fnCFMenuLavoriIns"),
+        QStringLiteral("Lavoro del giorno"), QStringLiteral("N"), QStringLiteral("01/02/2026"),
+        QStringLiteral("28/02/2026"), QString(), QString(), QString(), QStringLiteral("?") });
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    if (corvan::testing::IsPostgresRun()) {
+        QSqlDatabase db = inDatabase(QStringLiteral("tooltest_common"));
+        SqlRunner(db).exec(QStringLiteral("DELETE FROM tirm.CFCONNESSIONI"));
+    } else {
+        for (const char* suffix : { "", "-wal", "-shm" })
+            QFile::remove(QDir(dir.path()).filePath(QStringLiteral("tirm.sqlite") + QLatin1String(suffix)));
+    }
+    r = run({ QStringLiteral("demo"), QStringLiteral("--if-missing") }, QString());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("password"))) << r.err.toStdString();
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT DESMENULAVORO FROM CFMENULAVORI") });
+    EXPECT_EQ(r.out, QStringLiteral("DESMENULAVORO\nLavoro del giorno\n")) << "the body's work stayed";
+    r = run({ QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT USERNAME FROM CFCONNESSIONI") });
+    EXPECT_EQ(r.out, QStringLiteral("USERNAME\nCORVAN021008\n"));
+}
+
+// A body file that cannot be read is refused as it is, never replaced; the check says what is wrong
+// and the recovery saves what can be read into a new file beside it.
+TEST_F(CorvanDbToolTest, ADamagedBodyIsRefusedUntouchedCheckedAndRecoveredBesideIt)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "a body's file is SQLite's";
+    ASSERT_NO_FATAL_FAILURE(preparedDemo());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("CORVAN021008.sqlite"));
+    for (const char* suffix : { "-wal", "-shm" })
+        QFile::remove(file + QLatin1String(suffix));
+    const auto digest = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const qint64 size = QFileInfo(file).size();
+    // the last tenth of the file lost, as a copy cut short
+    ASSERT_EQ(truncate(QFile::encodeName(file).constData(), size - size / 10), 0);
+    const QByteArray damaged = digest();
+    ToolRun r = run({ QStringLiteral("demo"), QStringLiteral("--if-missing") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(file)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("corvan-db recover"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("SQL:")))
+        << "the engine's text goes to the log: " << r.err.toStdString();
+    EXPECT_EQ(run({ QStringLiteral("demo"), QStringLiteral("--force") }).exitCode, 1)
+        << "not even --force replaces it";
+    EXPECT_EQ(digest(), damaged);
+
+    r = run({ QStringLiteral("check") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ha dei problemi"))) << r.err.toStdString();
+    r = run({ QStringLiteral("recover") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(digest(), damaged);
+    const QStringList saved
+        = QDir(dir.path()).entryList({ QStringLiteral("CORVAN021008.recuperato-*.sqlite") });
+    ASSERT_EQ(saved.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(saved.first())) << r.out.toStdString();
+    // the recovered file reads as a body of its own name
+    const QString recovered = QFileInfo(saved.first()).completeBaseName();
+    QFile::rename(QDir(dir.path()).filePath(saved.first()),
+        QDir(dir.path()).filePath(QStringLiteral("RECUPERATO.sqlite")));
+    r = run({ QStringLiteral("--schema"), QStringLiteral("RECUPERATO"), QStringLiteral("sql"),
+        QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTI") });
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n")) << r.err.toStdString() << recovered.toStdString();
+}
+
 TEST_F(CorvanDbToolTest, ADemoForOneBodyKeepsTheOtherBodiesConnections)
 {
     ASSERT_NO_FATAL_FAILURE(preparedDemo());

@@ -68,6 +68,17 @@ TEST_F(JournalDbTest, AClosedYearTakesNoEntriesNorLocks)
     entry(2025, "02/01/2025");
 }
 
+// A registration without its date would stand numbered outside every journal: refused, nothing written.
+TEST_F(JournalDbTest, ARegistrationWithoutItsDateIsRefused)
+{
+    const CallResult id = econ("fnCEPrimaNotaNextVal", { S("?") });
+    const CallResult r = econ("fnCEPrimaNotaIns",
+        { id.values.value(0), S("2025"), S(""), S("11"), S(""), S("0"), S(""), S(""), kSes, S("S"), S("?") });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, S("Specificare la data di registrazione."));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CEPRIMANOTA WHERE ESER = 2025")), S("0"));
+}
+
 TEST_F(JournalDbTest, TheDatesOfAnEntryHoldToItsYearAndType)
 {
     const struct {
