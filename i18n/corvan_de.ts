@@ -13071,6 +13071,34 @@ MwSt-relevant</translation>
         <source>L&apos;importo deve essere maggiore di zero.</source>
         <translation>Der Betrag muss größer als null sein.</translation>
     </message>
+    <message>
+        <source>dell&apos;impegno</source>
+        <translation>der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>della liquidazione</source>
+        <translation>der Liquidierung</translation>
+    </message>
+    <message>
+        <source>del mandato</source>
+        <translation>der Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>dell&apos;accertamento</source>
+        <translation>der Feststellung</translation>
+    </message>
+    <message>
+        <source>della reversale</source>
+        <translation>der Einhebungsanweisung</translation>
+    </message>
+    <message>
+        <source>La data %1 è obbligatoria.</source>
+        <translation>Das Datum %1 ist Pflicht.</translation>
+    </message>
+    <message>
+        <source>La data %1 %2 non è dell&apos;esercizio %3.</source>
+        <translation>Das Datum %1 %2 gehört nicht zum Haushaltsjahr %3.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::db::Payroll</name>
