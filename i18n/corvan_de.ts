@@ -13099,6 +13099,26 @@ MwSt-relevant</translation>
         <source>La data %1 %2 non è dell&apos;esercizio %3.</source>
         <translation>Das Datum %1 %2 gehört nicht zum Haushaltsjahr %3.</translation>
     </message>
+    <message>
+        <source>di liquidazione</source>
+        <translation>der Liquidierung</translation>
+    </message>
+    <message>
+        <source>di mandato</source>
+        <translation>der Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>di reversale</source>
+        <translation>der Einhebungsanweisung</translation>
+    </message>
+    <message>
+        <source>Il numero %1 è obbligatorio.</source>
+        <translation>Die Nummer %1 ist Pflicht.</translation>
+    </message>
+    <message>
+        <source>Il numero %1 %2/%3 è già stato usato: è proposto il numero %4</source>
+        <translation>Die Nummer %1 %2/%3 ist bereits vergeben: vorgeschlagen wird die Nummer %4</translation>
+    </message>
 </context>
 <context>
     <name>corvan::db::Payroll</name>

@@ -17,4 +17,11 @@ inline void SerialiseOn(SqlRunner& sql, const QString& key)
         sql.ask(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {key});
 }
 
+// The numbering of one kind of document in one year: every writer that gives or checks its numbers
+// (the forms' insertions and the generations) holds it to the end of its transaction.
+inline void SerialiseNumbering(SqlRunner& sql, const QString& table, int year)
+{
+    SerialiseOn(sql, QStringLiteral(".NUMERAZIONE.%1.%2").arg(table).arg(year));
+}
+
 } // namespace corvan::db

@@ -16,9 +16,10 @@
 // provisional numbers. So a number that a cancelled generation held goes to the next movement
 // confirmed, and the confirmed numbers of a year have no gaps however the sessions interleave.
 
-#include "values/Amount.h"
 #include "database/engine/Function.h"
+#include "database/engine/Serialise.h"
 #include "database/expenditure/MovementChain.h"
+#include "values/Amount.h"
 
 #include <QString>
 #include <QVariant>
@@ -93,7 +94,7 @@ int DeleteStagingRows(CallContext& c, const Source& s);
 int RewriteStagingRow(CallContext& c, const Source& s);
 
 // The numbers of one kind of movement of a year are given one session at a time.
-void SerialiseNumbering(SqlRunner& sql, const QString& table, int year);
+using db::SerialiseNumbering;
 // A provisional movement of the session: (id, year, number).
 struct Provisional {
     QVariant id;

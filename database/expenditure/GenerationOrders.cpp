@@ -501,10 +501,6 @@ int CheckDestination(CallContext& c, const Source& s)
 } // namespace
 
 // On SQLite the write transaction already serialises.
-void SerialiseNumbering(SqlRunner& sql, const QString& table, int year)
-{
-    SerialiseOn(sql, S(".NUMERAZIONE.%1.%2").arg(table).arg(year));
-}
 
 void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>& movements, QVariantHash values)
 {

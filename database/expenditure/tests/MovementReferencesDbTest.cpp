@@ -71,19 +71,26 @@ struct Kind {
 TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmountsNotAboveZero)
 {
     const QString cdr = codCdr;
-    const Kind liquidation{"PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI",
-                           {{S("ESER"), S("2026")}, {S("NUMLIQ"), S("2")}, {S("DTALIQ"), S("10/03/2026")}, {S("IDIMP"), QString::number(kCommitment)},
-                            {S("IDATTO"), act}, {S("OGGETTO"), S("Liquidazione")}, {S("IMPINI"), S("50,00")}, {S("IMPRES"), S("50,00")},
-                            {S("CODCDR"), cdr}}};
-    const Kind order{"pkGestSpeseMand", "CfMandati", "CFMANDATI",
-                     {{S("ESER"), S("2026")}, {S("NUMMAND"), S("2")}, {S("DTAMAND"), S("10/03/2026")}, {S("IDLIQ"), QString::number(kLiquidation)},
-                      {S("IDIMP"), QString::number(kCommitment)}, {S("IDCAPITOLO"), QString::number(kChapter)}, {S("IDATTO"), act},
-                      {S("OGGETTO"), S("Mandato")}, {S("IMPINI"), S("50,00")}, {S("IDMANDSOST"), QString::number(kOrder)}, {S("CODCDR"), cdr}}};
-    const Kind collection{"pkGestEntrateRev", "CfReversali", "CFREVERSALI",
-                          {{S("ESER"), S("2026")}, {S("NUMREV"), S("2")}, {S("DTAREV"), S("10/03/2026")}, {S("IDACC"), QString::number(kAssessment)},
-                           {S("IDCAPITOLO"), QString::number(kRevenueChapter)}, {S("IDATTO"), S("0")}, {S("OGGETTO"), S("Reversale")},
-                           {S("IMPINI"), S("50,00")}, {S("IMPDEST"), S("10,00")}, {S("IDREVSOST"), QString::number(kCollection)},
-                           {S("CODCDR"), cdr}}};
+    const Kind liquidation { "PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI",
+        { { S("ESER"), S("2026") }, { S("NUMLIQ"), S("9001") }, { S("DTALIQ"), S("10/03/2026") },
+            { S("IDIMP"), QString::number(kCommitment) }, { S("IDATTO"), act },
+            { S("OGGETTO"), S("Liquidazione") }, { S("IMPINI"), S("50,00") }, { S("IMPRES"), S("50,00") },
+            { S("CODCDR"), cdr } } };
+    const Kind order { "pkGestSpeseMand", "CfMandati", "CFMANDATI",
+        { { S("ESER"), S("2026") }, { S("NUMMAND"), S("9001") }, { S("DTAMAND"), S("10/03/2026") },
+            { S("IDLIQ"), QString::number(kLiquidation) }, { S("IDIMP"), QString::number(kCommitment) },
+            { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IDATTO"), act },
+            { S("OGGETTO"), S("Mandato") }, { S("IMPINI"), S("50,00") },
+            { S("IDMANDSOST"), QString::number(kOrder) }, { S("CODCDR"), cdr } } };
+    const Kind collection { "pkGestEntrateRev", "CfReversali", "CFREVERSALI",
+        { { S("ESER"), S("2026") }, { S("NUMREV"), S("9001") }, { S("DTAREV"), S("10/03/2026") },
+            { S("IDACC"), QString::number(kAssessment) },
+            { S("IDCAPITOLO"), QString::number(kRevenueChapter) }, { S("IDATTO"), S("0") },
+            { S("OGGETTO"), S("Reversale") }, { S("IMPINI"), S("50,00") }, { S("IMPDEST"), S("10,00") },
+            { S("IDREVSOST"), QString::number(kCollection) }, { S("CODCDR"), cdr } } };
+    const auto next = [&](const char* column, const char* table) {
+        return value(S("SELECT MAX(%1) + 1 FROM %2 WHERE ESER = 2026").arg(S(column), S(table)));
+    };
     const struct {
         const Kind& kind;
         const char* column;
@@ -125,6 +132,19 @@ TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmount
         { collection, "DTAREV", QString(), S("La data della reversale è obbligatoria.") },
         { collection, "DTAREV", S("02/01/2027"),
             S("La data della reversale 02/01/2027 non è dell'esercizio 2026.") },
+        // and numbered once in its year
+        { liquidation, "NUMLIQ", QString(), S("Il numero della liquidazione è obbligatorio.") },
+        { liquidation, "NUMLIQ", S("1"),
+            S("Il numero di liquidazione 1/2026 è già stato usato: è proposto il numero %1")
+                .arg(next("NUMLIQ", "CFLIQUIDAZIONI")) },
+        { order, "NUMMAND", QString(), S("Il numero del mandato è obbligatorio.") },
+        { order, "NUMMAND", S("1"),
+            S("Il numero di mandato 1/2026 è già stato usato: è proposto il numero %1")
+                .arg(next("NUMMAND", "CFMANDATI")) },
+        { collection, "NUMREV", S("0"), S("Il numero della reversale è obbligatorio.") },
+        { collection, "NUMREV", S("1"),
+            S("Il numero di reversale 1/2026 è già stato usato: è proposto il numero %1")
+                .arg(next("NUMREV", "CFREVERSALI")) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind.table) + " " + c.column);
@@ -153,6 +173,40 @@ TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmount
         const CallResult r = call(S(k->package), fn, args(S(k->package), fn, k->good));
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         EXPECT_EQ(rows(k->table), before + 1);
+    }
+}
+
+// Twenty clerks giving the same number at one instant: one header takes it, the others are told it is
+// used, for each kind the generic insertion numbers.
+TEST_F(MovementReferencesDb, TwentySessionsGivingOneNumberMakeOneHeader)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    const struct {
+        const char *package, *entity, *table, *column;
+        QHash<QString, QString> values;
+    } kinds[] = {
+        { "PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI", "NUMLIQ",
+            { { S("ESER"), S("2026") }, { S("NUMLIQ"), S("9007") }, { S("DTALIQ"), S("10/03/2026") },
+                { S("IDIMP"), QString::number(kCommitment) }, { S("IDATTO"), act },
+                { S("OGGETTO"), S("Liquidazione") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } } },
+        { "pkGestSpeseMand", "CfMandati", "CFMANDATI", "NUMMAND",
+            { { S("ESER"), S("2026") }, { S("NUMMAND"), S("9007") }, { S("DTAMAND"), S("10/03/2026") },
+                { S("IDLIQ"), QString::number(kLiquidation) }, { S("IDIMP"), QString::number(kCommitment) },
+                { S("IDCAPITOLO"), QString::number(kChapter) }, { S("IDATTO"), act },
+                { S("OGGETTO"), S("Mandato") }, { S("IMPINI"), S("1,00") }, { S("CODCDR"), codCdr } } },
+    };
+    std::vector<qint64> sessions;
+    for (int i = 0; i < 20; ++i)
+        sessions.push_back(body->openSession());
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.table);
+        const QString fn = S("fn%1Ins").arg(S(k.entity));
+        const QStringList a = args(S(k.package), fn, k.values);
+        EXPECT_EQ(race(sessions, S(k.package), fn, [&](size_t) { return a; }), 1);
+        EXPECT_EQ(
+            value(S("SELECT COUNT(*) FROM %1 WHERE ESER = 2026 AND %2 = 9007").arg(S(k.table), S(k.column))),
+            S("1"));
     }
 }
 

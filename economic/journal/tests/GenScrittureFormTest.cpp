@@ -75,7 +75,8 @@ TEST_F(GenScrittureFormTest, TheClosingOfTheYearIsWhereTheNextYearOpensFrom)
     ASSERT_TRUE(f.GeneraChiusura(false)) << boxTexts().join(S(" | ")).toStdString();
     EXPECT_EQ(f.PageControl->currentWidget(), f.TS2);
     EXPECT_EQ(f.TreeChiusInv->NodeCount(), 0);
-    EXPECT_EQ(f.TreeGenInv->NodeCount(), 1);
+    EXPECT_EQ(f.TreeGenInv->NodeCount(), 2)
+        << "the year's result carried to net equity, then the balances' closing";
 
     // back to the choice: the opening of 2024
     f.BtnPriorClick();
@@ -87,7 +88,9 @@ TEST_F(GenScrittureFormTest, TheClosingOfTheYearIsWhereTheNextYearOpensFrom)
     EXPECT_EQ(f.LbEserGen->text(), S("2024"));
     ASSERT_EQ(f.TreeApert->NodeCount(), 1) << "the closings of 2023";
     ASSERT_TRUE(f.TreeApert->LocateNode(S("MASTRO"), S("CHIU")));
-    ASSERT_EQ(f.CERighePriNotApert->recordCount(), 2) << "the asset and the closing balance; the revenue is no balance-sheet account";
+    ASSERT_EQ(f.CERighePriNotApert->recordCount(), 4)
+        << "the asset, net equity's result and the closing balance's two sides; the revenue is no "
+           "balance-sheet account";
     EXPECT_EQ(f.TreeApertGen->NodeCount(), 0);
     for (int run = 0; run < 2; ++run) {
         boxes.push(ResultOk);
