@@ -15,6 +15,8 @@ namespace corvan::db {
 
 namespace {
 const QString kWholeTable = QStringLiteral("*");
+// What a connection's application_name starts with while it runs a call.
+const QString kCallNamePrefix = QStringLiteral("corvan: ");
 
 std::function<int(SqlRunner&)>& timeoutReader()
 {
@@ -763,7 +765,8 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
     QStringList shown;
     for (const QVariant& v : keyValues)
         shown << v.toString();
-    // the row, the table's serialisation and its locks in one exchange
+    // the row and its locks in one exchange, without the table's key: a long call (a generation) that
+    // checks one row so keeps out no other session's insert
     const SqlRunner::Pending asked = sql.ask(RowStampSql(*t, sql.isPostgres()), keyValues);
     const LockCheck locks(sql, t->name(), LockKey(keyValues), LockIntent::Held);
     const auto row = asked.firstRow();
@@ -779,11 +782,6 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
     if (t->hasLockStamp() && !lock->granted.isEmpty() && lock->granted != row->value(0).toString())
         throw Refusal(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
 }
-
-namespace
-{
-const QString kCallNamePrefix = QStringLiteral("corvan: ");
-} // namespace
 
 QString RunningCallName(const QString& qualifiedFunction)
 {
