@@ -3518,8 +3518,24 @@ Passiva</translation>
         <translation>Verbindung zur Datenbank unterbrochen: der Server antwortet nicht, später erneut versuchen</translation>
     </message>
     <message>
-        <source>Il database è occupato da un&apos;altra operazione: riprovare più tardi</source>
-        <translation>Die Datenbank ist durch einen anderen Vorgang belegt: später erneut versuchen</translation>
+        <source>dell&apos;utente %1</source>
+        <translation>des Benutzers %1</translation>
+    </message>
+    <message>
+        <source>dell&apos;utente %1 sulla postazione %2</source>
+        <translation>des Benutzers %1 am Arbeitsplatz %2</translation>
+    </message>
+    <message>
+        <source>Il database è occupato da un&apos;altra operazione: l&apos;operazione non è stata registrata.
+Riprovare ora?</source>
+        <translation>Die Datenbank ist durch einen anderen Vorgang belegt: der Vorgang wurde nicht gespeichert.
+Jetzt erneut versuchen?</translation>
+    </message>
+    <message>
+        <source>Il database è occupato da un&apos;altra operazione %1: l&apos;operazione non è stata registrata.
+Riprovare ora?</source>
+        <translation>Die Datenbank ist durch einen anderen Vorgang %1 belegt: der Vorgang wurde nicht gespeichert.
+Jetzt erneut versuchen?</translation>
     </message>
 </context>
 <context>

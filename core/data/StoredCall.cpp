@@ -32,8 +32,8 @@ QString messageOf(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// A lost connection and a database held by another write are said as they are, not as a fault of
-// the function: the user can do something about them.
+// A lost connection is said as it is, not as a fault of the function: the user can do something
+// about it.
 bool showDatabaseState(const std::exception& e)
 {
     QString text;
@@ -52,8 +52,6 @@ bool showDatabaseState(const std::exception& e)
             break;
         }
         reason = lost->reason();
-    } else if (dynamic_cast<const db::BusyError*>(&e)) {
-        text = QCoreApplication::translate("corvan::StoredCall", "Il database è occupato da un'altra operazione: riprovare più tardi");
     } else {
         return false;
     }
@@ -61,6 +59,30 @@ bool showDatabaseState(const std::exception& e)
     ShowMsgDlg(AppMessageCaption, reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')'), IconError,
         reason.isEmpty() ? BtnOk : BtnOk | BtnDettagli);
     return true;
+}
+
+// A call that gave up waiting for another session's write, which wrote nothing: who held the data
+// (when the database tells), and whether to try again now.
+bool retryAfterWait(const db::BusyError& e)
+{
+    QStringList who;
+    for (const db::BusyHolder& h : e.holders()) {
+        QString s = h.computer.isEmpty()
+            ? QCoreApplication::translate("corvan::StoredCall", "dell'utente %1").arg(h.userName)
+            : QCoreApplication::translate("corvan::StoredCall", "dell'utente %1 sulla postazione %2")
+                  .arg(h.userName, h.computer);
+        if (!h.work.isEmpty())
+            s += QStringLiteral(" (") + h.work + QLatin1Char(')');
+        who << s;
+    }
+    const QString text = who.isEmpty() ? QCoreApplication::translate("corvan::StoredCall",
+                             "Il database è occupato da un'altra operazione: l'operazione non è stata "
+                             "registrata.\nRiprovare ora?")
+                                       : QCoreApplication::translate("corvan::StoredCall",
+                                           "Il database è occupato da un'altra operazione %1: l'operazione "
+                                           "non è stata registrata.\nRiprovare ora?")
+                                             .arg(who.join(QStringLiteral(", ")));
+    return ShowMsgDlg(AppMessageCaption, text, IconWarning, BtnSi | BtnNo) == ResultYes;
 }
 
 void showCallError(const QString& message)
@@ -110,7 +132,16 @@ bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QStri
         const db::StoredFunction& fn = lookUp(proc, package, function);
         if (fn.parameterCount() != args.size() + 2)
             ShowMsgDlg(QCoreApplication::translate("corvan::StoredCall", "Stored") + proc.storedProcName(), QCoreApplication::translate("corvan::StoredCall", "Parametri Insufficenti"), IconError, BtnOk);
-        const db::CallResult r = execute(proc, fn, args, true);
+        db::CallResult r;
+        for (;;) {
+            try {
+                r = execute(proc, fn, args, true);
+                break;
+            } catch (const db::BusyError& e) {
+                if (!retryAfterWait(e))
+                    return false;
+            }
+        }
         if (r.result < 1) {
             ShowMsgDlg(AppMessageCaption, r.errDiag, IconError, BtnOk | BtnDettagli);
             return false;

@@ -14,7 +14,7 @@ thread_local QHash<QString, int> t_depth;
 
 class Transaction {
 public:
-    explicit Transaction(SqlRunner& sql)
+    explicit Transaction(SqlRunner& sql, const QString& callName = QString())
         : m_sql(sql)
         , m_name(sql.database().connectionName())
     {
@@ -22,7 +22,7 @@ public:
         if (m_level == 0) {
             // a call may drop or replace a view that a list still reads
             HoldOpenRows(m_sql.database());
-            m_sql.begin();
+            m_sql.begin(callName);
         }
         else
             m_sql.later(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
@@ -97,7 +97,8 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
                           .arg(args.size()));
     SqlRunner sql(db);
     CallResult out;
-    Transaction tx(sql);
+    // what another session that waits behind this call is told it runs
+    Transaction tx(sql, RunningCallName(fn.qualifiedName()));
     QElapsedTimer clock;
     clock.start();
     std::vector<QVariant> values(fn.params.size());
@@ -174,7 +175,8 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
     return out;
 }
 
-// The call, a loss of the connection said as such.
+// The call, a loss of the connection said as such, and a wait given up naming whose calls ran then
+// (asked once the call's transaction is gone).
 CallResult callOnce(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args, bool outermost)
 {
     bool committing = false;
@@ -182,6 +184,11 @@ CallResult callOnce(QSqlDatabase db, const QString& bodyUser, const StoredFuncti
         return runCall(db, bodyUser, fn, args, committing);
     } catch (const ConnectionLostError&) {
         throw;
+    } catch (const BusyError& e) {
+        if (!outermost || !e.holders().empty() || EngineOf(db) != EngineKind::PostgreSQL)
+            throw;
+        const int si = fn.sessionIndex();
+        throw BusyError(RunningCallsOfOthers(db, si >= 0 ? args.value(si).toLongLong() : 0));
     } catch (const DbError& e) {
         if (!ConnectionLostAfterFailure(db))
             throw;

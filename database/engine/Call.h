@@ -23,7 +23,9 @@ struct CallResult {
 // A call whose session the engine ended for the timeout is refused (Result 0) and the ending kept.
 // A PostgreSQL connection lost during the call throws ConnectionLostError (saying whether the commit
 // may have gone through); the next call on that connection opens it again first. SQLite waits for
-// another connection's write up to BusyTimeoutMs(), then throws BusyError.
+// another connection's write up to BusyTimeoutMs(), PostgreSQL for another session's lock up to
+// LockTimeoutMs(), then throws BusyError, on PostgreSQL naming the other sessions whose calls ran.
+// While it runs, the call's connection shows other sessions the function (RunningCallName).
 CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args);
 // Looks the function up first; throws UnknownFunction when it is not registered.
 CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const QString& package, const QString& function,

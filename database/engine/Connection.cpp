@@ -44,6 +44,23 @@ bool isEngineConnection(const QString& name)
     return g_pgSetups.contains(name);
 }
 
+// A wait in milliseconds from a variable of the environment in seconds, else `fallbackMs`.
+int waitFromEnvironment(const char* name, int fallbackMs)
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue(name, &ok);
+    return ok && seconds > 0 ? seconds * 1000 : fallbackMs;
+}
+
+constexpr int DefaultLockTimeoutMs = 10000;
+constexpr int DefaultBusyTimeoutMs = 60000;
+
+std::atomic<int>& lockTimeout()
+{
+    static std::atomic<int> ms { waitFromEnvironment("CORVAN_LOCK_TIMEOUT", DefaultLockTimeoutMs) };
+    return ms;
+}
+
 // The session settings of a new (or reopened) PostgreSQL connection; true when the schema is missing.
 bool preparePostgres(QSqlDatabase& db, const QString& schema, OpenMode mode)
 {
@@ -58,6 +75,9 @@ bool preparePostgres(QSqlDatabase& db, const QString& schema, OpenMode mode)
     if (!schema.isEmpty()) {
         sql.execDirect(QStringLiteral("SET search_path TO %1").arg(CheckIdentifier(schema, QStringLiteral("schema"))));
         missing = mode != OpenMode::Create && !sql.exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), { schema });
+        // a clerk's call behind another session's long write gives up and says so instead of hanging
+        if (mode != OpenMode::Create)
+            sql.execDirect(QStringLiteral("SET lock_timeout = %1").arg(lockTimeout().load()));
     }
     if (!missing && mode == OpenMode::ReadOnly)
         sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
@@ -108,11 +128,7 @@ QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName
 
 std::atomic<int>& busyTimeout()
 {
-    static std::atomic<int> ms { [] {
-        bool ok = false;
-        const int seconds = qEnvironmentVariableIntValue("CORVAN_BUSY_TIMEOUT", &ok);
-        return ok && seconds > 0 ? seconds * 1000 : 60000;
-    }() };
+    static std::atomic<int> ms { waitFromEnvironment("CORVAN_BUSY_TIMEOUT", DefaultBusyTimeoutMs) };
     return ms;
 }
 
@@ -389,7 +405,24 @@ void Reconnect(QSqlDatabase db)
 }
 
 int BusyTimeoutMs() { return busyTimeout().load(); }
-void SetBusyTimeoutMs(int ms) { busyTimeout().store(ms > 0 ? ms : 60000); }
+void SetBusyTimeoutMs(int ms)
+{
+    busyTimeout().store(ms > 0 ? ms : DefaultBusyTimeoutMs);
+}
 void SetBusyWaitObserver(std::function<void()> observer) { busyObserver() = std::move(observer); }
+
+const std::function<void()>& pg::BusyWaitObserver()
+{
+    return busyObserver();
+}
+
+int LockTimeoutMs()
+{
+    return lockTimeout().load();
+}
+void SetLockTimeoutMs(int ms)
+{
+    lockTimeout().store(ms > 0 ? ms : DefaultLockTimeoutMs);
+}
 
 } // namespace corvan::db

@@ -92,7 +92,16 @@ void Reconnect(QSqlDatabase db);
 int BusyTimeoutMs();
 void SetBusyTimeoutMs(int ms);
 // Told, in the waiting thread, about every tenth of a second while a statement waits (after a first
-// fifth of a second), so that the program can show that it waits. It must not use the database.
+// fifth of a second), so that the program can show that it waits; on PostgreSQL while the engine's
+// statements wait for their answer. It must not use the database.
 void SetBusyWaitObserver(std::function<void()> observer);
+
+// --- PostgreSQL: waiting for another session's lock
+// A statement of a connection to a schema (not one that creates it) waits up to this long for a lock
+// that another session holds, then fails with BusyError; the session's own work is never cut short
+// however long it runs. CORVAN_LOCK_TIMEOUT (seconds) sets it for the process; 10 seconds by default.
+// Connections opened after a change take it.
+int LockTimeoutMs();
+void SetLockTimeoutMs(int ms);
 
 } // namespace corvan::db

@@ -2,13 +2,16 @@
 
 #include "database/engine/Sql.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QtNumeric>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <poll.h>
 
 namespace corvan::db::pg {
 
@@ -342,8 +345,30 @@ void Link::run()
     AddSqlRoundTrips(1);
 
     QString failure, failedSql;
+    // The answers awaited, the program told about every tenth of a second after a first fifth that
+    // it waits (behind another session's lock, or for a long statement), as SQLite's busy wait does.
+    QElapsedTimer since;
+    since.start();
+    qint64 told = 0;
+    auto await = [&] {
+        const std::function<void()>& observer = BusyWaitObserver();
+        if (!observer)
+            return;
+        while (PQisBusy(m_conn)) {
+            pollfd p { PQsocket(m_conn), POLLIN, 0 };
+            const int ready = ::poll(&p, 1, 100);
+            // a failure is read by PQgetResult
+            if ((ready < 0 && errno != EINTR) || (ready > 0 && !PQconsumeInput(m_conn)))
+                return;
+            if (const qint64 waited = since.elapsed(); waited >= 200 && waited - told >= 100) {
+                told = waited;
+                observer();
+            }
+        }
+    };
     // one result and the end of it for each command that went out
     auto take = [&](const Item& it) {
+        await();
         Result r(PQgetResult(m_conn));
         // A query the driver read row by row just before can leave libpq's single-row mode on for the
         // first command of the pipeline: its rows then come one result each and are gathered here.

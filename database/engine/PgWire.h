@@ -53,6 +53,9 @@ QSqlRecord Record(const PGresult* r);
 // The server's message of a failed result (or of the connection), as the Qt driver gives it.
 QString ErrorText(const PGresult* r, PGconn* conn);
 
+// The observer of SetBusyWaitObserver (Connection.h): told while a Link waits for an answer.
+const std::function<void()>& BusyWaitObserver();
+
 // The server's answer to one statement sent through a Link.
 struct Answer {
     Result result;
@@ -85,6 +88,8 @@ public:
     bool deferring = false;
     // The transaction's BEGIN is still queued: nothing of it has reached the server.
     bool beginQueued = false;
+    // The statements of the transaction's start (BEGIN and what goes with it).
+    int beginItems = 1;
 
 private:
     struct Item {

@@ -15,6 +15,8 @@ namespace corvan::db {
 
 namespace {
 const QString kWholeTable = QStringLiteral("*");
+// What a connection's application_name starts with while it runs a call.
+const QString kCallNamePrefix = QStringLiteral("corvan: ");
 
 std::function<int(SqlRunner&)>& timeoutReader()
 {
@@ -633,20 +635,26 @@ std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const Q
     return holderFrom(*row, since);
 }
 
-LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
+LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key, LockIntent intent)
     : m_sql(sql)
     , m_table(table)
     , m_key(key)
 {
-    serialiseTable(sql, table);
+    // A held row's check keeps the lock rows it read (its own, the whole table's) from being taken
+    // over or let go until it ends, and no table-wide key: another session's insert, or its lock of
+    // another row, goes on meanwhile.
+    const bool held = intent == LockIntent::Held && key != kWholeTable;
+    if (!held)
+        serialiseTable(sql, table);
     // One look-up per key on SQLite, which would make a list of two keys a temporary table on every call.
     static const QString one = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?");
     static const QString both = one + QStringLiteral(" UNION ALL ") + one;
     static const QString listed = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)");
+    static const QString listedShared = listed + QStringLiteral(" FOR SHARE OF l");
     if (key == kWholeTable)
         m_locks = sql.ask(one, { table, key });
     else if (sql.isPostgres())
-        m_locks = sql.ask(listed, { table, kWholeTable, key });
+        m_locks = sql.ask(held ? listedShared : listed, { table, kWholeTable, key });
     else
         m_locks = sql.ask(both, { table, kWholeTable, table, key });
 }
@@ -757,9 +765,10 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
     QStringList shown;
     for (const QVariant& v : keyValues)
         shown << v.toString();
-    // the row, the table's serialisation and its locks in one exchange
+    // the row and its locks in one exchange, without the table's key: a long call (a generation) that
+    // checks one row so keeps out no other session's insert
     const SqlRunner::Pending asked = sql.ask(RowStampSql(*t, sql.isPostgres()), keyValues);
-    const LockCheck locks(sql, t->name(), LockKey(keyValues));
+    const LockCheck locks(sql, t->name(), LockKey(keyValues), LockIntent::Held);
     const auto row = asked.firstRow();
     if (!row)
         throw Refusal(missing.arg(shown.join(QStringLiteral(", "))));
@@ -772,6 +781,47 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
                           .arg(shown.join(QStringLiteral(", "))));
     if (t->hasLockStamp() && !lock->granted.isEmpty() && lock->granted != row->value(0).toString())
         throw Refusal(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
+}
+
+QString RunningCallName(const QString& qualifiedFunction)
+{
+    return kCallNamePrefix + qualifiedFunction;
+}
+
+QString FunctionOfRunningCall(const QString& applicationName)
+{
+    return applicationName.startsWith(kCallNamePrefix) ? applicationName.mid(kCallNamePrefix.size())
+                                                       : QString();
+}
+
+std::vector<BusyHolder> RunningCallsOfOthers(QSqlDatabase db, qint64 ownSession)
+{
+    std::vector<BusyHolder> out;
+    if (EngineOf(db) != EngineKind::PostgreSQL)
+        return out;
+    // A running call holds its session's key (AskSession): the two halves of the key as pg_locks
+    // shows an advisory lock of one bigint.
+    static const QString sql
+        = QStringLiteral("SELECT s.DESUTENTE, s.DESCOMPUTER, a.application_name FROM CFSESSIONI s "
+                         "JOIN pg_locks l ON l.locktype = 'advisory' AND l.granted AND l.objsubid = 1 AND "
+                         "l.pid <> pg_backend_pid() "
+                         "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                         "AND l.classid::bigint = ((hashtext(current_schema() || '.CFSESSIONI.' || "
+                         "s.CODSESSIONE)::bigint >> 32) & 4294967295) "
+                         "AND l.objid::bigint = (hashtext(current_schema() || '.CFSESSIONI.' || "
+                         "s.CODSESSIONE)::bigint & 4294967295) "
+                         "LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
+                         "WHERE s.DTAFINE IS NULL AND s.CODSESSIONE <> ? ORDER BY a.xact_start NULLS LAST, "
+                         "s.CODSESSIONE LIMIT 3");
+    try {
+        QSqlQuery q = SqlRunner(db).query(sql, { ownSession });
+        while (q.next())
+            out.push_back({ q.value(0).toString(), q.value(1).toString(),
+                FunctionOfRunningCall(q.value(2).toString()) });
+    } catch (const DbError&) {
+        out.clear(); // the wait is told all the same, without names
+    }
+    return out;
 }
 
 void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session) { ReleaseLocks(sql, table, { key }, session); }

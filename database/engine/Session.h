@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace corvan::db {
 
@@ -97,12 +98,18 @@ struct LockHolder {
     QString granted; // the row's TMSLOCK when the lock was granted
 };
 
+// What a lock check is for. Take: the table's lock checks are kept apart until the transaction ends
+// (a lock row is written after it, or a write relies on no lock being taken meanwhile). Held: the
+// session holds the row's lock and writes the row (RequireHeldLock); the lock rows read are held
+// against change instead (PostgreSQL), so that a long call that checks a row keeps no one else out.
+enum class LockIntent { Take, Held };
+
 // The lock checks of a write asked at once, so that they go out with the statements around them:
 // the table's serialisation (PostgreSQL) and the locks of the whole table and of the row (key "*":
 // the whole table only). Read after the next exchange.
 class LockCheck {
 public:
-    LockCheck(SqlRunner& sql, const QString& table, const QString& key);
+    LockCheck(SqlRunner& sql, const QString& table, const QString& key, LockIntent intent = LockIntent::Take);
     // Refuses (throws Refusal) when another live session holds the row or the whole table.
     void refuseHeldByOthers(qint64 session) const;
     // The lock of the row, if any.
@@ -137,6 +144,15 @@ QString RowStampSql(const Table& table, bool forUpdate);
 // the one the lock was granted on. Refuses (throws Refusal) otherwise; reads the row for update.
 void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& keyValues, qint64 session,
     const QString& missing = QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
+// PostgreSQL, after a call gave up waiting for a lock: the other sessions whose calls run now, the
+// longest running first (at most three), each with the function it runs; none on SQLite. Runs on
+// `db` outside a transaction; a failure to tell gives none.
+std::vector<BusyHolder> RunningCallsOfOthers(QSqlDatabase db, qint64 ownSession);
+// The name a connection shows for the call it runs (PostgreSQL's application_name), and the
+// function read back from it (empty for another name).
+QString RunningCallName(const QString& qualifiedFunction);
+QString FunctionOfRunningCall(const QString& applicationName);
+
 // Removes the lock of (table, key) when this session holds it, or a session that no longer counts.
 void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session);
 // The same for many keys of one table.

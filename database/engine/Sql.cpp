@@ -98,6 +98,32 @@ BusyError::BusyError()
 {
 }
 
+namespace
+{
+QString busyText(const std::vector<BusyHolder>& holders)
+{
+    QStringList who;
+    for (const BusyHolder& h : holders) {
+        QString s = QStringLiteral("dell'utente %1").arg(h.userName);
+        if (!h.computer.isEmpty())
+            s += QStringLiteral(" sulla postazione %1").arg(h.computer);
+        if (!h.work.isEmpty())
+            s += QStringLiteral(" (%1)").arg(h.work);
+        who << s;
+    }
+    return who.isEmpty()
+        ? BusyError().message()
+        : QStringLiteral("Il database è occupato da un'altra operazione %1: riprovare più tardi")
+              .arg(who.join(QStringLiteral(", ")));
+}
+} // namespace
+
+BusyError::BusyError(std::vector<BusyHolder> holders)
+    : SqlError(busyText(holders))
+    , m_holders(std::move(holders))
+{
+}
+
 namespace {
 [[noreturn]] void throwSqlError(const QSqlError& e, const QString& sql, const QSqlDriver* driver)
 {
@@ -406,17 +432,25 @@ void SqlRunner::flush() const
         link->run();
 }
 
-void SqlRunner::begin() const
+void SqlRunner::begin(const QString& callName) const
 {
+    static const QString named = QStringLiteral("SELECT set_config('application_name', ?, true)");
     if (auto* link = static_cast<pg::Link*>(m_link)) {
         link->push(QStringLiteral("BEGIN"), {}, true);
+        link->beginItems = 1;
+        if (!callName.isEmpty()) {
+            link->push(named, { callName });
+            link->beginItems = 2;
+        }
         link->deferring = true;
         link->beginQueued = true;
         return;
     }
-    if (isPostgres())
+    if (isPostgres()) {
         execDirect(QStringLiteral("BEGIN"));
-    else
+        if (!callName.isEmpty())
+            exec(named, { callName });
+    } else
         exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
@@ -432,7 +466,7 @@ void SqlRunner::commit() const
     }
     link->deferring = false;
     // nothing but the BEGIN: the transaction never reached the server
-    if (link->beginQueued && link->queued() == 1) {
+    if (link->beginQueued && link->queued() == link->beginItems) {
         link->dropQueued();
         return;
     }
@@ -797,6 +831,9 @@ void ThrowSqlError(const QString& text, const QString& sql)
 {
     const QString statement = sql.simplified().left(300);
     qWarning().noquote() << "SQL:" << text << "[" + statement + "]";
+    // PostgreSQL: the wait for another session's lock ran out (the connection's lock_timeout)
+    if (text.contains(QLatin1String("canceling statement due to lock timeout")))
+        throw BusyError();
     const QString meaning = UserReason(text);
     const QString reason = meaning.isEmpty() ? EngineReason(text) : meaning;
     throw SqlError(reason.isEmpty() ? QStringLiteral("Il database non ha eseguito l'operazione richiesta")

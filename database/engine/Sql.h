@@ -48,10 +48,22 @@ private:
     QString m_statement;
 };
 
-// SQLite: another connection's write held the database for longer than the busy timeout.
+// Another connection's write held what a statement needed for longer than the wait allows: on SQLite
+// the database (the busy timeout), on PostgreSQL a lock (the lock timeout). Nothing of the transaction
+// is kept. The sessions whose calls were running then, when known (PostgreSQL), are named.
+struct BusyHolder {
+    QString userName;
+    QString computer;
+    QString work; // the function its call runs ("PACKAGE.FUNCTION"), when known
+};
 class BusyError : public SqlError {
 public:
     BusyError();
+    explicit BusyError(std::vector<BusyHolder> holders);
+    const std::vector<BusyHolder>& holders() const { return m_holders; }
+
+private:
+    std::vector<BusyHolder> m_holders;
 };
 
 // [A-Za-z_][A-Za-z0-9_]*, at most 63 characters (PostgreSQL's limit).
@@ -135,7 +147,9 @@ public:
     // The engine's transaction on this connection: on SQLite BEGIN IMMEDIATE at once; on PostgreSQL
     // BEGIN goes out with the first statement and COMMIT with the last ones, and a transaction that
     // sent nothing costs nothing to roll back. Savepoints of calls inside calls go as later().
-    void begin() const;
+    // `callName`: what the connection shows other sessions while the transaction runs (PostgreSQL's
+    // application_name, set with the BEGIN and back as it was at the end).
+    void begin(const QString& callName = QString()) const;
     void commit() const;
     void rollback() const;
 

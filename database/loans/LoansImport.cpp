@@ -133,22 +133,36 @@ std::optional<qint64> FileInteger(const FieldText& f, const char* field)
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
+// The numbering of the session's lines of one kind in the run: kept as a sequence of its own, so that
+// each call takes its numbers without reading the lines staged before it.
+QString LineSequence(qint64 session, const char* kind)
+{
+    return S("MUIMPORTMUTUI_%1_%2").arg(S(kind)).arg(session);
+}
+
+void ForgetLineNumbers(SqlRunner& sql, qint64 session)
+{
+    sql.exec(S("DELETE FROM CFSEQUENZE WHERE NOMESEQ IN (?, ?)"),
+        { LineSequence(session, "D"), LineSequence(session, "I") });
+}
+
 int Prepare(CallContext& c)
 {
     RequireTablesHeld(c);
     c.sql().exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
+    ForgetLineNumbers(c.sql(), c.sessionCode());
     c.registerWorkTable(kStaging);
     return 1;
 }
 
-// The session's rows of one kind, numbered after those it has, a statement for each few hundred.
+// The session's rows of one kind, numbered after those of the run, a statement for each few hundred.
 void Keep(CallContext& c, const char* kind, const QStringList& columns, const std::vector<QVariantList>& rows)
 {
     if (rows.empty())
         return;
     SqlRunner& sql = c.sql();
     const qint64 session = c.sessionCode();
-    qint64 number = sql.scalar(S("SELECT COALESCE(MAX(NUMRIGA), 0) FROM MUIMPORTMUTUI WHERE CODSES = ? AND TIPORIGA = ?"), {session, S(kind)}).toLongLong();
+    qint64 number = ReserveIds(sql, LineSequence(session, kind), qint64(rows.size())) - 1;
     const QString head = S("INSERT INTO MUIMPORTMUTUI (CODSES, TIPORIGA, NUMRIGA, %1) VALUES ").arg(columns.join(S(", ")));
     const QString one = S("(?, ?, ?") + S(", ?").repeated(columns.size()) + S(")");
     const size_t perStatement = size_t(std::max<qsizetype>(1, 4000 / (columns.size() + 3)));
@@ -311,6 +325,7 @@ int Finish(CallContext& c)
         if (announced + given == 0)
             return c.fail(S("Nessuna rata da importare: il file non è stato importato."));
         sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
+        ForgetLineNumbers(sql, c.sessionCode());
         return c.warn(S("Le rate date, %1, non corrispondono alle %2 annunciate: il file non è stato importato.").arg(given).arg(announced));
     }
     if (const auto unknown = sql.firstRow(S("SELECT i.IDENTEMUTUANTE FROM MUIMPORTMUTUI i WHERE i.CODSES = ? AND i.TIPORIGA = 'I' AND NOT EXISTS "
@@ -354,6 +369,7 @@ int Finish(CallContext& c)
                "AND p.NUMRATA = i.NUMRATA)"),
              {NewLockStamp(), c.sessionCode()});
     sql.exec(S("DELETE FROM MUIMPORTMUTUI WHERE CODSES = ?"), {c.sessionCode()});
+    ForgetLineNumbers(sql, c.sessionCode());
     return c.succeed(S("Righe lette: %1, rate importate: %1.").arg(given));
 }
 

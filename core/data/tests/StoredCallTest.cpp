@@ -6,8 +6,18 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include "database/engine/Session.h"
+#include "testing/RacingCalls.h"
+
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using namespace corvan;
 using corvan::testing::BodyFixture;
@@ -16,6 +26,22 @@ using corvan::testing::ScriptedResponder;
 namespace {
 
 const QString Pkg = QStringLiteral("pkTestCall");
+
+// The long write of another session: it holds its transaction open until the test lets it end.
+struct HeldWrite {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool release = false;
+};
+HeldWrite& heldWrite()
+{
+    static HeldWrite h;
+    return h;
+}
+
+// A long call that has checked a row's lock, as a generation checks its commitment's.
+std::atomic<bool> g_rowChecked { false };
 
 void RegisterCallTestModule()
 {
@@ -56,6 +82,48 @@ void RegisterCallTestModule()
             c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES (?)"), { parts.join(QLatin1Char('|')) });
             return 1;
         });
+    // A voce inserted, then the transaction kept open until the test releases it.
+    RegisterFunction(Pkg, QStringLiteral("fnScritturaLunga"), { SessionParam() }, [](CallContext& c) {
+        const CallResult r = ExecuteCall(c.sql().database(), c.bodyUser(), Pkg, QStringLiteral("fnTCVoceIns"),
+            { QStringLiteral("Lunga"), QStringLiteral("1,00"), QString(), QString::number(c.sessionCode()),
+                QString() });
+        if (r.result < 1)
+            return c.fail(r.errDiag);
+        c.sql().flush();
+        HeldWrite& h = heldWrite();
+        std::unique_lock lock(h.mutex);
+        h.started = true;
+        h.changed.notify_all();
+        h.changed.wait_for(lock, std::chrono::seconds(60), [&] { return h.release; });
+        return 1;
+    });
+    // Checks the lock of a voce it holds, then works on until another session's voce "Intanto" is
+    // there (five seconds at most).
+    RegisterFunction(Pkg, QStringLiteral("fnControlloLungo"),
+        { In(QStringLiteral("IDVOCE"), ParamType::Integer), SessionParam() }, [](CallContext& c) {
+            RequireHeldLock(
+                c.sql(), QStringLiteral("TCVOCI"), { *c.integer(QStringLiteral("IDVOCE")) }, c.sessionCode());
+            c.sql().flush();
+            g_rowChecked = true;
+            for (int i = 0; i < 100; ++i) {
+                if (c.sql()
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI WHERE DESVOCE = 'Intanto'"))
+                        .toInt()
+                    > 0)
+                    return 1;
+                QThread::msleep(50);
+            }
+            return c.fail(QStringLiteral("La voce dell'altra sessione non è arrivata"));
+        });
+    // Once the long call has checked its row: a voce "Intanto" inserted as the form inserts one.
+    RegisterFunction(Pkg, QStringLiteral("fnInserimentoDopo"), { SessionParam() }, [](CallContext& c) {
+        for (int i = 0; i < 100 && !g_rowChecked; ++i)
+            QThread::msleep(50);
+        const CallResult r = ExecuteCall(c.sql().database(), c.bodyUser(), Pkg, QStringLiteral("fnTCVoceIns"),
+            { QStringLiteral("Intanto"), QStringLiteral("2,00"), QString(), QString::number(c.sessionCode()),
+                QString() });
+        return r.result >= 1 ? 1 : c.fail(r.errDiag);
+    });
     RegisterFunction(Pkg, QStringLiteral("fnErroreSql"), { SessionParam() }, [](CallContext& c) {
         c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES ('prima')"));
         c.sql().exec(QStringLiteral("UPDATE TABELLA_INESISTENTE SET X = 1"));
@@ -281,8 +349,10 @@ TEST_F(StoredCallTest, ALostConnectionOrABusyDatabaseIsSaidAsSuch)
             });
             db::SetBusyTimeoutMs(saved);
             ASSERT_EQ(boxes.count(), 1);
-            EXPECT_EQ(boxes.last().text, QStringLiteral("Il database è occupato da un'altra operazione: riprovare più tardi"));
-            EXPECT_EQ(boxes.last().buttons, BtnOk);
+            EXPECT_EQ(boxes.last().text,
+                QStringLiteral("Il database è occupato da un'altra operazione: l'operazione non è stata "
+                               "registrata.\nRiprovare ora?"));
+            EXPECT_EQ(boxes.last().buttons, BtnSi | BtnNo) << "given up at Enter";
         }
         EXPECT_EQ(logRows(), corvan::testing::IsPostgresRun() ? 0 : 1) << "only the other session's write";
         EXPECT_EQ(args.value(2), QStringLiteral("?"));
@@ -291,6 +361,171 @@ TEST_F(StoredCallTest, ALostConnectionOrABusyDatabaseIsSaidAsSuch)
         EXPECT_EQ(args.value(2), QStringLiteral("fatto"));
     }
     db::CloseConnection(name);
+}
+
+namespace
+{
+// Does `atFirstBox` when the first box comes, then lets the responder installed before it answer.
+class ActingResponder final : public IMsgResponder
+{
+public:
+    explicit ActingResponder(std::function<void()> atFirstBox)
+        : m_action(std::move(atFirstBox))
+        , m_previous(SetMsgResponder(this))
+    {
+    }
+    ~ActingResponder() override { SetMsgResponder(m_previous); }
+    int answer(const MsgRequest& request) override
+    {
+        if (auto action = std::exchange(m_action, {}))
+            action();
+        return m_previous->answer(request);
+    }
+
+private:
+    std::function<void()> m_action;
+    IMsgResponder* m_previous;
+};
+
+// fnScritturaLunga of `session` on a connection of its own, in a thread, started when made.
+class LongWriter
+{
+public:
+    LongWriter(
+        const db::ServerSettings& settings, const QString& schema, const QString& bodyUser, qint64 session)
+    {
+        HeldWrite& h = heldWrite();
+        h.started = h.release = false;
+        m_thread = std::thread([=, this] {
+            const QString name = QStringLiteral("storedcall_writer");
+            try {
+                QSqlDatabase c = db::OpenBodyConnection(settings, schema, name);
+                m_result = db::ExecuteCall(
+                    c, bodyUser, Pkg, QStringLiteral("fnScritturaLunga"), { QString::number(session) });
+            } catch (const db::DbError& e) {
+                m_result.errDiag = e.message();
+            }
+            db::CloseConnection(name);
+            HeldWrite& done = heldWrite();
+            std::lock_guard lock(done.mutex);
+            done.started = true; // a writer that failed at once is not waited for
+            done.changed.notify_all();
+        });
+        std::unique_lock lock(h.mutex);
+        h.changed.wait_for(lock, std::chrono::seconds(30), [&] { return h.started; });
+    }
+    ~LongWriter() { finish(); }
+    // Lets the write commit and waits for it.
+    const db::CallResult& finish()
+    {
+        HeldWrite& h = heldWrite();
+        {
+            std::lock_guard lock(h.mutex);
+            h.release = true;
+        }
+        h.changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_result;
+    }
+
+private:
+    std::thread m_thread;
+    db::CallResult m_result;
+};
+} // namespace
+
+// A clerk's insert behind another session's write that holds on: after the wait it gives up, naming
+// on PostgreSQL the other session's user, computer and work, with nothing written and the clerk's
+// values as typed; waiting again once the other write is over, it goes through.
+TEST_F(StoredCallTest, ACallBehindAnotherSessionsLongWriteGivesUpNamingItOrWaitsAgain)
+{
+    db::ServerSettings settings = db::ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? db::EngineKind::PostgreSQL : db::EngineKind::SQLite;
+    settings.dataFolder = body.database().dataFolder();
+    const qint64 other
+        = db::BeginSession(body.connection(), 2, QStringLiteral("ROSSI"), QStringLiteral("PC-RAGIONERIA"));
+    const int lockWait = db::LockTimeoutMs(), busyWait = db::BusyTimeoutMs();
+    db::SetLockTimeoutMs(400);
+    db::SetBusyTimeoutMs(400);
+    std::atomic<int> told { 0 };
+    db::SetBusyWaitObserver([&] { ++told; });
+    const QString name = QStringLiteral("storedcall_clerk");
+    {
+        QSqlDatabase clerk = db::OpenBodyConnection(settings, body.database().schemaName(), name);
+        TCVStoredProc clerkProc(name, body.bodyUser());
+        LongWriter writer(settings, body.database().schemaName(), body.bodyUser(), other);
+        const QStringList typed { QStringLiteral("Cancelleria"), QStringLiteral("12,50"),
+            QStringLiteral("31/12/2024"), GetSessionCode(), QStringLiteral("?") };
+        {
+            ScriptedResponder boxes({ ResultNo });
+            QStringList ins = typed;
+            EXPECT_FALSE(CallStoredIns(clerkProc, Pkg, QStringLiteral("TCVoce"), ins));
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text,
+                corvan::testing::IsPostgresRun()
+                    ? QStringLiteral(
+                        "Il database è occupato da un'altra operazione dell'utente ROSSI sulla postazione "
+                        "PC-RAGIONERIA "
+                        "(pkTestCall.fnScritturaLunga): l'operazione non è stata registrata.\nRiprovare ora?")
+                    : QStringLiteral("Il database è occupato da un'altra operazione: l'operazione non è "
+                                     "stata registrata.\nRiprovare ora?"));
+            EXPECT_EQ(boxes.last().icon, IconWarning);
+            EXPECT_EQ(boxes.last().buttons, BtnSi | BtnNo);
+            EXPECT_EQ(ins, typed) << "what the clerk typed is kept";
+            EXPECT_GE(told.load(), 1) << "the wait was shown";
+        }
+        {
+            ScriptedResponder boxes({ ResultYes });
+            ActingResponder endWriter(
+                [&] { EXPECT_EQ(writer.finish().result, 1) << "the other session's write is kept"; });
+            QStringList ins = typed;
+            EXPECT_TRUE(CallStoredIns(clerkProc, Pkg, QStringLiteral("TCVoce"), ins));
+            EXPECT_EQ(boxes.count(), 1) << "waited once, then through";
+            EXPECT_NE(ins.value(4), QStringLiteral("?"));
+        }
+    }
+    db::CloseConnection(name);
+    db::SetBusyWaitObserver({});
+    db::SetLockTimeoutMs(lockWait);
+    db::SetBusyTimeoutMs(busyWait);
+    EXPECT_EQ(db::SqlRunner(body.connection())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI WHERE DESVOCE = 'Cancelleria'"))
+                  .toInt(),
+        1)
+        << "the first try wrote nothing";
+    EXPECT_EQ(
+        db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 2);
+}
+
+// A long call that has checked the lock of one row (a generation and its commitment) keeps no
+// table-wide key: another session's insert into the same table goes on meanwhile.
+TEST_F(StoredCallTest, ALongCallThatChecksARowsLockDoesNotHoldUpAnotherSessionsInsert)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite has one writer at a time";
+    ScriptedResponder boxes;
+    QStringList ins { QStringLiteral("Impegno"), QStringLiteral("100,00"), QString(), GetSessionCode(),
+        QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredIns(proc, Pkg, QStringLiteral("TCVoce"), ins));
+    const QString stamp
+        = db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT TMSLOCK FROM TCVOCI")).toString();
+    QStringList lock { ins[4], GetSessionCode(), stamp, QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnTCVoceRLkDph"), lock));
+    const QString other = QString::number(
+        db::BeginSession(body.connection(), 2, QStringLiteral("ROSSI"), QStringLiteral("PC-RAGIONERIA")));
+    g_rowChecked = false;
+    const auto results = corvan::testing::RaceCalls(body,
+        { { Pkg, QStringLiteral("fnControlloLungo"), { ins[4], GetSessionCode() } },
+            { Pkg, QStringLiteral("fnInserimentoDopo"), { other } } });
+    EXPECT_EQ(results[0].result, 1) << results[0].errDiag.toStdString();
+    EXPECT_EQ(results[1].result, 1) << results[1].errDiag.toStdString();
+    EXPECT_TRUE(g_rowChecked);
+    // the row's lock is still this session's, and the update under it goes through
+    QStringList upd { ins[4], QStringLiteral("Impegno variato"), QStringLiteral("90,00"), QString(),
+        GetSessionCode() };
+    EXPECT_TRUE(CallStoredUpd(proc, Pkg, QStringLiteral("TCVoce"), upd));
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 // fnValidOper as a budget module would answer it: the first further value names the objection.

@@ -91,6 +91,13 @@ void RegisterTestModule()
         const CallResult inner = c.call(Pkg, QStringLiteral("fnEsito"), { QStringLiteral("0"), QStringLiteral("interna") });
         return inner.result == 0 ? 1 : 0;
     });
+    // Writes a row, then works on for a while (PostgreSQL), as a long generation does.
+    RegisterFunction(
+        Pkg, QStringLiteral("fnLavoroLungo"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
+            log(c, c.text(QStringLiteral("TESTO")));
+            c.sql().scalar(QStringLiteral("SELECT pg_sleep(0.6)"));
+            return 1;
+        });
     // Writes a row and then loses its own connection, as when the server ends the backend mid-call.
     RegisterFunction(Pkg, QStringLiteral("fnInterrotta"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
         log(c, c.text(QStringLiteral("TESTO")));
@@ -665,6 +672,55 @@ TEST_F(EngineTest, ACallWaitingTooLongForAnotherWriteFailsAsBusyAndLosesNothing)
     CloseConnection(name);
     SetBusyWaitObserver({});
     SetBusyTimeoutMs(saved);
+}
+
+// PostgreSQL: a call waits for another session's lock no longer than the lock timeout, told meanwhile,
+// then fails as busy naming the session whose call holds it, without writing; the session's own long
+// work is never cut short by it.
+TEST_F(EngineTest, ACallGivesUpWaitingForAnotherSessionsLockNamingItButNotItsOwnLongWork)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite waits for the database, not for a lock";
+    const QString name = QStringLiteral("engine_lockwait");
+    const int saved = LockTimeoutMs();
+    SetLockTimeoutMs(300);
+    std::atomic<int> told { 0 };
+    SetBusyWaitObserver([&] { ++told; });
+    {
+        QSqlDatabase waiter = ownConnection(name);
+        const CallResult own = ExecuteCall(
+            waiter, tdb.schemaUser(), Pkg, QStringLiteral("fnLavoroLungo"), { QStringLiteral("lungo") });
+        EXPECT_EQ(own.result, 1) << "a statement of its own that runs longer than the lock timeout";
+        auto ins = [&](QSqlDatabase c, qint64 session) {
+            return ExecuteCall(c, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                { QStringLiteral("Voce"), QStringLiteral("1,00"), QString(), QString(), QString(), s(session),
+                    QString() });
+        };
+        told = 0;
+        QElapsedTimer waited;
+        RunInTransaction(db, [&](SqlRunner&) {
+            ASSERT_EQ(ins(db, luigi).result, 1);
+            waited.start();
+            try {
+                ins(waiter, mario);
+                ADD_FAILURE() << "no wait";
+            } catch (const BusyError& e) {
+                ASSERT_EQ(e.holders().size(), 1u);
+                EXPECT_EQ(e.holders().front().userName, QStringLiteral("LUIGI"));
+                EXPECT_EQ(e.message(),
+                    QStringLiteral("Il database è occupato da un'altra operazione dell'utente LUIGI sulla "
+                                   "postazione PC02: "
+                                   "riprovare più tardi"));
+            }
+            EXPECT_GE(waited.elapsed(), 250);
+        });
+        EXPECT_GE(told.load(), 1) << "told while it waited";
+        EXPECT_EQ(count(QStringLiteral("TTVOCI")), 1) << "only the other session's voce";
+        EXPECT_EQ(ins(waiter, mario).result, 1) << "the next call works";
+    }
+    CloseConnection(name);
+    SetBusyWaitObserver({});
+    SetLockTimeoutMs(saved);
 }
 
 TEST_F(EngineTest, DelRemovesTheRowAndItsLock)

@@ -166,6 +166,70 @@ TEST_F(LoansImportDb, LinesInSetsWriteWhatLinesOneACallWrite)
     ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlsTables"), {kTables, S("3"), kSes}).result, 1);
 }
 
+// The lines are numbered in file order however the calls split them, each kind on its own, a refused
+// call taking no number and a new import starting again from one.
+TEST_F(LoansImportDb, TheLinesAreNumberedInFileOrderOverManyCalls)
+{
+    const std::vector<FileLine> file { line("CDP1", "1", "30/06/2026", "1,00", "0", "9,00"),
+        line("CDP1", "2", "31/12/2026", "1,00", "0", "8,00"),
+        line("CDP2", "1", "30/06/2026", "1,00", "0", "9,00"),
+        line("CDP2", "2", "31/12/2026", "1,00", "0", "8,00"),
+        line("CDP3", "1", "30/06/2026", "1,00", "0", "9,00"),
+        line("CDP3", "2", "31/12/2026", "1,00", "0", "8,00") };
+    const auto announced = [&](size_t from, size_t to) {
+        QJsonArray a;
+        for (size_t i = from; i < to; ++i)
+            a.append(QJsonArray::fromStringList({ file[i].at(0), file[i].at(7), file[i].at(8) }));
+        return json(a);
+    };
+    const auto given = [&](size_t from, size_t to) {
+        QJsonArray a;
+        for (size_t i = from; i < to; ++i)
+            a.append(QJsonArray::fromStringList(file[i]));
+        return json(a);
+    };
+    const auto ok = [&](const QString& fn, const QStringList& args) {
+        const CallResult r = call(kMu, fn, args);
+        EXPECT_EQ(r.result, 1) << fn.toStdString() << ": " << r.errDiag.toStdString();
+    };
+    ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlkTables"), { kTables, S("3"), kSes }).result, 1);
+    ok(S("fnImportMutuiDisabil"), { kSes });
+    ok(S("fnImportMutuiDelRighe"), { announced(0, 2), kSes });
+    ok(S("fnImportMutuiDel"), { file[2].at(0), file[2].at(7), file[2].at(8), kSes });
+    ok(S("fnImportMutuiDelRighe"), { announced(3, 6), kSes });
+    ok(S("fnImportMutuiInsRighe"), { lender, given(0, 3), kSes });
+    FileLine bad = file[3];
+    bad[9] = S("1.00");
+    EXPECT_EQ(
+        call(kMu, S("fnImportMutuiInsRighe"),
+            { lender,
+                json(QJsonArray { QJsonArray::fromStringList(file[3]), QJsonArray::fromStringList(bad) }),
+                kSes })
+            .result,
+        0);
+    ok(S("fnImportMutuiIns"), QStringList { file[3].at(0), lender } + file[3].mid(1) + QStringList { kSes });
+    ok(S("fnImportMutuiInsRighe"), { lender, given(4, 6), kSes });
+    const QString inOrder = S("1 CDP1 1 | 2 CDP1 2 | 3 CDP2 1 | 4 CDP2 2 | 5 CDP3 1 | 6 CDP3 2");
+    EXPECT_EQ(
+        rows(
+            S("SELECT NUMRIGA, POSIZIONE, NUMRATA FROM MUIMPORTMUTUI WHERE TIPORIGA = 'D' ORDER BY NUMRIGA")),
+        inOrder);
+    EXPECT_EQ(
+        rows(
+            S("SELECT NUMRIGA, POSIZIONE, NUMRATA FROM MUIMPORTMUTUI WHERE TIPORIGA = 'I' ORDER BY NUMRIGA")),
+        inOrder);
+    const CallResult closed = call(kMu, S("fnImportMutuiAbil"), { kSes });
+    EXPECT_EQ(closed.result, 1) << closed.errDiag.toStdString();
+    EXPECT_EQ(closed.warning, S("Righe lette: 6, rate importate: 6."));
+    // the next import of the session numbers its lines from one again
+    ok(S("fnImportMutuiDisabil"), { kSes });
+    ok(S("fnImportMutuiDelRighe"), { announced(4, 6), kSes });
+    EXPECT_EQ(rows(S("SELECT NUMRIGA, POSIZIONE, NUMRATA FROM MUIMPORTMUTUI ORDER BY NUMRIGA")),
+        S("1 CDP3 1 | 2 CDP3 2"));
+    ok(S("fnImportMutuiDisabil"), { kSes });
+    ASSERT_EQ(call(S("PKUtilityCont"), S("fnRlsTables"), { kTables, S("3"), kSes }).result, 1);
+}
+
 TEST_F(LoansImportDb, TheImportNeedsTheThreeTablesWhole)
 {
     EXPECT_EQ(import({}), S("Nessuna rata da importare: il file non è stato importato.")) << "a file of its header only";
