@@ -5,6 +5,7 @@
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
 #include "invoices/VatMiscForms.h"
@@ -24,12 +25,13 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
-#include <QScrollArea>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 using namespace corvan;
 using corvan::withholding::TForm770RecH;
@@ -43,6 +45,7 @@ protected:
         MovementHost::SetUpTestSuite();
         db::RegisterTreasuryDatabase();
         db::RegisterWithholdingDatabase();
+        db::RegisterInvoicesDatabase();
     }
     void SetUp() override
     {
@@ -93,6 +96,7 @@ protected:
         QStringList b(103);
         b[1] = S("00123450789");
         b[5] = S("E");
+        b[55] = S("2"); // the percipients of 2027
         b << S("?");
         ASSERT_EQ(call(S("pk770"), S("fnCF770RECBInsUpd"), b).result, 1);
     }
@@ -246,6 +250,40 @@ TEST_F(Frm770RecHTest, TheFileIsWrittenOnlyWhenStagedAndReplacedOnlyOnSi)
     EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
 }
 
+// The customers and suppliers communication staged by the same session just before: the 770 file
+// takes none of its records, and once written the session keeps no line of the 770.
+TEST_F(Frm770RecHTest, TheFileMadeAfterTheCommunicationHasOnlyItsOwnRecords)
+{
+    QTemporaryDir dir;
+    chosen = dir.filePath(S("770Semplificato.txt"));
+    frontPage();
+    const QString session = QString::number(body->sessionCode());
+    ASSERT_EQ(call(S("pkElencoCliForn"), S("fnGeneraEleCliForn"), { S("2026"), session, S("?") }).result, 1);
+    const db::CallResult communication
+        = call(S("pkElencoCliForn"), S("fnTracciatoComPol"), { S("2026"), QString(), session });
+    ASSERT_EQ(communication.result, 1) << communication.errDiag.toStdString();
+    const QString theirs = S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC IN ('AS', 'BS', "
+                             "'CS', 'DS', 'ES', 'ZS')");
+    const QString staged = value(theirs, { body->sessionCode() });
+    ASSERT_NE(staged, S("0"));
+    open();
+    ASSERT_TRUE(form->GeneraTracciato()) << lastText().toStdString();
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray kinds;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        if (!line.isEmpty())
+            kinds += line.at(0);
+    // the communication's own A and Z records would stand among these
+    EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC IN ('A7', 'B7', 'H7', "
+                      "'J7', 'Z7')"),
+                  { body->sessionCode() }),
+        S("0"));
+    EXPECT_EQ(value(theirs, { body->sessionCode() }), staged)
+        << "the communication's lines are its own form's to remove";
+}
+
 TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclaration)
 {
     print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
@@ -271,6 +309,66 @@ TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclarati
     form->SetYear(2026);
     EXPECT_FALSE(form->StampaCertificazioni(true));
     EXPECT_EQ(lastText(), S("Dati non trovati"));
+    TForm770RecH::SetPrintHook({});
+    print::setProgramFolder({});
+}
+
+// "Tutti" prints the rows the list shows under its search, no more: an underscore typed in the
+// search is a character, not a wildcard that would let ROSSI into the print.
+TEST_F(Frm770RecHTest, TuttiPrintsExactlyTheRowsTheListShows)
+{
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+    std::vector<std::shared_ptr<report::Document>> printed;
+    TForm770RecH::SetPrintHook(
+        [&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
+    QStringList rossi { S(""), S(""), S("RSSMRA80A01H501U"), S("ROSSI"), S("MARIO"), S("M"), S("01/01/1980"),
+        S("ROMA"), S("RM"), S("ROMA"), S("RM"), S("8"), S("H501"), S("VIA ROMA 1"), S("0"), S("0"), S(""),
+        S(""), S(""), S(""), S("A"), S("2026"), S("0") };
+    for (int i = 0; i < 22; ++i)
+        rossi << QString();
+    rossi << QString::number(body->sessionCode()) << S("?") << S("?");
+    const db::CallResult made = call(S("pk770"), S("fnCF770RECHIns"), rossi);
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    open();
+    const struct {
+        const char* typed;
+        QStringList shown; // by the list and the print, in order
+    } cases[] = { { "R_SS", {} }, { "ROSS", { S("ROSSI") } },
+        { "", { S("VERDI"), S("BIANCHI"), S("BIANCHI"), S("ROSSI") } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        controls::TCVEdit* search = form->EdtDes002Lkp;
+        search->setFocus();
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Delete);
+        QTest::keyClicks(search, S(c.typed));
+        // leaving the edit applies the search
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(search, &out);
+        QStringList listed;
+        for (dm->CF770RecH->first(); !dm->CF770RecH->eof(); dm->CF770RecH->next())
+            listed << dm->CF770RecH->fieldByName(S("DES002"))->asString();
+        EXPECT_EQ(listed, c.shown);
+        const std::size_t before = printed.size();
+        boxes.clear();
+        form->StampaTutti->trigger();
+        EXPECT_TRUE(form->StampaTutti->isChecked());
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(printed.size(), before);
+            EXPECT_EQ(lastText(), S("Dati non trovati"));
+            continue;
+        }
+        ASSERT_EQ(printed.size(), before + 1);
+        EXPECT_EQ(printed.back()->pageCount(), c.shown.size());
+        const QString text = printed.back()->plainText();
+        for (const char* name : { "VERDI", "BIANCHI", "ROSSI" })
+            EXPECT_EQ(text.contains(S(name)), c.shown.contains(S(name))) << name;
+    }
+    // the print button prints the ticked choice
+    const std::size_t before = printed.size();
+    QTest::mouseClick(form->BtnStampa, Qt::LeftButton);
+    ASSERT_EQ(printed.size(), before + 1);
+    EXPECT_EQ(printed.back()->pageCount(), 4);
     TForm770RecH::SetPrintHook({});
     print::setProgramFolder({});
 }
