@@ -421,6 +421,7 @@ void TForm770RecH::build()
         l->setWordWrap(true);
         l->setMinimumWidth(120);
         if (!g) {
+            l->setWordWrap(false);
             agent->addWidget(l, 0, 0);
             agent->addWidget(w, 0, 1);
             auto* note = new QLabel(detail);

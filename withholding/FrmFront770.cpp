@@ -13,6 +13,8 @@
 #include "withholding/DM770RecH.h"
 #include "withholding/FormParts.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,10 +33,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QMenu>
-#include <QAction>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvan::withholding {
 
@@ -515,6 +516,10 @@ void TFormFront770::build()
         } else if (kind.startsWith(QLatin1Char('L'))) {
             auto* c = new QComboBox(this);
             c->setProperty("list", kind.mid(1));
+            // a long description stays whole in the open list, never widening the page
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(24);
+            c->view()->setTextElideMode(Qt::ElideNone);
             w = c;
         } else if (kind == QLatin1String("R")) {
             // the residence of a natural declarant and the fiscal domicile of any other
@@ -1086,6 +1091,7 @@ void TFormFront770::retranslateUi()
         for (int k = 0; k < codes.size(); ++k)
             c->addItem(texts ? tr(texts[k]) : codes[k]);
         c->setCurrentIndex(qMax(0, i));
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
     }
 }
 

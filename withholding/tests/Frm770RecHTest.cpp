@@ -14,21 +14,28 @@
 #include "platform/report/Render.h"
 #include "print/PrintClass.h"
 
+#include "core/controls/CVwwDBGrid.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "corvan_paths.h"
 #include "testing/ScriptedResponder.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/Frm770RecH.h"
-#include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
-#include "core/controls/CVwwDBGrid.h"
+#include "withholding/FrmFront770.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -311,6 +318,103 @@ TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclarati
     EXPECT_EQ(lastText(), S("Dati non trovati"));
     TForm770RecH::SetPrintHook({});
     print::setProgramFolder({});
+}
+
+// The clerk's road at 1366 x 768: the front page saved with the supply code the form offers, the
+// customers and suppliers communication made in the same log-in, the certificates listed and shown
+// in their groups, the file written with the 770's records alone. CORVAN_WALK_SHOTS names a folder
+// for the pictures of each step.
+TEST_F(Frm770RecHTest, TheClerksRoadFromTheFrontPageToTheFile)
+{
+    QTemporaryDir dir;
+    chosen = dir.filePath(S("770Semplificato.txt"));
+    const QString shots = qEnvironmentVariable("CORVAN_WALK_SHOTS");
+    const auto shot = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().width(), 1366) << name;
+        EXPECT_LE(w->minimumSizeHint().height(), 768) << name;
+        if (!shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(S("%1.png").arg(S(name))));
+    };
+    // what a clerk does to reach a control: its page shown, the control in focus, the text typed
+    const auto typeInto = [](controls::TCVEdit* e, const QString& text) {
+        for (QWidget* w = e; w; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+                else
+                    stack->setCurrentWidget(w);
+            }
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    };
+
+    withholding::TFormFront770 front(dm.get());
+    front.Setup(S("Gestione 770"), S("ADMIN"), S("11111"));
+    front.Open();
+    front.resize(1366, 740);
+    front.show();
+    shot(&front, "01-frontespizio");
+    QTest::mouseClick(front.BtnModifica, Qt::LeftButton);
+    typeInto(front.Edit(S("CFSSOGGDICH")), S("00123450789"));
+    typeInto(front.Edit(S("DESDENOM")), S("COMUNE DI PROVA"));
+    typeInto(front.Edit(S("QTACOMCERTLAVAUT")), S("2"));
+    // the open lists show each code with its description
+    const auto openList = [&](QComboBox* c, const char* name) {
+        c->showPopup();
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            c->view()->window()->grab().save(QDir(shots).filePath(S("%1.png").arg(S(name))));
+        c->hidePopup();
+    };
+    openList(front.Combo(S("CODNATGIUR")), "01b-natura-giuridica");
+    openList(front.cmbTpForn, "01c-tipo-fornitore");
+    typeInto(front.edtCodFornitura, S("77S26"));
+    front.cmbTpForn->setCurrentIndex(0);
+    typeInto(front.edtCFForn, S("00123450789"));
+    QTest::mouseClick(front.rgrpFornitore[withholding::TFormFront770::PersonaNonFisica], Qt::LeftButton);
+    typeInto(front.Edit(S("PNF.DESDENOMIN")), S("COMUNE DI PROVA"));
+    shot(&front, "02-fornitura");
+    boxes.push(ResultYes); // the supply code the year expects
+    QTest::mouseClick(front.BtnConferma, Qt::LeftButton);
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_TRUE(boxes.boxes().at(boxes.count() - 2).text.contains(S("\"77S27\"")))
+        << boxes.boxes().at(boxes.count() - 2).text.toStdString();
+    EXPECT_EQ(lastText(), S("Frontespizio e fornitura del modello 770 salvati."));
+    EXPECT_EQ(front.edtCodFornitura->GetText(), S("77S27"));
+    front.close();
+
+    // the communication file of the same log-in, staged just before
+    const QString session = QString::number(body->sessionCode());
+    ASSERT_EQ(call(S("pkElencoCliForn"), S("fnGeneraEleCliForn"), { S("2026"), session, S("?") }).result, 1);
+    ASSERT_EQ(
+        call(S("pkElencoCliForn"), S("fnTracciatoComPol"), { S("2026"), QString(), session }).result, 1);
+
+    open();
+    form->resize(1366, 740);
+    shot(form.get(), "03-certificazioni");
+    ASSERT_TRUE(at(2, "A"));
+    QTest::mouseClick(form->btnLookUp, Qt::LeftButton);
+    EXPECT_EQ(form->Mode(), table::ModeRicerca);
+    for (const char* group : { "GrpPercipiente", "GrpEsteri", "GrpSomme", "GrpFallimento" })
+        EXPECT_NE(form->findChild<QGroupBox*>(S(group)), nullptr) << group;
+    EXPECT_EQ(form->Combo("COD013")->itemText(1).left(4), S("1 - "));
+    shot(form.get(), "04-percipiente");
+    openList(form->Combo("COD013"), "04b-eventi-eccezionali");
+    openList(form->Combo("COD023"), "04c-altre-somme");
+    QTest::mouseClick(form->btnLookUp, Qt::LeftButton);
+    boxes.clear();
+    QTest::mouseClick(form->BtnExport, Qt::LeftButton);
+    EXPECT_EQ(lastText(), S("Esportazione completata"));
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray kinds;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        if (!line.isEmpty())
+            kinds += line.at(0);
+    EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
 }
 
 // "Tutti" prints the rows the list shows under its search, no more: an underscore typed in the
