@@ -63,6 +63,7 @@ struct Year10k : bench::SessionBody {
         b[5] = S("E");
         b[12] = S("COMUNE DI PROVA");
         b[53] = S("1");
+        b[55] = QString::number(Percipients); // the certificates the front page declares
         b << S("?");
         const auto rb = call(S("fnCF770RECBInsUpd"), b);
         if (a.result < 1 || rb.result < 1)

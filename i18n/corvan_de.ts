@@ -34630,6 +34630,66 @@ und Wirtschaftsindikatoren</translation>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
+    <message>
+        <source>1 - Vittime di richieste estorsive (art. 20, comma 2, della legge n. 44 del 1999)</source>
+        <translation>1 - Opfer von Erpressungsforderungen (Art. 20 Abs. 2 des Gesetzes Nr. 44 von 1999)</translation>
+    </message>
+    <message>
+        <source>2 - Soggetti colpiti da eventi sismici che hanno fruito della sospensione dei termini</source>
+        <translation>2 - Von Erdbeben Betroffene, die die Aussetzung der Fristen in Anspruch genommen haben</translation>
+    </message>
+    <message>
+        <source>3 - Soggetti colpiti da altri eventi calamitosi che hanno fruito della sospensione dei termini</source>
+        <translation>3 - Von anderen Katastrophen Betroffene, die die Aussetzung der Fristen in Anspruch genommen haben</translation>
+    </message>
+    <message>
+        <source>4 - Altri eventi eccezionali</source>
+        <translation>4 - Andere außergewöhnliche Ereignisse</translation>
+    </message>
+    <message>
+        <source>1 - Somme non tassate per il regime agevolato dei docenti e ricercatori</source>
+        <translation>1 - Nicht besteuerte Beträge nach der Begünstigung für Dozenten und Forscher</translation>
+    </message>
+    <message>
+        <source>2 - Somme non tassate per il regime agevolato dei lavoratori rientrati in Italia</source>
+        <translation>2 - Nicht besteuerte Beträge nach der Begünstigung für nach Italien zurückgekehrte Arbeitnehmer</translation>
+    </message>
+    <message>
+        <source>3 - Altri redditi non soggetti a ritenuta o esenti</source>
+        <translation>3 - Andere nicht dem Steuerabzug unterliegende oder befreite Einkünfte</translation>
+    </message>
+    <message>
+        <source> Dati relativi al percipiente delle somme </source>
+        <translation> Daten des Empfängers der Beträge </translation>
+    </message>
+    <message>
+        <source> Riservato ai percipienti esteri </source>
+        <translation> Ausländischen Empfängern vorbehalten </translation>
+    </message>
+    <message>
+        <source> Dati relativi alle somme erogate </source>
+        <translation> Daten der ausgezahlten Beträge </translation>
+    </message>
+    <message>
+        <source> Fallimento e liquidazione coatta amministrativa </source>
+        <translation> Konkurs und Zwangsliquidation im Verwaltungsweg </translation>
+    </message>
+    <message>
+        <source>770 Corrente</source>
+        <translation>Aktueller 770</translation>
+    </message>
+    <message>
+        <source>(da compilare solo in caso di operazioni straordinarie e successioni)</source>
+        <translation>(nur bei außerordentlichen Vorgängen und Erbfolgen auszufüllen)</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del tracciato non riuscita: %1</source>
+        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TFormCodTributo</name>
@@ -35456,30 +35516,6 @@ und Wirtschaftsindikatoren</translation>
         <translation>06 - Staatsverwaltung.</translation>
     </message>
     <message>
-        <source>10 - C.A.F. dipendenti e pensionati;</source>
-        <translation>10 - C.A.F. für Arbeitnehmer und Rentner;</translation>
-    </message>
-    <message>
-        <source>C.A.F. imprese;</source>
-        <translation>C.A.F. für Unternehmen;</translation>
-    </message>
-    <message>
-        <source>Altri intermediari: iscritti negli albi professionali;</source>
-        <translation>Andere Vermittler: in den Berufsregistern eingetragene;</translation>
-    </message>
-    <message>
-        <source>Associazioni sindacali di categoria;</source>
-        <translation>Berufsverbände;</translation>
-    </message>
-    <message>
-        <source>Altri soggetti abilitati;</source>
-        <translation>Andere befugte Subjekte;</translation>
-    </message>
-    <message>
-        <source>Società di servizi.</source>
-        <translation>Dienstleistungsgesellschaften.</translation>
-    </message>
-    <message>
         <source>Modifica</source>
         <translation>Ändern</translation>
     </message>
@@ -35658,6 +35694,254 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Dati non trovati.</source>
         <translation>Keine Daten gefunden.</translation>
+    </message>
+    <message>
+        <source>08 - C.A.F. imprese;</source>
+        <translation>08 - C.A.F. für Unternehmen;</translation>
+    </message>
+    <message>
+        <source>10 - Altri intermediari: iscritti negli albi professionali;</source>
+        <translation>10 - Andere Vermittler: in den Berufsregistern eingetragene;</translation>
+    </message>
+    <message>
+        <source>10 - Associazioni sindacali di categoria;</source>
+        <translation>10 - Berufsverbände;</translation>
+    </message>
+    <message>
+        <source>10 - Altri soggetti abilitati;</source>
+        <translation>10 - Andere befugte Subjekte;</translation>
+    </message>
+    <message>
+        <source>10 - Società di servizi.</source>
+        <translation>10 - Dienstleistungsgesellschaften.</translation>
+    </message>
+    <message>
+        <source>1 - Società in accomandita per azioni</source>
+        <translation>1 - Kommanditgesellschaften auf Aktien</translation>
+    </message>
+    <message>
+        <source>2 - Società a responsabilità limitata</source>
+        <translation>2 - Gesellschaften mit beschränkter Haftung</translation>
+    </message>
+    <message>
+        <source>3 - Società per azioni</source>
+        <translation>3 - Aktiengesellschaften</translation>
+    </message>
+    <message>
+        <source>4 - Società cooperative e loro consorzi iscritti nell&apos;Albo nazionale delle società cooperative</source>
+        <translation>4 - Im nationalen Genossenschaftsverzeichnis eingetragene Genossenschaften und ihre Konsortien</translation>
+    </message>
+    <message>
+        <source>5 - Altre società cooperative</source>
+        <translation>5 - Andere Genossenschaften</translation>
+    </message>
+    <message>
+        <source>6 - Mutue assicuratrici</source>
+        <translation>6 - Versicherungsvereine auf Gegenseitigkeit</translation>
+    </message>
+    <message>
+        <source>7 - Consorzi con personalità giuridica</source>
+        <translation>7 - Konsortien mit Rechtspersönlichkeit</translation>
+    </message>
+    <message>
+        <source>8 - Associazioni riconosciute</source>
+        <translation>8 - Anerkannte Vereine</translation>
+    </message>
+    <message>
+        <source>9 - Fondazioni</source>
+        <translation>9 - Stiftungen</translation>
+    </message>
+    <message>
+        <source>10 - Altri enti ed istituti con personalità giuridica</source>
+        <translation>10 - Andere Körperschaften und Anstalten mit Rechtspersönlichkeit</translation>
+    </message>
+    <message>
+        <source>11 - Consorzi senza personalità giuridica</source>
+        <translation>11 - Konsortien ohne Rechtspersönlichkeit</translation>
+    </message>
+    <message>
+        <source>12 - Associazioni non riconosciute e comitati</source>
+        <translation>12 - Nicht anerkannte Vereine und Komitees</translation>
+    </message>
+    <message>
+        <source>13 - Altre organizzazioni di persone o di beni senza personalità giuridica (escluse le comunioni)</source>
+        <translation>13 - Andere Personen- oder Vermögensvereinigungen ohne Rechtspersönlichkeit (ausgenommen Gemeinschaften)</translation>
+    </message>
+    <message>
+        <source>14 - Enti pubblici economici</source>
+        <translation>14 - Öffentliche Wirtschaftskörperschaften</translation>
+    </message>
+    <message>
+        <source>15 - Enti pubblici non economici</source>
+        <translation>15 - Öffentliche Körperschaften ohne wirtschaftliche Tätigkeit</translation>
+    </message>
+    <message>
+        <source>16 - Casse mutue e fondi di previdenza, assistenza, pensioni o simili con o senza personalità giuridica</source>
+        <translation>16 - Versicherungskassen und Vorsorge-, Fürsorge-, Pensionsfonds oder ähnliche mit oder ohne Rechtspersönlichkeit</translation>
+    </message>
+    <message>
+        <source>17 - Opere pie e società di mutuo soccorso</source>
+        <translation>17 - Wohltätigkeitseinrichtungen und Gegenseitigkeitshilfevereine</translation>
+    </message>
+    <message>
+        <source>18 - Enti ospedalieri</source>
+        <translation>18 - Krankenhauskörperschaften</translation>
+    </message>
+    <message>
+        <source>19 - Enti ed istituti di previdenza e di assistenza sociale</source>
+        <translation>19 - Körperschaften und Anstalten der Sozialvorsorge und -fürsorge</translation>
+    </message>
+    <message>
+        <source>20 - Aziende autonome di cura, soggiorno e turismo</source>
+        <translation>20 - Autonome Kur-, Aufenthalts- und Tourismusbetriebe</translation>
+    </message>
+    <message>
+        <source>21 - Aziende regionali, provinciali, comunali e loro consorzi</source>
+        <translation>21 - Regionale, Landes- und Gemeindebetriebe und ihre Konsortien</translation>
+    </message>
+    <message>
+        <source>22 - Società, organizzazioni ed enti costituiti all&apos;estero non altrimenti classificabili con sede dell&apos;amministrazione od oggetto principale in Italia</source>
+        <translation>22 - Im Ausland gegründete, nicht anders einstufbare Gesellschaften, Organisationen und Körperschaften mit Verwaltungssitz oder Hauptzweck in Italien</translation>
+    </message>
+    <message>
+        <source>23 - Società semplici, irregolari e di fatto</source>
+        <translation>23 - Einfache, irreguläre und faktische Gesellschaften</translation>
+    </message>
+    <message>
+        <source>24 - Società in nome collettivo</source>
+        <translation>24 - Offene Handelsgesellschaften</translation>
+    </message>
+    <message>
+        <source>25 - Società in accomandita semplice</source>
+        <translation>25 - Kommanditgesellschaften</translation>
+    </message>
+    <message>
+        <source>26 - Società di armamento</source>
+        <translation>26 - Reedereigesellschaften</translation>
+    </message>
+    <message>
+        <source>27 - Associazioni fra artisti e professionisti</source>
+        <translation>27 - Vereinigungen von Künstlern und Freiberuflern</translation>
+    </message>
+    <message>
+        <source>28 - Aziende coniugali</source>
+        <translation>28 - Ehegattenbetriebe</translation>
+    </message>
+    <message>
+        <source>29 - GEIE (Gruppi europei di interesse economico)</source>
+        <translation>29 - EWIV (Europäische wirtschaftliche Interessenvereinigungen)</translation>
+    </message>
+    <message>
+        <source>30 - Non residenti: società semplici, irregolari e di fatto</source>
+        <translation>30 - Gebietsfremde: einfache, irreguläre und faktische Gesellschaften</translation>
+    </message>
+    <message>
+        <source>31 - Non residenti: società in nome collettivo</source>
+        <translation>31 - Gebietsfremde: offene Handelsgesellschaften</translation>
+    </message>
+    <message>
+        <source>32 - Non residenti: società in accomandita semplice</source>
+        <translation>32 - Gebietsfremde: Kommanditgesellschaften</translation>
+    </message>
+    <message>
+        <source>33 - Non residenti: società di armamento</source>
+        <translation>33 - Gebietsfremde: Reedereigesellschaften</translation>
+    </message>
+    <message>
+        <source>34 - Non residenti: associazioni fra professionisti</source>
+        <translation>34 - Gebietsfremde: Vereinigungen von Freiberuflern</translation>
+    </message>
+    <message>
+        <source>35 - Non residenti: società in accomandita per azioni</source>
+        <translation>35 - Gebietsfremde: Kommanditgesellschaften auf Aktien</translation>
+    </message>
+    <message>
+        <source>36 - Non residenti: società a responsabilità limitata</source>
+        <translation>36 - Gebietsfremde: Gesellschaften mit beschränkter Haftung</translation>
+    </message>
+    <message>
+        <source>37 - Non residenti: società per azioni</source>
+        <translation>37 - Gebietsfremde: Aktiengesellschaften</translation>
+    </message>
+    <message>
+        <source>38 - Non residenti: consorzi</source>
+        <translation>38 - Gebietsfremde: Konsortien</translation>
+    </message>
+    <message>
+        <source>39 - Non residenti: altri enti ed istituti</source>
+        <translation>39 - Gebietsfremde: andere Körperschaften und Anstalten</translation>
+    </message>
+    <message>
+        <source>40 - Non residenti: associazioni riconosciute, non riconosciute e di fatto</source>
+        <translation>40 - Gebietsfremde: anerkannte, nicht anerkannte und faktische Vereine</translation>
+    </message>
+    <message>
+        <source>41 - Non residenti: fondazioni</source>
+        <translation>41 - Gebietsfremde: Stiftungen</translation>
+    </message>
+    <message>
+        <source>42 - Non residenti: opere pie e società di mutuo soccorso</source>
+        <translation>42 - Gebietsfremde: Wohltätigkeitseinrichtungen und Gegenseitigkeitshilfevereine</translation>
+    </message>
+    <message>
+        <source>43 - Non residenti: altre organizzazioni di persone e di beni</source>
+        <translation>43 - Gebietsfremde: andere Personen- und Vermögensvereinigungen</translation>
+    </message>
+    <message>
+        <source>44 - Non residenti: trust</source>
+        <translation>44 - Gebietsfremde: Trusts</translation>
+    </message>
+    <message>
+        <source>45 - Non residenti: GEIE (Gruppi europei di interesse economico)</source>
+        <translation>45 - Gebietsfremde: EWIV (Europäische wirtschaftliche Interessenvereinigungen)</translation>
+    </message>
+    <message>
+        <source>50 - Società per azioni, aziende speciali e consorzi degli enti locali (artt. 31, 113, 114, 115 e 116 del D.Lgs. n. 267/2000)</source>
+        <translation>50 - Aktiengesellschaften, Sonderbetriebe und Konsortien der örtlichen Körperschaften (Art. 31, 113, 114, 115 und 116 des GvD Nr. 267/2000)</translation>
+    </message>
+    <message>
+        <source>51 - Condomìni</source>
+        <translation>51 - Kondominien</translation>
+    </message>
+    <message>
+        <source>52 - Depositi I.V.A.</source>
+        <translation>52 - MwSt.-Lager</translation>
+    </message>
+    <message>
+        <source>53 - Società sportive dilettantistiche costituite in società di capitali senza fine di lucro</source>
+        <translation>53 - Als gemeinnützige Kapitalgesellschaften gegründete Amateursportgesellschaften</translation>
+    </message>
+    <message>
+        <source>54 - Trust</source>
+        <translation>54 - Trusts</translation>
+    </message>
+    <message>
+        <source>55 - Amministrazioni pubbliche</source>
+        <translation>55 - Öffentliche Verwaltungen</translation>
+    </message>
+    <message>
+        <source>56 - Fondazioni bancarie</source>
+        <translation>56 - Bankstiftungen</translation>
+    </message>
+    <message>
+        <source>57 - Società europea (Regolamento CE n. 2157/2001)</source>
+        <translation>57 - Europäische Gesellschaft (Verordnung EG Nr. 2157/2001)</translation>
+    </message>
+    <message>
+        <source>58 - Società cooperativa europea (Regolamento CE n. 1435/2003)</source>
+        <translation>58 - Europäische Genossenschaft (Verordnung EG Nr. 1435/2003)</translation>
+    </message>
+    <message>
+        <source>Il codice del modello 770S del %1 è &quot;%2&quot;: inserirlo e salvare?</source>
+        <translation>Der Code des Vordrucks 770S für %1 ist &quot;%2&quot;: einsetzen und speichern?</translation>
+    </message>
+    <message>
+        <source>Frontespizio e fornitura del modello 770 salvati.</source>
+        <translation>Deckblatt und Lieferung des Vordrucks 770 gespeichert.</translation>
+    </message>
+    <message>
+        <source>07 - C.A.F. dipendenti e pensionati;</source>
+        <translation>07 - C.A.F. für Arbeitnehmer und Rentner;</translation>
     </message>
 </context>
 <context>

@@ -978,8 +978,13 @@ void TFormClientiFornitori::GeneraTracciato()
         text << lines->fieldByName(L("TRACCIATO"))->asString();
     if (!WriteLinesFile(this, m_caption, path, text, tr("Il file %1 esiste già. Sovrascrivere? ")))
         return; // the staged lines stay for another try
-    ShowMsgDlg(m_caption, tr("Creazione del tracciato completata."), IconInfo, BtnOk);
     lines->close();
+    // written, the session's lines of the communication go, so that no other file meets them
+    for (const char* kind : { "AS", "BS", "CS", "DS", "ES", "ZS" }) {
+        QStringList clear { L(kind), GetSessionCode() };
+        CallStoredFunction(VatProc(), L("pkTracTesor"), L("fnCTTracciatiDelTipo"), clear);
+    }
+    ShowMsgDlg(m_caption, tr("Creazione del tracciato completata."), IconInfo, BtnOk);
 }
 
 void TFormClientiFornitori::tipoCampoChanged()

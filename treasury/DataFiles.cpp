@@ -177,6 +177,9 @@ bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString&
         ShowMsgDlg(caption, error, IconError, BtnOk);
         return false;
     }
+    // written, the lines go: another file of the session never meets them
+    if (!kind.isEmpty())
+        ClearStagedKind(session, kind, codses);
     return true;
 }
 

@@ -58,7 +58,8 @@ bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses)
 // The staged lines of the kind (SelectStagedLines) written to `path` (ScriviRigheTracciato). With
 // `askOverwrite` a file that exists is replaced only when the user answers Si to "Il File <path> è
 // esistente. Sovrascrivere? " (the form's caption). A failure to read or write the lines is shown with
-// its reason, and the staged lines stay for another try. True when the file was written.
+// its reason, and the staged lines stay for another try; once written, the session's lines of the kind
+// are removed (ClearStagedKind). True when the file was written.
 bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString& kind, qint64 codses, const QString& path,
     bool askOverwrite);
 

@@ -37,15 +37,7 @@ const char* const kFront =
 TDM770RecH::TDM770RecH(TCVOraSession* session, QObject* parent) : QObject(parent), m_session(session)
 {
     setObjectName(QStringLiteral("DM770RecH"));
-    // each search text, bound, found inside the value as stored: letter case counts on both engines
-    // and no character of it is a wildcard (an empty text finds everything)
-    const auto contains = [](const char* column) {
-        return QStringLiteral("(:%1 = '' OR REPLACE(COALESCE(%1, ''), :%1, '') <> COALESCE(%1, ''))").arg(QLatin1String(column));
-    };
-    CF770RecH = new TCVOraQuery(session,
-                                QStringLiteral("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND %1 AND %2 AND %3 ORDER BY ID770RECH, COD016")
-                                    .arg(contains("CFS001"), contains("DES002"), contains("DES003")),
-                                this);
+    CF770RecH = new TCVOraQuery(session, CertificatesSql(false), this);
     CF770RecH->setObjectName(QStringLiteral("CF770RecH"));
     CF770RecH->setKeyFields(QStringLiteral("ID"));
     DS770RecH = new TDataSource(CF770RecH, this);
@@ -61,5 +53,21 @@ TDM770RecH::TDM770RecH(TCVOraSession* session, QObject* parent) : QObject(parent
 }
 
 TDM770RecH::~TDM770RecH() = default;
+
+QString TDM770RecH::CertificatesSql(bool onePercipient)
+{
+    // each search text, bound, found inside the value as stored: letter case counts on both engines
+    // and no character of it is a wildcard (an empty text finds everything)
+    const auto contains = [](const char* column) {
+        return QStringLiteral("(:%1 = '' OR REPLACE(COALESCE(%1, ''), :%1, '') <> COALESCE(%1, ''))")
+            .arg(QLatin1String(column));
+    };
+    const QString where = onePercipient
+        ? QStringLiteral("ID770RECH = :ID770RECH")
+        : QStringLiteral("%1 AND %2 AND %3").arg(contains("CFS001"), contains("DES002"), contains("DES003"));
+    return QStringLiteral(
+        "SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND %1 ORDER BY ID770RECH, COD016")
+        .arg(where);
+}
 
 } // namespace corvan::withholding

@@ -21,7 +21,10 @@ public:
 
     TCVOraSession* Session() const { return m_session; }
 
-    // Parameters ESERDICH and the three search texts CFS001, DES002, DES003 ("%" for none).
+    // The certificates of the list: parameters ESERDICH and the three search texts CFS001, DES002,
+    // DES003 (empty for none); with `onePercipient` ESERDICH and ID770RECH instead. The print of the
+    // certificates selects with the same text.
+    static QString CertificatesSql(bool onePercipient);
     TCVOraQuery* CF770RecH = nullptr;
     TDataSource* DS770RecH = nullptr;
     // The years of CF770RECH and the current year of option ESERCORSO, newest first.

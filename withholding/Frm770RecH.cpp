@@ -29,9 +29,10 @@
 #include "withholding/FormParts.h"
 #include "withholding/Print770.h"
 
+#include <QAbstractItemView>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -40,13 +41,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
+#include <QScopeGuard>
+#include <QToolButton>
+
 #include <QScrollArea>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <span>
 
 namespace corvan::withholding {
 
@@ -146,6 +150,45 @@ const char* const kReasonTexts[] = {
     QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "Y - canoni corrisposti dal 1° gennaio 2005 al 26 luglio 2005 da società o enti residenti ovvero da stabili organizzazioni di società estere;"),
     QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "Z - titolo diverso dai precedenti. ")};
 
+// The exceptional events of box 14, codes 1 to 4 after the empty item.
+const char* const kEventTexts[] = {
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+        "1 - Vittime di richieste estorsive (art. 20, comma 2, della legge n. 44 del 1999)"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+        "2 - Soggetti colpiti da eventi sismici che hanno fruito della sospensione dei termini"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+        "3 - Soggetti colpiti da altri eventi calamitosi che hanno fruito della sospensione dei termini"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", "4 - Altri eventi eccezionali")
+};
+// The other sums not subject to withholding of box 24, codes 1 to 3 after the empty item.
+const char* const kOtherSumsTexts[]
+    = { QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+            "1 - Somme non tassate per il regime agevolato dei docenti e ricercatori"),
+          QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+              "2 - Somme non tassate per il regime agevolato dei lavoratori rientrati in Italia"),
+          QT_TRANSLATE_NOOP(
+              "corvan::withholding::TForm770RecH", "3 - Altri redditi non soggetti a ritenuta o esenti") };
+
+// The group boxes of the detail page, each opened by the first column it holds.
+struct GroupDef {
+    const char* first;
+    const char* name;
+    const char* caption;
+};
+const GroupDef kGroups[] = { { "CFS001", "GrpPercipiente",
+                                 QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH",
+                                     " Dati relativi al percipiente delle somme ") },
+    { "CFS012", "GrpEsteri",
+        QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", " Riservato ai percipienti esteri ") },
+    { "COD016", "GrpSomme",
+        QT_TRANSLATE_NOOP("corvan::withholding::TForm770RecH", " Dati relativi alle somme erogate ") },
+    { "IMP037", "GrpFallimento",
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TForm770RecH", " Fallimento e liquidazione coatta amministrativa ") } };
+
+// The kinds of the lines of the form-770 file in the staging table.
+const char* const kFileKinds[] = { "A7", "B7", "H7", "J7", "Z7" };
+
 bool IsNumerico(const QString& s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); }
 
 
@@ -182,6 +225,24 @@ void TForm770RecH::build()
     BtnStampa = CaptionedButton(this, "BtnStampa", QT_TR_NOOP("Stampa"));
     for (QPushButton* b : {btnLookUp, BtnInserimento, BtnModifica, BtnCancella, BtnConferma, BtnAnnulla, BtnExport, btnRefresh, BtnStampa})
         tools->addWidget(b);
+    {
+        BtnSceltaStampa = new QToolButton(this);
+        BtnSceltaStampa->setObjectName(QStringLiteral("BtnSceltaStampa"));
+        BtnSceltaStampa->setArrowType(Qt::DownArrow);
+        BtnSceltaStampa->setPopupMode(QToolButton::InstantPopup);
+        auto* choice = new QMenu(BtnSceltaStampa);
+        auto* group = new QActionGroup(choice);
+        Stampa770Corrente = TrCaption(choice->addAction(QString()), QT_TR_NOOP("770 Corrente"), tr);
+        StampaTutti = TrCaption(choice->addAction(QString()), QT_TR_NOOP("Tutti"), tr);
+        for (QAction* a : { Stampa770Corrente, StampaTutti }) {
+            a->setCheckable(true);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, a] { StampaCertificazioni(a == StampaTutti); });
+        }
+        Stampa770Corrente->setChecked(true);
+        BtnSceltaStampa->setMenu(choice);
+        tools->addWidget(BtnSceltaStampa);
+    }
     btnFirst = ToolRowButton(this, tools, "btnFirst", QT_TR_NOOP("Primo"), tr);
     btnPrior = ToolRowButton(this, tools, "btnPrior", QT_TR_NOOP("Precedente"), tr);
     btnNext = ToolRowButton(this, tools, "btnNext", QT_TR_NOOP("Successivo"), tr);
@@ -225,7 +286,8 @@ void TForm770RecH::build()
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(BtnExport, &QPushButton::clicked, this, [this] { GeneraTracciato(); });
-    connect(BtnStampa, &QPushButton::clicked, this, [this] { StampaCertificazioni(false); });
+    connect(
+        BtnStampa, &QPushButton::clicked, this, [this] { StampaCertificazioni(StampaTutti->isChecked()); });
     connect(btnRefresh, &QPushButton::clicked, this, [this] { table::RefreshKeepingPosition(m_dm->CF770RecH); });
 
     Pages = new QTabWidget(this);
@@ -289,60 +351,92 @@ void TForm770RecH::build()
     auto* scroll = new QScrollArea(Pages);
     scroll->setWidgetResizable(true);
     auto* detail = new QWidget(scroll);
-    auto* g = new QGridLayout(detail);
+    auto* page = new QVBoxLayout(detail);
+    // the withholding agent's code stands alone, between the percipient's groups and the sums
+    auto* agent = new QGridLayout;
+    QGridLayout* g = nullptr;
+    QWidget* box = detail;
     int row = 0;
     for (const BoxDef& b : kBoxes) {
         if (b.kind == BoxKind::Blank)
             continue;
+        for (const GroupDef& group : kGroups) {
+            if (qstrcmp(group.first, b.column) != 0)
+                continue;
+            if (qstrcmp(group.first, "COD016") == 0)
+                page->addLayout(agent);
+            auto* frame = new QGroupBox(detail);
+            frame->setObjectName(L(group.name));
+            TrCaption(frame, group.caption, tr);
+            page->addWidget(frame);
+            box = frame;
+            g = new QGridLayout(frame);
+            row = 0;
+        }
         QWidget* w = nullptr;
         switch (b.kind) {
         case BoxKind::Edit:
         case BoxKind::Date: {
-            auto* e = new controls::TCVEdit(detail);
+            auto* e = new controls::TCVEdit(box);
             e->setMaxLength(b.length);
             w = e;
             break;
         }
-        case BoxKind::Amount: w = new controls::TCVCurrencyEdit(detail); break;
-        case BoxKind::Check: w = new QCheckBox(detail); break;
+        case BoxKind::Amount:
+            w = new controls::TCVCurrencyEdit(box);
+            break;
+        case BoxKind::Check:
+            w = new QCheckBox(box);
+            break;
         default: {
-            auto* c = new QComboBox(detail);
+            auto* c = new QComboBox(box);
             if (b.kind == BoxKind::Region) {
                 c->addItem(QString());
                 for (const char* r : kRegions)
                     c->addItem(QString::fromUtf8(r));
-            } else if (b.kind == BoxKind::Events) {
-                c->addItem(QString());
-                for (int i = 1; i <= 4; ++i)
-                    c->addItem(QString::number(i));
             } else if (b.kind == BoxKind::Reason) {
                 for (const char* r : kReasonTexts)
                     c->addItem(tr(r));
             } else {
+                // the texts come with retranslateUi
                 c->addItem(QString());
-                for (int i = 1; i <= 3; ++i)
-                    c->addItem(QString::number(i));
+                for (std::size_t i = 0;
+                     i < (b.kind == BoxKind::Events ? std::size(kEventTexts) : std::size(kOtherSumsTexts));
+                     ++i)
+                    c->addItem(QString());
             }
             // a long reason or region stays whole in the open list, never widening the page
             c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             c->setMinimumContentsLength(24);
             c->view()->setTextElideMode(Qt::ElideNone);
-            c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
             w = c;
         }
         }
         w->setObjectName(L(b.name));
         m_controls.insert(L(b.column), w);
-        auto* l = new QLabel(detail);
+        auto* l = new QLabel(box);
         l->setObjectName(QStringLiteral("Lbl") + L(b.name));
         l->setBuddy(w);
         // a long caption wraps, so the two columns of boxes fit a 1366-pixel screen
         l->setWordWrap(true);
         l->setMinimumWidth(120);
+        if (!g) {
+            l->setWordWrap(false);
+            agent->addWidget(l, 0, 0);
+            agent->addWidget(w, 0, 1);
+            auto* note = new QLabel(detail);
+            note->setObjectName(QStringLiteral("LblNotaCFSSOSTIMP"));
+            TrCaption(note,
+                QT_TR_NOOP("(da compilare solo in caso di operazioni straordinarie e successioni)"), tr);
+            agent->addWidget(note, 0, 2);
+            agent->setColumnStretch(3, 1);
+            continue;
+        }
         g->addWidget(l, row / 2, (row % 2) * 2);
         g->addWidget(w, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
+    page->addStretch(1);
     Edit("CFS001")->SetMandatory(true);
     Edit("DES002")->SetMandatory(true);
     scroll->setWidget(detail);
@@ -692,11 +786,34 @@ bool TForm770RecH::GeneraTracciato()
     // a failed generation opens no dialog
     if (!CallStoredFunction(invoices::VatProc(), kPk, QStringLiteral("fnCreateFile770"), args))
         return false;
-    const QStringList lines = treasury::datafiles::SelectStagedLines(m_dm->Session(), QString(), GetSessionCode().toLongLong());
+    const qint64 session = GetSessionCode().toLongLong();
+    // however the export ends, the session's lines of the file go: a new export stages them afresh
+    const auto clear = qScopeGuard([this, session] {
+        for (const char* kind : kFileKinds)
+            treasury::datafiles::ClearStagedKind(m_dm->Session(), L(kind), session);
+    });
+    // the 770's own records only: other files of the session stage their lines in the same table
+    QStringList kinds;
+    for (const char* kind : kFileKinds)
+        kinds << QLatin1Char('\'') + L(kind) + QLatin1Char('\'');
+    TCVOraQuery staged(m_dm->Session(),
+        L("SELECT TRACCIATO, INDTRAC, CODORD, CODSES FROM CTTRACCIATI WHERE CODSES = :CODSES AND INDTRAC IN "
+          "(%1) "
+          "ORDER BY NUM, NUMDETT, CODORD")
+            .arg(kinds.join(L(", "))));
+    staged.paramByName(L("CODSES")).setAsInteger(session);
     QStringList file;
-    for (const QString& l : lines)
-        if (!l.isEmpty() && QStringLiteral("ABHJZ").contains(l.at(0)))
-            file << l;
+    try {
+        staged.open();
+        staged.fetchAll();
+        for (staged.first(); !staged.eof(); staged.next())
+            file << staged.fieldValue(L("TRACCIATO")).toString();
+        staged.close();
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(m_caption, tr("Lettura delle righe del tracciato non riuscita: %1").arg(e.message()),
+            IconError, BtnOk);
+        return false;
+    }
     const QString path = invoices::ChooseSaveFile(this, m_caption, QStringLiteral("770Semplificato.txt"), tr("File di testo (*.txt)"));
     if (path.isEmpty())
         return false;
@@ -715,24 +832,22 @@ bool TForm770RecH::GeneraTracciato()
 
 bool TForm770RecH::StampaCertificazioni(bool all)
 {
-    // the print's own selection: the list keeps its condition
-    TCVOraQuery rows(m_dm->Session(),
-                     L("SELECT * FROM VWFRM770RECH WHERE ESERDICH = :ESERDICH AND COALESCE(CFS001, '') LIKE :CFS001 "
-                       "AND COALESCE(DES002, '') LIKE :DES002 AND COALESCE(DES003, '') LIKE :DES003 AND ID770RECH BETWEEN :DA AND :A "
-                       "ORDER BY ID770RECH, COD016"));
-    const auto like = [all](controls::TCVEdit* e) {
-        const QString t = e->GetText().trimmed().toUpper();
-        return !all || t.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + t + QLatin1Char('%');
-    };
+    // "Tutti" prints the list's rows, under the list's own condition and values; the list keeps them
     const QString id = currentId();
-    rows.paramByName(L("ESERDICH")).setValue(Year());
-    rows.paramByName(L("CFS001")).setValue(like(EdtCFS001Lkp));
-    rows.paramByName(L("DES002")).setValue(like(EdtDes002Lkp));
-    rows.paramByName(L("DES003")).setValue(like(EdtDes003Lkp));
-    rows.paramByName(L("DA")).setValue(all ? 0 : id.toLongLong());
-    rows.paramByName(L("A")).setValue(all ? qint64(999999999) : id.toLongLong());
+    if (!all && id.isEmpty()) {
+        ShowMsgDlg(m_caption, tr("Dati non trovati"), IconWarning, BtnOk);
+        return false;
+    }
+    TCVOraQuery rows(m_dm->Session(), TDM770RecH::CertificatesSql(!all));
+    if (all) {
+        for (const char* column : { "ESERDICH", "CFS001", "DES002", "DES003" })
+            rows.paramByName(L(column)).setValue(m_dm->CF770RecH->paramByName(L(column)).value());
+    } else {
+        rows.paramByName(L("ESERDICH")).setValue(Year());
+        rows.paramByName(L("ID770RECH")).setValue(id.toLongLong());
+    }
     rows.open();
-    if (rows.isEmpty() || (!all && id.isEmpty())) {
+    if (rows.isEmpty()) {
         ShowMsgDlg(m_caption, tr("Dati non trovati"), IconWarning, BtnOk);
         return false;
     }
@@ -799,6 +914,15 @@ void TForm770RecH::retranslateUi()
         if (b.kind != BoxKind::Blank)
             if (auto* l = findChild<QLabel*>(QStringLiteral("Lbl") + L(b.name)))
                 l->setText(tr(b.caption));
+    const std::pair<QComboBox*, std::span<const char* const>> lists[]
+        = { { Combo("COD013"), kEventTexts }, { Combo("COD023"), kOtherSumsTexts } };
+    for (const auto& [c, texts] : lists) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            c->setItemText(int(i) + 1, tr(texts[i]));
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
+    }
+    for (const char* column : { "COD010", "COD016" })
+        Combo(column)->view()->setMinimumWidth(Combo(column)->view()->sizeHintForColumn(0));
 }
 
 } // namespace corvan::withholding

@@ -86,6 +86,9 @@ public:
     QComboBox* CBEserDichLkp = nullptr;
     controls::TCVEdit *EdtCFS001Lkp = nullptr, *EdtDes002Lkp = nullptr, *EdtDes003Lkp = nullptr;
     QPushButton* BtnStampa = nullptr;
+    // Its pop-up chooses "770 Corrente" or "Tutti" and prints at once; BtnStampa prints the ticked one.
+    QToolButton* BtnSceltaStampa = nullptr;
+    QAction *Stampa770Corrente = nullptr, *StampaTutti = nullptr;
     QToolButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr;
     QPushButton *btnLookUp = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr,
                 *BtnConferma = nullptr, *BtnAnnulla = nullptr, *BtnExport = nullptr, *btnRefresh = nullptr;

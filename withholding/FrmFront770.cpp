@@ -13,6 +13,8 @@
 #include "withholding/DM770RecH.h"
 #include "withholding/FormParts.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,10 +33,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QMenu>
-#include <QAction>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvan::withholding {
 
@@ -190,15 +191,17 @@ const SupplyField kCaf[] = {
     {"DESINDIRCAF", 35, QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "Indirizzo")},
     {"CAPCAF", 5, QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "C.A.P.")}};
 
-const char* const kTpForn[] = {QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "01 - Soggetti che inviano le proprie dichiarazioni."),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "06 - Amministrazione dello Stato."),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "10 - C.A.F. dipendenti e pensionati;"),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "C.A.F. imprese;"),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "Altri intermediari: iscritti negli albi professionali;"),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "Associazioni sindacali di categoria;"),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "Altri soggetti abilitati;"),
-                               QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "Società di servizi.")};
-// the codes the items store, fixed by position
+const char* const kTpForn[] = { QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+                                    "01 - Soggetti che inviano le proprie dichiarazioni."),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "06 - Amministrazione dello Stato."),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "07 - C.A.F. dipendenti e pensionati;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "08 - C.A.F. imprese;"),
+    QT_TRANSLATE_NOOP(
+        "corvan::withholding::TFormFront770", "10 - Altri intermediari: iscritti negli albi professionali;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "10 - Associazioni sindacali di categoria;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "10 - Altri soggetti abilitati;"),
+    QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "10 - Società di servizi.") };
+// the codes the items store, fixed by position; each item shows the code it stores
 const char* const kTpFornCodes[] = {"01", "06", "07", "08", "10", "10", "10", "10"};
 
 // The items of a coded list after its empty one (none for the section), each its code.
@@ -261,11 +264,99 @@ const char* const* Descriptions(const QString& list)
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "13 - Amministratore di condominio"),
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione"),
         QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "15 - Commissario liquidatore di una pubblica amministrazione")};
-    return list == QLatin1String("stato") ? stato
+    static const char* const natgiur[] = { QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+                                               "1 - Società in accomandita per azioni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "2 - Società a responsabilità limitata"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "3 - Società per azioni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "4 - Società cooperative e loro consorzi iscritti nell'Albo nazionale delle società cooperative"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "5 - Altre società cooperative"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "6 - Mutue assicuratrici"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "7 - Consorzi con personalità giuridica"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "8 - Associazioni riconosciute"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "9 - Fondazioni"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "10 - Altri enti ed istituti con personalità giuridica"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "11 - Consorzi senza personalità giuridica"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "12 - Associazioni non riconosciute e comitati"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "13 - Altre organizzazioni di persone o di beni senza personalità giuridica (escluse le "
+            "comunioni)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "14 - Enti pubblici economici"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "15 - Enti pubblici non economici"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "16 - Casse mutue e fondi di previdenza, assistenza, pensioni o simili con o senza personalità "
+            "giuridica"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "17 - Opere pie e società di mutuo soccorso"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "18 - Enti ospedalieri"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "19 - Enti ed istituti di previdenza e di assistenza sociale"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "20 - Aziende autonome di cura, soggiorno e turismo"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "21 - Aziende regionali, provinciali, comunali e loro consorzi"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "22 - Società, organizzazioni ed enti costituiti all'estero non altrimenti classificabili con "
+            "sede dell'amministrazione od oggetto principale in Italia"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "23 - Società semplici, irregolari e di fatto"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "24 - Società in nome collettivo"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "25 - Società in accomandita semplice"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "26 - Società di armamento"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "27 - Associazioni fra artisti e professionisti"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "28 - Aziende coniugali"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "29 - GEIE (Gruppi europei di interesse economico)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "30 - Non residenti: società semplici, irregolari e di fatto"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "31 - Non residenti: società in nome collettivo"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "32 - Non residenti: società in accomandita semplice"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "33 - Non residenti: società di armamento"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "34 - Non residenti: associazioni fra professionisti"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "35 - Non residenti: società in accomandita per azioni"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "36 - Non residenti: società a responsabilità limitata"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "37 - Non residenti: società per azioni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "38 - Non residenti: consorzi"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "39 - Non residenti: altri enti ed istituti"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "40 - Non residenti: associazioni riconosciute, non riconosciute e di fatto"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "41 - Non residenti: fondazioni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "42 - Non residenti: opere pie e società di mutuo soccorso"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "43 - Non residenti: altre organizzazioni di persone e di beni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "44 - Non residenti: trust"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "45 - Non residenti: GEIE (Gruppi europei di interesse economico)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "50 - Società per azioni, aziende speciali e consorzi degli enti locali (artt. 31, 113, 114, 115 "
+            "e 116 del D.Lgs. n. 267/2000)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "51 - Condomìni"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "52 - Depositi I.V.A."),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "53 - Società sportive dilettantistiche costituite in società di capitali senza fine di lucro"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "54 - Trust"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "55 - Amministrazioni pubbliche"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "56 - Fondazioni bancarie"),
+        QT_TRANSLATE_NOOP(
+            "corvan::withholding::TFormFront770", "57 - Società europea (Regolamento CE n. 2157/2001)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770",
+            "58 - Società cooperativa europea (Regolamento CE n. 1435/2003)"),
+        QT_TRANSLATE_NOOP("corvan::withholding::TFormFront770", "59. Rete di imprese") };
+    return list == QLatin1String("stato")  ? stato
         : list == QLatin1String("sezione") ? sezione
-        : list == QLatin1String("sogg") ? sogg
-        : list == QLatin1String("imptel") ? imptel
-        : list == QLatin1String("carica") ? carica : nullptr;
+        : list == QLatin1String("sogg")    ? sogg
+        : list == QLatin1String("imptel")  ? imptel
+        : list == QLatin1String("carica")  ? carica
+        : list == QLatin1String("natgiur") ? natgiur
+                                           : nullptr;
 }
 
 bool HasEmptyItem(const QString& list) { return list != QLatin1String("sezione"); }
@@ -425,6 +516,10 @@ void TFormFront770::build()
         } else if (kind.startsWith(QLatin1Char('L'))) {
             auto* c = new QComboBox(this);
             c->setProperty("list", kind.mid(1));
+            // a long description stays whole in the open list, never widening the page
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(24);
+            c->view()->setTextElideMode(Qt::ElideNone);
             w = c;
         } else if (kind == QLatin1String("R")) {
             // the residence of a natural declarant and the fiscal domicile of any other
@@ -875,13 +970,21 @@ bool TFormFront770::checkSupplyCode()
         return false;
     }
     const QString code = edtCodFornitura->GetText().trimmed();
-    if (code == QStringLiteral("77S") + year.mid(2, 2))
+    const QString expected = QStringLiteral("77S") + year.mid(2, 2);
+    if (code == expected)
         return true;
-    ShowMsgDlg(m_caption,
-               code.isEmpty() ? tr("Il Codice Fornitura non è congruente con il modello 770S corrente.")
-                              : tr("Il Codice Fornitura \"%1\" non è congruente con il modello 770S corrente.").arg(code),
-               IconWarning, BtnOk);
-    return false;
+    // the code the year expects is said and offered: Si puts it in and the save goes on
+    const QString wrong = code.isEmpty()
+        ? tr("Il Codice Fornitura non è congruente con il modello 770S corrente.")
+        : tr("Il Codice Fornitura \"%1\" non è congruente con il modello 770S corrente.").arg(code);
+    if (ShowMsgDlg(m_caption,
+            wrong + QLatin1Char(' ')
+                + tr("Il codice del modello 770S del %1 è \"%2\": inserirlo e salvare?").arg(year, expected),
+            IconWarning, BtnSi | BtnNo)
+        != ResultYes)
+        return false;
+    edtCodFornitura->SetText(expected);
+    return true;
 }
 
 bool TFormFront770::Salva()
@@ -907,6 +1010,7 @@ bool TFormFront770::Salva()
     CaricaFrontespizio();
     CaricaFornitura();
     ImpostaModo(ModeConsultazione);
+    ShowMsgDlg(m_caption, tr("Frontespizio e fornitura del modello 770 salvati."), IconInfo, BtnOk);
     return true;
 }
 
@@ -985,10 +1089,9 @@ void TFormFront770::retranslateUi()
         const char* const* texts = Descriptions(list);
         const QStringList codes = Codes(list);
         for (int k = 0; k < codes.size(); ++k)
-            c->addItem(texts                                                              ? tr(texts[k])
-                       : list == QLatin1String("natgiur") && codes[k] == QLatin1String("59") ? tr("59. Rete di imprese")
-                                                                                          : codes[k]);
+            c->addItem(texts ? tr(texts[k]) : codes[k]);
         c->setCurrentIndex(qMax(0, i));
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
     }
 }
 

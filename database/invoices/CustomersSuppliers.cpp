@@ -154,13 +154,16 @@ int UpdateDocument(CallContext& c)
 // ---- generation from the invoices
 
 // The taxable amount and tax of each registered invoice of the year, with its side, kind of document
-// and subject.
-const char* kInvoicesSql =
-    "SELECT f.IDFATT, f.FLACQVEN, t.TIPDOCXML, f.IDCREDDEB, a.PARTIVA, a.CODFISC, f.DTAFAT, f.DTAREG, f.NUMFAT, "
-    "COALESCE((SELECT SUM(r.IMPONIBILE) FROM CIFATTALIQ r WHERE r.IDFATT = f.IDFATT), 0), "
-    "COALESCE((SELECT SUM(r.IMPOSTA) FROM CIFATTALIQ r WHERE r.IDFATT = f.IDFATT), 0) "
-    "FROM CIFATTURE f LEFT JOIN CITIPDOC t ON t.IDTIPDOC = f.IDTIPDOC LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = f.IDCREDDEB "
-    "WHERE f.DTAREG >= ? AND f.DTAREG <= ? AND f.DTAANN IS NULL AND f.IDCREDDEB IS NOT NULL ORDER BY f.FLACQVEN DESC, f.DTAREG, f.IDFATT";
+// and subject; the sums as whole cents (PostgreSQL sums a BIGINT into a NUMERIC).
+const char* kInvoicesSql
+    = "SELECT f.IDFATT, f.FLACQVEN, t.TIPDOCXML, f.IDCREDDEB, a.PARTIVA, a.CODFISC, f.DTAFAT, f.DTAREG, "
+      "f.NUMFAT, "
+      "CAST(COALESCE((SELECT SUM(r.IMPONIBILE) FROM CIFATTALIQ r WHERE r.IDFATT = f.IDFATT), 0) AS BIGINT), "
+      "CAST(COALESCE((SELECT SUM(r.IMPOSTA) FROM CIFATTALIQ r WHERE r.IDFATT = f.IDFATT), 0) AS BIGINT) "
+      "FROM CIFATTURE f LEFT JOIN CITIPDOC t ON t.IDTIPDOC = f.IDTIPDOC LEFT JOIN CFANAGRCREDDEB a ON "
+      "a.IDCREDDEB = f.IDCREDDEB "
+      "WHERE f.DTAREG >= ? AND f.DTAREG <= ? AND f.DTAANN IS NULL AND f.IDCREDDEB IS NOT NULL ORDER BY "
+      "f.FLACQVEN DESC, f.DTAREG, f.IDFATT";
 
 int GenerateList(CallContext& c)
 {

@@ -152,6 +152,13 @@ int WriteRecB(CallContext& c)
     if (v.value(S("CODVALUTA")).toString().trimmed() != QLatin1String("E"))
         c.refuse(S("La valuta della dichiarazione è l'euro: \"E\"."));
     Code(c, v, S("INDEXCEPT"), {S("1"), S("3"), S("4")}, S("Codice eventi eccezionali"));
+    // the column takes more than the file's field: refused here, not when the file is made
+    const int mail = Form770Record('B').field(S("Email"))->length;
+    if (const qsizetype typed = v.value(S("DESEMAIL")).toString().trimmed().size(); typed > mail)
+        c.refuse(S("Il campo \"Indirizzo di posta elettronica\" del frontespizio può contenere al massimo %1 "
+                   "caratteri: ne contiene %2.")
+                     .arg(mail)
+                     .arg(typed));
     Code(c, v, S("CODNATGIUR"), Range(1, 45) + Range(50, 59), S("Natura giuridica"));
     Code(c, v, S("CODSTATO"), Range(1, 4), S("Stato del soggetto"));
     Code(c, v, S("CODSITUAZ"), {S("1"), S("2"), S("3"), S("5"), S("6")}, S("Situazione"));

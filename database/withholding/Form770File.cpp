@@ -303,6 +303,20 @@ int CreateFile(CallContext& c)
     const QString agent = b.value(S("CFSSOGGDICH")).toString().trimmed();
     if (agent.isEmpty())
         return c.fail(S("Manca il codice fiscale del sostituto d'imposta nel frontespizio."));
+    // the front page declares how many percipients it certifies: a file that says otherwise is refused
+    const qint64 percipients
+        = sql.scalar(S("SELECT COUNT(*) FROM CF770RECH WHERE ESERDICH = ?"), { year }).toLongLong();
+    const QVariant declared = b.value(S("QTACOMCERTLAVAUT"));
+    if (declared.isNull() || declared.toLongLong() != percipients)
+        return c.fail((declared.isNull()
+                              ? S("Il frontespizio non indica il numero delle certificazioni lavoro autonomo")
+                              : S("Il frontespizio dichiara %1 certificazioni lavoro autonomo")
+                                    .arg(declared.toLongLong()))
+            + S(" (Redazione della Dichiarazione), ma i percipienti certificati del %1 sono %2: correggere "
+                "il numero nel frontespizio "
+                "o le certificazioni prima di generare il file.")
+                  .arg(year)
+                  .arg(percipients));
     // the session's earlier lines of the file go; another session's stay
     sql.exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC IN ") + S(kKinds), {c.sessionCode()});
     Stager s{c};
@@ -318,8 +332,7 @@ int CreateFile(CallContext& c)
           {"Indirizzo C.A.F.", "DESINDIRCAF"}, {"CAP C.A.F.", "CAPCAF"}, {"Progressivo invio", "QTAPROGINVIO"}, {"Totale invii", "QTATOTINVII"}});
     s.line('A', va, S("Fornitura"));
 
-    const qint64 percipients = sql.scalar(S("SELECT COUNT(*) FROM CF770RECH WHERE ESERDICH = ?"), {year}).toLongLong();
-    QVariantHash vb{{S("Numero certificazioni lavoro autonomo"), percipients}};
+    QVariantHash vb { { S("Numero certificazioni lavoro autonomo"), declared } };
     Map front{{"Codice fiscale sostituto", "CFSSOGGDICH"}, {"Correttiva nei termini", "INDDICCORR"}, {"Dichiarazione integrativa", "INDDICINT"},
               {"Correttiva integrativa parziale", "INDDICPARZ"}, {"Dichiarazione confermata", "INDCONFERMA"}, {"Eventi eccezionali", "INDEXCEPT"},
               {"Cognome", "DESCOGNOME"}, {"Nome", "DESNOME"}, {"Denominazione", "DESDENOM"}, {"Codice attivita", "CODATTIVITA"},

@@ -134,8 +134,10 @@ TEST_F(TracciatiCertFormTest, TheFilesAreTheStagedLinesByteForByte)
         EXPECT_EQ(bytes, Read(CorvanPath(CORVAN_SOURCE_DIR, "/final_accounts/tests/golden/") + L(c.golden)));
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
         EXPECT_TRUE(bytes.endsWith("\r\n"));
-        const QStringList staged = treasury::datafiles::SelectStagedLines(&session, c.law ? L("B") : L(c.kind), body->sessionCode());
-        EXPECT_EQ(QString::fromLatin1(bytes).split(L("\r\n")), staged + QStringList{QString()});
+        // written, the certificate's lines go: no other file of the session meets them
+        EXPECT_TRUE(
+            treasury::datafiles::SelectStagedLines(&session, c.law ? L("B") : L(c.kind), body->sessionCode())
+                .isEmpty());
     }
     // the harmonised file is valid against its schema
     print::XmlCertificate schema;

@@ -259,6 +259,8 @@ TEST_F(FrmClientiFornitoriTest, TheCommunicationFileIsWrittenAsStagedWithItsKind
             EXPECT_EQ(db::CheckRecord(db::CommunicationRecord(line.at(0).toLatin1()), line), QString()) << i;
         }
         EXPECT_EQ(QString::fromLatin1(lines.at(1)).mid(25, 3), S("010")) << "Sostitutiva is not Ordinaria";
+        EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ?"), { body->sessionCode() }), 0)
+            << "written, the communication's lines go: a 770 file made next would meet them";
         // a line with trailing blanks keeps them; a refused overwrite writes nothing
         Staging staged("fnTracciatoComPol", "AS", {S("X  ")});
         boxes.push(ResultNo);

@@ -267,8 +267,8 @@ TEST_F(TracciatiFormsTest, TheBudgetFormWritesTheFilesCheckedAndJoinsItsMessageF
         EXPECT_EQ(file(L("EspVociBil.txt")), c.items ? bytes(c.itemLines) : QByteArray("vecchio\r\n"));
         EXPECT_EQ(file(L("EspImportiBil.txt")), c.amounts ? bytes(c.amountLines) : QByteArray("<none>"));
     }
-    // the form leaves its lines staged
-    EXPECT_GT(staged(), 0);
+    // each file written, its lines go: no other file of the session meets them
+    EXPECT_EQ(staged(), 0);
 }
 
 TEST_F(TracciatiFormsTest, TheBudgetFormProposesTheWorkingYearAndOneFolderForEachFile)

@@ -5,6 +5,7 @@
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
 #include "invoices/VatMiscForms.h"
@@ -13,23 +14,31 @@
 #include "platform/report/Render.h"
 #include "print/PrintClass.h"
 
+#include "core/controls/CVwwDBGrid.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "corvan_paths.h"
 #include "testing/ScriptedResponder.h"
 #include "withholding/DM770RecH.h"
 #include "withholding/Frm770RecH.h"
-#include "core/table/DataSetHelpers.h"
-#include "core/table/FrmLookUp.h"
-#include "core/controls/CVwwDBGrid.h"
+#include "withholding/FrmFront770.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
-#include <QScrollArea>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 using namespace corvan;
 using corvan::withholding::TForm770RecH;
@@ -43,6 +52,7 @@ protected:
         MovementHost::SetUpTestSuite();
         db::RegisterTreasuryDatabase();
         db::RegisterWithholdingDatabase();
+        db::RegisterInvoicesDatabase();
     }
     void SetUp() override
     {
@@ -93,6 +103,7 @@ protected:
         QStringList b(103);
         b[1] = S("00123450789");
         b[5] = S("E");
+        b[55] = S("2"); // the percipients of 2027
         b << S("?");
         ASSERT_EQ(call(S("pk770"), S("fnCF770RECBInsUpd"), b).result, 1);
     }
@@ -246,6 +257,40 @@ TEST_F(Frm770RecHTest, TheFileIsWrittenOnlyWhenStagedAndReplacedOnlyOnSi)
     EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
 }
 
+// The customers and suppliers communication staged by the same session just before: the 770 file
+// takes none of its records, and once written the session keeps no line of the 770.
+TEST_F(Frm770RecHTest, TheFileMadeAfterTheCommunicationHasOnlyItsOwnRecords)
+{
+    QTemporaryDir dir;
+    chosen = dir.filePath(S("770Semplificato.txt"));
+    frontPage();
+    const QString session = QString::number(body->sessionCode());
+    ASSERT_EQ(call(S("pkElencoCliForn"), S("fnGeneraEleCliForn"), { S("2026"), session, S("?") }).result, 1);
+    const db::CallResult communication
+        = call(S("pkElencoCliForn"), S("fnTracciatoComPol"), { S("2026"), QString(), session });
+    ASSERT_EQ(communication.result, 1) << communication.errDiag.toStdString();
+    const QString theirs = S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC IN ('AS', 'BS', "
+                             "'CS', 'DS', 'ES', 'ZS')");
+    const QString staged = value(theirs, { body->sessionCode() });
+    ASSERT_NE(staged, S("0"));
+    open();
+    ASSERT_TRUE(form->GeneraTracciato()) << lastText().toStdString();
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray kinds;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        if (!line.isEmpty())
+            kinds += line.at(0);
+    // the communication's own A and Z records would stand among these
+    EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC IN ('A7', 'B7', 'H7', "
+                      "'J7', 'Z7')"),
+                  { body->sessionCode() }),
+        S("0"));
+    EXPECT_EQ(value(theirs, { body->sessionCode() }), staged)
+        << "the communication's lines are its own form's to remove";
+}
+
 TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclaration)
 {
     print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
@@ -271,6 +316,163 @@ TEST_F(Frm770RecHTest, TheCertificatesPrintAPagePerRowUnderTheYearOfTheDeclarati
     form->SetYear(2026);
     EXPECT_FALSE(form->StampaCertificazioni(true));
     EXPECT_EQ(lastText(), S("Dati non trovati"));
+    TForm770RecH::SetPrintHook({});
+    print::setProgramFolder({});
+}
+
+// The clerk's road at 1366 x 768: the front page saved with the supply code the form offers, the
+// customers and suppliers communication made in the same log-in, the certificates listed and shown
+// in their groups, the file written with the 770's records alone. CORVAN_WALK_SHOTS names a folder
+// for the pictures of each step.
+TEST_F(Frm770RecHTest, TheClerksRoadFromTheFrontPageToTheFile)
+{
+    QTemporaryDir dir;
+    chosen = dir.filePath(S("770Semplificato.txt"));
+    const QString shots = qEnvironmentVariable("CORVAN_WALK_SHOTS");
+    const auto shot = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().width(), 1366) << name;
+        EXPECT_LE(w->minimumSizeHint().height(), 768) << name;
+        if (!shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(S("%1.png").arg(S(name))));
+    };
+    // what a clerk does to reach a control: its page shown, the control in focus, the text typed
+    const auto typeInto = [](controls::TCVEdit* e, const QString& text) {
+        for (QWidget* w = e; w; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+                else
+                    stack->setCurrentWidget(w);
+            }
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    };
+
+    withholding::TFormFront770 front(dm.get());
+    front.Setup(S("Gestione 770"), S("ADMIN"), S("11111"));
+    front.Open();
+    front.resize(1366, 740);
+    front.show();
+    shot(&front, "01-frontespizio");
+    QTest::mouseClick(front.BtnModifica, Qt::LeftButton);
+    typeInto(front.Edit(S("CFSSOGGDICH")), S("00123450789"));
+    typeInto(front.Edit(S("DESDENOM")), S("COMUNE DI PROVA"));
+    typeInto(front.Edit(S("QTACOMCERTLAVAUT")), S("2"));
+    // the open lists show each code with its description
+    const auto openList = [&](QComboBox* c, const char* name) {
+        c->showPopup();
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            c->view()->window()->grab().save(QDir(shots).filePath(S("%1.png").arg(S(name))));
+        c->hidePopup();
+    };
+    openList(front.Combo(S("CODNATGIUR")), "01b-natura-giuridica");
+    openList(front.cmbTpForn, "01c-tipo-fornitore");
+    typeInto(front.edtCodFornitura, S("77S26"));
+    front.cmbTpForn->setCurrentIndex(0);
+    typeInto(front.edtCFForn, S("00123450789"));
+    QTest::mouseClick(front.rgrpFornitore[withholding::TFormFront770::PersonaNonFisica], Qt::LeftButton);
+    typeInto(front.Edit(S("PNF.DESDENOMIN")), S("COMUNE DI PROVA"));
+    shot(&front, "02-fornitura");
+    boxes.push(ResultYes); // the supply code the year expects
+    QTest::mouseClick(front.BtnConferma, Qt::LeftButton);
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_TRUE(boxes.boxes().at(boxes.count() - 2).text.contains(S("\"77S27\"")))
+        << boxes.boxes().at(boxes.count() - 2).text.toStdString();
+    EXPECT_EQ(lastText(), S("Frontespizio e fornitura del modello 770 salvati."));
+    EXPECT_EQ(front.edtCodFornitura->GetText(), S("77S27"));
+    front.close();
+
+    // the communication file of the same log-in, staged just before
+    const QString session = QString::number(body->sessionCode());
+    ASSERT_EQ(call(S("pkElencoCliForn"), S("fnGeneraEleCliForn"), { S("2026"), session, S("?") }).result, 1);
+    ASSERT_EQ(
+        call(S("pkElencoCliForn"), S("fnTracciatoComPol"), { S("2026"), QString(), session }).result, 1);
+
+    open();
+    form->resize(1366, 740);
+    shot(form.get(), "03-certificazioni");
+    ASSERT_TRUE(at(2, "A"));
+    QTest::mouseClick(form->btnLookUp, Qt::LeftButton);
+    EXPECT_EQ(form->Mode(), table::ModeRicerca);
+    for (const char* group : { "GrpPercipiente", "GrpEsteri", "GrpSomme", "GrpFallimento" })
+        EXPECT_NE(form->findChild<QGroupBox*>(S(group)), nullptr) << group;
+    EXPECT_EQ(form->Combo("COD013")->itemText(1).left(4), S("1 - "));
+    shot(form.get(), "04-percipiente");
+    openList(form->Combo("COD013"), "04b-eventi-eccezionali");
+    openList(form->Combo("COD023"), "04c-altre-somme");
+    QTest::mouseClick(form->btnLookUp, Qt::LeftButton);
+    boxes.clear();
+    QTest::mouseClick(form->BtnExport, Qt::LeftButton);
+    EXPECT_EQ(lastText(), S("Esportazione completata"));
+    QFile written(chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray kinds;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        if (!line.isEmpty())
+            kinds += line.at(0);
+    EXPECT_EQ(kinds, QByteArray("ABHHHJJZ"));
+}
+
+// "Tutti" prints the rows the list shows under its search, no more: an underscore typed in the
+// search is a character, not a wildcard that would let ROSSI into the print.
+TEST_F(Frm770RecHTest, TuttiPrintsExactlyTheRowsTheListShows)
+{
+    print::setProgramFolder(CorvanPath(CORVAN_SOURCE_DIR, "/reports"));
+    std::vector<std::shared_ptr<report::Document>> printed;
+    TForm770RecH::SetPrintHook(
+        [&](const report::Document& d) { printed.push_back(std::make_shared<report::Document>(d)); });
+    QStringList rossi { S(""), S(""), S("RSSMRA80A01H501U"), S("ROSSI"), S("MARIO"), S("M"), S("01/01/1980"),
+        S("ROMA"), S("RM"), S("ROMA"), S("RM"), S("8"), S("H501"), S("VIA ROMA 1"), S("0"), S("0"), S(""),
+        S(""), S(""), S(""), S("A"), S("2026"), S("0") };
+    for (int i = 0; i < 22; ++i)
+        rossi << QString();
+    rossi << QString::number(body->sessionCode()) << S("?") << S("?");
+    const db::CallResult made = call(S("pk770"), S("fnCF770RECHIns"), rossi);
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    open();
+    const struct {
+        const char* typed;
+        QStringList shown; // by the list and the print, in order
+    } cases[] = { { "R_SS", {} }, { "ROSS", { S("ROSSI") } },
+        { "", { S("VERDI"), S("BIANCHI"), S("BIANCHI"), S("ROSSI") } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        controls::TCVEdit* search = form->EdtDes002Lkp;
+        search->setFocus();
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Delete);
+        QTest::keyClicks(search, S(c.typed));
+        // leaving the edit applies the search
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(search, &out);
+        QStringList listed;
+        for (dm->CF770RecH->first(); !dm->CF770RecH->eof(); dm->CF770RecH->next())
+            listed << dm->CF770RecH->fieldByName(S("DES002"))->asString();
+        EXPECT_EQ(listed, c.shown);
+        const std::size_t before = printed.size();
+        boxes.clear();
+        form->StampaTutti->trigger();
+        EXPECT_TRUE(form->StampaTutti->isChecked());
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(printed.size(), before);
+            EXPECT_EQ(lastText(), S("Dati non trovati"));
+            continue;
+        }
+        ASSERT_EQ(printed.size(), before + 1);
+        EXPECT_EQ(printed.back()->pageCount(), c.shown.size());
+        const QString text = printed.back()->plainText();
+        for (const char* name : { "VERDI", "BIANCHI", "ROSSI" })
+            EXPECT_EQ(text.contains(S(name)), c.shown.contains(S(name))) << name;
+    }
+    // the print button prints the ticked choice
+    const std::size_t before = printed.size();
+    QTest::mouseClick(form->BtnStampa, Qt::LeftButton);
+    ASSERT_EQ(printed.size(), before + 1);
+    EXPECT_EQ(printed.back()->pageCount(), 4);
     TForm770RecH::SetPrintHook({});
     print::setProgramFolder({});
 }

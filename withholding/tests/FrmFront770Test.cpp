@@ -81,32 +81,80 @@ TEST_F(FrmFront770Test, TheSupplyCodeIsCheckedAgainstTheYearBeforeAnythingIsSent
     open();
     EXPECT_EQ(form->EdtCodAnno->GetText(), S("2014"));
     ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
+    // a wrong code says the one the year expects and offers it: No keeps what was typed, Si saves it
+    const QString offer = S(" Il codice del modello 770S del 2014 è \"77S14\": inserirlo e salvare?");
     const struct {
         const char* year;
         const char* supply;
-        const char* message; // empty: saved
+        MsgResult answer;
+        QString message; // the last one shown
+        bool saved;
+        const char* kept; // the supply code afterwards
     } cases[] = {
-        {"2014", "77S13", "Il Codice Fornitura \"77S13\" non è congruente con il modello 770S corrente."},
-        {"2014", "", "Il Codice Fornitura non è congruente con il modello 770S corrente."},
-        {"14", "77S14", "Indicare l'anno della dichiarazione con quattro cifre."},
-        {"2014", "77S14", ""},
+        { "2014", "77S13", ResultNo,
+            S("Il Codice Fornitura \"77S13\" non è congruente con il modello 770S corrente.") + offer, false,
+            "77S13" },
+        { "2014", "", ResultNo,
+            S("Il Codice Fornitura non è congruente con il modello 770S corrente.") + offer, false, "" },
+        { "14", "77S14", ResultOk, S("Indicare l'anno della dichiarazione con quattro cifre."), false,
+            "77S14" },
+        { "2014", "77S13", ResultYes, S("Frontespizio e fornitura del modello 770 salvati."), true, "77S14" },
+        { "2014", "77S14", ResultOk, S("Frontespizio e fornitura del modello 770 salvati."), true, "77S14" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.supply);
+        if (form->Mode() != table::ModeModifica)
+            ASSERT_TRUE(form->ImpostaModo(table::ModeModifica));
         form->EdtCodAnno->SetText(S(c.year));
         type(c.supply);
+        boxes.clear();
+        boxes.push(c.answer);
         const bool saved = form->Salva();
-        EXPECT_EQ(saved, !*c.message);
-        if (*c.message) {
-            EXPECT_EQ(lastText(), S(c.message));
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(lastText(), c.message);
+        EXPECT_EQ(form->edtCodFornitura->GetText(), S(c.kept));
+        if (!c.saved) {
             EXPECT_EQ(rows(), S("00"));
             EXPECT_EQ(form->Mode(), table::ModeModifica);
-            EXPECT_EQ(form->edtCodFornitura->GetText(), S(c.supply));
         }
     }
+    EXPECT_EQ(value(S("SELECT CODFORNITURA FROM CF770RECA")), S("77S14"));
     EXPECT_EQ(rows(), S("11"));
     EXPECT_EQ(form->Mode(), withholding::ModeConsultazione);
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CF770RECB'")), S("0"));
+}
+
+// The e-mail takes up to 100 characters on the page but record B of the file only 97: a longer one
+// is refused when the clerk saves, naming the field, and nothing is saved; 97 are saved whole.
+TEST_F(FrmFront770Test, AnEmailLongerThanTheFileTakesIsRefusedOnSaving)
+{
+    open();
+    for (const int length : { 98, 100, 97 }) {
+        SCOPED_TRACE(length);
+        if (form->Mode() != table::ModeModifica)
+            QTest::mouseClick(form->BtnModifica, Qt::LeftButton);
+        type("77S14");
+        controls::TCVEdit* mail = form->Edit(S("DESEMAIL"));
+        mail->setFocus();
+        mail->selectAll();
+        QTest::keyClick(mail, Qt::Key_Delete);
+        const QString typed = QString(S("a")).repeated(length - 9) + S("@prova.it");
+        QTest::keyClicks(mail, typed);
+        ASSERT_EQ(mail->GetText(), typed);
+        boxes.clear();
+        QTest::mouseClick(form->BtnConferma, Qt::LeftButton);
+        if (length == 97) {
+            EXPECT_EQ(lastText(), S("Frontespizio e fornitura del modello 770 salvati."));
+            EXPECT_EQ(value(S("SELECT DESEMAIL FROM CF770RECB")), typed);
+            continue;
+        }
+        EXPECT_TRUE(lastText().contains(S("\"Indirizzo di posta elettronica\""))) << lastText().toStdString();
+        EXPECT_TRUE(lastText().contains(S("al massimo 97 caratteri: ne contiene %1").arg(length)))
+            << lastText().toStdString();
+        EXPECT_EQ(rows(), S("00")) << "neither record";
+        EXPECT_EQ(form->Mode(), table::ModeModifica);
+        EXPECT_EQ(mail->GetText(), typed) << "what was typed stays";
+    }
 }
 
 TEST_F(FrmFront770Test, TheListsStoreTheirCodesAndReadThemBack)
@@ -399,18 +447,36 @@ TEST_F(FrmFront770Test, TheCodedListsShowCodeAndDescription)
         const char* column;
         int item;
         const char* text;
-    } cases[] = {{"CODSTATO", 1, "1 - Soggetto in normale attività"},
-                 {"CODSTATO", 4, "4 - Soggetto estinto"},
-                 {"CODCARICARF", 14, "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione"},
-                 {"CODSEZIONE", 0, "SEZIONE I - Trasmissione integrale modello 770 Semplificato"},
-                 {"CODSOGG5", 4, "(4) - Collegio sindacale"},
-                 {"CODIMPTEL", 2, "(2) - La dichiarazione è stata predisposta da chi effettua l'invio"}};
+    } cases[] = { { "CODSTATO", 1, "1 - Soggetto in normale attività" },
+        { "CODSTATO", 4, "4 - Soggetto estinto" },
+        { "CODCARICARF", 14,
+            "14 - Soggetto che sottoscrive la dichiarazione per conto di una pubblica amministrazione" },
+        { "CODSEZIONE", 0, "SEZIONE I - Trasmissione integrale modello 770 Semplificato" },
+        { "CODSOGG5", 4, "(4) - Collegio sindacale" },
+        { "CODIMPTEL", 2, "(2) - La dichiarazione è stata predisposta da chi effettua l'invio" },
+        { "CODNATGIUR", 1, "1 - Società in accomandita per azioni" },
+        { "CODNATGIUR", 15, "15 - Enti pubblici non economici" },
+        { "CODNATGIUR", 46,
+            "50 - Società per azioni, aziende speciali e consorzi degli enti locali (artt. 31, 113, 114, 115 "
+            "e 116 del D.Lgs. n. 267/2000)" },
+        { "CODNATGIUR", 55, "59. Rete di imprese" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
         ASSERT_NE(form->Combo(S(c.column)), nullptr);
         EXPECT_EQ(form->Combo(S(c.column))->itemText(c.item), S(c.text));
     }
     EXPECT_EQ(form->Combo(S("CODCARICARF"))->count(), 16) << "the empty item and the fifteen roles";
+    EXPECT_EQ(form->Combo(S("CODNATGIUR"))->count(), 56) << "the empty item and the 55 legal natures";
+    // every legal nature and every supplier type shows the code it stores before its description
+    for (int i = 1; i < form->Combo(S("CODNATGIUR"))->count(); ++i)
+        EXPECT_TRUE(form->Combo(S("CODNATGIUR"))->itemText(i).startsWith(TFormFront770::CodiceNatGiur(i)))
+            << i;
+    ASSERT_EQ(form->cmbTpForn->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const QString text = form->cmbTpForn->itemText(i);
+        EXPECT_TRUE(text.startsWith(TFormFront770::CodiceTpForn(i) + S(" - "))) << text.toStdString();
+        EXPECT_GT(text.size(), 8) << "a description after the code";
+    }
 }
 
 } // namespace

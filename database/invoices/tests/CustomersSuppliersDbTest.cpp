@@ -105,6 +105,20 @@ TEST_F(CustomersSuppliersDb, TheListIsDrawnFromTheYearsRegisteredInvoices)
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CTELECLIFORN")), 3);
 }
 
+// An invoice's sums reach the list as whole cents on both engines, however large: a sum the server
+// handed back as a floating number was refused by PostgreSQL ("2e+05") and no list was drawn.
+TEST_F(CustomersSuppliersDb, LargeSumsOfAnInvoiceReachTheListAsCents)
+{
+    invoice(6, "V", 2, "2026-06-10", "V3", 200000, 44000);
+    invoice(7, "A", 1, "2026-07-10", "ACQ10", 123456789, 27160494);
+    const CallResult r = el("fnGeneraEleCliForn", { S("2026"), kSes, S("?") });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT IMPONIBILE || ' ' || IMPOSTA FROM CTELECLIFORN WHERE IDFATT = 7006")),
+        S("200000 44000"));
+    EXPECT_EQ(value(S("SELECT IMPONIBILE || ' ' || IMPOSTA FROM CTELECLIFORN WHERE IDFATT = 7007")),
+        S("123456789 27160494"));
+}
+
 TEST_F(CustomersSuppliersDb, TheHeaderIsSavedWithoutASubjectAndAnotherSessionsLockIsRefused)
 {
     ASSERT_EQ(el("fnGeneraEleCliForn", {S("2026"), kSes, S("?")}).result, 1);

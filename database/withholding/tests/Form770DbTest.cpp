@@ -147,10 +147,11 @@ protected:
             out << q.value(0).toString();
         return out;
     }
-    void saveFrontPage()
+    // the front page, its values of record B changed by position
+    void saveFrontPage(const QHash<int, QString>& b = {})
     {
         ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), {S("CF770RECB"), kSes}).result, 1);
-        const CallResult r = saveFront(RecA(), RecB());
+        const CallResult r = saveFront(RecA(), RecB(b));
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     }
 };
@@ -354,10 +355,67 @@ TEST_F(Form770Db, TheFileIsStagedForTheSessionAndWrittenAsTheGoldenFile)
     EXPECT_EQ(lines.last().mid(15, 27), S("000000001000000002000000002"));
 }
 
+// Record B carries the number of certificates the clerk declared on the front page; a number that is
+// not the year's percipients refuses the file, naming both, and stages nothing.
+TEST_F(Form770Db, RecordBCarriesTheDeclaredCertificatesAndAnotherNumberRefusesTheFile)
+{
+    saveFrontPage();
+    ASSERT_EQ(generate().result, 1);
+    ASSERT_EQ(insertH(RecH("VRDNNA83C43F205X", "VERDI", "M")).result, 1);
+    const LayoutField* count = Form770Record('B').field(S("Numero certificazioni lavoro autonomo"));
+    ASSERT_NE(count, nullptr);
+    const struct {
+        const char* declared;
+        const char* said; // by the refusal; null when the file is made
+    } cases[] = { { "", "non indica il numero delle certificazioni" }, { "1", "dichiara 1 certificazioni" },
+        { "3", "dichiara 3 certificazioni" }, { "2", nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const CallResult saved = saveFront(RecA(), RecB({ { 56, S(c.declared) } }));
+        ASSERT_EQ(saved.result, 1) << saved.errDiag.toStdString();
+        const CallResult r = call(k770, S("fnCreateFile770"), { S("2027"), kSes });
+        if (c.said) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_TRUE(r.errDiag.contains(S(c.said))) << r.errDiag.toStdString();
+            EXPECT_TRUE(r.errDiag.contains(S("del 2027 sono 2"))) << r.errDiag.toStdString();
+            EXPECT_TRUE(staged().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QStringList lines = staged();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(1).mid(count->position - 1, count->length), S("00002"));
+    }
+}
+
+// The front page's e-mail is refused on saving when it is longer than record B's field, naming the
+// field, and nothing is saved; one that fits is saved whole.
+TEST_F(Form770Db, AnEmailLongerThanTheFilesFieldIsRefusedOnSaving)
+{
+    saveFrontPage();
+    const int width = Form770Record('B').field(S("Email"))->length;
+    ASSERT_EQ(width, 97);
+    for (const int length : { 97, 98, 100 }) {
+        SCOPED_TRACE(length);
+        const QString mail = QString(S("a")).repeated(length - 9) + S("@prova.it");
+        const CallResult r = saveFront(RecA(), RecB({ { 17, mail } }));
+        if (length <= width) {
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(value(S("SELECT DESEMAIL FROM CF770RECB")), mail);
+            continue;
+        }
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.contains(S("\"Indirizzo di posta elettronica\""))) << r.errDiag.toStdString();
+        EXPECT_TRUE(r.errDiag.contains(S("al massimo 97 caratteri: ne contiene %1").arg(length)))
+            << r.errDiag.toStdString();
+        EXPECT_EQ(value(S("SELECT LENGTH(DESEMAIL) FROM CF770RECB")), S("97")) << "the saved one stays";
+    }
+}
+
 TEST_F(Form770Db, AFileOfAnotherYearOrWithoutItsFrontPageIsNotStaged)
 {
     EXPECT_EQ(call(k770, S("fnCreateFile770"), {S("2027"), kSes}).result, 0);
-    saveFrontPage();
+    saveFrontPage({ { 56, S("1") } });
     const CallResult wrongYear = call(k770, S("fnCreateFile770"), {S("2026"), kSes});
     EXPECT_EQ(wrongYear.result, 0);
     EXPECT_TRUE(wrongYear.errDiag.contains(S("77S26"))) << wrongYear.errDiag.toStdString();
@@ -390,7 +448,7 @@ TEST_F(Form770Db, AYearOfThousandsOfPercipientsIsStagedWhole)
     sql.exec(S("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, IMPNSOGG) ") + n +
                  S("SELECT 7000000 + i, 1, 61, 80000 + i, 16000, 20000 FROM n"),
              {Many});
-    saveFrontPage();
+    saveFrontPage({ { 56, QString::number(Many + 1) } });
     ASSERT_EQ(generate().result, 1);
     EXPECT_EQ(sql.scalar(S("SELECT COUNT(*) FROM CF770DETTRECH WHERE ESERDICH = 2027")).toLongLong(), Many + 1);
     const CallResult r = call(k770, S("fnCreateFile770"), {S("2027"), kSes});
