@@ -40390,6 +40390,54 @@ und Wirtschaftsindikatoren</translation>
         <source>Confermi la cancellazione del collegamento?</source>
         <translation>Die Löschung der Verknüpfung bestätigen?</translation>
     </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Voce di : </source>
+        <translation>Posten der : </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Relativa a :</source>
+        <translation>Bezogen auf :</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Incassi</source>
+        <translation>Inkassi</translation>
+    </message>
 </context>
 <context>
     <name>corvan::withholding::TFormSostImpPrev</name>
