@@ -39851,6 +39851,18 @@ und Wirtschaftsindikatoren</translation>
         <source>Sicuri di voler abbanondare?</source>
         <translation>Wirklich verwerfen?</translation>
     </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Dati per la Predisposizione del Patto</source>
+        <translation>Daten für die Vorbereitung des Paktes</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -312,6 +314,76 @@ TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
     f.BtnIndietroClick();
     EXPECT_EQ(f.PageControl->currentIndex(), 1);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    EXPECT_TRUE(itemFree());
+}
+
+// The two title pages show the picture of the program's folder (an empty frame without one); the
+// preparation's data and the annexes stand each in its group; after a computation the side bar's
+// "Annulla" gives it up and prepares the run again with the amounts typed gone, the items still held.
+TEST_F(PactWizardTest, TheTitlePagesShowTheirPictureAndTheSideBarsAnnullaPreparesTheRunAgain)
+{
+    const QString before = print::programFolder();
+    const auto back = qScopeGuard([&] { print::setProgramFolder(before); });
+    QTemporaryDir empty, program;
+    print::setProgramFolder(empty.path());
+    {
+        TFormPattoStab none;
+        EXPECT_TRUE(none.Image0->pixmap().isNull() && none.Image1->pixmap().isNull());
+    }
+    ASSERT_TRUE(QDir(program.path()).mkpath(L("Immagini")));
+    QImage picture(18, 33, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QDir(program.path()).filePath(L("Immagini/AutoComposizione.bmp")), "BMP"));
+    print::setProgramFolder(program.path());
+
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    for (QLabel* image : { f.Image0, f.Image1 }) {
+        ASSERT_FALSE(image->pixmap().isNull()) << image->objectName().toStdString();
+        EXPECT_EQ(image->pixmap().toImage().pixelColor(5, 5), QColor(Qt::darkBlue));
+    }
+    EXPECT_TRUE(f.PageControl->widget(0)->isAncestorOf(f.Image0));
+    EXPECT_TRUE(f.PageControl->widget(1)->isAncestorOf(f.Image1));
+    EXPECT_EQ(f.GBDati->title(), L("Dati per la Predisposizione del Patto"));
+    for (QWidget* w : std::initializer_list<QWidget*> { f.EdtEser, f.EdtDataStampa })
+        EXPECT_TRUE(f.GBDati->isAncestorOf(w)) << w->objectName().toStdString();
+    EXPECT_EQ(f.GBAllegati->title(), L("Lista Allegati"));
+    for (QWidget* w : std::initializer_list<QWidget*> { f.DBTreeAllegati, f.CbSelTutti })
+        EXPECT_TRUE(f.GBAllegati->isAncestorOf(w)) << w->objectName().toStdString();
+
+    prepare(f, L("31/03/%1").arg(year));
+    ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    f.DBGrid->setCurrentCell(row(f, "A"), 0);
+    QTest::mouseClick(f.BtnModifica, Qt::LeftButton);
+    f.EdtImpEser->selectAll();
+    QTest::keyClicks(f.EdtImpEser, L("10,00"));
+    QTest::mouseClick(f.BtnConfermaImp, Qt::LeftButton);
+    EXPECT_FALSE(f.BtnAnnullaCalcolo->isEnabled()) << "nothing computed to give up yet";
+    QTest::mouseClick(f.BtnCalcola, Qt::LeftButton);
+    ASSERT_TRUE(f.Computed()) << lastText().toStdString();
+    EXPECT_EQ(grid(f), L("A=10,00 B=0,00 C=10,00"));
+    looked(f, "2-sidebar");
+
+    // in the side bar, with its hint, beside the prints of the run
+    EXPECT_TRUE(f.SideBar->isAncestorOf(f.BtnAnnullaCalcolo));
+    EXPECT_TRUE(f.SideBar->isAncestorOf(f.BtnAnteprima) && f.SideBar->isAncestorOf(f.BtnStampa));
+    EXPECT_EQ(f.BtnAnnullaCalcolo->text(), L("Annulla"));
+    EXPECT_EQ(f.BtnAnnullaCalcolo->toolTip(), L("Annulla digitazione"));
+    ASSERT_TRUE(f.BtnAnnullaCalcolo->isEnabled());
+    boxes.push(ResultCancel);
+    QTest::mouseClick(f.BtnAnnullaCalcolo, Qt::LeftButton);
+    EXPECT_EQ(lastText(), L("Sicuri di voler abbanondare?"));
+    EXPECT_TRUE(f.Computed()) << "Annulla keeps the computation";
+    boxes.push(ResultOk);
+    QTest::mouseClick(f.BtnAnnullaCalcolo, Qt::LeftButton);
+    EXPECT_FALSE(f.Computed());
+    EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'N' AND CODSES = ?"),
+                  { body->sessionText().toLongLong() }),
+        L("3"));
+    EXPECT_TRUE(f.BtnCalcola->isEnabled() && f.BtnModifica->isEnabled());
+    EXPECT_FALSE(itemFree()) << "the run keeps its items";
+    f.BtnAnnullaClick();
     EXPECT_TRUE(itemFree());
 }
 
