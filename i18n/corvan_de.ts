@@ -39069,6 +39069,30 @@ und Wirtschaftsindikatoren</translation>
         <source>Errori durante l'esportazione</source>
         <translation>Fehler beim Export</translation>
     </message>
+    <message>
+        <source>Parametri da considerare per l&apos;individuazione delle condizioni strutturalmente deficitarie</source>
+        <translation>Zu berücksichtigende Parameter für die Feststellung der strukturellen Defizitlage</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Cella del modello</source>
+        <translation>Zelle des Modells</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Parametri</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
