@@ -275,8 +275,9 @@ TFormStampaParamDeficit::TFormStampaParamDeficit(TDMConsuntivo* dm, QWidget* par
     BtnInfo->setAutoDefault(false);
     BtnInfo->setEnabled(false); // no help file comes with the program
     nav->addWidget(BtnInfo);
-    // the print frame's "Abbandona" has nothing to give up here
+    // the print frame's "Abbandona" has nothing to give up here, and "Chiudi" is the way out
     BtnAnnulla->hide();
+    btnExit->hide();
     BtnPrior = new QPushButton(this);
     BtnPrior->setObjectName(L("BtnPrior"));
     BtnNext = new QPushButton(this);

@@ -467,6 +467,7 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     // the bottom row: "I&nformazioni", then the wizard's moves and "Chiudi"; no "Abbandona" with nothing to
     // give up
     EXPECT_FALSE(f.BtnAnnulla->isVisible());
+    EXPECT_FALSE(f.btnExit->isVisible()) << "\"Chiudi\" is the way out";
     QStringList bottom;
     for (QPushButton* b : { f.BtnInfo, f.BtnPrior, f.BtnNext, f.BtnFine }) {
         EXPECT_TRUE(b->isVisible());
@@ -477,6 +478,8 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     EXPECT_EQ(f.BtnInfo->y(), f.BtnFine->y());
     ASSERT_TRUE(f.BtnNextClick()) << lastText().toStdString();
     EXPECT_EQ(f.Page(), 1);
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmStampaParamDeficit-2.png"));
     // "SI" for the second parameter, stored at once and printed
     ASSERT_TRUE(f.CfParDefic->locate(L("NUMPARDEFIC"), 2));
     ASSERT_TRUE(f.SalvaValoreParametro(L("S")));

@@ -833,6 +833,8 @@ TEST_F(PactLinksTest, TheLinksGridIsBandedSortedByATitleClickAndTheToolBarExits)
         EXPECT_LE(
             f.DBGridCap->item(r - 1, 2)->text().toLongLong(), f.DBGridCap->item(r, 2)->text().toLongLong());
     EXPECT_EQ(linkAt(f, f.DBGridCap->currentRow()), current) << "the current link stays current";
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmGestPatStab-links.png"));
 
     // exit and the language frame stand in the tool bar
     EXPECT_EQ(f.FrmFramLang1->parentWidget(), f.ToolBar);
