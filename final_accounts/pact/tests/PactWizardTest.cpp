@@ -330,8 +330,16 @@ TEST_F(PactWizardTest, TheTitlePagesShowTheirPictureAndTheSideBarsAnnullaPrepare
         TFormPattoStab none;
         EXPECT_TRUE(none.Image0->pixmap().isNull() && none.Image1->pixmap().isNull());
     }
-    ASSERT_TRUE(QDir(program.path()).mkpath(L("Immagini")));
     QImage picture(18, 33, QImage::Format_RGB32);
+    // a folder with only the picture the program ships shows that one
+    ASSERT_TRUE(QDir(empty.path()).mkpath(L("Immagini")));
+    picture.fill(Qt::darkRed);
+    ASSERT_TRUE(picture.save(QDir(empty.path()).filePath(L("Immagini/AutoComposizione.jpg")), "JPG"));
+    {
+        TFormPattoStab shipped;
+        EXPECT_FALSE(shipped.Image0->pixmap().isNull() || shipped.Image1->pixmap().isNull());
+    }
+    ASSERT_TRUE(QDir(program.path()).mkpath(L("Immagini")));
     picture.fill(Qt::darkBlue);
     ASSERT_TRUE(picture.save(QDir(program.path()).filePath(L("Immagini/AutoComposizione.bmp")), "BMP"));
     print::setProgramFolder(program.path());
@@ -344,6 +352,8 @@ TEST_F(PactWizardTest, TheTitlePagesShowTheirPictureAndTheSideBarsAnnullaPrepare
     }
     EXPECT_TRUE(f.PageControl->widget(0)->isAncestorOf(f.Image0));
     EXPECT_TRUE(f.PageControl->widget(1)->isAncestorOf(f.Image1));
+    f.show();
+    looked(f, "0-pictured");
     EXPECT_EQ(f.GBDati->title(), L("Dati per la Predisposizione del Patto"));
     for (QWidget* w : std::initializer_list<QWidget*> { f.EdtEser, f.EdtDataStampa })
         EXPECT_TRUE(f.GBDati->isAncestorOf(w)) << w->objectName().toStdString();
