@@ -216,15 +216,15 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg, CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
         who->addWidget(w);
+    BtnSelTutti = new QPushButton(ts2);
+    BtnSelTutti->setObjectName(L("BtnSelTutti"));
+    BtnSelTutti->setCheckable(true);
+    who->addWidget(BtnSelTutti);
     l2->addLayout(who);
     DBTreeCap = new QListWidget(ts2);
     DBTreeCap->setObjectName(L("DBTreeCap"));
     DBTreeCap->setSelectionMode(QAbstractItemView::MultiSelection);
     l2->addWidget(DBTreeCap, 1);
-    BtnSelTutti = new QPushButton(ts2);
-    BtnSelTutti->setObjectName(L("BtnSelTutti"));
-    BtnSelTutti->setCheckable(true);
-    l2->addWidget(BtnSelTutti);
     PageControl->addWidget(ts2);
 
     auto* bar = new QHBoxLayout;
@@ -239,15 +239,15 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     bar->addStretch();
     button(BtnAbbandona, "BtnAbbandona");
     button(BtnConferma, "BtnConferma");
-    root->addLayout(bar);
+    // the special functions beside the others, so that the second page fits a small screen
     FunzioniSpeciali = new QGroupBox(this);
     FunzioniSpeciali->setObjectName(L("FunzioniSpeciali"));
     auto* special = new QHBoxLayout(FunzioniSpeciali);
     BtnCancTutti = new QPushButton(FunzioniSpeciali);
     BtnCancTutti->setObjectName(L("BtnCancTutti"));
     special->addWidget(BtnCancTutti);
-    special->addStretch();
-    root->addWidget(FunzioniSpeciali);
+    bar->addWidget(FunzioniSpeciali);
+    root->addLayout(bar);
     StatusInfo = MakeStatusInfo(this);
     root->addWidget(StatusInfo);
     resize(900, 620);

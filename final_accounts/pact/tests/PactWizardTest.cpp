@@ -890,6 +890,9 @@ TEST_F(PactLinksTest, TheSecondPageIsHeadedByTheAnnexAndTheItemWithTheirDescript
             EXPECT_TRUE(static_cast<QLineEdit*>(w)->isReadOnly());
         EXPECT_FALSE(f.RGAppartenenza->isEnabled());
         EXPECT_FALSE(f.RgAccInc->isEnabled());
+        // the page fits a small screen with the title bar and a desktop panel beside it
+        EXPECT_LE(f.minimumSizeHint().height(), 768 - 70);
+        EXPECT_LE(f.minimumSizeHint().width(), 1366);
         if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
             f.grab().save(keep + L("/FrmGestPatStab-%1.png").arg(L(c.code)));
     }
