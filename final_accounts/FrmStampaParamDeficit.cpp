@@ -69,36 +69,22 @@ std::optional<CellRef> CellaDaRiferimento(const QString& reference)
 std::vector<XlsRow> CompilaXlsDeficit(const QString& year, const std::vector<DeficitParameterRow>& parameters,
     std::vector<DeficitFigureRow> figures)
 {
-    const auto t = [](const char* text) {
-        return QCoreApplication::translate("corvan::final_accounts::TFormStampaParamDeficit", text);
-    };
+    const auto heading = [](const QString& text) { return XlsCell::Of(text, true); };
     std::vector<XlsRow> rows;
-    rows.push_back({ XlsCell::Of(
-        t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit",
-            "Parametri da considerare per l'individuazione delle condizioni strutturalmente deficitarie")),
-        true) });
-    rows.push_back({ XlsCell::Of(
-        t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Esercizio")), true) });
+    rows.push_back({ heading(TFormStampaParamDeficit::tr(
+        "Parametri da considerare per l'individuazione delle condizioni strutturalmente deficitarie")) });
+    rows.push_back({ heading(TFormStampaParamDeficit::tr("Esercizio")) });
     rows.push_back({ XlsCell::Whole(year.trimmed().toLongLong()) });
     rows.push_back({});
     rows.push_back(
-        { XlsCell::Of(
-              t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Numero")), true),
-            XlsCell::Of(
-                t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Descrizione")), true),
-            XlsCell::Of(
-                t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Valore")), true) });
+        { heading(TFormStampaParamDeficit::tr("Numero")), heading(TFormStampaParamDeficit::tr("Descrizione")),
+            heading(TFormStampaParamDeficit::tr("Valore")) });
     for (const DeficitParameterRow& p : parameters)
         rows.push_back({ XlsCell::Whole(p.number), XlsCell::Of(p.description), XlsCell::Of(p.value) });
     rows.push_back({});
-    rows.push_back({ XlsCell::Of(t(QT_TRANSLATE_NOOP(
-                                     "corvan::final_accounts::TFormStampaParamDeficit", "Cella del modello")),
-                         true),
-        XlsCell::Of(
-            t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Descrizione")), true),
-        XlsCell::Of(t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Importo")), true),
-        XlsCell::Of(
-            t(QT_TRANSLATE_NOOP("corvan::final_accounts::TFormStampaParamDeficit", "Parametri")), true) });
+    rows.push_back({ heading(TFormStampaParamDeficit::tr("Cella del modello")),
+        heading(TFormStampaParamDeficit::tr("Descrizione")), heading(TFormStampaParamDeficit::tr("Importo")),
+        heading(TFormStampaParamDeficit::tr("Parametri")) });
     // in the model's order: by row, then by column (B10 after B9); a reference that names no cell last
     const auto place = [](const DeficitFigureRow& f) {
         const std::optional<CellRef> c = CellaDaRiferimento(f.reference);

@@ -1,8 +1,9 @@
 #pragma once
 // TFormStampaParamDeficit: the objective parameters of structural deficit of a formed year. The
 // server computes them; on the second page the office sets each to "SI" or "NO" (stored at once),
-// prints the certificate, writes it as XML and fills a help workbook with the amounts behind the
-// parameters, each in the cell its reference names.
+// prints the certificate, writes it as XML and writes a help workbook: each parameter's number,
+// description and value, and each amount behind them beside the cell of the ministry's model it
+// belongs in, what it is and the parameters that compare it.
 
 #include "budget/preparation/BudgetPrintForm.h"
 
