@@ -29,12 +29,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <map>
+#include <algorithm>
+#include <climits>
 #include <xlsxwriter.h>
 
 namespace corvan::final_accounts {
@@ -64,35 +66,69 @@ std::optional<CellRef> CellaDaRiferimento(const QString& reference)
     return CellRef{row, column};
 }
 
-bool ScriviXlsDeficit(const QString& path, const QString& year, const std::vector<std::pair<QString, qint64>>& cells, QString* error)
+std::vector<XlsRow> CompilaXlsDeficit(const QString& year, const std::vector<DeficitParameterRow>& parameters,
+    std::vector<DeficitFigureRow> figures)
 {
-    std::map<std::pair<int, int>, QString> grid;
-    std::vector<std::pair<CellRef, qint64>> amounts;
-    for (const auto& [reference, cents] : cells) {
-        const std::optional<CellRef> c = CellaDaRiferimento(reference);
-        if (!c) {
-            *error = QCoreApplication::translate("corvan::final_accounts::TFormStampaParamDeficit", "Riferimento di cella non valido: %1").arg(reference);
-            return false;
-        }
-        amounts.push_back({*c, cents});
-        grid[{c->row, c->column}] = Amount::fromCents(cents).toWireText();
-    }
+    const auto heading = [](const QString& text) { return XlsCell::Of(text, true); };
+    std::vector<XlsRow> rows;
+    rows.push_back({ heading(TFormStampaParamDeficit::tr(
+        "Parametri da considerare per l'individuazione delle condizioni strutturalmente deficitarie")) });
+    rows.push_back({ heading(TFormStampaParamDeficit::tr("Esercizio")) });
+    rows.push_back({ XlsCell::Whole(year.trimmed().toLongLong()) });
+    rows.push_back({});
+    rows.push_back(
+        { heading(TFormStampaParamDeficit::tr("Numero")), heading(TFormStampaParamDeficit::tr("Descrizione")),
+            heading(TFormStampaParamDeficit::tr("Valore")) });
+    for (const DeficitParameterRow& p : parameters)
+        rows.push_back({ XlsCell::Whole(p.number), XlsCell::Of(p.description), XlsCell::Of(p.value) });
+    rows.push_back({});
+    rows.push_back({ heading(TFormStampaParamDeficit::tr("Cella del modello")),
+        heading(TFormStampaParamDeficit::tr("Descrizione")), heading(TFormStampaParamDeficit::tr("Importo")),
+        heading(TFormStampaParamDeficit::tr("Parametri")) });
+    // in the model's order: by row, then by column (B10 after B9); a reference that names no cell last
+    const auto place = [](const DeficitFigureRow& f) {
+        const std::optional<CellRef> c = CellaDaRiferimento(f.reference);
+        return c ? std::pair { c->row, c->column } : std::pair { INT_MAX, INT_MAX };
+    };
+    std::stable_sort(figures.begin(), figures.end(),
+        [&](const DeficitFigureRow& a, const DeficitFigureRow& b) { return place(a) < place(b); });
+    for (const DeficitFigureRow& f : figures)
+        rows.push_back({ XlsCell::Of(f.reference.trimmed().toUpper()), XlsCell::Of(f.description),
+            XlsCell::Money(f.cents), XlsCell::Of(f.parameters) });
+    return rows;
+}
+
+namespace
+{
+
+// A cell of the text forms: an amount as the screens show it, a text kept whole within its field.
+QString TextCell(const XlsCell& c, QChar separator)
+{
+    if (c.kind == XlsCell::Amount)
+        return Amount::fromCents(c.value).toWireText();
+    if (c.kind == XlsCell::Number)
+        return QString::number(c.value);
+    if (separator == QLatin1Char('\t'))
+        return QString(c.text).replace(QRegularExpression(QStringLiteral("[\t\r\n]")), QStringLiteral(" "));
+    if (c.text.contains(separator) || c.text.contains(QLatin1Char('"')) || c.text.contains(QLatin1Char('\n'))
+        || c.text.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + QString(c.text).replace(QStringLiteral("\""), QStringLiteral("\"\""))
+            + QLatin1Char('"');
+    return c.text;
+}
+
+} // namespace
+
+bool ScriviXlsDeficit(const QString& path, const std::vector<XlsRow>& rows, QString* error)
+{
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
-        grid[{3, 1}] = year;
-        int rows = 0, columns = 0;
-        for (const auto& [rc, text] : grid) {
-            rows = std::max(rows, rc.first);
-            columns = std::max(columns, rc.second);
-        }
         const QChar separator = suffix == QLatin1String("csv") ? QLatin1Char(';') : QLatin1Char('\t');
         QByteArray bytes;
-        for (int r = 1; r <= rows; ++r) {
+        for (const XlsRow& row : rows) {
             QStringList line;
-            for (int c = 1; c <= columns; ++c) {
-                const auto it = grid.find({r, c});
-                line << (it == grid.end() ? QString() : it->second);
-            }
+            for (const XlsCell& c : row)
+                line << TextCell(c, separator);
             bytes += line.join(separator).toUtf8() + "\r\n";
         }
         return WritePrivateFile(path, bytes, error);
@@ -111,9 +147,34 @@ bool ScriviXlsDeficit(const QString& path, const QString& year, const std::vecto
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    worksheet_write_number(ws, 2, 0, year.toDouble(), nullptr);
-    for (const auto& [c, cents] : amounts)
-        worksheet_write_number(ws, lxw_row_t(c.row - 1), lxw_col_t(c.column - 1), double(cents) / 100.0, nullptr);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_format* euros = workbook_add_format(wb);
+    format_set_num_format(euros, "#,##0.00");
+    lxw_format* wrapped = workbook_add_format(wb);
+    format_set_text_wrap(wrapped);
+    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+    worksheet_set_column(ws, 0, 0, 18, nullptr);
+    worksheet_set_column(ws, 1, 1, 90, wrapped);
+    worksheet_set_column(ws, 2, 3, 16, nullptr);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const XlsCell& cell = rows[r][c];
+            const auto row = lxw_row_t(r);
+            const auto column = lxw_col_t(c);
+            if (cell.kind == XlsCell::Amount) {
+                worksheet_write_number(ws, row, column, double(cell.value) / 100.0, euros);
+            } else if (cell.kind == XlsCell::Number) {
+                worksheet_write_number(ws, row, column, double(cell.value), cell.heading ? bold : nullptr);
+            } else if (!cell.text.isEmpty()) {
+                const QByteArray text = cell.text.toUtf8();
+                // the title runs over the columns beside it rather than wrapping in the narrow first one
+                worksheet_write_string(ws, row, column, text.constData(),
+                    cell.heading      ? bold
+                        : column == 1 ? wrapped
+                                      : nullptr);
+            }
+        }
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         *error = QString::fromUtf8(lxw_strerror(rc));
@@ -195,6 +256,14 @@ TFormStampaParamDeficit::TFormStampaParamDeficit(TDMConsuntivo* dm, QWidget* par
     WizardPages->addWidget(second);
     Parametri->addWidget(WizardPages, 1);
     auto* nav = new QHBoxLayout;
+    BtnInfo = new QPushButton(this);
+    BtnInfo->setObjectName(L("BtnInfo"));
+    BtnInfo->setAutoDefault(false);
+    BtnInfo->setEnabled(false); // no help file comes with the program
+    nav->addWidget(BtnInfo);
+    // the print frame's "Abbandona" has nothing to give up here, and "Chiudi" is the way out
+    BtnAnnulla->hide();
+    btnExit->hide();
     BtnPrior = new QPushButton(this);
     BtnPrior->setObjectName(L("BtnPrior"));
     BtnNext = new QPushButton(this);
@@ -240,6 +309,7 @@ void TFormStampaParamDeficit::retranslateUi()
     if (auto* l = findChild<QLabel*>(L("LblSceltaAnno")))
         l->setText(tr("Selezionare l'anno di riferimento della stampa"));
     RGValore->setTitle(tr("Valore"));
+    BtnInfo->setText(tr("I&nformazioni"));
     BtnPrior->setText(tr("< Indietro"));
     BtnNext->setText(tr("Avanti >"));
     BtnFine->setText(tr("Chiudi"));
@@ -409,19 +479,39 @@ bool TFormStampaParamDeficit::BtnXlsAiutoClick()
             return false;
         // the old model stays until the new one is whole in its place
     }
-    // the amounts of the kind of body's view, by cell
-    TCVOraQuery q(m_dm->Session(), L("SELECT COLONNA, IMPGEST FROM %1 WHERE ESER = :ESER ORDER BY COLONNA")
-                                       .arg(m_kind == QLatin1String("CM") ? L("VWPRNPARDEFICCM") : L("VWPRNPARDEFICC")));
+    // the parameters as the second page lists them, and the amounts of the kind of body's view
+    TCVOraQuery values(m_dm->Session(),
+        L("SELECT NUMPARDEFIC, DESPARDEFIC, VALORE FROM VWPRNCFPARDEFIC WHERE ESER = :ESER ORDER BY "
+          "NUMPARDEFIC"));
+    values.setMultiLanguageFields({ L("DESPARDEFIC") });
+    values.paramByName(L("ESER")).setAsInteger(Year().toLongLong());
+    TCVOraQuery q(m_dm->Session(),
+        L("SELECT COLONNA, IMPGEST, DESCOLONNA, PARAMETRI FROM %1 WHERE ESER = :ESER")
+            .arg(m_kind == QLatin1String("CM") ? L("VWPRNPARDEFICCM") : L("VWPRNPARDEFICC")));
     q.setObjectName(L("CfparDeficXls"));
     q.setColumnType(L("IMPGEST"), FieldType::Amount);
+    q.setMultiLanguageFields({ L("DESCOLONNA") });
     q.paramByName(L("ESER")).setAsInteger(Year().toLongLong());
-    q.open();
-    std::vector<std::pair<QString, qint64>> cells;
-    for (q.first(); !q.eof(); q.next())
-        cells.push_back({q.fieldValue(L("COLONNA")).toString(), q.fieldValue(L("IMPGEST")).toLongLong()});
-    q.close();
+    std::vector<DeficitParameterRow> parameters;
+    std::vector<DeficitFigureRow> figures;
+    try {
+        values.open();
+        for (values.first(); !values.eof(); values.next())
+            parameters.push_back({ values.fieldValue(L("NUMPARDEFIC")).toLongLong(),
+                values.fieldByName(L("DESPARDEFIC"))->displayText(),
+                values.fieldValue(L("VALORE")).toString() });
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            figures.push_back(
+                { q.fieldValue(L("COLONNA")).toString(), q.fieldByName(L("DESCOLONNA"))->displayText(),
+                    q.fieldValue(L("PARAMETRI")).toString(), q.fieldValue(L("IMPGEST")).toLongLong() });
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(
+            windowTitle(), tr("Errori durante l'esportazione") + L("\n") + e.message(), IconWarning, BtnOk);
+        return false;
+    }
     QString error;
-    if (!ScriviXlsDeficit(target, Year(), cells, &error)) {
+    if (!ScriviXlsDeficit(target, CompilaXlsDeficit(Year(), parameters, figures), &error)) {
         ShowMsgDlg(windowTitle(), tr("Errori durante l'esportazione") + L("\n") + target + L(": ") + error, IconWarning, BtnOk);
         return false;
     }

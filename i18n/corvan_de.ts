@@ -39481,6 +39481,30 @@ und Wirtschaftsindikatoren</translation>
         <source>Errori durante l'esportazione</source>
         <translation>Fehler beim Export</translation>
     </message>
+    <message>
+        <source>Parametri da considerare per l&apos;individuazione delle condizioni strutturalmente deficitarie</source>
+        <translation>Zu berücksichtigende Parameter für die Feststellung der strukturellen Defizitlage</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Cella del modello</source>
+        <translation>Zelle des Modells</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Parametri</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormStampaContoTesoriere</name>
@@ -40263,6 +40287,18 @@ und Wirtschaftsindikatoren</translation>
         <source>Sicuri di voler abbanondare?</source>
         <translation>Wirklich verwerfen?</translation>
     </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Dati per la Predisposizione del Patto</source>
+        <translation>Daten für die Vorbereitung des Paktes</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::pact::TFormDuplicaElPatto</name>
@@ -40801,6 +40837,54 @@ und Wirtschaftsindikatoren</translation>
     <message>
         <source>Confermi la cancellazione del collegamento?</source>
         <translation>Die Löschung der Verknüpfung bestätigen?</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Voce di : </source>
+        <translation>Posten der : </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Relativa a :</source>
+        <translation>Bezogen auf :</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Incassi</source>
+        <translation>Inkassi</translation>
     </message>
 </context>
 <context>

@@ -245,6 +245,11 @@ QWidget* TFormStampaDistinta::buildTs1()
     auto* subtitle = TrCaption(new QLabel(page), m_side.subtitle, tr);
     subtitle->setFont(big);
     column->addWidget(subtitle);
+    LblScelta = TrCaption(new QLabel(page),
+        QT_TR_NOOP("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive."), tr);
+    LblScelta->setObjectName(L("LblScelta"));
+    LblScelta->setWordWrap(true);
+    column->addWidget(LblScelta);
     buildChoice(page);
     SetTrCaption(CVRGScelta, QT_TR_NOOP("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive."), tr,
                  CaptionRole::ToolTip);

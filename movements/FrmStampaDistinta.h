@@ -114,6 +114,8 @@ public:
     QChar PrintLanguage() const;
 
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr;
+    // TS1: what each choice is for, on the page above the choice
+    QLabel* LblScelta = nullptr;
     // TS2
     controls::TCVEdit *CVEEsercizioS = nullptr, *CVEDataInizio = nullptr, *CVEDataFine = nullptr, *CVEOrdInizio = nullptr,
                       *CVEOrdFine = nullptr;

@@ -2,8 +2,8 @@
 // each parameter's value from the formed account, and the office may set each to "S" or "N" after.
 // A computation keeps what the office chose for a parameter already there, so that computing again
 // before a print does not undo the office's choices. The amounts behind the parameters go, by the cell
-// of the ministry's help workbook they belong in, through the views VWPRNPARDEFICC (communes) and
-// VWPRNPARDEFICCM (mountain communities).
+// of the ministry's help workbook they belong in, with what each is and the parameters that compare
+// it, through the views VWPRNPARDEFICC (communes) and VWPRNPARDEFICCM (mountain communities).
 
 #include "database/final_accounts/FinalAccountsInternal.h"
 
@@ -26,34 +26,44 @@ QString Formed(const char* table, const char* column, const char* titles)
     return S("CAST((SELECT COALESCE(SUM(t.%1), 0) FROM %2 t WHERE t.ESER = y.ESER AND t.CODTIT IN (%3)) AS BIGINT)").arg(S(column), S(table), S(titles));
 }
 
-// The amounts the parameters compare, by the cell of the help workbook.
+// The amounts the parameters compare, by the cell of the ministry's help workbook they belong in,
+// each with what it is in both languages.
 struct Figure {
     const char* cell;
     QString amount;
+    const char* italian;
+    const char* german;
 };
 
 std::vector<Figure> Figures()
 {
     return {
-        {"B5", Formed("CFSTAMPACONSE", "IMPCOMPACC", "'1', '2', '3'")}, // current revenue assessed
-        {"B6", S("(") + Formed("CFSTAMPACONSE", "IMPTOTACC", "'1', '2', '3', '4', '5', '6'") + S(" - ") +
-                   Formed("CFSTAMPACONSS", "IMPTOTIMP", "'1', '2', '3', '4'") + S(")")}, // result of the management
-        {"B8", Formed("CFSTAMPACONSE", "IMPCOMPACC", "'1', '3'")},  // titles I and III assessed
-        {"B9", Formed("CFSTAMPACONSE", "IMPCOMPRIP", "'1', '3'")},  // their new residues
-        {"B10", Formed("CFSTAMPACONSE", "IMPRESRIP", "'1', '3'")},  // their residues of earlier years
-        {"B12", Formed("CFSTAMPACONSS", "IMPCOMPIMP", "'1'")},      // current expenditure committed
-        {"B13", Formed("CFSTAMPACONSS", "IMPTOTRIP", "'1'")},       // its passive residues
+        { "B5", Formed("CFSTAMPACONSE", "IMPCOMPACC", "'1', '2', '3'"),
+            "Entrate correnti accertate (titoli I, II e III)",
+            "Festgestellte laufende Einnahmen (Titel I, II und III)" },
+        { "B6",
+            S("(") + Formed("CFSTAMPACONSE", "IMPTOTACC", "'1', '2', '3', '4', '5', '6'") + S(" - ")
+                + Formed("CFSTAMPACONSS", "IMPTOTIMP", "'1', '2', '3', '4'") + S(")"),
+            "Risultato contabile di gestione (accertamenti meno impegni)",
+            "Gebarungsergebnis (Feststellungen abzüglich Zweckbindungen)" },
+        { "B8", Formed("CFSTAMPACONSE", "IMPCOMPACC", "'1', '3'"), "Accertamenti dei titoli I e III",
+            "Feststellungen der Titel I und III" },
+        { "B9", Formed("CFSTAMPACONSE", "IMPCOMPRIP", "'1', '3'"),
+            "Residui attivi di nuova formazione dei titoli I e III",
+            "Neu gebildete Aktivrückstände der Titel I und III" },
+        { "B10", Formed("CFSTAMPACONSE", "IMPRESRIP", "'1', '3'"),
+            "Residui attivi della gestione dei residui dei titoli I e III",
+            "Aktivrückstände aus der Rückstandsgebarung der Titel I und III" },
+        { "B12", Formed("CFSTAMPACONSS", "IMPCOMPIMP", "'1'"), "Impegni della spesa corrente (titolo I)",
+            "Zweckbindungen der laufenden Ausgaben (Titel I)" },
+        { "B13", Formed("CFSTAMPACONSS", "IMPTOTRIP", "'1'"), "Residui passivi complessivi del titolo I",
+            "Passivrückstände des Titels I insgesamt" },
     };
 }
 
-QString FiguresViewSql()
+QString Quoted(const QString& text)
 {
-    QStringList parts;
-    for (const Figure& f : Figures())
-        parts << S("SELECT CAST('%1' AS VARCHAR(3)) AS COLONNA, y.ESER, CAST(%2 AS BIGINT) AS IMPGEST FROM "
-                   "(SELECT ESER FROM CFSTAMPACONSE UNION SELECT ESER FROM CFSTAMPACONSS) y")
-                     .arg(S(f.cell), f.amount);
-    return parts.join(S(" UNION ALL "));
+    return S("'") + QString(text).replace(S("'"), S("''")) + S("'");
 }
 
 struct Parameter {
@@ -91,6 +101,32 @@ bool Positive(const QString& condition, const QHash<QString, qint64>& cells)
         return negated ? -v : v;
     };
     return side(sides.at(0)) > side(sides.at(1));
+}
+
+// The numbers of the parameters that compare the figure of `cell` ("2, 3").
+QString ParametersOf(const QString& cell)
+{
+    QStringList numbers;
+    for (const Parameter& p : kParameters)
+        for (QString term : S(p.positive).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (term.remove(QLatin1Char('-')) == cell) {
+                numbers << QString::number(p.number);
+                break;
+            }
+    return numbers.join(S(", "));
+}
+
+QString FiguresViewSql()
+{
+    QStringList parts;
+    for (const Figure& f : Figures())
+        parts << S("SELECT CAST('%1' AS VARCHAR(3)) AS COLONNA, y.ESER, CAST(%2 AS BIGINT) AS IMPGEST, "
+                   "CAST(%3 AS VARCHAR(1023)) AS DESCOLONNA, "
+                   "CAST(%4 AS VARCHAR(20)) AS PARAMETRI FROM (SELECT ESER FROM CFSTAMPACONSE UNION SELECT "
+                   "ESER FROM CFSTAMPACONSS) y")
+                     .arg(S(f.cell), f.amount, Quoted(ItalianGerman(f.italian, f.german)),
+                         Quoted(ParametersOf(S(f.cell))));
+    return parts.join(S(" UNION ALL "));
 }
 
 int ComputeParameters(CallContext& c)

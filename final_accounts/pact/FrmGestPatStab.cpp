@@ -2,17 +2,19 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
-#include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/GridColours.h"
 #include "core/table/RightsPanel.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
 #include "final_accounts/pact/PactStatus.h"
+#include "values/MultiLang.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,13 +27,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvan::final_accounts::pact {
 
@@ -54,6 +60,14 @@ QString FirstVersion(const QVariant& v) { return VersionAt(SplitToValues(v.toStr
 constexpr int ItemRole = Qt::UserRole;
 constexpr int StampRole = Qt::UserRole + 1;
 constexpr int SideRole = Qt::UserRole + 2;
+// a node's code and description as the heading of the second page shows them, and the amount an item takes
+constexpr int CodeRole = Qt::UserRole + 3;
+constexpr int DescriptionRole = Qt::UserRole + 4;
+constexpr int AmountRole = Qt::UserRole + 5;
+
+// the links grid's columns, as the view names them
+const char* const kLinkColumns[]
+    = { "ESER", "UEB", "CAP", "ART", "DESANAGRCAP", "NUMCDR", "DESCDR", "CODRESP", "DESRESP" };
 
 } // namespace
 
@@ -62,6 +76,14 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     m_dm = TDMPattoStabilita::For(this);
     setObjectName(L("FormGestPatStab"));
     auto* root = new QVBoxLayout(this);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(L("ToolBar"));
+    btnExit = ToolBar->addAction(QString(), this, &QDialog::reject);
+    btnExit->setObjectName(L("btnExit"));
+    FrmFramLang1 = new forms::TFrmFramLang(ToolBar);
+    FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    ToolBar->addWidget(FrmFramLang1);
+    root->addWidget(ToolBar);
     PageControl = new QStackedWidget(this);
     root->addWidget(PageControl, 1);
 
@@ -104,25 +126,62 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     DBGridCap->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridCap->verticalHeader()->hide();
     DBGridCap->horizontalHeader()->setStretchLastSection(true);
+    DBGridCap->horizontalHeader()->setSectionsClickable(true);
+    table::ApplyGridColours(DBGridCap);
     l1->addWidget(DBGridCap, 4, 0, 1, 2);
     PageControl->addWidget(ts1);
 
     auto* ts2 = new QWidget(PageControl);
     ts2->setObjectName(L("TS2"));
     auto* l2 = new QVBoxLayout(ts2);
-    auto* heading = new QHBoxLayout;
-    m_lblHeading = new QLabel(ts2);
-    LblEsercizio = new QLabel(ts2);
+    GBPatto = new QGroupBox(ts2);
+    GBPatto->setObjectName(L("GBPatto"));
+    auto* heading = new QGridLayout(GBPatto);
+    LblEsercizio = new QLabel(GBPatto);
     LblEsercizio->setObjectName(L("LblEsercizio"));
-    EdtAllegato = new QLineEdit(ts2);
-    EdtAllegato->setObjectName(L("EdtAllegato"));
-    EdtIndVoce = new QLineEdit(ts2);
-    EdtIndVoce->setObjectName(L("EdtIndVoce"));
-    for (QLineEdit* e : {EdtAllegato, EdtIndVoce})
+    QFont bold = LblEsercizio->font();
+    bold.setBold(true);
+    LblEsercizio->setFont(bold);
+    heading->addWidget(LblEsercizio, 0, 0, 1, 3);
+    const auto shown = [&](QLineEdit*& e, const char* name, int row, int column) {
+        e = new QLineEdit(GBPatto);
+        e->setObjectName(L(name));
         e->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lblHeading, LblEsercizio, EdtAllegato, EdtIndVoce})
-        heading->addWidget(w);
-    l2->addLayout(heading);
+        heading->addWidget(e, row, column);
+    };
+    m_lblAllegato = new QLabel(GBPatto);
+    heading->addWidget(m_lblAllegato, 1, 0);
+    shown(EdtAllegato, "EdtAllegato", 1, 1);
+    shown(EdtDesAllegato, "EdtDesAllegato", 1, 2);
+    m_lblVoce = new QLabel(GBPatto);
+    heading->addWidget(m_lblVoce, 2, 0);
+    shown(EdtIndVoce, "EdtIndVoce", 2, 1);
+    shown(EdtVoce, "EdtVoce", 2, 2);
+    for (QLineEdit* code : { EdtAllegato, EdtIndVoce })
+        code->setMaximumWidth(80);
+    // the item's side and the amount it takes: shown, never chosen here
+    const auto choice = [&](QGroupBox*& box, const char* name, QRadioButton** buttons, int count) {
+        box = new QGroupBox(GBPatto);
+        box->setObjectName(L(name));
+        box->setEnabled(false);
+        auto* row = new QHBoxLayout(box);
+        for (int i = 0; i < count; ++i) {
+            buttons[i] = new QRadioButton(box);
+            row->addWidget(buttons[i]);
+        }
+        row->addStretch();
+    };
+    QRadioButton* sides[2] = {};
+    choice(RGAppartenenza, "RGAppartenenza", sides, 2);
+    RbEntrata = sides[0];
+    RbSpesa = sides[1];
+    choice(RgAccInc, "RgAccInc", RbAccInc, 3);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(RGAppartenenza);
+    kinds->addWidget(RgAccInc, 1);
+    heading->addLayout(kinds, 3, 0, 1, 3);
+    heading->setColumnStretch(2, 1);
+    l2->addWidget(GBPatto);
     m_revenue = rangesPanel(L("E"));
     m_expenditure = rangesPanel(L("S"));
     l2->addWidget(m_revenue);
@@ -157,15 +216,15 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{CBCDR, EdtNumCdrDaAgg, EdtDesCdrDaAgg, CBResp, EdtCodRespDaAgg, EdtDesRespDaAgg})
         who->addWidget(w);
+    BtnSelTutti = new QPushButton(ts2);
+    BtnSelTutti->setObjectName(L("BtnSelTutti"));
+    BtnSelTutti->setCheckable(true);
+    who->addWidget(BtnSelTutti);
     l2->addLayout(who);
     DBTreeCap = new QListWidget(ts2);
     DBTreeCap->setObjectName(L("DBTreeCap"));
     DBTreeCap->setSelectionMode(QAbstractItemView::MultiSelection);
     l2->addWidget(DBTreeCap, 1);
-    BtnSelTutti = new QPushButton(ts2);
-    BtnSelTutti->setObjectName(L("BtnSelTutti"));
-    BtnSelTutti->setCheckable(true);
-    l2->addWidget(BtnSelTutti);
     PageControl->addWidget(ts2);
 
     auto* bar = new QHBoxLayout;
@@ -180,21 +239,22 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     bar->addStretch();
     button(BtnAbbandona, "BtnAbbandona");
     button(BtnConferma, "BtnConferma");
-    root->addLayout(bar);
+    // the special functions beside the others, so that the second page fits a small screen
     FunzioniSpeciali = new QGroupBox(this);
     FunzioniSpeciali->setObjectName(L("FunzioniSpeciali"));
     auto* special = new QHBoxLayout(FunzioniSpeciali);
     BtnCancTutti = new QPushButton(FunzioniSpeciali);
     BtnCancTutti->setObjectName(L("BtnCancTutti"));
     special->addWidget(BtnCancTutti);
-    special->addStretch();
-    root->addWidget(FunzioniSpeciali);
+    bar->addWidget(FunzioniSpeciali);
+    root->addLayout(bar);
     StatusInfo = MakeStatusInfo(this);
     root->addWidget(StatusInfo);
     resize(900, 620);
 
     connect(DBLKEser, &QComboBox::currentIndexChanged, this, [this] { loadTree(); });
     connect(DBTree, &QTreeWidget::currentItemChanged, this, [this] { loadLinks(); });
+    connect(DBGridCap->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormGestPatStab::SortLinks);
     connect(BtnCreaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnCreaCollClick);
     connect(BtnEliminaColl, &QPushButton::clicked, this, &TFormGestPatStab::BtnEliminaCollClick);
     connect(BtnConferma, &QPushButton::clicked, this, &TFormGestPatStab::BtnConfermaClick);
@@ -208,6 +268,7 @@ TFormGestPatStab::TFormGestPatStab(QWidget* parent) : QDialog(parent)
     connect(BtnSelTutti, &QPushButton::toggled, this, [this](bool on) { on ? DBTreeCap->selectAll() : DBTreeCap->clearSelection(); });
     for (QLineEdit* e : {EdtNumCdrDaAgg, EdtCodRespDaAgg})
         connect(e, &QLineEdit::editingFinished, this, &TFormGestPatStab::FilterChapters);
+    forms::ApplySessionLanguage(this);
     retranslateUi();
     setControls();
 }
@@ -336,7 +397,16 @@ void TFormGestPatStab::retranslateUi()
     EdtArt->setPlaceholderText(tr("Art"));
     EdtNumCdr->setPlaceholderText(tr("C.d.R."));
     EdtCodResp->setPlaceholderText(tr("Responsabile"));
-    m_lblHeading->setText(tr(" Patto di stabilità del "));
+    GBPatto->setTitle(tr(" Patto di stabilità del "));
+    m_lblAllegato->setText(tr("Allegato"));
+    m_lblVoce->setText(tr("Voce"));
+    RGAppartenenza->setTitle(tr("Voce di : "));
+    RbEntrata->setText(tr("Entrata"));
+    RbSpesa->setText(tr("Spesa"));
+    RgAccInc->setTitle(tr("Relativa a :"));
+    setAmountCaptions();
+    btnExit->setText(tr("Esci"));
+    btnExit->setToolTip(tr("Esci"));
     StatusInfo->Panel(1)->setText(tr("UTENTE :  ") + m_user);
     StatusInfo->Panel(2)->setText(m_linking ? tr("CREA LEGAME") : tr("RICERCA"));
 }
@@ -378,11 +448,15 @@ void TFormGestPatStab::loadTree()
     DBTree->clear();
     // annexes first: the items' data set follows the annex being read
     std::vector<std::pair<qint64, QTreeWidgetItem*>> annexes;
-    TDMPattoStabilita::ForEach(m_dm->CFAllegati, {{L("ESER"), DBLKEser->currentText().toLongLong()}}, [&](TCVOraQuery& a) {
-        annexes.emplace_back(a.fieldValue(L("IDALLEGATO")).toLongLong(),
-                             new QTreeWidgetItem(DBTree, {tr("ALLEGATO") + L(" ") + a.fieldValue(L("INDALLEG")).toString() + L(" ") +
-                                                          a.fieldByName(L("DESALLEG"))->displayText()}));
-    });
+    TDMPattoStabilita::ForEach(
+        m_dm->CFAllegati, { { L("ESER"), DBLKEser->currentText().toLongLong() } }, [&](TCVOraQuery& a) {
+            auto* node = new QTreeWidgetItem(DBTree,
+                { tr("ALLEGATO") + L(" ") + a.fieldValue(L("INDALLEG")).toString() + L(" ")
+                    + a.fieldByName(L("DESALLEG"))->displayText() });
+            node->setData(0, CodeRole, a.fieldValue(L("INDALLEG")));
+            node->setData(0, DescriptionRole, a.fieldByName(L("DESALLEG"))->displayText());
+            annexes.emplace_back(a.fieldValue(L("IDALLEGATO")).toLongLong(), node);
+        });
     for (const auto& [id, annex] : annexes)
         TDMPattoStabilita::ForEach(m_dm->CFVociPatStab, {{L("IDALLEGATO"), id}}, [annex = annex](TCVOraQuery& v) {
             // only chapter-linked items (an empty kind counts as one)
@@ -394,6 +468,9 @@ void TFormGestPatStab::loadTree()
             item->setData(0, ItemRole, v.fieldValue(L("IDVOCEPATSTAB")));
             item->setData(0, StampRole, v.fieldValue(L("TMSLOCK")));
             item->setData(0, SideRole, v.fieldValue(L("APP")));
+            item->setData(0, CodeRole, v.fieldValue(L("INDVOCE")));
+            item->setData(0, DescriptionRole, v.fieldByName(L("DESVOCE"))->displayText());
+            item->setData(0, AmountRole, v.fieldValue(L("FLENTSPE")));
         });
     DBTree->expandAll();
     loadLinks();
@@ -407,6 +484,13 @@ qint64 TFormGestPatStab::CurrentItem() const
 
 void TFormGestPatStab::loadLinks()
 {
+    // the current link stays current; a link gone leaves its place to the next; another item starts at its
+    // first
+    const int row = DBGridCap->currentRow();
+    const QVariant current
+        = row >= 0 && DBGridCap->item(row, 0) ? DBGridCap->item(row, 0)->data(Qt::UserRole) : QVariant();
+    const bool sameItem = m_linksOf == CurrentItem();
+    m_linksOf = CurrentItem();
     DBGridCap->setRowCount(0);
     if (const qint64 item = CurrentItem()) {
         // the search fields that hold a value, each compared as text
@@ -416,18 +500,43 @@ void TFormGestPatStab::loadLinks()
             for (const auto& [column, wanted] : search)
                 if (!wanted.isEmpty() && q.fieldValue(L(column)).toString().trimmed() != wanted)
                     return;
-            static const char* const columns[] = {"ESER", "UEB", "CAP", "ART", "DESANAGRCAP", "NUMCDR", "DESCDR", "CODRESP", "DESRESP"};
             const int row = DBGridCap->rowCount();
             DBGridCap->insertRow(row);
             for (int c = 0; c < 9; ++c) {
-                const QVariant v = q.fieldValue(L(columns[c]));
+                const QVariant v = q.fieldValue(L(kLinkColumns[c]));
                 DBGridCap->setItem(row, c, new QTableWidgetItem(c == 4 || c == 6 ? FirstVersion(v) : v.toString()));
             }
             DBGridCap->item(row, 0)->setData(Qt::UserRole, q.fieldValue(L("IDCAPITOLO")));
         });
     }
+    int select = -1;
+    for (int r = 0; sameItem && current.isValid() && r < DBGridCap->rowCount() && select < 0; ++r)
+        if (DBGridCap->item(r, 0)->data(Qt::UserRole) == current)
+            select = r;
+    if (select < 0 && DBGridCap->rowCount() > 0)
+        select = sameItem ? std::clamp(row, 0, DBGridCap->rowCount() - 1) : 0;
+    if (select >= 0)
+        DBGridCap->setCurrentCell(select, 0);
     DBGridCap->setVisible(CurrentItem() != 0);
     setControls();
+}
+
+void TFormGestPatStab::SortLinks(int section)
+{
+    if (section < 0 || section >= 9)
+        return;
+    table::SortDataSetBy(m_dm->CFVWPattoCapPeg, L(kLinkColumns[section]));
+    DBGridCap->horizontalHeader()->setSortIndicatorShown(true);
+    DBGridCap->horizontalHeader()->setSortIndicator(section, Qt::AscendingOrder);
+    loadLinks();
+}
+
+void TFormGestPatStab::setAmountCaptions()
+{
+    const bool expenditure = m_side == L("S");
+    RbAccInc[0]->setText(tr("Assestato"));
+    RbAccInc[1]->setText(expenditure ? tr("Impegni") : tr("Accertamenti"));
+    RbAccInc[2]->setText(expenditure ? tr("Pagamenti") : tr("Incassi"));
 }
 
 void TFormGestPatStab::setControls()
@@ -473,8 +582,14 @@ void TFormGestPatStab::BtnCreaCollClick()
     }
     BtnSelTutti->setChecked(false);
     LblEsercizio->setText(DBLKEser->currentText());
-    EdtAllegato->setText(node->parent()->text(0).section(L(" "), 1, 1));
-    EdtIndVoce->setText(node->text(0).section(L(" "), 0, 0));
+    EdtAllegato->setText(node->parent()->data(0, CodeRole).toString());
+    EdtDesAllegato->setText(node->parent()->data(0, DescriptionRole).toString());
+    EdtIndVoce->setText(node->data(0, CodeRole).toString());
+    EdtVoce->setText(node->data(0, DescriptionRole).toString());
+    (m_side == L("E") ? RbEntrata : RbSpesa)->setChecked(true);
+    setAmountCaptions();
+    const int taken = QStringList { L("S"), L("A"), L("I") }.indexOf(node->data(0, AmountRole).toString());
+    RbAccInc[taken < 0 ? 0 : taken]->setChecked(true);
     m_linking = true;
     PageControl->setCurrentIndex(1);
     FilterChapters();
@@ -561,6 +676,7 @@ void TFormGestPatStab::BtnEliminaCollClick()
         return;
     QStringList args{QString::number(CurrentItem()), DBGridCap->item(row, 0)->data(Qt::UserRole).toString(), GetSessionCode()};
     CallStoredFunction(budget::BudgetProc(), L("pkPattoStab"), L("fnCFPatStabPEGDel"), args);
+    m_linking = false;
     loadLinks();
 }
 

@@ -6,8 +6,10 @@
 
 #include <QDialog>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -15,9 +17,15 @@ class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
 class QLabel;
+class QRadioButton;
+class QToolBar;
 
 namespace corvan::controls {
 class TCVStatusBar;
+}
+namespace corvan::forms
+{
+class TFrmFramLang;
 }
 
 namespace corvan::final_accounts::pact {
@@ -57,9 +65,17 @@ public:
     QComboBox *EdtDesCdr = nullptr, *EdtDesResp = nullptr, *EdtDesCdrDaAgg = nullptr, *EdtDesRespDaAgg = nullptr;
     // the centre's and the manager's filter of the linkable chapters, each on its box
     QCheckBox *CBCDR = nullptr, *CBResp = nullptr;
-    // the second page's heading: year, annex and item of the links being made
+    // the second page's heading: year, annex and item of the links being made, with their
+    // descriptions, the item's side and the amount it takes, read-only
+    QGroupBox* GBPatto = nullptr;
     QLabel* LblEsercizio = nullptr;
-    QLineEdit *EdtAllegato = nullptr, *EdtIndVoce = nullptr;
+    QLineEdit *EdtAllegato = nullptr, *EdtDesAllegato = nullptr, *EdtIndVoce = nullptr, *EdtVoce = nullptr;
+    QGroupBox *RGAppartenenza = nullptr, *RgAccInc = nullptr;
+    QRadioButton *RbEntrata = nullptr, *RbSpesa = nullptr, *RbAccInc[3] = {};
+    // exit and the language frame
+    QToolBar* ToolBar = nullptr;
+    QAction* btnExit = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
     // rights, user and mode ("RICERCA", "CREA LEGAME")
     controls::TCVStatusBar* StatusInfo = nullptr;
     std::vector<Range> Ranges; // of the item's side
@@ -73,6 +89,8 @@ public:
     // The look-up of the year's budget codes of the item's side that writes `column` into `edit`.
     void LookUpRange(QLineEdit* edit, const QString& column);
     bool Linking() const { return m_linking; }
+    // A title click: the links ordered by the column of `section`, the current link kept.
+    void SortLinks(int section);
     void FilterChapters();
     qint64 CurrentItem() const;
 
@@ -85,6 +103,9 @@ private:
     void loadTree();
     void loadLinks();
     void setControls();
+    // "Assestato", then the assessments and collections of revenue or the commitments and payments of
+    // expenditure
+    void setAmountCaptions();
     QWidget* rangesPanel(const QString& side);
 
     TDMPattoStabilita* m_dm = nullptr;
@@ -92,7 +113,9 @@ private:
     bool m_linking = false;
     QWidget *m_revenue = nullptr, *m_expenditure = nullptr;
     std::vector<Range> m_revenueRanges, m_expenditureRanges;
-    QLabel *m_lblEser = nullptr, *m_lblSearch = nullptr, *m_lblHeading = nullptr;
+    QLabel *m_lblEser = nullptr, *m_lblSearch = nullptr, *m_lblAllegato = nullptr, *m_lblVoce = nullptr;
+    // the item whose links the grid shows: another item starts from its first link
+    qint64 m_linksOf = 0;
 };
 
 } // namespace corvan::final_accounts::pact

@@ -1,11 +1,9 @@
 #include "final_accounts/pact/FrmPattoStab.h"
 
 #include "budget/structure/DMTabBase.h"
-#include "values/Amount.h"
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "values/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CommandBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -14,18 +12,21 @@
 #include "core/table/RightsPanel.h"
 #include "expressions/ExprErrors.h"
 #include "final_accounts/pact/DMPattoStabilita.h"
-#include "final_accounts/pact/PactStatus.h"
 #include "final_accounts/pact/FrmGestPatStab.h"
 #include "final_accounts/pact/FrmStampaPattoStab.h"
 #include "final_accounts/pact/FrmVociPatStab.h"
 #include "final_accounts/pact/PactEvaluation.h"
 #include "final_accounts/pact/PactRules.h"
+#include "final_accounts/pact/PactStatus.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
+#include "values/Amount.h"
+#include "values/Formats.h"
+#include "values/MultiLang.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,11 +40,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolBox>
 #include <QVBoxLayout>
 
 namespace corvan::final_accounts::pact {
@@ -69,6 +72,25 @@ bool Call(const char* function, QStringList args)
 
 enum Page { TS0, TS1, TS2, TS3 };
 
+// The title pages' picture of the program's folder; the one the program ships when the folder has
+// none of its own, and an empty frame when neither is there.
+QLabel* TitlePicture(QWidget* page, const char* name)
+{
+    auto* image = new QLabel(page);
+    image->setObjectName(L(name));
+    image->setFixedSize(180, 330);
+    image->setScaledContents(true);
+    image->setFrameShape(QFrame::StyledPanel);
+    for (const char* file : { "Immagini/AutoComposizione.bmp", "Immagini/AutoComposizione.jpg" }) {
+        const QString path = print::FindProgramFile(L(file));
+        if (QPixmap picture; !path.isEmpty() && picture.load(path)) {
+            image->setPixmap(picture);
+            break;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
@@ -85,7 +107,11 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     // TS0: print or reprint
     auto* ts0 = new QWidget(PageControl);
     ts0->setObjectName(L("TS0"));
-    auto* l0 = new QVBoxLayout(ts0);
+    auto* row0 = new QHBoxLayout(ts0);
+    Image0 = TitlePicture(ts0, "Image0");
+    row0->addWidget(Image0, 0, Qt::AlignTop);
+    auto* l0 = new QVBoxLayout;
+    row0->addLayout(l0, 1);
     m_title0 = new QLabel(ts0);
     QFont big = m_title0->font();
     big.setPointSize(big.pointSize() + 6);
@@ -107,42 +133,53 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     // TS1: the data of the preparation
     auto* ts1 = new QWidget(PageControl);
     ts1->setObjectName(L("TS1"));
-    auto* g1 = new QGridLayout(ts1);
+    auto* row1 = new QHBoxLayout(ts1);
+    Image1 = TitlePicture(ts1, "Image1");
+    row1->addWidget(Image1, 0, Qt::AlignTop);
+    auto* l1 = new QVBoxLayout;
+    row1->addLayout(l1, 1);
     m_title1 = new QLabel(ts1);
     m_title1->setFont(big);
-    g1->addWidget(m_title1, 0, 0, 1, 3);
-    m_lblEser = new QLabel(ts1);
-    EdtEser = new QComboBox(ts1);
+    l1->addWidget(m_title1);
+    GBDati = new QGroupBox(ts1);
+    GBDati->setObjectName(L("GBDati"));
+    auto* g1 = new QGridLayout(GBDati);
+    m_lblEser = new QLabel(GBDati);
+    EdtEser = new QComboBox(GBDati);
     EdtEser->setObjectName(L("EdtEser"));
-    g1->addWidget(m_lblEser, 1, 0);
-    g1->addWidget(EdtEser, 1, 1);
-    m_lblPeriodo = new QLabel(ts1);
-    g1->addWidget(m_lblPeriodo, 2, 0);
+    g1->addWidget(m_lblEser, 0, 0);
+    g1->addWidget(EdtEser, 0, 1);
+    m_lblPeriodo = new QLabel(GBDati);
+    g1->addWidget(m_lblPeriodo, 1, 0);
     auto* quarters = new QHBoxLayout;
-    GrPeriodo = new QButtonGroup(ts1);
+    GrPeriodo = new QButtonGroup(GBDati);
     for (int q = 0; q < 4; ++q) {
-        m_quarters[q] = new QRadioButton(ts1);
+        m_quarters[q] = new QRadioButton(GBDati);
         m_quarters[q]->setObjectName(L("GrPeriodo%1").arg(q + 1));
         GrPeriodo->addButton(m_quarters[q], q + 1);
         quarters->addWidget(m_quarters[q]);
     }
     m_quarters[0]->setChecked(true);
-    g1->addLayout(quarters, 2, 1, 1, 2);
-    m_lblData = new QLabel(ts1);
-    EdtDataStampa = new QLineEdit(ts1);
+    g1->addLayout(quarters, 1, 1, 1, 2);
+    m_lblData = new QLabel(GBDati);
+    EdtDataStampa = new QLineEdit(GBDati);
     EdtDataStampa->setObjectName(L("EdtDataStampa"));
     EdtDataStampa->setInputMask(L("99/99/9999;_"));
-    g1->addWidget(m_lblData, 3, 0);
-    g1->addWidget(EdtDataStampa, 3, 1);
-    m_lblAllegati = new QLabel(ts1);
-    g1->addWidget(m_lblAllegati, 4, 0);
-    DBTreeAllegati = new QListWidget(ts1);
+    g1->addWidget(m_lblData, 2, 0);
+    g1->addWidget(EdtDataStampa, 2, 1);
+    g1->setColumnStretch(2, 1);
+    l1->addWidget(GBDati);
+    GBAllegati = new QGroupBox(ts1);
+    GBAllegati->setObjectName(L("GBAllegati"));
+    auto* annexes = new QVBoxLayout(GBAllegati);
+    DBTreeAllegati = new QListWidget(GBAllegati);
     DBTreeAllegati->setObjectName(L("DBTreeAllegati"));
     DBTreeAllegati->setSelectionMode(QAbstractItemView::MultiSelection);
-    g1->addWidget(DBTreeAllegati, 5, 0, 1, 3);
-    CbSelTutti = new QCheckBox(ts1);
+    annexes->addWidget(DBTreeAllegati, 1);
+    CbSelTutti = new QCheckBox(GBAllegati);
     CbSelTutti->setObjectName(L("CbSelTutti"));
-    g1->addWidget(CbSelTutti, 6, 0);
+    annexes->addWidget(CbSelTutti);
+    l1->addWidget(GBAllegati, 1);
     PageControl->addWidget(ts1);
 
     // TS2: the run's rows, typed amounts, computation and consolidation
@@ -203,9 +240,16 @@ TFormPattoStab::TFormPattoStab(QWidget* parent) : QDialog(parent)
     button(BtnConfermaImp, "BtnConfermaImp", 5, 2);
     button(BtnCalcola, "BtnCalcola", 6, 0);
     button(BtnConsolida, "BtnConsolida", 6, 1);
-    button(BtnAnnullaCalcolo, "BtnAnnullaCalcolo", 6, 2);
-    button(BtnAnteprima, "BtnAnteprima", 5, 3);
-    button(BtnStampa, "BtnStampa", 6, 3);
+    // the side bar: the computation given up, and the prints of the run
+    SideBar = CommandBar(ts2);
+    SideBar->setObjectName(L("SideBar"));
+    QVBoxLayout* side = CommandPage(SideBar, QT_TR_NOOP("Menù Gestione"), tr);
+    BtnAnnullaCalcolo = CommandButton(ts2, side, "BtnAnnullaCalcolo", QT_TR_NOOP("Annulla"), tr);
+    SetTrCaption(BtnAnnullaCalcolo, QT_TR_NOOP("Annulla digitazione"), tr, CaptionRole::ToolTip);
+    BtnAnteprima = CommandButton(ts2, side, "BtnAnteprima", QT_TR_NOOP("Anteprima"), tr);
+    BtnStampa = CommandButton(ts2, side, "BtnStampa", QT_TR_NOOP("Stampa"), tr);
+    side->addStretch();
+    g2->addWidget(SideBar, 0, 4, 9, 1);
     PageControl->addWidget(ts2);
 
     // TS3: the consolidated pacts by year, quarter and day
@@ -378,7 +422,8 @@ void TFormPattoStab::retranslateUi()
     for (int q = 0; q < 4; ++q)
         m_quarters[q]->setText(tr(quarters[q]));
     m_lblData->setText(tr("Data di riferimento della generazione del patto"));
-    m_lblAllegati->setText(tr("Lista Allegati"));
+    GBDati->setTitle(tr("Dati per la Predisposizione del Patto"));
+    GBAllegati->setTitle(tr("Lista Allegati"));
     CbSelTutti->setText(tr("Seleziona tutti"));
     m_title2->setText(tr("Gestione Voci a Calcolo Manuale"));
     m_lblAllegato->setText(tr("Allegato"));
@@ -393,7 +438,6 @@ void TFormPattoStab::retranslateUi()
     BtnCalcola->setText(tr("Calcola"));
     BtnConsolida->setText(tr("Consolida Patto"));
     BtnConsolida->setToolTip(tr("Calcolo degli obiettivi del patto di stabilità"));
-    BtnAnnullaCalcolo->setText(tr("Annulla calcolo"));
     BtnAnnulla->setText(tr("Annulla"));
     BtnIndietro->setText(tr("< &Indietro"));
     BtnAvanti->setText(tr("&Avanti >"));
@@ -403,6 +447,7 @@ void TFormPattoStab::retranslateUi()
     m_lblPeriodoRist->setText(tr("Trimestre"));
     m_lblDataRist->setText(tr("Data "));
     BtnAnnullaPatto->setText(tr("Annulla Patto Selezionato"));
+    RetranslateCaptions(this);
     for (QPushButton* b : {BtnAnteprima, BtnAnteprimaRist}) {
         b->setText(tr("Anteprima"));
         b->setToolTip(tr("Anteprima dei dati da stampare"));

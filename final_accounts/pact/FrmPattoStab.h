@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
+class QToolBox;
 
 namespace corvan::controls {
 class TCVStatusBar;
@@ -44,6 +46,12 @@ public:
     void Setup(const QString& caption, const QString& user, const QString& rights);
 
     QStackedWidget* PageControl = nullptr;
+    // the title pages' pictures
+    QLabel *Image0 = nullptr, *Image1 = nullptr;
+    // TS1: the year, quarter and day of the preparation; the annexes to prepare
+    QGroupBox *GBDati = nullptr, *GBAllegati = nullptr;
+    // TS2: "Annulla" (the computation given up), "Anteprima", "Stampa"
+    QToolBox* SideBar = nullptr;
     QRadioButton *RbStampa = nullptr, *RbRistampa = nullptr;
     QComboBox* EdtEser = nullptr;
     QButtonGroup* GrPeriodo = nullptr;
@@ -128,9 +136,10 @@ private:
     bool m_searching = true, m_computed = false, m_consolidated = false, m_shown = false;
     QStringList m_annexes;
     QChar m_language;
-    QLabel *m_title0 = nullptr, *m_title1 = nullptr, *m_choice = nullptr, *m_note = nullptr, *m_lblEser = nullptr, *m_lblPeriodo = nullptr,
-           *m_lblData = nullptr, *m_lblAllegati = nullptr, *m_lblAllegato = nullptr, *m_lblImporto = nullptr, *m_lblVoce = nullptr, *m_title2 = nullptr,
-           *m_title3 = nullptr, *m_lblEserRist = nullptr, *m_lblPeriodoRist = nullptr, *m_lblDataRist = nullptr;
+    QLabel *m_title0 = nullptr, *m_title1 = nullptr, *m_choice = nullptr, *m_note = nullptr,
+           *m_lblEser = nullptr, *m_lblPeriodo = nullptr, *m_lblData = nullptr, *m_lblAllegato = nullptr,
+           *m_lblImporto = nullptr, *m_lblVoce = nullptr, *m_title2 = nullptr, *m_title3 = nullptr,
+           *m_lblEserRist = nullptr, *m_lblPeriodoRist = nullptr, *m_lblDataRist = nullptr;
     QRadioButton* m_quarters[4] = {};
 };
 

@@ -22,12 +22,14 @@
 
 #include <QDate>
 #include <QDir>
-#include <QProcess>
-#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 using namespace corvan;
 using namespace corvan::final_accounts;
@@ -50,6 +52,39 @@ QString LineOf(const QString& text, const QString& label)
         if (line.simplified().contains(label))
             return line.simplified();
     return {};
+}
+
+QString Unzipped(const QString& workbook, const char* member)
+{
+    QProcess unzip;
+    unzip.start(L("unzip"), { L("-p"), workbook, L(member) });
+    unzip.waitForFinished(30000);
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The first sheet of a workbook as its cells show: "A3" -> "2013", a shared text resolved.
+QMap<QString, QString> SheetCells(const QString& workbook)
+{
+    QStringList shared;
+    QXmlStreamReader strings(Unzipped(workbook, "xl/sharedStrings.xml"));
+    while (!strings.atEnd())
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("si"))
+            shared << strings.readElementText(QXmlStreamReader::IncludeChildElements);
+    QMap<QString, QString> cells;
+    QXmlStreamReader sheet(Unzipped(workbook, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            ref = sheet.attributes().value(L("r")).toString();
+            type = sheet.attributes().value(L("t")).toString();
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString v = sheet.readElementText();
+            cells[ref] = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
 }
 
 TEST(SummaryTablesNetBalance, NinthAgainstTenthLine)
@@ -110,7 +145,9 @@ TEST(DeficitParametersWorkbook, IsTheOwnersOnlyAndNeverFollowsALink)
         const QString path = QDir(work.path()).filePath(L(name));
         ASSERT_TRUE(QFile::link(elsewhere, path));
         QString error;
-        ASSERT_TRUE(ScriviXlsDeficit(path, L("2024"), {{L("B3"), 12345}}, &error)) << error.toStdString();
+        ASSERT_TRUE(ScriviXlsDeficit(
+            path, CompilaXlsDeficit(L("2024"), {}, { { L("B3"), L("Entrate"), L("1"), 12345 } }), &error))
+            << error.toStdString();
         QFile f(elsewhere);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("di un altro"));
@@ -427,8 +464,22 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     f.show();
     ASSERT_EQ(f.Year(), QString::number(kYear));
     EXPECT_EQ(f.XlsName(), L("Parametri deficitariC 2013.xlsx"));
+    // the bottom row: "I&nformazioni", then the wizard's moves and "Chiudi"; no "Abbandona" with nothing to
+    // give up
+    EXPECT_FALSE(f.BtnAnnulla->isVisible());
+    EXPECT_FALSE(f.btnExit->isVisible()) << "\"Chiudi\" is the way out";
+    QStringList bottom;
+    for (QPushButton* b : { f.BtnInfo, f.BtnPrior, f.BtnNext, f.BtnFine }) {
+        EXPECT_TRUE(b->isVisible());
+        bottom << b->text();
+    }
+    EXPECT_EQ(bottom, (QStringList { L("I&nformazioni"), L("< Indietro"), L("Avanti >"), L("Chiudi") }));
+    EXPECT_LT(f.BtnInfo->x(), f.BtnPrior->x());
+    EXPECT_EQ(f.BtnInfo->y(), f.BtnFine->y());
     ASSERT_TRUE(f.BtnNextClick()) << lastText().toStdString();
     EXPECT_EQ(f.Page(), 1);
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmStampaParamDeficit-2.png"));
     // "SI" for the second parameter, stored at once and printed
     ASSERT_TRUE(f.CfParDefic->locate(L("NUMPARDEFIC"), 2));
     ASSERT_TRUE(f.SalvaValoreParametro(L("S")));
@@ -451,29 +502,79 @@ TEST_F(SummaryTablesPrintTest, TheDeficitParametersAreSetPrintedCertifiedAndThei
     ASSERT_TRUE(f.ValidaXml()) << lastText().toStdString();
     EXPECT_EQ(lastText(), L("Il file %1 è valido secondo lo schema cbccondef.xsd.").arg(path));
 
-    // the workbook: A3 the year, each reference its amount; read back from the file written
+    // the workbook: A3 the year, each parameter's number, description and value, each amount beside
+    // the model's cell it belongs in, what it is and the parameters that compare it; read back from the file
     ASSERT_TRUE(f.BtnXlsAiutoClick()) << lastText().toStdString();
     EXPECT_EQ(offered, L("Parametri deficitariC 2013.xlsx"));
     // a name typed as ".xls" is given the format's own
     target += L("x");
     EXPECT_EQ(opened.last(), target);
-    QProcess unzip;
-    unzip.start(L("unzip"), {L("-p"), target, L("xl/worksheets/sheet1.xml")});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
-    EXPECT_TRUE(sheet.contains(L("<c r=\"A3\"><v>2013</v></c>"))) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains(L("<c r=\"B5\"><v>400</v></c>"))) << sheet.toStdString();
+    const QMap<QString, QString> cells = SheetCells(target);
+    EXPECT_EQ(cells.value(L("A3")), L("2013"));
+    EXPECT_EQ(cells.value(L("A2")), L("Esercizio"));
+    EXPECT_EQ(cells.value(L("A5")) + L("|") + cells.value(L("B5")) + L("|") + cells.value(L("C5")),
+        L("Numero|Descrizione|Valore"));
+    const auto rowOf = [&](int column, const QString& text) {
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it.value() == text && it.key().startsWith(QChar(QLatin1Char('A' + column))))
+                return it.key().mid(1).toInt();
+        return 0;
+    };
+    const struct {
+        int number;
+        const char *description, *value;
+    } parameters[] = { { 1, "Valore negativo del risultato contabile di gestione", "NO" },
+        { 2, "Volume dei residui attivi di nuova formazione", "SI" },
+        { 3, "Ammontare dei residui attivi provenienti dalla gestione dei residui", "NO" },
+        { 4, "Volume dei residui passivi complessivi provenienti dal titolo I", "NO" } };
+    for (const auto& p : parameters) {
+        SCOPED_TRACE(p.number);
+        const int row = 5 + p.number;
+        EXPECT_EQ(cells.value(L("A%1").arg(row)), QString::number(p.number));
+        EXPECT_TRUE(cells.value(L("B%1").arg(row)).startsWith(L(p.description)))
+            << cells.value(L("B%1").arg(row)).toStdString();
+        EXPECT_EQ(cells.value(L("C%1").arg(row)), L(p.value));
+    }
+    const int figuresHeading = rowOf(0, L("Cella del modello"));
+    ASSERT_EQ(figuresHeading, 11);
+    EXPECT_EQ(cells.value(L("B11")) + L("|") + cells.value(L("C11")) + L("|") + cells.value(L("D11")),
+        L("Descrizione|Importo|Parametri"));
+    const struct {
+        const char *cell, *description, *parameters;
+    } figures[] = { { "B5", "Entrate correnti accertate (titoli I, II e III)", "1" },
+        { "B6", "Risultato contabile di gestione (accertamenti meno impegni)", "1" },
+        { "B8", "Accertamenti dei titoli I e III", "2, 3" },
+        { "B9", "Residui attivi di nuova formazione dei titoli I e III", "2" },
+        { "B10", "Residui attivi della gestione dei residui dei titoli I e III", "3" },
+        { "B12", "Impegni della spesa corrente (titolo I)", "4" },
+        { "B13", "Residui passivi complessivi del titolo I", "4" } };
+    for (size_t i = 0; i < std::size(figures); ++i) {
+        const auto& g = figures[i];
+        SCOPED_TRACE(g.cell);
+        // in the model's order, B10 after B9
+        const int row = figuresHeading + 1 + int(i);
+        EXPECT_EQ(cells.value(L("A%1").arg(row)), L(g.cell));
+        EXPECT_EQ(cells.value(L("B%1").arg(row)), L(g.description));
+        const QString cents = value(
+            L("SELECT IMPGEST FROM VWPRNPARDEFICC WHERE ESER = ? AND COLONNA = ?"), { kYear, L(g.cell) });
+        EXPECT_EQ(cells.value(L("C%1").arg(row)), QString::number(cents.toLongLong() / 100.0, 'g', 15));
+        EXPECT_EQ(cells.value(L("D%1").arg(row)), L(g.parameters));
+    }
+    EXPECT_EQ(cells.value(L("C%1").arg(figuresHeading + 1)), L("400"));
     // an existing file is overwritten only when the user says so
     boxes.push(ResultNo);
     EXPECT_FALSE(f.BtnXlsAiutoClick());
     EXPECT_EQ(lastText(), L("Attenzione! Esiste già un modello salvato. Sicuri di volerlo sovrascrivere?"));
-    // as text with the list separator
+    // as text with the list separator, the same rows
     target = QDir(folder.path()).filePath(L("aiuto.csv"));
     ASSERT_TRUE(f.BtnXlsAiutoClick()) << lastText().toStdString();
     const QStringList rows = QString::fromUtf8(Read(target)).split(L("\r\n"));
-    ASSERT_GE(rows.size(), 5);
-    EXPECT_EQ(rows.at(2), L("2013;"));
-    EXPECT_EQ(rows.at(4), L(";400,00"));
+    ASSERT_GE(rows.size(), 19);
+    EXPECT_EQ(rows.at(2), L("2013"));
+    EXPECT_EQ(rows.at(6), L("2;") + cells.value(L("B7")) + L(";SI"));
+    EXPECT_EQ(rows.at(11), L("B5;Entrate correnti accertate (titoli I, II e III);400,00;1"));
+    EXPECT_EQ(rows.at(13).section(L(";"), 0, 1) + L(";") + rows.at(13).section(L(";"), 3),
+        L("B8;Accertamenti dei titoli I e III;2, 3"));
     TFormStampaParamDeficit::SetSaveName({});
     exec(L("DELETE FROM CFPARDEFIC"));
     optionsQuery->close();

@@ -141,6 +141,26 @@ protected:
     QStringList jobs;
 };
 
+// The first page says on itself what each choice is for, above the choice, not only in its hint.
+TEST_F(DistintaMandTest, TheFirstPageSaysWhatEachChoiceIsFor)
+{
+    form = std::make_unique<TFormStampaDistintaMand>(spese.get());
+    form->Setup(L("Distinta Mandati"), L("ADMIN"));
+    form->resize(1366, 768);
+    form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->CurrentPage(), form->TS1);
+    const QString note
+        = L("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.");
+    EXPECT_EQ(form->LblScelta->text(), note);
+    EXPECT_TRUE(form->TS1->isAncestorOf(form->LblScelta));
+    EXPECT_TRUE(form->LblScelta->isVisible());
+    EXPECT_LT(form->LblScelta->geometry().bottom(), form->CVRGScelta->geometry().top());
+    EXPECT_EQ(form->CVRGScelta->toolTip(), note);
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        form->grab().save(keep + L("/FrmStampaDistintaMand-TS1.png"));
+}
+
 TEST_F(DistintaMandTest, AtItsWorkingDateTheListProposesTheYearAndNoCandidateGivesZero)
 {
     main->WorkDate = L("15/03/2024");

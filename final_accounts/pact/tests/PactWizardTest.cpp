@@ -26,23 +26,31 @@
 #include "expressions/Exprfns.h"
 #include "expressions/Fnlists.h"
 
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/GridColours.h"
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTabWidget>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -306,6 +314,86 @@ TEST_F(PactWizardTest, ADayOutsideTheQuarterStaysAndGoingBackDeletesTheRun)
     f.BtnIndietroClick();
     EXPECT_EQ(f.PageControl->currentIndex(), 1);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB")), L("0"));
+    EXPECT_TRUE(itemFree());
+}
+
+// The two title pages show the picture of the program's folder (an empty frame without one); the
+// preparation's data and the annexes stand each in its group; after a computation the side bar's
+// "Annulla" gives it up and prepares the run again with the amounts typed gone, the items still held.
+TEST_F(PactWizardTest, TheTitlePagesShowTheirPictureAndTheSideBarsAnnullaPreparesTheRunAgain)
+{
+    const QString before = print::programFolder();
+    const auto back = qScopeGuard([&] { print::setProgramFolder(before); });
+    QTemporaryDir empty, program;
+    print::setProgramFolder(empty.path());
+    {
+        TFormPattoStab none;
+        EXPECT_TRUE(none.Image0->pixmap().isNull() && none.Image1->pixmap().isNull());
+    }
+    QImage picture(18, 33, QImage::Format_RGB32);
+    // a folder with only the picture the program ships shows that one
+    ASSERT_TRUE(QDir(empty.path()).mkpath(L("Immagini")));
+    picture.fill(Qt::darkRed);
+    ASSERT_TRUE(picture.save(QDir(empty.path()).filePath(L("Immagini/AutoComposizione.jpg")), "JPG"));
+    {
+        TFormPattoStab shipped;
+        EXPECT_FALSE(shipped.Image0->pixmap().isNull() || shipped.Image1->pixmap().isNull());
+    }
+    ASSERT_TRUE(QDir(program.path()).mkpath(L("Immagini")));
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QDir(program.path()).filePath(L("Immagini/AutoComposizione.bmp")), "BMP"));
+    print::setProgramFolder(program.path());
+
+    TFormPattoStab f;
+    f.Setup(L("Generazione Patto"), L("ADMIN"), L("11111"));
+    for (QLabel* image : { f.Image0, f.Image1 }) {
+        ASSERT_FALSE(image->pixmap().isNull()) << image->objectName().toStdString();
+        EXPECT_EQ(image->pixmap().toImage().pixelColor(5, 5), QColor(Qt::darkBlue));
+    }
+    EXPECT_TRUE(f.PageControl->widget(0)->isAncestorOf(f.Image0));
+    EXPECT_TRUE(f.PageControl->widget(1)->isAncestorOf(f.Image1));
+    f.show();
+    looked(f, "0-pictured");
+    EXPECT_EQ(f.GBDati->title(), L("Dati per la Predisposizione del Patto"));
+    for (QWidget* w : std::initializer_list<QWidget*> { f.EdtEser, f.EdtDataStampa })
+        EXPECT_TRUE(f.GBDati->isAncestorOf(w)) << w->objectName().toStdString();
+    EXPECT_EQ(f.GBAllegati->title(), L("Lista Allegati"));
+    for (QWidget* w : std::initializer_list<QWidget*> { f.DBTreeAllegati, f.CbSelTutti })
+        EXPECT_TRUE(f.GBAllegati->isAncestorOf(w)) << w->objectName().toStdString();
+
+    prepare(f, L("31/03/%1").arg(year));
+    ASSERT_EQ(f.PageControl->currentIndex(), 2) << lastText().toStdString();
+    f.DBGrid->setCurrentCell(row(f, "A"), 0);
+    QTest::mouseClick(f.BtnModifica, Qt::LeftButton);
+    f.EdtImpEser->selectAll();
+    QTest::keyClicks(f.EdtImpEser, L("10,00"));
+    QTest::mouseClick(f.BtnConfermaImp, Qt::LeftButton);
+    EXPECT_FALSE(f.BtnAnnullaCalcolo->isEnabled()) << "nothing computed to give up yet";
+    QTest::mouseClick(f.BtnCalcola, Qt::LeftButton);
+    ASSERT_TRUE(f.Computed()) << lastText().toStdString();
+    EXPECT_EQ(grid(f), L("A=10,00 B=0,00 C=10,00"));
+    looked(f, "2-sidebar");
+
+    // in the side bar, with its hint, beside the prints of the run
+    EXPECT_TRUE(f.SideBar->isAncestorOf(f.BtnAnnullaCalcolo));
+    EXPECT_TRUE(f.SideBar->isAncestorOf(f.BtnAnteprima) && f.SideBar->isAncestorOf(f.BtnStampa));
+    EXPECT_EQ(f.BtnAnnullaCalcolo->text(), L("Annulla"));
+    EXPECT_EQ(f.BtnAnnullaCalcolo->toolTip(), L("Annulla digitazione"));
+    ASSERT_TRUE(f.BtnAnnullaCalcolo->isEnabled());
+    boxes.push(ResultCancel);
+    QTest::mouseClick(f.BtnAnnullaCalcolo, Qt::LeftButton);
+    EXPECT_EQ(lastText(), L("Sicuri di voler abbanondare?"));
+    EXPECT_TRUE(f.Computed()) << "Annulla keeps the computation";
+    boxes.push(ResultOk);
+    QTest::mouseClick(f.BtnAnnullaCalcolo, Qt::LeftButton);
+    EXPECT_FALSE(f.Computed());
+    EXPECT_EQ(grid(f), L("A=0,00 B=0,00 C=0,00"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSTAMPAPATSTAB WHERE FLDEF = 'N' AND CODSES = ?"),
+                  { body->sessionText().toLongLong() }),
+        L("3"));
+    EXPECT_TRUE(f.BtnCalcola->isEnabled() && f.BtnModifica->isEnabled());
+    EXPECT_FALSE(itemFree()) << "the run keeps its items";
+    f.BtnAnnullaClick();
     EXPECT_TRUE(itemFree());
 }
 
@@ -588,6 +676,226 @@ TEST_F(PactWizardTest, TheLinksAreSearchedAndAllOfThemCancelledAtOnce)
     EXPECT_EQ(f.DBGridCap->rowCount(), 0);
     f.BtnCancTuttiClick();
     EXPECT_EQ(lastText(), L("Non ci sono capitoli agganciati alla voce selezionata"));
+}
+
+// The links form on a chapter-linked item whose links are made as its confirmation makes them.
+class PactLinksTest : public PactWizardTest
+{
+protected:
+    // A chapter-linked item of the test's annex on `side`, taking `amount`, linked to `chapters`.
+    QString linkedItem(const char* code, const char* description, const char* side, const char* amount,
+        const QStringList& chapters)
+    {
+        const QString item = call("fnCFVociPatStabIns",
+            { L(code), L(description), QString(), annex, L(side), L("N"), L(amount), QString(),
+                body->sessionText(), L("?") })
+                                 .values.last();
+        if (chapters.isEmpty())
+            return item;
+        call("fnCFVociPatStabRLkDph",
+            { item, body->sessionText(),
+                value(L("SELECT TMSLOCK FROM CFVOCIPATSTAB WHERE IDVOCEPATSTAB = ?"), { item.toLongLong() }),
+                L("S"), L("?") });
+        for (const QString& chapter : chapters)
+            call("fnCFPatStabPEGIns", { item, chapter, body->sessionText() });
+        call("fnCFVociPatStabRls", { item, body->sessionText() });
+        return item;
+    }
+    // The form open on the year, the item's node clicked as the clerk clicks it.
+    void open(TFormGestPatStab& f, const QString& item)
+    {
+        f.Setup(L("Aggiornamento Patto"), L("ADMIN"), L("11111"));
+        f.resize(1280, 700);
+        f.show();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(f.DBLKEser, QString::number(year));
+        ASSERT_EQ(f.DBLKEser->currentText(), QString::number(year));
+        for (QTreeWidgetItemIterator it(f.DBTree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == item) {
+                f.DBTree->scrollToItem(*it);
+                QTest::mouseClick(
+                    f.DBTree->viewport(), Qt::LeftButton, {}, f.DBTree->visualItemRect(*it).center());
+            }
+        ASSERT_EQ(f.CurrentItem(), item.toLongLong());
+    }
+    static QString linkAt(const TFormGestPatStab& f, int row)
+    {
+        return f.DBGridCap->item(row, 0)->data(Qt::UserRole).toString();
+    }
+    static QStringList links(const TFormGestPatStab& f)
+    {
+        QStringList ids;
+        for (int r = 0; r < f.DBGridCap->rowCount(); ++r)
+            ids << linkAt(f, r);
+        return ids;
+    }
+    static void clickRow(TFormGestPatStab& f, int row)
+    {
+        QTest::mouseClick(f.DBGridCap->viewport(), Qt::LeftButton, {},
+            f.DBGridCap->visualItemRect(f.DBGridCap->item(row, 3)).center());
+    }
+    QStringList linked(const QString& item)
+    {
+        QStringList ids;
+        QSqlQuery q(body->connection());
+        q.prepare(L("SELECT IDCAPITOLO FROM CFPATSTABPEG WHERE IDVOCEPATSTAB = ? ORDER BY IDCAPITOLO"));
+        q.addBindValue(item.toLongLong());
+        q.exec();
+        while (q.next())
+            ids << q.value(0).toString();
+        return ids;
+    }
+};
+
+// "Cancella " straight after the links are shown takes the current link (the first), not "no links";
+// the place is kept after each deletion: the next link, or the last when the last went.
+TEST_F(PactLinksTest, CancellaTakesTheCurrentLinkStraightAfterALoadAndKeepsThePlace)
+{
+    QStringList chapters;
+    QSqlQuery q(body->connection());
+    q.prepare(L("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' ORDER BY IDCAPITOLO"));
+    q.addBindValue(year);
+    q.exec();
+    while (q.next() && chapters.size() < 4)
+        chapters << q.value(0).toString();
+    ASSERT_EQ(chapters.size(), 4);
+    const QString item = linkedItem("N3", "Entrate tributarie", "E", "A", chapters);
+    TFormGestPatStab f;
+    open(f, item);
+    ASSERT_EQ(f.DBGridCap->rowCount(), 4);
+    const QStringList shown = links(f);
+    EXPECT_EQ(f.DBGridCap->currentRow(), 0) << "a link is current as soon as the links are shown";
+    boxes.push(ResultYes);
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    EXPECT_EQ(lastText(), L("Confermi la cancellazione del collegamento?"));
+    QStringList left = shown.mid(1);
+    EXPECT_EQ(links(f), left);
+    for (const QString& id : shown)
+        EXPECT_EQ(linked(item).contains(id), left.contains(id)) << id.toStdString();
+    EXPECT_EQ(f.DBGridCap->currentRow(), 0) << "the next link takes the place of the one gone";
+    EXPECT_FALSE(f.Linking());
+    // a link in the middle, then the last one
+    clickRow(f, 1);
+    boxes.push(ResultYes);
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    left.removeAt(1);
+    EXPECT_EQ(links(f), left);
+    EXPECT_EQ(f.DBGridCap->currentRow(), 1);
+    EXPECT_EQ(linkAt(f, 1), shown.at(3));
+    boxes.push(ResultYes);
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    EXPECT_EQ(links(f), QStringList { shown.at(1) });
+    EXPECT_EQ(f.DBGridCap->currentRow(), 0) << "the last link gone, the one before it is current";
+    // "No" deletes nothing
+    boxes.push(ResultNo);
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    EXPECT_EQ(linked(item), QStringList { shown.at(1) });
+    boxes.push(ResultYes);
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    EXPECT_TRUE(linked(item).isEmpty());
+    QTest::mouseClick(f.BtnEliminaColl, Qt::LeftButton);
+    EXPECT_EQ(lastText(), L("Non ci sono capitoli agganciati alla voce selezionata"));
+}
+
+// The links grid is banded and selected in the grids' colours, and a title click orders it by that
+// column (as numbers for a number) keeping the current link; the tool bar's exit closes the form.
+TEST_F(PactLinksTest, TheLinksGridIsBandedSortedByATitleClickAndTheToolBarExits)
+{
+    // two chapters whose budget unit and chapter number go opposite ways, and a third
+    QSqlQuery pair(body->connection());
+    pair.prepare(L("SELECT a.IDCAPITOLO, b.IDCAPITOLO FROM CFCAPITOLIPEG a JOIN CFCAPITOLIPEG b ON b.ESER = "
+                   "a.ESER AND b.APP = a.APP "
+                   "WHERE a.ESER = ? AND a.APP = 'E' AND a.UEB < b.UEB AND a.CAP > b.CAP ORDER BY "
+                   "a.IDCAPITOLO, b.IDCAPITOLO"));
+    pair.addBindValue(year);
+    ASSERT_TRUE(pair.exec() && pair.next());
+    const QString first = pair.value(0).toString(), second = pair.value(1).toString();
+    const QString third = value(L("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' "
+                                  "AND IDCAPITOLO NOT IN (?, ?)"),
+        { year, first.toLongLong(), second.toLongLong() });
+    const QString item = linkedItem("N4", "Entrate extratributarie", "E", "S", { first, second, third });
+    TFormGestPatStab f;
+    open(f, item);
+    ASSERT_EQ(f.DBGridCap->rowCount(), 3);
+    EXPECT_LT(links(f).indexOf(first), links(f).indexOf(second)) << "by budget unit first";
+    // the current row on light yellow, the others banded white and grey-blue from the first record
+    clickRow(f, 2);
+    // the pointer off the rows, so that no row is drawn hovered
+    QTest::mouseMove(f.DBGridCap->viewport(), QPoint(5, f.DBGridCap->viewport()->height() - 5));
+    QCoreApplication::processEvents();
+    const QImage painted = f.DBGridCap->viewport()->grab().toImage();
+    const auto background = [&](int row) {
+        // beside the short code of a cell that is not the focused one
+        const QRect cell = f.DBGridCap->visualItemRect(f.DBGridCap->item(row, 1));
+        return painted.pixelColor(QPoint(cell.right() - 6, cell.center().y()) * painted.devicePixelRatio());
+    };
+    EXPECT_EQ(background(0), table::GridRowOdd);
+    EXPECT_EQ(background(1), table::GridRowEven);
+    EXPECT_EQ(background(2), table::GridSelectedBack);
+    const QString current = linkAt(f, 2);
+    // "Cap." orders by chapter number, as numbers
+    const QPoint title(f.DBGridCap->horizontalHeader()->sectionViewportPosition(2) + 5,
+        f.DBGridCap->horizontalHeader()->height() / 2);
+    QTest::mouseClick(f.DBGridCap->horizontalHeader()->viewport(), Qt::LeftButton, {}, title);
+    ASSERT_EQ(f.DBGridCap->rowCount(), 3);
+    EXPECT_LT(links(f).indexOf(second), links(f).indexOf(first));
+    for (int r = 1; r < 3; ++r)
+        EXPECT_LE(
+            f.DBGridCap->item(r - 1, 2)->text().toLongLong(), f.DBGridCap->item(r, 2)->text().toLongLong());
+    EXPECT_EQ(linkAt(f, f.DBGridCap->currentRow()), current) << "the current link stays current";
+    if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+        f.grab().save(keep + L("/FrmGestPatStab-links.png"));
+
+    // exit and the language frame stand in the tool bar
+    EXPECT_EQ(f.FrmFramLang1->parentWidget(), f.ToolBar);
+    QTest::mouseClick(f.ToolBar->widgetForAction(f.btnExit), Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
+}
+
+// The second page's heading: the year, the annex and the item with their descriptions, the item's
+// side ("Voce di : ") and the amount it takes ("Relativa a :") in the captions of its side, read-only.
+TEST_F(PactLinksTest, TheSecondPageIsHeadedByTheAnnexAndTheItemWithTheirDescriptionsSideAndAmount)
+{
+    const struct {
+        const char *code, *description, *side, *amount;
+        const char* captions[3];
+        int taken;
+    } cases[] = { { "N5", "Tributi propri", "E", "A", { "Assestato", "Accertamenti", "Incassi" }, 1 },
+        { "N6", "Spese di personale", "S", "I", { "Assestato", "Impegni", "Pagamenti" }, 2 },
+        { "N7", "Spese correnti", "S", "S", { "Assestato", "Impegni", "Pagamenti" }, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString item = linkedItem(c.code, c.description, c.side, c.amount, {});
+        TFormGestPatStab f;
+        open(f, item);
+        QTest::mouseClick(f.BtnCreaColl, Qt::LeftButton);
+        ASSERT_EQ(f.PageControl->currentIndex(), 1) << lastText().toStdString();
+        EXPECT_EQ(f.GBPatto->title(), L(" Patto di stabilità del "));
+        EXPECT_EQ(f.LblEsercizio->text(), QString::number(year));
+        EXPECT_EQ(f.EdtAllegato->text(), L("A"));
+        EXPECT_EQ(f.EdtDesAllegato->text(), L("Entrate"));
+        EXPECT_EQ(f.EdtIndVoce->text(), L(c.code));
+        EXPECT_EQ(f.EdtVoce->text(), L(c.description));
+        EXPECT_EQ(f.RGAppartenenza->title(), L("Voce di : "));
+        EXPECT_EQ(f.RbEntrata->isChecked(), QString::fromLatin1(c.side) == L("E"));
+        EXPECT_EQ(f.RbSpesa->isChecked(), QString::fromLatin1(c.side) == L("S"));
+        EXPECT_EQ(f.RgAccInc->title(), L("Relativa a :"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.RbAccInc[i]->text(), L(c.captions[i]));
+            EXPECT_EQ(f.RbAccInc[i]->isChecked(), i == c.taken);
+        }
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { f.EdtAllegato, f.EdtDesAllegato, f.EdtIndVoce, f.EdtVoce })
+            EXPECT_TRUE(static_cast<QLineEdit*>(w)->isReadOnly());
+        EXPECT_FALSE(f.RGAppartenenza->isEnabled());
+        EXPECT_FALSE(f.RgAccInc->isEnabled());
+        // the page fits a small screen with the title bar and a desktop panel beside it
+        EXPECT_LE(f.minimumSizeHint().height(), 768 - 70);
+        EXPECT_LE(f.minimumSizeHint().width(), 1366);
+        if (const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS"); !keep.isEmpty())
+            f.grab().save(keep + L("/FrmGestPatStab-%1.png").arg(L(c.code)));
+    }
 }
 
 TEST_F(PactWizardTest, TheReprintTakesTheConsolidatedAnnexAUpToTheDayAndRefusesTheRest)
