@@ -38682,6 +38682,14 @@ und Wirtschaftsindikatoren</translation>
         <source>Mand. N:</source>
         <translation>Zahl.-Anord. Nr.:</translation>
     </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
 </context>
 <context>
     <name>corvan::final_accounts::TFormAvDisav</name>

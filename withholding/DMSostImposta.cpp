@@ -38,8 +38,10 @@ TDMSostImposta::TDMSostImposta(TCVOraSession* session, QObject* parent) : QObjec
               &DsMandDaRevRit);
     vwFRMCFMandDaRevRit->setLanguageFields({L("OGGETTO"), L("DESGESTMAND")});
     CFCapitoliPeg = Query(this, session, "CFCapitoliPeg",
-                          L("SELECT IDCAPITOLO, CAP, ART, ESER, UEB, CODVOCE, CODCDR FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"),
+                          L("SELECT IDCAPITOLO, CAP, ART, ESER, UEB, CODVOCE, CODCDR, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP "
+                            "FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"),
                           "IDCAPITOLO", &DSCapitoliPeg);
+    CFCapitoliPeg->setLanguageFields({L("DESCDR"), L("DESANAGRCAP")});
     CFAnagrCred = Query(this, session, "CFAnagrCred",
                         L("SELECT IDCREDDEB AS ID, DENOMINAZIONE, IDCREDDEB, INDATTIVO, CODFISC, PARTIVA, CODSOSTITUZIONE, FLCREDDEB, "
                           "FLTIPOSOGG, FLECONDIP, FLECONOMO, FLCONSEGNAT, FLCONCESSION, FLFUNZIONARIO FROM VWFRMCFDESANCREDDEB "

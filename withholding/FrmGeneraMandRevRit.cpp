@@ -51,6 +51,13 @@ QString Text(TDataSet* ds, const char* name)
     return f && !f->isNull() ? f->displayText() : QString();
 }
 
+// The chapter's responsibility centre and its manager, each with its code.
+QStringList ChapterCentre(TDataSet* c)
+{
+    return { TFormGeneraMandRevRit::tr("Centro di Resp.") + S(": ") + (Text(c, "NUMCDR") + S(" ") + Text(c, "DESCDR")).trimmed(),
+        TFormGeneraMandRevRit::tr("Responsabile") + S(": ") + (Text(c, "CODRESP") + S(" ") + Text(c, "DESRESP")).trimmed() };
+}
+
 // The row's key, as stored.
 QString KeyOf(TDataSet* ds)
 {
@@ -339,7 +346,7 @@ void TFormGeneraMandRevRit::showCandidate()
             c->open();
             if (!c->isEmpty())
                 lines << tr("Dati del Capitolo") << tr("Capitolo/Articolo") + S(": ") + Text(c, "CAP") + S("/") + Text(c, "ART")
-                      << tr("Esercizio") + S(": ") + Text(c, "ESER") << tr("Ueb") + S(": ") + Text(c, "UEB")
+                      << tr("Esercizio") + S(": ") + Text(c, "ESER") << ChapterCentre(c) << tr("Ueb") + S(": ") + Text(c, "UEB")
                       << tr("Voce Economica") + S(": ") + Text(c, "CODVOCE");
         }
     }
@@ -362,8 +369,8 @@ void TFormGeneraMandRevRit::showOrder()
         c->paramByName(S("IDCAPITOLO")).setValue(q->fieldByName(S("IDCAPITOLO"))->value());
         c->open();
         if (!c->isEmpty())
-            lines << tr("Dati del Capitolo") << tr("Capitolo/Art") + S(": ") + Text(c, "CAP") + S("/") + Text(c, "ART")
-                  << tr("Esercizio") + S(": ") + Text(c, "ESER") << tr("Ueb") + S(": ") + Text(c, "UEB")
+            lines << tr("Dati del Capitolo") << tr("Capitolo/Art") + S(": ") + Text(c, "CAP") + S("/") + Text(c, "ART") + S(" ") + Text(c, "DESANAGRCAP")
+                  << tr("Esercizio") + S(": ") + Text(c, "ESER") << ChapterCentre(c) << tr("Ueb") + S(": ") + Text(c, "UEB")
                   << tr("Voce Economica") + S(": ") + Text(c, "CODVOCE");
     }
     LblMandato->setText(lines.join(QLatin1Char('\n')));

@@ -172,6 +172,11 @@ TEST_F(FrmGeneraMandRevRitTest, TheChosenDetailsBecomeOrdersListedOnTheLastPage)
     ASSERT_EQ(form->DBTreeMandGen->topLevelItemCount(), 2);
     EXPECT_TRUE(form->DBTreeMandGen->topLevelItem(0)->text(0).startsWith(S("Mand. N:")));
     EXPECT_TRUE(form->LblMandato->text().contains(S("Versamento di prova"))) << form->LblMandato->text().toStdString();
+    // the chapter's centre and manager, each with its code
+    const QString centre = value(S("SELECT a.NUMCDR FROM CFMANDATI m JOIN CFDETTREVERSALI d ON d.IDMANDDAREV = m.IDMAND "
+                                   "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR"));
+    EXPECT_TRUE(form->LblMandato->text().contains(S("Centro di Resp.: ") + centre)) << form->LblMandato->text().toStdString();
+    EXPECT_TRUE(form->LblMandato->text().contains(S("Responsabile: "))) << form->LblMandato->text().toStdString();
     for (QPushButton* b : {form->BtnPrior, form->BtnNext, form->BtnAnnulla})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(form->BtnFine->isEnabled());
