@@ -120,11 +120,13 @@ void DeclareActs(Module& m)
                  "LEFT JOIN CFDESCENTRIRESP c ON c.NUMCDR = cr.NUMCDR "
                  "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = cr.CODRESP"));
 
-    // Cost and revenue centres, once for every chapter they are the centre of (and once with no chapter).
+    // Cost and revenue centres, once for every chapter whose split gives them a share (and once with
+    // none): a chapter's centres are those of its shares, however many.
     m.view(S("VWFRMCFCENTRIDICOSTORICDES"),
-           S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d")) +
-               S(" AS DESCDC, c.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
-                 "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP LEFT JOIN CFCAPITOLIPEG c ON c.CODCDC = d.CODCDC"));
+        S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d"))
+            + S(" AS DESCDC, p.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
+                "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP LEFT JOIN CFPEGPERCDC p ON p.CODCDC = "
+                "d.CODCDC"));
 
     m.demo([](DemoContext& d) {
         SqlRunner& sql = d.sql();
