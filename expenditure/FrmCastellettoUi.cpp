@@ -331,6 +331,7 @@ void TFormCastelletto::buildUi()
     EdtDataAttoImpFlt = DateEdit(GBRicercaImp, "EdtDataAttoImpFlt");
     FramCredDeb1 = Named(new creditors::TFramCredDeb(GBRicercaImp), "FramCredDeb1");
     FramCredDeb1->NascondiPagamenti();
+    FramCredDeb1->EdtIdCredDeb->SetMandatory(false);
     EdtCredImpFlt = FramCredDeb1->EdtIdCredDeb;
     Row(ri, 0, 0, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Esercizio"), t), EdtEserImpFlt);
     Row(ri, 0, 2, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Numero"), t), EdtNumImpFlt);
@@ -446,6 +447,7 @@ void TFormCastelletto::buildUi()
     EdtDataAttoAccFlt = DateEdit(GBRicercaAcc, "EdtDataAttoAccFlt");
     FramCredDeb2 = Named(new creditors::TFramCredDeb(GBRicercaAcc), "FramCredDeb2");
     FramCredDeb2->NascondiPagamenti();
+    FramCredDeb2->EdtIdCredDeb->SetMandatory(false);
     EdtDebAccFlt = FramCredDeb2->EdtIdCredDeb;
     Row(ra, 0, 0, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Esercizio"), t), EdtEserAccFlt);
     Row(ra, 0, 2, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Numero"), t), EdtNumAccFlt);

@@ -409,6 +409,7 @@ TEST_F(CastellettoForm, TheMovementSearchesTakeTheirCreditorOrDebtorByName)
         SCOPED_TRACE(c.side);
         EXPECT_EQ(c.frame->LCredDeb->text(), L(c.label));
         EXPECT_FALSE(c.frame->EdtDesPag->isVisible()) << "a search needs no payment method";
+        EXPECT_FALSE(c.frame->EdtIdCredDeb->Mandatory()) << "a search may go without its subject";
         c.frame->EdtDenominazione->setFocus();
         QTest::keyClicks(c.frame->EdtDenominazione, name.left(4));
         QTest::keyClick(c.frame->EdtDenominazione, Qt::Key_Return);
