@@ -43,6 +43,17 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 using movements::dialogs::Combo;
 using movements::dialogs::Named;
 
+// The subject of a movement search: by code or name, without its payment methods, and not required;
+// in the search row, without margins of its own.
+creditors::TFramCredDeb* SubjectSearch(QWidget* parent, const char* name)
+{
+    auto* f = Named(new creditors::TFramCredDeb(parent), name);
+    f->NascondiPagamenti();
+    f->EdtIdCredDeb->SetMandatory(false);
+    f->layout()->setContentsMargins(0, 0, 0, 0);
+    return f;
+}
+
 // A code edit of the filters: digits only, up to `digits`.
 controls::TCVEdit* CodeEdit(QWidget* parent, const char* name, int digits)
 {
@@ -329,9 +340,7 @@ void TFormCastelletto::buildUi()
     EdtNumAttoImpFlt = CodeEdit(GBRicercaImp, "EdtNumAttoImpFlt", 9);
     EdtTipoAttoImpFlt = CodeEdit(GBRicercaImp, "EdtTipoAttoImpFlt", 9);
     EdtDataAttoImpFlt = DateEdit(GBRicercaImp, "EdtDataAttoImpFlt");
-    FramCredDeb1 = Named(new creditors::TFramCredDeb(GBRicercaImp), "FramCredDeb1");
-    FramCredDeb1->NascondiPagamenti();
-    FramCredDeb1->EdtIdCredDeb->SetMandatory(false);
+    FramCredDeb1 = SubjectSearch(GBRicercaImp, "FramCredDeb1");
     EdtCredImpFlt = FramCredDeb1->EdtIdCredDeb;
     Row(ri, 0, 0, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Esercizio"), t), EdtEserImpFlt);
     Row(ri, 0, 2, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Numero"), t), EdtNumImpFlt);
@@ -445,9 +454,7 @@ void TFormCastelletto::buildUi()
     EdtNumAttoAccFlt = CodeEdit(GBRicercaAcc, "EdtNumAttoAccFlt", 9);
     EdtTipoAttoAccFlt = CodeEdit(GBRicercaAcc, "EdtTipoAttoAccFlt", 9);
     EdtDataAttoAccFlt = DateEdit(GBRicercaAcc, "EdtDataAttoAccFlt");
-    FramCredDeb2 = Named(new creditors::TFramCredDeb(GBRicercaAcc), "FramCredDeb2");
-    FramCredDeb2->NascondiPagamenti();
-    FramCredDeb2->EdtIdCredDeb->SetMandatory(false);
+    FramCredDeb2 = SubjectSearch(GBRicercaAcc, "FramCredDeb2");
     EdtDebAccFlt = FramCredDeb2->EdtIdCredDeb;
     Row(ra, 0, 0, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Esercizio"), t), EdtEserAccFlt);
     Row(ra, 0, 2, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Numero"), t), EdtNumAccFlt);
