@@ -10,17 +10,18 @@
 #include "core/data/DataSetModel.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
-#include <QMenu>
-#include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace corvan::creditors {
@@ -79,8 +80,15 @@ TFormGridCredDeb::TFormGridCredDeb(QWidget* parent)
     DBGrid = new controls::TCVwwDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSource(DSAnagrCredDeb);
-    m_shown = {QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"), QStringLiteral("RESIDENZA"),
-               QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")};
+    // the fields the user chose through "CAMPI" come back with the grid's layout
+    for (const QString& field : DBGrid->SavedFields())
+        if (!m_shown.contains(field)
+            && std::any_of(Choosable().cbegin(), Choosable().cend(),
+                [&](const auto& c) { return field == QLatin1String(c.first); }))
+            m_shown << field;
+    if (m_shown.isEmpty())
+        m_shown = { QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"),
+            QStringLiteral("RESIDENZA"), QStringLiteral("CODFISC"), QStringLiteral("PARTIVA") };
     applyColumns();
     // the six columns a user reads, with their titles, and the three more the "CAMPI" menu offers; the
     // look-up over the same query shows the six too
@@ -285,6 +293,14 @@ void TFramCredDeb::Chiudi()
     m_payments->close();
     delete m_grid;
     m_grid = nullptr;
+}
+
+void TFramCredDeb::NascondiPagamenti()
+{
+    EdtDesPag->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        if (QLayoutItem* item = grid->itemAtPosition(1, 0); item && item->widget())
+            item->widget()->hide();
 }
 
 bool TFramCredDeb::GridShown() const { return m_grid && m_grid->isVisible(); }

@@ -78,6 +78,8 @@ public:
     // An extra condition of the host (fixed text of the program, never what a user typed).
     void ImpostaFiltro(const QString& condition);
     void Chiudi();
+    // Hides the payment methods: a search needs the subject only, not how it is paid.
+    void NascondiPagamenti();
 
     // Loads the subject of the identifier typed or set by the host.
     void EdtIdCredDebChange();

@@ -18,6 +18,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/RightsPanel.h"
+#include "creditors/FramCredDeb.h"
 #include "expenditure/DMCastelletto.h"
 #include "expenditure/GestSpesaCalls.h"
 #include "expenditure/PlurDialogs.h"
@@ -296,6 +297,10 @@ void TFormCastelletto::FormShow()
              m_data->Missioni, m_data->Programmi, m_data->Macroaggreg, m_data->CfTipiAtto})
         if (!d->active())
             movements::form::OpenSafe(d, FormCaption);
+    for (const auto& [frame, kind] : { std::pair { FramCredDeb1, "C" }, std::pair { FramCredDeb2, "D" } }) {
+        frame->SetSession(session);
+        frame->Inizializza(L(kind));
+    }
     RGAppClick();
     if (!WorkingYear.isEmpty())
         DBLKEser->SetLookupValue(WorkingYear);
@@ -308,6 +313,9 @@ void TFormCastelletto::FormShow()
 
 void TFormCastelletto::FormClose()
 {
+    for (creditors::TFramCredDeb* f : { FramCredDeb1, FramCredDeb2 })
+        if (f)
+            f->Chiudi();
     if (m_data)
         m_data->CloseAll();
 }
@@ -629,7 +637,8 @@ QString TFormCastelletto::AccSearchCondition(const QString& view) const
 
 void TFormCastelletto::ClearImpSearch()
 {
-    for (controls::TCVEdit* e : {EdtEserImpFlt, EdtNumImpFlt, EdtDataImpFlt, EdtNumAttoImpFlt, EdtTipoAttoImpFlt, EdtDataAttoImpFlt, EdtCredImpFlt})
+    for (controls::TCVEdit* e : { EdtEserImpFlt, EdtNumImpFlt, EdtDataImpFlt, EdtNumAttoImpFlt,
+             EdtTipoAttoImpFlt, EdtDataAttoImpFlt, EdtCredImpFlt, FramCredDeb1->EdtDenominazione })
         e->SetText(QString());
     BtnViewAllImp->setChecked(false);
     if (!CommitmentsView.isEmpty())
@@ -638,7 +647,8 @@ void TFormCastelletto::ClearImpSearch()
 
 void TFormCastelletto::ClearAccSearch()
 {
-    for (controls::TCVEdit* e : {EdtEserAccFlt, EdtNumAccFlt, EdtDataAccFlt, EdtNumAttoAccFlt, EdtTipoAttoAccFlt, EdtDataAttoAccFlt, EdtDebAccFlt})
+    for (controls::TCVEdit* e : { EdtEserAccFlt, EdtNumAccFlt, EdtDataAccFlt, EdtNumAttoAccFlt,
+             EdtTipoAttoAccFlt, EdtDataAttoAccFlt, EdtDebAccFlt, FramCredDeb2->EdtDenominazione })
         e->SetText(QString());
     BtnViewAllAcc->setChecked(false);
     if (!AssessmentsView.isEmpty())

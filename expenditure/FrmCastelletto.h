@@ -26,6 +26,11 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
+namespace corvan::creditors
+{
+class TFramCredDeb;
+}
+
 namespace corvan::expenditure {
 
 class TDMCastelletto;
@@ -148,6 +153,9 @@ public:
     QGroupBox *GBRicercaImp = nullptr, *GBRicercaAcc = nullptr;
     controls::TCVEdit *EdtEserImpFlt = nullptr, *EdtNumImpFlt = nullptr, *EdtDataImpFlt = nullptr, *EdtNumAttoImpFlt = nullptr,
                       *EdtTipoAttoImpFlt = nullptr, *EdtDataAttoImpFlt = nullptr, *EdtCredImpFlt = nullptr;
+    // the creditor of the commitments' search and the debtor of the assessments', by code or name;
+    // EdtCredImpFlt and EdtDebAccFlt are their code edits
+    creditors::TFramCredDeb *FramCredDeb1 = nullptr, *FramCredDeb2 = nullptr;
     controls::TCVEdit *EdtEserAccFlt = nullptr, *EdtNumAccFlt = nullptr, *EdtDataAccFlt = nullptr, *EdtNumAttoAccFlt = nullptr,
                       *EdtTipoAttoAccFlt = nullptr, *EdtDataAttoAccFlt = nullptr, *EdtDebAccFlt = nullptr;
     QPushButton *BtnApplicaRicercaImp = nullptr, *BtnApplicaRicercaAcc = nullptr;

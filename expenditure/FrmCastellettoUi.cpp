@@ -12,6 +12,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
+#include "creditors/FramCredDeb.h"
 #include "expenditure/DMCastelletto.h"
 #include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
@@ -41,6 +42,17 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 using movements::dialogs::Combo;
 using movements::dialogs::Named;
+
+// The subject of a movement search: by code or name, without its payment methods, and not required;
+// in the search row, without margins of its own.
+creditors::TFramCredDeb* SubjectSearch(QWidget* parent, const char* name)
+{
+    auto* f = Named(new creditors::TFramCredDeb(parent), name);
+    f->NascondiPagamenti();
+    f->EdtIdCredDeb->SetMandatory(false);
+    f->layout()->setContentsMargins(0, 0, 0, 0);
+    return f;
+}
 
 // A code edit of the filters: digits only, up to `digits`.
 controls::TCVEdit* CodeEdit(QWidget* parent, const char* name, int digits)
@@ -328,11 +340,12 @@ void TFormCastelletto::buildUi()
     EdtNumAttoImpFlt = CodeEdit(GBRicercaImp, "EdtNumAttoImpFlt", 9);
     EdtTipoAttoImpFlt = CodeEdit(GBRicercaImp, "EdtTipoAttoImpFlt", 9);
     EdtDataAttoImpFlt = DateEdit(GBRicercaImp, "EdtDataAttoImpFlt");
-    EdtCredImpFlt = CodeEdit(GBRicercaImp, "EdtCredImpFlt", 9);
+    FramCredDeb1 = SubjectSearch(GBRicercaImp, "FramCredDeb1");
+    EdtCredImpFlt = FramCredDeb1->EdtIdCredDeb;
     Row(ri, 0, 0, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Esercizio"), t), EdtEserImpFlt);
     Row(ri, 0, 2, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Numero"), t), EdtNumImpFlt);
     Row(ri, 0, 4, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Data"), t), EdtDataImpFlt);
-    Row(ri, 0, 6, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Creditore"), t), EdtCredImpFlt);
+    ri->addWidget(FramCredDeb1, 0, 6, 1, 3);
     Row(ri, 1, 0, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("N. Atto"), t), EdtNumAttoImpFlt);
     Row(ri, 1, 2, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Tipo Atto"), t), EdtTipoAttoImpFlt);
     Row(ri, 1, 4, TrCaption(new QLabel(GBRicercaImp), QT_TR_NOOP("Data Atto"), t), EdtDataAttoImpFlt);
@@ -441,11 +454,12 @@ void TFormCastelletto::buildUi()
     EdtNumAttoAccFlt = CodeEdit(GBRicercaAcc, "EdtNumAttoAccFlt", 9);
     EdtTipoAttoAccFlt = CodeEdit(GBRicercaAcc, "EdtTipoAttoAccFlt", 9);
     EdtDataAttoAccFlt = DateEdit(GBRicercaAcc, "EdtDataAttoAccFlt");
-    EdtDebAccFlt = CodeEdit(GBRicercaAcc, "EdtDebAccFlt", 9);
+    FramCredDeb2 = SubjectSearch(GBRicercaAcc, "FramCredDeb2");
+    EdtDebAccFlt = FramCredDeb2->EdtIdCredDeb;
     Row(ra, 0, 0, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Esercizio"), t), EdtEserAccFlt);
     Row(ra, 0, 2, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Numero"), t), EdtNumAccFlt);
     Row(ra, 0, 4, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Data"), t), EdtDataAccFlt);
-    Row(ra, 0, 6, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Debitore"), t), EdtDebAccFlt);
+    ra->addWidget(FramCredDeb2, 0, 6, 1, 3);
     Row(ra, 1, 0, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("N. Atto"), t), EdtNumAttoAccFlt);
     Row(ra, 1, 2, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Tipo Atto"), t), EdtTipoAttoAccFlt);
     Row(ra, 1, 4, TrCaption(new QLabel(GBRicercaAcc), QT_TR_NOOP("Data Atto"), t), EdtDataAttoAccFlt);

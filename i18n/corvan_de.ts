@@ -19330,6 +19330,14 @@ MwSt-relevant</translation>
         <source>Nessun dato selezionato</source>
         <translation>Keine Daten ausgewählt</translation>
     </message>
+    <message>
+        <source>Dati degli impegni generati</source>
+        <translation>Daten der erstellten Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Dati degli accertamenti generati</source>
+        <translation>Daten der erstellten Feststellungen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFattureXml</name>
@@ -21516,6 +21524,10 @@ MwSt-relevant</translation>
     <message>
         <source>CIG/CUP, riga %1: %2 «%3» non ammesso dalla fattura elettronica: %4.</source>
         <translation>CIG/CUP, Zeile %1: %2 «%3» in der elektronischen Rechnung nicht zulässig: %4.</translation>
+    </message>
+    <message>
+        <source>Modalità Pag. in Fattura</source>
+        <translation>Zahlungsart laut Rechnung</translation>
     </message>
 </context>
 <context>

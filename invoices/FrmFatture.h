@@ -250,8 +250,8 @@ public:
                                *DBLkModPag = nullptr;
     QLabel *LEserIva = nullptr, *LNumProt = nullptr, *LStatoBollatura = nullptr, *LFatturaN = nullptr,
            *LNumFatCred = nullptr, *LNumProtCred = nullptr, *LDataFatCred = nullptr, *LNoteFatCred = nullptr,
-           *LCodModPagXML = nullptr, *LModPagXML = nullptr, *LNomeFile = nullptr, *LBollo = nullptr,
-           *LDichIva = nullptr;
+           *LCodModPagXML = nullptr, *LModPagXML = nullptr, *LCapModPagXML = nullptr, *LNomeFile = nullptr,
+           *LBollo = nullptr, *LDichIva = nullptr;
     controls::TCVCurrencyEdit *EdtTotale = nullptr, *EdtImponibile = nullptr, *EdtRitenute = nullptr,
                               *EdtBollo = nullptr, *EdtPagatoIva = nullptr, *EdtPagato = nullptr;
     QWidget* PnlBollo = nullptr;

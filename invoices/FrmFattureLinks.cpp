@@ -181,13 +181,16 @@ void TFattureLinks::Build()
             bar->addWidget(w);
         bar->addStretch(1);
         v->addLayout(bar);
+        // the calculated rows still to become movements above, the movements made of them below
+        LImpGen = Named(new QLabel(f->TSSpeseCalc), "LImpGen");
+        v->addWidget(LImpGen);
         DBGridSpeseCalc = Grid(f->TSSpeseCalc, "DBGridSpeseCalc", iva->DSSpeseCalc);
         v->addWidget(DBGridSpeseCalc, 2);
         LTotSpeseCalc = Named(new QLabel(f->TSSpeseCalc), "LTotSpeseCalc");
         LTotSpeseCalc->setAlignment(Qt::AlignRight);
         v->addWidget(LTotSpeseCalc);
-        LImpGen = Named(new QLabel(f->TSSpeseCalc), "LImpGen");
-        v->addWidget(LImpGen);
+        LImpGenerati = Named(new QLabel(f->TSSpeseCalc), "LImpGenerati");
+        v->addWidget(LImpGenerati);
         DBGridFatFinCalc = Grid(f->TSSpeseCalc, "DBGridFatFinCalc", iva->DSFatFin);
         v->addWidget(DBGridFatFinCalc, 1);
         connect(BtnInsSpeseCalc, &QPushButton::clicked, this, [this] { InsSpeseCalcClick(); });
@@ -361,6 +364,7 @@ void TFattureLinks::retranslate()
     BtnModSpeseCalc->setText(tr("Modifica"));
     BtnDelSpeseCalc->setText(tr("Cancella"));
     LImpGen->setText(p ? tr("Impegni da generare") : tr("Accertamenti da generare"));
+    LImpGenerati->setText(p ? tr("Dati degli impegni generati") : tr("Dati degli accertamenti generati"));
     m_lblImpTot->setText(tr("Importo Totale"));
     BtnModCdC->setText(tr("Modifica"));
     BtnInsBene->setText(tr("Inserisci"));

@@ -99,7 +99,7 @@ public:
     QPushButton *BtnEvasione = nullptr, *BtnAnnEvasione = nullptr;
     // --- calculated rows
     controls::TCVwwDBGrid *DBGridSpeseCalc = nullptr, *DBGridFatFinCalc = nullptr;
-    QLabel *LTotSpeseCalc = nullptr, *LImpGen = nullptr, *LEserCalc = nullptr;
+    QLabel *LTotSpeseCalc = nullptr, *LImpGen = nullptr, *LImpGenerati = nullptr, *LEserCalc = nullptr;
     controls::TCVEdit *EdtEserCalc = nullptr, *EdtNumCalc = nullptr;
     QPushButton *BtnInsSpeseCalc = nullptr, *BtnModSpeseCalc = nullptr, *BtnDelSpeseCalc = nullptr, *BtnVisualizzaCalc = nullptr;
     // --- cost centres of the sibling product

@@ -372,7 +372,8 @@ QWidget* TFormFatture::buildInvoiceTab()
         LModPagXML = Value(GrpDatiFattura, "LModPagXML");
         // a long payment text of the electronic invoice never widens the window; it is whole in its tip
         LModPagXML->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        g->addWidget(LModPagXML, 4, 0, 1, 3);
+        LCapModPagXML = caption(QT_TR_NOOP("Modalità Pag. in Fattura"), 4, 0);
+        g->addWidget(LModPagXML, 4, 1, 1, 2);
         caption(QT_TR_NOOP("Codice IPA"), 4, 3);
         auto* ipa = new QHBoxLayout;
         // a public office's code has 6 characters, a private addressee's 7
@@ -726,7 +727,8 @@ void TFormFatture::applyKind()
         EdtNumFat->SetEditMask(QString());
     else
         EdtNumFat->SetEditMask(L("99999999999999999999999999999999;1;_"));
-    for (QWidget* w : std::initializer_list<QWidget*> { ChkNotula, LModPagXML, DBLkTipoDich, LDichIva })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { ChkNotula, LCapModPagXML, LModPagXML, DBLkTipoDich, LDichIva })
         w->setVisible(purchases);
     BtnDettFreccia->setVisible(!purchases);
     BtnCalcNumFat->setVisible(!purchases && Option(L("MODNUMFAT")) == QLatin1String("3"));

@@ -113,8 +113,10 @@ void TDMVwContabPaghe::CaricaCentriCosto(const QString& idCapitolo)
     CFCentriCosto->close();
     bool linked = false;
     if (ok) {
+        // the chapter's own shares; the unassigned row ("0") gives it none
         TCVOraQuery count(CFCentriCosto->session(),
-                          L("SELECT COUNT(*) FROM VWFRMCFCENTRIDICOSTORICDES WHERE CODCDC <> '0' AND IDCAPITOLO = :IDCAPITOLO"));
+            L("SELECT COUNT(*) FROM CFPEGPERCDC WHERE CODCDC <> '0' AND CODCDC <> '0000' AND IDCAPITOLO = "
+              ":IDCAPITOLO"));
         count.paramByName(L("IDCAPITOLO")).setAsInteger(id);
         count.open();
         linked = !count.isEmpty() && count.fieldAt(0)->asInteger() > 0;

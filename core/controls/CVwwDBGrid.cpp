@@ -328,6 +328,22 @@ void TCVwwDBGrid::SaveLayout() const
     if (objectName().isEmpty() || horizontalHeader()->count() == 0)
         return;
     SaveColumnLayout(horizontalHeader(), m_model, SettingsKey());
+    if (!m_designedFields.isEmpty())
+        QSettings().setValue(
+            SettingsKey() + QStringLiteral("/Fields"), m_designedFields.join(QLatin1Char(',')));
+}
+
+QStringList TCVwwDBGrid::SavedFields() const
+{
+    if (objectName().isEmpty())
+        return {};
+    const QSettings settings;
+    // only with the layout they belong to
+    if (settings.value(SettingsKey() + QStringLiteral("/Columns/size")).toInt() <= 0)
+        return {};
+    return settings.value(SettingsKey() + QStringLiteral("/Fields"))
+        .toString()
+        .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 bool TCVwwDBGrid::RestoreLayout()

@@ -57,9 +57,13 @@ public:
 
     // Where the layout is kept: the root followed by the form's and the grid's names.
     QString SettingsKey() const;
+    // Keeps the column layout with the designed columns it was made of.
     void SaveLayout() const;
     // Applies the saved layout when it still fits the designed columns, else deletes it.
     bool RestoreLayout();
+    // The designed columns (field names) of the saved layout, empty when none is kept: a grid whose
+    // user picks its columns designs them again from these before the layout is applied.
+    QStringList SavedFields() const;
 
     // Whether a title click sorts (grids whose form says the titles do not sort turn it off).
     bool TitleSort = true;

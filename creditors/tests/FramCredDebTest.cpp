@@ -164,6 +164,63 @@ TEST_F(FramCredDebTest, TheCampiMenuShowsTheChosenFieldsAndTheColumnsFillTheGrid
     f->HideGrid();
 }
 
+// The fields chosen through "CAMPI" are part of the drop-down's saved layout: the next opening shows
+// them, in their order and with their widths, and checks them in the menu.
+TEST_F(FramCredDebTest, TheFieldsChosenThroughCampiComeBackAtTheNextOpening)
+{
+    insert(QStringLiteral("C"), QStringLiteral("ZETAFORNITURE SRL"), QStringLiteral("01234567897"));
+    const auto dropDown = [](HostForm& host) {
+        host.Frame->EdtDenominazione->SetText(QStringLiteral("zeta"));
+        host.Frame->SearchByName();
+        EXPECT_TRUE(host.Frame->GridShown());
+        return host.Frame->Grid();
+    };
+    const auto titles = [](TFormGridCredDeb* g) {
+        QStringList out;
+        const QHeaderView* h = g->DBGrid->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            out << g->DBGrid->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return out;
+    };
+    const auto checked = [](TFormGridCredDeb* g) {
+        QStringList out;
+        for (QAction* a : g->MenuCampi->actions())
+            if (a->isChecked())
+                out << a->text();
+        return out;
+    };
+    QStringList chosen;
+    int phoneWidth = 0;
+    {
+        HostForm host;
+        host.show();
+        TFormGridCredDeb* g = dropDown(host);
+        ASSERT_NE(g, nullptr);
+        // the phone shown, the fiscal code and the VAT number hidden, the phone made wider
+        for (const int item : { 8, 4, 5 })
+            g->MenuCampi->actions().at(item)->trigger();
+        g->DBGrid->horizontalHeader()->resizeSection(g->DBGrid->horizontalHeader()->count() - 1, 137);
+        chosen = titles(g);
+        phoneWidth = g->DBGrid->horizontalHeader()->sectionSize(g->DBGrid->horizontalHeader()->count() - 1);
+        host.Frame->HideGrid(true);
+    }
+    ASSERT_EQ(chosen,
+        (QStringList { QStringLiteral("Codice"), QStringLiteral("Denominazione"), QStringLiteral("Indirizzo"),
+            QStringLiteral("Residenza"), QStringLiteral("Telefono") }));
+    HostForm again;
+    again.show();
+    TFormGridCredDeb* g = dropDown(again);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->ShownFields(),
+        (QStringList { QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"),
+            QStringLiteral("INDIRIZZO"), QStringLiteral("RESIDENZA"), QStringLiteral("TELEFONO") }));
+    EXPECT_EQ(titles(g), chosen);
+    EXPECT_EQ(checked(g), chosen);
+    EXPECT_EQ(
+        g->DBGrid->horizontalHeader()->sectionSize(g->DBGrid->horizontalHeader()->count() - 1), phoneWidth);
+    again.Frame->HideGrid(true);
+}
+
 TEST_F(FramCredDebTest, DisabledSubjectIsStruckOut)
 {
     const QString code = insert(QStringLiteral("E"), QStringLiteral("SPENTA SNC"), QString());

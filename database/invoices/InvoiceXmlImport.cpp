@@ -16,6 +16,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -324,41 +325,132 @@ void RefuseBookedTwice(CallContext& c, const QVariant& type, const QString& numb
     c.refuse(S("%1 è già registrata (fattura %2).").arg(what, first->at(0).toString()));
 }
 
+// The seller's country as the register knows it: Italy (empty or "IT") or a foreign nation.
+bool ForeignCountry(const QString& country)
+{
+    const QString c = country.trimmed().toUpper();
+    return !c.isEmpty() && c != QLatin1String("IT");
+}
+
+// The creditor of the seller by one of its codes (VAT number or fiscal code), in its own country: an
+// Italian seller among the Italian subjects, a foreign one among the foreign subjects of its nation
+// (or of none recorded), its code given bare or behind its country.
+SqlRunner::Pending AskParty(
+    SqlRunner& sql, const QString& column, const QString& code, const QString& country)
+{
+    const QString c = country.trimmed().toUpper();
+    if (!ForeignCountry(c))
+        return sql.ask(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB "
+                         "IN ('C', 'E') "
+                         "AND COALESCE(FLESTERO, 'N') <> 'S'")
+                           .arg(column),
+            { code });
+    return sql.ask(
+        S("SELECT a.IDCREDDEB FROM CFANAGRCREDDEB a LEFT JOIN CPNAZIONE n ON n.IDRNAZIONE = a.IDRNAZIONEFISC "
+          "WHERE UPPER(a.%1) IN (UPPER(?), UPPER(?)) AND a.FLCREDDEB IN ('C', 'E') AND a.FLESTERO = 'S' "
+          "AND (a.IDRNAZIONEFISC IS NULL OR UPPER(n.CODPAESE) = ?) "
+          "ORDER BY CASE WHEN a.IDRNAZIONEFISC IS NULL THEN 1 ELSE 0 END, a.IDCREDDEB LIMIT 1")
+            .arg(column),
+        { code, c + code, c });
+}
+
+// The seller's town of residence: by name and postcode, else by name (within its province when the
+// file gives one). Null when none is found, or when more than one is and `said` tells why.
+QVariant SellerTown(SqlRunner& sql, const QString& town, const QString& postcode, const QString& province,
+    const QString& who, QStringList& said)
+{
+    if (town.isEmpty())
+        return QVariant();
+    // the name in either of the register's languages
+    const QString name = S("(UPPER(c.DESCITTA) = ? OR UPPER(c.DESCITTA__1) = ?)");
+    const QVariantList named { town.toUpper(), town.toUpper() };
+    if (!postcode.isEmpty())
+        if (const QVariant id
+            = sql.scalar(S("SELECT MIN(c.IDRCITTA) FROM CPCITTA c WHERE %1 AND c.CODCAP = ?").arg(name),
+                named + QVariantList { postcode });
+            !id.isNull())
+            return id;
+    QString where = name;
+    QVariantList values = named;
+    if (!province.isEmpty()) {
+        where += S(" AND UPPER(p.DESSIGLAPROV) = ?");
+        values << province.toUpper();
+    }
+    const auto found = sql.firstRow(S("SELECT COUNT(*), MIN(c.IDRCITTA) FROM CPCITTA c LEFT JOIN CPPROVINCIA "
+                                      "p ON p.IDRPROVINCIA = c.IDRPROVINCIA WHERE ")
+            + where,
+        values);
+    const qint64 many = found ? found->at(0).toLongLong() : 0;
+    if (many == 1)
+        return found->at(1);
+    if (many > 1)
+        said << S("%1: i comuni di nome %2 sono %3 e il file non dice quale: il creditore è creato senza "
+                  "comune di residenza.")
+                    .arg(who, town)
+                    .arg(many);
+    return QVariant();
+}
+
 // A supplier not yet in the register, made a creditor from the seller of the file: its name, seat,
-// fiscal code, VAT number and contacts. Null (with the reason among the warnings) when the register
-// refuses it; the invoice is then booked without creditor, as before.
+// fiscal code, VAT number with its nation and contacts. What the register cannot take (an e-mail
+// address too long or malformed, a nation it does not know) is left out and said. Null (with the
+// reason among the warnings) when the register refuses it; the invoice is then booked without
+// creditor, as before.
 QVariant NewCreditor(CallContext& c, QStringList& said)
 {
     SqlRunner& sql = c.sql();
     const QString company = c.text(S("DENOMINAZIONE")).trimmed(), surname = c.text(S("COGNOME")).trimmed(), first = c.text(S("NOME")).trimmed();
     const bool natural = company.isEmpty() && !surname.isEmpty() && !first.isEmpty();
     const QString country = c.text(S("IDPAESE")).trimmed().toUpper();
-    const bool foreign = !country.isEmpty() && country != QLatin1String("IT");
-    QString street = c.text(S("INDIRIZZO")).trimmed();
-    if (const QString number = c.text(S("NUMEROCIVICO")).trimmed(); !number.isEmpty())
-        street += S(", ") + number;
-    const QString town = c.text(S("COMUNE")).trimmed();
-    const QVariant place = town.isEmpty() ? QVariant()
-                                          : sql.scalar(S("SELECT MIN(IDRCITTA) FROM CPCITTA WHERE UPPER(DESCITTA) = UPPER(?) AND (CODCAP = ? OR ? = '')"),
-                                                       {town, c.text(S("CAP")).trimmed(), c.text(S("CAP")).trimmed()});
-    const auto cut = [](const QString& v, int n) { return v.trimmed().left(n); };
+    const bool foreign = ForeignCountry(country);
     const QString name = natural ? surname + S(" ") + first : !company.isEmpty() ? company : SellerName(c);
-    const QStringList args{S("C"), natural ? S("F") : S("G"), S("N"), natural ? QString() : cut(name, 255), natural ? cut(surname, 45) : QString(),
-                           natural ? cut(first, 45) : QString(), cut(c.text(S("TELEFONO")), 20), QString(), cut(c.text(S("FAX")), 20),
-                           cut(c.text(S("EMAIL")), 50), QString(), QString(), QString(), QString(), cut(street, 85), place.toString(),
-                           cut(c.text(S("CODICEFISCALE")), 30), cut(c.text(S("IDCODICE")), 30), foreign ? S("S") : S("N"), QString(),
-                           S("Creato dal file %1").arg(c.text(S("NOMEFILE")).trimmed()), cut(c.text(S("CAP")), 10), QString(),
-                           QString::number(c.sessionCode()), QString()};
-    const CallResult r = c.call(S("PkGestServ"), S("fnCFAnagrCredDebIns"), args);
     // no parentheses: the message box keeps what follows the first one for its hidden details, and
     // these are said with a plain warning, which has none
     const QString codes = S("P.IVA %1%2").arg(country, c.text(S("IDCODICE")).trimmed());
+    const QString who = name + S(", ") + codes;
+    QString street = c.text(S("INDIRIZZO")).trimmed();
+    if (const QString number = c.text(S("NUMEROCIVICO")).trimmed(); !number.isEmpty())
+        street += S(", ") + number;
+    QStringList left; // what the register cannot take, said after the creditor
+    const QVariant place = SellerTown(sql, c.text(S("COMUNE")).trimmed(), c.text(S("CAP")).trimmed(),
+        c.text(S("PROVINCIA")).trimmed(), who, left);
+    QVariant nation;
+    if (foreign) {
+        nation
+            = sql.scalar(S("SELECT MIN(IDRNAZIONE) FROM CPNAZIONE WHERE UPPER(CODPAESE) = ?"), { country });
+        if (nation.isNull())
+            left << S(
+                "%1: il paese %2 non è tra le nazioni dell'anagrafica: il creditore è creato senza nazione.")
+                        .arg(who, country);
+    }
+    QString mail = c.text(S("EMAIL")).trimmed();
+    const Column* mailColumn
+        = FindTable(S("CFANAGRCREDDEB")) ? FindTable(S("CFANAGRCREDDEB"))->find(S("EMAIL")) : nullptr;
+    const int mailSize = mailColumn ? mailColumn->size : 0;
+    if (!mail.isEmpty() && ((mailSize > 0 && mail.size() > mailSize) || !IsValidEmailAddress(mail))) {
+        left << S("%1: l'indirizzo e-mail %2 non entra nel registro dei creditori, che ne accetta uno valido "
+                  "di al più %3 caratteri: "
+                  "il creditore è creato senza.")
+                    .arg(who, mail)
+                    .arg(mailSize);
+        mail.clear();
+    }
+    const auto cut = [](const QString& v, int n) { return v.trimmed().left(n); };
+    const QStringList args { S("C"), natural ? S("F") : S("G"), S("N"), natural ? QString() : cut(name, 255),
+        natural ? cut(surname, 45) : QString(), natural ? cut(first, 45) : QString(),
+        cut(c.text(S("TELEFONO")), 20), QString(), cut(c.text(S("FAX")), 20), mail, QString(), QString(),
+        QString(), QString(), cut(street, 85), place.toString(), cut(c.text(S("CODICEFISCALE")), 30),
+        cut(c.text(S("IDCODICE")), 30), foreign ? S("S") : S("N"), nation.toString(),
+        S("Creato dal file %1").arg(c.text(S("NOMEFILE")).trimmed()), cut(c.text(S("CAP")), 10), QString(),
+        QString::number(c.sessionCode()), QString() };
+    const CallResult r = c.call(S("PkGestServ"), S("fnCFAnagrCredDebIns"), args);
     if (r.result < 1) {
-        said << S("%1, %2, non è tra i creditori e non è stato possibile crearlo: %3").arg(name, codes, r.errDiag.trimmed());
+        said << S("%1, non è tra i creditori e non è stato possibile crearlo: %2")
+                    .arg(who, r.errDiag.trimmed());
         return QVariant();
     }
     const QVariant id = r.values.value(int(args.size()) - 1);
-    said << S("Creato il creditore %1, %2, codice %3.").arg(name, codes, id.toString());
+    said << S("Creato il creditore %1, codice %2.").arg(who, id.toString()) << left;
     return id;
 }
 
@@ -383,7 +475,7 @@ int InvoiceIns(CallContext& c)
     std::vector<SqlRunner::Pending> parties;
     for (const auto& [column, value] : {std::pair{S("PARTIVA"), c.text(S("IDCODICE")).trimmed()}, std::pair{S("CODFISC"), c.text(S("CODICEFISCALE")).trimmed()}})
         if (!value.isEmpty())
-            parties.push_back(sql.ask(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE UPPER(%1) = UPPER(?) AND FLCREDDEB IN ('C', 'E')").arg(column), {value}));
+            parties.push_back(AskParty(sql, column, value, c.text(S("IDPAESE"))));
     const SqlRunner::Pending sum = sql.ask(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id});
     const SqlRunner::Pending regimeOf = sql.ask(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
     const SqlRunner::Pending methodOf = sql.ask(S("SELECT CODMODPAGXML FROM CIMODALITAPAGXML WHERE CODMODPAGXML = ?"), {method});
@@ -676,12 +768,21 @@ int ImportFile(CallContext& c)
         // a credit or debit note goes with the invoice it names
         const QString type = values.value(8).trimmed().toUpper();
         const QJsonArray linked = body.value(S("linked")).toArray();
-        if (!linked.isEmpty() && (type == QLatin1String("TD04") || type == QLatin1String("TD05") || type == QLatin1String("TD08") || type == QLatin1String("TD09"))) {
+        const bool names = std::any_of(linked.cbegin(), linked.cend(),
+            [](const QJsonValue& l) { return !l.toArray().at(0).toString().trimmed().isEmpty(); });
+        if (names
+            && (type == QLatin1String("TD04") || type == QLatin1String("TD05")
+                || type == QLatin1String("TD08") || type == QLatin1String("TD09"))) {
             if (const QVariant invoice = LinkedInvoice(c.sql(), id.toLongLong(), linked); !invoice.isNull())
                 c.sql().exec(S("UPDATE CIFATTURE SET IDFATTCRED = ? WHERE IDFATT = ?"), {invoice, id.toLongLong()});
             else
                 warnings << S("%1: la fattura %2 a cui la nota si riferisce non è tra quelle registrate del fornitore: la nota è registrata senza.")
                                 .arg(description, linked.at(0).toArray().at(0).toString().trimmed());
+        } else if (type == QLatin1String("TD05") || type == QLatin1String("TD09")) {
+            // a debit note is registered only with the invoice it adds to
+            warnings << S("%1: la nota di debito non indica la fattura a cui si riferisce, che la "
+                          "registrazione richiede: la nota è registrata senza.")
+                            .arg(description);
         }
         ReportCallProgress(nextKey - firstKey, bodies.size());
     }

@@ -120,11 +120,14 @@ void DeclareActs(Module& m)
                  "LEFT JOIN CFDESCENTRIRESP c ON c.NUMCDR = cr.NUMCDR "
                  "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = cr.CODRESP"));
 
-    // Cost and revenue centres, once for every chapter they are the centre of (and once with no chapter).
+    // Cost and revenue centres, once for every chapter whose split gives them a share (and once with
+    // none): a chapter's centres are those of its shares, however many; the unassigned rest ("0")
+    // is no centre of the chapter.
     m.view(S("VWFRMCFCENTRIDICOSTORICDES"),
-           S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d")) +
-               S(" AS DESCDC, c.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
-                 "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP LEFT JOIN CFCAPITOLIPEG c ON c.CODCDC = d.CODCDC"));
+        S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d"))
+            + S(" AS DESCDC, p.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
+                "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP "
+                "LEFT JOIN CFPEGPERCDC p ON p.CODCDC = d.CODCDC AND p.CODCDC NOT IN ('0', '0000')"));
 
     m.demo([](DemoContext& d) {
         SqlRunner& sql = d.sql();

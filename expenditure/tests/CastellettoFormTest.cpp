@@ -7,16 +7,17 @@
 // a liquidation of 300,00 and a payment order of 100,00), commitment 8102 on 9102 (200,00, a
 // liquidation of 50,00); assessment 8501 on 9103 (300,00).
 
-#include "database/admin/AdminDatabase.h"
-#include "values/Formats.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
+#include "creditors/FramCredDeb.h"
+#include "database/admin/AdminDatabase.h"
 #include "expenditure/DMCastelletto.h"
 #include "expenditure/FrmCastelletto.h"
 #include "movements/tests/MovementHost.h"
+#include "values/Formats.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -378,6 +380,52 @@ TEST_F(CastellettoForm, SearchesBuildTheirConditionFromTheEdits)
     EXPECT_TRUE(form->AccSearchCondition(L("V")).contains(
         L("( NUMATTO = 4 OR IDACC  IN ( SELECT VWFRMCFDETTACC.IDACC  FROM VWFRMCFDETTACC,V  WHERE VWFRMCFDETTACC.IDACC   = V.IDACC   AND "
           "VWFRMCFDETTACC.NUMATTO = 4))")));
+}
+
+// Each movement search takes its subject through the picker of its side: the commitments' a
+// creditor, the assessments' a debtor, found by the name typed; "Nuova Ricerca" clears both.
+TEST_F(CastellettoForm, TheMovementSearchesTakeTheirCreditorOrDebtorByName)
+{
+    // a subject that is both, known on each side by its name
+    exec(L("UPDATE CFANAGRCREDDEB SET FLCREDDEB = 'E' WHERE IDCREDDEB = ") + subject);
+    const QString name
+        = value(L("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), { subject.toLongLong() });
+    ASSERT_FALSE(name.isEmpty());
+    open();
+    load(false);
+    const struct {
+        const char* side;
+        creditors::TFramCredDeb* frame;
+        const char* label;
+        std::function<QString()> condition;
+        const char* clause;
+    } cases[] = {
+        { "commitments", form->FramCredDeb1, "Creditore", [&] { return form->ImpSearchCondition(L("V")); },
+            " IDIMP  IN ( SELECT DISTINCT IDIMP FROM CFDETTIMPEGNI WHERE IDCREDDEB = %1)" },
+        { "assessments", form->FramCredDeb2, "Debitore", [&] { return form->AccSearchCondition(L("V")); },
+            " IDACC  IN ( SELECT DISTINCT IDACC FROM CFDETTACCERTAMENTI WHERE IDCREDDEB = %1)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_EQ(c.frame->LCredDeb->text(), L(c.label));
+        EXPECT_FALSE(c.frame->EdtDesPag->isVisible()) << "a search needs no payment method";
+        EXPECT_FALSE(c.frame->EdtIdCredDeb->Mandatory()) << "a search may go without its subject";
+        c.frame->EdtDenominazione->setFocus();
+        QTest::keyClicks(c.frame->EdtDenominazione, name.left(4));
+        QTest::keyClick(c.frame->EdtDenominazione, Qt::Key_Return);
+        ASSERT_TRUE(c.frame->GridShown());
+        ASSERT_TRUE(c.frame->Grid()->CfAnagrCredDeb->locate(L("IDCREDDEB"), subject));
+        QTest::keyClick(c.frame->EdtDenominazione, Qt::Key_Return);
+        EXPECT_FALSE(c.frame->GridShown());
+        EXPECT_EQ(c.frame->EdtIdCredDeb->GetText(), subject);
+        EXPECT_TRUE(c.condition().contains(L(c.clause).arg(subject))) << c.condition().toStdString();
+    }
+    form->BtnNuovaRicercaClick();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_TRUE(c.frame->EdtIdCredDeb->GetText().isEmpty());
+        EXPECT_TRUE(c.frame->EdtDenominazione->GetText().isEmpty());
+    }
 }
 
 TEST_F(CastellettoForm, AUserBoundToManagersMustChooseOne)

@@ -4,10 +4,12 @@
 // the commands that delete, cancel, compact or move a protocolled invoice.
 
 #include "core/controls/CVMemo.h"
+#include "invoices/FrmFattureLinks.h"
 #include "invoices/tests/FrmFattureFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -501,6 +503,36 @@ TEST_F(FrmFattureEdit, NavigationFollowsTheRowAndTheMode)
     form->BtnAnnullaClick();
     form->BtnInserimentoClick();
     EXPECT_EQ(buttons(), L("0000"));
+}
+
+// A purchase names the electronic invoice's payment terms it shows; the calculated tab heads the
+// rows still to generate and the movements generated of the kind's side.
+TEST_F(FrmFattureEdit, EachKindCaptionsItsPaymentTermsAndTheTwoListsOfItsCalculatedTab)
+{
+    storedInvoice(900001, "A");
+    insert(L("CIFATTPAGXML"), { { L("IDFATT"), 900001 }, { L("CODMODPAGXML"), L("MP05") } });
+    storedInvoice(900002, "V", { { L("IDMODALITAPAG"), 1 } });
+    const struct {
+        int kind;
+        qint64 id;
+        bool terms;
+        const char *toGenerate, *generated;
+    } cases[] = {
+        { 9, 900001, true, "Impegni da generare", "Dati degli impegni generati" },
+        { 10, 900002, false, "Accertamenti da generare", "Dati degli accertamenti generati" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        open(c.kind);
+        showStored(c.id);
+        ASSERT_TRUE(form->PCFatture->isVisible());
+        EXPECT_EQ(form->LCapModPagXML->isVisible(), c.terms);
+        EXPECT_EQ(form->LModPagXML->isVisible(), c.terms);
+        EXPECT_EQ(form->LCapModPagXML->text(), L("Modalità Pag. in Fattura"));
+        EXPECT_EQ(form->Links->LImpGen->text(), L(c.toGenerate));
+        EXPECT_EQ(form->Links->LImpGenerati->text(), L(c.generated));
+        closeForm();
+    }
 }
 
 // The window holds the larger of its faces from the start: going from the list to an invoice of

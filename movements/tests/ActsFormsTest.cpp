@@ -141,19 +141,29 @@ TEST_F(ActsFormsTest, ADestinationRowShowsChapterBackslashArticle)
 
 TEST_F(ActsFormsTest, CostCentresNarrowToAChaptersOwnAndManagersFollowTheirCentre)
 {
-    const QString chapter = value(L("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG"));
-    const QString other = value(L("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG"));
+    // a chapter's own centres are those its split gives shares: the demo's offices chapter has two
+    const QString chapter
+        = value(L("SELECT MIN(IDCAPITOLO) FROM CFPEGPERCDC WHERE CODCDC NOT IN ('0', '0000')"));
+    const QString own = value(L("SELECT MIN(CODCDC) || ' ' || MAX(CODCDC) FROM CFPEGPERCDC WHERE CODCDC NOT "
+                                "IN ('0', '0000') AND IDCAPITOLO = ")
+        + chapter);
+    const QString other = value(L("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE IDCAPITOLO NOT IN (SELECT "
+                                  "IDCAPITOLO FROM CFPEGPERCDC)"));
     ASSERT_NE(chapter, other);
-    const QString cdc = value(L("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    ASSERT_NE(own.section(QLatin1Char(' '), 0, 0), own.section(QLatin1Char(' '), 1, 1));
     const int all = value(L("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO")).toInt();
-    ASSERT_GE(all, 2);
-    exec(L("UPDATE CFCAPITOLIPEG SET CODCDC = NULL"));
-    exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET CODCDC = '%1' WHERE IDCAPITOLO = %2").arg(cdc, chapter));
+    ASSERT_GT(all, 2);
+    // a centre on the chapter's row is none of its split
+    exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET CODCDC = '%1' WHERE IDCAPITOLO = %2")
+             .arg(own.section(QLatin1Char(' '), 0, 0), other));
     TCVOraQuery* q = dm->CfCentroCostoRicavo;
     EXPECT_TRUE(dm->ImpostaCentriCostoCapitolo(chapter));
     ASSERT_TRUE(q->active());
-    EXPECT_EQ(q->recordCount(), 1);
-    EXPECT_EQ(q->fieldByName(L("CODCDC"))->asString(), cdc);
+    QStringList offered;
+    for (q->first(); !q->eof(); q->next())
+        offered << q->fieldByName(L("CODCDC"))->asString();
+    offered.sort();
+    EXPECT_EQ(offered.join(QLatin1Char(' ')), own);
     // no centre of its own, or no chapter at all: every centre, once each
     for (const QString& id : {other, L("x")}) {
         EXPECT_FALSE(dm->ImpostaCentriCostoCapitolo(id)) << id.toStdString();

@@ -4,8 +4,13 @@
 // "Genera Mandati", the generated orders of page 2 and going back; the link's password kept in the
 // secret store only.
 
-#include "values/Formats.h"
+#include "treasury/FrmContStip.h"
+#include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
@@ -14,23 +19,19 @@
 #include "database/treasury/tests/PayrollFixture.h"
 #include "expenditure/FrmConfermaGen.h"
 #include "movements/DMGestGenerale.h"
-#include "testing/ScriptedResponder.h"
-#include "treasury/FrmContStip.h"
-#include "treasury/FrmDlgMovContab.h"
-#include "treasury/FrmDlgRicImpAcc.h"
-#include "treasury/DMVwContabPaghe.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
-#include "core/controls/CVwwDBGrid.h"
-#include "budget/structure/FramCapArt.h"
-#include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVEdit.h"
-#include "core/data/CVOraQuery.h"
-#include <QApplication>
-#include <QGroupBox>
+#include "testing/ScriptedResponder.h"
+#include "testing/SqlRows.h"
+#include "treasury/DMVwContabPaghe.h"
+#include "treasury/FrmDlgMovContab.h"
+#include "treasury/FrmDlgRicImpAcc.h"
 #include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
+#include "values/Formats.h"
+#include <QApplication>
+#include <QGroupBox>
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -565,6 +566,47 @@ protected:
     {
         db::SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET %1 = ? WHERE IDCAPITOLO = 9701").arg(S(column)), {v});
     }
+    db::CallResult call(const char* package, const char* function, const QStringList& args)
+    {
+        return db::ExecuteCall(body->connection(), body->bodyUser(), S(package), S(function), args);
+    }
+    // Splits the stored chapter over `centres` as its form does: lock, the session's copy of the
+    // split, a share for each centre, and the chapter's save with its own values.
+    void split(const QString& id, const QStringList& centres)
+    {
+        const QString ses = body->sessionText();
+        const QString stamp = value(S("SELECT TMSLOCK FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ") + id);
+        db::CallResult r = call("PkContPeg", "fnCFCapitoliPEGRLkDph", { id, ses, stamp, S("?") });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        ASSERT_EQ(call("PkContPEG", "fnCFPEGPerCDCTmpCopy", { id, ses }).result, 1);
+        for (const QString& centre : centres) {
+            r = call("PkContCap", "fnCfPegPerCdcTmpIns", { id, centre, S("100,00"), ses });
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        }
+        const QStringList columns { S("IDCAPITOLO"), S("ESER"), S("CODCDR"), S("APP"), S("UEB"), S("CODVOCE"),
+            S("CODGEST"), S("CAP"), S("ART"), S("FLDELREG"), S("FLFONDICOM"), S("PROPOSTA"), S("STANZINI"),
+            S("NOTE"), S("MEMO"), S("FLRILIVA"), S("UEB118"), S("IMPCASSA"), S("FLCOPFPLUR"),
+            S("FLENTRNORICOR"), S("CASE WHEN UEB118 IS NULL THEN 'N' ELSE 'S' END"), S("IDDESPFIN"),
+            S("IDCOFOG") };
+        const auto row
+            = db::SqlRunner(body->connection())
+                  .firstRow(S("SELECT %1 FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?").arg(columns.join(S(", "))),
+                      { id.toLongLong() });
+        ASSERT_TRUE(row.has_value());
+        QStringList args;
+        for (qsizetype i = 0; i < row->size(); ++i) {
+            const QVariant& v = row->at(i);
+            // the amounts as the form sends them
+            const bool amount = columns.at(i) == QLatin1String("PROPOSTA")
+                || columns.at(i) == QLatin1String("STANZINI") || columns.at(i) == QLatin1String("IMPCASSA");
+            args << (v.isNull() ? QString()
+                    : amount    ? Amount::fromCents(v.toLongLong()).toWireText()
+                                : v.toString());
+        }
+        args << ses << value(S("SELECT TMSLOCK FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ") + id);
+        r = call("PKContPeg", "FnCfCapitoliPegPredUpd", args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
 
     QString centre, code;
     int allCentres = 0;
@@ -782,22 +824,57 @@ TEST_F(MovementDialogTest, AMovementOnAChapterTakesTheChaptersCostCentresAndMana
 {
     ASSERT_NE(centre, S("<null>"));
     ASSERT_NE(code, S("<null>"));
-    ASSERT_GT(allCentres, 1);
+    ASSERT_GT(allCentres, 2);
+    // the chapter's own centre field ties no centre to it: only its split does
     setChapter("CODCDC", centre);
     setChapter("CODGEST", code);
-    const QString other = value(S("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = (SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG "
-                                  "WHERE ESER = 2026 AND APP = 'S' AND UEB IS NOT NULL AND CODCDC IS NULL AND IDCAPITOLO <> 9701)"));
+    // two chapters of the year with no split, each alone under its number
+    const QStringList chapters = corvan::testing::RowTexts(body->connection(),
+        S("SELECT c.IDCAPITOLO, c.CAP FROM CFCAPITOLIPEG c WHERE c.ESER = 2026 AND c.APP = 'S' AND c.UEB IS "
+          "NOT NULL AND c.IDCAPITOLO <> 9701 "
+          "AND NOT EXISTS (SELECT 1 FROM CFPEGPERCDC p WHERE p.IDCAPITOLO = c.IDCAPITOLO AND p.CODCDC NOT IN "
+          "('0', '0000')) "
+          "AND (SELECT COUNT(*) FROM CFCAPITOLIPEG o WHERE o.ESER = c.ESER AND o.APP = c.APP AND o.CAP = "
+          "c.CAP AND o.ART = c.ART) = 1 "
+          "ORDER BY c.IDCAPITOLO"));
+    ASSERT_GE(chapters.size(), 2);
+    const QStringList plain = chapters.at(0).split(QLatin1Char('|')),
+                      shared = chapters.at(1).split(QLatin1Char('|'));
+    const QStringList shares {
+        value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')")),
+        value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC NOT IN ('0', '0000')"))
+    };
+    ASSERT_NE(shares.at(0), shares.at(1));
+    split(shared.at(0), shares);
     booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
     open(nullptr, [&](TFormDlgMovContab& d) {
         EXPECT_TRUE(d.RbCap->isChecked());
         EXPECT_EQ(d.CBAnno->currentText(), S("2026")) << "a chapter of the current year";
-        // a chapter with no centre of its own offers every centre
-        chooseChapter(d.FramCapArt, other.toInt());
-        EXPECT_FALSE(d.FramCapArt->IdCapitolo->GetText().isEmpty());
-        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), allCentres);
-        chooseChapter(d.FramCapArt, 9701);
+        const struct {
+            const char* what;
+            QString cap;
+            QStringList offered; // empty: every centre
+        } cases[] = {
+            { "a chapter with no split offers every centre", plain.at(1), {} },
+            { "a chapter split over two centres offers those two", shared.at(1), shares },
+            { "a chapter's own centre field offers every centre", S("9701"), {} },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            chooseChapter(d.FramCapArt, c.cap.toInt());
+            EXPECT_FALSE(d.FramCapArt->IdCapitolo->GetText().isEmpty());
+            TCVOraQuery* list = d.Data->CFCentriCosto;
+            if (c.offered.isEmpty()) {
+                EXPECT_EQ(list->recordCount(), allCentres);
+                continue;
+            }
+            QStringList offered;
+            for (list->first(); !list->eof(); list->next())
+                offered << list->fieldByName(S("CODCDC"))->asString();
+            offered.sort();
+            EXPECT_EQ(offered, c.offered);
+        }
         EXPECT_EQ(d.FramCapArt->IdCapitolo->GetText(), S("9701"));
-        EXPECT_EQ(d.Data->CFCentriCosto->recordCount(), 1) << "only the chapter's centre";
         EXPECT_EQ(d.CodGest(), code);
         EXPECT_TRUE(d.LblCodGest->text().startsWith(code + S(" - "))) << d.LblCodGest->text().toStdString();
         d.EdtCdc->SetText(centre);

@@ -151,6 +151,24 @@ TEST_F(GridTest, LayoutIsRestoredAtTheNextOpening)
     EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), 1);
 }
 
+TEST_F(GridTest, TheDesignedColumnsAreKeptWithTheLayoutAndGoWithIt)
+{
+    EXPECT_TRUE(makeGrid()->SavedFields().isEmpty()) << "nothing saved before the first closing";
+    {
+        auto grid = makeGrid();
+        grid->SetColumns({ QStringLiteral("DESCR") });
+    }
+    // read before the grid is designed: what it is to be designed from
+    TCVwwDBGrid grid(&win.window);
+    grid.setObjectName(QStringLiteral("GrdCapitoli"));
+    EXPECT_EQ(grid.SavedFields(), QStringList { QStringLiteral("DESCR") });
+    // the layout of one column does not fit the two designed again: dropped, with its columns
+    grid.SetDataSource(&source);
+    grid.SetColumns({ QStringLiteral("CODICE"), QStringLiteral("DESCR") });
+    EXPECT_FALSE(grid.RestoreLayout());
+    EXPECT_TRUE(grid.SavedFields().isEmpty());
+}
+
 TEST_F(GridTest, ALayoutThatNoLongerFitsIsDropped)
 {
     {

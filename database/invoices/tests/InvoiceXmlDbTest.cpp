@@ -528,6 +528,103 @@ TEST_F(InvoiceXmlDb, TwoFilesOfOneNewSellerImportedAtOnceMakeOneCreditor)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('R-1', 'R-2')")), 2);
 }
 
+// A new seller is made a creditor with what the register can take of it, in its own country: an
+// e-mail address the register cannot hold is left out and said; a foreign seller is not the
+// Italian creditor of the same code and keeps its nation; a town is found by its name when its
+// postcode is not the one stored, within the province the file names, and two of one name are said.
+TEST_F(InvoiceXmlDb, ASellerIsMadeACreditorInItsCountryWithWhatTheRegisterTakes)
+{
+    // the Italian creditor of the code the German seller shares
+    ASSERT_EQ(import(S("IT02780790107_00001"), { FromSeller(S("I-1"), S("02780790107"), S("Italiana Srl")) })
+                  .result,
+        500);
+    const QString italian = value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'I-1'"));
+    ASSERT_NE(italian, S("<null>"));
+    const QString mail = S("ufficio.amministrazione.contabilita.fornitori@nuovo.example.it");
+    ASSERT_GT(mail.size(), 50);
+    const struct {
+        const char* what;
+        const char* vat;
+        std::function<void(QJsonArray&)> change;
+        const char* creditor; // FLESTERO IDRNAZIONEFISC EMAIL DESCITTA CODCAP
+        const char* left; // what the import says after making it, empty for nothing
+    } cases[] = {
+        { "an e-mail address longer than the register's", "09182736018", [&](QJsonArray& v) { v[37] = mail; },
+            "N <null> <null> BOLZANO 39100",
+            "l'indirizzo e-mail ufficio.amministrazione.contabilita.fornitori@nuovo.example.it non entra nel "
+            "registro dei creditori, che ne accetta "
+            "uno valido di al più 50 caratteri: il creditore è creato senza." },
+        { "a German seller of an Italian creditor's code", "02780790107",
+            [](QJsonArray& v) {
+                v[1] = S("DE");
+                v[29] = S("Hauptstraße");
+                v[31] = S("80331");
+                v[32] = S("München");
+                v[33] = QString();
+                v[34] = S("DE");
+            },
+            "S 1112 amministrazione@nuovo.example <null> 80331", "" },
+        { "a postcode of its town other than the stored one", "09182736026",
+            [](QJsonArray& v) { v[31] = S("39121"); }, "N <null> amministrazione@nuovo.example BOLZANO 39121",
+            "" },
+        { "a town of two provinces, the province named", "09182736034",
+            [](QJsonArray& v) {
+                v[31] = S("73039");
+                v[32] = S("Castro");
+                v[33] = S("LE");
+            },
+            "N <null> amministrazione@nuovo.example CASTRO 73039", "" },
+        { "a town of two provinces, none named", "09182736042",
+            [](QJsonArray& v) {
+                v[31] = S("73039");
+                v[32] = S("Castro");
+                v[33] = QString();
+            },
+            "N <null> amministrazione@nuovo.example <null> 73039",
+            "i comuni di nome Castro sono 2 e il file non dice quale: il creditore è creato senza comune di "
+            "residenza." },
+    };
+    int n = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject b = FromSeller(S("V-%1").arg(n), S(c.vat), S("Venditore %1 Srl").arg(n));
+        QJsonArray v = b.value(S("invoice")).toArray();
+        c.change(v);
+        b.insert(S("invoice"), v);
+        const QString country = v.at(1).toString();
+        const QString file = S("%1%2_000%3").arg(country, S(c.vat)).arg(n++);
+        const CallResult r = import(file, { b });
+        ASSERT_EQ(r.result, 500) << r.errDiag.toStdString();
+        const QString party = value(
+            S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = ?"), { b.value(S("number")).toString() });
+        ASSERT_NE(party, S("<null>")) << r.warning.toStdString();
+        EXPECT_NE(party, italian) << "a seller of another country is another creditor";
+        const QString who = S("%1, P.IVA %2%3").arg(S("Venditore %1 Srl").arg(n - 1), country, S(c.vat));
+        QString said = S("Creato il creditore %1, codice %2.").arg(who, party);
+        if (*c.left)
+            said += S("\n") + who + S(": ") + S(c.left);
+        EXPECT_EQ(r.warning, said);
+        EXPECT_EQ(
+            row(S("SELECT a.FLESTERO, a.IDRNAZIONEFISC, a.EMAIL, t.DESCITTA, a.CODCAP FROM CFANAGRCREDDEB a "
+                  "LEFT JOIN CPCITTA t ON t.IDRCITTA = a.IDRCITTARES WHERE a.IDCREDDEB = ?"),
+                { party }),
+            S(c.creditor));
+    }
+    // the next file of the German seller finds it, and the Italian one keeps its own
+    const QString german = value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'V-11'"));
+    QJsonObject again = FromSeller(S("V-99"), S("02780790107"), S("Venditore 11 Srl"));
+    QJsonArray v = again.value(S("invoice")).toArray();
+    v[1] = S("DE");
+    again.insert(S("invoice"), v);
+    const CallResult r = import(S("DE02780790107_00099"), { again });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString() << r.warning.toStdString();
+    EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'V-99'")), german);
+    ASSERT_EQ(import(S("IT02780790107_00002"), { FromSeller(S("I-2"), S("02780790107"), S("Italiana Srl")) })
+                  .result,
+        1);
+    EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CIFATTURE WHERE NUMFAT = 'I-2'")), italian);
+}
+
 // The dates of the schema may carry a time zone: the date part is booked; a date that is none is
 // refused naming the element as the file calls it, and nothing of the file is booked.
 TEST_F(InvoiceXmlDb, ZonedDatesAreBookedWithTheirDatePart)
@@ -583,16 +680,40 @@ TEST_F(InvoiceXmlDb, TheImportWarnsOfWhatItCannotBookAndLinksANoteToItsInvoice)
         const char* warning; // empty: none
         const char* linkedTo;
     } cases[] = {
-        {"an unknown payment method", with(Body(S("F-2"), rate), [](QJsonArray& v) { v[22] = S("MP11"); }),
-         "F-2 - IT01234567897_00610: la modalità di pagamento MP11 non è tra quelle della fattura elettronica note all'ente: la fattura è registrata senza.", ""},
-        {"a total off its summaries", with(Body(S("F-3"), rate), [](QJsonArray& v) { v[11] = S("12,22"); }),
-         "F-3 - IT01234567897_00611: l'ImportoTotaleDocumento 12,22 differisce dalla somma dei riepiloghi IVA 12,20.", ""},
-        {"a cent of rounding", with(Body(S("F-4"), rate), [](QJsonArray& v) { v[11] = S("12,21"); }), "", ""},
-        {"the stamp duty in the total", with(Body(S("F-5"), rate), [](QJsonArray& v) { v[11] = S("14,20"); v[38] = S("2,00"); }), "", ""},
-        {"a debit note of a booked invoice", with(Body(S("F-6"), rate), [](QJsonArray& v) { v[8] = S("TD05"); }, QJsonArray{QJsonValue(QJsonArray{S("F-1"), S("05/03/2026")})}),
-         "", "F-1"},
-        {"a debit note of an invoice not booked", with(Body(S("F-7"), rate), [](QJsonArray& v) { v[8] = S("TD05"); }, QJsonArray{QJsonValue(QJsonArray{S("F-99"), QString()})}),
-         "F-7 - IT01234567897_00615: la fattura F-99 a cui la nota si riferisce non è tra quelle registrate del fornitore: la nota è registrata senza.", ""},
+        { "an unknown payment method", with(Body(S("F-2"), rate), [](QJsonArray& v) { v[22] = S("MP11"); }),
+            "F-2 - IT01234567897_00610: la modalità di pagamento MP11 non è tra quelle della fattura "
+            "elettronica note all'ente: la fattura è registrata senza.",
+            "" },
+        { "a total off its summaries", with(Body(S("F-3"), rate), [](QJsonArray& v) { v[11] = S("12,22"); }),
+            "F-3 - IT01234567897_00611: l'ImportoTotaleDocumento 12,22 differisce dalla somma dei riepiloghi "
+            "IVA 12,20.",
+            "" },
+        { "a cent of rounding", with(Body(S("F-4"), rate), [](QJsonArray& v) { v[11] = S("12,21"); }), "",
+            "" },
+        { "the stamp duty in the total",
+            with(Body(S("F-5"), rate),
+                [](QJsonArray& v) {
+                    v[11] = S("14,20");
+                    v[38] = S("2,00");
+                }),
+            "", "" },
+        { "a debit note of a booked invoice",
+            with(
+                Body(S("F-6"), rate), [](QJsonArray& v) { v[8] = S("TD05"); },
+                QJsonArray { QJsonValue(QJsonArray { S("F-1"), S("05/03/2026") }) }),
+            "", "F-1" },
+        { "a debit note of an invoice not booked",
+            with(
+                Body(S("F-7"), rate), [](QJsonArray& v) { v[8] = S("TD05"); },
+                QJsonArray { QJsonValue(QJsonArray { S("F-99"), QString() }) }),
+            "F-7 - IT01234567897_00615: la fattura F-99 a cui la nota si riferisce non è tra quelle "
+            "registrate del fornitore: la nota è registrata senza.",
+            "" },
+        { "a debit note that names no invoice",
+            with(Body(S("F-9"), rate), [](QJsonArray& v) { v[8] = S("TD05"); }),
+            "F-9 - IT01234567897_00616: la nota di debito non indica la fattura a cui si riferisce, che la "
+            "registrazione richiede: la nota è registrata senza.",
+            "" },
     };
     int n = 10;
     for (const auto& c : cases) {
