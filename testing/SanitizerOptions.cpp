@@ -3,12 +3,11 @@
 
 extern "C" {
 
-// Leaks are not looked for: a test process ends with the program's singletons, Qt's and fontconfig's
-// caches still held, and every test would fail on them.
+// Leaks too: on the offscreen platform the suites end with nothing of Qt's unreachable, so a leak
+// reported is one to mend (detect_leaks=0 in ASAN_OPTIONS leaves them out of a run).
 const char* __asan_default_options()
 {
-    return "halt_on_error=1:abort_on_error=0:detect_leaks=0:check_initialization_order=1:"
-           "strict_init_order=1:detect_stack_use_after_return=0";
+    return "halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1";
 }
 
 // An undefined behaviour stops the test with its stack, as a memory fault does.
