@@ -142,6 +142,7 @@ target_link_libraries(corvan_test_main PUBLIC Qt6::Widgets GTest::gtest corvan_c
 # would pull it in): they hold for the listing of the tests at build time as well as for ctest's runs.
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
   add_library(corvan_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/testing/SanitizerOptions.cpp)
+  set_target_properties(corvan_sanitizer_options PROPERTIES AUTOMOC OFF)
 endif()
 
 # corvan_folder(NAME DEPS ... [TEST_DEPS ...]): the library of the current folder from its *.cpp
