@@ -109,6 +109,9 @@ function(corvan_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvan_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   corvan_use_pch(${name} test)
+  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    target_link_libraries(${name} PRIVATE corvan_sanitizer_options)
+  endif()
   include(GoogleTest)
   # A parametrised case is named by its suite's name generator alone: the printed parameter would
   # append its raw bytes to the name.
@@ -135,6 +138,12 @@ endfunction()
 # with the command dispatcher's registrations put back after each test.
 add_library(corvan_test_main STATIC ${PROJECT_SOURCE_DIR}/testing/TestMain.cpp)
 target_link_libraries(corvan_test_main PUBLIC Qt6::Widgets GTest::gtest corvan_core_menu)
+# The sanitizers' defaults, linked as an object into every test executable (from an archive nothing
+# would pull it in): they hold for the listing of the tests at build time as well as for ctest's runs.
+if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+  add_library(corvan_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/testing/SanitizerOptions.cpp)
+  set_target_properties(corvan_sanitizer_options PROPERTIES AUTOMOC OFF)
+endif()
 
 # corvan_folder(NAME DEPS ... [TEST_DEPS ...]): the library of the current folder from its *.cpp
 # files (and headers, for moc), and, when tests/ holds *.cpp files, one test executable NAME_tests.

@@ -14,6 +14,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
@@ -216,9 +217,7 @@ TFormCastelletto::TFormCastelletto(QWidget* parent) : QDialog(parent) { setObjec
 TFormCastelletto::~TFormCastelletto()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormCastelletto::Setup(TDMCastelletto* data, const QString& caption, const QString& user, const QString& rights)

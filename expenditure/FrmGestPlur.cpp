@@ -17,6 +17,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
@@ -124,7 +125,7 @@ TFormGestPlur::~TFormGestPlur()
     if (g_form == this)
         g_form = nullptr;
     // the widgets go before the data sets they are bound to
-    movements::form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormGestPlur::Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights)

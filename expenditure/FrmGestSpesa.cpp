@@ -3,6 +3,7 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/forms/ChildWidgets.h"
 #include "core/table/FormTable.h"
 
 #include "core/base/MsgDlg.h"
@@ -93,7 +94,7 @@ TFormGestSpesa::~TFormGestSpesa()
 {
     if (g_form == this)
         g_form = nullptr;
-    form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormGestSpesa::Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user,

@@ -15,6 +15,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
@@ -97,7 +98,7 @@ TFormNewImp::TFormNewImp(QWidget* parent) : TMovementWizardOf(parent, "FormNewIm
 TFormNewImp::~TFormNewImp()
 {
     // the widgets go before the data sets they are bound to
-    movements::form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 TCVStoredProc* TFormNewImp::proc() const

@@ -16,6 +16,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
@@ -132,9 +133,7 @@ TFormFatture::~TFormFatture()
     if (g_form == this)
         g_form = nullptr;
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 TCVOraSession* TFormFatture::session() const

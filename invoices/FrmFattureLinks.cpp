@@ -465,7 +465,10 @@ void TFattureLinks::retranslate()
 
 bool TFattureLinks::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == DBGridZorak || watched == DBGridZorak->viewport()) && event->type() == QEvent::MouseButtonDblClick && BtnModCdC->isEnabled()) {
+    // the event's type first: the grid's viewport is asked for only while the grid is whole, not when
+    // its children are destroyed and tell this filter so
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == DBGridZorak || watched == DBGridZorak->viewport()) && BtnModCdC->isEnabled()) {
         ModCdCClick();
         return true;
     }

@@ -300,13 +300,6 @@ TCVOraSession* ResetGeneralLookUps()
     return g ? g->Session() : nullptr;
 }
 
-void DeleteChildWidgets(QObject* form)
-{
-    for (QObject* child : form->children())
-        if (child->isWidgetType())
-            delete child;
-}
-
 int OpenNamedDialog(const QString& name, QVariantList& io, const QString& caption)
 {
     CommandDispatcher& d = CommandDispatcher::instance();

@@ -110,8 +110,6 @@ TCVOraSession* GeneralSession();
 TCVStoredProc* GeneralProc();
 // The general module's look-ups put back as they were opened; its session.
 TCVOraSession* ResetGeneralLookUps();
-// A form's widgets deleted before the data sets they are bound to go with it.
-void DeleteChildWidgets(QObject* form);
 
 // The open procedure of a side's management form: the general look-ups put back, the side's data
 // modules made on the general session, the form set up over them with `setup` and run maximised.

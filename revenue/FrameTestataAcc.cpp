@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/main/FrmDMMain.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
@@ -131,10 +132,7 @@ TFrameTestataAcc::TFrameTestataAcc(Host host, QWidget* parent) : QGroupBox(paren
 TFrameTestataAcc::~TFrameTestataAcc()
 {
     // the widgets go before the codes they are bound to
-    const QObjectList kids = children();
-    for (QObject* child : kids)
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 void TFrameTestataAcc::retranslateUi()

@@ -11,6 +11,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/GestErr.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -123,7 +124,7 @@ TFormGestEntr::~TFormGestEntr()
 {
     if (g_form == this)
         g_form = nullptr;
-    form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 bool TFormGestEntr::openSafe(TDataSet* d) { return form::OpenSafe(d, tr("Gestione Entrate")); }

@@ -13,6 +13,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
@@ -232,7 +233,7 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : TMovementWizardOf(parent, "FormNewAc
 TFormNewAcc::~TFormNewAcc()
 {
     // the widgets go before the data sets they are bound to
-    movements::form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormNewAcc::retranslateUi()

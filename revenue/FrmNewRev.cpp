@@ -14,6 +14,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
@@ -85,7 +86,7 @@ TFormNewRev::TFormNewRev(QWidget* parent) : TMovementWizardOf(parent, "FormNewRe
 TFormNewRev::~TFormNewRev()
 {
     // the widgets go before the data sets they are bound to
-    movements::form::DeleteChildWidgets(this);
+    forms::DeleteChildWidgets(this);
 }
 
 

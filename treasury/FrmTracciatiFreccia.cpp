@@ -10,6 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
@@ -191,9 +192,7 @@ TFormTracciatiFreccia::TFormTracciatiFreccia(TDmFreccia* dm, const QString& capt
 TFormTracciatiFreccia::~TFormTracciatiFreccia()
 {
     // the widgets go before the data sets they are bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormTracciatiFreccia::buildSearchPage(QWidget* page)

@@ -24,6 +24,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmMain.h"
 #include "core/table/DataSetHelpers.h"
@@ -210,9 +211,7 @@ TFormCapitoliPEG::~TFormCapitoliPEG()
     if (m_locked)
         ReleaseChapter();
     // the form goes first, then the data modules it bound to
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
     m_page118 = nullptr;
     m_splits = nullptr;
     delete m_view;

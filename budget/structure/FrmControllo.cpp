@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "platform/report/ReportPreview.h"
@@ -85,9 +86,7 @@ TFormControllo::TFormControllo(const QString& year, QWidget* parent) : QDialog(p
 
 TFormControllo::~TFormControllo()
 {
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormControllo::ShowForm(const QString& year)

@@ -10,6 +10,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -102,9 +103,7 @@ TFormTotali::TFormTotali(const QString& year, QWidget* parent) : QDialog(parent)
 TFormTotali::~TFormTotali()
 {
     // the views go with the grids that show them
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 void TFormTotali::ShowForm(const QString& year)

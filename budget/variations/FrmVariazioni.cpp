@@ -17,6 +17,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/ChildWidgets.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmMain.h"
@@ -192,9 +193,7 @@ TFormVariazioni::~TFormVariazioni()
     if (g_current == this)
         g_current = nullptr;
     // the widgets go before the private state they point into
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
     delete d;
 }
 

@@ -1,3 +1,4 @@
+#include "core/forms/ChildWidgets.h"
 #include "core/table/RowCorrectionForm.h"
 
 #include "core/base/MsgDlg.h"
@@ -54,9 +55,7 @@ TRowCorrectionForm::~TRowCorrectionForm() = default;
 
 void TRowCorrectionForm::deleteWidgets()
 {
-    for (QObject* child : children())
-        if (child->isWidgetType())
-            delete child;
+    forms::DeleteChildWidgets(this);
 }
 
 bool TRowCorrectionForm::Right(int position) const
