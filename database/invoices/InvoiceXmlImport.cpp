@@ -388,6 +388,8 @@ QVariant SellerTown(SqlRunner& sql, const QString& town, const QString& postcode
                   "comune di residenza.")
                     .arg(who, town)
                     .arg(many);
+    else
+        said << S("%1: il comune %2 non è tra i comuni dell'anagrafica: il creditore è creato senza comune di residenza.").arg(who, town);
     return QVariant();
 }
 

@@ -144,7 +144,8 @@ double ReportPreview::zoomFactor() const
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom != Zoom::Percent)
+    // the type first: while the preview is destroyed its scroll area is no longer one
+    if (event->type() == QEvent::Resize && m_scroll && watched == m_scroll->viewport() && m_zoom != Zoom::Percent)
         m_view->resizeToPage();
     return QDialog::eventFilter(watched, event);
 }

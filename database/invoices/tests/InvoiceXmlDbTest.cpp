@@ -563,7 +563,25 @@ TEST_F(InvoiceXmlDb, ASellerIsMadeACreditorInItsCountryWithWhatTheRegisterTakes)
                 v[33] = QString();
                 v[34] = S("DE");
             },
-            "S 1112 amministrazione@nuovo.example <null> 80331", "" },
+            "S 1112 amministrazione@nuovo.example <null> 80331",
+            "il comune München non è tra i comuni dell'anagrafica: il creditore è creato senza comune di residenza." },
+        { "a town the register does not hold", "09182736059",
+            [](QJsonArray& v) {
+                v[1] = S("FR");
+                v[31] = S("75001");
+                v[32] = S("Paris");
+                v[33] = QString();
+                v[34] = S("FR");
+            },
+            "S 1110 amministrazione@nuovo.example <null> 75001",
+            "il comune Paris non è tra i comuni dell'anagrafica: il creditore è creato senza comune di residenza." },
+        { "Milan at a postcode the register does not hold", "09182736067",
+            [](QJsonArray& v) {
+                v[31] = S("20199");
+                v[32] = S("Milano");
+                v[33] = S("MI");
+            },
+            "N <null> amministrazione@nuovo.example MILANO 20199", "" },
         { "a postcode of its town other than the stored one", "09182736026",
             [](QJsonArray& v) { v[31] = S("39121"); }, "N <null> amministrazione@nuovo.example BOLZANO 39121",
             "" },
