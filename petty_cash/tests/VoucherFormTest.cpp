@@ -2,13 +2,13 @@
 // line's deletion asks and takes the voucher with it, the list's search binds what was typed, a header
 // change out of the voucher's year is refused and keeps what was typed, and no lock outlives a step.
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/tests/LanguageEditorDriver.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -23,6 +23,7 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "values/Formats.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -196,6 +197,39 @@ TEST_F(VoucherFormTest, TheNotesShowTheUsersLanguageAndAChangeKeepsTheOthers)
         EXPECT_EQ(value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Notiz"));
         form.reset();
     }
+}
+
+// A body in Italian and German: the clerk types the subject and the notes in both languages in their
+// pop-up editors, and both versions of each are saved.
+TEST_F(VoucherFormTest, TheSubjectAndNotesTypedInBothLanguagesAreSaved)
+{
+    using controls::testing::TypeInLanguages;
+    const QString id = voucher(true, { "10,00" });
+    TFormBec& f = open(true);
+    forms::SetFormLanguage(&f, S("0S1S----0"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.ShowVoucher(id));
+    ASSERT_TRUE(f.Modifica());
+    const controls::testing::LanguageRows subject = TypeInLanguages(
+        f.EdtOggettoBec, { { 0, S("Acquisto di cancelleria") }, { 1, S("Kauf von Schreibwaren") } });
+    EXPECT_TRUE(subject.opened);
+    EXPECT_EQ(subject.shown, (QList<int> { 0, 1 }));
+    EXPECT_TRUE(subject.refused.isEmpty()) << "rows that took nothing: " << subject.refused.size();
+    EXPECT_EQ(f.EdtOggettoBec->text(), S("Acquisto di cancelleria"));
+    const controls::testing::LanguageRows notes = TypeInLanguages(
+        f.MNote, { { 0, S("Consegnata in giornata") }, { 1, S("Am selben Tag geliefert") } });
+    EXPECT_TRUE(notes.opened);
+    EXPECT_TRUE(notes.refused.isEmpty()) << "rows that took nothing: " << notes.refused.size();
+    ASSERT_TRUE(f.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    const QVariantList key { id.toLongLong() };
+    EXPECT_EQ(
+        value(S("SELECT OGGETTO FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Acquisto di cancelleria"));
+    EXPECT_EQ(
+        value(S("SELECT OGGETTO__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Kauf von Schreibwaren"));
+    EXPECT_EQ(value(S("SELECT NOTE FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Consegnata in giornata"));
+    EXPECT_EQ(
+        value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Am selben Tag geliefert"));
 }
 
 TEST_F(VoucherFormTest, DeletingTheLastLineAsksAndThenDeletesTheVoucher)
