@@ -41,6 +41,8 @@ public:
     // The digits of the rows shown, in the order shown.
     QList<int> ShownDigits() const { return m_shown; }
     QWidget* RowEditor(int digit) const { return m_editors[digit]; }
+    // The edit or memo whose versions are edited.
+    QWidget* Host() const { return m_host; }
     QPushButton* BtnAnnulla = nullptr;
     QPushButton* BtnApplica = nullptr;
     bool Applied() const { return m_applied; }

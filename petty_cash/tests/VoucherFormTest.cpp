@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -230,6 +231,56 @@ TEST_F(VoucherFormTest, TheSubjectAndNotesTypedInBothLanguagesAreSaved)
     EXPECT_EQ(value(S("SELECT NOTE FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Consegnata in giornata"));
     EXPECT_EQ(
         value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Am selben Tag geliefert"));
+}
+
+// A line of the voucher, the row of its lines' list: its subject typed in both languages in the line
+// dialog is saved in both, and the list shows the version of the user's language.
+TEST_F(VoucherFormTest, ALineSubjectTypedInBothLanguagesIsSavedAndListedInTheUsersLanguage)
+{
+    const QString italian = S("0S1S----0");
+    session.setMultiLangOrd(italian);
+    forms::LanguageContext languages;
+    languages.order = [&] { return session.multiLangOrd(); };
+    forms::SetLanguageContext(languages);
+    const auto back = qScopeGuard([] {
+        forms::SetLanguageContext({});
+        TFormDlgDettBEc::SetDriver({});
+    });
+    movement(S("CFIMPEGNI"), S("IDIMP"), 9851,
+        { { S("NUMIMP"), 85 }, { S("IMPINI"), qint64(20000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+    const QString id = voucher(true, { "10,00" }, QString(), S("9851"));
+    TFormBec& f = open(true);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.ShowVoucher(id));
+    controls::testing::LanguageRows rows;
+    TFormDlgDettBEc::SetDriver([&](TFormDlgDettBEc& d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        rows = controls::testing::TypeInLanguages(
+            d.EdtOggDettBEc, { { 0, S("Cartucce per la stampante") }, { 1, S("Druckerpatronen") } });
+        d.EdtCodCausale->setFocus();
+        QTest::keyClicks(d.EdtCodCausale, "71");
+        d.EdtImpDettBEc->setFocus();
+        QTest::keyClicks(d.EdtImpDettBEc, "12,50");
+        d.SetMovement(S("9851"));
+        QTest::mouseClick(d.BtnConferma, Qt::LeftButton);
+        return d.result();
+    });
+    ASSERT_TRUE(f.DettIns()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_TRUE(rows.opened);
+    EXPECT_TRUE(rows.refused.isEmpty()) << "rows that took nothing: " << rows.refused.size();
+    const QVariantList key { id.toLongLong() };
+    EXPECT_EQ(value(S("SELECT OGGETTO FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("Cartucce per la stampante"));
+    EXPECT_EQ(value(S("SELECT OGGETTO__1 FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("Druckerpatronen"));
+    EXPECT_EQ(value(S("SELECT IMPORTO FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("1250"));
+    ASSERT_EQ(f.DBTreeDettBec->NodeCount(), 2);
+    EXPECT_EQ(f.DBTreeDettBec->NodeAt(1)->text(0), S("2 - Cartucce per la stampante - Importo € : 12,50"));
+    session.setMultiLangOrd(S("0S1S----1"));
+    EXPECT_EQ(f.DBTreeDettBec->NodeAt(1)->text(0), S("2 - Druckerpatronen - Importo € : 12,50"));
 }
 
 TEST_F(VoucherFormTest, DeletingTheLastLineAsksAndThenDeletesTheVoucher)

@@ -32,12 +32,26 @@ inline QString RowText(QWidget* row)
     return {};
 }
 
+// The language digits of a field's setting, in slot order.
+inline QList<int> LanguageDigits(const QString& setting)
+{
+    QList<int> digits;
+    for (int slot = 0; slot < 4 && 2 * slot < setting.size(); ++slot)
+        if (const QChar c = setting.at(2 * slot); c >= QLatin1Char('0') && c <= QLatin1Char('3'))
+            digits << c.unicode() - u'0';
+    return digits;
+}
+
 // `texts` by language digit; a row not named keeps its text. Without "Applica" the editor is left
-// with Esc.
+// with Esc. An editor that another field opens meanwhile is left with Esc.
 inline LanguageRows TypeInLanguages(QWidget* field, const std::map<int, QString>& texts, bool apply = true)
 {
     LanguageRows rows;
     auto previous = TFormDlgLang::SetRunner([&](TFormDlgLang& editor) {
+        if (editor.Host() != field) {
+            editor.reject();
+            return;
+        }
         rows.opened = true;
         rows.shown = editor.ShownDigits();
         for (const auto& [digit, text] : texts) {
