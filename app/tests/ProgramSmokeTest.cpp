@@ -537,11 +537,14 @@ private:
 
     void tick()
     {
-        // a window driven may open another, whose own loop the next tick drives
-        schedule();
+        // the check of the language fields may open a window, which the next tick drives in its own loop
+        if (languageFields)
+            schedule();
         QWidget* w = QApplication::activeModalWidget();
         if (w && w != m_main)
             drive(w);
+        if (!languageFields)
+            schedule();
     }
 
     void drive(QWidget* w)
