@@ -6,26 +6,28 @@
 // opens no window, a main window that changes its size, a preview asked for that does not come, a
 // print of the demo body without a row.
 
-#include "corvan_paths.h"
 #include "app/ProgramSetup.h"
+#include "budget/structure/DMTabBase.h"
 #include "core/admin/FrmLOG.h"
-#include "movements/WizardParts.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/controls/tests/LanguageEditorDriver.h"
+#include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmInfo.h"
-#include "core/table/DataSetHelpers.h"
-#include "creditors/FramPagamenti.h"
-#include "creditors/FrmDebCred.h"
-#include "core/controls/CVwwDBGrid.h"
-#include "core/table/FrmLookUp.h"
 #include "core/main/tests/LogInFixture.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/menu/CommandTable.h"
-#include "core/data/StoredCall.h"
-#include "core/controls/CVDBLookupCombo.h"
-#include "core/controls/CVStatusBar.h"
-#include "budget/structure/DMTabBase.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "corvan_paths.h"
+#include "creditors/FramPagamenti.h"
+#include "creditors/FrmDebCred.h"
 #include "database/tool/AllDatabases.h"
+#include "movements/WizardParts.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
@@ -307,6 +309,151 @@ QStringList ShownWithTheLanguageSeparator(QWidget* w)
     return out;
 }
 
+// Says yes to giving up what was typed and to closing, while it lives.
+class GivingUp final : public corvan::IMsgResponder
+{
+public:
+    GivingUp()
+        : m_previous(corvan::SetMsgResponder(this))
+    {
+    }
+    ~GivingUp() override { corvan::SetMsgResponder(m_previous); }
+    int answer(const corvan::MsgRequest& r) override
+    {
+        return (r.buttons & corvan::BtnSi) ? corvan::ResultYes
+            : (r.buttons & corvan::BtnOk)  ? corvan::ResultOk
+                                           : corvan::DefaultResultForButtons(r.buttons);
+    }
+
+private:
+    corvan::IMsgResponder* m_previous;
+};
+
+// The two-language edits and memos of a window: each one enabled opens its pop-up editor, whose rows
+// take what is typed unless the form shows the field only (read-only), and then take nothing. A form
+// is put into insertion and change as well, where it has them; a table form's fields of the row must
+// then take typed text.
+class LanguageFieldCheck
+{
+public:
+    int typable = 0;
+    int shownOnly = 0;
+    // fields typed into while their form inserts or changes
+    int typableEditing = 0;
+    QStringList problems;
+
+    // the window being checked
+    QPointer<QWidget> checking;
+
+    void check(QWidget* w)
+    {
+        checking = w;
+        const auto done = qScopeGuard([this] { checking = nullptr; });
+        // an editor that a focus change opens meanwhile is put away
+        const auto previous = corvan::controls::TFormDlgLang::SetRunner(
+            [](corvan::controls::TFormDlgLang& e) { e.reject(); });
+        QApplication::processEvents();
+        for (QWidget* field : fields(w))
+            checkField(w, field, nullptr);
+        // then inserting and changing, where the form has them, and back as the clerk goes back
+        auto* table = qobject_cast<corvan::table::TFormTable*>(w);
+        for (const char* name : { "BtnInserimento", "BtnModifica" }) {
+            QAbstractButton* enter = button(w, name);
+            if (!enter || (table && table->Mode() != corvan::table::ModeRicerca))
+                continue;
+            {
+                // a form may refuse the mode for the row it shows
+                corvan::testing::ScriptedResponder refusals;
+                QTest::mouseClick(enter, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+            // a form that inserts or changes takes its buttons for it away
+            if (table ? table->Mode() == corvan::table::ModeRicerca : enter->isEnabled())
+                continue;
+            QAbstractButton* cancel = cancelButton(w);
+            const QString mode = table ? table->Mode() : QString::fromLatin1(name);
+            QList<QWidget*> declared;
+            if (table)
+                for (const corvan::table::TTableField& f : table->Fields())
+                    declared << f.control.data();
+            for (QWidget* field : fields(w))
+                checkField(w, field, &mode, declared.contains(field));
+            GivingUp giveUp;
+            if (cancel)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (table)
+                table->Abbandona();
+            QApplication::processEvents();
+        }
+        corvan::controls::TFormDlgLang::SetRunner(previous);
+    }
+
+private:
+    static QList<QWidget*> fields(QWidget* w)
+    {
+        QList<QWidget*> out;
+        for (auto* e : w->findChildren<corvan::controls::TCVEdit*>())
+            if (e->MultiMode() && e->window() == w)
+                out << e;
+        for (auto* m : w->findChildren<corvan::controls::TCVMemo*>())
+            if (m->MultiMode() && m->window() == w)
+                out << m;
+        return out;
+    }
+
+    static QAbstractButton* cancelButton(QWidget* w)
+    {
+        QAbstractButton* b = button(w, "BtnAnnulla");
+        return b ? b : button(w, "BtnAbbandona");
+    }
+    static QAbstractButton* button(QWidget* w, const char* name)
+    {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>(QLatin1String(name)))
+            if (b->window() == w && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+
+    // `editing`: the form's mode when it inserts or changes; a field that a table form declares for
+    // the row must then take typed text when enabled.
+    void checkField(QWidget* w, QWidget* field, const QString* editing, bool declared = false)
+    {
+        if (!field->isEnabled())
+            return; // opens no editor
+        auto* edit = qobject_cast<corvan::controls::TCVEdit*>(field);
+        auto* memo = qobject_cast<corvan::controls::TCVMemo*>(field);
+        const bool readOnly = edit ? edit->isReadOnly() : memo->isReadOnly();
+        std::map<int, QString> texts;
+        for (int d : corvan::controls::testing::LanguageDigits(
+                 edit ? edit->MultiLangSetting() : memo->MultiLangSetting()))
+            texts[d] = QStringLiteral("Prova %1").arg(d);
+        const corvan::controls::testing::LanguageRows rows
+            = corvan::controls::testing::TypeInLanguages(field, texts, false);
+        const QString where
+            = QStringLiteral("%1 [%2] %3%4")
+                  .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()),
+                      field->objectName(), editing ? QStringLiteral(" in ") + *editing : QString());
+        if (!rows.opened) {
+            problems << where + QStringLiteral(": l'editor delle lingue non si apre");
+            return;
+        }
+        if (readOnly) {
+            ++shownOnly;
+            if (rows.refused.size() != rows.shown.size())
+                problems << where
+                        + QStringLiteral(": in sola lettura, ma l'editor delle lingue accetta testo");
+            if (declared)
+                problems << where + QStringLiteral(": in sola lettura");
+            return;
+        }
+        ++typable;
+        if (editing)
+            ++typableEditing;
+        if (!rows.refused.isEmpty())
+            problems << where + QStringLiteral(": l'editor delle lingue non accetta testo");
+    }
+};
+
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
 // form its print command; everything is closed again, innermost first.
@@ -324,6 +471,8 @@ public:
     QStringList problems;
     // The walk in German: the captions of every window on every page are checked too.
     bool germanCaptions = false;
+    // The walk of the two-language fields: each window is checked and closed, nothing printed.
+    LanguageFieldCheck* languageFields = nullptr;
     // Every step, for the report of a failure.
     QStringList trace;
     int previews = 0;
@@ -388,10 +537,14 @@ private:
 
     void tick()
     {
+        // the check of the language fields may open a window, which the next tick drives in its own loop
+        if (languageFields)
+            schedule();
         QWidget* w = QApplication::activeModalWidget();
         if (w && w != m_main)
             drive(w);
-        schedule();
+        if (!languageFields)
+            schedule();
     }
 
     void drive(QWidget* w)
@@ -404,6 +557,17 @@ private:
             m_opened << QStringLiteral("%1 [%2]").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
             trace << QStringLiteral("  aperta: ") + m_opened.last();
             return; // let it settle first
+        }
+        if (languageFields && !qobject_cast<corvan::controls::TFormDlgLang*>(w)) {
+            // the check's own events run ticks meanwhile: they drive the windows it opens, not its own
+            if (languageFields->checking == w)
+                return;
+            if (s.ticks == 2)
+                languageFields->check(w);
+            trace << QStringLiteral("  chiusa: ") + w->windowTitle();
+            GivingUp closing;
+            w->close();
+            return;
         }
         if (s.ticks == 2)
             inspect(w);
@@ -621,6 +785,7 @@ protected:
             problems << QStringLiteral("la finestra principale non entra in uno schermo di 1366x768");
         ModalWalker walker(main);
         walker.germanCaptions = german;
+        walker.languageFields = languageFields;
         // the commitment notices are written to one creditor: one with commitments of the year
         {
             QSqlQuery q(body.connection());
@@ -876,6 +1041,9 @@ protected:
         }
     }
 
+    // Set for the walk of the two-language fields.
+    LanguageFieldCheck* languageFields = nullptr;
+
     QTemporaryDir m_work;
     QString m_previous = QDir::currentPath();
 };
@@ -893,6 +1061,25 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(opened, registeredCommands().size());
     EXPECT_GT(previews, 0) << "the prints of the demo body show pages";
+}
+
+// Every two-language field of every form, the body keeping Italian and German: it takes what the clerk
+// types in its pop-up editor, in both languages, as the form shows it and while a table form inserts
+// or changes a row; a field the form only shows takes nothing.
+TEST_F(ProgramWalk, EveryTwoLanguageFieldTakesTypedTextUnlessTheFormOnlyShowsIt)
+{
+    startAsAdmin();
+    ASSERT_EQ(corvan::controls::testing::LanguageDigits(corvan::DMMain->Connection->multiLangOrd()),
+        (QList<int> { 0, 1 }));
+    LanguageFieldCheck check;
+    languageFields = &check;
+    const QStringList problems = walkEveryCommand();
+    languageFields = nullptr;
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(check.problems.isEmpty()) << check.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(check.typable, 0);
+    EXPECT_GT(check.typableEditing, 0) << "fields were typed into while their forms inserted or changed";
+    EXPECT_GT(check.shownOnly, 0) << "fields that their forms only show were met";
 }
 
 // The same walk in German, chosen in the main window: every window, on every page, shows its

@@ -10,9 +10,16 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace corvan::controls {
@@ -125,8 +132,6 @@ void TCVEdit::SetMultiLanguage(bool on)
     if (on != m_multiLanguage)
         m_ml.clear();
     m_multiLanguage = on;
-    // The versions are edited in the pop-up editor: text typed into the edit would not reach them.
-    setReadOnly(on && !m_setting.isEmpty());
 }
 
 void TCVEdit::SetMultiLangSetting(const QString& setting)
@@ -134,12 +139,8 @@ void TCVEdit::SetMultiLangSetting(const QString& setting)
     if (setting == m_setting)
         return;
     m_setting = setting;
-    if (m_multiLanguage) {
-        // Typed text would not reach the versions; a form's own read-only state is left alone otherwise.
-        if (!m_setting.isEmpty())
-            setReadOnly(true);
+    if (m_multiLanguage)
         RefreshLanguageText();
-    }
 }
 
 void TCVEdit::SetEditMask(const QString& mask)
@@ -620,6 +621,9 @@ void TCVEdit::focusInEvent(QFocusEvent* event)
 // typed: it starts at the beginning instead.
 void TCVEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    // a middle click pastes the selection of another window
+    if (RefusedInMultiMode(MultiMode() && event->button() == Qt::MiddleButton, event))
+        return;
     QLineEdit::mouseReleaseEvent(event);
     if (!inputMask().isEmpty() && !hasSelectedText() && GetText().trimmed().isEmpty())
         setCursorPosition(0);
@@ -633,12 +637,63 @@ void TCVEdit::mouseDoubleClickEvent(QMouseEvent* event)
         EditLanguages();
 }
 
-void TCVEdit::EditLanguages()
+void TCVEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (RefusedInMultiMode(MultiMode() && event->button() == Qt::MiddleButton, event))
+        return;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TCVEdit::keyPressEvent(QKeyEvent* event)
+{
+    // a read-only edit refuses the key itself; moving and copying stay here
+    if (!MultiMode() || isReadOnly() || !KeyEditsText(event, false)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (isEnabled())
+        EditLanguages(event);
+}
+
+void TCVEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!MultiMode() || isReadOnly()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    // the menu of a read-only edit: copying and selecting, nothing that edits the version shown
+    setReadOnly(true);
+    QMenu* menu = createStandardContextMenu();
+    setReadOnly(false);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TCVEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QLineEdit::dragEnterEvent(event);
+}
+
+void TCVEdit::dropEvent(QDropEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QLineEdit::dropEvent(event);
+}
+
+void TCVEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QLineEdit::inputMethodEvent(event);
+}
+
+void TCVEdit::EditLanguages(const QKeyEvent* typed)
 {
     if (m_editorOpen || TFormDlgLang::AnyOpen())
         return;
     m_editorOpen = true;
-    TFormDlgEdit::ShowForm(this);
+    TFormDlgEdit::ShowForm(this, typed);
     m_editorOpen = false;
     RefreshLanguageText();
 }

@@ -90,9 +90,9 @@ public:
     // Shows the language text again (after a change of setting or versions).
     void RefreshLanguageText();
 
-    // Opens the pop-up editor of the language versions (entering or double-clicking in
-    // multi-language mode).
-    void EditLanguages();
+    // Opens the pop-up editor of the language versions (entering, double-clicking or typing in
+    // multi-language mode); a key typed into the edit goes on into the current language's row.
+    void EditLanguages(const QKeyEvent* typed = nullptr);
 
 signals:
     // Leaving the edit, after its own checks (the OnExit of the forms).
@@ -104,6 +104,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // In multi-language mode the text shown is one version: what would change it goes to the pop-up
+    // editor instead, and the edit's read-only state stays the form's own.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void onTextChanged();

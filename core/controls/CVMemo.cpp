@@ -4,7 +4,14 @@
 #include "core/controls/CVColors.h"
 #include "core/controls/DlgEdit.h"
 
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace corvan::controls {
@@ -48,11 +55,8 @@ void TCVMemo::RefreshLanguageText()
 void TCVMemo::SetMultiLanguage(bool on)
 {
     m_multiLanguage = on;
-    if (on) {
+    if (on)
         m_hasList = true;
-        if (!m_setting.isEmpty())
-            setReadOnly(true);
-    }
 }
 
 void TCVMemo::SetMultiLangSetting(const QString& setting)
@@ -106,12 +110,71 @@ void TCVMemo::mouseDoubleClickEvent(QMouseEvent* event)
         EditLanguages();
 }
 
-void TCVMemo::EditLanguages()
+void TCVMemo::keyPressEvent(QKeyEvent* event)
+{
+    // a read-only memo refuses the key itself; moving and copying stay here
+    if (!MultiMode() || isReadOnly() || !KeyEditsText(event, true)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (isEnabled())
+        EditLanguages(event);
+}
+
+// a middle click pastes the selection of another window
+void TCVMemo::mousePressEvent(QMouseEvent* event)
+{
+    if (RefusedInMultiMode(MultiMode() && event->button() == Qt::MiddleButton, event))
+        return;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TCVMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (RefusedInMultiMode(MultiMode() && event->button() == Qt::MiddleButton, event))
+        return;
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void TCVMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!MultiMode() || isReadOnly()) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    // the menu of a read-only memo: copying and selecting, nothing that edits the version shown
+    setReadOnly(true);
+    QMenu* menu = createStandardContextMenu(event->pos());
+    setReadOnly(false);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TCVMemo::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TCVMemo::dropEvent(QDropEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QPlainTextEdit::dropEvent(event);
+}
+
+void TCVMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!RefusedInMultiMode(MultiMode(), event))
+        QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TCVMemo::EditLanguages(const QKeyEvent* typed)
 {
     if (m_editorOpen || TFormDlgLang::AnyOpen())
         return;
     m_editorOpen = true;
-    TFormDlgMemo::ShowForm(this);
+    TFormDlgMemo::ShowForm(this, typed);
     m_editorOpen = false;
     RefreshLanguageText();
 }

@@ -29,7 +29,8 @@ public:
     QStringList Versions() const { return m_ml.versions(); }
     void SetVersions(const QStringList& versions) { m_ml.setVersions(versions); }
     void RefreshLanguageText();
-    void EditLanguages();
+    // Opens the pop-up editor; a key typed into the memo goes on into the current language's row.
+    void EditLanguages(const QKeyEvent* typed = nullptr);
 
     bool Valid = true;
 
@@ -41,6 +42,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // In multi-language mode the lines shown are one version: what would change them goes to the
+    // pop-up editor instead, and the memo's read-only state stays the form's own.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void applyMandatory(bool v);

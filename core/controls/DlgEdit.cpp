@@ -6,14 +6,16 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 
-#include <QEvent>
 #include <QBitmap>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -63,6 +65,48 @@ QPixmap LanguageFlag(QChar digit, int height)
     p.setPen(QColor(0x60, 0x60, 0x60));
     p.drawRect(0, 0, width - 1, height - 1);
     return pm;
+}
+
+bool KeyEditsText(const QKeyEvent* event, bool multiLine)
+{
+    static const QKeySequence::StandardKey edits[] = {
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteCompleteLine,
+    };
+    for (QKeySequence::StandardKey key : edits)
+        if (event->matches(key))
+            return true;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return multiLine;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    // Ctrl with a letter is a command; Ctrl with Alt is AltGr on some keyboards
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier);
+}
+
+bool RefusedInMultiMode(bool multiMode, QEvent* event)
+{
+    if (multiMode)
+        event->ignore();
+    return multiMode;
 }
 
 bool TFormDlgLang::AnyOpen() { return OpenEditors > 0; }
@@ -222,13 +266,23 @@ void TFormDlgLang::apply()
     accept();
 }
 
-void TFormDlgLang::run()
+void TFormDlgLang::run(const QKeyEvent* typed)
 {
     ++OpenEditors;
     const auto closed = qScopeGuard([] { --OpenEditors; });
     place();
     if (m_host)
         m_host->setEnabled(false);
+    if (typed && !m_shown.isEmpty()) {
+        QWidget* row = m_editors[m_shown.first()];
+        if (auto* line = qobject_cast<QLineEdit*>(row))
+            line->end(false);
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(row))
+            lines->moveCursor(QTextCursor::End);
+        QKeyEvent copy(typed->type(), typed->key(), typed->modifiers(), typed->text(), typed->isAutoRepeat(),
+            typed->count());
+        QCoreApplication::sendEvent(row, &copy);
+    }
     if (runner())
         runner()(*this);
     else
@@ -251,7 +305,7 @@ TFormDlgEdit::TFormDlgEdit(TCVEdit* host)
         e->setFont(host->font());
         e->setFrame(false);
         e->setFixedHeight(21);
-        // a value only shown is only shown in every language too
+        // a value the form only shows is only shown in every language too
         e->setReadOnly(host->isReadOnly());
         if (versions.size() >= 2 && d < versions.size())
             e->SetText(versions[d]);
@@ -281,10 +335,10 @@ void TFormDlgEdit::writeBack()
     m_edit->SetVersions(versions);
 }
 
-void TFormDlgEdit::ShowForm(TCVEdit* host)
+void TFormDlgEdit::ShowForm(TCVEdit* host, const QKeyEvent* typed)
 {
     TFormDlgEdit form(host);
-    form.run();
+    form.run(typed);
     emit host->OnExit();
 }
 
@@ -330,10 +384,10 @@ void TFormDlgMemo::writeBack()
     m_memo->SetVersions(versions);
 }
 
-void TFormDlgMemo::ShowForm(TCVMemo* host)
+void TFormDlgMemo::ShowForm(TCVMemo* host, const QKeyEvent* typed)
 {
     TFormDlgMemo form(host);
-    form.run();
+    form.run(typed);
     emit host->OnExit();
 }
 

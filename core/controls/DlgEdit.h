@@ -7,12 +7,20 @@
 #include <functional>
 
 class QFrame;
+class QKeyEvent;
 class QPushButton;
 
 namespace corvan::controls {
 
 class TCVEdit;
 class TCVMemo;
+
+// Whether a key pressed in a text box would change its text (typing, deleting, pasting, cutting,
+// undoing); Return and Enter do so in a box of several lines.
+bool KeyEditsText(const QKeyEvent* event, bool multiLine);
+// Ignores an event that would change the version shown by a multi-language edit or memo (a drop, an
+// input method's text, a middle click's paste); true when it did.
+bool RefusedInMultiMode(bool multiMode, QEvent* event);
 
 // A small flag for a language digit ("0" Italian, "1" German, "2" Ladin, "3" French).
 QPixmap LanguageFlag(QChar digit, int height = 14);
@@ -33,6 +41,8 @@ public:
     // The digits of the rows shown, in the order shown.
     QList<int> ShownDigits() const { return m_shown; }
     QWidget* RowEditor(int digit) const { return m_editors[digit]; }
+    // The edit or memo whose versions are edited.
+    QWidget* Host() const { return m_host; }
     QPushButton* BtnAnnulla = nullptr;
     QPushButton* BtnApplica = nullptr;
     bool Applied() const { return m_applied; }
@@ -41,7 +51,9 @@ protected:
     TFormDlgLang(QWidget* host, const QString& setting, bool mandatory, int rowHeight);
     void setupRows(const std::function<QWidget*(int digit, bool mandatory)>& makeEditor);
     void place();
-    void run();
+    // Shows the editor; a key typed into the host that opened it is typed at the end of the current
+    // language's row first.
+    void run(const QKeyEvent* typed = nullptr);
     virtual bool rowsValid() const = 0;
     virtual void writeBack() = 0;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +82,7 @@ public:
     explicit TFormDlgEdit(TCVEdit* host);
     TCVEdit* EdtMl(int digit) const;
     // Opens the editor on the edit and writes the versions back on "Applica".
-    static void ShowForm(TCVEdit* host);
+    static void ShowForm(TCVEdit* host, const QKeyEvent* typed = nullptr);
 
 protected:
     bool rowsValid() const override;
@@ -85,7 +97,7 @@ class TFormDlgMemo : public TFormDlgLang {
 public:
     explicit TFormDlgMemo(TCVMemo* host);
     TCVMemo* MemoML(int digit) const;
-    static void ShowForm(TCVMemo* host);
+    static void ShowForm(TCVMemo* host, const QKeyEvent* typed = nullptr);
 
 protected:
     bool rowsValid() const override;

@@ -2,13 +2,13 @@
 // line's deletion asks and takes the voucher with it, the list's search binds what was typed, a header
 // change out of the voucher's year is refused and keeps what was typed, and no lock outlives a step.
 
-#include "values/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/tests/LanguageEditorDriver.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -23,6 +23,7 @@
 #include "petty_cash/FrmBecSpesa.h"
 #include "petty_cash/FrmDlgDettBEc.h"
 #include "petty_cash/FrmNewBEc.h"
+#include "values/Formats.h"
 
 #include "core/controls/CVStatusBar.h"
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -198,6 +200,89 @@ TEST_F(VoucherFormTest, TheNotesShowTheUsersLanguageAndAChangeKeepsTheOthers)
         EXPECT_EQ(value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), { id.toLongLong() }), S("Notiz"));
         form.reset();
     }
+}
+
+// A body in Italian and German: the clerk types the subject and the notes in both languages in their
+// pop-up editors, and both versions of each are saved.
+TEST_F(VoucherFormTest, TheSubjectAndNotesTypedInBothLanguagesAreSaved)
+{
+    using controls::testing::TypeInLanguages;
+    const QString id = voucher(true, { "10,00" });
+    TFormBec& f = open(true);
+    forms::SetFormLanguage(&f, S("0S1S----0"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.ShowVoucher(id));
+    ASSERT_TRUE(f.Modifica());
+    const controls::testing::LanguageRows subject = TypeInLanguages(
+        f.EdtOggettoBec, { { 0, S("Acquisto di cancelleria") }, { 1, S("Kauf von Schreibwaren") } });
+    EXPECT_TRUE(subject.opened);
+    EXPECT_EQ(subject.shown, (QList<int> { 0, 1 }));
+    EXPECT_TRUE(subject.refused.isEmpty()) << "rows that took nothing: " << subject.refused.size();
+    EXPECT_EQ(f.EdtOggettoBec->text(), S("Acquisto di cancelleria"));
+    const controls::testing::LanguageRows notes = TypeInLanguages(
+        f.MNote, { { 0, S("Consegnata in giornata") }, { 1, S("Am selben Tag geliefert") } });
+    EXPECT_TRUE(notes.opened);
+    EXPECT_TRUE(notes.refused.isEmpty()) << "rows that took nothing: " << notes.refused.size();
+    ASSERT_TRUE(f.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    const QVariantList key { id.toLongLong() };
+    EXPECT_EQ(
+        value(S("SELECT OGGETTO FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Acquisto di cancelleria"));
+    EXPECT_EQ(
+        value(S("SELECT OGGETTO__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Kauf von Schreibwaren"));
+    EXPECT_EQ(value(S("SELECT NOTE FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Consegnata in giornata"));
+    EXPECT_EQ(
+        value(S("SELECT NOTE__1 FROM ECBECSPESA WHERE IDBECSPESA = ?"), key), S("Am selben Tag geliefert"));
+}
+
+// A line of the voucher, the row of its lines' list: its subject typed in both languages in the line
+// dialog is saved in both, and the list shows the version of the user's language.
+TEST_F(VoucherFormTest, ALineSubjectTypedInBothLanguagesIsSavedAndListedInTheUsersLanguage)
+{
+    const QString italian = S("0S1S----0");
+    session.setMultiLangOrd(italian);
+    forms::LanguageContext languages;
+    languages.order = [&] { return session.multiLangOrd(); };
+    forms::SetLanguageContext(languages);
+    const auto back = qScopeGuard([] {
+        forms::SetLanguageContext({});
+        TFormDlgDettBEc::SetDriver({});
+    });
+    movement(S("CFIMPEGNI"), S("IDIMP"), 9851,
+        { { S("NUMIMP"), 85 }, { S("IMPINI"), qint64(20000) }, { S("IDCAPITOLO"), chapterS.toLongLong() } });
+    const QString id = voucher(true, { "10,00" }, QString(), S("9851"));
+    TFormBec& f = open(true);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.ShowVoucher(id));
+    controls::testing::LanguageRows rows;
+    TFormDlgDettBEc::SetDriver([&](TFormDlgDettBEc& d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        rows = controls::testing::TypeInLanguages(
+            d.EdtOggDettBEc, { { 0, S("Cartucce per la stampante") }, { 1, S("Druckerpatronen") } });
+        d.EdtCodCausale->setFocus();
+        QTest::keyClicks(d.EdtCodCausale, "71");
+        d.EdtImpDettBEc->setFocus();
+        QTest::keyClicks(d.EdtImpDettBEc, "12,50");
+        d.SetMovement(S("9851"));
+        QTest::mouseClick(d.BtnConferma, Qt::LeftButton);
+        return d.result();
+    });
+    ASSERT_TRUE(f.DettIns()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_TRUE(rows.opened);
+    EXPECT_TRUE(rows.refused.isEmpty()) << "rows that took nothing: " << rows.refused.size();
+    const QVariantList key { id.toLongLong() };
+    EXPECT_EQ(value(S("SELECT OGGETTO FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("Cartucce per la stampante"));
+    EXPECT_EQ(value(S("SELECT OGGETTO__1 FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("Druckerpatronen"));
+    EXPECT_EQ(value(S("SELECT IMPORTO FROM ECDETTBECSPESA WHERE IDBECSPESA = ? AND NUMDETTBEC = 2"), key),
+        S("1250"));
+    ASSERT_EQ(f.DBTreeDettBec->NodeCount(), 2);
+    EXPECT_EQ(f.DBTreeDettBec->NodeAt(1)->text(0), S("2 - Cartucce per la stampante - Importo € : 12,50"));
+    session.setMultiLangOrd(S("0S1S----1"));
+    EXPECT_EQ(f.DBTreeDettBec->NodeAt(1)->text(0), S("2 - Druckerpatronen - Importo € : 12,50"));
 }
 
 TEST_F(VoucherFormTest, DeletingTheLastLineAsksAndThenDeletesTheVoucher)

@@ -290,7 +290,8 @@ TEST(CVEditMultiLanguage, VersionsAreKeptAndShownByLanguage)
     TCVEdit edit;
     edit.SetMultiLanguage(true);
     edit.SetMultiLangSetting(QStringLiteral("0S1S----1"));
-    EXPECT_TRUE(edit.isReadOnly()) << "versions are edited in the pop-up editor";
+    EXPECT_FALSE(edit.isReadOnly())
+        << "the versions are typed in the pop-up editor; read-only is the form's own state";
     edit.SetText(joined({ "Casa", "Haus", "", "" }));
     EXPECT_EQ(edit.text(), QStringLiteral("Haus"));
     EXPECT_EQ(edit.GetText(), joined({ "Casa", "Haus", "", "" }));
