@@ -355,14 +355,15 @@ QString TFrameGenera::nodeText(TDataSet& d, bool selected, int level) const
         return tr("%1 C.d.C. %2 Liq. N° %3 ; Mand. N° %4 ; Data %5 ; Imp. Liq. : %6")
             .arg(name, cdc, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount);
     }
+    // a detail without a cost centre shows none, not empty brackets
+    const QString centre = cdc.trimmed().isEmpty() ? QString() : tr(" C.d.C. (%1)").arg(cdc);
     if (!selected)
-        return m_run.paymentOrders ? tr("%1  Imp. Mand. : %2 C.d.C.(%3)").arg(name, amount, cdc)
-                                   : tr("%1  Imp. Liq. : %2 C.d.C.(%3)").arg(name, amount, cdc);
+        return (m_run.paymentOrders ? tr("%1  Imp. Mand. : %2").arg(name, amount) : tr("%1  Imp. Liq. : %2").arg(name, amount)) + centre;
     if (m_run.fromLiquidation)
-        return tr("%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4 C.d.C.(%5)")
-            .arg(name, shown(L("NUMMAND")), shown(L("DTAMAND")), amount, cdc);
-    return tr("%1 ; C.d.C. (%2) Liq. N° %3 ; Mand. N° %4; Data %5; Imp.Liq. : %6 C.d.C.(%2)")
-        .arg(name, cdc, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount);
+        return tr("%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4").arg(name, shown(L("NUMMAND")), shown(L("DTAMAND")), amount) + centre;
+    return tr("%1 ; Liq. N° %2 ; Mand. N° %3; Data %4; Imp.Liq. : %5")
+               .arg(name, shown(L("NUMLIQ")), shown(L("NUMMAND")), shown(L("DTALIQMAND")), amount) +
+           centre;
 }
 
 void TFrameGenera::closeData()
@@ -1178,8 +1179,16 @@ void TFrameGenera::BtnConfermaDettClick()
         return;
     BtnConfermaDett->setFocus();
     const Amount amount = EdtImporto->GetAmount();
-    if (m_editActId.trimmed().isEmpty() || !managerValid() || amount.isZero()) {
-        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+    QStringList missing;
+    if (m_editActId.trimmed().isEmpty())
+        missing << tr("Atto");
+    if (!managerValid())
+        missing << tr("Responsabile");
+    if (amount.isZero())
+        missing << tr("Importo");
+    if (!missing.isEmpty()) {
+        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati") + L(" (") + missing.join(L(", ")) + L(")"), IconWarning,
+                   BtnOk | BtnDettagli);
         return;
     }
     if (revenueHost() && amount > AmountOf(m_shownRow, m_keys.disp)) {
@@ -1237,7 +1246,8 @@ void TFrameGenera::BtnConfermaFatClick()
     BtnConfermaFat->setFocus();
     const Amount amount = EdtImportoFat->GetAmount();
     if (amount.isZero()) {
-        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+        ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati") + L(" (") + LbImpFatt->text() + L(")"), IconWarning,
+                   BtnOk | BtnDettagli);
         return;
     }
     if (!setInvoiceAmount(Text(m_shownInvoice, L("IDGENFATFIN")), amount.toWireText()))
@@ -1727,7 +1737,7 @@ void TFrameGenera::retranslateUi()
     if (LblBollo->text().isEmpty())
         LblBollo->setText(movements::StampDutyCaptions(movements::StampCaption::ModeLabel).first());
     showStamp();
-    LblDispTot->setText(liq ? tr("Disp. Liquidare") : tr("Disp. impegnare"));
+    LblDispTot->setText(liq || !orders ? tr("Disp. Liquidare") : tr("Disp. da mandare"));
     LTotLiqMand->setText(liq || !orders ? tr("Tot. Liquidazioni") : tr("Tot. Mandati"));
     if (liq) {
         BtnGenU->setText(orders ? tr("Genera Liquidazione e Mandati Unici") : tr("Genera Liquidazione Unica"));
@@ -1772,7 +1782,7 @@ void TFrameGenera::retranslateUi()
     if (revenueHost()) {
         GBDatiTestata->setTitle(tr(" Dati dell'accertamento "));
         LblDataGen->setText(tr("Data generazione"));
-        LblDispTot->setText(tr("Disp. Accertare"));
+        LblDispTot->setText(tr("Disp. da riscuotere"));
         LTotLiqMand->setText(tr("Tot. Reversali"));
         BtnGenU->setText(tr("Genera reversale unica"));
         BtnGenD->setText(tr("Genera reversali distinte"));

@@ -200,8 +200,7 @@ void TFormGenScritture::buildUi()
     TSP1 = new QWidget(PageControl1);
     TSP1->setObjectName(L("TSP1"));
     auto* p1 = new QVBoxLayout(TSP1);
-    // "sritture": the caption as it has always read
-    p1->addWidget(TrCaption(new QLabel(TSP1), QT_TR_NOOP("Selezionare l'Esercizio di riferimento e la Tipologia delle sritture"), tr));
+    p1->addWidget(TrCaption(new QLabel(TSP1), QT_TR_NOOP("Selezionare l'Esercizio di riferimento e la Tipologia delle scritture"), tr));
     auto* yearBox = TrCaption(new QGroupBox(TSP1), QT_TR_NOOP("Esercizio"), tr);
     auto* yl = new QHBoxLayout(yearBox);
     CBEser = new controls::TCVDBLookupCombo(yearBox);

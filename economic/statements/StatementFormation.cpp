@@ -253,7 +253,7 @@ void TFormFormazione::btnEseguiClick()
         m_dm->QueryTmp->close();
         const QString question = m_kind == Kind::ContoPatrimonio
                                      ? tr("Il conto patrimoniale per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?")
-                                     : tr("Il prospetto di conciliazione  per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?");
+                                     : tr("Il prospetto di conciliazione per l'anno scelto è stato già calcolato. Vuoi ricalcolarlo?");
         if (formed && ShowMsgDlg(windowTitle(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
             return;
     }
