@@ -498,19 +498,14 @@ void TFramCredDeb::EdtIdCredDebChange()
 void TFramCredDeb::refuseCode(qlonglong id)
 {
     // the register's kind of the subject tells why it is not taken here
-    TCVOraQuery any(session(), QStringLiteral("SELECT FLCREDDEB FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = :PID"));
+    TCVOraQuery any(m_grid->CfAnagrCredDeb->session());
+    any.setSql(QStringLiteral("SELECT FLCREDDEB FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = :PID"));
     any.paramByName(QStringLiteral("PID")).setValue(id);
     any.open();
     const QString kind = any.isEmpty() ? QString() : any.fieldByName(QStringLiteral("FLCREDDEB"))->asString();
-    QString text;
-    if (kind.isEmpty())
-        text = tr("Il codice %1 non è nell'anagrafica.");
-    else if (m_kind == QLatin1String("D"))
-        text = tr("Il codice %1 è di un creditore, non di un debitore.");
-    else if (m_kind == QLatin1String("C"))
-        text = tr("Il codice %1 è di un debitore, non di un creditore.");
-    else
-        text = tr("Il codice %1 non è nell'anagrafica.");
+    const QString text = kind == QLatin1String("C")   ? tr("Il codice %1 è di un creditore, non di un debitore.")
+                         : kind == QLatin1String("D") ? tr("Il codice %1 è di un debitore, non di un creditore.")
+                                                      : tr("Il codice %1 non è nell'anagrafica.");
     QWidget* w = window();
     ShowMsgDlg(w ? w->windowTitle() : AppMessageCaption, text.arg(id), IconWarning, BtnOk);
 }

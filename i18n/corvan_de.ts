@@ -13610,6 +13610,18 @@ MwSt-relevant</translation>
         <source>Il prospetto di conciliazione per l&apos;anno scelto è stato già calcolato. Vuoi ricalcolarlo?</source>
         <translation>Die Überleitungsaufstellung für das gewählte Jahr wurde bereits berechnet. Neu berechnen?</translation>
     </message>
+    <message>
+        <source>Conto economico %1 formato: %2 righe.</source>
+        <translation>Erfolgsrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Conto del patrimonio %1 formato: %2 righe.</source>
+        <translation>Vermögensrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
+    <message>
+        <source>Prospetto di conciliazione %1 formato: %2 righe.</source>
+        <translation>Überleitungsrechnung %1 erstellt: %2 Zeilen.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::economic::TFormGenScritture</name>
@@ -13704,6 +13716,14 @@ MwSt-relevant</translation>
     <message>
         <source>Eventuali scritture di Apertura generate verranno sovrascritte. Sicuro di voler procedere?</source>
         <translation>Bereits erzeugte Eröffnungsbuchungen werden überschrieben. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Scritture di chiusura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Abschlussbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
+    </message>
+    <message>
+        <source>Scritture di apertura dell&apos;esercizio %1 generate. Registrazioni: %2.</source>
+        <translation>Eröffnungsbuchungen des Haushaltsjahres %1 erzeugt. Buchungen: %2.</translation>
     </message>
 </context>
 <context>

@@ -458,6 +458,11 @@ bool TFormGenScritture::GeneraChiusura(bool financial)
         table::RefreshKeep(q, m_caption);
     forms::HideWaitFrame();
     PageControl->setCurrentWidget(TS2);
+    if (ok) {
+        TCVOraQuery* made = financial ? CESCRITGEN : CEScritGenInv;
+        ShowMsgDlg(m_caption, tr("Scritture di chiusura dell'esercizio %1 generate. Registrazioni: %2.").arg(LbEser->text()).arg(made->recordCount()),
+                   IconInfo, BtnOk);
+    }
     return ok;
 }
 
@@ -478,6 +483,10 @@ bool TFormGenScritture::GeneraApertura()
     table::OpenSafe(CEScritGenApert, m_caption);
     table::OpenSafe(CERIGPRINOTGenApert, m_caption);
     forms::HideWaitFrame();
+    if (ok)
+        ShowMsgDlg(m_caption,
+                   tr("Scritture di apertura dell'esercizio %1 generate. Registrazioni: %2.").arg(LbEserGen->text()).arg(CEScritGenApert->recordCount()),
+                   IconInfo, BtnOk);
     return ok;
 }
 

@@ -187,7 +187,7 @@ TEST_F(GenerationPageTest, AnAmountAboveTheAvailabilityIsRefusedAndTurnsLightRed
         page->EdtImporto->SetText(L("0"));
         boxes.clear();
         page->BtnConfermaDettClick();
-        EXPECT_EQ(texts(), QStringList{kRequired});
+        EXPECT_EQ(texts(), QStringList{kRequired + L(" (Importo)")});
         page->BtnAnnullaDettClick();
         page->DeleteStaging();
     }
@@ -408,7 +408,7 @@ TEST_F(GenerationPageTest, AnInvoiceInTheGenerationTakesTheAmountTyped)
     page->EdtImportoFat->SetText(L("0"));
     boxes.clear();
     page->BtnConfermaFatClick();
-    EXPECT_EQ(texts(), QStringList{kRequired});
+    EXPECT_EQ(texts(), QStringList{kRequired + L(" (Importo in liquidazione)")});
     page->EdtImportoFat->SetText(L("120"));
     page->BtnConfermaFatClick();
     EXPECT_EQ(page->InvoiceMode(), L("RICERCA"));
