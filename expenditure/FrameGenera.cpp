@@ -1069,7 +1069,32 @@ void TFrameGenera::BtnConfermaGenClick()
     refreshData();
     UpdateControls();
     emit stateChanged();
+    ShowMsgDlg(caption(), madeText(), IconInfo, BtnOk);
     emit confirmationSucceeded();
+}
+
+QString TFrameGenera::madeText()
+{
+    // the numbers the confirmation gave the liquidation it made and its orders
+    if (revenueHost() || m_run.fromLiquidation || m_resultId.isEmpty() || !CfGeneraS)
+        return tr("Generazione completata.");
+    const auto numbers = [this](const QString& sql) {
+        TCVOraQuery q(CfGeneraS->session());
+        q.setSql(sql);
+        q.paramByName(L("ID")).setValue(m_resultId.toLongLong());
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(L("N"))->asString();
+        return out;
+    };
+    QStringList parts;
+    if (const QStringList n = numbers(L("SELECT NUMLIQ AS N FROM CFLIQUIDAZIONI WHERE IDLIQ = :ID")); !n.isEmpty())
+        parts << tr("Liquidazioni n° %1").arg(n.join(L(", ")));
+    if (m_run.paymentOrders)
+        if (const QStringList n = numbers(L("SELECT NUMMAND AS N FROM CFMANDATI WHERE IDLIQ = :ID ORDER BY NUMMAND")); !n.isEmpty())
+            parts << tr("Mandati n° %1").arg(n.join(L(", ")));
+    return parts.isEmpty() ? tr("Generazione completata.") : tr("Generazione completata: %1.").arg(parts.join(L("; ")));
 }
 
 // --- detail and invoice pages ------------------------------------------------------------------------------

@@ -18759,6 +18759,22 @@ MwSt-relevant</translation>
         <source>Disp. da riscuotere</source>
         <translation>Verf. zur Einhebung</translation>
     </message>
+    <message>
+        <source>Generazione completata.</source>
+        <translation>Erzeugung abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Liquidazioni n° %1</source>
+        <translation>Liquidierungen Nr. %1</translation>
+    </message>
+    <message>
+        <source>Mandati n° %1</source>
+        <translation>Zahlungsanweisungen Nr. %1</translation>
+    </message>
+    <message>
+        <source>Generazione completata: %1.</source>
+        <translation>Erzeugung abgeschlossen: %1.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TPanelCastelletto</name>

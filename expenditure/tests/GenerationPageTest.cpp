@@ -313,6 +313,7 @@ TEST_F(GenerationPageTest, ConfirmedOrdersTotalTheSelectionLowerTheAvailabilityA
     QObject::connect(page, &TFrameGenera::confirmationSucceeded, page, [&] { signalled = true; });
     page->GenerateClick(false);
     ASSERT_TRUE(page->Generated());
+    boxes.clear();
     page->BtnConfermaGenClick();
     ASSERT_TRUE(page->Confirmed());
     EXPECT_TRUE(signalled);
@@ -327,6 +328,11 @@ TEST_F(GenerationPageTest, ConfirmedOrdersTotalTheSelectionLowerTheAvailabilityA
     EXPECT_EQ(value(L("SELECT MIN(BOLLO) FROM CFMANDATI WHERE IDLIQ = ?"), {liq.toLongLong()}), L("E"));
     EXPECT_EQ(provisional(), 0);
     EXPECT_EQ(invoiceLocks(), 0) << "the invoices are free once the orders are final";
+    // the confirmation ends with the numbers it gave
+    const QString numLiq = value(L("SELECT NUMLIQ FROM CFLIQUIDAZIONI WHERE IDLIQ = ?"), {liq.toLongLong()});
+    const QString numMand = value(L("SELECT MIN(NUMMAND) FROM CFMANDATI WHERE IDLIQ = ?"), {liq.toLongLong()});
+    EXPECT_EQ(texts().join(L(" | ")).toStdString(),
+              L("Generazione completata: Liquidazioni n° %1; Mandati n° %2.").arg(numLiq, numMand).toStdString());
 
     // what is left: detail 1 without invoice 801, detail 2 nothing
     open(Host::LiquidationWizard, true);
